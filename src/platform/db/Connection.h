@@ -1,0 +1,126 @@
+#pragma once
+// A connection to one database, opened from a connection string. Each
+// operation of the system opens its own and closes it; the layer keeps a
+// small pool per connection string so that this costs next to nothing.
+//
+// Errors are thrown as DbError with the system's error numbers.
+#include "platform/db/Catalog.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/Error.h"
+#include "platform/db/TableDef.h"
+#include "platform/db/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+namespace detail { class Backend; class EditSession; }
+class Recordset;
+
+// Rows of a query, read whole.
+struct ResultTable {
+    QStringList columns;
+    std::vector<ColumnType> types;     // per column: the table column's type, else from the values
+    std::vector<std::vector<Value>> rows;
+    int columnIndex(QStringView name) const; // without regard to case; -1 when absent
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the database. A SQLite file is never created. Exclusive use is
+    // refused with err::InUse while another connection to it lives, and
+    // while it is held every other open is refused the same way.
+    void Open(const QString& connectionString, bool exclusive = false);
+    // Ends every edit of its recordsets, releases its claims, rolls back an
+    // open transaction and returns the connection to the pool.
+    void Close();
+    bool IsOpen() const;
+    Engine engine() const;
+    const QString& connectionString() const { return connectionString_; }
+    const ConnectionInfo& info() const { return info_; }
+
+    // Runs a Jet/T-SQL text with "?" placeholders bound to params; returns
+    // the rows affected. Inside an edit session the rows it writes are
+    // recorded so that RollbackTrans can put them back.
+    long long Execute(const QString& sql, const Params& params = {});
+    // Runs a query and reads it whole.
+    ResultTable Query(const QString& sql, const Params& params = {});
+    // The first column of the first row, Null when there is none.
+    Value QueryValue(const QString& sql, const Params& params = {});
+    // One statement for many parameter sets, in one real transaction
+    // (pipelined on PostgreSQL).
+    void ExecuteBatch(const QString& sql, const std::vector<Params>& rows);
+    // The ID that the last insert on this connection received.
+    qint64 LastInsertId() const;
+
+    // A window's transaction: an edit session. Each write commits at once in
+    // its own short transaction and records the row's before-image;
+    // CommitTrans forgets the images; RollbackTrans puts them back, newest
+    // first, in one short transaction.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InEditSession() const;
+
+    // A real, short transaction for batch work. On PostgreSQL a failed
+    // statement inside it does not lose the transaction.
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+    bool InTransaction() const;
+
+    // Batch work (upgrade steps, rebuilds, posting, compaction) runs without
+    // the command time-out.
+    void SetBatchMode(bool on);
+
+    // Schema: presence tests compare names exactly (letter case included).
+    const Catalog& catalog();
+    bool TableExists(const QString& table);
+    bool FieldExists(const QString& table, const QString& column);
+    bool IndexExists(const QString& table, const QString& logicalIndex);
+    std::optional<ColumnType> FieldType(const QString& table, const QString& column);
+    QStringList IndexNames(const QString& table);   // logical names ("PrimaryKey" for the key)
+    void CreateTable(const TableDef& table);
+    void DropTable(const QString& table);
+    void AddColumn(const QString& table, const ColumnDef& column);
+    void DropColumn(const QString& table, const QString& column);
+    // Changes a column's type or width, keeping its values.
+    void AlterColumn(const QString& table, const ColumnDef& column);
+    void CreateIndex(const QString& table, const IndexDef& index);
+    void DropIndex(const QString& table, const QString& logicalIndex);
+    // Inserts a row with exactly this ID (identity insert); the counter moves past it.
+    void InsertWithId(const QString& table, qint64 id);
+    // Sets the counter so that the next ID handed out is nextId (or after the
+    // highest ID present, whichever is greater).
+    void ResetCounter(const QString& table, qint64 nextId);
+
+    // The computers that have this database open (one entry per connection).
+    QStringList ConnectedComputers();
+
+    // Internal: the live backend (valid while open).
+    detail::Backend& backend();
+
+private:
+    friend class Recordset;
+    void registerRecordset(Recordset* rs);
+    void unregisterRecordset(Recordset* rs);
+    detail::EditSession* editSession() const { return session_.get(); }
+
+    QString connectionString_;
+    ConnectionInfo info_;
+    std::unique_ptr<detail::Backend> backend_;
+    std::unique_ptr<detail::EditSession> session_;
+    std::vector<Recordset*> recordsets_;
+    bool exclusive_ = false;
+};
+
+} // namespace db

@@ -1,0 +1,97 @@
+#include "platform/db/Currency.h"
+
+#include <cmath>
+
+namespace db {
+
+Currency Currency::fromDouble(double v)
+{
+    const double scaled = v * double(Scale);
+    return fromUnits(std::int64_t(std::llround(scaled)));
+}
+
+std::optional<Currency> Currency::parse(const QString& input)
+{
+    QString t = input.trimmed();
+    bool negative = false;
+    if (t.startsWith(u'(') && t.endsWith(u')')) {
+        negative = true;
+        t = t.mid(1, t.size() - 2).trimmed();
+    }
+    if (t.startsWith(u'-')) {
+        negative = !negative;
+        t = t.mid(1).trimmed();
+    } else if (t.startsWith(u'+')) {
+        t = t.mid(1).trimmed();
+    }
+    if (t.startsWith(u'$'))
+        t = t.mid(1).trimmed();
+    if (t.startsWith(u'-')) { // "$-12"
+        negative = !negative;
+        t = t.mid(1).trimmed();
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+
+    std::int64_t whole = 0;
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    int roundDigit = -1;
+    bool seenDigit = false, seenPoint = false;
+    for (QChar ch : t) {
+        if (ch == u',' && !seenPoint)
+            continue;
+        if (ch == u'.' && !seenPoint) {
+            seenPoint = true;
+            continue;
+        }
+        if (!ch.isDigit())
+            return std::nullopt;
+        const int d = ch.digitValue();
+        seenDigit = true;
+        if (!seenPoint) {
+            if (whole > (INT64_MAX / Scale - 9) / 10)
+                return std::nullopt;
+            whole = whole * 10 + d;
+        } else if (fracDigits < 4) {
+            frac = frac * 10 + d;
+            ++fracDigits;
+        } else if (roundDigit < 0) {
+            roundDigit = d;
+        }
+    }
+    if (!seenDigit)
+        return std::nullopt;
+    while (fracDigits < 4) {
+        frac *= 10;
+        ++fracDigits;
+    }
+    std::int64_t units = whole * Scale + frac;
+    if (roundDigit >= 5)
+        ++units;
+    return fromUnits(negative ? -units : units);
+}
+
+QString Currency::toString() const
+{
+    const bool neg = units_ < 0;
+    const std::uint64_t a = neg ? std::uint64_t(-(units_ + 1)) + 1 : std::uint64_t(units_);
+    QString frac = QString::number(a % Scale).rightJustified(4, u'0');
+    while (frac.size() > 2 && frac.endsWith(u'0'))
+        frac.chop(1);
+    return (neg ? QStringLiteral("-") : QString()) + QString::number(a / Scale) + u'.' + frac;
+}
+
+QString Currency::toMoneyText() const
+{
+    const bool neg = units_ < 0;
+    std::uint64_t a = neg ? std::uint64_t(-(units_ + 1)) + 1 : std::uint64_t(units_);
+    a = (a + 50) / 100; // cents, half away from zero
+    QString whole = QString::number(a / 100);
+    for (int i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, u',');
+    const QString cents = QString::number(a % 100).rightJustified(2, u'0');
+    return (neg ? QStringLiteral("-$") : QStringLiteral("$")) + whole + u'.' + cents;
+}
+
+} // namespace db

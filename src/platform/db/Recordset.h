@@ -1,0 +1,137 @@
+#pragma once
+// Rows of one query with a current position, fields by name without regard
+// to case, and an edit buffer for the row being changed or added. The rows
+// are read when the recordset opens (no engine statement stays open), so a
+// recordset may be kept across turns of the event loop.
+//
+// A recordset over one table that includes its ID column can be updated
+// (any lock type but ReadOnly). The first change to a field of the current
+// row claims the row for this connection (err::ClaimedElsewhere when another
+// connection holds it); Update writes only the changed columns, after
+// checking that they still hold what was read (err::RowChanged otherwise),
+// and ends the claim, as do CancelUpdate, Requery and Close.
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <vector>
+
+namespace db {
+
+enum class CursorType { ForwardOnly = 0, Keyset = 1, Dynamic = 2, Static = 3 };
+enum class LockType { ReadOnly = 1, Pessimistic = 2, Optimistic = 3, BatchOptimistic = 4 };
+enum class EditMode { None = 0, InProgress = 1, Add = 2 };
+
+class Recordset;
+
+// A field of the recordset's current row (a light handle; it reads and
+// writes through the recordset).
+class Field {
+public:
+    QString Name() const;
+    Value value() const;
+    Value originalValue() const;     // as read, before this edit
+    void setValue(const Value& v);
+    Field& operator=(const Value& v) { setValue(v); return *this; }
+    Field& operator=(const Field& other) { setValue(other.value()); return *this; }
+
+    ColumnType type() const;
+    int Type() const { return adoTypeOf(type()); } // ADO type number
+    int DefinedSize() const;
+    qint64 ActualSize() const;
+
+    bool isNull() const { return value().isNull(); }
+    QString toString() const { return value().toString(); }
+    int toInt() const { return value().toInt(); }
+    qint64 toLong() const { return value().toLong(); }
+    double toDouble() const { return value().toDouble(); }
+    bool toBool() const { return value().toBool(); }
+    Currency toCurrency() const { return value().toCurrency(); }
+    QDateTime toDateTime() const { return value().toDateTime(); }
+    QDate toDate() const { return value().toDate(); }
+    QByteArray toBytes() const { return value().toBytes(); }
+
+private:
+    friend class Recordset;
+    Field(Recordset* rs, int index) : rs_(rs), index_(index) {}
+    Recordset* rs_;
+    int index_;
+};
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    void Open(const QString& sql, Connection& connection,
+              CursorType cursor = CursorType::ForwardOnly,
+              LockType lock = LockType::ReadOnly, const Params& params = {});
+    void Close();
+    bool IsOpen() const { return open_; }
+    Connection* ActiveConnection() const { return connection_; }
+    const QString& Source() const { return sql_; }
+    LockType lockType() const { return lock_; }
+    bool Updatable() const;
+
+    bool Eof() const;
+    bool Bof() const;
+    bool Empty() const { return rows_.empty(); }
+    long RecordCount() const { return long(rows_.size()); }
+    long AbsolutePosition() const;             // 1-based; 0 at BOF/EOF
+    void SetAbsolutePosition(long position);
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(long rows);                      // Move(0) re-reads the current row
+
+    int FieldCount() const { return int(columns_.size()); }
+    bool HasField(QStringView name) const;
+    Field Fields(int index);
+    Field Fields(QStringView name);            // err::ItemNotFound when absent
+    Field operator[](QStringView name) { return Fields(name); }
+    Field operator[](int index) { return Fields(index); }
+    // Reads without a handle.
+    Value value(QStringView name) const;
+
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    void Requery();
+    EditMode editMode() const { return editMode_; }
+
+private:
+    friend class Field;
+    friend class Connection;
+    struct Column { QString name; ColumnType type; int width; bool fromBase; };
+
+    int indexOf(QStringView name) const;
+    void requireRow() const;
+    void requireUpdatable() const;
+    const Value& cell(int index) const;
+    void setCell(int index, const Value& v);
+    void endEdit();                            // drops the buffer and the claim
+    void load();
+    void connectionClosing();
+
+    Connection* connection_ = nullptr;
+    QString sql_;
+    Params params_;
+    CursorType cursor_ = CursorType::ForwardOnly;
+    LockType lock_ = LockType::ReadOnly;
+    bool open_ = false;
+    QString baseTable_;                        // "" when not updatable
+    int idIndex_ = -1;
+    std::vector<Column> columns_;
+    std::vector<std::vector<Value>> rows_;
+    long pos_ = 0;                             // index into rows_; -1 BOF, size() EOF
+    EditMode editMode_ = EditMode::None;
+    std::vector<Value> buffer_;                // the row being edited or added
+    std::vector<bool> changed_;
+    qint64 claimedId_ = 0;
+    bool claimed_ = false;
+};
+
+} // namespace db

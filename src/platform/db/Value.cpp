@@ -1,0 +1,231 @@
+#include "platform/db/Value.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace db {
+
+Value::Value(const QDateTime& v)
+{
+    if (v.isValid())
+        v_ = v;
+}
+
+Value::Value(const QDate& v)
+{
+    if (v.isValid())
+        v_ = QDateTime(v, QTime(0, 0));
+}
+
+bool Value::isNullOrEmpty() const
+{
+    if (isNull())
+        return true;
+    if (auto s = std::get_if<QString>(&v_))
+        return s->isEmpty();
+    return false;
+}
+
+bool Value::toBool() const
+{
+    switch (kind()) {
+    case Kind::Null: return false;
+    case Kind::Bool: return std::get<bool>(v_);
+    case Kind::Int: return std::get<qint64>(v_) != 0;
+    case Kind::Double: return std::get<double>(v_) != 0.0;
+    case Kind::Currency: return !std::get<Currency>(v_).isZero();
+    case Kind::Text: {
+        const QString t = std::get<QString>(v_).trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+            return true;
+        return toDouble() != 0.0;
+    }
+    case Kind::Date: return true;
+    case Kind::Binary: return !std::get<QByteArray>(v_).isEmpty();
+    }
+    return false;
+}
+
+qint64 Value::toLong() const
+{
+    switch (kind()) {
+    case Kind::Null: return 0;
+    case Kind::Bool: return std::get<bool>(v_) ? 1 : 0;
+    case Kind::Int: return std::get<qint64>(v_);
+    case Kind::Double: return qint64(std::llround(std::get<double>(v_)));
+    case Kind::Currency: {
+        const auto u = std::get<Currency>(v_).units();
+        return qint64(std::llround(double(u) / double(Currency::Scale)));
+    }
+    case Kind::Text: {
+        bool ok = false;
+        const QString t = std::get<QString>(v_).trimmed();
+        const qint64 n = t.toLongLong(&ok);
+        if (ok)
+            return n;
+        const double d = t.toDouble(&ok);
+        return ok ? qint64(std::llround(d)) : 0;
+    }
+    case Kind::Date:
+    case Kind::Binary: return 0;
+    }
+    return 0;
+}
+
+double Value::toDouble() const
+{
+    switch (kind()) {
+    case Kind::Int: return double(std::get<qint64>(v_));
+    case Kind::Double: return std::get<double>(v_);
+    case Kind::Currency: return std::get<Currency>(v_).toDouble();
+    case Kind::Bool: return std::get<bool>(v_) ? 1.0 : 0.0;
+    case Kind::Text: {
+        bool ok = false;
+        const double d = std::get<QString>(v_).trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    default: return 0.0;
+    }
+}
+
+Currency Value::toCurrency() const
+{
+    switch (kind()) {
+    case Kind::Currency: return std::get<Currency>(v_);
+    case Kind::Int: return Currency::fromUnits(std::get<qint64>(v_) * Currency::Scale);
+    case Kind::Double: return Currency::fromDouble(std::get<double>(v_));
+    case Kind::Bool: return Currency::fromUnits(std::get<bool>(v_) ? Currency::Scale : 0);
+    case Kind::Text: return Currency::parse(std::get<QString>(v_)).value_or(Currency());
+    default: return Currency();
+    }
+}
+
+static QString numberText(double d)
+{
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+        return QString::number(qint64(d));
+    return QString::number(d, 'g', 15);
+}
+
+QString Value::toString() const
+{
+    switch (kind()) {
+    case Kind::Null: return QString();
+    case Kind::Bool: return std::get<bool>(v_) ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Int: return QString::number(std::get<qint64>(v_));
+    case Kind::Double: return numberText(std::get<double>(v_));
+    case Kind::Currency: {
+        // as a number: no trailing zeros beyond what is needed
+        QString s = std::get<Currency>(v_).toString();
+        if (s.endsWith(QLatin1String(".00")))
+            s.chop(3);
+        else if (s.contains(u'.') && s.endsWith(u'0'))
+            s.chop(1);
+        return s;
+    }
+    case Kind::Text: return std::get<QString>(v_);
+    case Kind::Date: {
+        const QDateTime& t = std::get<QDateTime>(v_);
+        if (t.time() == QTime(0, 0))
+            return t.date().toString(Qt::ISODate);
+        return formatDateTime(t);
+    }
+    case Kind::Binary: return QString::fromLatin1(std::get<QByteArray>(v_));
+    }
+    return QString();
+}
+
+QDateTime Value::toDateTime() const
+{
+    switch (kind()) {
+    case Kind::Date: return std::get<QDateTime>(v_);
+    case Kind::Text: return parseDateTime(std::get<QString>(v_));
+    default: return QDateTime();
+    }
+}
+
+QByteArray Value::toBytes() const
+{
+    switch (kind()) {
+    case Kind::Binary: return std::get<QByteArray>(v_);
+    case Kind::Text: return std::get<QString>(v_).toUtf8();
+    case Kind::Null: return QByteArray();
+    default: return toString().toUtf8();
+    }
+}
+
+bool Value::operator==(const Value& o) const
+{
+    const Kind a = kind(), b = o.kind();
+    if (a == Kind::Null || b == Kind::Null)
+        return a == b;
+    auto numeric = [](Kind k) { return k == Kind::Bool || k == Kind::Int || k == Kind::Double || k == Kind::Currency; };
+    if (numeric(a) && numeric(b)) {
+        if (a == Kind::Currency || b == Kind::Currency)
+            return toCurrency() == o.toCurrency();
+        if (a == Kind::Double || b == Kind::Double)
+            return toDouble() == o.toDouble();
+        return toLong() == o.toLong();
+    }
+    if (a != b)
+        return false;
+    return v_ == o.v_;
+}
+
+QString Value::describe() const
+{
+    return isNull() ? QStringLiteral("Null") : toString();
+}
+
+QString formatDateTime(const QDateTime& t)
+{
+    if (!t.isValid())
+        return QString();
+    return t.date().toString(Qt::ISODate) + u' ' + t.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QDateTime parseDateTime(const QString& input)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return QDateTime();
+    static const QRegularExpression iso(QStringLiteral(
+        "^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?$"));
+    static const QRegularExpression us(QStringLiteral(
+        "^(\\d{1,2})/(\\d{1,2})/(\\d{2,4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?)?$"));
+    static const QRegularExpression timeOnly(QStringLiteral(
+        "^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?$"));
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    QString ampm;
+    if (auto m = iso.match(text); m.hasMatch()) {
+        y = m.captured(1).toInt(); mo = m.captured(2).toInt(); d = m.captured(3).toInt();
+        h = m.captured(4).toInt(); mi = m.captured(5).toInt(); s = m.captured(6).toInt();
+    } else if (auto m2 = us.match(text); m2.hasMatch()) {
+        mo = m2.captured(1).toInt(); d = m2.captured(2).toInt(); y = m2.captured(3).toInt();
+        if (m2.captured(3).size() <= 2)
+            y += (y < 30) ? 2000 : 1900;
+        h = m2.captured(4).toInt(); mi = m2.captured(5).toInt(); s = m2.captured(6).toInt();
+        ampm = m2.captured(7);
+    } else if (auto m3 = timeOnly.match(text); m3.hasMatch()) {
+        // a time alone is a time on Jet's day zero
+        y = 1899; mo = 12; d = 30;
+        h = m3.captured(1).toInt(); mi = m3.captured(2).toInt(); s = m3.captured(3).toInt();
+        ampm = m3.captured(4);
+    } else {
+        return QDateTime();
+    }
+    if (!ampm.isEmpty()) {
+        const bool pm = ampm.startsWith(u'p', Qt::CaseInsensitive);
+        if (h == 12)
+            h = pm ? 12 : 0;
+        else if (pm)
+            h += 12;
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
+}
+
+} // namespace db

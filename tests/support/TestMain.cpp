@@ -1,0 +1,21 @@
+#include "platform/base/AppContext.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+// Each test starts with a fresh application context.
+class ContextReset : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { platform::AppContext::instance().reset(); }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ContextReset);
+    return RUN_ALL_TESTS();
+}
