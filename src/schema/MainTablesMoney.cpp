@@ -1,0 +1,96 @@
+// Fee payments, receipts and their daily totals, restitution orders and payments.
+#include "schema/MainTables.h"
+#include "schema/TableBuilder.h"
+
+namespace schema::detail {
+
+TableSpec paymentsReceivedTable()
+{
+    return TableBuilder(Database::Main, "Payments Received")
+        .id()
+        .longInt("Case ID")
+        .longInt("Client ID")
+        .dateTime("Payment Date")
+        .currency("Payment Amount").withDefault(db::Value(db::Currency()))   // a new payment starts at the default 0
+        .text("Description")
+        .longInt("Receipt Number")
+        .memo("Notes")
+        .dateTime("When Posted")
+        .text("Posted By")
+        .audit()
+        .index("By Case ID", {"Case ID"})
+        .index("By Client ID", {"Client ID"})
+        .index("By Payment Date", {"Payment Date"})
+        .index("By Receipt Number", {"Receipt Number"})
+        .since({2, 18})
+        .longInt("Type_ID")
+        .index("Payments_By_Type_ID", {"Type_ID", "ID"});
+}
+
+TableSpec receiptsTable()
+{
+    return TableBuilder(Database::Main, "Receipts", {2, 0})
+        .id()
+        .longInt("Receipt Number")
+        .longInt("Fee Payment ID")
+        .longInt("Restitution Payment ID")
+        .memo("Notes")
+        .dateTime("Date Printed")
+        .audit(20)
+        .index("By Fee Payment", {"Fee Payment ID", "ID"})
+        .index("By Receipt Number", {"Receipt Number", "ID"})
+        .index("By Restitution Payment", {"Restitution Payment ID", "ID"})
+        .since({2, 2})
+        .dateTime("Receipt_Date")
+        .index("By_Receipt_Date", {"Receipt_Date", "ID"});
+}
+
+TableSpec dailyReceiptsTable()
+{
+    return TableBuilder(Database::Main, "Daily Receipts")
+        .id()
+        .dateTime("Date")
+        .text("Payment Type", 1)   // the case-type code
+        .text("User")
+        .currency("Amount");
+}
+
+TableSpec restitutionOrdersTable()
+{
+    return TableBuilder(Database::Main, "Restitution Orders", {2, 0})
+        .id()
+        .longInt("Client ID")
+        .longInt("Case ID")
+        .longInt("Type ID")
+        .text("Description", 30)
+        .currency("Total")
+        .currency("Paid")
+        .memo("Notes")
+        .audit(20)
+        .index("By Client ID", {"Client ID", "ID"})
+        .index("By Case ID", {"Case ID", "ID"})
+        .index("By Type ID", {"Type ID", "ID"});
+}
+
+TableSpec restitutionReceivedTable()
+{
+    return TableBuilder(Database::Main, "Restitution Received")
+        .id()
+        .longInt("Client ID")
+        .longInt("Case ID")
+        .dateTime("Date Received")
+        .currency("Amount Received")
+        .text("Description")
+        .memo("Notes")
+        .dateTime("When Posted")
+        .text("Posted By")
+        .audit()
+        .index("By Case ID", {"Case ID"})
+        .index("By Client ID", {"Client ID"})
+        .index("By Payment Date", {"Date Received"})
+        .since({2, 0})
+        .longInt("Order ID")
+        .index("By Order ID", {"Order ID", "Date Received", "ID"}, {false, true, false});
+}
+
+} // namespace schema::detail

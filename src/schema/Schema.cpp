@@ -1,0 +1,67 @@
+#include "schema/Schema.h"
+
+#include "schema/MainTables.h"
+
+#include <algorithm>
+
+namespace schema {
+
+const QList<TableSpec>& tables(Database db)
+{
+    static const QList<TableSpec> mainDb = detail::mainTables();
+    static const QList<TableSpec> usersDb = detail::usersTables();
+    static const QList<TableSpec> queryDb = detail::queryTables();
+    static const QList<TableSpec> systemDb = detail::systemTables();
+    switch (db) {
+    case Database::Main: return mainDb;
+    case Database::Users: return usersDb;
+    case Database::Query: return queryDb;
+    case Database::System: return systemDb;
+    }
+    return mainDb;
+}
+
+const TableSpec* findTable(Database db, QStringView name)
+{
+    for (const auto& t : tables(db))
+        if (name.compare(t.name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+db::TableDef tableAt(const TableSpec& table, Version v)
+{
+    db::TableDef def;
+    def.name = table.name;
+    if (!table.existsAt(v))
+        return def;
+    for (const auto& c : table.columns)
+        if (c.existsAt(v))
+            def.columns.append(c.shapeAt(v));
+    for (const auto& i : table.indexes)
+        if (i.existsAt(v))
+            def.indexes.append(i.def);
+    return def;
+}
+
+QList<db::TableDef> databaseAt(Database db, Version v)
+{
+    QList<db::TableDef> result;
+    for (const auto& t : tables(db))
+        if (t.existsAt(v))
+            result.append(tableAt(t, v));
+    return result;
+}
+
+QStringList expectedIndexes(Database db, QStringView table)
+{
+    QStringList names;
+    if (const TableSpec* t = findTable(db, table))
+        for (const auto& i : t->indexes)
+            if (i.existsAt(Current))
+                names.append(i.def.name);
+    std::sort(names.begin(), names.end());   // QString's operator< compares code points
+    return names;
+}
+
+} // namespace schema

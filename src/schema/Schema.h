@@ -1,0 +1,37 @@
+#pragma once
+// The one description of every table of the four databases (main "CV.MDB" or
+// the server database "Corvane", users "CV_USERS.MDB", select-and-sort
+// "CV_SANDS.MDB", system "VTSYS.MDB"). Each table, column and index carries
+// the version that adds it, and the version that drops or reshapes it where
+// an upgrade step does, so the shape of any table at any version from the
+// delivered initial database (1.x) to 2.23 follows from it. Nothing else
+// spells out DDL for these tables: new installations, upgrade steps and
+// tests take their shapes from here, and the data layer turns them into DDL.
+//
+// Column order is canonical: ID, the base columns, then the columns of the
+// upgrade steps in step order. Yes/No columns are NOT NULL with default
+// false; every index but PrimaryKey is non-unique; there are no foreign keys.
+#include "schema/SchemaTypes.h"
+
+#include <QStringList>
+
+namespace schema {
+
+// Every table of a database, in creation order.
+const QList<TableSpec>& tables(Database db);
+// A table by name, without regard to case; null when there is none.
+const TableSpec* findTable(Database db, QStringView name);
+
+// The table's shape at version v: the columns and indexes that exist then,
+// in canonical order. No columns when the table does not exist yet.
+db::TableDef tableAt(const TableSpec& table, Version v);
+// The tables that exist at version v, each in its shape then.
+QList<db::TableDef> databaseAt(Database db, Version v);
+
+// The logical index names a current (2.23) table has, sorted by code point
+// ("By Case Type" ... "By_Registration_Date", "Cases_By_Class_ID", ...,
+// "PrimaryKey"), as the data-structure check expects them. Empty for an
+// unknown table.
+QStringList expectedIndexes(Database db, QStringView table);
+
+} // namespace schema
