@@ -166,7 +166,7 @@ TEST(SchemaHistory, WidthsFollowRebuildsAndAlters)
         {"Mail Merge Notices", "Name", {2, 20}, 0}, {"Mail Merge Notices", "Name", {2, 21}, 72},
         {"Mail Merge Notices", "Sort Name", {2, 20}, 0}, {"Mail Merge Notices", "Sort Name", {2, 21}, 73},
         {"Agencies", "Alternate_Phone_Number", {2, 18}, 14}, {"Clients", "Public_Limitations", {2, 15}, 45},
-        {"Clients", "Last Name", schema::Current, 0},   // no Part gives its width
+        {"Clients", "Last Name", schema::Current, 0},   // no width is known, so none is enforced
     };
     for (const auto& c : cases) {
         const db::TableDef t = shape(Database::Main, c.table, c.at);

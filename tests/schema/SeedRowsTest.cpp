@@ -44,10 +44,10 @@ TEST(SeedRows, EveryValueFitsItsColumn)
 {
     for (Database db : {Database::Main, Database::Users, Database::Query, Database::System})
         for (const auto& row : schema::seedRows(db, kNow)) {
-            const schema::TableSpec* spec = schema::findTable(db, row.table);
-            ASSERT_NE(spec, nullptr) << row.table.toStdString();
-            EXPECT_EQ(spec->name, row.table);   // canonical spelling
-            const db::TableDef t = schema::tableAt(*spec, schema::Current);
+            const schema::TableSpec* desc = schema::findTable(db, row.table);
+            ASSERT_NE(desc, nullptr) << row.table.toStdString();
+            EXPECT_EQ(desc->name, row.table);   // canonical spelling
+            const db::TableDef t = schema::tableAt(*desc, schema::Current);
             ASSERT_FALSE(row.values.isEmpty());
             EXPECT_EQ(row.values.first().first, QStringLiteral("ID")) << row.table.toStdString();
             for (const auto& [column, value] : row.values) {
