@@ -1,5 +1,6 @@
 #include "platform/base/CsvReader.h"
 
+#include "support/QtPrinters.h"
 #include "support/TestEnv.h"
 
 #include <QFile>

@@ -2,6 +2,8 @@
 // holding what the address windows and lookups rely on.
 #include "platform/base/CsvReader.h"
 
+#include "support/QtPrinters.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSet>
