@@ -1,11 +1,14 @@
 #include "platform/base/AppContext.h"
+#include "support/ScriptedBoxes.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
-// Each test starts with a fresh application context.
+// Each test starts with a fresh application context, in which a message or
+// input box that the test did not script fails the test instead of waiting.
 class ContextReset : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { startUnattendedBoxes(); }
     void OnTestEnd(const ::testing::TestInfo&) override { platform::AppContext::instance().reset(); }
 };
 } // namespace

@@ -1,0 +1,78 @@
+#include "platform/ui/MsgBoxDialog.h"
+
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/MsgBoxScript.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+const char* const kAnswer = "vbAnswer";
+
+QMessageBox::StandardButton standardButton(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    default: return QMessageBox::No;
+    }
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+QMessageBox* createMsgBox(const QString& prompt, int style, const QString& title, QWidget* parent)
+{
+    auto* box = new QMessageBox(parent);
+    box->setTextFormat(Qt::PlainText); // data may hold "<" and "&"
+    box->setText(prompt);
+    box->setWindowTitle(title);
+    box->setIcon(iconOf(style));
+    if (style & vbSystemModal)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    const auto answers = msgBoxButtons(style);
+    std::vector<QPushButton*> buttons;
+    for (int answer : answers) {
+        QPushButton* b = box->addButton(standardButton(answer));
+        b->setProperty(kAnswer, answer);
+        buttons.push_back(b);
+    }
+    const std::size_t index = std::size_t((style >> 8) & 3);
+    box->setDefaultButton(buttons[index < buttons.size() ? index : 0]);
+    const int escape = msgBoxEscapeAnswer(style);
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        if (answers[i] == escape)
+            box->setEscapeButton(buttons[i]);
+    return box;
+}
+
+int msgBoxAnswer(const QMessageBox& box, int style)
+{
+    if (const QAbstractButton* b = box.clickedButton()) {
+        const QVariant v = b->property(kAnswer);
+        if (v.isValid())
+            return v.toInt();
+    }
+    return msgBoxEscapeAnswer(style);
+}
+
+} // namespace ui
