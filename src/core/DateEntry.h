@@ -1,0 +1,23 @@
+#pragma once
+// Dates typed into date boxes: reading them and checking an entry.
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace core {
+
+// The date that a typed text stands for, read as the regional settings
+// write dates (numeric day, month and year in the locale's order, or with a
+// month name), or as yyyy-MM-dd; two-digit years 00-29 are 2000-2029 and
+// 30-99 are 1930-1999. Nothing when the text is no date.
+std::optional<QDate> ParseDateEntry(const QString& text);
+
+// True for an acceptable entry: an empty text when not required, or a date
+// of the year 1800 or later. Otherwise shows "A date is required for this
+// field." (critical), "That is not a valid date. Please try again." or "Year
+// cannot be less than 1800. Please try again." (exclamation) and answers
+// false. The caller puts the focus back on the field.
+bool ValidateDateEntry(const QString& text, bool required);
+
+} // namespace core

@@ -1,0 +1,83 @@
+#include "core/DateEntry.h"
+
+#include "support/ScriptedBoxes.h"
+
+#include "platform/ui/MsgBox.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Dates are read as the regional settings write them; each test sets them.
+class DateEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+};
+
+TEST_F(DateEntryTest, ReadsTheFormsPeopleType)
+{
+    const struct {
+        const char* typed;
+        QDate date;
+    } cases[] = {
+        {"12/31/2025", QDate(2025, 12, 31)}, {"1/2/2025", QDate(2025, 1, 2)},
+        {"01-02-2025", QDate(2025, 1, 2)},   {"2025-01-31", QDate(2025, 1, 31)},
+        {"1/2/25", QDate(2025, 1, 2)},       {"1/2/29", QDate(2029, 1, 2)},
+        {"1/2/30", QDate(1930, 1, 2)},       {" 3/4/1999 ", QDate(1999, 3, 4)},
+        {"Dec 31, 1799", QDate(1799, 12, 31)}, {"31 December 2024", QDate(2024, 12, 31)},
+        {"2/29/2024", QDate(2024, 2, 29)},
+    };
+    for (const auto& c : cases) {
+        const auto d = core::ParseDateEntry(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(d.has_value()) << c.typed;
+        EXPECT_EQ(*d, c.date) << c.typed;
+    }
+    for (const char* notADate : {"", "   ", "hello", "2/30/2024", "13/1/2024", "1/2", "1/2/3/4", "1/2-2024", "12345"})
+        EXPECT_FALSE(core::ParseDateEntry(QString::fromUtf8(notADate)).has_value()) << notADate;
+}
+
+TEST_F(DateEntryTest, FollowsTheLocalesOrderOfDayAndMonth)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(core::ParseDateEntry(QStringLiteral("31.12.2025")), QDate(2025, 12, 31));
+    EXPECT_EQ(core::ParseDateEntry(QStringLiteral("1.2.2025")), QDate(2025, 2, 1));
+    EXPECT_FALSE(core::ParseDateEntry(QStringLiteral("12/31/2025")).has_value());
+}
+
+TEST_F(DateEntryTest, AcceptsDatesFrom1800AndAnEmptyOptionalEntry)
+{
+    ScriptedBoxes boxes; // no box may appear
+    EXPECT_TRUE(core::ValidateDateEntry(QString(), false));
+    EXPECT_TRUE(core::ValidateDateEntry(QStringLiteral("1/1/1800"), true));
+    EXPECT_TRUE(core::ValidateDateEntry(QStringLiteral("6/15/2024"), false));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(DateEntryTest, RefusesWithTheMessageOfEachFault)
+{
+    const struct {
+        const char* typed;
+        bool required;
+        const char* message;
+        int icon;
+    } cases[] = {
+        {"", true, "A date is required for this field.", ui::vbCritical},
+        {"12/31/1799", false, "Year cannot be less than 1800. Please try again.", ui::vbExclamation},
+        {"Dec 31, 1799", true, "Year cannot be less than 1800. Please try again.", ui::vbExclamation},
+        {"next tuesday", false, "That is not a valid date. Please try again.", ui::vbExclamation},
+        {"   ", true, "That is not a valid date. Please try again.", ui::vbExclamation},
+    };
+    for (const auto& c : cases) {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK);
+        EXPECT_FALSE(core::ValidateDateEntry(QString::fromUtf8(c.typed), c.required)) << c.typed;
+        ASSERT_EQ(boxes.shown().size(), 1u) << c.typed;
+        EXPECT_EQ(boxes.shown()[0].prompt, QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_EQ(boxes.shown()[0].style, ui::vbOKOnly | c.icon) << c.typed;
+        EXPECT_EQ(boxes.shown()[0].title, ui::programTitle());
+    }
+}
+
+} // namespace
