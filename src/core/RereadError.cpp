@@ -1,0 +1,15 @@
+#include "core/RereadError.h"
+
+#include "platform/ui/MsgBox.h"
+
+#include <QString>
+
+namespace core {
+
+void ShowRereadError(int recordId)
+{
+    ui::MsgBox(QStringLiteral("Internal Error: Unable to re-read record #") + QString::number(recordId) + u'.',
+               ui::vbInformation);
+}
+
+} // namespace core
