@@ -45,6 +45,7 @@ const struct {
     {"Smi", {QStringLiteral("Smi%th"), QStringLiteral("Smi_th"), QStringLiteral("Smith"), QStringLiteral("Smixth")}},
     {"Smi%", {QStringLiteral("Smi%th")}},
     {"Smi_", {QStringLiteral("Smi_th")}},
+    {"smi_", {QStringLiteral("Smi_th")}}, // without regard to case, as texts compare
     {"O'B", {QStringLiteral("O'Brien")}},
     {"Back\\", {QStringLiteral("Back\\slash")}},
     {"50%", {QStringLiteral("50% off")}},
@@ -83,7 +84,15 @@ TEST(QuoteSQLLikePrefix, MatchesLiterallyOnPostgres)
 {
     if (testenv::pgConnInfo().isEmpty())
         GTEST_SKIP() << "no PostgreSQL cluster (CORVANE_TEST_PG)";
-    const QByteArray info = (testenv::pgConnInfo() + QStringLiteral(" dbname=postgres")).toUtf8();
+    // a database of its own with citext, the type that holds texts on the server
+    {
+        const QByteArray admin = (testenv::pgConnInfo() + QStringLiteral(" dbname=postgres")).toUtf8();
+        PGconn* pg = PQconnectdb(admin.constData());
+        ASSERT_EQ(PQstatus(pg), CONNECTION_OK) << PQerrorMessage(pg);
+        PQclear(PQexec(pg, "CREATE DATABASE corvane_core_sqltext TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C'"));
+        PQfinish(pg);
+    }
+    const QByteArray info = (testenv::pgConnInfo() + QStringLiteral(" dbname=corvane_core_sqltext")).toUtf8();
     PGconn* pg = PQconnectdb(info.constData());
     ASSERT_EQ(PQstatus(pg), CONNECTION_OK) << PQerrorMessage(pg);
     auto exec = [pg](const QByteArray& sql) {
@@ -92,7 +101,8 @@ TEST(QuoteSQLLikePrefix, MatchesLiterallyOnPostgres)
             << sql.constData() << ": " << PQerrorMessage(pg);
         return r;
     };
-    PQclear(exec("CREATE TEMP TABLE t (name text)"));
+    PQclear(exec("CREATE EXTENSION IF NOT EXISTS citext"));
+    PQclear(exec("CREATE TEMP TABLE t (name citext)"));
     for (const QString& s : kStored) {
         const QByteArray u = s.toUtf8();
         const char* values[] = {u.constData()};
@@ -103,7 +113,7 @@ TEST(QuoteSQLLikePrefix, MatchesLiterallyOnPostgres)
     for (const auto& p : kPrefixes) {
         PGresult* r = exec((QStringLiteral("SELECT name FROM t WHERE name LIKE ")
                             + core::QuoteSQLLikePrefix(QString::fromUtf8(p.typed))
-                            + QStringLiteral(" ORDER BY name COLLATE \"C\""))
+                            + QStringLiteral(" ORDER BY name"))
                                .toUtf8());
         QStringList found;
         for (int i = 0; i < PQntuples(r); ++i)
