@@ -60,7 +60,7 @@ public:
     // (pipelined on PostgreSQL).
     void ExecuteBatch(const QString& sql, const std::vector<Params>& rows);
     // The ID that the last insert on this connection received.
-    qint64 LastInsertId() const;
+    qint64 LastInsertId();
 
     // A window's transaction: an edit session. Each write commits at once in
     // its own short transaction and records the row's before-image;
@@ -121,6 +121,8 @@ private:
     std::unique_ptr<detail::EditSession> session_;
     std::vector<Recordset*> recordsets_;
     bool exclusive_ = false;
+    qint64 lastInsertId_ = 0;
+    bool lastInsertPending_ = false;
 };
 
 } // namespace db

@@ -13,9 +13,12 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace db {
+
+namespace detail { class Backend; }
 
 enum class CursorType { ForwardOnly = 0, Keyset = 1, Dynamic = 2, Static = 3 };
 enum class LockType { ReadOnly = 1, Pessimistic = 2, Optimistic = 3, BatchOptimistic = 4 };
@@ -77,7 +80,7 @@ public:
     bool Eof() const;
     bool Bof() const;
     bool Empty() const { return rows_.empty(); }
-    long RecordCount() const { return long(rows_.size()); }
+    long RecordCount() const;
     long AbsolutePosition() const;             // 1-based; 0 at BOF/EOF
     void SetAbsolutePosition(long position);
     void MoveFirst();
@@ -105,7 +108,7 @@ public:
 private:
     friend class Field;
     friend class Connection;
-    struct Column { QString name; ColumnType type; int width; bool fromBase; };
+    struct Column { QString name; ColumnType type; int width; bool fromBase; QString baseColumn; };
 
     int indexOf(QStringView name) const;
     void requireRow() const;
@@ -115,6 +118,9 @@ private:
     void endEdit();                            // drops the buffer and the claim
     void load();
     void connectionClosing();
+    void finishEditBeforeMove();
+    void reread();
+    std::optional<std::vector<Value>> selectBaseRow(detail::Backend& b, qint64 id);
 
     Connection* connection_ = nullptr;
     QString sql_;
@@ -126,6 +132,7 @@ private:
     int idIndex_ = -1;
     std::vector<Column> columns_;
     std::vector<std::vector<Value>> rows_;
+    std::vector<bool> deleted_;                // deleted rows stay until the next move
     long pos_ = 0;                             // index into rows_; -1 BOF, size() EOF
     EditMode editMode_ = EditMode::None;
     std::vector<Value> buffer_;                // the row being edited or added

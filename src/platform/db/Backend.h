@@ -1,0 +1,120 @@
+#pragma once
+// The engine behind a connection: one per live SQLite handle or PostgreSQL
+// session. Internal to the data layer.
+#include "platform/db/Catalog.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/SqlRewrite.h"
+#include "platform/db/TableDef.h"
+#include "platform/db/Value.h"
+
+#include <QHash>
+#include <cstdint>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace db::detail {
+
+// What one statement gave back.
+struct StatementResult {
+    QStringList columns;
+    std::vector<ColumnType> types;     // best known type per column
+    std::vector<int> widths;           // Text(n) width per column, 0 when unknown
+    std::vector<QString> baseTables;   // per column: the table it comes from ("" for expressions)
+    std::vector<QString> baseColumns;  // per column: its name in that table
+    std::vector<std::vector<Value>> rows;
+    long long affected = 0;
+    qint64 lastInsertId = 0;
+};
+
+// State shared by every connection to one database: its catalog and the
+// rewrites made against it.
+struct SharedDatabase {
+    Catalog catalog;
+    bool catalogLoaded = false;
+    quint64 generation = 0;            // bumped when the catalog changes
+    QHash<QString, RewrittenSql> rewrites;
+    // PostgreSQL: where result columns come from, and the type OIDs of ours
+    QHash<quint64, QPair<QString, QString>> columnByAttribute; // (table OID << 16 | attnum) -> (table, column)
+    QHash<quint32, ColumnType> typeByOid;                       // citext, memo, yesno, currency, byte
+    quint32 citextOid = 0;
+    void invalidate() { catalogLoaded = false; rewrites.clear(); columnByAttribute.clear(); ++generation; }
+};
+
+// The native error of a refusal because the file was swapped meanwhile.
+constexpr std::int32_t ReplacedMarker = -7001;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual Engine engine() const = 0;
+
+    // Takes the roster slot and the shared (or, when exclusive, the
+    // exclusive) hold on the database; throws DbError when refused.
+    virtual void acquire(bool exclusive) = 0;
+    // Gives them back before the backend idles in the pool (rolls back a
+    // transaction, releases claims).
+    virtual void release() = 0;
+    // Still fit for use (the file it has open is still the database file).
+    virtual bool healthy() = 0;
+
+    // Runs one statement in the engine's own SQL (already rewritten).
+    virtual StatementResult run(const QString& sql, const Params& params, int parameterCount) = 0;
+    // Many parameter sets for one statement, inside the current transaction.
+    virtual void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) = 0;
+
+    virtual void begin() = 0;          // a real write transaction
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    virtual void setCommandTimeout(int seconds) = 0; // 0 = none
+
+    // Row claims (table key folded, ID).
+    virtual bool tryClaim(const QString& table, qint64 id) = 0;
+    virtual void releaseClaim(const QString& table, qint64 id) = 0;
+    virtual void releaseAllClaims() = 0;
+
+    virtual void loadCatalog(Catalog& catalog) = 0;
+    virtual QStringList physicalIndexes(const QString& table) = 0;
+    virtual QStringList connectedComputers() = 0;
+
+    // DDL in the engine's dialect.
+    virtual QStringList createTableSql(const TableDef& table) = 0;
+    virtual QStringList addColumnSql(const QString& table, const ColumnDef& column) = 0;
+    virtual QStringList alterColumnSql(const QString& table, const ColumnDef& column) = 0;
+    virtual QStringList dropColumnSql(const QString& table, const QString& column) = 0;
+    virtual QStringList createIndexSql(const QString& table, const IndexDef& index) = 0;
+    virtual QString dropIndexSql(const QString& table, const QString& physicalName) = 0;
+    virtual void afterExplicitId(const QString& table) = 0;   // move the counter past the highest ID
+    virtual void resetCounter(const QString& table, qint64 nextId) = 0;
+
+    SharedDatabase& shared() { return *shared_; }
+    void setShared(std::shared_ptr<SharedDatabase> s) { shared_ = std::move(s); }
+    std::shared_ptr<SharedDatabase> sharedPtr() const { return shared_; }
+
+    const ConnectionInfo& info() const { return info_; }
+
+protected:
+    ConnectionInfo info_;
+    std::shared_ptr<SharedDatabase> shared_;
+};
+
+} // namespace db::detail
+
+namespace db { class Connection; }
+
+namespace db::detail {
+
+// Runs one of the system's texts (rewritten, catalog refreshed when needed).
+StatementResult runText(Connection& connection, const QString& sql, const Params& params);
+
+std::unique_ptr<Backend> openSqlite(const ConnectionInfo& info);
+std::unique_ptr<Backend> openPostgres(const ConnectionInfo& info);
+
+// The folded key of a table name for claims.
+QString claimKey(const QString& table);
+quint32 fnv1a32(const QByteArray& bytes);
+
+} // namespace db::detail

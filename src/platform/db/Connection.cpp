@@ -1,0 +1,471 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/Backend.h"
+#include "platform/db/EditSession.h"
+#include "platform/db/LayerSettings.h"
+#include "platform/db/Pool.h"
+#include "platform/db/Recordset.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+using detail::Backend;
+using detail::RowImage;
+
+int ResultTable::columnIndex(QStringView name) const
+{
+    const QString k = Catalog::key(name);
+    for (int i = 0; i < columns.size(); ++i)
+        if (Catalog::key(columns[i]) == k)
+            return i;
+    return -1;
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void Connection::Open(const QString& connectionString, bool exclusive)
+{
+    if (backend_)
+        Close();
+    info_ = ConnectionInfo::parse(connectionString);
+    const QString key = detail::databaseKey(info_);
+    std::unique_ptr<Backend> b;
+    for (int attempt = 0;; ++attempt) {
+        if (exclusive || attempt > 0) {
+            b = info_.engine == Engine::Sqlite ? detail::openSqlite(info_) : detail::openPostgres(info_);
+            b->setShared(detail::pool().shared(key));
+        } else {
+            b = detail::pool().take(info_, key);
+        }
+        try {
+            b->acquire(exclusive); // throws when refused; b is dropped
+            break;
+        } catch (const DbError& e) {
+            if (e.nativeError() != detail::ReplacedMarker || attempt >= 3)
+                throw;
+            detail::pool().flush(key);
+        }
+    }
+    connectionString_ = connectionString;
+    exclusive_ = exclusive;
+    backend_ = std::move(b);
+}
+
+void Connection::Close()
+{
+    if (!backend_)
+        return;
+    const auto open = recordsets_;
+    for (Recordset* rs : open)
+        rs->connectionClosing();
+    recordsets_.clear();
+    session_.reset(); // an edit session that was never committed keeps its writes
+    std::unique_ptr<Backend> b = std::move(backend_);
+    try {
+        b->release();
+    } catch (...) {
+        return; // a backend that cannot be reset is not reused
+    }
+    if (!exclusive_)
+        detail::pool().give(detail::databaseKey(info_), std::move(b));
+}
+
+bool Connection::IsOpen() const { return backend_ != nullptr; }
+
+Engine Connection::engine() const { return info_.engine; }
+
+Backend& Connection::backend()
+{
+    if (!backend_)
+        throw DbError(err::Closed, QStringLiteral("Operation is not allowed when the object is closed."));
+    return *backend_;
+}
+
+const Catalog& Connection::catalog()
+{
+    Backend& b = backend();
+    auto& sh = b.shared();
+    if (!sh.catalogLoaded) {
+        b.loadCatalog(sh.catalog);
+        sh.catalogLoaded = true;
+        sh.rewrites.clear();
+    }
+    return sh.catalog;
+}
+
+namespace {
+
+bool looksLikeUnknownName(const DbError& e)
+{
+    if (e.number() != err::Command)
+        return false;
+    const QString& d = e.description();
+    return d.contains(QLatin1String("does not exist")) || d.contains(QLatin1String("no such column"))
+           || d.contains(QLatin1String("no such table"));
+}
+
+// INSERT statements that give the ID themselves move the counter afterwards.
+bool insertsExplicitId(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\[[^\\]]+\\]|\\S+)\\s*\\(([^)]*)\\)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch())
+        return false;
+    const auto cols = m.captured(2).split(u',');
+    for (QString c : cols) {
+        c = c.trimmed();
+        if (c.startsWith(u'[') && c.endsWith(u']'))
+            c = c.mid(1, c.size() - 2);
+        if (c.startsWith(u'"') && c.endsWith(u'"'))
+            c = c.mid(1, c.size() - 2);
+        if (c.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace detail {
+// Runs a system text through the rewrite; reloads the catalog once when the
+// text names something the cached catalog does not know.
+StatementResult runText(Connection& c, const QString& sql, const Params& params)
+{
+    for (int attempt = 0;; ++attempt) {
+        Backend& b = c.backend();
+        c.catalog();
+        auto& sh = b.shared();
+        auto it = sh.rewrites.constFind(sql);
+        RewrittenSql rw;
+        if (it != sh.rewrites.constEnd()) {
+            rw = *it;
+        } else {
+            rw = rewriteSql(sql, b.engine(), sh.catalog);
+            if (sh.rewrites.size() > 2000)
+                sh.rewrites.clear();
+            sh.rewrites.insert(sql, rw);
+        }
+        try {
+            return b.run(rw.sql, params, rw.parameterCount);
+        } catch (const DbError& e) {
+            if (attempt == 0 && looksLikeUnknownName(e) && !b.inTransaction()) {
+                sh.invalidate();
+                continue;
+            }
+            throw;
+        }
+    }
+}
+} // namespace detail
+
+using detail::runText;
+
+long long Connection::Execute(const QString& sql, const Params& params)
+{
+    Backend& b = backend();
+    const StatementShape shape = (session_ && !b.inTransaction()) ? analyzeStatement(sql) : StatementShape();
+    const bool recordable = (shape.kind == StatementShape::Kind::Insert && !shape.table.isEmpty())
+                            || ((shape.kind == StatementShape::Kind::Update || shape.kind == StatementShape::Kind::Delete) && shape.simple);
+    if (!session_ || !recordable) {
+        detail::StatementResult r = runText(*this, sql, params);
+        if (sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)) {
+            lastInsertId_ = r.lastInsertId;
+            lastInsertPending_ = b.engine() == Engine::Postgres;
+            if (b.engine() == Engine::Postgres && insertsExplicitId(sql))
+                b.afterExplicitId(analyzeStatement(sql).table);
+        }
+        return r.affected;
+    }
+
+    // In an edit session: write in one short transaction and keep what the
+    // rows held before.
+    const QString table = shape.table;
+    const QString t = u'[' + table + u']';
+    b.begin();
+    try {
+        long long affected = 0;
+        if (shape.kind == StatementShape::Kind::Insert) {
+            const qint64 before = runText(*this, QStringLiteral("SELECT max(ID) FROM ") + t, {}).rows.at(0).at(0).toLong();
+            affected = runText(*this, sql, params).affected;
+            if (b.engine() == Engine::Postgres && insertsExplicitId(sql))
+                b.afterExplicitId(table);
+            const auto added = runText(*this, QStringLiteral("SELECT ID FROM ") + t + QStringLiteral(" WHERE ID > ?"), {Value(before)});
+            for (const auto& row : added.rows)
+                session_->record(RowImage{RowImage::Kind::Inserted, table, row[0].toLong(), {}, {}, {}, {}});
+        } else {
+            Params whereParams(params.begin() + std::min<size_t>(size_t(shape.parametersBeforeWhere), params.size()), params.end());
+            const QString where = shape.whereClause.isEmpty() ? QString() : QStringLiteral(" WHERE ") + shape.whereClause;
+            const auto before = runText(*this, QStringLiteral("SELECT * FROM ") + t + where, whereParams);
+            affected = runText(*this, sql, params).affected;
+            int idCol = -1;
+            for (int k = 0; k < before.columns.size() && idCol < 0; ++k)
+                if (before.columns[k].compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+                    idCol = k;
+            if (idCol >= 0) {
+                for (const auto& row : before.rows) {
+                    const qint64 id = row[size_t(idCol)].toLong();
+                    if (shape.kind == StatementShape::Kind::Delete) {
+                        session_->record(RowImage{RowImage::Kind::Deleted, table, id, before.columns, row, {}, {}});
+                        continue;
+                    }
+                    const auto after = runText(*this, QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" WHERE ID = ?"), {Value(id)});
+                    if (after.rows.empty())
+                        continue;
+                    RowImage im{RowImage::Kind::Updated, table, id, {}, {}, {}, {}};
+                    for (int c = 0; c < before.columns.size(); ++c) {
+                        const Value& was = row[size_t(c)];
+                        const Value& now = after.rows[0][size_t(c)];
+                        if (was == now && was.kind() == now.kind())
+                            continue;
+                        im.columns << before.columns[c];
+                        im.before.push_back(was);
+                        im.written.push_back(now);
+                        im.types.push_back(int(before.types[size_t(c)]));
+                    }
+                    if (!im.columns.isEmpty())
+                        session_->record(std::move(im));
+                }
+            }
+        }
+        b.commit();
+        return affected;
+    } catch (...) {
+        b.rollback();
+        throw;
+    }
+}
+
+ResultTable Connection::Query(const QString& sql, const Params& params)
+{
+    detail::StatementResult r = runText(*this, sql, params);
+    ResultTable t;
+    t.columns = r.columns;
+    t.types = std::move(r.types);
+    t.rows = std::move(r.rows);
+    return t;
+}
+
+Value Connection::QueryValue(const QString& sql, const Params& params)
+{
+    detail::StatementResult r = runText(*this, sql, params);
+    if (r.rows.empty() || r.rows[0].empty())
+        return Value();
+    return r.rows[0][0];
+}
+
+void Connection::ExecuteBatch(const QString& sql, const std::vector<Params>& rows)
+{
+    Backend& b = backend();
+    catalog();
+    const RewrittenSql rw = rewriteSql(sql, b.engine(), b.shared().catalog);
+    const bool own = !b.inTransaction();
+    if (own)
+        b.begin();
+    try {
+        b.runMany(rw.sql, rows, rw.parameterCount);
+        if (b.engine() == Engine::Postgres && insertsExplicitId(sql))
+            b.afterExplicitId(analyzeStatement(sql).table);
+        if (own)
+            b.commit();
+    } catch (...) {
+        if (own)
+            b.rollback();
+        throw;
+    }
+}
+
+qint64 Connection::LastInsertId()
+{
+    if (lastInsertPending_ && backend_ && backend_->engine() == Engine::Postgres) {
+        lastInsertPending_ = false;
+        try {
+            lastInsertId_ = backend_->run(QStringLiteral("SELECT lastval()"), {}, 0).rows.at(0).at(0).toLong();
+        } catch (const DbError&) {
+        }
+    }
+    return lastInsertId_;
+}
+
+void Connection::BeginTrans()
+{
+    backend();
+    session_ = std::make_unique<detail::EditSession>();
+}
+
+void Connection::CommitTrans()
+{
+    backend();
+    session_.reset();
+}
+
+void Connection::RollbackTrans()
+{
+    Backend& b = backend();
+    if (!session_)
+        return;
+    // pending edits of this connection's recordsets end first
+    for (Recordset* rs : recordsets_)
+        if (rs->editMode() != EditMode::None)
+            rs->CancelUpdate();
+    std::unique_ptr<detail::EditSession> s = std::move(session_);
+    s->rollback(b);
+    for (Recordset* rs : recordsets_)
+        if (rs->IsOpen())
+            rs->Requery();
+}
+
+bool Connection::InEditSession() const { return session_ != nullptr; }
+
+void Connection::BeginTransaction() { backend().begin(); }
+void Connection::CommitTransaction() { backend().commit(); }
+void Connection::RollbackTransaction() { backend().rollback(); }
+bool Connection::InTransaction() const { return backend_ && backend_->inTransaction(); }
+
+void Connection::SetBatchMode(bool on)
+{
+    backend().setCommandTimeout(on ? 0 : layerSettings().commandTimeoutSeconds);
+}
+
+bool Connection::TableExists(const QString& table)
+{
+    const CatalogTable* t = catalog().table(table);
+    return t && t->name == table;
+}
+
+bool Connection::FieldExists(const QString& table, const QString& column)
+{
+    const CatalogTable* t = catalog().table(table);
+    if (!t || t->name != table)
+        return false;
+    const CatalogColumn* c = t->column(column);
+    return c && c->name == column;
+}
+
+std::optional<ColumnType> Connection::FieldType(const QString& table, const QString& column)
+{
+    if (!FieldExists(table, column))
+        return std::nullopt;
+    return catalog().column(table, column)->type;
+}
+
+bool Connection::IndexExists(const QString& table, const QString& logicalIndex)
+{
+    if (!TableExists(table))
+        return false;
+    if (logicalIndex == QLatin1String("PrimaryKey")) {
+        for (const auto& c : catalog().table(table)->columns)
+            if (c.type == ColumnType::AutoNumber)
+                return true;
+        return backend().physicalIndexes(table).contains(physicalIndexName(table, logicalIndex));
+    }
+    return backend().physicalIndexes(table).contains(physicalIndexName(table, logicalIndex));
+}
+
+QStringList Connection::IndexNames(const QString& table)
+{
+    QStringList names;
+    if (!TableExists(table))
+        return names;
+    bool key = false;
+    for (const auto& c : catalog().table(table)->columns)
+        key = key || c.type == ColumnType::AutoNumber;
+    if (key)
+        names << QStringLiteral("PrimaryKey");
+    const QString prefix = table + u'.';
+    const QString pk = physicalIndexName(table, QStringLiteral("PrimaryKey"));
+    for (const QString& p : backend().physicalIndexes(table)) {
+        if (p == pk)
+            continue;
+        names << (p.startsWith(prefix) ? p.mid(prefix.size()) : p);
+    }
+    return names;
+}
+
+static void runDdl(Connection& c, const QStringList& statements)
+{
+    Backend& b = c.backend();
+    const bool own = !b.inTransaction();
+    if (own)
+        b.begin();
+    try {
+        for (const QString& s : statements)
+            b.run(s, {}, 0);
+        if (own)
+            b.commit();
+    } catch (...) {
+        if (own)
+            b.rollback();
+        b.shared().invalidate();
+        throw;
+    }
+    b.shared().invalidate();
+}
+
+void Connection::CreateTable(const TableDef& table) { runDdl(*this, backend().createTableSql(table)); }
+
+void Connection::DropTable(const QString& table)
+{
+    runDdl(*this, {QStringLiteral("DROP TABLE ") + quoteIdentifier(table, engine())});
+}
+
+void Connection::AddColumn(const QString& table, const ColumnDef& column)
+{
+    runDdl(*this, backend().addColumnSql(table, column));
+}
+
+void Connection::DropColumn(const QString& table, const QString& column)
+{
+    // indexes on the column go first
+    QStringList statements;
+    runDdl(*this, backend().dropColumnSql(table, column));
+}
+
+void Connection::AlterColumn(const QString& table, const ColumnDef& column)
+{
+    runDdl(*this, backend().alterColumnSql(table, column));
+}
+
+void Connection::CreateIndex(const QString& table, const IndexDef& index)
+{
+    runDdl(*this, backend().createIndexSql(table, index));
+}
+
+void Connection::DropIndex(const QString& table, const QString& logicalIndex)
+{
+    runDdl(*this, {backend().dropIndexSql(table, physicalIndexName(table, logicalIndex))});
+}
+
+void Connection::InsertWithId(const QString& table, qint64 id)
+{
+    Backend& b = backend();
+    const Engine e = b.engine();
+    b.run(QStringLiteral("INSERT INTO ") + quoteIdentifier(table, e) + QStringLiteral(" (") + quoteIdentifier(QStringLiteral("ID"), e)
+              + QStringLiteral(") VALUES (") + detail::placeholder(b, 1) + u')',
+          {Value(id)}, 1);
+    b.afterExplicitId(table);
+    if (session_)
+        session_->record(RowImage{RowImage::Kind::Inserted, table, id, {}, {}, {}, {}});
+}
+
+void Connection::ResetCounter(const QString& table, qint64 nextId) { backend().resetCounter(table, nextId); }
+
+QStringList Connection::ConnectedComputers() { return backend().connectedComputers(); }
+
+void Connection::registerRecordset(Recordset* rs) { recordsets_.push_back(rs); }
+
+void Connection::unregisterRecordset(Recordset* rs)
+{
+    recordsets_.erase(std::remove(recordsets_.begin(), recordsets_.end(), rs), recordsets_.end());
+}
+
+} // namespace db

@@ -1,0 +1,22 @@
+#pragma once
+// Upkeep of database files: online copies and compaction.
+#include <QString>
+#include <functional>
+
+namespace db {
+
+// Online copy of a live SQLite database into a file (never a file copy,
+// which could be torn); the target gets its name only when the copy is
+// complete. Throws DbError.
+void BackupDatabaseFile(const QString& sourceConnectionString, const QString& targetPath);
+
+// Compacts a database file in place: under exclusive use (err::InUse while
+// another connection lives), into a unique temporary file in the same
+// folder, synced, then swapped in atomically; the original stays whole
+// until its replacement is complete. Throws DbError.
+void CompactDatabaseFile(const QString& path);
+
+// Tests: called between the compaction's steps ("copied", before the swap).
+void setCompactionStepHook(std::function<void(const char* step)> hook);
+
+} // namespace db

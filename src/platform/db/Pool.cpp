@@ -1,0 +1,101 @@
+#include "platform/db/Pool.h"
+
+#include "platform/db/LayerSettings.h"
+
+#include "platform/base/AppContext.h"
+#include "platform/base/Paths.h"
+
+#include <QFileInfo>
+#include <QSysInfo>
+
+namespace db {
+
+LayerSettings& layerSettings()
+{
+    auto& s = platform::AppContext::instance().get<LayerSettings>();
+    if (s.computerName.isEmpty())
+        s.computerName = QSysInfo::machineHostName().toUpper();
+    return s;
+}
+
+namespace detail {
+
+Pool::~Pool() { clear(); }
+
+std::unique_ptr<Backend> Pool::take(const ConnectionInfo& info, const QString& key)
+{
+    auto it = idle_.find(key);
+    if (it != idle_.end()) {
+        auto& list = it->second;
+        while (!list.empty()) {
+            std::unique_ptr<Backend> b = std::move(list.back());
+            list.pop_back();
+            if (b->healthy())
+                return b;
+        }
+    }
+    std::unique_ptr<Backend> b = info.engine == Engine::Sqlite ? openSqlite(info) : openPostgres(info);
+    b->setShared(shared(key));
+    return b;
+}
+
+void Pool::give(const QString& key, std::unique_ptr<Backend> backend)
+{
+    auto& list = idle_[key];
+    if (int(list.size()) < layerSettings().poolSizePerDatabase && backend->healthy())
+        list.push_back(std::move(backend));
+}
+
+std::shared_ptr<SharedDatabase> Pool::shared(const QString& key)
+{
+    auto& s = shared_[key];
+    if (!s)
+        s = std::make_shared<SharedDatabase>();
+    return s;
+}
+
+void Pool::flush(const QString& key)
+{
+    idle_.erase(key);
+    if (auto s = shared_.value(key))
+        s->invalidate();
+}
+
+void Pool::clear()
+{
+    idle_.clear();
+    shared_.clear();
+}
+
+Pool& pool() { return platform::AppContext::instance().get<Pool>(); }
+
+QString databaseKey(const ConnectionInfo& info)
+{
+    if (info.engine == Engine::Sqlite) {
+        const QString path = platform::findFileNoCase(platform::nativePath(info.file));
+        const QFileInfo fi(path);
+        return QStringLiteral("sqlite:") + (fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath());
+    }
+    return info.poolKey();
+}
+
+QString claimKey(const QString& table)
+{
+    QString k = table;
+    if (k.startsWith(u'[') && k.endsWith(u']'))
+        k = k.mid(1, k.size() - 2);
+    return Catalog::key(k);
+}
+
+quint32 fnv1a32(const QByteArray& bytes)
+{
+    quint32 h = 2166136261u;
+    for (char c : bytes) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+} // namespace detail
+} // namespace db

@@ -1,0 +1,34 @@
+#pragma once
+// The small pool of idle engine connections per database (internal). An
+// idle connection holds no roster slot, no claim and no transaction.
+#include "platform/db/Backend.h"
+
+#include <QHash>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace db::detail {
+
+class Pool {
+public:
+    ~Pool();
+    // An idle backend for this database, or a new one.
+    std::unique_ptr<Backend> take(const ConnectionInfo& info, const QString& key);
+    void give(const QString& key, std::unique_ptr<Backend> backend);
+    std::shared_ptr<SharedDatabase> shared(const QString& key);
+    // Closes the idle connections to one database (before its file is replaced).
+    void flush(const QString& key);
+    void clear();
+
+private:
+    std::map<QString, std::vector<std::unique_ptr<Backend>>> idle_;
+    QHash<QString, std::shared_ptr<SharedDatabase>> shared_;
+};
+
+Pool& pool();
+// The pool key of a connection string's database (files resolved without
+// regard to case).
+QString databaseKey(const ConnectionInfo& info);
+
+} // namespace db::detail

@@ -1,0 +1,635 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/Backend.h"
+#include "platform/db/EditSession.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+using detail::Backend;
+using detail::RowImage;
+
+namespace {
+
+// A query over more than one table (a join, or several tables in FROM) is
+// read-only, even when every column comes from one of them.
+bool readsSeveralTables(const QString& sql)
+{
+    static const QRegularExpression quoted(QStringLiteral("\\[[^\\]]*\\]|'(?:[^']|'')*'|\"[^\"]*\""));
+    static const QRegularExpression join(QStringLiteral("\\bJOIN\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\b(.*?)(\\bWHERE\\b|\\bORDER\\b|\\bGROUP\\b|\\bHAVING\\b|$)"),
+                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QString text = sql;
+    text.replace(quoted, QStringLiteral("X"));
+    if (join.match(text).hasMatch())
+        return true;
+    const auto m = from.match(text);
+    return m.hasMatch() && m.captured(1).contains(u',');
+}
+
+// A value assigned to a field takes the field's type, as the engine would.
+Value coerce(const Value& v, ColumnType t, const QString& field)
+{
+    if (v.isNull())
+        return v;
+    const bool emptyText = v.kind() == Value::Kind::Text && v.toString().trimmed().isEmpty();
+    auto mismatch = [&] {
+        return DbError(err::Command, QStringLiteral("Data type mismatch in field '%1'.").arg(field));
+    };
+    switch (t) {
+    case ColumnType::AutoNumber:
+    case ColumnType::Long:
+    case ColumnType::Integer:
+    case ColumnType::Byte:
+        if (emptyText)
+            return Value();
+        if (v.kind() == Value::Kind::Text) {
+            bool ok = false;
+            const double d = v.toString().trimmed().toDouble(&ok);
+            if (!ok)
+                throw mismatch();
+            return Value(qint64(std::llround(d)));
+        }
+        if (v.kind() == Value::Kind::Date || v.kind() == Value::Kind::Binary)
+            throw mismatch();
+        return Value(v.toLong());
+    case ColumnType::Single:
+    case ColumnType::Double:
+        if (emptyText)
+            return Value();
+        if (v.kind() == Value::Kind::Text) {
+            bool ok = false;
+            const double d = v.toString().trimmed().toDouble(&ok);
+            if (!ok)
+                throw mismatch();
+            return Value(d);
+        }
+        return Value(v.toDouble());
+    case ColumnType::Currency:
+        if (emptyText)
+            return Value();
+        if (v.kind() == Value::Kind::Text) {
+            auto c = Currency::parse(v.toString());
+            if (!c)
+                throw mismatch();
+            return Value(*c);
+        }
+        return Value(v.toCurrency());
+    case ColumnType::YesNo:
+        return Value(v.toBool());
+    case ColumnType::DateTime: {
+        if (emptyText)
+            return Value();
+        if (v.kind() == Value::Kind::Date)
+            return v;
+        const QDateTime d = v.toDateTime();
+        if (!d.isValid())
+            throw mismatch();
+        return Value(d);
+    }
+    case ColumnType::Text:
+    case ColumnType::Memo:
+        if (v.kind() == Value::Kind::Date) {
+            const QDateTime d = v.toDateTime();
+            return Value(d.time() == QTime(0, 0) ? d.date().toString(QStringLiteral("M/d/yyyy"))
+                                                  : d.toString(QStringLiteral("M/d/yyyy h:mm:ss AP")));
+        }
+        return v.kind() == Value::Kind::Text ? v : Value(v.toString());
+    case ColumnType::Binary:
+        return Value(v.toBytes());
+    }
+    return v;
+}
+
+bool sameStored(const Value& a, const Value& b)
+{
+    return a == b && a.isNull() == b.isNull() && (a.kind() == b.kind() || !(a.kind() == Value::Kind::Text || b.kind() == Value::Kind::Text));
+}
+
+} // namespace
+
+// ---- Field ----
+
+QString Field::Name() const { return rs_->columns_.at(size_t(index_)).name; }
+Value Field::value() const { return rs_->cell(index_); }
+
+Value Field::originalValue() const
+{
+    rs_->requireRow();
+    if (rs_->editMode_ == EditMode::Add)
+        return Value();
+    return rs_->rows_[size_t(rs_->pos_)][size_t(index_)];
+}
+
+void Field::setValue(const Value& v) { rs_->setCell(index_, v); }
+ColumnType Field::type() const { return rs_->columns_.at(size_t(index_)).type; }
+int Field::DefinedSize() const
+{
+    const auto& c = rs_->columns_.at(size_t(index_));
+    if (c.type == ColumnType::Text)
+        return c.width > 0 ? c.width : 255;
+    if (c.type == ColumnType::Memo || c.type == ColumnType::Binary)
+        return 1073741823;
+    return 4;
+}
+
+qint64 Field::ActualSize() const
+{
+    const Value v = value();
+    if (v.isNull())
+        return 0;
+    if (v.kind() == Value::Kind::Binary)
+        return v.toBytes().size();
+    if (v.kind() == Value::Kind::Text)
+        return v.toString().size();
+    return DefinedSize();
+}
+
+// ---- Recordset ----
+
+Recordset::Recordset() = default;
+
+Recordset::~Recordset()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void Recordset::Open(const QString& sql, Connection& connection, CursorType cursor, LockType lock, const Params& params)
+{
+    if (open_)
+        Close();
+    connection.backend(); // throws when the connection is closed
+    connection_ = &connection;
+    sql_ = sql;
+    params_ = params;
+    cursor_ = cursor;
+    lock_ = lock;
+    load();
+    open_ = true;
+    connection.registerRecordset(this);
+}
+
+void Recordset::load()
+{
+    // read through the connection's text path (rewrite, catalog retry)
+    detail::StatementResult r = detail::runText(*connection_, sql_, params_);
+    columns_.clear();
+    baseTable_.clear();
+    idIndex_ = -1;
+    QString table;
+    bool single = true;
+    for (int i = 0; i < r.columns.size(); ++i) {
+        Column col{r.columns[i], r.types[size_t(i)], r.widths[size_t(i)], false, r.baseColumns[size_t(i)]};
+        const QString& bt = r.baseTables[size_t(i)];
+        if (!bt.isEmpty()) {
+            if (table.isEmpty())
+                table = bt;
+            else if (table != bt)
+                single = false;
+            col.fromBase = true;
+        }
+        if (idIndex_ < 0 && !bt.isEmpty() && r.baseColumns[size_t(i)].compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            idIndex_ = i;
+        columns_.push_back(col);
+    }
+    if (single && !table.isEmpty() && idIndex_ >= 0 && !readsSeveralTables(sql_))
+        baseTable_ = table;
+    else
+        idIndex_ = -1;
+    rows_ = std::move(r.rows);
+    deleted_.assign(rows_.size(), false);
+    pos_ = 0;
+    editMode_ = EditMode::None;
+    buffer_.clear();
+    changed_.clear();
+}
+
+void Recordset::Close()
+{
+    if (!open_)
+        return;
+    endEdit();
+    open_ = false;
+    rows_.clear();
+    deleted_.clear();
+    columns_.clear();
+    if (connection_)
+        connection_->unregisterRecordset(this);
+    connection_ = nullptr;
+}
+
+void Recordset::connectionClosing()
+{
+    endEdit();
+    open_ = false;
+    rows_.clear();
+    deleted_.clear();
+    connection_ = nullptr;
+}
+
+bool Recordset::Updatable() const { return open_ && !baseTable_.isEmpty() && lock_ != LockType::ReadOnly; }
+
+bool Recordset::Eof() const { return pos_ >= long(rows_.size()) || rows_.empty(); }
+bool Recordset::Bof() const { return pos_ < 0 || rows_.empty(); }
+
+long Recordset::RecordCount() const
+{
+    long n = 0;
+    for (bool d : deleted_)
+        n += d ? 0 : 1;
+    return n;
+}
+
+long Recordset::AbsolutePosition() const
+{
+    if (Bof() || Eof())
+        return 0;
+    long n = 0;
+    for (long i = 0; i <= pos_; ++i)
+        n += deleted_[size_t(i)] ? 0 : 1;
+    return n;
+}
+
+void Recordset::SetAbsolutePosition(long position)
+{
+    finishEditBeforeMove();
+    long n = 0;
+    for (long i = 0; i < long(rows_.size()); ++i) {
+        if (deleted_[size_t(i)])
+            continue;
+        if (++n == position) {
+            pos_ = i;
+            return;
+        }
+    }
+    throw DbError(err::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+}
+
+void Recordset::finishEditBeforeMove()
+{
+    if (editMode_ != EditMode::None)
+        Update();
+}
+
+void Recordset::MoveFirst()
+{
+    finishEditBeforeMove();
+    pos_ = 0;
+    while (pos_ < long(rows_.size()) && deleted_[size_t(pos_)])
+        ++pos_;
+}
+
+void Recordset::MoveLast()
+{
+    finishEditBeforeMove();
+    pos_ = long(rows_.size()) - 1;
+    while (pos_ >= 0 && deleted_[size_t(pos_)])
+        --pos_;
+    if (pos_ < 0)
+        pos_ = long(rows_.size());
+}
+
+void Recordset::MoveNext()
+{
+    if (Eof())
+        throw DbError(err::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    finishEditBeforeMove();
+    ++pos_;
+    while (pos_ < long(rows_.size()) && deleted_[size_t(pos_)])
+        ++pos_;
+}
+
+void Recordset::MovePrevious()
+{
+    if (Bof())
+        throw DbError(err::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    finishEditBeforeMove();
+    --pos_;
+    while (pos_ >= 0 && deleted_[size_t(pos_)])
+        --pos_;
+}
+
+void Recordset::Move(long rows)
+{
+    if (rows == 0) {
+        requireRow();
+        if (editMode_ == EditMode::None && !baseTable_.isEmpty())
+            reread();
+        return;
+    }
+    for (long i = 0; i < rows && !Eof(); ++i)
+        MoveNext();
+    for (long i = 0; i > rows && !Bof(); --i)
+        MovePrevious();
+}
+
+void Recordset::reread()
+{
+    Backend& b = connection_->backend();
+    const qint64 id = rows_[size_t(pos_)][size_t(idIndex_)].toLong();
+    const auto fresh = selectBaseRow(b, id);
+    if (fresh.has_value())
+        rows_[size_t(pos_)] = *fresh;
+}
+
+std::optional<std::vector<Value>> Recordset::selectBaseRow(Backend& b, qint64 id)
+{
+    const Engine e = b.engine();
+    QStringList cols;
+    for (const auto& c : columns_)
+        if (c.fromBase)
+            cols << quoteIdentifier(c.baseColumn, e);
+    const detail::StatementResult r = b.run(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                                                + quoteIdentifier(baseTable_, e) + QStringLiteral(" WHERE ")
+                                                + quoteIdentifier(QStringLiteral("ID"), e) + QStringLiteral(" = ")
+                                                + detail::placeholder(b, 1),
+                                            {Value(id)}, 1);
+    if (r.rows.empty())
+        return std::nullopt;
+    std::vector<Value> row(columns_.size());
+    size_t k = 0;
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].fromBase)
+            row[i] = r.rows[0][k++];
+    return row;
+}
+
+int Recordset::indexOf(QStringView name) const
+{
+    const QString k = Catalog::key(name);
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (Catalog::key(columns_[i].name) == k)
+            return int(i);
+    // a qualified name "Table.Column" finds the column
+    const int dot = int(name.lastIndexOf(u'.'));
+    if (dot > 0)
+        return indexOf(name.mid(dot + 1));
+    return -1;
+}
+
+bool Recordset::HasField(QStringView name) const { return indexOf(name) >= 0; }
+
+Field Recordset::Fields(int index)
+{
+    if (!open_)
+        throw DbError(err::Closed, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (index < 0 || index >= int(columns_.size()))
+        throw DbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    return Field(this, index);
+}
+
+Field Recordset::Fields(QStringView name)
+{
+    if (!open_)
+        throw DbError(err::Closed, QStringLiteral("Operation is not allowed when the object is closed."));
+    const int i = indexOf(name);
+    if (i < 0)
+        throw DbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name.toString()));
+    return Field(this, i);
+}
+
+Value Recordset::value(QStringView name) const
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        throw DbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name.toString()));
+    return cell(i);
+}
+
+void Recordset::requireRow() const
+{
+    if (!open_)
+        throw DbError(err::Closed, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (editMode_ == EditMode::Add)
+        return;
+    if (Bof() || Eof() || deleted_[size_t(pos_)])
+        throw DbError(err::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
+}
+
+void Recordset::requireUpdatable() const
+{
+    if (!Updatable())
+        throw DbError(err::NotUpdatable, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype."));
+}
+
+const Value& Recordset::cell(int index) const
+{
+    requireRow();
+    if (editMode_ != EditMode::None)
+        return buffer_[size_t(index)];
+    return rows_[size_t(pos_)][size_t(index)];
+}
+
+void Recordset::setCell(int index, const Value& v)
+{
+    requireRow();
+    requireUpdatable();
+    const Column& col = columns_[size_t(index)];
+    if (!col.fromBase)
+        throw DbError(err::NotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(col.name));
+    const Value coerced = coerce(v, col.type, col.name);
+    if (editMode_ == EditMode::None) {
+        // the first change claims the row for this connection
+        const qint64 id = rows_[size_t(pos_)][size_t(idIndex_)].toLong();
+        Backend& b = connection_->backend();
+        if (!claimed_ || claimedId_ != id) {
+            if (!b.tryClaim(baseTable_, id))
+                throw DbError(err::ClaimedElsewhere,
+                              QStringLiteral("Could not update; currently locked by another session on this machine or another."));
+            claimed_ = true;
+            claimedId_ = id;
+        }
+        buffer_ = rows_[size_t(pos_)];
+        changed_.assign(columns_.size(), false);
+        editMode_ = EditMode::InProgress;
+    }
+    buffer_[size_t(index)] = coerced;
+    if (editMode_ == EditMode::InProgress)
+        changed_[size_t(index)] = !sameStored(coerced, rows_[size_t(pos_)][size_t(index)]);
+    else
+        changed_[size_t(index)] = true;
+}
+
+void Recordset::AddNew()
+{
+    if (!open_)
+        throw DbError(err::Closed, QStringLiteral("Operation is not allowed when the object is closed."));
+    requireUpdatable();
+    if (editMode_ != EditMode::None)
+        Update();
+    buffer_.assign(columns_.size(), Value());
+    changed_.assign(columns_.size(), false);
+    editMode_ = EditMode::Add;
+}
+
+void Recordset::Update()
+{
+    if (editMode_ == EditMode::None)
+        return;
+    Backend& b = connection_->backend();
+    const Engine e = b.engine();
+    const QString t = quoteIdentifier(baseTable_, e);
+    const QString idName = quoteIdentifier(QStringLiteral("ID"), e);
+    detail::EditSession* session = connection_->editSession();
+
+    if (editMode_ == EditMode::Add) {
+        QStringList cols, marks;
+        Params values;
+        bool explicitId = false;
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            if (!changed_[i] || !columns_[i].fromBase)
+                continue;
+            if (int(i) == idIndex_ && buffer_[i].isNull())
+                continue;
+            explicitId = explicitId || int(i) == idIndex_;
+            cols << quoteIdentifier(columns_[i].baseColumn, e);
+            values.push_back(buffer_[i]);
+            marks << detail::placeholder(b, int(values.size()));
+        }
+        QString sql = QStringLiteral("INSERT INTO ") + t;
+        if (cols.isEmpty())
+            sql += QStringLiteral(" DEFAULT VALUES");
+        else
+            sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+        if (e == Engine::Postgres)
+            sql += QStringLiteral(" RETURNING ") + idName;
+        const detail::StatementResult r = b.run(sql, values, int(values.size()));
+        const qint64 id = e == Engine::Postgres ? r.rows.at(0).at(0).toLong() : r.lastInsertId;
+        if (explicitId)
+            b.afterExplicitId(baseTable_);
+        connection_->lastInsertId_ = id;
+        connection_->lastInsertPending_ = false;
+        if (session)
+            session->record(RowImage{RowImage::Kind::Inserted, baseTable_, id, {}, {}, {}, {}});
+        auto fresh = selectBaseRow(b, id);
+        std::vector<Value> row = fresh.value_or(buffer_);
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if (!columns_[i].fromBase)
+                row[i] = buffer_[i];
+        rows_.push_back(std::move(row));
+        deleted_.push_back(false);
+        pos_ = long(rows_.size()) - 1;
+        endEdit();
+        return;
+    }
+
+    // InProgress: write the changed columns if they still hold what was read
+    const qint64 id = rows_[size_t(pos_)][size_t(idIndex_)].toLong();
+    QStringList sets, checks;
+    Params values;
+    RowImage image{RowImage::Kind::Updated, baseTable_, id, {}, {}, {}, {}};
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (!changed_[i])
+            continue;
+        values.push_back(buffer_[i]);
+        sets << quoteIdentifier(columns_[i].baseColumn, e) + QStringLiteral(" = ") + detail::placeholder(b, int(values.size()));
+        image.columns << columns_[i].baseColumn;
+        image.before.push_back(rows_[size_t(pos_)][i]);
+        image.written.push_back(buffer_[i]);
+        image.types.push_back(int(columns_[i].type));
+    }
+    if (sets.isEmpty()) {
+        endEdit();
+        return;
+    }
+    values.push_back(Value(id));
+    const QString idMark = detail::placeholder(b, int(values.size()));
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (!changed_[i])
+            continue;
+        values.push_back(rows_[size_t(pos_)][i]);
+        checks << detail::sameValueTest(b, quoteIdentifier(columns_[i].baseColumn, e), int(values.size()), int(columns_[i].type));
+    }
+    const QString sql = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                        + idName + QStringLiteral(" = ") + idMark + QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
+    const detail::StatementResult r = b.run(sql, values, int(values.size()));
+    if (r.affected == 0) {
+        const bool exists = selectBaseRow(b, id).has_value();
+        throw DbError(err::RowChanged,
+                      exists ? QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.")
+                             : QStringLiteral("Row cannot be located for updating. The row has been deleted since it was last read."));
+    }
+    if (session)
+        session->record(std::move(image));
+    rows_[size_t(pos_)] = buffer_;
+    endEdit();
+}
+
+void Recordset::CancelUpdate()
+{
+    if (!open_)
+        throw DbError(err::Closed, QStringLiteral("Operation is not allowed when the object is closed."));
+    endEdit();
+}
+
+void Recordset::endEdit()
+{
+    editMode_ = EditMode::None;
+    buffer_.clear();
+    changed_.clear();
+    if (claimed_ && connection_) {
+        try {
+            connection_->backend().releaseClaim(baseTable_, claimedId_);
+        } catch (...) {
+        }
+    }
+    claimed_ = false;
+    claimedId_ = 0;
+}
+
+void Recordset::Delete()
+{
+    requireRow();
+    requireUpdatable();
+    if (editMode_ == EditMode::Add) {
+        endEdit();
+        return;
+    }
+    Backend& b = connection_->backend();
+    const Engine e = b.engine();
+    const qint64 id = rows_[size_t(pos_)][size_t(idIndex_)].toLong();
+    const bool held = claimed_ && claimedId_ == id;
+    if (!held && !b.tryClaim(baseTable_, id))
+        throw DbError(err::Busy, QStringLiteral("Could not delete; the record is currently locked by another user."));
+    const QString t = quoteIdentifier(baseTable_, e);
+    const QString where = QStringLiteral(" WHERE ") + quoteIdentifier(QStringLiteral("ID"), e) + QStringLiteral(" = ") + detail::placeholder(b, 1);
+    detail::EditSession* session = connection_->editSession();
+    const bool own = !b.inTransaction();
+    try {
+        if (own)
+            b.begin();
+        if (session) {
+            const detail::StatementResult before = b.run(QStringLiteral("SELECT * FROM ") + t + where, {Value(id)}, 1);
+            if (!before.rows.empty())
+                session->record(RowImage{RowImage::Kind::Deleted, baseTable_, id, before.columns, before.rows[0], {}, {}});
+        }
+        b.run(QStringLiteral("DELETE FROM ") + t + where, {Value(id)}, 1);
+        if (own)
+            b.commit();
+    } catch (...) {
+        if (own)
+            b.rollback();
+        if (!held)
+            b.releaseClaim(baseTable_, id);
+        throw;
+    }
+    if (held)
+        endEdit();
+    else
+        b.releaseClaim(baseTable_, id);
+    deleted_[size_t(pos_)] = true;
+}
+
+void Recordset::Requery()
+{
+    if (!open_)
+        throw DbError(err::Closed, QStringLiteral("Operation is not allowed when the object is closed."));
+    endEdit();
+    load();
+}
+
+} // namespace db

@@ -1,0 +1,696 @@
+// The SQLite engine: the "Access" data source, one file per database.
+#include "platform/db/Backend.h"
+#include "platform/db/Error.h"
+#include "platform/db/FileLocks.h"
+#include "platform/db/LayerSettings.h"
+#include "platform/db/SqliteSupport.h"
+
+#include "platform/base/Paths.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace db::detail {
+
+namespace {
+
+QString sqliteType(const ColumnDef& c)
+{
+    switch (c.type) {
+    case ColumnType::AutoNumber: return QStringLiteral("INTEGER");
+    case ColumnType::Long: return QStringLiteral("INTEGER");
+    case ColumnType::Integer: return QStringLiteral("SMALLINT");
+    case ColumnType::Byte: return QStringLiteral("TINYINT");
+    case ColumnType::Single: return QStringLiteral("FLOAT");
+    case ColumnType::Double: return QStringLiteral("DOUBLE");
+    case ColumnType::Currency: return QStringLiteral("CURRENCY");
+    case ColumnType::Text: return c.width > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.width) : QStringLiteral("TEXT");
+    case ColumnType::Memo: return QStringLiteral("LONGTEXT");
+    case ColumnType::YesNo: return QStringLiteral("BOOLEAN");
+    case ColumnType::DateTime: return QStringLiteral("DATETIME_TEXT");
+    case ColumnType::Binary: return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("TEXT");
+}
+
+// The logical type of a declared SQLite column type.
+ColumnType typeOfDecl(const char* decl, int* width)
+{
+    *width = 0;
+    if (!decl)
+        return ColumnType::Text;
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.startsWith("VARCHAR")) {
+        const int open = d.indexOf('(');
+        if (open > 0)
+            *width = d.mid(open + 1, d.indexOf(')') - open - 1).toInt();
+        return ColumnType::Text;
+    }
+    if (d == "INTEGER" || d == "INT" || d == "LONG" || d == "COUNTER") return ColumnType::Long;
+    if (d == "SMALLINT") return ColumnType::Integer;
+    if (d == "TINYINT") return ColumnType::Byte;
+    if (d == "FLOAT" || d == "REAL" || d == "SINGLE") return ColumnType::Single;
+    if (d == "DOUBLE") return ColumnType::Double;
+    if (d == "CURRENCY" || d == "MONEY") return ColumnType::Currency;
+    if (d == "LONGTEXT" || d == "MEMO") return ColumnType::Memo;
+    if (d == "BOOLEAN" || d == "BIT" || d == "YESNO") return ColumnType::YesNo;
+    if (d == "DATETIME_TEXT" || d == "DATETIME" || d == "DATE") return ColumnType::DateTime;
+    if (d == "BLOB" || d == "LONGBINARY") return ColumnType::Binary;
+    return ColumnType::Text;
+}
+
+QString q(const QString& name) { return quoteIdentifier(name, Engine::Sqlite); }
+
+QString widthConstraintName(int width, const QString& column)
+{
+    return QStringLiteral("w%1:%2").arg(width).arg(column);
+}
+
+QString columnSqlFull(const ColumnDef& c)
+{
+    if (c.type == ColumnType::AutoNumber)
+        return q(c.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    QString s = q(c.name) + u' ' + sqliteType(c);
+    if (c.type == ColumnType::Text || c.type == ColumnType::Memo)
+        s += QStringLiteral(" COLLATE NOCASE");
+    if (c.type == ColumnType::YesNo) {
+        s += QStringLiteral(" NOT NULL DEFAULT ") + (c.defaultValue && c.defaultValue->toBool() ? u'1' : u'0');
+        return s;
+    }
+    if (!c.nullable)
+        s += QStringLiteral(" NOT NULL");
+    if (c.defaultValue && !c.defaultValue->isNull()) {
+        const Value& v = *c.defaultValue;
+        if (v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Date) {
+            QString t = v.kind() == Value::Kind::Date ? formatDateTime(v.toDateTime()) : v.toString();
+            t.replace(u'\'', QStringLiteral("''"));
+            s += QStringLiteral(" DEFAULT '") + t + u'\'';
+        } else if (v.kind() == Value::Kind::Currency) {
+            s += QStringLiteral(" DEFAULT ") + v.toCurrency().toString();
+        } else {
+            s += QStringLiteral(" DEFAULT ") + QString::number(v.toDouble(), 'g', 17);
+        }
+    }
+    if (c.type == ColumnType::Text && c.width > 0)
+        s += QStringLiteral(" CONSTRAINT ") + q(widthConstraintName(c.width, c.name))
+             + QStringLiteral(" CHECK (length(") + q(c.name) + QStringLiteral(") <= ") + QString::number(c.width) + u')';
+    return s;
+}
+
+// Money is REAL rounded to four places: a trigger rounds what SQL texts
+// compute (bound values are rounded already, so it rarely has work).
+QStringList roundingTriggers(const QString& table, const QString& column)
+{
+    const QString name = QStringLiteral("round:") + table + u':' + column;
+    const QString t = q(table), c = q(column);
+    const QString body = QStringLiteral(" BEGIN UPDATE ") + t + QStringLiteral(" SET ") + c + QStringLiteral(" = round(NEW.") + c
+                         + QStringLiteral(", 4) WHERE rowid = NEW.rowid; END");
+    const QString when = QStringLiteral(" WHEN typeof(NEW.") + c + QStringLiteral(") = 'real' AND NEW.") + c
+                         + QStringLiteral(" <> round(NEW.") + c + QStringLiteral(", 4)");
+    return {QStringLiteral("CREATE TRIGGER ") + q(name + QStringLiteral(":u")) + QStringLiteral(" AFTER UPDATE OF ") + c
+                + QStringLiteral(" ON ") + t + when + body,
+            QStringLiteral("CREATE TRIGGER ") + q(name + QStringLiteral(":i")) + QStringLiteral(" AFTER INSERT ON ") + t + when + body};
+}
+
+QStringList dropRoundingTriggers(const QString& table, const QString& column)
+{
+    const QString name = QStringLiteral("round:") + table + u':' + column;
+    return {QStringLiteral("DROP TRIGGER IF EXISTS ") + q(name + QStringLiteral(":u")),
+            QStringLiteral("DROP TRIGGER IF EXISTS ") + q(name + QStringLiteral(":i"))};
+}
+
+class SqliteBackend final : public Backend {
+public:
+    explicit SqliteBackend(const ConnectionInfo& info)
+    {
+        info_ = info;
+        path_ = platform::findFileNoCase(platform::nativePath(info.file));
+        QFileInfo fi(path_);
+        if (info.file.trimmed().isEmpty() || !fi.exists() || !fi.isFile())
+            throw DbError(err::MissingFile, QStringLiteral("Could not find file '%1'.").arg(path_));
+        const QByteArray p = QFile::encodeName(path_);
+        int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            if (rc == SQLITE_CANTOPEN && !QFileInfo::exists(path_))
+                throw DbError(err::MissingFile, QStringLiteral("Could not find file '%1'.").arg(path_));
+            throw DbError(rc == SQLITE_BUSY ? err::Busy : err::Command, msg, rc);
+        }
+        struct stat st {};
+        if (::stat(p.constData(), &st) == 0) {
+            dev_ = st.st_dev;
+            ino_ = st.st_ino;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, layerSettings().busyTimeoutMs);
+        sqlite3_progress_handler(db_, 10000, &SqliteBackend::progress, this);
+        registerSqliteFunctions(db_);
+        try {
+            // a file that is not a database says so here
+            exec("PRAGMA foreign_keys = OFF");
+            exec("PRAGMA recursive_triggers = OFF");
+            StatementResult r = run(QStringLiteral("PRAGMA journal_mode"), {}, 0);
+            if (!r.rows.empty() && r.rows[0][0].toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+                exec("PRAGMA journal_mode = DELETE");
+        } catch (...) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            throw;
+        }
+        side_ = std::make_unique<SideFile>(path_);
+        timeoutSeconds_ = layerSettings().commandTimeoutSeconds;
+    }
+
+    ~SqliteBackend() override
+    {
+        for (auto* s : stmts_)
+            sqlite3_finalize(s);
+        if (db_)
+            sqlite3_close_v2(db_);
+    }
+
+    Engine engine() const override { return Engine::Sqlite; }
+
+    void acquire(bool exclusive) override
+    {
+        if (!side_->isOpen())
+            throw DbError(err::Command, QStringLiteral("Cannot open the lock file of '%1': %2").arg(path_, side_->error()));
+        if (!side_->lockGate(exclusive)) {
+            if (exclusive)
+                throw DbError(err::InUse, QStringLiteral("The database '%1' is in use by another connection; it cannot be opened exclusively.").arg(path_));
+            throw DbError(err::InUse, QStringLiteral("The database '%1' is opened exclusively by another user.").arg(path_));
+        }
+        if (!sameFileAsPath()) {
+            // replaced (compacted) between our open and the gate: use the new file
+            side_->unlockGate();
+            throw DbError(err::Busy, QStringLiteral("The database file was replaced."), ReplacedMarker);
+        }
+        if (!side_->takeRosterSlot(layerSettings().computerName)) {
+            side_->unlockGate();
+            throw DbError(err::Busy, QStringLiteral("Too many connections to '%1'.").arg(path_));
+        }
+    }
+
+    void release() override
+    {
+        if (inTransaction())
+            rollback();
+        releaseAllClaims();
+        side_->leaveRosterSlot();
+        side_->unlockGate();
+        setCommandTimeout(layerSettings().commandTimeoutSeconds);
+    }
+
+    bool healthy() override
+    {
+        return db_ && sameFileAsPath() && sqlite3_get_autocommit(db_);
+    }
+
+    bool sameFileAsPath() const
+    {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
+            return false;
+        return st.st_dev == dev_ && st.st_ino == ino_;
+    }
+
+    StatementResult run(const QString& sql, const Params& params, int parameterCount) override
+    {
+        sqlite3_stmt* st = prepare(sql);
+        bind(st, params, parameterCount);
+        StatementResult r;
+        const int n = sqlite3_column_count(st);
+        r.columns.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            r.columns << QString::fromUtf8(sqlite3_column_name(st, i));
+            int w = 0;
+            const char* decl = sqlite3_column_decltype(st, i);
+            r.types.push_back(decl ? typeOfDecl(decl, &w) : ColumnType::Text);
+            r.widths.push_back(w);
+            const char* table = sqlite3_column_table_name(st, i);
+            const char* origin = sqlite3_column_origin_name(st, i);
+            r.baseTables.push_back(table ? QString::fromUtf8(table) : QString());
+            r.baseColumns.push_back(origin ? QString::fromUtf8(origin) : QString());
+        }
+        std::vector<bool> declared(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            declared[size_t(i)] = sqlite3_column_decltype(st, i) != nullptr;
+        startClock();
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                std::vector<Value> row;
+                row.reserve(size_t(n));
+                for (int i = 0; i < n; ++i)
+                    row.push_back(read(st, i, declared[size_t(i)] ? &r.types[size_t(i)] : nullptr));
+                r.rows.push_back(std::move(row));
+                continue;
+            }
+            if (rc == SQLITE_DONE)
+                break;
+            timer_.invalidate();
+            sqlite3_reset(st);
+            throwError(rc);
+        }
+        timer_.invalidate();
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        // expression columns take the kind of their first non-null value
+        for (int i = 0; i < n; ++i) {
+            if (declared[size_t(i)])
+                continue;
+            for (const auto& row : r.rows) {
+                const Value& v = row[size_t(i)];
+                if (v.isNull())
+                    continue;
+                switch (v.kind()) {
+                case Value::Kind::Int: r.types[size_t(i)] = ColumnType::Long; break;
+                case Value::Kind::Double: r.types[size_t(i)] = ColumnType::Double; break;
+                case Value::Kind::Binary: r.types[size_t(i)] = ColumnType::Binary; break;
+                default: r.types[size_t(i)] = ColumnType::Text; break;
+                }
+                break;
+            }
+        }
+        r.affected = sqlite3_changes64(db_);
+        r.lastInsertId = sqlite3_last_insert_rowid(db_);
+        return r;
+    }
+
+    void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) override
+    {
+        sqlite3_stmt* st = prepare(sql);
+        startClock();
+        for (const auto& p : rows) {
+            bind(st, p, parameterCount);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE) {
+                timer_.invalidate();
+                throwError(rc);
+            }
+        }
+        timer_.invalidate();
+        sqlite3_clear_bindings(st);
+    }
+
+    void begin() override
+    {
+        exec("BEGIN IMMEDIATE");
+    }
+    void commit() override { exec("COMMIT"); }
+    void rollback() override
+    {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    bool inTransaction() const override { return db_ && !sqlite3_get_autocommit(db_); }
+
+    void setCommandTimeout(int seconds) override { timeoutSeconds_ = seconds; }
+
+    bool tryClaim(const QString& table, qint64 id) override
+    {
+        const quint32 h = fnv1a32(claimKey(table).toUtf8());
+        if (!side_->tryClaim(h, quint32(id)))
+            return false;
+        claims_.insert(qMakePair(h, quint32(id)));
+        return true;
+    }
+    void releaseClaim(const QString& table, qint64 id) override
+    {
+        const quint32 h = fnv1a32(claimKey(table).toUtf8());
+        side_->releaseClaim(h, quint32(id));
+        claims_.remove(qMakePair(h, quint32(id)));
+    }
+    void releaseAllClaims() override
+    {
+        for (const auto& c : std::as_const(claims_))
+            side_->releaseClaim(c.first, c.second);
+        claims_.clear();
+    }
+
+    void loadCatalog(Catalog& catalog) override
+    {
+        catalog.clear();
+        StatementResult tables = run(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"), {}, 0);
+        for (const auto& row : tables.rows) {
+            CatalogTable t;
+            t.name = row[0].toString();
+            StatementResult cols = run(QStringLiteral("PRAGMA table_info(") + q(t.name) + u')', {}, 0);
+            for (const auto& c : cols.rows) {
+                CatalogColumn col;
+                col.name = c[1].toString();
+                int w = 0;
+                const QByteArray decl = c[2].toString().toUtf8();
+                col.type = typeOfDecl(decl.constData(), &w);
+                if (c[5].toLong() > 0 && col.type == ColumnType::Long)
+                    col.type = ColumnType::AutoNumber;
+                col.width = w;
+                col.nullable = c[3].toLong() == 0;
+                t.columns << col;
+            }
+            catalog.addTable(std::move(t));
+        }
+    }
+
+    QStringList physicalIndexes(const QString& table) override
+    {
+        QStringList names;
+        StatementResult r = run(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+            {Value(table)}, 1);
+        for (const auto& row : r.rows)
+            names << row[0].toString();
+        return names;
+    }
+
+    QStringList connectedComputers() override { return SideFile::roster(path_); }
+
+    QStringList createTableSql(const TableDef& t) override
+    {
+        QStringList cols;
+        for (const auto& c : t.columns)
+            cols << columnSqlFull(c);
+        QStringList out;
+        out << QStringLiteral("CREATE TABLE ") + q(t.name) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
+        for (const auto& c : t.columns)
+            if (c.type == ColumnType::Currency)
+                out << roundingTriggers(t.name, c.name);
+        for (const auto& i : t.indexes)
+            out << createIndexSql(t.name, i);
+        return out;
+    }
+
+    QStringList addColumnSql(const QString& table, const ColumnDef& c) override
+    {
+        QStringList out{QStringLiteral("ALTER TABLE ") + q(table) + QStringLiteral(" ADD COLUMN ") + columnSqlFull(c)};
+        if (c.type == ColumnType::Currency)
+            out << roundingTriggers(table, c.name);
+        return out;
+    }
+
+    QStringList alterColumnSql(const QString& table, const ColumnDef& c) override
+    {
+        // SQLite cannot change a column in place: rebuild the table with the
+        // new declaration, keeping column order, rows and IDs.
+        Catalog cat;
+        loadCatalog(cat);
+        const CatalogTable* t = cat.table(table);
+        if (!t)
+            throw DbError(err::Command, QStringLiteral("Table '%1' not found in database.").arg(table));
+        const QString tmp = t->name + QStringLiteral("~rebuild");
+        QStringList defs, names;
+        for (const auto& col : t->columns) {
+            ColumnDef d;
+            if (col.name.compare(c.name, Qt::CaseInsensitive) == 0) {
+                d = c;
+            } else {
+                d.name = col.name;
+                d.type = col.type;
+                d.width = col.width;
+                d.nullable = col.nullable;
+            }
+            defs << columnSqlFull(d);
+            names << q(col.name);
+        }
+        const QStringList indexes = indexSqlOf(t->name);
+        QStringList out;
+        for (const auto& col : t->columns)
+            if (col.type == ColumnType::Currency)
+                out << dropRoundingTriggers(t->name, col.name);
+        out << QStringLiteral("CREATE TABLE ") + q(tmp) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + u')';
+        out << QStringLiteral("INSERT INTO ") + q(tmp) + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+                   + QStringLiteral(") SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + q(t->name);
+        out << QStringLiteral("DROP TABLE ") + q(t->name);
+        out << QStringLiteral("ALTER TABLE ") + q(tmp) + QStringLiteral(" RENAME TO ") + q(t->name);
+        out << indexes;
+        for (const auto& col : t->columns) {
+            const bool money = col.name.compare(c.name, Qt::CaseInsensitive) == 0 ? c.type == ColumnType::Currency
+                                                                                   : col.type == ColumnType::Currency;
+            if (money)
+                out << roundingTriggers(t->name, col.name);
+        }
+        return out;
+    }
+
+    QStringList dropColumnSql(const QString& table, const QString& column) override
+    {
+        QStringList out = dropRoundingTriggers(table, column);
+        // an index on the column goes with it
+        StatementResult r = run(QStringLiteral("SELECT DISTINCT il.name FROM sqlite_master m, pragma_index_list(m.name) il, "
+                                               "pragma_index_info(il.name) ii WHERE m.type = 'table' AND m.name = ? AND ii.name = ? "
+                                               "AND il.origin = 'c'"),
+                                {Value(table), Value(column)}, 2);
+        for (const auto& row : r.rows)
+            out << QStringLiteral("DROP INDEX ") + q(row[0].toString());
+        out << QStringLiteral("ALTER TABLE ") + q(table) + QStringLiteral(" DROP COLUMN ") + q(column);
+        return out;
+    }
+
+    QStringList createIndexSql(const QString& table, const IndexDef& i) override
+    {
+        if (i.primary)
+            return {}; // the ID column is the key
+        QStringList cols;
+        for (int k = 0; k < i.columns.size(); ++k)
+            cols << q(i.columns[k]) + ((k < i.descending.size() && i.descending[k]) ? QStringLiteral(" DESC") : QString());
+        return {QStringLiteral("CREATE ") + (i.unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
+                + q(physicalIndexName(table, i.name)) + QStringLiteral(" ON ") + q(table) + QStringLiteral(" (")
+                + cols.join(QStringLiteral(", ")) + u')'};
+    }
+
+    QString dropIndexSql(const QString&, const QString& physicalName) override
+    {
+        return QStringLiteral("DROP INDEX ") + q(physicalName);
+    }
+
+    void afterExplicitId(const QString&) override {} // AUTOINCREMENT moves past explicit IDs
+
+    void resetCounter(const QString& table, qint64 nextId) override
+    {
+        const QString t = table;
+        StatementResult m = run(QStringLiteral("SELECT max(ID) FROM ") + q(t), {}, 0);
+        qint64 seq = std::max<qint64>(nextId - 1, m.rows.empty() ? 0 : m.rows[0][0].toLong());
+        run(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {Value(t)}, 1);
+        if (seq > 0)
+            run(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {Value(t), Value(seq)}, 2);
+    }
+
+private:
+    static int progress(void* self)
+    {
+        auto* b = static_cast<SqliteBackend*>(self);
+        if (b->timeoutSeconds_ > 0 && b->timer_.isValid() && b->timer_.elapsed() > qint64(b->timeoutSeconds_) * 1000) {
+            b->timedOut_ = true;
+            return 1;
+        }
+        return 0;
+    }
+
+    void startClock()
+    {
+        timedOut_ = false;
+        timer_.start();
+    }
+
+    void exec(const char* sql)
+    {
+        char* msg = nullptr;
+        startClock();
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+        timer_.invalidate();
+        if (rc != SQLITE_OK) {
+            const QString text = msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_free(msg);
+            throw mapError(rc, text);
+        }
+    }
+
+    QStringList indexSqlOf(const QString& table)
+    {
+        QStringList out;
+        StatementResult r = run(QStringLiteral(
+            "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"), {Value(table)}, 1);
+        for (const auto& row : r.rows)
+            out << row[0].toString();
+        return out;
+    }
+
+    sqlite3_stmt* prepare(const QString& sql)
+    {
+        auto it = stmts_.find(sql);
+        if (it != stmts_.end())
+            return *it;
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        if (rc != SQLITE_OK)
+            throwError(rc);
+        if (!st)
+            throw DbError(err::Command, QStringLiteral("Empty statement."));
+        if (tail && *tail) {
+            // one statement per call; allow only trailing blanks and ";"
+            for (const char* c = tail; *c; ++c)
+                if (*c != ' ' && *c != ';' && *c != '\n' && *c != '\r' && *c != '\t') {
+                    sqlite3_finalize(st);
+                    throw DbError(err::Command, QStringLiteral("Characters found after end of SQL statement."));
+                }
+        }
+        if (stmts_.size() > 200) {
+            for (auto* s : stmts_)
+                sqlite3_finalize(s);
+            stmts_.clear();
+        }
+        stmts_.insert(sql, st);
+        return st;
+    }
+
+    void bind(sqlite3_stmt* st, const Params& params, int parameterCount)
+    {
+        const int expected = sqlite3_bind_parameter_count(st);
+        if (int(params.size()) != expected) {
+            sqlite3_clear_bindings(st);
+            throw DbError(err::Command, QStringLiteral("The statement has %1 parameters; %2 values were given.")
+                                            .arg(expected).arg(params.size()));
+        }
+        Q_UNUSED(parameterCount);
+        for (int i = 0; i < expected; ++i) {
+            const Value& v = params[size_t(i)];
+            int rc = SQLITE_OK;
+            switch (v.kind()) {
+            case Value::Kind::Null: rc = sqlite3_bind_null(st, i + 1); break;
+            case Value::Kind::Bool: rc = sqlite3_bind_int(st, i + 1, v.toBool() ? 1 : 0); break;
+            case Value::Kind::Int: rc = sqlite3_bind_int64(st, i + 1, v.toLong()); break;
+            case Value::Kind::Double: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+            case Value::Kind::Currency: rc = sqlite3_bind_double(st, i + 1, v.toCurrency().toDouble()); break;
+            case Value::Kind::Text: {
+                const QString s = v.toString();
+                if (s.contains(QChar(0))) {
+                    sqlite3_clear_bindings(st);
+                    throw DbError(err::Command, QStringLiteral("A text value holds a NUL character."));
+                }
+                const QByteArray b = s.toUtf8();
+                rc = sqlite3_bind_text64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+            case Value::Kind::Date: {
+                const QByteArray b = formatDateTime(v.toDateTime()).toUtf8();
+                rc = sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case Value::Kind::Binary: {
+                const QByteArray b = v.toBytes();
+                rc = sqlite3_bind_blob64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+            if (rc != SQLITE_OK)
+                throwError(rc);
+        }
+    }
+
+    static Value read(sqlite3_stmt* st, int i, const ColumnType* declared)
+    {
+        const int t = sqlite3_column_type(st, i);
+        if (t == SQLITE_NULL)
+            return Value();
+        if (declared) {
+            switch (*declared) {
+            case ColumnType::YesNo: return Value(sqlite3_column_int64(st, i) != 0);
+            case ColumnType::Currency: return Value(Currency::fromDouble(sqlite3_column_double(st, i)));
+            case ColumnType::DateTime: {
+                if (t == SQLITE_TEXT) {
+                    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+                    const QDateTime d = parseDateTime(s);
+                    return d.isValid() ? Value(d) : Value(s);
+                }
+                break;
+            }
+            case ColumnType::Text:
+            case ColumnType::Memo:
+                if (t != SQLITE_BLOB)
+                    return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+                break;
+            case ColumnType::Single:
+            case ColumnType::Double:
+                if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+                    return Value(sqlite3_column_double(st, i));
+                break;
+            default: break;
+            }
+        }
+        switch (t) {
+        case SQLITE_INTEGER: return Value(qint64(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT: return Value(sqlite3_column_double(st, i));
+        case SQLITE_TEXT:
+            return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+        case SQLITE_BLOB: {
+            const void* p = sqlite3_column_blob(st, i);
+            return Value(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i)));
+        }
+        }
+        return Value();
+    }
+
+    DbError mapError(int rc, const QString& text)
+    {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_INTERRUPT && timedOut_)
+            return DbError(err::Timeout, QStringLiteral("Query timeout expired"), rc);
+        switch (primary) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_IOERR:
+        case SQLITE_PROTOCOL:
+            return DbError(err::Busy, text, rc);
+        case SQLITE_CONSTRAINT: {
+            static const QRegularExpression width(QStringLiteral("CHECK constraint failed: w\\d+:(.*)$"));
+            const auto m = width.match(text);
+            if (m.hasMatch())
+                return DbError(err::TooLong, QStringLiteral("The field '%1' is too small to accept the amount of data you attempted to add.").arg(m.captured(1)), rc);
+            return DbError(err::Integrity, text, rc);
+        }
+        case SQLITE_TOOBIG:
+            return DbError(err::TooLong, text, rc);
+        default:
+            return DbError(err::Command, text, rc);
+        }
+    }
+
+    [[noreturn]] void throwError(int rc)
+    {
+        throw mapError(rc, QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    std::unique_ptr<SideFile> side_;
+    QSet<QPair<quint32, quint32>> claims_;
+    QHash<QString, sqlite3_stmt*> stmts_;
+    int timeoutSeconds_ = 18;
+    QElapsedTimer timer_;
+    bool timedOut_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> openSqlite(const ConnectionInfo& info)
+{
+    return std::make_unique<SqliteBackend>(info);
+}
+
+} // namespace db::detail

@@ -1,0 +1,181 @@
+#include "LayerFixture.h"
+#include "Probe.h"
+
+#include "platform/db/Create.h"
+#include "platform/db/Error.h"
+#include "platform/db/LayerSettings.h"
+
+#include <QFileInfo>
+
+using namespace layertest;
+
+class ConnectionTest : public testenv::EngineTest {};
+INSTANTIATE_ENGINE_TESTS(ConnectionTest);
+
+TEST_P(ConnectionTest, RunsStatementsWithBoundValues)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    // hostile text stays a value
+    const QString hostile = QStringLiteral("x'); DROP TABLE [Things Table]; --");
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES (?)"), {hostile.left(20)});
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 4);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Last Name] = ?"), {hostile.left(20)}).toString(),
+              hostile.left(20));
+    EXPECT_TRUE(c.TableExists(QStringLiteral("Things Table")));
+    EXPECT_FALSE(c.TableExists(QStringLiteral("things table"))) << "presence tests compare exactly";
+    EXPECT_TRUE(c.FieldExists(QStringLiteral("Things Table"), QStringLiteral("Last Name")));
+    EXPECT_FALSE(c.FieldExists(QStringLiteral("Things Table"), QStringLiteral("last name")));
+    EXPECT_TRUE(c.IndexExists(QStringLiteral("Things Table"), QStringLiteral("By Last Name")));
+    EXPECT_TRUE(c.IndexExists(QStringLiteral("Things Table"), QStringLiteral("PrimaryKey")));
+    EXPECT_FALSE(c.IndexExists(QStringLiteral("Things Table"), QStringLiteral("By Nothing")));
+    EXPECT_EQ(c.FieldType(QStringLiteral("Things Table"), QStringLiteral("Active")), db::ColumnType::YesNo);
+    EXPECT_EQ(c.FieldType(QStringLiteral("Things Table"), QStringLiteral("Notes")), db::ColumnType::Memo);
+}
+
+TEST_P(ConnectionTest, TransactionSurvivesAFailedStatement)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    c.BeginTransaction();
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('one')"));
+    EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO [No Such Table] (x) VALUES (1)")), db::DbError);
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('two')"));
+    c.CommitTransaction();
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 2);
+    EXPECT_FALSE(c.InTransaction());
+}
+
+TEST_P(ConnectionTest, ClosingRollsBackAnOpenTransaction)
+{
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        makeThings(c, false);
+        c.BeginTransaction();
+        c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('lost')"));
+    }
+    db::Connection d;
+    d.Open(connectionString());
+    EXPECT_EQ(d.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 0);
+}
+
+TEST_P(ConnectionTest, ListsConnectedComputersAndRefusesExclusiveUse)
+{
+    db::layerSettings().computerName = QStringLiteral("FRONTDESK");
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    Probe other(connectionString(), QStringLiteral("BACKOFFICE"));
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    const QStringList who = c.ConnectedComputers();
+    EXPECT_TRUE(who.contains(QStringLiteral("FRONTDESK")));
+    EXPECT_TRUE(who.contains(QStringLiteral("BACKOFFICE")));
+
+    db::Connection x;
+    try {
+        x.Open(connectionString(), true);
+        ADD_FAILURE() << "exclusive open must be refused while others are connected";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::InUse);
+    }
+    c.Close();
+    ASSERT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
+    x.Open(connectionString(), true);
+    // while it is held, everybody else is turned away
+    EXPECT_TRUE(other.send(QStringLiteral("open")).startsWith(QStringLiteral("err %1").arg(db::err::InUse)));
+    x.Close();
+    EXPECT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+}
+
+TEST(ConnectionErrors, MissingFileIsReportedAndNotCreated)
+{
+    testenv::TestFolder folder;
+    const QString path = folder.file(QStringLiteral("CV.MDB"));
+    db::Connection c;
+    try {
+        c.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=False").arg(path));
+        FAIL() << "opened a missing file";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::MissingFile);
+        EXPECT_EQ(e.number(), -534578963);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(ConnectionErrors, FileNamesAreFoundWithoutRegardToCase)
+{
+    testenv::TestFolder folder;
+    db::CreateDatabaseFile(folder.file(QStringLiteral("cv.mdb")));
+    db::Connection c;
+    c.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(folder.file(QStringLiteral("CV.MDB"))));
+    EXPECT_TRUE(c.IsOpen());
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("CV.MDB"))));
+}
+
+TEST(ConnectionErrors, MalformedConnectionStrings)
+{
+    const char* bad[] = {"", "garbage", "Provider=Unknown;Data Source=x", "Provider=Microsoft.Jet.OLEDB.4.0;",
+                         "Provider=SQLOLEDB.1;Data Source=;Initial Catalog=Corvane;", "Provider=SQLOLEDB.1;Data Source=h"};
+    for (const char* s : bad) {
+        db::Connection c;
+        try {
+            c.Open(QString::fromUtf8(s));
+            ADD_FAILURE() << s;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), db::err::BadConnectionString) << s;
+        }
+    }
+}
+
+TEST(ConnectionErrors, ServerUnreachableAndLogonRefused)
+{
+    db::Connection c;
+    try {
+        c.Open(QStringLiteral("Provider=SQLOLEDB.1;Data Source=127.0.0.1:1;Initial Catalog=Corvane;UID=x;Pwd=y;"));
+        ADD_FAILURE() << "connected to nothing";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::ServerUnreachable);
+    }
+    const QString base = QStringLiteral("Provider=SQLOLEDB.1;Data Source=127.0.0.1:%1;Initial Catalog=postgres;UID=corvane_test;Pwd=%2;")
+                             .arg(testenv::pgPort());
+    try {
+        c.Open(base.arg(QStringLiteral("wrong")));
+        ADD_FAILURE() << "a wrong password was accepted";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::LogonRefused);
+        EXPECT_FALSE(e.description().contains(QLatin1String("wrong")));
+    }
+    c.Open(base.arg(QStringLiteral("corvane-test-pw")));
+    EXPECT_TRUE(c.IsOpen());
+}
+
+TEST(ConnectionErrors, BusyFileDatabase)
+{
+    testenv::TestFolder folder;
+    const QString path = folder.file(QStringLiteral("CV.MDB"));
+    db::CreateDatabaseFile(path);
+    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path);
+    db::layerSettings().busyTimeoutMs = 50;
+    db::Connection c;
+    c.Open(cs);
+    makeThings(c, false);
+    c.Close();
+    Probe other(cs);
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    ASSERT_EQ(other.send(QStringLiteral("begin")), QStringLiteral("ok"));
+    ASSERT_EQ(other.send(QStringLiteral("exec INSERT INTO [Things Table] ([Last Name]) VALUES ('held')")), QStringLiteral("ok"));
+    c.Open(cs);
+    try {
+        c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('mine')"));
+        ADD_FAILURE() << "wrote through another's write lock";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::Busy);
+        EXPECT_TRUE(e.isBusy());
+    }
+    ASSERT_EQ(other.send(QStringLiteral("commit")), QStringLiteral("ok"));
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('mine')"));
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 2);
+}

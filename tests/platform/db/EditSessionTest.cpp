@@ -1,0 +1,62 @@
+#include "LayerFixture.h"
+
+#include "platform/db/Error.h"
+
+using namespace layertest;
+
+class EditSessionTest : public testenv::EngineTest {};
+INSTANTIATE_ENGINE_TESTS(EditSessionTest);
+
+TEST_P(EditSessionTest, RollbackPutsBackEveryRowItWrote)
+{
+    db::Connection c, other;
+    c.Open(connectionString());
+    makeThings(c);
+    other.Open(connectionString());
+
+    c.BeginTrans();
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 1"), c, db::CursorType::Keyset, db::LockType::Optimistic);
+    rs[u"Last Name"] = QStringLiteral("Edited");
+    rs.Update();
+    rs.AddNew();
+    rs[u"Last Name"] = QStringLiteral("Added");
+    rs.Update();
+    const qint64 added = rs[u"ID"].toLong();
+    c.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE ID = 2"));
+    c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = [Count] + 10, Code = 'x' WHERE ID = 3"));
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('Inserted')"));
+    // the writes are visible at once
+    EXPECT_EQ(other.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 4);
+    // meanwhile a batch changes another column of an edited row
+    other.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = 99 WHERE ID = 1"));
+    // and the same column of another, which the rollback must keep
+    other.Execute(QStringLiteral("UPDATE [Things Table] SET Code = 'y' WHERE ID = 3"));
+
+    c.RollbackTrans();
+    const auto rows = other.Query(QStringLiteral("SELECT ID, [Last Name], [Count], Code FROM [Things Table] ORDER BY ID"));
+    ASSERT_EQ(rows.rows.size(), 3u);
+    EXPECT_EQ(rows.rows[0][1].toString(), QStringLiteral("Smith"));
+    EXPECT_EQ(rows.rows[0][2].toInt(), 99) << "a column the session did not write is kept";
+    EXPECT_EQ(rows.rows[1][0].toInt(), 2) << "a deleted row comes back with its ID";
+    EXPECT_EQ(rows.rows[1][1].toString(), QStringLiteral("jones"));
+    EXPECT_EQ(rows.rows[2][2].toInt(), 3);
+    EXPECT_EQ(rows.rows[2][3].toString(), QStringLiteral("y")) << "a column changed by another since is kept";
+    EXPECT_TRUE(other.QueryValue(QStringLiteral("SELECT ID FROM [Things Table] WHERE ID = ?"), {db::Value(added)}).isNull());
+    EXPECT_FALSE(c.InEditSession());
+    // IDs stay unique after the rollback
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('after')"));
+    EXPECT_GT(c.QueryValue(QStringLiteral("SELECT ID FROM [Things Table] WHERE [Last Name] = 'after'")).toLong(), added);
+}
+
+TEST_P(EditSessionTest, CommitKeepsTheWrites)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    c.BeginTrans();
+    c.Execute(QStringLiteral("UPDATE [Things Table] SET [Last Name] = 'Kept' WHERE ID = 1"));
+    c.CommitTrans();
+    c.RollbackTrans(); // nothing left to undo
+    EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 1).toString(), QStringLiteral("Kept"));
+}

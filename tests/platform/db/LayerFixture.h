@@ -1,0 +1,60 @@
+#pragma once
+// A small table of every type, made by code, for the data-layer tests.
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "support/DbTest.h"
+
+namespace layertest {
+
+inline db::ColumnDef col(const char* name, db::ColumnType type, int width = 0)
+{
+    db::ColumnDef c;
+    c.name = QString::fromUtf8(name);
+    c.type = type;
+    c.width = width;
+    return c;
+}
+
+inline db::TableDef thingsTable()
+{
+    using db::ColumnType;
+    db::TableDef t;
+    t.name = QStringLiteral("Things Table");
+    t.columns = {
+        col("ID", ColumnType::AutoNumber),      col("Last Name", ColumnType::Text, 20), col("Notes", ColumnType::Memo),
+        col("Amount", ColumnType::Currency),    col("Count", ColumnType::Long),         col("Small", ColumnType::Integer),
+        col("Ratio", ColumnType::Double),       col("Active", ColumnType::YesNo),       col("When", ColumnType::DateTime),
+        col("Picture", ColumnType::Binary),     col("Code", ColumnType::Text, 5),
+    };
+    db::IndexDef pk;
+    pk.name = QStringLiteral("PrimaryKey");
+    pk.columns = {QStringLiteral("ID")};
+    pk.primary = true;
+    db::IndexDef byName;
+    byName.name = QStringLiteral("By Last Name");
+    byName.columns = {QStringLiteral("Last Name"), QStringLiteral("ID")};
+    t.indexes = {pk, byName};
+    return t;
+}
+
+// Opens a connection on the database and creates the table with rows
+// ("Smith", "jones", "O'Brien") holding Count 1, 2, 3.
+inline void makeThings(db::Connection& c, bool withRows = true)
+{
+    c.CreateTable(thingsTable());
+    if (!withRows)
+        return;
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count], Amount) VALUES (?, ?, ?)"),
+              {QStringLiteral("Smith"), 1, db::Currency::fromUnits(12500)});
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count], Amount) VALUES (?, ?, ?)"),
+              {QStringLiteral("jones"), 2, db::Currency::fromUnits(0)});
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count], Amount) VALUES (?, ?, ?)"),
+              {QStringLiteral("O'Brien"), 3, db::Value()});
+}
+
+inline db::Value cellOf(db::Connection& c, const QString& column, qint64 id)
+{
+    return c.QueryValue(QStringLiteral("SELECT [%1] FROM [Things Table] WHERE ID = ?").arg(column), {db::Value(id)});
+}
+
+} // namespace layertest

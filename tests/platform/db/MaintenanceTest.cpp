@@ -1,0 +1,135 @@
+#include "LayerFixture.h"
+#include "Probe.h"
+
+#include "platform/db/Create.h"
+#include "platform/db/Error.h"
+#include "platform/db/Maintenance.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace layertest;
+
+namespace {
+
+QString fileCs(const QString& path) { return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path); }
+
+QString integrity(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA integrity_check")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// A database with many rows, half of them deleted.
+QString makeDatabase(testenv::TestFolder& folder)
+{
+    const QString path = folder.file(QStringLiteral("CV.MDB"));
+    db::CreateDatabaseFile(path);
+    db::Connection c;
+    c.Open(fileCs(path));
+    makeThings(c, false);
+    std::vector<db::Params> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({QStringLiteral("Name %1").arg(i), db::Value(i)});
+    c.ExecuteBatch(QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count]) VALUES (?, ?)"), rows);
+    c.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE [Count] >= 10000"));
+    return path;
+}
+
+int rowCount(const QString& path)
+{
+    db::Connection c;
+    c.Open(fileCs(path));
+    return c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt();
+}
+
+} // namespace
+
+TEST(Compaction, ShrinksTheFileAndKeepsEveryRow)
+{
+    testenv::TestFolder folder;
+    const QString path = makeDatabase(folder);
+    const qint64 before = QFileInfo(path).size();
+    db::CompactDatabaseFile(path);
+    EXPECT_LT(QFileInfo(path).size(), before);
+    EXPECT_EQ(rowCount(path), 10000);
+    EXPECT_EQ(integrity(path), QStringLiteral("ok"));
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.compact-*")}).isEmpty());
+}
+
+TEST(Compaction, RefusedWhileTheFileIsInUse)
+{
+    testenv::TestFolder folder;
+    const QString path = makeDatabase(folder);
+    const qint64 before = QFileInfo(path).size();
+    Probe other(fileCs(path));
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    try {
+        db::CompactDatabaseFile(path);
+        ADD_FAILURE() << "compacted a file in use";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::InUse);
+    }
+    EXPECT_EQ(QFileInfo(path).size(), before);
+    // a connection kept open in this process is in use as well
+    other.kill();
+    db::Connection mine;
+    mine.Open(fileCs(path));
+    EXPECT_THROW(db::CompactDatabaseFile(path), db::DbError);
+    mine.Close();
+    db::CompactDatabaseFile(path);
+}
+
+TEST(Compaction, KilledHalfWayLeavesTheOriginalWhole)
+{
+    testenv::TestFolder folder;
+    const QString path = makeDatabase(folder);
+    {
+        Probe compactor(fileCs(path));
+        ASSERT_EQ(compactor.send(QStringLiteral("compact %1 pause").arg(path)), QStringLiteral("paused"));
+        compactor.kill();
+    }
+    EXPECT_EQ(integrity(path), QStringLiteral("ok"));
+    EXPECT_EQ(rowCount(path), 10000);
+    // the leftover copy is cleared by the next compaction
+    EXPECT_FALSE(QDir(folder.path()).entryList({QStringLiteral("CV.MDB.compact-*")}).isEmpty());
+    db::CompactDatabaseFile(path);
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("CV.MDB.compact-*")}).isEmpty());
+    EXPECT_EQ(rowCount(path), 10000);
+}
+
+TEST(Compaction, PooledConnectionsFollowTheNewFile)
+{
+    testenv::TestFolder folder;
+    const QString path = makeDatabase(folder);
+    {
+        db::Connection c;
+        c.Open(fileCs(path));
+        c.QueryValue(QStringLiteral("SELECT 1"));
+    } // idles in the pool
+    db::CompactDatabaseFile(path);
+    db::Connection c;
+    c.Open(fileCs(path));
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('after')"));
+    EXPECT_EQ(rowCount(path), 10001);
+}
+
+TEST(Backup, OnlineCopyOfALiveDatabase)
+{
+    testenv::TestFolder folder;
+    const QString path = makeDatabase(folder);
+    db::Connection writer;
+    writer.Open(fileCs(path));
+    writer.BeginTransaction();
+    writer.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('uncommitted')"));
+    const QString copy = folder.file(QStringLiteral("Copy of CV.mdb"));
+    db::BackupDatabaseFile(fileCs(path), copy);
+    writer.CommitTransaction();
+    EXPECT_EQ(integrity(copy), QStringLiteral("ok"));
+    EXPECT_EQ(rowCount(copy), 10000);
+    db::BackupDatabaseFile(fileCs(path), copy); // replaces an older copy
+    EXPECT_EQ(rowCount(copy), 10001);
+}

@@ -1,0 +1,126 @@
+#include "LayerFixture.h"
+
+#include "platform/db/Error.h"
+
+using namespace layertest;
+
+class RecordsetTest : public testenv::EngineTest {};
+INSTANTIATE_ENGINE_TESTS(RecordsetTest);
+
+TEST_P(RecordsetTest, NavigatesAndDeletesLikeTheSystemExpects)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table] ORDER BY ID"), c, db::CursorType::Keyset, db::LockType::Pessimistic);
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_FALSE(rs.Bof());
+    rs.MoveLast();
+    EXPECT_EQ(rs[u"COUNT"].toInt(), 3);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_THROW(rs[u"Count"].value(), db::DbError);
+    EXPECT_THROW(rs.MoveNext(), db::DbError);
+    EXPECT_THROW(rs[u"No Such Field"], db::DbError);
+    // delete every row the way the system's loops do
+    rs.MoveFirst();
+    int visited = 0;
+    while (!rs.Eof()) {
+        ++visited;
+        rs.Delete();
+        rs.MoveNext();
+    }
+    EXPECT_EQ(visited, 3);
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 0);
+    rs.Requery();
+    EXPECT_TRUE(rs.Eof() && rs.Bof());
+}
+
+TEST_P(RecordsetTest, CancelledEditLeavesTheRowAndReadOnlyRefuses)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 1"), c, db::CursorType::Keyset, db::LockType::Pessimistic);
+    rs[u"Last Name"] = QStringLiteral("Changed");
+    EXPECT_EQ(rs[u"Last Name"].toString(), QStringLiteral("Changed"));
+    EXPECT_EQ(rs[u"Last Name"].originalValue().toString(), QStringLiteral("Smith"));
+    rs.CancelUpdate();
+    EXPECT_EQ(rs[u"Last Name"].toString(), QStringLiteral("Smith"));
+    EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 1).toString(), QStringLiteral("Smith"));
+    rs.Close();
+
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 1"), c);
+    try {
+        rs[u"Last Name"] = QStringLiteral("x");
+        ADD_FAILURE() << "a read-only recordset took a change";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::NotUpdatable);
+    }
+    // a join is read-only too
+    db::Recordset joined;
+    joined.Open(QStringLiteral("SELECT a.ID, b.[Last Name] FROM [Things Table] a INNER JOIN [Things Table] b ON a.ID = b.ID"), c,
+                db::CursorType::Keyset, db::LockType::Optimistic);
+    EXPECT_EQ(joined.RecordCount(), 3);
+    EXPECT_FALSE(joined.Updatable());
+}
+
+TEST_P(RecordsetTest, AChangedColumnIsNotOverwritten)
+{
+    db::Connection a, b;
+    a.Open(connectionString());
+    makeThings(a);
+    b.Open(connectionString());
+    db::Recordset ra, rb;
+    ra.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 1"), a, db::CursorType::Keyset, db::LockType::Optimistic);
+    rb.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 1"), b, db::CursorType::Keyset, db::LockType::Optimistic);
+
+    ra[u"Last Name"] = QStringLiteral("FromA");
+    ra.Update();
+    // another column of the same row: no conflict
+    rb[u"Count"] = 42;
+    rb.Update();
+    EXPECT_EQ(cellOf(a, QStringLiteral("Last Name"), 1).toString(), QStringLiteral("FromA"));
+    EXPECT_EQ(cellOf(a, QStringLiteral("Count"), 1).toInt(), 42);
+    // the column A changed, from B's stale read: refused
+    rb[u"Last Name"] = QStringLiteral("FromB");
+    try {
+        rb.Update();
+        ADD_FAILURE() << "a stale edit overwrote another's change";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::RowChanged);
+    }
+    rb.CancelUpdate();
+    EXPECT_EQ(cellOf(a, QStringLiteral("Last Name"), 1).toString(), QStringLiteral("FromA"));
+    // a money column read back exactly compares equal
+    ra.Requery();
+    ra[u"Amount"] = *db::Currency::parse(QStringLiteral("0.3"));
+    ra.Update();
+    ra.Requery();
+    ra[u"Amount"] = *db::Currency::parse(QStringLiteral("0.1"));
+    ra.Update();
+    EXPECT_EQ(cellOf(a, QStringLiteral("Amount"), 1).toCurrency().units(), 1000);
+}
+
+TEST_P(RecordsetTest, AddNewGivesTheNewRowItsDefaults)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 0"), c, db::CursorType::Keyset, db::LockType::Pessimistic);
+    EXPECT_TRUE(rs.Eof());
+    rs.AddNew();
+    rs.Update();
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_EQ(rs[u"ID"].toLong(), 1);
+    EXPECT_FALSE(rs[u"Active"].toBool());
+    EXPECT_FALSE(rs[u"Active"].isNull());
+    EXPECT_EQ(c.LastInsertId(), 1);
+    rs[u"Last Name"] = QStringLiteral("Later");
+    rs.Update();
+    EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 1).toString(), QStringLiteral("Later"));
+}

@@ -1,0 +1,131 @@
+#include "LayerFixture.h"
+
+#include "platform/db/Error.h"
+
+using namespace layertest;
+
+class TypesTest : public testenv::EngineTest {};
+INSTANTIATE_ENGINE_TESTS(TypesTest);
+
+TEST_P(TypesTest, ValuesRoundTripWithTheirTypes)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table]"), c, db::CursorType::Keyset, db::LockType::Pessimistic);
+    rs.AddNew();
+    rs[u"last name"] = QStringLiteral("Ñúñez");
+    rs[u"Notes"] = QStringLiteral("00123");
+    rs[u"Amount"] = *db::Currency::parse(QStringLiteral("1234.5678"));
+    rs[u"Count"] = 2147483647;
+    rs[u"Small"] = -32768;
+    rs[u"Ratio"] = 0.1;
+    rs[u"Active"] = true;
+    rs[u"When"] = QDateTime(QDate(2026, 12, 13), QTime(14, 5, 0));
+    rs[u"Picture"] = QByteArray("\x00\x01\xff", 3);
+    rs[u"Code"] = QStringLiteral("");
+    rs.Update();
+    const qint64 id = rs[u"ID"].toLong();
+    EXPECT_GT(id, 0);
+    rs.Close();
+
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = ?"), c, db::CursorType::Keyset, db::LockType::ReadOnly, {db::Value(id)});
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs[u"Last Name"].toString(), QStringLiteral("Ñúñez"));
+    EXPECT_EQ(rs[u"Notes"].value().kind(), db::Value::Kind::Text) << "a memo of digits stays text";
+    EXPECT_EQ(rs[u"Notes"].toString(), QStringLiteral("00123"));
+    EXPECT_EQ(rs[u"Amount"].toCurrency().units(), 12345678);
+    EXPECT_EQ(rs[u"Count"].toLong(), 2147483647);
+    EXPECT_EQ(rs[u"Small"].toInt(), -32768);
+    EXPECT_DOUBLE_EQ(rs[u"Ratio"].toDouble(), 0.1);
+    EXPECT_EQ(rs[u"Active"].value().kind(), db::Value::Kind::Bool);
+    EXPECT_TRUE(rs[u"Active"].toBool());
+    EXPECT_EQ(rs[u"When"].toDateTime(), QDateTime(QDate(2026, 12, 13), QTime(14, 5, 0)));
+    EXPECT_EQ(rs[u"Picture"].toBytes(), QByteArray("\x00\x01\xff", 3));
+    EXPECT_FALSE(rs[u"Code"].isNull()) << "an empty text stays distinct from Null";
+    EXPECT_EQ(rs[u"Code"].toString(), QString());
+    c.Execute(QStringLiteral("UPDATE [Things Table] SET Code = NULL"));
+    EXPECT_TRUE(c.QueryValue(QStringLiteral("SELECT Code FROM [Things Table]")).isNull());
+    EXPECT_EQ(rs[u"Active"].Type(), 11);
+    EXPECT_EQ(rs[u"Notes"].Type(), 203);
+    EXPECT_EQ(rs[u"Last Name"].DefinedSize(), 20);
+}
+
+TEST_P(TypesTest, YesNoIsNeverNullAndDefaultsToFalse)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE Active = FALSE")).toInt(), 3);
+    EXPECT_THROW(c.Execute(QStringLiteral("UPDATE [Things Table] SET Active = NULL")), db::DbError);
+    c.Execute(QStringLiteral("UPDATE [Things Table] SET Active = TRUE WHERE [Count] = 2"));
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE Active = TRUE")).toString(), QStringLiteral("jones"));
+}
+
+TEST_P(TypesTest, TextWidthsAreEnforcedAndNulRefused)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] (Code) VALUES (?)"), {QStringLiteral("12345")});
+    try {
+        c.Execute(QStringLiteral("INSERT INTO [Things Table] (Code) VALUES (?)"), {QStringLiteral("123456")});
+        ADD_FAILURE() << "a text wider than its column was stored";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::TooLong);
+    }
+    EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO [Things Table] (Notes) VALUES (?)"), {QString(QStringLiteral("a") + QChar(0) + u'b')}),
+                 db::DbError);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 1);
+}
+
+TEST_P(TypesTest, IdsAreNeverHandedOutTwice)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    c.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE ID = 3"));
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('four')"));
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT ID FROM [Things Table] WHERE [Last Name] = 'four'")).toInt(), 4);
+    c.InsertWithId(QStringLiteral("Things Table"), 100);
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] (ID, [Last Name]) VALUES (200, 'explicit')"));
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('next')"));
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT ID FROM [Things Table] WHERE [Last Name] = 'next'")).toInt(), 201);
+    c.Execute(QStringLiteral("DELETE FROM [Things Table]"));
+    c.ResetCounter(QStringLiteral("Things Table"), 1);
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('again')"));
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT ID FROM [Things Table]")).toInt(), 1);
+}
+
+TEST_P(TypesTest, MoneySumsAreExact)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    std::vector<db::Params> rows;
+    for (int i = 0; i < 10000; ++i)
+        rows.push_back({db::Value(*db::Currency::parse(i % 2 ? QStringLiteral("0.1") : QStringLiteral("0.2")))});
+    c.ExecuteBatch(QStringLiteral("INSERT INTO [Things Table] (Amount) VALUES (?)"), rows);
+    const db::Value sum = c.QueryValue(QStringLiteral("SELECT SUM(Amount) FROM [Things Table]"));
+    EXPECT_EQ(sum.toCurrency().units(), 15000000) << sum.describe().toStdString();
+    // arithmetic in SQL texts stays exact at four places
+    c.Execute(QStringLiteral("UPDATE [Things Table] SET Amount = Amount + 0.2"));
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT SUM(Amount) FROM [Things Table]")).toCurrency().units(), 35000000);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE Amount = 0.3")).toInt(), 5000);
+}
+
+TEST_P(TypesTest, TextComparesWithoutRegardToCase)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT [Count] FROM [Things Table] WHERE [Last Name] = 'SMITH'")).toInt(), 1);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT [Count] FROM [Things Table] WHERE [Last Name] = ?"), {QStringLiteral("JONES")}).toInt(), 2);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT [Count] FROM [Things Table] WHERE [Last Name] LIKE ?"), {QStringLiteral("o'b%")}).toInt(), 3);
+    const auto sorted = c.Query(QStringLiteral("SELECT [Last Name] FROM [Things Table] ORDER BY [Last Name]"));
+    ASSERT_EQ(sorted.rows.size(), 3u);
+    EXPECT_EQ(sorted.rows[0][0].toString(), QStringLiteral("jones"));
+    EXPECT_EQ(sorted.rows[1][0].toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(sorted.rows[2][0].toString(), QStringLiteral("Smith"));
+}

@@ -1,0 +1,75 @@
+// A second process for the tests of claims, locks and exclusive use: reads
+// one command per line from standard input and answers "ok" or "err N".
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/LayerSettings.h"
+#include "platform/db/Maintenance.h"
+#include "platform/db/Recordset.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QThread>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QString cs = QString::fromUtf8(argv[1]);
+    if (argc > 2)
+        db::layerSettings().computerName = QString::fromUtf8(argv[2]);
+    db::Connection conn;
+    db::Recordset rs;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QString cmd = QString::fromStdString(line).trimmed();
+        const QStringList w = cmd.split(u' ', Qt::SkipEmptyParts);
+        if (w.isEmpty())
+            continue;
+        try {
+            if (w[0] == QLatin1String("open")) {
+                conn.Open(cs);
+            } else if (w[0] == QLatin1String("openx")) {
+                conn.Open(cs, true);
+            } else if (w[0] == QLatin1String("claim")) { // claim ID: a row of [Things Table]
+                rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = ?"), conn,
+                        db::CursorType::Keyset, db::LockType::Pessimistic, {db::Value(w[1].toLongLong())});
+                rs[u"Count"] = rs[u"Count"].value();
+            } else if (w[0] == QLatin1String("cancel")) {
+                rs.CancelUpdate();
+            } else if (w[0] == QLatin1String("begin")) {
+                conn.BeginTransaction();
+            } else if (w[0] == QLatin1String("exec")) {
+                conn.Execute(cmd.mid(5));
+            } else if (w[0] == QLatin1String("commit")) {
+                conn.CommitTransaction();
+            } else if (w[0] == QLatin1String("compact")) { // compact PATH [pause]: pause before the swap
+                const bool pause = w.size() > 2;
+                db::setCompactionStepHook([pause](const char* step) {
+                    if (pause && QByteArray(step) == "swap") {
+                        std::cout << "paused" << std::endl;
+                        QThread::sleep(600);
+                    }
+                });
+                db::CompactDatabaseFile(w[1]);
+            } else if (w[0] == QLatin1String("close")) {
+                rs.Close();
+                conn.Close();
+            } else if (w[0] == QLatin1String("quit")) {
+                std::cout << "ok" << std::endl;
+                return 0;
+            } else {
+                std::cout << "err unknown" << std::endl;
+                continue;
+            }
+            std::cout << "ok" << std::endl;
+        } catch (const db::DbError& e) {
+            std::cout << "err " << e.number() << ' ' << e.description().toStdString() << std::endl;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,103 @@
+#include "support/DbTest.h"
+
+#include "platform/base/AppContext.h"
+#include "platform/db/Create.h"
+#include "platform/db/Error.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QUuid>
+
+namespace testenv {
+
+std::string engineName(const ::testing::TestParamInfo<db::Engine>& info)
+{
+    return info.param == db::Engine::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+QString pgConnectionString(const QString& database)
+{
+    return QStringLiteral("Provider=SQLOLEDB.1;Integrated Security=SSPI;Data Source=%1:%2;Persist Security Info=False;Initial Catalog=%3;")
+        .arg(pgHost()).arg(pgPort()).arg(database);
+}
+
+namespace {
+
+// The template with the layer's extension and domains, made once per cluster.
+const QString& pgTemplate()
+{
+    static const QString name = [] {
+        const QString t = QStringLiteral("corvane_test_template");
+        const QString cs = pgConnectionString(t);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            try {
+                if (db::ServerDatabaseExists(cs))
+                    return t;
+                db::CreateServerDatabase(cs);
+                platform::AppContext::instance().reset(); // nobody stays connected to the template
+                return t;
+            } catch (const db::DbError& e) {
+                // another test process is making it at this moment
+                if (e.description().contains(QLatin1String("already exists")) || e.description().contains(QLatin1String("being accessed")))
+                    QThread::msleep(100);
+                else
+                    throw;
+            }
+        }
+        return t;
+    }();
+    return name;
+}
+
+} // namespace
+
+void EngineTest::SetUp()
+{
+    folder_ = std::make_unique<TestFolder>();
+    if (engine() == db::Engine::Postgres && pgConnInfo().isEmpty())
+        GTEST_FAIL() << "CORVANE_TEST_PG is not set: run the tests through ./test";
+    main_ = newDatabase(QStringLiteral("CV.MDB"));
+}
+
+QString EngineTest::newFileDatabase(const QString& fileName)
+{
+    const QString path = folder_->file(fileName);
+    db::CreateDatabaseFile(path);
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=False").arg(path);
+}
+
+QString EngineTest::newDatabase(const QString& name)
+{
+    if (engine() == db::Engine::Sqlite)
+        return newFileDatabase(name);
+    const QString db = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
+    const QString cs = pgConnectionString(db);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            db::CreateServerDatabase(cs, pgTemplate());
+            break;
+        } catch (const db::DbError& e) {
+            if (attempt < 50 && e.description().contains(QLatin1String("being accessed"))) {
+                QThread::msleep(50);
+                continue;
+            }
+            throw;
+        }
+    }
+    serverDatabases_ << cs;
+    return cs;
+}
+
+void EngineTest::TearDown()
+{
+    platform::AppContext::instance().reset();
+    for (const QString& cs : std::as_const(serverDatabases_)) {
+        try {
+            db::DropServerDatabase(cs);
+        } catch (...) {
+        }
+    }
+    platform::AppContext::instance().reset();
+}
+
+} // namespace testenv

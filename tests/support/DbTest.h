@@ -1,0 +1,42 @@
+#pragma once
+// Tests that run on both engines: each test gets its own empty database, a
+// SQLite file in its own folder or a fresh PostgreSQL database in the
+// throwaway cluster that ./test starts.
+#include "platform/db/Connection.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testenv {
+
+class EngineTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    db::Engine engine() const { return GetParam(); }
+    bool isSqlite() const { return engine() == db::Engine::Sqlite; }
+    // The test's main database.
+    const QString& connectionString() const { return main_; }
+    // Another empty database of the test's engine ("name" names its file or database).
+    QString newDatabase(const QString& name);
+    // A SQLite file database in the test's folder, whatever the engine.
+    QString newFileDatabase(const QString& fileName);
+    TestFolder& folder() { return *folder_; }
+
+private:
+    std::unique_ptr<TestFolder> folder_;
+    QString main_;
+    QStringList serverDatabases_;
+};
+
+std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
+
+// A connection string to a PostgreSQL database of the test cluster.
+QString pgConnectionString(const QString& database);
+
+} // namespace testenv
+
+#define INSTANTIATE_ENGINE_TESTS(Fixture) \
+    INSTANTIATE_TEST_SUITE_P(Engines, Fixture, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres), testenv::engineName)
