@@ -140,4 +140,155 @@ QString writeTree(const Nodes& nodes, QStringView tail, Engine engine, int* para
     return w.out;
 }
 
+namespace {
+
+bool isValueKeyword(Keyword k) { return k == Keyword::True || k == Keyword::False || k == Keyword::Null; }
+
+} // namespace
+
+qsizetype prevSig(const Nodes& s, qsizetype i)
+{
+    for (--i; i >= 0; --i)
+        if (!s[size_t(i)].dropped)
+            return i;
+    return -1;
+}
+
+qsizetype nextSig(const Nodes& s, qsizetype i)
+{
+    for (++i; i < qsizetype(s.size()); ++i)
+        if (!s[size_t(i)].dropped)
+            return i;
+    return -1;
+}
+
+bool isComparison(const Node& n)
+{
+    if (n.shape != Shape::Token || n.kind != TokenKind::Op)
+        return false;
+    const QStringView s = n.src;
+    return s == u"=" || s == u"<>" || s == u"!=" || s == u"<" || s == u">" || s == u"<=" || s == u">=";
+}
+
+bool isBoundary(const Node& n)
+{
+    if (n.shape != Shape::Token)
+        return false;
+    switch (n.kind) {
+    case TokenKind::Comma:
+    case TokenKind::Semi:
+        return true;
+    case TokenKind::Op:
+        return isComparison(n);
+    case TokenKind::Word:
+        return n.role != Keyword::None && !isValueKeyword(n.role);
+    default:
+        return false;
+    }
+}
+
+bool isNameToken(const Node& n)
+{
+    if (n.shape != Shape::Token)
+        return false;
+    return n.kind == TokenKind::Bracket || n.kind == TokenKind::DQuote
+           || (n.kind == TokenKind::Word && n.kw == Keyword::None && !n.generated);
+}
+
+QString unquote(QStringView s)
+{
+    QString inner;
+    inner.reserve(s.size());
+    const QChar q = s.front();
+    for (qsizetype i = 1; i + 1 < s.size(); ++i) {
+        inner += s[i];
+        if (s[i] == q)
+            ++i;
+    }
+    return inner;
+}
+
+QString nameOf(const Node& n)
+{
+    switch (n.kind) {
+    case TokenKind::Bracket: return n.src.mid(1, n.src.size() - 2).toString();
+    case TokenKind::DQuote: return unquote(n.src);
+    default: return n.src.toString();
+    }
+}
+
+QString quoteLiteral(QString text)
+{
+    text.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+std::vector<std::pair<size_t, size_t>> splitItems(const Nodes& kids)
+{
+    std::vector<std::pair<size_t, size_t>> items;
+    size_t start = 0;
+    for (size_t i = 0; i <= kids.size(); ++i) {
+        if (i == kids.size() || (kids[i].shape == Shape::Token && kids[i].kind == TokenKind::Comma)) {
+            items.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    if (items.size() == 1 && items[0].first == items[0].second)
+        items.clear();
+    return items;
+}
+
+void appendNodes(Nodes& to, Nodes& from, size_t b, size_t e, QStringView firstWs)
+{
+    for (size_t k = b; k < e; ++k) {
+        Node n = std::move(from[k]);
+        if (k == b)
+            n.ws = firstWs;
+        to.push_back(std::move(n));
+    }
+}
+
+bool endsOperand(const Node& n)
+{
+    if (n.shape != Shape::Token)
+        return true;
+    switch (n.kind) {
+    case TokenKind::Word:
+    case TokenKind::Bracket:
+    case TokenKind::DQuote:
+    case TokenKind::String:
+    case TokenKind::Date:
+    case TokenKind::Number:
+    case TokenKind::Param:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isName(const Node& n)
+{
+    return n.shape == Shape::Token
+           && (n.kind == TokenKind::Word || n.kind == TokenKind::Bracket || n.kind == TokenKind::DQuote);
+}
+
+// One literal, name, qualified name, call, CASE or parenthesised group.
+bool isPrimary(const Nodes& s, size_t b, size_t e)
+{
+    const size_t len = e - b;
+    if (len == 1)
+        return s[b].shape != Shape::Token || endsOperand(s[b]);
+    if (len == 2)
+        return s[b].shape == Shape::Token && s[b].kind == TokenKind::Word && s[b + 1].shape == Shape::Group;
+    if (len % 2 == 0)
+        return false;
+    for (size_t k = b; k < e; ++k) {
+        const bool dotPlace = (k - b) % 2 == 1;
+        if (dotPlace ? !(s[k].shape == Shape::Token && s[k].kind == TokenKind::Dot)
+                     : !(isName(s[k]) || (k + 1 == e && s[k].isOp(u'*'))))
+            return false;
+    }
+    return true;
+}
+
 } // namespace db::sql

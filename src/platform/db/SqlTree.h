@@ -6,6 +6,7 @@
 #include "platform/db/SqlTokenizer.h"
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace db::sql {
@@ -56,5 +57,33 @@ Nodes buildTree(QStringView text, const std::vector<Token>& tokens, QStringView*
 // where two tokens would otherwise run together into another token (two
 // words, "--", "/*", two literals, E'...').
 QString writeTree(const Nodes& nodes, QStringView tail, Engine engine, int* parameterCount);
+
+// ---- reading the nodes of one level -------------------------------------
+
+// The previous or next node that is not dropped; -1 when there is none.
+qsizetype prevSig(const Nodes& s, qsizetype i);
+qsizetype nextSig(const Nodes& s, qsizetype i);
+
+bool isComparison(const Node& n);            // = <> != < > <= >=
+// A clause word, comparison, comma or ";": what an expression ends at.
+bool isBoundary(const Node& n);
+// A token that can name a table or column: a bracketed or quoted name, or a
+// bare word that is no keyword.
+bool isNameToken(const Node& n);
+bool isName(const Node& n);                  // any word, bracketed or quoted name
+bool endsOperand(const Node& n);             // a value, name or group
+// One literal, name, qualified name (t.c, t.*), call, CASE or group.
+bool isPrimary(const Nodes& s, size_t b, size_t e);
+
+// The name a name token stands for, without its delimiters.
+QString nameOf(const Node& n);
+// The text of a quoted token ('..' or ".."), doubled quotes made single.
+QString unquote(QStringView quoted);
+QString quoteLiteral(QString text);          // 'text' with quotes doubled
+
+// The [begin, end) ranges of a group's comma-separated items.
+std::vector<std::pair<size_t, size_t>> splitItems(const Nodes& kids);
+// Moves from[b, e) to the end of `to`, the first node with the blanks given.
+void appendNodes(Nodes& to, Nodes& from, size_t b, size_t e, QStringView firstWs);
 
 } // namespace db::sql

@@ -71,6 +71,9 @@ TEST(SqlRewrite, LiteralsKeepTheirContent)
         {"SELECT ID FROM Clients WHERE [Last Name] LIKE 'Sm*th?' OR [Last Name] LIKE '%a*' OR Notes NOT LIKE \"b?\"",
          "SELECT ID FROM Clients WHERE [Last Name] LIKE 'Sm%th_' OR [Last Name] LIKE '%a*' OR Notes NOT LIKE 'b_'",
          "SELECT \"ID\" FROM \"Clients\" WHERE \"Last Name\" LIKE 'Sm%th_' OR \"Last Name\" LIKE '%a*' OR \"Notes\" NOT LIKE 'b_'"},
+        // a LIKE prefix escaped for literal matching is left as it is
+        {"SELECT ID FROM Clients WHERE [Last Name] LIKE 'O''B\\_*?%' ESCAPE '\\'", nullptr,
+         "SELECT \"ID\" FROM \"Clients\" WHERE \"Last Name\" LIKE 'O''B\\_*?%' ESCAPE '\\'"},
         // no comment, no escape string and no merged literal can come out of the rewrite
         {"SELECT 1--1, 2/*3*/, E'x'", "SELECT 1- -1, 2/ *3*/, E 'x'", "SELECT 1- -1, 2/ *3*/, E 'x'"},
     });
