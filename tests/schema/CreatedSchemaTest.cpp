@@ -1,0 +1,71 @@
+// Databases made from the description hold exactly what it says, on both engines.
+#include "schema/Schema.h"
+#include "support/DbTest.h"
+
+#include <gtest/gtest.h>
+
+using schema::Database;
+using schema::Version;
+
+class CreatedSchemaTest : public testenv::EngineTest {
+protected:
+    // Creates every table of db at version v and compares the result with the description.
+    void createAndCompare(Database db, Version v, const QString& connectionString)
+    {
+        db::Connection c;
+        c.Open(connectionString);
+        const QList<db::TableDef> tables = schema::databaseAt(db, v);
+        for (const auto& t : tables)
+            c.CreateTable(t);
+        for (const auto& t : tables) {
+            const std::string where = QString(t.name + u'@' + v.toString()).toStdString();
+            ASSERT_TRUE(c.TableExists(t.name)) << where;
+            const db::CatalogTable* made = c.catalog().table(t.name);
+            ASSERT_NE(made, nullptr) << where;
+            EXPECT_EQ(made->name, t.name) << where;
+            ASSERT_EQ(made->columns.size(), t.columns.size()) << where;
+            for (qsizetype i = 0; i < t.columns.size(); ++i) {
+                const db::ColumnDef& want = t.columns[i];
+                const db::CatalogColumn& got = made->columns[i];
+                const std::string col = where + " " + want.name.toStdString();
+                EXPECT_EQ(got.name, want.name) << col;   // canonical spelling and order
+                EXPECT_EQ(got.type, want.type) << col;
+                EXPECT_EQ(got.width, want.width) << col;
+                // SQLite reports its rowid key as nullable; it never holds Null.
+                if (want.type != db::ColumnType::AutoNumber) {
+                    EXPECT_EQ(got.nullable, want.nullable) << col;
+                }
+            }
+            QStringList wantIndexes;
+            for (const auto& ix : t.indexes)
+                wantIndexes.append(ix.name);
+            QStringList gotIndexes = c.IndexNames(t.name);
+            wantIndexes.sort();
+            gotIndexes.sort();
+            EXPECT_EQ(gotIndexes, wantIndexes) << where;
+        }
+    }
+};
+INSTANTIATE_ENGINE_TESTS(CreatedSchemaTest);
+
+TEST_P(CreatedSchemaTest, CurrentDatabasesMatchTheDescription)
+{
+    // The main database on the engine under test; the others are always files.
+    createAndCompare(Database::Main, schema::Current, connectionString());
+    for (Database db : {Database::Users, Database::Query, Database::System})
+        createAndCompare(db, schema::Current, newFileDatabase(schema::fileName(db)));
+    // The structure check's lists are what a new database holds.
+    db::Connection c;
+    c.Open(connectionString());
+    for (const char* table : {"Agencies", "Cases", "Clients", "Payments Received", "Restitution Received"}) {
+        QStringList names = c.IndexNames(QString::fromUtf8(table));
+        names.sort();
+        EXPECT_EQ(names, schema::expectedIndexes(Database::Main, QString::fromUtf8(table))) << table;
+    }
+}
+
+TEST_P(CreatedSchemaTest, OlderVersionsCanBeBuilt)
+{
+    createAndCompare(Database::Main, schema::Base, newDatabase(QStringLiteral("base.mdb")));
+    createAndCompare(Database::Main, Version{2, 14}, newDatabase(QStringLiteral("v2_14.mdb")));
+}
