@@ -1,0 +1,61 @@
+#pragma once
+// Writing rows through open recordsets with the system's retry rules, and
+// claiming a row before a window lets the person change it.
+#include <QString>
+
+#include <cstdint>
+
+namespace db {
+class Connection;
+class Field;
+class Recordset;
+}
+
+namespace core {
+
+// Answers of CanEditRecord.
+enum ClaimResult : int {
+    ClaimGranted = 0,       // the row is claimed for the caller's connection
+    ClaimBusyElsewhere = 1, // another connection holds it: read-only
+    ClaimFailed = 2,        // any other error: close the window / stop
+};
+
+// Writes the pending row. Busy and time-out failures are retried up to five
+// times (each after the OK/Cancel prompt, or after 250 ms when quiet; Cancel
+// gives up at once); a row not available is retried without counting, and in
+// quiet mode the person is asked now and then whether to go on. Other
+// failures show the "** Update Failed **" message. True when written.
+bool UpdateRecord(db::Recordset& recordset, bool refreshCache, bool isAccess, bool quiet = false);
+
+// Deletes the current row. A row that is locked (busy, claimed by another
+// connection, or held in CV_Lock_Queue by someone else) is tried again every
+// second; every eleventh attempt shows a reminder with OK and Cancel, and
+// Cancel gives up (False). Other failures show the "** Delete Failed **"
+// message. True when deleted.
+bool DeleteRecord(db::Recordset& recordset, bool refreshCache, bool isAccess);
+
+// Drops the pending edit or addition of the current row.
+bool CancelRecordUpdate(db::Recordset& recordset);
+
+// Starts a new row (the database gives its ID when it is written).
+bool AdoAutoAddRS(db::Recordset& recordset);
+
+// With an ID below 1 as AdoAutoAddRS; otherwise inserts a row with exactly
+// that ID into the table (a table of the schema) and reopens the recordset
+// on it ("SELECT * FROM table WHERE ID = id"). True when the recordset then
+// has its row. Fails without a message. dataSourceType is "Access" or "SQL
+// Server" (the layer does the identity insert on either).
+bool AddNewRecordWithID(const QString& dataSourceType, db::Connection& connection, db::Recordset& recordset,
+                        const QString& table, std::int32_t id);
+
+// Claims the field's row by writing its value back. 1 when another
+// connection holds it ("This record is apparently being updated
+// elsewhere..." when showMessage, then on a file database the connected
+// computers when a connection is given); 2 on any other error (shown).
+int CanEditRecord(db::Field field, bool showMessage, db::Connection* connection = nullptr);
+
+// Shows "Current Computers In Use:" with each computer connected to the
+// database once, in roster order.
+void ListConnectedComputers(db::Connection& connection);
+
+} // namespace core
