@@ -189,7 +189,9 @@ long long Connection::Execute(const QString& sql, const Params& params)
 
     // In an edit session: write in one short transaction and keep what the
     // rows held before.
-    const QString table = shape.table;
+    // before-images name the table in its canonical spelling
+    const CatalogTable* known = catalog().table(shape.table);
+    const QString table = known ? known->name : shape.table;
     const QString t = u'[' + table + u']';
     b.begin();
     try {
@@ -445,8 +447,10 @@ void Connection::DropIndex(const QString& table, const QString& logicalIndex)
     runDdl(*this, {backend().dropIndexSql(table, physicalIndexName(table, logicalIndex))});
 }
 
-void Connection::InsertWithId(const QString& table, qint64 id)
+void Connection::InsertWithId(const QString& given, qint64 id)
 {
+    const CatalogTable* known = catalog().table(given);
+    const QString table = known ? known->name : given;
     Backend& b = backend();
     const Engine e = b.engine();
     b.run(QStringLiteral("INSERT INTO ") + quoteIdentifier(table, e) + QStringLiteral(" (") + quoteIdentifier(QStringLiteral("ID"), e)

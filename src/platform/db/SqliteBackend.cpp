@@ -354,10 +354,12 @@ public:
                 int w = 0;
                 const QByteArray decl = c[2].toString().toUtf8();
                 col.type = typeOfDecl(decl.constData(), &w);
-                if (c[5].toLong() > 0 && col.type == ColumnType::Long)
-                    col.type = ColumnType::AutoNumber;
                 col.width = w;
                 col.nullable = c[3].toLong() == 0;
+                if (c[5].toLong() > 0 && col.type == ColumnType::Long) {
+                    col.type = ColumnType::AutoNumber;
+                    col.nullable = false;
+                }
                 t.columns << col;
             }
             catalog.addTable(std::move(t));

@@ -218,8 +218,8 @@ QDateTime parseDateTime(const QString& input)
         const bool pm = ampm.startsWith(u'p', Qt::CaseInsensitive);
         if (h == 12)
             h = pm ? 12 : 0;
-        else if (pm)
-            h += 12;
+        else if (pm && h < 12)
+            h += 12; // "23:59PM" reads as 23:59
     }
     const QDate date(y, mo, d);
     const QTime time(h, mi, s);

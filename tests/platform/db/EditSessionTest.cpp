@@ -23,7 +23,7 @@ TEST_P(EditSessionTest, RollbackPutsBackEveryRowItWrote)
     rs[u"Last Name"] = QStringLiteral("Added");
     rs.Update();
     const qint64 added = rs[u"ID"].toLong();
-    c.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE ID = 2"));
+    c.Execute(QStringLiteral("DELETE FROM [things TABLE] WHERE ID = 2")); // any spelling of the name
     c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = [Count] + 10, Code = 'x' WHERE ID = 3"));
     c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('Inserted')"));
     // the writes are visible at once
