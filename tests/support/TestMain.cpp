@@ -17,6 +17,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // password hashes at the lowest cost
+    if (qEnvironmentVariableIsEmpty("CORVANE_PASSWORD_COST"))
+        qputenv("CORVANE_PASSWORD_COST", "test");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ContextReset);
