@@ -1,0 +1,34 @@
+#pragma once
+// Fills a database with a large office (see Office.h) through the data layer,
+// on either engine, fast: rows go in big batches (ExecuteBatch inside real
+// transactions; several rows per statement on PostgreSQL, pipelined), and
+// the secondary indexes of the tables it creates are built after the load.
+#include <QString>
+#include <functional>
+
+namespace benchgen {
+
+struct GenerateOptions {
+    quint64 seed = 1;
+    double scale = 1.0;                 // 0.01 for quick runs
+    // Called now and then while a table fills (done of total rows).
+    std::function<void(const QString& table, qint64 done, qint64 total)> progress;
+};
+
+// Creates the tables of the current main database that are missing, writes
+// the rows of a new installation into its empty code tables, then the
+// office's rows. Refuses (DbError) when one of the big tables already holds
+// rows. The database must exist.
+void GenerateOffice(const QString& connectionString, const GenerateOptions& options = {});
+
+// A SQLite file holding the office of these options: generated on first use
+// into the cache folder and reused afterwards; the key is seed, scale, schema
+// version and the generator's revision. An empty folder means the build's
+// cache folder (build/bench/cache).
+QString CachedOfficeFile(const GenerateOptions& options, const QString& cacheFolder = QString());
+
+QString defaultCacheFolder();
+// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;"
+QString sqliteConnectionString(const QString& path);
+
+} // namespace benchgen
