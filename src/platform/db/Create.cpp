@@ -61,6 +61,10 @@ void CreateDatabaseFile(const QString& path)
     sqlite3_close_v2(db);
     if (rc != SQLITE_OK)
         throw DbError(err::Command, QStringLiteral("Cannot create '%1': %2").arg(p, msg), rc);
+    // a file made where an earlier one was removed: what the pool knew of that one is stale
+    ConnectionInfo info;
+    info.file = p;
+    detail::pool().flush(detail::databaseKey(info));
 }
 
 void CreateServerDatabase(const QString& connectionString, const QString& templateDatabase)
