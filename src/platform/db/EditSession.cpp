@@ -18,8 +18,9 @@ QString sameValueTest(Backend& backend, const QString& col, int paramIndex, int 
     case ColumnType::Currency:
         return QStringLiteral("round(") + col + QStringLiteral(", 4) IS round(") + p + QStringLiteral(", 4)");
     case ColumnType::DateTime:
-        return QStringLiteral("coalesce(datetime(") + col + QStringLiteral("), ") + col + QStringLiteral(") IS coalesce(datetime(")
-               + p + QStringLiteral("), ") + p + u')';
+        // one "?" only: the caller binds one value per test
+        return QStringLiteral("coalesce(datetime(") + col + QStringLiteral("), ") + col
+               + QStringLiteral(") IS (SELECT coalesce(datetime(v), v) FROM (SELECT ") + p + QStringLiteral(" AS v))");
     default:
         return col + QStringLiteral(" IS ") + p;
     }
