@@ -1,0 +1,92 @@
+#include "platform/ui/DataCombo.h"
+
+#include "platform/ui/DataSource.h"
+#include "platform/ui/ValueText.h"
+
+#include <QLineEdit>
+
+namespace ui {
+
+namespace {
+
+// The item data of a row: its bound value.
+QVariant toVariant(const db::Value& v) { return QVariant::fromValue(v); }
+
+} // namespace
+
+DataCombo::DataCombo(QWidget* parent)
+    : QComboBox(parent)
+{
+    setProperty("dataBound", true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void DataCombo::setRowSource(DataSource* source, const QString& listField, const QString& boundColumn)
+{
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    listField_ = listField;
+    boundColumn_ = boundColumn;
+    if (source_) {
+        connect(source_, &DataSource::reset, this, &DataCombo::reload);
+        connect(source_, &DataSource::requeried, this, &DataCombo::reload);
+    }
+    reload();
+}
+
+void DataCombo::reload()
+{
+    const db::Value chosen = boundText();
+    const QString typed = isEditable() ? currentText() : QString();
+    const QSignalBlocker quiet(this);
+    clear();
+    if (!source_ || !source_->isOpen())
+        return;
+    const int list = source_->FieldIndex(listField_);
+    const int bound = boundColumn_.isEmpty() ? list : source_->FieldIndex(boundColumn_);
+    if (list < 0)
+        return;
+    const long n = source_->RecordCount();
+    try {
+        for (long r = 0; r < n; ++r) {
+            const db::Value shown = source_->value(r, list);
+            addItem(valueText(shown, source_->FieldType(list)), toVariant(bound >= 0 ? source_->value(r, bound) : shown));
+        }
+    } catch (const db::DbError& e) {
+        source_->reportError(e);
+    }
+    setCurrentIndex(-1);
+    if (!chosen.isNull())
+        setBoundText(chosen);
+    else if (isEditable())
+        setEditText(typed);
+}
+
+db::Value DataCombo::boundText() const
+{
+    const int i = currentIndex();
+    if (i < 0)
+        return db::Value();
+    if (isEditable() && currentText() != itemText(i))
+        return db::Value(); // the text was typed over
+    return itemData(i).value<db::Value>();
+}
+
+void DataCombo::setBoundText(const db::Value& value)
+{
+    int found = -1;
+    if (!value.isNull()) {
+        const QString text = value.toString();
+        for (int i = 0; i < count() && found < 0; ++i) {
+            const db::Value v = itemData(i).value<db::Value>();
+            if (v == value || (v.kind() == db::Value::Kind::Text && v.toString().compare(text, Qt::CaseInsensitive) == 0))
+                found = i;
+        }
+    }
+    setCurrentIndex(found);
+    if (found < 0 && isEditable())
+        setEditText(value.isNull() ? QString() : value.toString());
+}
+
+} // namespace ui

@@ -1,0 +1,43 @@
+#pragma once
+// A data-bound combo box: its list comes from a DataSource (the row
+// source): each row shows its list field and stands for its bound column's
+// value (the bound text). It refills whenever the row source is read again.
+// It carries the property "dataBound" = true, by which a read-only view
+// disables it with the other input controls.
+#include "platform/db/Value.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+namespace ui {
+
+class DataSource;
+
+class DataCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DataCombo(QWidget* parent = nullptr);
+
+    // The list's source and its two columns (names without regard to case).
+    void setRowSource(DataSource* source, const QString& listField, const QString& boundColumn);
+    DataSource* rowSource() const { return source_; }
+    const QString& listField() const { return listField_; }
+    const QString& boundColumn() const { return boundColumn_; }
+
+    // The bound column's value of the chosen row; Null when none is chosen.
+    db::Value boundText() const;
+    // Chooses the row whose bound value equals `value` (texts without regard
+    // to case); none when no row has it (the text is cleared unless the box
+    // is editable and `value` is not Null, then the text shows it).
+    void setBoundText(const db::Value& value);
+
+    // Fills the list from the row source as it stands, keeping the choice.
+    void reload();
+
+private:
+    QPointer<DataSource> source_;
+    QString listField_;
+    QString boundColumn_;
+};
+
+} // namespace ui

@@ -1,0 +1,48 @@
+#pragma once
+// A data-bound grid: a table view over a DataSource through a
+// RecordsetTableModel, one row selected at a time, read-only. Its current
+// row is the source's current row.
+#include "platform/ui/RecordsetTableModel.h"
+
+#include <QTableView>
+
+namespace ui {
+
+class DataSource;
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const;
+    // Captions, widths and Yes/No texts of the columns (see GridColumn).
+    void setColumns(const QList<GridColumn>& columns);
+    RecordsetTableModel& gridModel() { return *model_; }
+
+    // The current row (0-based; -1 when there is none).
+    int row() const;
+    // Makes the row current and scrolls it into view.
+    void setRow(int row);
+    // Scrolls so that the row is the first one shown.
+    void setTopRow(int row);
+    // How many whole rows the grid shows.
+    int visibleRows() const;
+    // The text a cell shows; columnText is of the current row.
+    QString text(int row, int column) const;
+    QString columnText(int column) const;
+
+Q_SIGNALS:
+    // A key went down in the grid (before the grid's own handling).
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void applyWidths();
+    RecordsetTableModel* model_;
+};
+
+} // namespace ui

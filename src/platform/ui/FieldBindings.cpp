@@ -1,0 +1,144 @@
+#include "platform/ui/FieldBindings.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/ValueText.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace ui {
+
+FieldBindings::FieldBindings(DataSource& source, QObject* parent)
+    : QObject(parent), source_(source)
+{
+    connect(&source_, &DataSource::reset, this, [this] {
+        try {
+            read();
+        } catch (const db::DbError& e) {
+            source_.reportError(e);
+        }
+    });
+}
+
+void FieldBindings::add(Kind kind, QObject* control, const QString& field)
+{
+    bindings_.push_back(Binding{kind, control, field, db::Value()});
+}
+
+void FieldBindings::bind(QLineEdit* box, const QString& field) { add(Kind::Line, box, field); }
+void FieldBindings::bind(QPlainTextEdit* box, const QString& field) { add(Kind::Plain, box, field); }
+void FieldBindings::bind(QTextEdit* box, const QString& field) { add(Kind::Rich, box, field); }
+void FieldBindings::bind(QCheckBox* box, const QString& field) { add(Kind::Check, box, field); }
+void FieldBindings::bind(DataCombo* box, const QString& field) { add(Kind::Combo, box, field); }
+void FieldBindings::bind(QLabel* label, const QString& field) { add(Kind::Label, label, field); }
+
+void FieldBindings::bind(QDateTimeEdit* box, const QString& field)
+{
+    if (box->specialValueText().isEmpty())
+        box->setSpecialValueText(QStringLiteral(" ")); // the minimum stands for Null
+    add(Kind::Date, box, field);
+}
+
+void FieldBindings::read()
+{
+    const bool haveRow = source_.isOpen() && source_.currentRow() >= 0;
+    for (Binding& b : bindings_) {
+        if (!b.control)
+            continue;
+        show(b, haveRow && source_.FieldIndex(b.field) >= 0 ? source_.field(b.field) : db::Value());
+    }
+}
+
+void FieldBindings::show(Binding& b, const db::Value& v)
+{
+    b.shown = v;
+    const int column = source_.FieldIndex(b.field);
+    const db::ColumnType type = column >= 0 ? source_.FieldType(column) : db::ColumnType::Text;
+    QObject* c = b.control;
+    switch (b.kind) {
+    case Kind::Line: static_cast<QLineEdit*>(c)->setText(valueText(v, type)); break;
+    case Kind::Plain: static_cast<QPlainTextEdit*>(c)->setPlainText(valueText(v, type)); break;
+    case Kind::Rich: static_cast<QTextEdit*>(c)->setPlainText(valueText(v, type)); break;
+    case Kind::Label: static_cast<QLabel*>(c)->setText(valueText(v, type)); break;
+    case Kind::Check: static_cast<QCheckBox*>(c)->setChecked(v.toBool()); break;
+    case Kind::Combo: static_cast<DataCombo*>(c)->setBoundText(v); break;
+    case Kind::Date: {
+        auto* d = static_cast<QDateTimeEdit*>(c);
+        const QDateTime t = v.toDateTime();
+        d->setDateTime(v.isNull() || !t.isValid() ? d->minimumDateTime() : t);
+        break;
+    }
+    }
+}
+
+db::Value FieldBindings::take(const Binding& b) const
+{
+    QObject* c = b.control;
+    auto fromText = [&b](const QString& text) {
+        // an emptied box gives "" where the column held a value, Null where it held none
+        if (text.isEmpty())
+            return b.shown.isNull() ? db::Value() : db::Value(QString());
+        return db::Value(text);
+    };
+    switch (b.kind) {
+    case Kind::Line: return fromText(static_cast<QLineEdit*>(c)->text());
+    case Kind::Plain: return fromText(static_cast<QPlainTextEdit*>(c)->toPlainText());
+    case Kind::Rich: return fromText(static_cast<QTextEdit*>(c)->toPlainText());
+    case Kind::Label: return b.shown;
+    case Kind::Check: return db::Value(static_cast<QCheckBox*>(c)->isChecked());
+    case Kind::Combo: return static_cast<DataCombo*>(c)->boundText();
+    case Kind::Date: {
+        auto* d = static_cast<QDateTimeEdit*>(c);
+        if (d->dateTime() == d->minimumDateTime() && !d->specialValueText().isEmpty())
+            return db::Value();
+        if (!(d->displayedSections() & QDateTimeEdit::TimeSections_Mask))
+            return db::Value(d->date());
+        return db::Value(d->dateTime());
+    }
+    }
+    return db::Value();
+}
+
+db::Value FieldBindings::controlValue(QObject* control) const
+{
+    for (const Binding& b : bindings_)
+        if (b.control == control)
+            return take(b);
+    return db::Value();
+}
+
+bool FieldBindings::write()
+{
+    db::Recordset* rs = source_.recordset();
+    if (!rs || !rs->IsOpen())
+        return false;
+    for (const Binding& b : bindings_) {
+        if (!b.control || b.kind == Kind::Label)
+            continue;
+        const db::Value now = take(b);
+        bool changed;
+        switch (b.kind) {
+        case Kind::Line:
+        case Kind::Plain:
+        case Kind::Rich: {
+            const int column = source_.FieldIndex(b.field);
+            const db::ColumnType type = column >= 0 ? source_.FieldType(column) : db::ColumnType::Text;
+            changed = valueText(now, type) != valueText(b.shown, type) || now.isNull() != b.shown.isNull();
+            break;
+        }
+        case Kind::Check: changed = now.toBool() != b.shown.toBool(); break;
+        default: changed = now != b.shown || now.isNull() != b.shown.isNull(); break;
+        }
+        if (changed)
+            rs->Fields(b.field) = now;
+    }
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,70 @@
+#pragma once
+// Binds a detail window's controls to the columns of a DataSource's current
+// row: read() fills them (also after every Refresh of the source), write()
+// puts what changed into the recordset's edit buffer, for the window's save
+// to write. Text boxes (line and plain-text edits), memo boxes (rich-text
+// edits, holding the column's text), check boxes, date edits (Null shown
+// as the edit's special value), data-bound combo boxes (the bound value)
+// and labels (shown only).
+#include "platform/db/Value.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+class QCheckBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+
+namespace ui {
+
+class DataCombo;
+class DataSource;
+
+class FieldBindings : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldBindings(DataSource& source, QObject* parent = nullptr);
+
+    void bind(QLineEdit* box, const QString& field);
+    void bind(QPlainTextEdit* box, const QString& field);
+    void bind(QTextEdit* box, const QString& field);
+    void bind(QCheckBox* box, const QString& field);
+    void bind(QDateTimeEdit* box, const QString& field);
+    void bind(DataCombo* box, const QString& field);
+    void bind(QLabel* label, const QString& field);
+
+    // Fills every bound control from the current row (empty when there is
+    // none). Throws db::DbError.
+    void read();
+    // Assigns each control whose value differs from what read() put there
+    // to its field in the recordset's edit buffer; false when the source
+    // holds no editable record. Throws db::DbError (a value the column
+    // refuses, a row claimed elsewhere).
+    bool write();
+
+    // The value a control holds as its field would take it.
+    db::Value controlValue(QObject* control) const;
+
+private:
+    enum class Kind { Line, Plain, Rich, Check, Date, Combo, Label };
+    struct Binding {
+        Kind kind;
+        QPointer<QObject> control;
+        QString field;
+        db::Value shown; // what read() put into the control, as a value
+    };
+    void add(Kind kind, QObject* control, const QString& field);
+    void show(Binding& b, const db::Value& v);
+    db::Value take(const Binding& b) const;
+
+    DataSource& source_;
+    std::vector<Binding> bindings_;
+};
+
+} // namespace ui

@@ -1,0 +1,305 @@
+#include "PeopleTable.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/FieldBindings.h"
+#include "platform/ui/MsgBox.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedBoxes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTextEdit>
+
+using namespace uitest;
+using ui::DataSource;
+
+namespace {
+
+class DataSourceTest : public testenv::EngineTest {
+protected:
+    void SetUp() override
+    {
+        testenv::EngineTest::SetUp();
+        setup.Open(connectionString());
+        makePeopleTable(setup);
+    }
+    // A list source on the test database (pages of 50 rows).
+    void list(DataSource& ds, const QString& sql, const db::Params& params = {})
+    {
+        ds.setConnectionString(connectionString());
+        ds.setCursorLocation(DataSource::adUseClient);
+        ds.setCacheSize(25);
+        ds.setRecordSource(sql, params);
+        ds.Refresh();
+    }
+    QString name(DataSource& ds, long row) { return ds.value(row, ds.FieldIndex(u"Name")).toString(); }
+
+    db::Connection setup;
+};
+INSTANTIATE_ENGINE_TESTS(DataSourceTest);
+
+TEST_P(DataSourceTest, AListReadsItsKeysThenOnlyThePagesAskedFor)
+{
+    addPeople(setup, 1000);
+    DataSource ds(QStringLiteral("adoPeople"));
+    list(ds, QStringLiteral("SELECT * FROM People WHERE Active = ? ORDER BY Name DESC"), {true});
+    EXPECT_EQ(ds.RecordCount(), 667);
+    EXPECT_EQ(ds.pageReads(), 1);
+    EXPECT_EQ(ds.currentRow(), 0);
+    EXPECT_EQ(name(ds, 0), QStringLiteral("Person 001000"));
+    EXPECT_EQ(name(ds, 49), QStringLiteral("Person 000926"));
+    EXPECT_EQ(ds.pageReads(), 1);
+    EXPECT_EQ(name(ds, 666), QStringLiteral("Person 000001"));
+    EXPECT_EQ(ds.pageReads(), 2);
+    EXPECT_EQ(ds.rowsRead(), 50 + 17);
+    EXPECT_EQ(ds.FieldType(ds.FieldIndex(u"Active")), db::ColumnType::YesNo);
+    EXPECT_TRUE(ds.value(5, ds.FieldIndex(u"active")).toBool());
+    EXPECT_EQ(ds.recordset(), nullptr); // a list is read-only
+
+    // a query without an ID column is read whole
+    DataSource kinds(QStringLiteral("adoKinds"));
+    list(kinds, QStringLiteral("SELECT Code, Description FROM Kinds ORDER BY Description DESC"));
+    EXPECT_EQ(kinds.RecordCount(), 2);
+    EXPECT_EQ(kinds.pageReads(), 0);
+    EXPECT_EQ(kinds.value(0, 1).toString(), QStringLiteral("Juvenile"));
+
+    // a join that repeats a key is read whole; one that does not, in pages
+    list(kinds, QStringLiteral("SELECT Kinds.*, People.Name FROM Kinds INNER JOIN People ON People.Kind = Kinds.Code"));
+    EXPECT_EQ(kinds.RecordCount(), 1000);
+    EXPECT_EQ(kinds.pageReads(), 0);
+    list(kinds, QStringLiteral("SELECT People.*, Kinds.Description FROM People INNER JOIN Kinds ON People.Kind = Kinds.Code "
+                               "WHERE People.ID < ? ORDER BY People.Name"),
+         {101});
+    EXPECT_EQ(kinds.RecordCount(), 100);
+    EXPECT_EQ(kinds.pageReads(), 1);
+    EXPECT_EQ(kinds.value(99, kinds.FieldIndex(u"Description")).toString(), QStringLiteral("Adult"));
+
+    // an empty result still knows its columns
+    list(ds, QStringLiteral("SELECT * FROM People WHERE ID = -1"));
+    EXPECT_TRUE(ds.Empty());
+    EXPECT_EQ(ds.currentRow(), -1);
+    EXPECT_GE(ds.FieldIndex(u"Born"), 0);
+}
+
+TEST_P(DataSourceTest, ARowDeletedAfterTheKeysWereReadShowsEmpty)
+{
+    addPeople(setup, 120);
+    DataSource ds;
+    list(ds, QStringLiteral("SELECT * FROM People ORDER BY Name"));
+    setup.Execute(QStringLiteral("DELETE * FROM People WHERE Name = ?"), {QStringLiteral("Person 000101")});
+    EXPECT_EQ(ds.RecordCount(), 120);
+    EXPECT_TRUE(ds.value(100, ds.FieldIndex(u"Name")).isNull());
+    EXPECT_EQ(name(ds, 101), QStringLiteral("Person 000102"));
+    ds.Requery();
+    EXPECT_EQ(ds.RecordCount(), 119);
+    EXPECT_EQ(name(ds, 100), QStringLiteral("Person 000102"));
+}
+
+TEST_P(DataSourceTest, TheGridReadsOnlyThePagesItShows)
+{
+    addPeople(setup, 2000);
+    DataSource ds;
+    ui::DataGrid grid;
+    grid.setDataSource(&ds);
+    grid.resize(400, 300);
+    list(ds, QStringLiteral("SELECT ID, Name, Active FROM People ORDER BY Name"));
+    EXPECT_EQ(grid.model()->rowCount(), 2000);
+    grid.grab(); // paints the rows shown
+    EXPECT_EQ(ds.pageReads(), 1);
+    EXPECT_EQ(grid.row(), 0);
+
+    grid.setTopRow(1500); // rows 1500 to 1549 make one page
+    grid.setRow(1500);
+    grid.grab();
+    EXPECT_EQ(ds.pageReads(), 2);
+    EXPECT_EQ(ds.rowsRead(), 100);
+    EXPECT_EQ(grid.columnText(1), QStringLiteral("Person 001501"));
+    EXPECT_EQ(ds.currentRow(), 1500);
+    EXPECT_EQ(name(ds, ds.currentRow()), QStringLiteral("Person 001501"));
+    EXPECT_EQ(grid.columnText(2), QStringLiteral("Yes")); // 1501 is active
+    EXPECT_EQ(grid.text(1499, 2), QStringLiteral("No"));  // 1500 is not
+}
+
+TEST_P(DataSourceTest, GridColumnsHaveCaptionsWidthsAndYesNoTexts)
+{
+    addPeople(setup, 3);
+    setup.Execute(QStringLiteral("UPDATE People SET Born = ? WHERE ID = 1"), {QDateTime(QDate(1990, 2, 3), QTime(0, 0))});
+    DataSource ds;
+    ui::DataGrid grid;
+    grid.setDataSource(&ds);
+    grid.setColumns({{QStringLiteral("ID"), QString(), 4},
+                     {QStringLiteral("Name"), QStringLiteral("Full Name"), 120},
+                     ui::GridColumn(QStringLiteral("Active"), QStringLiteral("Active?"))
+                         .yesNo(QStringLiteral("Yes"), QString(), QStringLiteral("Not Set")),
+                     {QStringLiteral("Born")}});
+    list(ds, QStringLiteral("SELECT * FROM People ORDER BY ID"));
+    auto* m = grid.model();
+    EXPECT_EQ(m->columnCount(), 4);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Full Name"));
+    EXPECT_EQ(grid.columnWidth(0), 4);
+    EXPECT_EQ(grid.columnWidth(1), 120);
+    EXPECT_EQ(grid.text(0, 2), QStringLiteral("Yes"));
+    EXPECT_EQ(grid.text(2, 2), QString());
+    EXPECT_EQ(grid.text(0, 3), QStringLiteral("2/3/1990"));
+    EXPECT_EQ(grid.text(1, 3), QString());
+    EXPECT_EQ(grid.text(0, 0), QStringLiteral("1"));
+}
+
+TEST_P(DataSourceTest, ARequeryKeepsTheSelectedRecord)
+{
+    addPeople(setup, 300, 10);
+    DataSource ds;
+    ui::DataGrid grid;
+    grid.setDataSource(&ds);
+    grid.resize(400, 300);
+    list(ds, QStringLiteral("SELECT * FROM People ORDER BY Name"));
+    grid.setRow(120);
+    const QString chosen = grid.columnText(1);
+    // two people sort before the chosen one, one after it goes
+    addPeople(setup, 2, 1);
+    setup.Execute(QStringLiteral("DELETE * FROM People WHERE Name = ?"), {QStringLiteral("Person 000300")});
+    ds.Requery();
+    EXPECT_EQ(grid.model()->rowCount(), 301);
+    EXPECT_EQ(grid.verticalHeader()->count(), 301);
+    EXPECT_EQ(grid.row(), 122);
+    EXPECT_EQ(grid.columnText(1), chosen);
+    EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 1);
+
+    // the last row chosen, then fewer rows: the grid stays within them
+    grid.setRow(300);
+    setup.Execute(QStringLiteral("DELETE * FROM People WHERE ID > ?"), {100});
+    ds.Requery();
+    EXPECT_EQ(grid.verticalHeader()->count(), 100);
+    grid.grab();
+    EXPECT_EQ(grid.row(), 99);
+
+    // a Refresh shows the new result from its first row
+    ds.Refresh();
+    EXPECT_EQ(grid.row(), 0);
+}
+
+TEST_P(DataSourceTest, AFailedPageReadGoesToTheErrorEvent)
+{
+    addPeople(setup, 200);
+    DataSource ds(QStringLiteral("adoPeople"));
+    ui::DataGrid grid;
+    grid.setDataSource(&ds);
+    grid.resize(400, 200);
+    list(ds, QStringLiteral("SELECT * FROM People ORDER BY Name"));
+    std::vector<int> numbers;
+    bool cancel = true;
+    QObject::connect(&ds, &DataSource::error, [&](int number, const QString& description, bool* cancelDisplay) {
+        numbers.push_back(number);
+        EXPECT_FALSE(description.isEmpty());
+        *cancelDisplay = cancel;
+    });
+    setup.DropTable(QStringLiteral("People"));
+    grid.setRow(150);
+    grid.grab();
+    EXPECT_TRUE(numbers.empty()); // not while painting
+    QCoreApplication::processEvents();
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_GT(numbers[0], 0);
+    EXPECT_LT(numbers[0], 65536);
+    grid.grab(); // no second read of the failed page
+    QCoreApplication::processEvents();
+    EXPECT_EQ(numbers.size(), 1u);
+
+    // not cancelled: the control's own message
+    cancel = false;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK);
+    ds.reportError(db::DbError(db::err::Busy, QStringLiteral("database is locked")));
+    EXPECT_EQ(numbers.back(), 16389);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"database is locked"});
+}
+
+TEST_P(DataSourceTest, BoundFieldsReadTheRecordAndWriteOnlyWhatChanged)
+{
+    addPeople(setup, 5);
+    setup.Execute(QStringLiteral("UPDATE People SET Born = ?, Notes = ? WHERE ID = 2"),
+                  {QDateTime(QDate(1980, 5, 6), QTime(0, 0)), QStringLiteral("first line\nsecond")});
+    DataSource kinds(QStringLiteral("adoKinds"));
+    list(kinds, QStringLiteral("SELECT Code, Description FROM Kinds ORDER BY Description"));
+    DataSource record(QStringLiteral("adoData1"));
+    record.setConnectionString(connectionString());
+    record.setCursorLocation(DataSource::adUseServer);
+    record.setLockType(db::LockType::Optimistic);
+
+    QLineEdit txtName;
+    QCheckBox chkActive;
+    QDateEdit txtBorn;
+    QTextEdit rtxtNotes;
+    ui::DataCombo cboKind;
+    cboKind.setRowSource(&kinds, QStringLiteral("Description"), QStringLiteral("Code"));
+    EXPECT_TRUE(cboKind.property("dataBound").toBool());
+    EXPECT_EQ(cboKind.count(), 2);
+    ui::FieldBindings fields(record);
+    fields.bind(&txtName, QStringLiteral("Name"));
+    fields.bind(&chkActive, QStringLiteral("Active"));
+    fields.bind(&txtBorn, QStringLiteral("Born"));
+    fields.bind(&rtxtNotes, QStringLiteral("Notes"));
+    fields.bind(&cboKind, QStringLiteral("Kind"));
+
+    record.setRecordSource(QStringLiteral("SELECT * FROM People WHERE ID = ?"), {3});
+    record.Refresh(); // the fields follow
+    EXPECT_EQ(txtName.text(), QStringLiteral("Person 000003"));
+    EXPECT_FALSE(chkActive.isChecked());
+    EXPECT_TRUE(fields.controlValue(&txtBorn).isNull());
+    EXPECT_EQ(cboKind.currentText(), QStringLiteral("Adult"));
+    EXPECT_EQ(rtxtNotes.toPlainText(), QString());
+
+    record.setRecordSource(QStringLiteral("SELECT * FROM People WHERE ID = ?"), {2});
+    record.Refresh();
+    EXPECT_EQ(txtBorn.date(), QDate(1980, 5, 6));
+    EXPECT_EQ(rtxtNotes.toPlainText(), QStringLiteral("first line\nsecond"));
+    ASSERT_NE(record.recordset(), nullptr);
+
+    // nothing changed: nothing goes into the edit buffer
+    ASSERT_TRUE(fields.write());
+    EXPECT_EQ(record.recordset()->editMode(), db::EditMode::None);
+
+    txtName.setText(QStringLiteral("Renamed"));
+    chkActive.setChecked(false);
+    cboKind.setCurrentIndex(cboKind.findText(QStringLiteral("Juvenile")));
+    txtBorn.setDate(txtBorn.minimumDate()); // cleared
+    ASSERT_TRUE(fields.write());
+    record.recordset()->Update();
+    const db::ResultTable t = setup.Query(QStringLiteral("SELECT Name, Active, Kind, Born, Notes FROM People WHERE ID = 2"));
+    EXPECT_EQ(t.rows[0][0].toString(), QStringLiteral("Renamed"));
+    EXPECT_FALSE(t.rows[0][1].toBool());
+    EXPECT_EQ(t.rows[0][2].toString(), QStringLiteral("J"));
+    EXPECT_TRUE(t.rows[0][3].isNull());
+    EXPECT_EQ(t.rows[0][4].toString(), QStringLiteral("first line\nsecond"));
+
+    // a list source holds no record to write into
+    ui::FieldBindings listFields(kinds);
+    EXPECT_FALSE(listFields.write());
+}
+
+TEST_P(DataSourceTest, ANewRecordSourceOrConnectionDropsTheRows)
+{
+    addPeople(setup, 3);
+    DataSource ds;
+    ui::DataGrid grid;
+    grid.setDataSource(&ds);
+    list(ds, QStringLiteral("SELECT * FROM People"));
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    ds.setRecordSource(QStringLiteral("SELECT * FROM People WHERE ID = -1"));
+    EXPECT_FALSE(ds.isOpen());
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    // a source that cannot be read holds nothing and says why
+    ds.setRecordSource(QStringLiteral("SELECT * FROM [No Such Table]"));
+    EXPECT_THROW(ds.Refresh(), db::DbError);
+    EXPECT_FALSE(ds.isOpen());
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+} // namespace
