@@ -1,0 +1,183 @@
+#include "platform/report/Eval.h"
+
+#include "platform/report/Formats.h"
+
+namespace report {
+
+namespace {
+
+using K = db::Value::Kind;
+
+bool isNumber(const db::Value& v) { return v.kind() == K::Int || v.kind() == K::Double || v.kind() == K::Currency || v.kind() == K::Bool; }
+
+db::Value arithmetic(Op op, const db::Value& a, const db::Value& b)
+{
+    if (a.isNull() || b.isNull())
+        return db::Value();
+    const bool exactA = a.kind() == K::Int || a.kind() == K::Bool || a.kind() == K::Currency;
+    const bool exactB = b.kind() == K::Int || b.kind() == K::Bool || b.kind() == K::Currency;
+    if (op != Op::Div && op != Op::Mul && exactA && exactB) {
+        if (a.kind() == K::Currency || b.kind() == K::Currency) {
+            const db::Currency x = a.toCurrency(), y = b.toCurrency();
+            return db::Value(op == Op::Add ? x + y : x - y);
+        }
+        return db::Value(op == Op::Add ? a.toLong() + b.toLong() : a.toLong() - b.toLong());
+    }
+    if (op == Op::Mul && (a.kind() == K::Int || a.kind() == K::Bool) && (b.kind() == K::Int || b.kind() == K::Bool))
+        return db::Value(a.toLong() * b.toLong());
+    const double x = a.toDouble(), y = b.toDouble();
+    switch (op) {
+    case Op::Add: return db::Value(x + y);
+    case Op::Sub: return db::Value(x - y);
+    case Op::Mul: return db::Value(x * y);
+    default: return y == 0 ? db::Value() : db::Value(x / y);
+    }
+}
+
+bool readsAsDate(const db::Value& v)
+{
+    if (v.kind() == K::Date)
+        return v.toDateTime().isValid();
+    if (v.kind() != K::Text)
+        return false;
+    return db::parseDateTime(v.toString().trimmed()).isValid();
+}
+
+} // namespace
+
+int compareText(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x = char16_t(x + 32);
+        if (y >= u'A' && y <= u'Z')
+            y = char16_t(y + 32);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool truthOf(const db::Value& v)
+{
+    if (v.isNull())
+        return false;
+    if (v.kind() == K::Text)
+        return false;
+    return v.toBool();
+}
+
+std::optional<int> compareValues(const db::Value& a, const db::Value& b, bool dateOnly)
+{
+    if (a.isNull() || b.isNull())
+        return std::nullopt;
+    const auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    if (a.kind() == K::Date || b.kind() == K::Date) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        if (!x.isValid() || !y.isValid())
+            return std::nullopt;
+        if (dateOnly)
+            return sign(x.date(), y.date());
+        return sign(x, y);
+    }
+    if (isNumber(a) && isNumber(b)) {
+        const bool exact = a.kind() != K::Double && b.kind() != K::Double;
+        if (exact)
+            return sign(a.toCurrency().units(), b.toCurrency().units());
+        return sign(a.toDouble(), b.toDouble());
+    }
+    if (a.kind() == K::Binary || b.kind() == K::Binary)
+        return std::nullopt;
+    return compareText(a.toString(), b.toString());
+}
+
+bool isTrue(const Node& n, const EvalEnv& env) { return truthOf(evaluate(n, env)); }
+
+db::Value evaluate(const Node& n, const EvalEnv& env)
+{
+    switch (n.kind) {
+    case Node::Kind::Literal:
+        return n.value;
+    case Node::Kind::Field:
+        if (!env.row || n.slot < 0 || size_t(n.slot) >= env.row->size())
+            return db::Value();
+        return (*env.row)[size_t(n.slot)];
+    case Node::Kind::FormulaRef: {
+        const FormulaField* f = env.def ? env.def->formula(n.name) : nullptr;
+        if (!f || !f->tree)
+            return db::Value(QString());
+        return evaluate(*f->tree, env);
+    }
+    case Node::Kind::Special:
+        switch (n.special) {
+        case Special::PageNumber: return db::Value(env.pageNumber);
+        case Special::TotalPageCount: return db::Value(env.totalPages);
+        case Special::PrintDate: return db::Value(env.printTime.date());
+        case Special::PrintTime: return db::Value(env.printTime);
+        }
+        return db::Value();
+    case Node::Kind::Not:
+        return db::Value(!isTrue(*n.args[0], env));
+    case Node::Kind::Negate: {
+        const db::Value v = evaluate(*n.args[0], env);
+        return arithmetic(Op::Sub, v.kind() == K::Currency ? db::Value(db::Currency()) : db::Value(0), v);
+    }
+    case Node::Kind::Binary: {
+        const Node& l = *n.args[0];
+        const Node& r = *n.args[1];
+        switch (n.op) {
+        case Op::And: return db::Value(isTrue(l, env) && isTrue(r, env));
+        case Op::Or: return db::Value(isTrue(l, env) || isTrue(r, env));
+        case Op::Concat: {
+            return db::Value(formatValue(evaluate(l, env)) + formatValue(evaluate(r, env)));
+        }
+        case Op::Add:
+            if (n.type == ValueType::Text) {
+                const db::Value a = evaluate(l, env), b = evaluate(r, env);
+                if (a.isNull() || b.isNull())
+                    return db::Value();
+                return db::Value(a.toString() + b.toString());
+            }
+            [[fallthrough]];
+        case Op::Sub:
+        case Op::Mul:
+        case Op::Div:
+            return arithmetic(n.op, evaluate(l, env), evaluate(r, env));
+        default: {
+            const std::optional<int> c = compareValues(evaluate(l, env), evaluate(r, env), l.dateOnly || r.dateOnly);
+            if (!c)
+                return db::Value(false);
+            switch (n.op) {
+            case Op::Eq: return db::Value(*c == 0);
+            case Op::Ne: return db::Value(*c != 0);
+            case Op::Lt: return db::Value(*c < 0);
+            case Op::Le: return db::Value(*c <= 0);
+            case Op::Gt: return db::Value(*c > 0);
+            default: return db::Value(*c >= 0);
+            }
+        }
+        }
+    }
+    case Node::Kind::Call:
+        switch (n.func) {
+        case Func::IsNull: return db::Value(evaluate(*n.args[0], env).isNull());
+        case Func::IsDate: return db::Value(readsAsDate(evaluate(*n.args[0], env)));
+        case Func::CStr: {
+            const db::Value v = evaluate(*n.args[0], env);
+            return v.isNull() ? db::Value() : db::Value(formatValue(v));
+        }
+        case Func::Trim: {
+            const db::Value v = evaluate(*n.args[0], env);
+            return v.isNull() ? db::Value() : db::Value(v.toString().trimmed());
+        }
+        case Func::IIF: return isTrue(*n.args[0], env) ? evaluate(*n.args[1], env) : evaluate(*n.args[2], env);
+        case Func::Count:
+        case Func::Sum: return env.summary ? env.summary(n) : db::Value();
+        }
+    }
+    return db::Value();
+}
+
+} // namespace report

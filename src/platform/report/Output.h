@@ -1,0 +1,42 @@
+#pragma once
+// The outputs of a laid-out report besides the preview: the printer (through
+// the print dialog, one copy), a PDF file, and the e-mail hand-off of a PDF
+// to the desktop's mail program.
+#include "platform/report/Document.h"
+
+#include <QString>
+#include <functional>
+
+class QIODevice;
+class QPrinter;
+class QWidget;
+
+namespace report {
+
+// Shows the print dialog with one copy preset. OK prints the pages chosen
+// and answers true; Cancel prints nothing and answers false. Throws
+// ReportError when the printer cannot be used.
+bool PrintReport(const Document& doc, QWidget* parent);
+
+// Stands in for the print dialog (tests): given the printer, answers true
+// for OK. An empty function puts the real dialog back.
+void setPrintDialogHook(std::function<bool(QPrinter&)> hook);
+
+// Writes every page as PDF. Throws ReportError.
+void WritePdf(const Document& doc, QIODevice& device);
+void WritePdfFile(const Document& doc, const QString& path);
+
+struct MailHandoff {
+    bool ok = false;
+    QString pdfPath;      // the private PDF (0600, in the user's runtime folder)
+    QString message;      // why the hand-off failed
+};
+
+// Writes the report as a private PDF and hands it to xdg-email with the
+// recipients, the subject, the message and the attachment as separate
+// arguments (no shell); the person sends the mail from the mail program.
+// Recipients are separated by ";" or ","; one that could pass for an option
+// or carry more than an address is refused.
+MailHandoff MailReport(const Document& doc, const QString& to, const QString& subject, const QString& message);
+
+} // namespace report

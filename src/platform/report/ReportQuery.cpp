@@ -1,0 +1,137 @@
+#include "platform/report/ReportQuery.h"
+
+#include "platform/db/Connection.h"
+#include "platform/report/Eval.h"
+#include "platform/report/SelectionSql.h"
+
+namespace report {
+
+namespace {
+
+// Names come from the schema description, which has none with "]".
+QString bracketed(const QString& name)
+{
+    Q_ASSERT(!name.contains(u']'));
+    return u'[' + name + u']';
+}
+
+QString columnSql(int tableIndex, const QString& column)
+{
+    return QStringLiteral("t%1.").arg(tableIndex) + bracketed(column);
+}
+
+db::Value normalized(db::Value v, db::ColumnType type)
+{
+    if (v.isNull())
+        return v;
+    switch (type) {
+    case db::ColumnType::DateTime:
+        if (v.kind() != db::Value::Kind::Date) {
+            const QDateTime t = v.toDateTime();
+            return t.isValid() ? db::Value(t) : db::Value();
+        }
+        return v;
+    case db::ColumnType::YesNo:
+        return v.kind() == db::Value::Kind::Bool ? v : db::Value(v.toBool());
+    case db::ColumnType::Currency:
+        return v.kind() == db::Value::Kind::Currency ? v : db::Value(v.toCurrency());
+    case db::ColumnType::Single:
+    case db::ColumnType::Double:
+        return v.kind() == db::Value::Kind::Double ? v : db::Value(v.toDouble());
+    case db::ColumnType::AutoNumber:
+    case db::ColumnType::Long:
+    case db::ColumnType::Integer:
+    case db::ColumnType::Byte:
+        return v.kind() == db::Value::Kind::Int ? v : db::Value(v.toLong());
+    default:
+        return v;
+    }
+}
+
+} // namespace
+
+QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
+{
+    QueryPlan plan;
+    const auto slotOf = [&plan](int table, const QString& column, db::ColumnType type) {
+        for (size_t i = 0; i < plan.slots.size(); ++i)
+            if (plan.slots[i].tableIndex == table && plan.slots[i].column == column)
+                return int(i);
+        plan.slots.push_back(QuerySlot{table, column, type});
+        return int(plan.slots.size() - 1);
+    };
+    const auto assign = [&](Node* root) {
+        if (!root)
+            return;
+        forEachNode(*root, [&](Node& n) {
+            if (n.kind == Node::Kind::Field)
+                n.slot = slotOf(n.tableIndex, n.column, n.columnType);
+        });
+    };
+    for (FormulaField& f : def.formulas)
+        assign(f.tree.get());
+    assign(def.selection.get());
+    for (Section& s : def.sections)
+        for (Element& e : s.elements)
+            assign(e.value.get());
+    for (const Group& g : def.groups) {
+        const TableRef& t = def.tables[size_t(g.field.tableIndex)];
+        slotOf(g.field.tableIndex, g.field.column, t.columnTypes[size_t(t.columns.indexOf(g.field.column))]);
+    }
+
+    QStringList select;
+    for (size_t i = 0; i < plan.slots.size(); ++i)
+        select << columnSql(plan.slots[i].tableIndex, plan.slots[i].column) + QStringLiteral(" AS c%1").arg(i);
+    if (select.isEmpty())
+        select << QStringLiteral("1 AS c0");
+    QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+        + bracketed(def.tables.front().dbTable) + QStringLiteral(" AS t0");
+    for (size_t i = 1; i < def.tables.size(); ++i) {
+        const TableRef& t = def.tables[i];
+        QStringList on;
+        for (const JoinTerm& j : t.on)
+            on << columnSql(j.left->tableIndex, j.left->column) + QStringLiteral(" = ")
+                    + columnSql(j.right->tableIndex, j.right->column);
+        sql += (t.leftJoin ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN ")) + bracketed(t.dbTable)
+            + QStringLiteral(" AS t%1 ON ").arg(i) + on.join(QStringLiteral(" AND "));
+    }
+    const SelectionSplit split = splitSelection(def.selection.get(), [](const Node& f) { return columnSql(f.tableIndex, f.column); });
+    if (!split.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + split.where;
+    plan.params = split.params;
+    plan.residue = split.residue;
+    QStringList orderBy;
+    for (const SortField& s : order)
+        orderBy << columnSql(s.tableIndex, s.column)
+                + (s.descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
+    plan.sql = sql;
+    return plan;
+}
+
+std::vector<Row> runQuery(db::Connection& connection, const QueryPlan& plan, const Definition& def)
+{
+    db::ResultTable table = connection.Query(plan.sql, plan.params);
+    std::vector<Row> rows;
+    rows.reserve(table.rows.size());
+    EvalEnv env;
+    env.def = &def;
+    for (auto& r : table.rows) {
+        Row row(plan.slots.size());
+        for (size_t i = 0; i < plan.slots.size() && i < r.size(); ++i)
+            row[i] = normalized(std::move(r[i]), plan.slots[i].type);
+        env.row = &row;
+        bool keep = true;
+        for (const Node* cond : plan.residue)
+            if (!isTrue(*cond, env)) {
+                keep = false;
+                break;
+            }
+        if (keep)
+            rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace report

@@ -1,0 +1,64 @@
+#pragma once
+// The preview of a laid-out report: one page at a time, the whole page at
+// first, with page navigation (first, previous, page number, next, last),
+// zoom and a close button whose press is the viewer's close request.
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+
+namespace report {
+
+struct Document;
+class PageView;
+
+class ReportViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportViewer(QWidget* parent = nullptr);
+    ~ReportViewer() override;
+
+    void setDocument(std::shared_ptr<const Document> doc);
+    const Document* document() const { return doc_.get(); }
+    void clear();
+
+    int pageCount() const;
+    int currentPage() const { return page_; }   // 0-based
+    void showPage(int page);
+
+    // The zoom: 0 the whole page, -1 the page width, else a percentage.
+    void setZoom(int zoom);
+    int zoom() const { return zoom_; }
+    // Device pixels per point at the current zoom.
+    double scale() const;
+
+Q_SIGNALS:
+    void closeRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void updateControls();
+    void zoomChosen(int index);
+
+    std::shared_ptr<const Document> doc_;
+    int page_ = 0;
+    int zoom_ = 0;
+    QPushButton* first_;
+    QPushButton* previous_;
+    QSpinBox* pageBox_;
+    QLabel* pageCountLabel_;
+    QPushButton* next_;
+    QPushButton* last_;
+    QComboBox* zoomBox_;
+    QPushButton* close_;
+    QScrollArea* scroll_;
+    PageView* view_;
+};
+
+} // namespace report

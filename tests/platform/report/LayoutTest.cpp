@@ -1,0 +1,136 @@
+// The test listing on both engines: groups with counts and sums, a left join
+// with missing rows, a picture from a binary column, auxiliary texts, pages.
+#include "ReportFixture.h"
+
+#include "platform/base/Clock.h"
+#include "platform/report/DefinitionFile.h"
+#include "platform/report/Render.h"
+#include "support/QtPrinters.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <gmock/gmock.h>
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+namespace {
+
+QByteArray redSquarePng()
+{
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+class LayoutTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        createTables({QStringLiteral("Cases"), QStringLiteral("Clients")});
+        const QStringList client = {QStringLiteral("ID"), QStringLiteral("Last Name"), QStringLiteral("First Name"),
+                                    QStringLiteral("Photograph")};
+        insert(QStringLiteral("Clients"), client, {1, "O'Brien", "Pat", redSquarePng()});
+        insert(QStringLiteral("Clients"), client, {2, "Smith", "Ann", db::Value()});
+        const QStringList cols = {QStringLiteral("ID"), QStringLiteral("People ID"), QStringLiteral("Case Type"),
+                                  QStringLiteral("Docket Number"), QStringLiteral("Hours Assigned"), QStringLiteral("Total Fee")};
+        // type A: 3 cases (one of them without a client row), type B: 12 cases
+        insert(QStringLiteral("Cases"), cols, {1, 1, "A", "A-01", 10, db::Currency::fromUnits(500000)});
+        insert(QStringLiteral("Cases"), cols, {2, 99, "A", "A-02", 20, db::Currency::fromUnits(250000)});
+        insert(QStringLiteral("Cases"), cols, {3, 2, "A", "A-03", db::Value(), db::Currency::fromUnits(5)});
+        for (int i = 0; i < 12; ++i)
+            insert(QStringLiteral("Cases"), cols,
+                   {10 + i, 2, "B", QStringLiteral("B-%1").arg(i, 2, 10, QChar(u'0')), 1, db::Currency::fromUnits(10000)});
+        platform::clock().fixNow(QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
+    }
+
+    std::unique_ptr<report::Report> listing()
+    {
+        auto r = std::make_unique<report::Report>(report::loadDefinition(QStringLiteral(CORVANE_REPORT_TEST_DIR "/listing-test.rpt")));
+        r->SetDataSource(connectionString());
+        return r;
+    }
+
+    static QStringList allTexts(const report::Document& doc)
+    {
+        QStringList out;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            out << report::pageTexts(doc, p);
+        return out;
+    }
+};
+
+TEST_P(LayoutTest, GroupsCountAndSumTheirRowsOverSeveralPages)
+{
+    auto r = listing();
+    r->SetFormula(QStringLiteral("RptAux1"), report::quoteFormulaString(QStringLiteral("O'Brien's remark")));
+    r->SetFormula(QStringLiteral("RptTitle2"), report::quoteFormulaString(QStringLiteral("Org")));
+    const auto doc = r->Run();
+    ASSERT_GE(doc->pageCount(), 2);
+    const QStringList texts = allTexts(*doc);
+    EXPECT_THAT(texts, Contains(QStringLiteral("Remark: O'Brien's remark")));
+    EXPECT_THAT(texts, Contains(QStringLiteral("Type A (3 cases)")));
+    EXPECT_THAT(texts, Contains(QStringLiteral("Type A: 3 cases, 30 hours, $75.00")));
+    EXPECT_THAT(texts, Contains(QStringLiteral("Type B (12 cases)")));
+    EXPECT_THAT(texts, Contains(QStringLiteral("Type B: 12 cases, 12 hours, $12.00")));
+    EXPECT_THAT(texts, Contains(QStringLiteral("All: 15 cases, 12 / 42 hours")));
+    // the left join keeps the case whose client row is missing
+    EXPECT_THAT(texts, Contains(QStringLiteral("(no client)")));
+    EXPECT_THAT(texts, Contains(QStringLiteral("O'Brien, Pat")));
+    const int pages = doc->pageCount();
+    EXPECT_THAT(report::pageTexts(*doc, pages - 1), Contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    EXPECT_THAT(report::pageTexts(*doc, 0), Contains(QStringLiteral("Org")));
+    // rows in group order, then by docket
+    EXPECT_EQ(texts.indexOf(QStringLiteral("A-01")) < texts.indexOf(QStringLiteral("A-03")), true);
+    EXPECT_LT(texts.indexOf(QStringLiteral("A-03")), texts.indexOf(QStringLiteral("B-00")));
+}
+
+TEST_P(LayoutTest, DetailsSuppressedLeaveTitlesAndSummaries)
+{
+    auto r = listing();
+    for (int a = 0; a < r->AreaCount(); ++a)
+        if (r->AreaKind(a) == report::Section::Kind::Details)
+            r->SetAreaSuppress(a, true);
+    const auto doc = r->Run();
+    EXPECT_EQ(doc->pageCount(), 1);
+    const QStringList texts = allTexts(*doc);
+    EXPECT_THAT(texts, Contains(QStringLiteral("Cases by Type")));
+    EXPECT_THAT(texts, Contains(QStringLiteral("Type B: 12 cases, 12 hours, $12.00")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("B-00")));
+}
+
+TEST_P(LayoutTest, APictureFromABinaryColumnIsPainted)
+{
+    const auto doc = listing()->Run();
+    // A-01 is the first detail row: its client's photograph is red
+    const double dpi = 72;
+    QImage page(int(doc->def->page.width), int(doc->def->page.height), QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(dpi / 0.0254));
+    page.setDotsPerMeterY(qRound(dpi / 0.0254));
+    page.fill(Qt::white);
+    QPainter p(&page);
+    report::renderPage(p, *doc, 0, dpi);
+    p.end();
+    const report::Band* detail = nullptr;
+    for (const report::Band& b : doc->pages[0].bands)
+        if (doc->def->sections[size_t(b.section)].kind == report::Section::Kind::Details) {
+            detail = &b;
+            break;
+        }
+    ASSERT_NE(detail, nullptr);
+    const QPoint inside(int(doc->def->page.marginLeft + 10), int(detail->y + 0.05 * 72 + 10));
+    EXPECT_EQ(page.pixelColor(inside), QColor(Qt::red));
+    // the next row has no photograph
+    const QPoint next(inside.x(), inside.y() + int(0.75 * 72));
+    EXPECT_EQ(page.pixelColor(next), QColor(Qt::white));
+}
+
+INSTANTIATE_ENGINE_TESTS(LayoutTest);
+
+} // namespace
