@@ -1,0 +1,38 @@
+#pragma once
+// The shared routines of the data-source controls of list and detail
+// windows: one configuration for every control, reloading a control with a
+// new SQL text, the errors whose message a control leaves out, and a
+// requery that keeps the person's place in a grid.
+#include "platform/db/Value.h"
+
+#include <QString>
+
+namespace ui {
+class DataGrid;
+class DataSource;
+}
+
+namespace core {
+
+// Gives the control the connection string and record source with its fixed
+// settings (keyset cursor, command time-out 15 s, text command, connection
+// time-out 2 s, share deny none) and the caller's cursor location (3 client
+// for lists, 2 server for a detail window's record) and cache size. Does not
+// open it; a control that held rows holds none afterwards.
+void SetupDataControl(ui::DataSource& control, const QString& connectionString, const QString& sql, int cursorLocation,
+                      int cacheSize);
+
+// Sets the record source (with its bound values) and reads it; true when it
+// has a row. A failure shows "ERROR getting <control> records." with the
+// error and answers false.
+bool RefreshDataControl(ui::DataSource& control, const QString& sql, const db::Params& params = {});
+
+// True for the control error numbers whose message is left out (3661, 16389).
+bool IgnoreDataControlError(int errorNumber);
+
+// Without `requery`: stores the grid's current row in `row`. With it: reads
+// the source again and puts the grid back on that row (the last row when it
+// is gone), with the row in the middle of the grid where it can be.
+void RequeryKeepPosition(ui::DataGrid& grid, ui::DataSource& source, bool requery, int& row);
+
+} // namespace core
