@@ -103,6 +103,12 @@ public:
     // highest ID present, whichever is greater).
     void ResetCounter(const QString& table, qint64 nextId);
 
+    // Claims a key (a table name and an ID; the row need not exist) for this
+    // connection, as a recordset claims the row it edits: false when another
+    // connection holds it. Held until ReleaseClaim or Close.
+    bool TryClaim(const QString& table, qint64 id);
+    void ReleaseClaim(const QString& table, qint64 id);
+
     // The computers that have this database open (one entry per connection).
     QStringList ConnectedComputers();
 

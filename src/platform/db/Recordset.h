@@ -76,6 +76,8 @@ public:
     const QString& Source() const { return sql_; }
     LockType lockType() const { return lock_; }
     bool Updatable() const;
+    // The table an updatable recordset writes to ("" when it is read-only by shape).
+    const QString& BaseTable() const { return baseTable_; }
 
     bool Eof() const;
     bool Bof() const;

@@ -1,0 +1,12 @@
+// Connection::TryClaim and ReleaseClaim: claims of keys that need no row.
+#include "platform/db/Connection.h"
+
+#include "platform/db/Backend.h"
+
+namespace db {
+
+bool Connection::TryClaim(const QString& table, qint64 id) { return backend().tryClaim(table, id); }
+
+void Connection::ReleaseClaim(const QString& table, qint64 id) { backend().releaseClaim(table, id); }
+
+} // namespace db
