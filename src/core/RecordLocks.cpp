@@ -1,0 +1,189 @@
+#include "core/RecordLocks.h"
+
+#include "core/Connections.h"
+#include "core/RetryRules.h"
+#include "core/RowWrites.h"
+#include "core/Session.h"
+
+#include "platform/base/AppContext.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/LayerSettings.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QDeadlineTimer>
+#include <QLocale>
+#include <QSet>
+#include <QThread>
+
+namespace core {
+
+namespace {
+
+// The locks this program took and has not released.
+struct HeldLocks {
+    QSet<QPair<QString, qint64>> keys;
+};
+
+QPair<QString, qint64> heldKey(const QString& table, qint64 id) { return {table.toLower(), id}; }
+QSet<QPair<QString, qint64>>& heldLocks() { return platform::AppContext::instance().get<HeldLocks>().keys; }
+
+const QString kSelectLocks = QStringLiteral(
+    "SELECT * FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ? ORDER BY ID");
+
+// The claim key that lockers of one record serialise on (no row needed).
+QString lockClaimKey(const QString& table) { return QStringLiteral("CV_Lock_Queue:") + table.toLower(); }
+
+// Waits briefly for another workstation's look-and-add on the same record,
+// as the engine waits for a busy file; throws busy when it does not end.
+void claimLockKey(db::Connection& connection, const QString& key, qint64 id)
+{
+    QDeadlineTimer deadline(db::layerSettings().busyTimeoutMs);
+    while (!connection.TryClaim(key, id)) {
+        if (deadline.hasExpired())
+            throw db::DbError(db::err::Busy, QStringLiteral("The record is being locked on another workstation."));
+        QThread::msleep(10);
+    }
+}
+
+// The system's general date form: short date and time (the date alone at midnight).
+QString generalDate(const QDateTime& when)
+{
+    const QLocale locale;
+    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    if (when.time() == QTime(0, 0))
+        return date;
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(u't');
+    return date + u' ' + locale.toString(when.time(), timeFormat.trimmed());
+}
+
+struct LockHolder {
+    QString user;
+    QString workstation;
+    QDateTime since;
+};
+
+// Looks for a holder and, when there is none, adds this session's row: one
+// short transaction under the record's lock-key claim.
+std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& table, std::int32_t id)
+{
+    const QString key = lockClaimKey(table);
+    claimLockKey(connection, key, id);
+    std::optional<LockHolder> holder;
+    try {
+        connection.BeginTransaction();
+        const db::ResultTable rows = connection.Query(kSelectLocks, {db::Value(table), db::Value(id)});
+        if (!rows.rows.empty()) {
+            const auto& first = rows.rows.front();
+            holder = LockHolder{first[size_t(rows.columnIndex(u"User_Name"))].toString(),
+                                first[size_t(rows.columnIndex(u"Workstation_Name"))].toString(),
+                                first[size_t(rows.columnIndex(u"Date_Locked"))].toDateTime()};
+        } else {
+            const Session& s = session();
+            connection.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
+                                              "VALUES (?, ?, ?, ?, ?)"),
+                               {db::Value(table), db::Value(id), db::Value(s.CurrentUserName), db::Value(s.CurrentWorkstationName),
+                                db::Value(platform::clock().now())});
+        }
+        connection.CommitTransaction();
+    } catch (...) {
+        try {
+            if (connection.InTransaction())
+                connection.RollbackTransaction();
+            connection.ReleaseClaim(key, id);
+        } catch (const db::DbError&) {
+        }
+        throw;
+    }
+    connection.ReleaseClaim(key, id);
+    return holder;
+}
+
+} // namespace
+
+bool LockRecord(const QString& table, std::int32_t id)
+{
+    db::Connection connection;
+    if (!OpenConnection(connection, session().MainConnectionString))
+        return false;
+    std::optional<LockHolder> holder;
+    std::optional<db::DbError> failure;
+    const RetryOutcome outcome = RetryWrite([&] { holder = lookAndAdd(connection, table, id); }, false, failure);
+    CloseConnection(connection);
+    if (outcome == RetryOutcome::Failed) {
+        ui::MsgBox(QStringLiteral("ERROR locking ") + table + QStringLiteral(" ID ") + QString::number(id) + QStringLiteral("\n\nError ")
+                       + QString::number(failure->number()) + QStringLiteral("\n\n") + failure->description(),
+                   ui::vbOKOnly);
+        return false;
+    }
+    if (outcome == RetryOutcome::GivenUp)
+        return false;
+    if (holder) {
+        ui::MsgBox(holder->user + QStringLiteral(" started updating this record at ") + generalDate(holder->since)
+                       + QStringLiteral(" on workstation ") + holder->workstation
+                       + QStringLiteral(".\n\nYou will not be able to update it at this time."),
+                   ui::vbInformation);
+        return false;
+    }
+    heldLocks().insert(heldKey(table, id));
+    return true;
+}
+
+bool UnlockRecord(const QString& table, std::int32_t id)
+{
+    db::Connection connection;
+    if (!OpenConnection(connection, session().MainConnectionString))
+        return false;
+    bool released = false;
+    bool failed = false;
+    try {
+        db::Recordset locks;
+        locks.Open(kSelectLocks, connection, db::CursorType::Keyset, db::LockType::Pessimistic, {db::Value(table), db::Value(id)});
+        if (!locks.Eof()) {
+            released = DeleteRecord(locks, true, session().IsAccess);
+            failed = !released;
+        }
+        CloseRecordset(locks);
+    } catch (const db::DbError& e) {
+        failed = true;
+        ui::MsgBox(QStringLiteral("ERROR releasing ") + table + QStringLiteral(" ID ") + QString::number(id) + QStringLiteral("\n\nError ")
+                       + QString::number(e.number()) + QStringLiteral("\n\n") + e.description(),
+                   ui::vbOKOnly);
+    }
+    CloseConnection(connection);
+    if (!failed)
+        heldLocks().remove(heldKey(table, id));
+    return released;
+}
+
+bool HoldsRecordLock(const QString& table, qint64 id) { return heldLocks().contains(heldKey(table, id)); }
+
+RecordLock::~RecordLock()
+{
+    try {
+        release();
+    } catch (...) {
+    }
+}
+
+bool RecordLock::lock(const QString& table, std::int32_t id)
+{
+    release();
+    table_ = table;
+    id_ = id;
+    held_ = LockRecord(table, id);
+    return held_;
+}
+
+void RecordLock::release()
+{
+    if (!held_)
+        return;
+    held_ = false;
+    UnlockRecord(table_, id_);
+}
+
+} // namespace core

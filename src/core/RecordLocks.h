@@ -1,0 +1,46 @@
+#pragma once
+// Record locks: one CV_Lock_Queue row per record being edited, so that
+// nobody else opens it for change (the same user elsewhere included).
+#include <QString>
+
+#include <cstdint>
+
+namespace core {
+
+// Takes the lock of the record (table name as the window gives it, record
+// ID). The look and the add run as one short write transaction under a claim
+// of the record's lock key, so two workstations can never both take it. When
+// someone holds it already, shows "<user> started updating this record at
+// <time> on workstation <name>. ..." and answers false.
+bool LockRecord(const QString& table, std::int32_t id);
+
+// Deletes one lock row of the record, whoever took it; false when there was
+// none or it could not be deleted. Windows release only a lock they took
+// (see RecordLock).
+bool UnlockRecord(const QString& table, std::int32_t id);
+
+// True while this program holds the lock it took with LockRecord.
+bool HoldsRecordLock(const QString& table, qint64 id);
+
+// A window's record lock: remembers whether it took the lock, and releases
+// only that one (at release() or when it goes).
+class RecordLock {
+public:
+    RecordLock() = default;
+    ~RecordLock();
+    RecordLock(const RecordLock&) = delete;
+    RecordLock& operator=(const RecordLock&) = delete;
+
+    // LockRecord for this record (a lock held already is released first).
+    bool lock(const QString& table, std::int32_t id);
+    // UnlockRecord when this object took the lock; nothing otherwise.
+    void release();
+    bool held() const { return held_; }
+
+private:
+    QString table_;
+    std::int32_t id_ = 0;
+    bool held_ = false;
+};
+
+} // namespace core

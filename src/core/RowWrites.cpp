@@ -1,0 +1,176 @@
+#include "core/RowWrites.h"
+
+#include "core/Connections.h"
+#include "core/RecordLocks.h"
+#include "core/RetryRules.h"
+#include "core/SchemaNames.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MsgBox.h"
+
+namespace core {
+
+namespace {
+
+const QString kLockTable = QStringLiteral("CV_Lock_Queue");
+
+void refreshAfter(db::Recordset& recordset, bool refreshCache, bool isAccess)
+{
+    if (refreshCache && recordset.ActiveConnection())
+        RefreshJetCache(*recordset.ActiveConnection(), isAccess);
+}
+
+// A row whose record lock someone else holds counts as locked: another
+// person has it open for change.
+void refuseWhenLockedElsewhere(db::Recordset& recordset)
+{
+    db::Connection* connection = recordset.ActiveConnection();
+    const QString& table = recordset.BaseTable();
+    if (!connection || table.isEmpty() || table.compare(kLockTable, Qt::CaseInsensitive) == 0
+        || !connection->TableExists(kLockTable))
+        return;
+    const qint64 id = recordset.value(u"ID").toLong();
+    if (HoldsRecordLock(table, id))
+        return;
+    const db::ResultTable holders = connection->Query(
+        QStringLiteral("SELECT User_Name, Workstation_Name FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?"),
+        {db::Value(table), db::Value(id)});
+    if (!holders.rows.empty())
+        throw db::DbError(db::err::Busy, QStringLiteral("Could not delete; %1 is updating this record on workstation %2.")
+                                             .arg(holders.rows[0][0].toString(), holders.rows[0][1].toString()));
+}
+
+} // namespace
+
+bool UpdateRecord(db::Recordset& recordset, bool refreshCache, bool isAccess, bool quiet)
+{
+    std::optional<db::DbError> failure;
+    const RetryOutcome outcome = RetryWrite([&] { recordset.Update(); }, quiet, failure);
+    if (outcome == RetryOutcome::GivenUp)
+        return false;
+    if (outcome == RetryOutcome::Failed)
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(failure->number()) + QStringLiteral(" during record update.")
+                       + failure->description() + QStringLiteral("\n\n** Update Failed **\n")
+                       + QStringLiteral("Contact your System Administrator if this continues."),
+                   ui::vbCritical);
+    refreshAfter(recordset, refreshCache, isAccess);
+    return outcome == RetryOutcome::Done;
+}
+
+bool DeleteRecord(db::Recordset& recordset, bool refreshCache, bool isAccess)
+{
+    db::Connection* connection = recordset.ActiveConnection();
+    // waiting inside a real transaction would keep the holder from finishing
+    const bool mayWait = !connection || !connection->InTransaction();
+    std::optional<db::DbError> failure;
+    const RetryOutcome outcome = RetryDelete(
+        [&] {
+            refuseWhenLockedElsewhere(recordset);
+            recordset.Delete();
+        },
+        mayWait, failure);
+    if (outcome == RetryOutcome::Failed)
+        ui::MsgBox(QStringLiteral("Unknown error #") + QString::number(failure->number()) + QStringLiteral(" during record delete.")
+                       + failure->description() + QStringLiteral("\n\n** Delete Failed **\n")
+                       + QStringLiteral("Contact your System Administrator if this continues."),
+                   ui::vbCritical);
+    refreshAfter(recordset, refreshCache, isAccess);
+    return outcome == RetryOutcome::Done;
+}
+
+bool CancelRecordUpdate(db::Recordset& recordset)
+{
+    try {
+        recordset.CancelUpdate();
+        return true;
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("Unknown error #") + QString::number(e.number()) + QStringLiteral(" during CancelUpdate.\n")
+                       + e.description() + QStringLiteral("\nContact your System Administrator if this continues."),
+                   ui::vbInformation);
+        return false;
+    }
+}
+
+bool AdoAutoAddRS(db::Recordset& recordset)
+{
+    try {
+        recordset.AddNew();
+        return true;
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral("\n\n") + e.description()
+                       + QStringLiteral("\n\nAdd failed in AdoAutoAddRS."),
+                   ui::vbCritical);
+        return false;
+    }
+}
+
+bool AddNewRecordWithID(const QString& dataSourceType, db::Connection& connection, db::Recordset& recordset,
+                        const QString& table, std::int32_t id)
+{
+    Q_UNUSED(dataSourceType); // the layer does the identity insert on either engine
+    if (id < 1)
+        return AdoAutoAddRS(recordset);
+    const std::optional<QString> name = SchemaTableName(table);
+    if (!name)
+        return false;
+    try {
+        connection.InsertWithId(*name, id);
+    } catch (const db::DbError& e) {
+        noteConnectionError(connection, e.nativeError()); // an ID taken already: the row is there
+    }
+    try {
+        recordset.Close();
+        recordset.Open(QStringLiteral("SELECT * FROM [") + *name + QStringLiteral("] WHERE ID = ?"), connection,
+                       db::CursorType::Keyset, db::LockType::Pessimistic, {db::Value(id)});
+        return !recordset.Eof();
+    } catch (const db::DbError& e) {
+        noteConnectionError(connection, e.nativeError());
+        return false;
+    }
+}
+
+int CanEditRecord(db::Field field, bool showMessage, db::Connection* connection)
+{
+    try {
+        field = field.value();
+        return ClaimGranted;
+    } catch (const db::DbError& e) {
+        if (connection)
+            noteConnectionError(*connection, e.nativeError());
+        if (e.number() == db::err::ClaimedElsewhere) {
+            if (showMessage)
+                ui::MsgBox(QStringLiteral("This record is apparently being updated elsewhere. "
+                                          "You will not be able to change any information at this time."),
+                           ui::vbInformation);
+            if (connection && connection->engine() == db::Engine::Sqlite) {
+                try {
+                    ListConnectedComputers(*connection);
+                } catch (const db::DbError&) {
+                }
+            }
+            return ClaimBusyElsewhere;
+        }
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\n\n") + e.description(), ui::vbOKOnly);
+        const std::int32_t native = connection ? GetConnectionNativeError(*connection) : e.nativeError();
+        ui::MsgBox(QString::number(native), ui::vbInformation);
+        return ClaimFailed;
+    }
+}
+
+void ListConnectedComputers(db::Connection& connection)
+{
+    QStringList names;
+    for (const QString& name : connection.ConnectedComputers()) {
+        const QString trimmed = name.trimmed();
+        if (!names.contains(trimmed))
+            names << trimmed;
+    }
+    QString text = QStringLiteral("Current Computers In Use:\n");
+    for (const QString& name : names)
+        text += name + u'\n';
+    ui::MsgBox(text, ui::vbInformation);
+}
+
+} // namespace core

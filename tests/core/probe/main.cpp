@@ -1,0 +1,108 @@
+// The second process of the core tests: reads one command per line and runs
+// the core functions as another user at another workstation would.
+//   lock TABLE ID | unlock TABLE ID | lockmany TABLE FIRST LAST
+//   claim TABLE ID FIELD | cancel | compact PATH [pause] | quit
+// Table names use "+" for a blank. Answers "ok <result>" with " | <box text>"
+// for each message box met, or "err <number> <description>".
+#include "core/Connections.h"
+#include "core/RecordLocks.h"
+#include "core/RowWrites.h"
+#include "core/SchemaTests.h"
+#include "core/Session.h"
+
+#include "platform/base/AppContext.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/LayerSettings.h"
+#include "platform/db/Maintenance.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MsgBoxScript.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+ui::MsgBoxScript& boxes() { return platform::AppContext::instance().get<ui::MsgBoxScript>(); }
+
+QString boxTexts(size_t from)
+{
+    QString out;
+    const auto& shown = boxes().shown();
+    for (size_t i = from; i < shown.size(); ++i)
+        out += QStringLiteral(" | ") + QString(shown[i].prompt).replace(u'\n', u'/');
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 4)
+        return 2;
+    core::Session& s = core::session();
+    s.MainConnectionString = QString::fromUtf8(argv[1]);
+    s.CurrentUserName = QString::fromUtf8(argv[2]);
+    s.CurrentWorkstationName = QString::fromUtf8(argv[3]);
+    s.setDialect(s.MainConnectionString.contains(QLatin1String("Jet.OLEDB")));
+    if (argc > 4)
+        db::layerSettings().computerName = QString::fromUtf8(argv[4]);
+    boxes().activate();
+
+    db::Connection conn;
+    db::Recordset rs;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
+        if (w.isEmpty())
+            continue;
+        const size_t before = boxes().shown().size();
+        const QString table = w.size() > 1 ? QString(w[1]).replace(u'+', u' ') : QString();
+        QString result = QStringLiteral("ok");
+        try {
+            if (w[0] == QLatin1String("lock")) {
+                result += u' ' + QString::number(core::LockRecord(table, w[2].toInt()));
+            } else if (w[0] == QLatin1String("unlock")) {
+                result += u' ' + QString::number(core::UnlockRecord(table, w[2].toInt()));
+            } else if (w[0] == QLatin1String("lockmany")) {
+                int taken = 0;
+                for (int id = w[2].toInt(); id <= w[3].toInt(); ++id)
+                    taken += core::LockRecord(table, id) ? 1 : 0;
+                result += u' ' + QString::number(taken);
+                std::cout << result.toStdString() << std::endl; // the refusals' boxes are not listed
+                continue;
+            } else if (w[0] == QLatin1String("claim")) {
+                if (!conn.IsOpen())
+                    conn.Open(s.MainConnectionString);
+                rs.Open(QStringLiteral("SELECT * FROM [%1] WHERE ID = ?").arg(table), conn, db::CursorType::Keyset,
+                        db::LockType::Pessimistic, {db::Value(w[2].toInt())});
+                result += u' ' + QString::number(core::CanEditRecord(rs[QString(w[3]).replace(u'+', u' ')], true, &conn));
+            } else if (w[0] == QLatin1String("cancel")) {
+                result += u' ' + QString::number(core::CancelRecordUpdate(rs));
+            } else if (w[0] == QLatin1String("compact")) {
+                const bool pause = w.size() > 2;
+                db::setCompactionStepHook([pause](const char* step) {
+                    if (pause && QByteArray(step) == "swap") {
+                        std::cout << "paused" << std::endl;
+                        QThread::sleep(600);
+                    }
+                });
+                core::CompactJetDatabase(w[1], QStringLiteral("CV"), false);
+            } else if (w[0] == QLatin1String("quit")) {
+                std::cout << "ok" << std::endl;
+                return 0;
+            } else {
+                result = QStringLiteral("err unknown");
+            }
+        } catch (const db::DbError& e) {
+            result = QStringLiteral("err %1 %2").arg(e.number()).arg(e.description());
+        }
+        std::cout << QString(result + boxTexts(before)).toStdString() << std::endl;
+    }
+    return 0;
+}
