@@ -1,0 +1,74 @@
+#include "core/CaseTotals.h"
+
+#include "core/Connections.h"
+#include "core/Session.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MousePointer.h"
+
+namespace core {
+
+namespace {
+
+db::Currency caseSum(const QString& sql, std::int32_t caseId)
+{
+    ui::WaitCursor wait;
+    db::Connection connection;
+    if (!OpenConnection(connection, session().MainConnectionString))
+        return {};
+    db::Recordset rs;
+    rs.Open(sql, connection, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {db::Value(caseId)});
+    const db::Currency total = rs.Eof() ? db::Currency() : rs[u"TotalPaid"].toCurrency();
+    CloseRecordset(rs);
+    CloseConnection(connection);
+    return total;
+}
+
+// One pair of sums, with whole hours carried out of the minutes.
+void hoursOf(db::Connection& connection, std::int32_t caseId, std::int32_t leaveOutId, bool completed, std::int32_t& hours,
+             std::int32_t& minutes)
+{
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT SUM([Total Hours]) as TotalHours, SUM([Total_Minutes]) as TotalMinutes FROM [Work Schedules] "
+                           "WHERE [Case ID] = ? AND [ID] <> ? AND Completed = ?"),
+            connection, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {db::Value(caseId), db::Value(leaveOutId), db::Value(completed)});
+    hours = 0;
+    minutes = 0;
+    if (!rs.Eof()) {
+        hours = rs[u"TotalHours"].toInt();
+        minutes = rs[u"TotalMinutes"].toInt();
+    }
+    CloseRecordset(rs);
+    if (minutes >= 60) {
+        hours += minutes / 60;
+        minutes %= 60;
+    }
+}
+
+} // namespace
+
+db::Currency GetCasePaymentsTotal(std::int32_t caseId)
+{
+    return caseSum(QStringLiteral("SELECT SUM([Payment Amount]) as TotalPaid FROM [Payments Received] WHERE [Case ID] = ?"), caseId);
+}
+
+db::Currency GetCaseRestitutionTotal(std::int32_t caseId)
+{
+    return caseSum(QStringLiteral("SELECT SUM([Amount Received]) as TotalPaid FROM [Restitution Received] WHERE [Case ID] = ?"), caseId);
+}
+
+void GetCaseHoursTotal(std::int32_t caseId, std::int32_t leaveOutId, std::int32_t& completedHours, std::int32_t& completedMinutes,
+                       std::int32_t& openHours, std::int32_t& openMinutes)
+{
+    completedHours = completedMinutes = openHours = openMinutes = 0;
+    ui::WaitCursor wait;
+    db::Connection connection;
+    if (!OpenConnection(connection, session().MainConnectionString))
+        return;
+    hoursOf(connection, caseId, leaveOutId, true, completedHours, completedMinutes);
+    hoursOf(connection, caseId, leaveOutId, false, openHours, openMinutes);
+    CloseConnection(connection);
+}
+
+} // namespace core

@@ -1,0 +1,25 @@
+#pragma once
+// Readers of single options of the settings record ([Parameters] row 1),
+// read from the main database on every call. A Null value, a missing row or
+// a connection that cannot be opened give the defaults named below; errors
+// of the query itself reach the caller (db::DbError).
+#include <QString>
+
+namespace core {
+
+QString GetAgencyTerm();             // Agency_Name; "Agency"
+QString GetAgencyMenuTerm();         // Agency_Name_Menu; "&Agency"
+QString GetAgenciesMenuTerm();       // Agency_Name_Menu_Plural; "&Agencies"
+int GetWorkIncrementMinutes();       // Work_Increment_Minutes; 0 (whole hours)
+bool GetTrackEthnicity();            // Track_Ethnicity
+QString GetWorkScheduleReportFile(); // Work Schedule Report; "cvr006.rpt" when Null, "" without row 1
+bool GetUseFileNumber();             // Use File Number
+bool GetUseSSN();                    // Use Social Security Number
+bool GetCapturePhotos();             // Capture_Photos
+bool GetUseWaitingList();            // Use_Waiting_List
+bool GetTrackProcessingStats();      // Track_Processing_Stats
+
+// True when the Skills table has a row.
+bool SkillsExist();
+
+} // namespace core
