@@ -1,0 +1,23 @@
+#include "mainwindow/MainWindow.h"
+
+#include "mainwindow/CVMenu.h"
+#include "mainwindow/SessionEnd.h"
+#include "platform/ui/FormRegistry.h"
+
+#include <QTableView>
+
+namespace mainwindow {
+
+void ShowMainWindow()
+{
+    InstallSessionEndHandlers();
+    ui::bringToFront(ui::form<CVMenu>());
+}
+
+bool WaitingListShown()
+{
+    const CVMenu* menu = ui::findForm<CVMenu>();
+    return menu && menu->grdWaitingList->isVisibleTo(menu);
+}
+
+} // namespace mainwindow

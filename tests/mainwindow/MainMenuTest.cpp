@@ -1,0 +1,225 @@
+// The main window's menu: gating for the user and the data source, the
+// agency wording, registered targets, and the close guard; on both engines.
+#include "MainWindowTest.h"
+
+#include "mainwindow/CVMenu.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MenuTargets.h"
+#include "mainwindow/MenuTree.h"
+#include "mainwindow/SessionEnd.h"
+#include "platform/ui/FormRegistry.h"
+
+#include <QAction>
+#include <QMenu>
+
+using mainwindow::CVMenu;
+
+namespace {
+
+class MainMenu : public mwtest::MainWindowTest {
+protected:
+    CVMenu& openMenu()
+    {
+        mainwindow::ShowMainWindow();
+        CVMenu& m = ui::form<CVMenu>();
+        m.Form_Activate();
+        return m;
+    }
+    static bool shown(CVMenu& m, const char* control) { return m.menuItem(QString::fromLatin1(control))->isVisible(); }
+    static bool enabled(CVMenu& m, const char* control) { return m.menuItem(QString::fromLatin1(control))->isEnabled(); }
+    static QString caption(CVMenu& m, const char* control) { return m.menuItem(QString::fromLatin1(control))->text(); }
+    static bool mainLoaded() { return ui::isLoaded(QStringLiteral("CVMenu")); }
+};
+
+TEST_P(MainMenu, TheTreeWithItsCaptionsAndPlaces)
+{
+    CVMenu& m = openMenu();
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Corvane"));
+    EXPECT_TRUE(core::session().MainWindowShown);
+    for (const mainwindow::MenuItem& item : mainwindow::menuItems()) {
+        QAction* a = m.menuItem(QString::fromLatin1(item.control));
+        ASSERT_NE(a, nullptr) << item.control;
+        if (item.action != mainwindow::MenuAction::Separator) {
+            EXPECT_EQ(a->text(), QString::fromLatin1(item.caption)) << item.control;
+        }
+        if (*item.parent) {
+            EXPECT_TRUE(m.submenu(QString::fromLatin1(item.parent))->actions().contains(a)) << item.control;
+        }
+    }
+    EXPECT_EQ(m.submenu(QStringLiteral("CVReporting"))->property("helpContext").toInt(), 220);
+    EXPECT_EQ(m.submenu(QStringLiteral("CV_FeeReports"))->property("helpContext").toInt(), 220);
+}
+
+TEST_P(MainMenu, AdministratorItemsAndTheFileDatabaseUtilities)
+{
+    for (bool administrator : {false, true}) {
+        core::session().IsAdministrator = administrator;
+        core::session().MainWindowInitialized = false;
+        CVMenu& m = openMenu();
+        for (const char* c : {"CV_ApplicationSetup", "CV_Photo_Usage", "CV_LockQueue"})
+            EXPECT_EQ(shown(m, c), administrator) << c;
+        // the three utilities of a file database; not on the server
+        for (const char* c : {"CV_Compact", "CV_ListCurrentUsers", "CV_ConfirmDataStructure"})
+            EXPECT_EQ(shown(m, c), isSqlite()) << c;
+        EXPECT_TRUE(shown(m, "CV_Current_Users"));
+        m.unload(ui::vbAppTaskManager);
+    }
+}
+
+TEST_P(MainMenu, TheAgencyWordingRenamesTheMenusAtTheNextActivation)
+{
+    CVMenu& m = openMenu();
+    EXPECT_EQ(caption(m, "CV_AgencyReports"), QStringLiteral("&Agency Reports"));
+    EXPECT_EQ(caption(m, "CVAgencies"), QStringLiteral("&Agencies"));
+
+    setParameter("Agency_Name_Menu", db::Value(QStringLiteral("&Work Site")));
+    setParameter("Agency_Name_Menu_Plural", db::Value(QStringLiteral("&Work Sites")));
+    EXPECT_EQ(caption(m, "CVAgencies"), QStringLiteral("&Agencies"));
+    m.Form_Activate();
+    EXPECT_EQ(caption(m, "CV_AgencyReports"), QStringLiteral("&Work Site Reports"));
+    for (const char* c : {"CVAgencies", "CV_CombineAgencies", "CV_ExportAgencies"})
+        EXPECT_EQ(caption(m, c), QStringLiteral("&Work Sites")) << c;
+}
+
+TEST_P(MainMenu, ItemsOfWindowsNotRegisteredAreDisabled)
+{
+    CVMenu& m = openMenu();
+    EXPECT_FALSE(enabled(m, "CVClients"));
+    EXPECT_FALSE(enabled(m, "CV_Skills")); // no report window
+    EXPECT_TRUE(enabled(m, "CVExit"));
+    EXPECT_TRUE(enabled(m, "CV_ExportClients"));
+
+    int opened = 0;
+    mainwindow::registerMenuTarget(QStringLiteral("frmClientList"), [&] { ++opened; });
+    mainwindow::registerMenuTarget(QStringLiteral("frmCaseDocumentTypesList"), [] {});
+    mainwindow::registerMenuTarget(QStringLiteral("frmEthnicitiesList"), [] {});
+    m.Form_Activate();
+    EXPECT_TRUE(enabled(m, "CVClients"));
+    m.chooseMenuItem(QStringLiteral("CVClients"));
+    EXPECT_EQ(opened, 1);
+
+    // the word processor and the ethnicity option
+    EXPECT_FALSE(enabled(m, "CV_Case_Document_Types"));
+    EXPECT_FALSE(enabled(m, "CV_Types_Of_Ethnicities"));
+    core::session().WordVersion = QStringLiteral("LibreOffice 7.4");
+    setParameter("Track_Ethnicity", db::Value(true));
+    m.Form_Activate();
+    EXPECT_TRUE(enabled(m, "CV_Case_Document_Types"));
+    EXPECT_TRUE(enabled(m, "CV_Types_Of_Ethnicities"));
+}
+
+TEST_P(MainMenu, ExitWithAnotherWindowOpenIsRefused)
+{
+    CVMenu& m = openMenu();
+    auto* other = new ui::Form(QStringLiteral("frmClientList"));
+    other->hide(); // hidden windows count too
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "You cannot close the Corvane Main Menu without closing all other forms first.");
+        m.chooseMenuItem(QStringLiteral("CVExit"));
+    }
+    EXPECT_TRUE(mainLoaded());
+
+    // posting lets it close, and so does the end of the desktop session
+    core::session().PostingInProgress = true;
+    m.chooseMenuItem(QStringLiteral("CVExit"));
+    EXPECT_FALSE(mainLoaded());
+    EXPECT_FALSE(core::session().MainWindowShown);
+    core::session().PostingInProgress = false;
+
+    CVMenu& again = openMenu();
+    EXPECT_TRUE(again.unload(ui::vbAppWindows));
+    other->unload();
+    CVMenu& last = openMenu();
+    last.chooseMenuItem(QStringLiteral("CVExit"));
+    EXPECT_FALSE(mainLoaded());
+}
+
+TEST_P(MainMenu, ATerminationSignalClosesEveryWindow)
+{
+    openMenu();
+    new ui::Form(QStringLiteral("frmClientList"));
+    mainwindow::CloseForSessionEnd(ui::vbAppTaskManager);
+    EXPECT_TRUE(ui::loadedForms().empty());
+}
+
+class RebuildSchedule : public MainMenu {
+protected:
+    void SetUp() override
+    {
+        MainMenu::SetUp();
+        core::session().IsAdministrator = true;
+        platform::clock().fixNow(at(15, 0, 0));
+    }
+    void queueAgency()
+    {
+        exec(QStringLiteral("INSERT INTO Disqualifications_Queue (Table_Name, Table_ID, Creation_Date) VALUES "
+                            "('Agencies', 5, ?)"),
+             {db::Value(at(14, 0))});
+    }
+    db::Value parameter(const char* column)
+    {
+        return value(QStringLiteral("SELECT ") + QString::fromLatin1(column) + QStringLiteral(" FROM [Parameters] WHERE ID = 1"));
+    }
+};
+
+TEST_P(RebuildSchedule, AnAdministratorWithAQueueIsAskedForAFutureTime)
+{
+    queueAgency();
+    CVMenu& m = openMenu();
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "There are items in the disqualification rebuild queue.")
+            .input(QStringLiteral("soon"), "Enter the date and time you wish the rebuild to begin: ")
+            .answer(ui::vbOK, "That is an invalid date and time.")
+            .input(QString(), "Enter the date and time") // Cancel is no answer either
+            .answer(ui::vbOK, "That is an invalid date and time.")
+            .input(QStringLiteral("2026-12-13 14:59"), "Enter the date and time")
+            .answer(ui::vbOK, "You must be a date and time in the future.")
+            .input(QStringLiteral("2026-12-13 22:30"), "Enter the date and time")
+            .answer(ui::vbNo, "Do you wish to start the rebuild program now on this workstation?");
+        m.chooseMenuItem(QStringLiteral("CVExit"));
+        EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Rebuild Start Time"));
+    }
+    EXPECT_FALSE(mainLoaded());
+    EXPECT_EQ(parameter("Next_Rebuild_Requested_By").toInt(), 7);
+    EXPECT_EQ(parameter("Next_Disqualifications_Rebuild").toDateTime(), at(22, 30));
+
+    // the next administrator only hears of it
+    CVMenu& next = openMenu();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Disqualification rebuild already scheduled for ");
+    next.chooseMenuItem(QStringLiteral("CVExit"));
+    EXPECT_FALSE(mainLoaded());
+}
+
+TEST_P(RebuildSchedule, NothingIsAskedWithAnEmptyQueueOrOfOtherUsers)
+{
+    openMenu().chooseMenuItem(QStringLiteral("CVExit"));
+    EXPECT_FALSE(mainLoaded());
+
+    queueAgency();
+    core::session().IsAdministrator = false;
+    openMenu().chooseMenuItem(QStringLiteral("CVExit"));
+    EXPECT_FALSE(mainLoaded());
+    EXPECT_TRUE(parameter("Next_Rebuild_Requested_By").isNull());
+}
+
+TEST_P(RebuildSchedule, StartingTheProcessorIsOfferedAndItsAbsenceReported)
+{
+    queueAgency();
+    CVMenu& m = openMenu();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "There are items")
+        .input(QStringLiteral("2026-12-14 06:00"), "Enter the date")
+        .answer(ui::vbYes, "Do you wish to start the rebuild program now")
+        .answer(ui::vbOK, "File not found");
+    m.chooseMenuItem(QStringLiteral("CVExit"));
+    EXPECT_FALSE(mainLoaded()) << "the close goes on";
+    EXPECT_EQ(parameter("Next_Disqualifications_Rebuild").toDateTime(), QDateTime(QDate(2026, 12, 14), QTime(6, 0)));
+}
+
+INSTANTIATE_ENGINE_TESTS(MainMenu);
+INSTANTIATE_ENGINE_TESTS(RebuildSchedule);
+
+} // namespace

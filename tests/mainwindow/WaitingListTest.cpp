@@ -1,0 +1,204 @@
+// The waiting list on the main window, on both engines.
+#include "MainWindowTest.h"
+
+#include "mainwindow/CVMenu.h"
+#include "mainwindow/WaitingListModel.h"
+#include "mainwindow/frmWaitingListMaint.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FormRegistry.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
+
+using mainwindow::CVMenu;
+using mainwindow::WaitingListModel;
+
+namespace {
+
+class WaitingList : public mwtest::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        setParameter("Use_Waiting_List", db::Value(true));
+    }
+    CVMenu& openMenu()
+    {
+        CVMenu& m = ui::form<CVMenu>();
+        m.Form_Activate();
+        return m;
+    }
+    static std::vector<QString> firstNames(const CVMenu& m)
+    {
+        std::vector<QString> out;
+        for (int r = 0; r < m.waitingList().rowCount(); ++r)
+            out.push_back(m.waitingList().cellText(r, WaitingListModel::ColFirstName));
+        return out;
+    }
+    static QString currentFirstName(const CVMenu& m)
+    {
+        return m.waitingList().cellText(m.currentWaitingRow(), WaitingListModel::ColFirstName);
+    }
+};
+
+using Names = std::vector<QString>;
+
+TEST_P(WaitingList, ACheckInElsewhereShowsAtTheNextRefreshWithoutLosingTheCurrentEntry)
+{
+    addEntry(QStringLiteral("Amy"), QStringLiteral("Able"), db::Value(), at(9, 0));
+    const qint64 ben = addEntry(QStringLiteral("Ben"), QStringLiteral("Baker"), db::Value(), at(9, 5));
+    CVMenu& m = openMenu();
+    EXPECT_TRUE(m.grdWaitingList->isVisibleTo(&m));
+    EXPECT_TRUE(m.Timer1->isActive());
+    EXPECT_EQ(m.Timer1->interval(), 5000);
+    EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Amy"), QStringLiteral("Ben")}));
+    EXPECT_EQ(currentFirstName(m), QStringLiteral("Ben")); // the last entry written
+    EXPECT_TRUE(m.lblCaption->text().startsWith(QStringLiteral("Current Waiting List as of ")));
+
+    // another workstation checks someone in, earlier than Ben, and processes Amy
+    addEntry(QStringLiteral("Cal"), QStringLiteral("Cole"), db::Value(), at(9, 3));
+    exec(QStringLiteral("DELETE FROM Waiting_List WHERE First_Name = 'Amy'"));
+    m.Timer1_Timer();
+    EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Cal"), QStringLiteral("Ben")}));
+    EXPECT_FALSE(m.waitingList().lastChanges().reset) << "rows updated in place";
+    EXPECT_EQ(currentFirstName(m), QStringLiteral("Ben")) << "the selection stays with its entry";
+
+    // the current entry itself goes: its row number stays current, or the first row
+    exec(QStringLiteral("DELETE FROM Waiting_List WHERE ID = ?"), {db::Value(ben)});
+    m.Timer1_Timer();
+    EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Cal")}));
+    EXPECT_EQ(m.currentWaitingRow(), 0);
+}
+
+TEST_P(WaitingList, MineAndUnassignedOnlyHidesEntriesWaitingForOthers)
+{
+    addEntry(QStringLiteral("Mine"), QStringLiteral("A"), db::Value(QStringLiteral("ann")), at(9, 0));
+    addEntry(QStringLiteral("Nobody"), QStringLiteral("B"), db::Value(), at(9, 1));
+    addEntry(QStringLiteral("Empty"), QStringLiteral("C"), db::Value(QString()), at(9, 2));
+    addEntry(QStringLiteral("Bobs"), QStringLiteral("D"), db::Value(QStringLiteral("BOB")), at(9, 3));
+    addEntry(QStringLiteral("O'Hara"), QStringLiteral("E"), db::Value(QStringLiteral("ANN'S")), at(9, 4));
+    CVMenu& m = openMenu();
+    EXPECT_EQ(m.waitingList().rowCount(), 5);
+
+    m.chkMineOnly->click();
+    EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Mine"), QStringLiteral("Nobody"), QStringLiteral("Empty")}));
+    EXPECT_EQ(currentFirstName(m), QStringLiteral("Empty"));
+
+    // a user name with a quote goes to the query as a value
+    core::session().CurrentUserName = QStringLiteral("ANN'S");
+    m.RefreshWaitingList();
+    EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Nobody"), QStringLiteral("Empty"), QStringLiteral("O'Hara")}));
+}
+
+TEST_P(WaitingList, MessageRowsDuringPostingAndForAnEmptyList)
+{
+    CVMenu& m = openMenu();
+    EXPECT_TRUE(m.ShowingMessageRow());
+    EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Waiting List Empty")}));
+
+    addEntry(QStringLiteral("Amy"), QStringLiteral("Able"), db::Value(), at(9, 0));
+    core::session().PostingInProgress = true;
+    m.Timer1_Timer();
+    EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Unavailable - Posting in Progress")}));
+
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "There is no name on that line to process.");
+        m.ProcessWaitingListEntry();
+        boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+        m.RemoveWaitingListEntry();
+    }
+    EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmWaitingListMaint")));
+
+    core::session().PostingInProgress = false;
+    m.Timer1_Timer();
+    EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Amy")}));
+}
+
+TEST_P(WaitingList, RemovingAnEntry)
+{
+    const qint64 amy = addEntry(QStringLiteral("Amy"), QStringLiteral("Able"), db::Value(), at(9, 0));
+    addEntry(QStringLiteral("Ben"), QStringLiteral("Baker"), db::Value(), at(9, 5));
+    CVMenu& m = openMenu();
+    m.setCurrentWaitingRow(0);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbNo, "Are you sure you want to remove the waiting list entry?");
+        m.RemoveWaitingListEntry();
+    }
+    EXPECT_EQ(count(QStringLiteral("Waiting_List")), 2);
+
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure");
+        m.RemoveWaitingListEntry();
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Waiting_List WHERE ID = ?"), {db::Value(amy)}).toLong(), 0);
+    EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Ben")}));
+
+    // gone meanwhile
+    exec(QStringLiteral("DELETE FROM Waiting_List"));
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure").answer(ui::vbOK, "That ID is no longer on file.");
+    m.RemoveWaitingListEntry();
+}
+
+TEST_P(WaitingList, AFailedRemovalRollsBackAndKeepsTheEntry)
+{
+    const qint64 amy = addEntry(QStringLiteral("Amy"), QStringLiteral("Able"), db::Value(), at(9, 0));
+    CVMenu& m = openMenu();
+
+    // an entry window elsewhere holds the row
+    db::Connection other;
+    other.Open(connectionString());
+    ASSERT_TRUE(other.TryClaim(QStringLiteral("Waiting_List"), amy));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure")
+            .answer(ui::vbCancel, "Then click OK to continue or click Cancel to quit.")
+            .answer(ui::vbOK, "Could not remove waiting list entry. Remove cancelled.");
+        m.RemoveWaitingListEntry();
+    }
+    EXPECT_EQ(count(QStringLiteral("Waiting_List")), 1);
+    EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Amy")}));
+    // nothing of the removal stays open: the holder can write and let go
+    other.Execute(QStringLiteral("UPDATE Waiting_List SET Extra_Info = 'x' WHERE ID = ?"), {db::Value(amy)});
+    other.ReleaseClaim(QStringLiteral("Waiting_List"), amy);
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure");
+    m.RemoveWaitingListEntry();
+    EXPECT_EQ(count(QStringLiteral("Waiting_List")), 0);
+}
+
+TEST_P(WaitingList, GridKeysOpenTheEntryWindowOnce)
+{
+    const qint64 amy = addEntry(QStringLiteral("Amy"), QStringLiteral("Able"), db::Value(), at(9, 0));
+    CVMenu& m = openMenu();
+    m.setCurrentWaitingRow(0);
+    m.ProcessWaitingListEntry();
+    auto* entry = ui::findForm<mainwindow::frmWaitingListMaint>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->DataID(), amy);
+    EXPECT_FALSE(entry->AddMode());
+
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "That window is already open with another record.");
+    m.AddWaitingListEntry();
+    EXPECT_EQ(entry->DataID(), amy);
+}
+
+TEST_P(WaitingList, ThePictureLayoutWhenTheListIsNotUsed)
+{
+    setParameter("Use_Waiting_List", db::Value(false));
+    CVMenu& m = openMenu();
+    EXPECT_FALSE(m.grdWaitingList->isVisibleTo(&m));
+    EXPECT_FALSE(m.chkMineOnly->isVisibleTo(&m));
+    EXPECT_FALSE(m.Timer1->isActive());
+    EXPECT_FALSE(m.menuItem(QStringLiteral("CV_WaitingListPurposes"))->isEnabled());
+}
+
+INSTANTIATE_ENGINE_TESTS(WaitingList);
+
+} // namespace

@@ -1,0 +1,148 @@
+// Screenshots of the main window with a waiting list, taken offscreen:
+//   mainwindow_screenshots <output folder>
+// Writes mainwindow-waiting-list.png, mainwindow-menu-administration.png,
+// waiting-list-entry.png and mainwindow-picture.png.
+#include "core/Session.h"
+#include "mainwindow/CVMenu.h"
+#include "mainwindow/frmWaitingListMaint.h"
+#include "platform/base/AppContext.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Create.h"
+#include "platform/ui/FormRegistry.h"
+#include "schema/Schema.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QString makeDatabase(const QString& path, const std::vector<const char*>& tables, schema::Database database)
+{
+    db::CreateDatabaseFile(path);
+    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path);
+    db::Connection c;
+    c.Open(cs);
+    for (const char* t : tables)
+        c.CreateTable(schema::tableAt(*schema::findTable(database, QString::fromLatin1(t)), schema::Current));
+    return cs;
+}
+
+void save(QWidget& w, const QString& file)
+{
+    QApplication::processEvents();
+    if (!w.grab().save(file))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+    else
+        std::printf("%s\n", qPrintable(file));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: mainwindow_screenshots <folder>\n");
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out);
+    QTemporaryDir dir;
+    auto& s = core::session();
+    s.MainConnectionString = makeDatabase(dir.filePath(QStringLiteral("CV.MDB")),
+                                          {"Parameters", "Waiting_List", "Waiting_List_Purposes", "Clients_Processed_Stats",
+                                           "Disqualifications_Queue"},
+                                          schema::Database::Main);
+    s.UsersConnectionString = makeDatabase(dir.filePath(QStringLiteral("CV_USERS.MDB")), {"Application User List"},
+                                           schema::Database::Users);
+    s.setDialect(true);
+    s.CurrentUserName = QStringLiteral("DSMITH");
+    s.IsAdministrator = true;
+    {
+        db::Connection c;
+        c.Open(s.MainConnectionString);
+        c.InsertWithId(QStringLiteral("Parameters"), 1);
+        c.Execute(QStringLiteral("UPDATE [Parameters] SET Use_Waiting_List = TRUE WHERE ID = 1"));
+        struct Entry {
+            const char *first, *last, *purpose, *info, *waitingFor;
+            int h, m, client;
+        };
+        const Entry entries[] = {
+            {"Maria", "Gonzalez", "Orientation", "First visit", "", 8, 47, 0},
+            {"James", "O'Brien", "Payment", "", "DSMITH", 8, 52, 1042},
+            {"Tanya", "Wells", "Hours Verification", "Brought timesheet", "", 9, 5, 877},
+            {"Robert", "Kim", "Schedule Work", "", "JLOPEZ", 9, 11, 2310},
+            {"Anthony", "Russo", "Payment", "Money order", "", 9, 18, 655},
+            {"Denise", "Carter", "Orientation", "Referred by court", "DSMITH", 9, 26, 0},
+        };
+        for (const Entry& e : entries)
+            c.Execute(QStringLiteral("INSERT INTO Waiting_List (First_Name, Last_Name, Purpose, Extra_Info, Waiting_For, "
+                                     "Check_In_Time, Client_ID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {db::Value(e.first), db::Value(e.last), db::Value(e.purpose), db::Value(e.info),
+                       db::Value(e.waitingFor), db::Value(QDateTime(QDate(2026, 12, 14), QTime(e.h, e.m))),
+                       db::Value(e.client)});
+        for (const char* p : {"Hours Verification", "Orientation", "Payment", "Schedule Work"})
+            c.Execute(QStringLiteral("INSERT INTO Waiting_List_Purposes (Purpose) VALUES (?)"), {db::Value(p)});
+        db::Connection u;
+        u.Open(s.UsersConnectionString);
+        for (const char* n : {"DSMITH", "JLOPEZ", "KPATEL"})
+            u.Execute(QStringLiteral("INSERT INTO [Application User List] ([User Name], [Allow Access]) VALUES (?, TRUE)"),
+                      {db::Value(n)});
+    }
+    platform::clock().fixNow(QDateTime(QDate(2026, 12, 14), QTime(9, 31, 7)));
+
+    auto& menu = ui::form<mainwindow::CVMenu>();
+    menu.resize(menu.width(), 330);
+    menu.show();
+    menu.Form_Activate();
+    menu.setCurrentWaitingRow(2);
+    menu.grdWaitingList->setFocus();
+    save(menu, out + QStringLiteral("/mainwindow-waiting-list.png"));
+
+    // the window with its Administration menu open
+    QMenu* admin = menu.submenu(QStringLiteral("CVAdmin"));
+    admin->popup(menu.mapToGlobal(QPoint(0, 0)));
+    admin->setActiveAction(menu.menuItem(QStringLiteral("CV_Utilities")));
+    QMenu* utilities = menu.submenu(QStringLiteral("CV_Utilities"));
+    utilities->popup(admin->mapToGlobal(QPoint(admin->width(), 0)));
+    QApplication::processEvents();
+    {
+        const QPixmap window = menu.grab();
+        const QPixmap a = admin->grab(), u = utilities->grab();
+        const QPoint at = menu.menuBar()->actionGeometry(admin->menuAction()).bottomLeft();
+        const int subTop = admin->actionGeometry(admin->activeAction()).top();
+        QPixmap canvas(std::max(window.width(), at.x() + a.width() + u.width()) + 10,
+                       std::max(window.height(), at.y() + std::max(a.height(), subTop + u.height())) + 10);
+        canvas.fill(Qt::white);
+        QPainter p(&canvas);
+        p.drawPixmap(0, 0, window);
+        p.drawPixmap(at, a);
+        p.drawPixmap(at + QPoint(a.width() - 4, subTop), u);
+        p.end();
+        canvas.save(out + QStringLiteral("/mainwindow-menu-administration.png"));
+        std::printf("%s\n", qPrintable(out + QStringLiteral("/mainwindow-menu-administration.png")));
+    }
+    admin->hide();
+    utilities->hide();
+
+    auto& entry = ui::form<mainwindow::frmWaitingListMaint>();
+    entry.setDataID(3);
+    entry.setAddMode(false);
+    entry.show();
+    entry.Form_Activate();
+    save(entry, out + QStringLiteral("/waiting-list-entry.png"));
+    entry.CancelButton_Click();
+
+    platform::AppContext::instance().reset();
+    return 0;
+}
