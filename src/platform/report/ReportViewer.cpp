@@ -71,6 +71,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
         b->setObjectName(QLatin1String(name));
         b->setToolTip(tip);
         b->setAutoDefault(false);
+        b->setMaximumWidth(std::max(48, b->fontMetrics().horizontalAdvance(text) + 24));
         bar->addWidget(b);
         return b;
     };
