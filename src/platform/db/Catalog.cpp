@@ -12,11 +12,32 @@ QString Catalog::key(QStringView name)
     return k;
 }
 
+namespace {
+
+// Equal under the folding of Catalog::key, without making the keys (this
+// runs for every column of every result).
+bool sameKey(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 'A' && x <= 'Z')
+            x = char16_t(x + 32);
+        if (y >= 'A' && y <= 'Z')
+            y = char16_t(y + 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 const CatalogColumn* CatalogTable::column(QStringView n) const
 {
-    const QString k = Catalog::key(n);
     for (const auto& c : columns)
-        if (Catalog::key(c.name) == k)
+        if (sameKey(c.name, n))
             return &c;
     return nullptr;
 }
