@@ -1,6 +1,7 @@
 #include "layer/Figures.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QStringList>
 
 namespace benchlayer {
@@ -18,7 +19,11 @@ QString duration(double seconds)
     return QString::number(seconds * 1e9, 'f', 0) + QStringLiteral(" ns");
 }
 
-QString ratio(double value, double base) { return QString::number(value / base, 'f', 1) + QStringLiteral("×"); }
+QString ratio(double value, double base)
+{
+    const double r = value / base;
+    return QString::number(r, r < 0.1 ? 'g' : 'f', r < 0.1 ? 2 : 1) + QStringLiteral("×");
+}
 
 } // namespace
 
@@ -26,17 +31,23 @@ void Figures::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
+        // one figure per case: its run, or the median of its repetitions
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.error_occurred || run.iterations == 0 || (run.run_type != Run::RT_Iteration && !median))
             continue;
-        const QStringList parts = QString::fromStdString(run.benchmark_name()).split(u'/');
+        const QStringList parts = QString::fromStdString(run.run_name.function_name).split(u'/');
         if (parts.size() < 3)
             continue;
         Figure f{parts[0], parts[1], parts.mid(2).join(u'/'), run.real_accumulated_time / double(run.iterations), 1};
-        f.method = f.method.section(QStringLiteral("/iterations:"), 0, 0).section(QStringLiteral("/min_time:"), 0, 0)
-                       .section(QStringLiteral("/real_time"), 0, 0);
         if (auto it = run.counters.find("rows"); it != run.counters.end() && it->second.value > 0)
             f.rowsPerPass = it->second.value;
-        figures_.push_back(f);
+        auto same = std::find_if(figures_.begin(), figures_.end(), [&](const Figure& g) {
+            return g.group == f.group && g.engine == f.engine && g.method == f.method;
+        });
+        if (same == figures_.end())
+            figures_.push_back(f);
+        else if (median)
+            *same = f;
     }
 }
 

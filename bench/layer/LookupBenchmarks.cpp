@@ -143,7 +143,7 @@ void registerLookupBenchmarks(const BenchConfig& config, BenchDatabases& databas
                                              }
                                              state.counters["rows"] = 1;
                                          })
-                ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+                ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5)->Repetitions(3)->ReportAggregatesOnly(true);
         };
         if (engine == db::Engine::Sqlite) {
             add("raw sqlite3 prepared", [target](benchmark::State& s) { rawSqlite(s, *target); });

@@ -36,7 +36,7 @@ void registerOpenCloseBenchmarks(const BenchConfig& config, BenchDatabases& data
             continue;
         const QString cs = databases.create(engine, QStringLiteral("open"));
         const QString e = engineName(engine);
-        auto add = [&](const char* method, std::function<void(benchmark::State&)> fn) {
+        auto add = [&](const char* method, std::function<void(benchmark::State&)> fn, int opens, int repetitions) {
             benchmark::RegisterBenchmark(QStringLiteral("open/%1/%2").arg(e, QLatin1String(method)).toUtf8().constData(),
                                          [fn](benchmark::State& state) {
                                              try {
@@ -46,22 +46,22 @@ void registerOpenCloseBenchmarks(const BenchConfig& config, BenchDatabases& data
                                              }
                                              state.counters["rows"] = 1;
                                          })
-                ->Iterations(config.opens)->Unit(benchmark::kMicrosecond)->UseRealTime();
+                ->Iterations(opens)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(repetitions)->ReportAggregatesOnly(true);
         };
         if (engine == db::Engine::Sqlite) {
             const QString path = BenchDatabases::filePath(cs);
             add("raw sqlite3_open_v2 + close", [path](benchmark::State& s) {
                 for (auto _ : s)
                     RawSqlite db(path);
-            });
+            }, config.opens, 3);
         } else {
             const QByteArray conninfo = databases.libpqConnInfo(cs);
             add("raw PQconnectdb + PQfinish", [conninfo](benchmark::State& s) {
                 for (auto _ : s)
                     RawPostgres pg(conninfo);
-            });
+            }, std::min(config.opens, 100), 1); // a server session each: milliseconds
         }
-        add("layer Open + Close (pooled)", [cs](benchmark::State& s) { layerOpenClose(s, cs); });
+        add("layer Open + Close (pooled)", [cs](benchmark::State& s) { layerOpenClose(s, cs); }, config.opens, 3);
     }
 }
 
