@@ -36,3 +36,19 @@ function(corvane_tests name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# corvane_add_subdirectories([EXCLUDE name ...]) adds every sub-folder of the
+# calling folder that has a CMakeLists.txt, in name order, so that a new
+# folder joins the build without editing a shared list.
+function(corvane_add_subdirectories)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list_file ${lists})
+    get_filename_component(dir ${list_file} DIRECTORY)
+    get_filename_component(name ${dir} NAME)
+    if(NOT name IN_LIST ARG_EXCLUDE)
+      add_subdirectory(${name})
+    endif()
+  endforeach()
+endfunction()
