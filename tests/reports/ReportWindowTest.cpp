@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -360,6 +361,7 @@ TEST_P(ReportWindowTest, EmailNeedsARecipientThenHandsThePdfToTheMailProgram)
     EXPECT_TRUE(args[6].endsWith(QLatin1String("/Skills Listing.pdf")));
     EXPECT_TRUE(QFileInfo::exists(args[6]));
     EXPECT_EQ(args[7], QStringLiteral("officer@example.org"));
+    QDir(QFileInfo(args[6]).path()).removeRecursively();
 }
 
 TEST_P(ReportWindowTest, AnEngineErrorIsToldNamingTheFileAndTheWindowCloses)

@@ -7,6 +7,7 @@
 #include "platform/report/ReportViewer.h"
 #include "support/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -131,6 +132,7 @@ TEST_P(OutputTest, MailHandsAPrivatePdfToTheMailCommandArgumentByArgument)
                                              QStringLiteral("--body"), QStringLiteral("Line one"), QStringLiteral("Line 'two' & more"),
                                              QStringLiteral("--attach"), h.pdfPath, QStringLiteral("a@example.org"),
                                              QStringLiteral("b@example.org")}));
+    QDir(QFileInfo(h.pdfPath).path()).removeRecursively();
 }
 
 TEST_P(OutputTest, AFailedHandOffSaysSoAndKeepsThePdf)
@@ -142,6 +144,7 @@ TEST_P(OutputTest, AFailedHandOffSaysSoAndKeepsThePdf)
         EXPECT_FALSE(h.ok);
         EXPECT_TRUE(QFileInfo::exists(h.pdfPath));
         EXPECT_THAT(h.message.toStdString(), ::testing::HasSubstr("exit code 3"));
+        QDir(QFileInfo(h.pdfPath).path()).removeRecursively();
     }
     // a recipient that could pass for an option or a mailto address is refused
     for (const char* to : {"--attach=/etc/passwd", "mailto:x@y?attach=/etc/passwd", "a@b.org?cc=c@d.org"}) {
