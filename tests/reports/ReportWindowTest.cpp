@@ -267,6 +267,16 @@ TEST_P(ReportWindowTest, SummaryOnlyLeavesTheTitlesAndTheCount)
     EXPECT_FALSE(texts.contains(QStringLiteral("Skill 1")));
 }
 
+TEST_P(ReportWindowTest, AClearedTitleLineKeepsTheFormulaOfTheFile)
+{
+    frmCrystalXI& w = show(skills());
+    child<QLineEdit>(w, "Text1_1")->clear();
+    press(w, "ProceedButton");
+    const QStringList texts = firstPageTexts(w);
+    EXPECT_THAT(texts, Contains(QStringLiteral("Skills Listing")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Acme Community Service")));
+}
+
 TEST_P(ReportWindowTest, ANewRequestOnAFinishedPreviewReloadsTheWindow)
 {
     frmCrystalXI& w = show(skills());

@@ -129,6 +129,16 @@ TEST_P(SelectionTest, EveryLiteralIsBoundAndTheDatabaseRunsWhatItCan)
     EXPECT_FALSE(sql.contains(QLatin1String("'N'")));
 }
 
+TEST_P(SelectionTest, AnEmptySelectionReplacesTheStoredOne)
+{
+    QString def = casesDefinition();
+    def.replace(QStringLiteral("sort {Cases.ID}\n"), QStringLiteral("sort {Cases.ID}\nselect {Cases.ID} = 2\n"));
+    EXPECT_EQ(report(def)->Run()->rows.size(), 1u);
+    auto r = report(def);
+    r->SetSelectionFormula(QString());
+    EXPECT_EQ(r->Run()->rows.size(), 5u);
+}
+
 INSTANTIATE_ENGINE_TESTS(SelectionTest);
 
 } // namespace
