@@ -20,8 +20,8 @@ struct Figure {
     double p90Us = 0;
 };
 
-// Fills the database (connection string) with the office unless fill is
-// false, adds the waiting entries, and times the refresh cases on it.
+// Adds the waiting entries to the office database (connection string) and
+// times the refresh cases on it.
 QList<Figure> runWaitingListBench(const QString& engine, const QString& connectionString, bool isFile,
                                   const Options& options);
 

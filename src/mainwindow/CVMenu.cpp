@@ -42,15 +42,6 @@ constexpr int kDesignHeightTwips = 5400;
 constexpr int kColumnTwips[WaitingListModel::kColumns] = {1, 1680, 1980, 1980, 1980, 1980, 1, 1470};
 constexpr int kRefreshMs = 5000;
 
-bool targetAvailable(const QString& name)
-{
-    if (name.isEmpty())
-        return true;
-    if (name == u"frmCrystalXI")
-        return bool(menuTargets().reportRunner());
-    return hasMenuTarget(name);
-}
-
 // Reads an option of the settings record; a failure of its query leaves the
 // fallback (nothing escapes a window event).
 template <class F, class T>
@@ -196,7 +187,7 @@ void CVMenu::applyLoadRules()
             menuItem(QString::fromLatin1(c))->setVisible(false);
     }
     for (const MenuItem& item : menuItems())
-        items_.value(QString::fromLatin1(item.control))->setEnabled(targetAvailable(requiredTarget(item)));
+        items_.value(QString::fromLatin1(item.control))->setEnabled(itemAvailable(item));
 }
 
 void CVMenu::onActivate() { Form_Activate(); }
@@ -221,7 +212,7 @@ void CVMenu::applyActivationRules()
 {
     // items whose windows or commands have been registered since
     for (const MenuItem& item : menuItems())
-        items_.value(QString::fromLatin1(item.control))->setEnabled(targetAvailable(requiredTarget(item)));
+        items_.value(QString::fromLatin1(item.control))->setEnabled(itemAvailable(item));
 
     auto enableIf = [this](const char* control, bool rule) {
         QAction* a = menuItem(QString::fromLatin1(control));

@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindow.h"
 
+#include "mainwindow/BuiltInTargets.h"
 #include "mainwindow/CVMenu.h"
 #include "mainwindow/SessionEnd.h"
 #include "platform/ui/FormRegistry.h"
@@ -10,6 +11,7 @@ namespace mainwindow {
 
 void ShowMainWindow()
 {
+    registerBuiltInTargets();
     InstallSessionEndHandlers();
     ui::bringToFront(ui::form<CVMenu>());
 }

@@ -14,6 +14,11 @@ namespace {
 
 bool runReport(const QString& id, const QDate& date = QDate())
 {
+    // a report with a launcher of its own
+    if (date.isNull() && hasMenuTarget(id)) {
+        ui::WaitCursor hourglass;
+        return openMenuTarget(id);
+    }
     const ReportRunner run = menuTargets().reportRunner();
     if (!run)
         return false;

@@ -1,5 +1,8 @@
 #include "mainwindow/MenuTree.h"
 
+#include "mainwindow/MenuTargets.h"
+#include "mainwindow/ReportRequests.h"
+
 #include <QLatin1StringView>
 
 namespace mainwindow {
@@ -136,18 +139,18 @@ const MenuItem* findMenuItem(QStringView control)
     return nullptr;
 }
 
-QString requiredTarget(const MenuItem& item)
+bool itemAvailable(const MenuItem& item)
 {
     switch (item.action) {
     case MenuAction::Window:
     case MenuAction::Command:
     case MenuAction::Posting:
-        return QString::fromLatin1(item.target);
+        return hasMenuTarget(QString::fromLatin1(item.target));
     case MenuAction::Report:
     case MenuAction::SummaryByEntryPerson:
-        return QStringLiteral("frmCrystalXI");
+        return menuReportAvailable(QString::fromLatin1(item.target));
     default:
-        return QString();
+        return true;
     }
 }
 

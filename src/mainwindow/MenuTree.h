@@ -37,9 +37,8 @@ struct MenuItem {
 std::span<const MenuItem> menuItems();
 const MenuItem* findMenuItem(QStringView control);
 
-// The registered name that an item needs before it can be chosen ("" when it
-// needs none): its window or command, the report window for the requests,
-// "frmCVPost" for posting.
-QString requiredTarget(const MenuItem& item);
+// Whether the item can be chosen now: its window or command is registered,
+// or its report request can run.
+bool itemAvailable(const MenuItem& item);
 
 } // namespace mainwindow

@@ -2,7 +2,9 @@
 
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
-#include "platform/base/Paths.h"
+#include "platform/report/ReportFiles.h"
+
+#include <QFileInfo>
 
 namespace mainwindow {
 
@@ -12,9 +14,13 @@ QString dailyReceiptsSelection(const QDate& date)
         + QString::number(date.month()) + u',' + QString::number(date.day()) + u')';
 }
 
-QString reportSource(const QString& fileName)
+QString reportSource(const QString& fileName) { return report::ReportFilePath(fileName); }
+
+bool menuReportAvailable(const QString& id)
 {
-    return platform::programDataFolder() + QStringLiteral("/reports/") + fileName;
+    if (hasMenuTarget(id))
+        return true;
+    return menuTargets().reportRunner() && QFileInfo::exists(menuReportRequest(id).ReportSource);
 }
 
 ReportRequest menuReportRequest(const QString& id, const QDate& receiptsDate)

@@ -17,4 +17,9 @@ QString dailyReceiptsSelection(const QDate& date);
 // The full path of a report file of the reports folder.
 QString reportSource(const QString& fileName);
 
+// Whether request "R1" .. "R8" can run now: a command of that name is
+// registered (a report's own launcher), or the report window is registered
+// and the request's report file is installed.
+bool menuReportAvailable(const QString& id);
+
 } // namespace mainwindow

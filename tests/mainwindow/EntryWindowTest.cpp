@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormRegistry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,31 @@ TEST_P(EntryWindow, LengthChecksOfPurposeAndWaitingFor)
         EXPECT_EQ(loaded(), c.message != nullptr) << c.purpose << "/" << c.waitingFor;
     }
     EXPECT_EQ(column(id, "Purpose").toString().size(), 30);
+}
+
+TEST_P(EntryWindow, LeavingABoxChecksItUnlessTowardsCancel)
+{
+    const qint64 id = addEntry(QStringLiteral("Amy"), QStringLiteral("Able"), db::Value(), at(9, 0));
+    auto& f = open(false, int(id));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.dcPurpose->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.dcPurpose->hasFocus());
+    f.dcPurpose->setEditText(QString(31, u'p'));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The purpose can only be 30 characters");
+        f.Text6->setFocus();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(f.dcPurpose->hasFocus()) << "the focus goes back to the box";
+
+    f.CancelButton->setFocus(); // a press on Cancel: no message
+    QApplication::processEvents();
+    f.CancelButton->click();
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(column(id, "Purpose"), db::Value(QStringLiteral("Visit")));
 }
 
 TEST_P(EntryWindow, AFailedSaveKeepsTheWindowOpenWithWhatWasTyped)

@@ -85,7 +85,9 @@ TEST_P(MainMenu, ItemsOfWindowsNotRegisteredAreDisabled)
 {
     CVMenu& m = openMenu();
     EXPECT_FALSE(enabled(m, "CVClients"));
-    EXPECT_FALSE(enabled(m, "CV_Skills")); // no report window
+    // the report window is there; of the reports only the Skills Listing is installed
+    EXPECT_TRUE(enabled(m, "CV_Skills"));
+    EXPECT_FALSE(enabled(m, "CV_JurisdictionListing"));
     EXPECT_TRUE(enabled(m, "CVExit"));
     EXPECT_TRUE(enabled(m, "CV_ExportClients"));
 

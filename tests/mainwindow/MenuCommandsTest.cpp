@@ -11,6 +11,8 @@
 #include "platform/ui/FormRegistry.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -24,6 +26,14 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        // the report files of the menu's requests, installed
+        const QString share = folder().file(QStringLiteral("share"));
+        QDir().mkpath(share + QStringLiteral("/reports"));
+        for (const char* f : {"cvr001.rpt", "cvr002.rpt", "cvr003.rpt", "cvr007.rpt", "cvr009.rpt", "cvr011.rpt",
+                              "cvr013.rpt", "cvr024.rpt"})
+            QFile(share + QStringLiteral("/reports/") + QString::fromLatin1(f)).open(QIODevice::WriteOnly);
+        QFile::copy(QStringLiteral(CORVANE_BUILD_SHARE "/CV.BMP"), share + QStringLiteral("/CV.BMP"));
+        qputenv("CORVANE_SHARE_DIR", share.toLocal8Bit());
         mainwindow::registerReportRunner([this](const ReportRequest& r) { reports.push_back(r); });
         ui::setDesktopOpener([this](const QUrl& url) {
             opened.push_back(url);
@@ -47,7 +57,9 @@ protected:
 
 TEST_P(MenuCommands, ReportRequestsOfTheMenu)
 {
+    QFile::remove(folder().file(QStringLiteral("share/reports/cvr002.rpt")));
     CVMenu& m = openMenu();
+    EXPECT_FALSE(m.menuItem(QStringLiteral("GZ_ClientAddressList"))->isEnabled()) << "its report is not installed";
     m.chooseMenuItem(QStringLiteral("CV_Skills"));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].ReportTitle, QStringLiteral("Skills Listing"));
@@ -116,8 +128,7 @@ TEST_P(MenuCommands, PostingNotYetImplementedAndHelp)
     m.chooseMenuItem(QStringLiteral("HelpContents"));
     EXPECT_TRUE(opened.empty());
 
-    core::session().HelpFilePath = mainwindow::InstalledHelpFilePath();
-    ASSERT_FALSE(core::session().HelpFilePath.isEmpty());
+    core::session().HelpFilePath = QStringLiteral(CORVANE_BUILD_SHARE "/help/contents.html");
     m.chooseMenuItem(QStringLiteral("CV_Help_Whats_New"));
     m.chooseMenuItem(QStringLiteral("HelpContents"));
     m.chooseMenuItem(QStringLiteral("HelpSearch"));
