@@ -97,9 +97,15 @@ QString DataGrid::text(int row, int column) const { return model_->text(row, col
 
 QString DataGrid::columnText(int column) const { return model_->text(row(), column); }
 
+void DataGrid::keyboardSearch(const QString&) {}
+
 void DataGrid::keyPressEvent(QKeyEvent* e)
 {
     Q_EMIT keyDown(e->key(), e->modifiers());
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
+        e->accept(); // the whole row is selected already; Space is the list's command
+        return;
+    }
     QTableView::keyPressEvent(e);
 }
 

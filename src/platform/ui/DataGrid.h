@@ -33,6 +33,9 @@ public:
     QString text(int row, int column) const;
     QString columnText(int column) const;
 
+    // No search by typing: it would read every row of a long list.
+    void keyboardSearch(const QString& search) override;
+
 Q_SIGNALS:
     // A key went down in the grid (before the grid's own handling).
     void keyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -174,6 +174,12 @@ void DataSource::CloseRows()
     Q_EMIT reset();
 }
 
+void DataSource::Close()
+{
+    CloseRows();
+    connection_->Close();
+}
+
 long DataSource::RecordCount() const
 {
     switch (held_) {

@@ -67,6 +67,9 @@ public:
     void Requery();
     // Drops the rows (the connection stays).
     void CloseRows();
+    // Drops the rows and closes the connection (the next Refresh opens it
+    // again); an edit session on it ends without a rollback.
+    void Close();
     bool isOpen() const;
 
     // The rows.

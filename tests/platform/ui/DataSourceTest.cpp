@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -124,6 +125,18 @@ TEST_P(DataSourceTest, TheGridReadsOnlyThePagesItShows)
     EXPECT_EQ(name(ds, ds.currentRow()), QStringLiteral("Person 001501"));
     EXPECT_EQ(grid.columnText(2), QStringLiteral("Yes")); // 1501 is active
     EXPECT_EQ(grid.text(1499, 2), QStringLiteral("No"));  // 1500 is not
+
+    // keys that are the list's commands or text move nothing and read nothing
+    const int reads = ds.pageReads();
+    std::vector<int> keys;
+    QObject::connect(&grid, &ui::DataGrid::keyDown, [&keys](int key, Qt::KeyboardModifiers) { keys.push_back(key); });
+    for (const auto& [key, text] : {std::pair{Qt::Key_Space, " "}, std::pair{Qt::Key_P, "P"}}) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(&grid, &e);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Space, Qt::Key_P}));
+    EXPECT_EQ(grid.row(), 1500);
+    EXPECT_EQ(ds.pageReads(), reads);
 }
 
 TEST_P(DataSourceTest, GridColumnsHaveCaptionsWidthsAndYesNoTexts)
