@@ -1,0 +1,44 @@
+#pragma once
+// Window closing and session end. Every window runs the closing hook as the
+// last step of its unload; the program ends when its last window has gone.
+#include <QString>
+
+#include <functional>
+
+namespace ui { class Form; }
+
+namespace core {
+
+// The closing hook (InstallWindowHooks registers it). After a pause of
+// 100 ms: when the closing window is the only one loaded, or the last
+// visible one while others are loaded but hidden, the session ends: LogOff
+// when a user is logged on, then every hidden window is unloaded, so that
+// the program ends. Windows unloaded by that end, and windows closing while
+// another is still visible, change nothing.
+void FormClosed(ui::Form& closing);
+
+// Writes the Time Out of the session's [Access Log] row (AccessLogID, in
+// the users database) while the message window says "Logging Off...";
+// "Session #<id> cannot be found in Access Log." when the row is gone.
+// Nothing is written when AccessLogID is 0, nor a second time in a session.
+// Clears MainWindowShown.
+void LogOff();
+
+// Unloads every window in load order (each through its unload handler and
+// the closing hook), so that the session is logged off and the program ends.
+void UnloadAllForms();
+
+// The message window of long operations ("frmMessage", a window of the
+// start-up subsystem) as LogOff drives it; registered at start-up.
+struct MessageWindowHooks {
+    // Shows it modeless with the caption and the text of lblMessage, painted at once.
+    std::function<void(const QString& caption, const QString& text)> show;
+    std::function<void()> unload;
+};
+void setMessageWindowHooks(MessageWindowHooks hooks);
+
+// Registers FormClosed as the closing hook of every window, and the end of
+// the program's event loop for when the last window has gone.
+void InstallWindowHooks();
+
+} // namespace core
