@@ -1,0 +1,126 @@
+#include "core/DetailWindowSession.h"
+
+#include "core/Connections.h"
+#include "core/DataControls.h"
+#include "core/RereadError.h"
+#include "core/RowWrites.h"
+#include "core/Session.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/MousePointer.h"
+
+namespace core {
+
+DetailWindowSession::DetailWindowSession(QString lockTable, ui::DataSource& record)
+    : lockTable_(std::move(lockTable)), record_(record)
+{
+}
+
+DetailWindowSession::~DetailWindowSession() = default; // the RecordLock releases only its own lock
+
+db::Recordset* DetailWindowSession::recordset() const { return record_.recordset(); }
+
+std::int32_t DetailWindowSession::createRow(const std::function<void(db::Recordset&)>& defaults)
+{
+    ui::WaitCursor hourglass;
+    record_.setLockType(db::LockType::Optimistic);
+    try {
+        record_.Refresh();
+    } catch (const db::DbError&) {
+        return 0;
+    }
+    db::Recordset* rs = record_.recordset();
+    if (!rs || !AdoAutoAddRS(*rs))
+        return 0;
+    try {
+        if (defaults)
+            defaults(*rs);
+    } catch (const db::DbError&) {
+        CancelRecordUpdate(*rs);
+        return 0;
+    }
+    if (!UpdateRecord(*rs, false, session().IsAccess)) {
+        CancelRecordUpdate(*rs);
+        return 0;
+    }
+    created_ = std::int32_t(rs->Fields(u"ID").toLong());
+    RefreshJetCache(record_.connection(), session().IsAccess);
+    record_.Close();
+    return created_;
+}
+
+DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QString& recordSql, const QString& claimField)
+{
+    ui::WaitCursor hourglass;
+    id_ = id;
+    const bool locked = lock_.lock(lockTable_, id);
+    record_.setLockType(locked ? db::LockType::Optimistic : db::LockType::ReadOnly);
+    if (!RefreshDataControl(record_, recordSql, {db::Value(id)})) {
+        ShowRereadError(id);
+        lock_.release();
+        return access_ = Access::Missing;
+    }
+    if (!locked)
+        return access_ = Access::ReadOnly;
+    switch (CanEditRecord(record_.recordset()->Fields(claimField), true, &record_.connection())) {
+    case ClaimGranted:
+        break;
+    case ClaimBusyElsewhere:
+        return access_ = Access::ReadOnly; // the lock stays until Cancel
+    default:
+        lock_.release();
+        return access_ = Access::Refused;
+    }
+    record_.connection().BeginTrans();
+    inTransaction_ = true;
+    return access_ = Access::Editable;
+}
+
+bool DetailWindowSession::save()
+{
+    db::Recordset* rs = record_.recordset();
+    if (!editable() || !rs)
+        return false;
+    if (!UpdateRecord(*rs, false, session().IsAccess))
+        return false;
+    db::Connection& c = record_.connection();
+    c.CommitTrans();
+    inTransaction_ = false;
+    RefreshJetCache(c, session().IsAccess);
+    record_.Close();
+    lock_.release();
+    created_ = 0;
+    return true;
+}
+
+void DetailWindowSession::cancel()
+{
+    db::Connection& c = record_.connection();
+    if (created_) {
+        deleteCreatedRow();
+        if (inTransaction_)
+            c.CommitTrans();
+    } else if (editable()) {
+        if (db::Recordset* rs = record_.recordset())
+            CancelRecordUpdate(*rs);
+        if (inTransaction_)
+            c.RollbackTrans();
+    }
+    inTransaction_ = false;
+    if (c.IsOpen())
+        RefreshJetCache(c, session().IsAccess);
+    record_.Close();
+    lock_.release();
+}
+
+void DetailWindowSession::deleteCreatedRow()
+{
+    // a new ID was never handed out before: nobody else can lock or claim the row
+    const std::int32_t id = created_;
+    created_ = 0;
+    db::Recordset* rs = record_.recordset();
+    if (rs && rs->Updatable() && !rs->Eof() && rs->Fields(u"ID").toLong() == id)
+        DeleteRecord(*rs, true, session().IsAccess);
+}
+
+} // namespace core

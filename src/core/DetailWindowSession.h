@@ -1,0 +1,81 @@
+#pragma once
+// The edit of one record in a detail window, from its opening to OK or
+// Cancel: the record lock, the claim of the row, the window's transaction
+// (an edit session of the record control's connection) and its end. A
+// detail window keeps one of these with its record control (a server-cursor
+// DataSource set up on its "ID = -1" query) and calls, in order:
+//   add mode:  createRow(defaults) -> DataID
+//   load:      open(DataID, record query, claim field) -> what the window may do
+//   OK:        validate, stamps, bound fields into the edit buffer, then save()
+//   Cancel:    cancel()
+// A window that closes any other way releases the lock it took (never the
+// lock of the person who holds the record).
+#include "core/RecordLocks.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace db { class Recordset; }
+namespace ui { class DataSource; }
+
+namespace core {
+
+class DetailWindowSession {
+public:
+    // `lockTable`: the lock's table name ("Jurisdictions").
+    DetailWindowSession(QString lockTable, ui::DataSource& record);
+    ~DetailWindowSession();
+    DetailWindowSession(const DetailWindowSession&) = delete;
+    DetailWindowSession& operator=(const DetailWindowSession&) = delete;
+
+    // Add mode: adds a row through the record control's query (which finds
+    // none), lets `defaults` fill it, writes it at once and answers its ID;
+    // 0 when it could not be written (the write helpers have said why).
+    // Cancel removes this row again.
+    std::int32_t createRow(const std::function<void(db::Recordset&)>& defaults = {});
+
+    enum class Access {
+        Editable, // locked, claimed, transaction begun
+        ReadOnly, // the lock was refused, or the row is being changed elsewhere
+        Missing,  // no such row ("Internal Error: Unable to re-read record #..." shown): unload
+        Refused,  // the claim failed otherwise (shown): unload
+    };
+    // Takes the record lock, reads the row with `recordSql` (its "?" is the
+    // ID) optimistic when locked and read-only otherwise, claims it by
+    // writing `claimField` back, and begins the window's transaction. A
+    // Missing or Refused record releases the lock it took.
+    Access open(std::int32_t id, const QString& recordSql, const QString& claimField);
+
+    // OK: writes the row being edited (with the retry prompt), commits,
+    // closes the record control and releases the lock. False when the row
+    // was not written: nothing is committed or released, the typed values
+    // stay, and the window stays open.
+    bool save();
+    // Cancel: a row made by createRow is deleted; otherwise an editable
+    // record drops its pending changes and the transaction is rolled back.
+    // The record control is closed and a lock this session took released.
+    void cancel();
+
+    Access access() const { return access_; }
+    bool editable() const { return access_ == Access::Editable; }
+    bool holdsLock() const { return lock_.held(); }
+    std::int32_t id() const { return id_; }
+    bool createdRow() const { return created_ != 0; }
+    // The record (null before open and after the end).
+    db::Recordset* recordset() const;
+
+private:
+    void deleteCreatedRow();
+
+    QString lockTable_;
+    ui::DataSource& record_;
+    RecordLock lock_;
+    Access access_ = Access::ReadOnly;
+    std::int32_t id_ = 0;
+    std::int32_t created_ = 0;
+    bool inTransaction_ = false;
+};
+
+} // namespace core

@@ -1,0 +1,291 @@
+// The list-and-detail pattern on a code table: a list window over
+// [Client Types] and its detail window, with the record lock, the row
+// claim, the edit buffer, OK and Cancel.
+#include "core/DataControls.h"
+#include "core/DetailWindowSession.h"
+#include "core/ListWindowBase.h"
+#include "core/Session.h"
+#include "core/TextBoxTools.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/LayerSettings.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/FieldBindings.h"
+#include "platform/ui/MsgBox.h"
+#include "schema/Schema.h"
+#include "support/DbTest.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedBoxes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+class frmClientTypeMaint : public ui::Form {
+public:
+    frmClientTypeMaint() : ui::Form(QStringLiteral("frmClientTypeMaint"))
+    {
+        txtCode = new QLineEdit(this);
+        txtDescription = new QLineEdit(this);
+        core::SetupDataControl(adoData1, core::session().MainConnectionString,
+                               QStringLiteral("SELECT * FROM [Client Types] WHERE ID = -1"), 2, 1);
+        fields.bind(txtCode, QStringLiteral("Code"));
+        fields.bind(txtDescription, QStringLiteral("Description"));
+    }
+    // The first activation.
+    void load()
+    {
+        std::int32_t id = property("DataID").toInt();
+        if (property("AddMode").toBool()) {
+            id = edit.createRow([](db::Recordset& rs) { rs[u"Code"] = QStringLiteral("N"); });
+            if (!id) {
+                unload();
+                return;
+            }
+            setProperty("DataID", id);
+        }
+        access = edit.open(id, QStringLiteral("SELECT * FROM [Client Types] WHERE [ID] = ?"), QStringLiteral("Description"));
+        if (access == core::DetailWindowSession::Access::Missing || access == core::DetailWindowSession::Access::Refused)
+            unload();
+        else if (access == core::DetailWindowSession::Access::ReadOnly)
+            core::DisableInputControls(this);
+    }
+    bool ok()
+    {
+        db::Recordset* rs = edit.recordset();
+        fields.write();
+        (*rs)[u"Updated By"] = core::session().CurrentUserName;
+        (*rs)[u"Last Updated"] = db::Value(platform::clock().now());
+        if (!edit.save())
+            return false;
+        unload();
+        return true;
+    }
+    void cancel()
+    {
+        edit.cancel();
+        unload();
+    }
+
+    ui::DataSource adoData1{QStringLiteral("adoData1")};
+    core::DetailWindowSession edit{QStringLiteral("Client Types"), adoData1};
+    ui::FieldBindings fields{adoData1};
+    QLineEdit* txtCode;
+    QLineEdit* txtDescription;
+    core::DetailWindowSession::Access access = core::DetailWindowSession::Access::ReadOnly;
+};
+
+class frmClientTypeList : public core::ListWindowBase {
+public:
+    frmClientTypeList()
+        : core::ListWindowBase(QStringLiteral("frmClientTypeList"), QStringLiteral("adoTypes"),
+                               QStringLiteral("SELECT * FROM [Client Types] WHERE ID = -1"))
+    {
+        grid()->resize(400, 300);
+    }
+    using core::ListWindowBase::removeRow;
+    using core::ListWindowBase::savedRow;
+
+protected:
+    QString listQuery() const override { return QStringLiteral("SELECT * FROM [Client Types] ORDER BY Description"); }
+    void AddEntry() override { showDetail<frmClientTypeMaint>(true); }
+    void OpenEntry() override { showDetail<frmClientTypeMaint>(false); }
+    void RemoveEntry() override
+    {
+        removeRow({QStringLiteral("SELECT ID FROM Clients WHERE Type IN (SELECT Code FROM [Client Types] WHERE ID = ?)"),
+                   [](long n) { return QStringLiteral("This client type is used by %1 clients.").arg(n); },
+                   QStringLiteral("Are you sure you want to remove this client type?"),
+                   QStringLiteral("SELECT * FROM [Client Types] WHERE ID = ?"),
+                   QStringLiteral("That record is apparently locked elsewhere. Try again later.")});
+    }
+};
+
+class ListDetailPatternTest : public testenv::EngineTest {
+protected:
+    void SetUp() override
+    {
+        testenv::EngineTest::SetUp();
+        core::Session& s = core::session();
+        s.MainConnectionString = connectionString();
+        s.setDialect(isSqlite());
+        s.CurrentUserName = QStringLiteral("ANN");
+        s.CurrentWorkstationName = QStringLiteral("WS1");
+        db::layerSettings().computerName = QStringLiteral("HOST-A");
+        platform::clock().setSpeedFactor(0);
+        platform::clock().fixNow(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        c.Open(connectionString());
+        for (const char* t : {"Client Types", "CV_Lock_Queue", "Clients"})
+            c.CreateTable(schema::tableAt(*schema::findTable(schema::Database::Main, QString::fromUtf8(t)), schema::Current));
+        c.ExecuteBatch(QStringLiteral("INSERT INTO [Client Types] (Code, Description) VALUES (?, ?)"),
+                       {{QStringLiteral("A"), QStringLiteral("Adult")}, {QStringLiteral("J"), QStringLiteral("Juvenile")}});
+        list = &ui::form<frmClientTypeList>();
+        list->show();
+        ASSERT_TRUE(list->RefreshList());
+    }
+    // Opens the list's current row (or a new row) in the detail window.
+    frmClientTypeMaint* open(bool addMode)
+    {
+        QKeyEvent key(QEvent::KeyPress, addMode ? Qt::Key_Insert : Qt::Key_Space, Qt::NoModifier);
+        QApplication::sendEvent(list->grid(), &key);
+        auto* w = ui::findForm<frmClientTypeMaint>();
+        if (w)
+            w->load();
+        return ui::findForm<frmClientTypeMaint>();
+    }
+    db::Value cell(const char* column, std::int32_t id)
+    {
+        return c.QueryValue(QStringLiteral("SELECT [%1] FROM [Client Types] WHERE ID = ?").arg(QString::fromUtf8(column)), {id});
+    }
+    long locks() { return long(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM CV_Lock_Queue")).toLong()); }
+
+    db::Connection c;
+    frmClientTypeList* list = nullptr;
+};
+INSTANTIATE_ENGINE_TESTS(ListDetailPatternTest);
+
+TEST_P(ListDetailPatternTest, EditAndOkWritesTheRowUnderTheLockAndReleasesIt)
+{
+    list->grid()->setRow(1); // Juvenile
+    frmClientTypeMaint* w = open(false);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->property("DataID").toInt(), 2);
+    EXPECT_EQ(list->savedRow, 1);
+    ASSERT_TRUE(w->edit.editable());
+    EXPECT_EQ(w->txtDescription->text(), QStringLiteral("Juvenile"));
+    EXPECT_EQ(locks(), 1);
+
+    // a second request while it is open is refused
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That window is already open with another record.");
+        open(true);
+    }
+
+    // a value the column refuses: nothing is saved and the window stays as typed
+    w->txtDescription->setText(QString(31, QChar(u'x')));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "** Update Failed **");
+        EXPECT_FALSE(w->ok());
+    }
+    EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmClientTypeMaint")));
+    EXPECT_EQ(cell("Description", 2).toString(), QStringLiteral("Juvenile"));
+    EXPECT_EQ(locks(), 1);
+
+    w->txtDescription->setText(QStringLiteral("Young Person"));
+    ASSERT_TRUE(w->ok());
+    EXPECT_EQ(cell("Description", 2).toString(), QStringLiteral("Young Person"));
+    EXPECT_EQ(cell("Updated By", 2).toString(), QStringLiteral("ANN"));
+    EXPECT_EQ(cell("Code", 2).toString(), QStringLiteral("J"));
+    EXPECT_EQ(locks(), 0);
+    EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmClientTypeMaint")));
+}
+
+TEST_P(ListDetailPatternTest, CancelLeavesTheRowAsItWasAndANewRowGoesAgain)
+{
+    frmClientTypeMaint* w = open(false);
+    ASSERT_NE(w, nullptr);
+    const std::int32_t id = w->property("DataID").toInt();
+    w->txtDescription->setText(QStringLiteral("Changed"));
+    w->fields.write();
+    w->cancel();
+    EXPECT_EQ(cell("Description", id).toString(), QStringLiteral("Adult"));
+    EXPECT_EQ(locks(), 0);
+
+    // add mode: the row exists while the window is open, Cancel removes it
+    w = open(true);
+    ASSERT_NE(w, nullptr);
+    const std::int32_t created = w->property("DataID").toInt();
+    EXPECT_GT(created, 2);
+    EXPECT_EQ(cell("Code", created).toString(), QStringLiteral("N"));
+    EXPECT_TRUE(w->edit.editable());
+    w->cancel();
+    EXPECT_TRUE(cell("Code", created).isNull());
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Client Types]")).toInt(), 2);
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ListDetailPatternTest, SomeoneElsesLockOrClaimGivesAReadOnlyWindow)
+{
+    // another workstation holds the record lock: read-only, and its lock stays
+    c.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
+                             "VALUES ('Client Types', 1, 'BOB', 'WS2', ?)"),
+              {QDateTime(QDate(2026, 12, 13), QTime(9, 0))});
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "BOB started updating this record at");
+
+        frmClientTypeMaint* w = open(false);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->access, core::DetailWindowSession::Access::ReadOnly);
+        EXPECT_FALSE(w->edit.holdsLock());
+        EXPECT_FALSE(w->txtDescription->isEnabled());
+        w->cancel();
+    }
+    EXPECT_EQ(locks(), 1);
+    c.Execute(QStringLiteral("DELETE * FROM CV_Lock_Queue"));
+
+    // another connection is changing the row: read-only, our lock released at Cancel
+    db::Connection other;
+    other.Open(connectionString());
+    db::Recordset editing;
+    editing.Open(QStringLiteral("SELECT * FROM [Client Types] WHERE ID = 1"), other, db::CursorType::Keyset,
+                 db::LockType::Optimistic);
+    editing[u"Notes"] = QStringLiteral("busy");
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "This record is apparently being updated elsewhere.");
+        if (isSqlite())
+            boxes.answer(ui::vbOK, "Current Computers In Use:");
+        frmClientTypeMaint* w = open(false);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->property("DataID").toInt(), 1);
+        EXPECT_EQ(w->access, core::DetailWindowSession::Access::ReadOnly);
+        EXPECT_TRUE(w->edit.holdsLock());
+        EXPECT_EQ(locks(), 1);
+        w->cancel();
+    }
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ListDetailPatternTest, AMissingRowIsSaidAndItsLockNotKept)
+{
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Internal Error: Unable to re-read record #77.");
+    auto& w = ui::form<frmClientTypeMaint>();
+    w.setProperty("DataID", 77);
+    w.setProperty("AddMode", false);
+    w.load();
+    EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmClientTypeMaint")));
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ListDetailPatternTest, RemoveRefusesARowInUseAndDeletesAfterYes)
+{
+    c.Execute(QStringLiteral("INSERT INTO Clients ([Last Name], Type) VALUES ('Smith', 'A')"));
+    list->grid()->setRow(0); // Adult, in use
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "This client type is used by 1 clients.");
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(list->grid(), &del);
+    }
+    list->grid()->setRow(1); // Juvenile
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbNo, "Are you sure");
+        EXPECT_FALSE(list->removeRow({QString(), {}, QStringLiteral("Are you sure?"),
+                                      QStringLiteral("SELECT * FROM [Client Types] WHERE ID = ?"), QStringLiteral("locked")}));
+        boxes.answer(ui::vbYes, "Are you sure");
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(list->grid(), &del);
+    }
+    EXPECT_TRUE(cell("Code", 2).isNull());
+    EXPECT_EQ(list->listControl().RecordCount(), 1);
+}
+
+} // namespace
