@@ -1,5 +1,10 @@
 #include "core/Openers.h"
 
+#include "core/Connections.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
@@ -47,5 +52,37 @@ void openDetail(const DetailWindow& window, QAbstractItemView* grid, bool addMod
     f.show();
     f.activateWindow();
 }
+
+std::optional<bool> clientTypesExist()
+{
+    db::Connection c;
+    if (!OpenConnection(c, session().MainConnectionString))
+        return std::nullopt;
+    db::Recordset rs;
+    std::optional<bool> exist;
+    try {
+        rs.Open(QStringLiteral("SELECT [ID] FROM [Client Types]"), c, db::CursorType::Keyset, db::LockType::ReadOnly);
+        exist = !rs.Eof();
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\r\r") + e.description(),
+                   ui::vbOKOnly | ui::vbCritical);
+    }
+    CloseRecordset(rs);
+    CloseConnection(c);
+    return exist;
+}
+
+void ShowNoClientTypesMessage()
+{
+    ui::MsgBox(QStringLiteral("You must first set up your client types."), ui::vbOKOnly | ui::vbInformation);
+}
+
+void showWindow(const DetailWindow& window)
+{
+    ui::WaitCursor hourglass;
+    ui::bringToFront(window.load());
+}
+
+bool listHasRows(const ui::DataSource& list) { return list.isOpen() && list.RecordCount() >= 1; }
 
 } // namespace core::detail

@@ -16,9 +16,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractItemView;
+
+namespace ui { class DataSource; }
 
 namespace core {
 
@@ -42,6 +45,15 @@ void openDetail(const DetailWindow& window, QAbstractItemView* grid, bool addMod
 
 // The ID in the first column of the grid's current row (0 when none).
 std::int32_t gridRowId(QAbstractItemView* grid);
+
+// Whether [Client Types] has a row; nothing when the database could not be
+// opened (OpenConnection has said why).
+std::optional<bool> clientTypesExist();
+// "You must first set up your client types."
+void ShowNoClientTypesMessage();
+// Loads the window (or takes the loaded one) and shows it, under the hourglass.
+void showWindow(const DetailWindow& window);
+bool listHasRows(const ui::DataSource& list);
 
 } // namespace detail
 
@@ -142,6 +154,23 @@ template <class F>
 void ShowNewAgencySkill(QAbstractItemView* grid, std::int32_t agencyId, std::int32_t skillId, int& row)
 {
     ShowAgencySkillDetail<F>(grid, true, -1, agencyId, skillId, row, true);
+}
+
+// A new client (ClientMaint in add mode), once the client types are set up;
+// without any, "You must first set up your client types." and the client
+// type list (ClientTypeList) instead.
+template <class ClientMaint, class ClientTypeList>
+void ShowNewClientForm(QAbstractItemView* grid, const ui::DataSource& clientList, int& row)
+{
+    const std::optional<bool> haveTypes = detail::clientTypesExist();
+    if (!haveTypes)
+        return;
+    if (!*haveTypes) {
+        detail::ShowNoClientTypesMessage();
+        detail::showWindow(detail::detailWindow<ClientTypeList>());
+        return;
+    }
+    ShowGridRowDetail<ClientMaint>(grid, true, -1, row, detail::listHasRows(clientList));
 }
 
 } // namespace core

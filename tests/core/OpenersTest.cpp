@@ -1,5 +1,11 @@
 #include "core/Openers.h"
 
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataSource.h"
+#include "schema/Schema.h"
+#include "support/DbTest.h"
+
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 #include "support/QtPrinters.h"
@@ -42,6 +48,10 @@ public:
 class frmAccessMaint : public TestDetail {
 public:
     frmAccessMaint() : TestDetail(QStringLiteral("frmAccessMaint")) {}
+};
+class frmClientTypeList : public TestDetail {
+public:
+    frmClientTypeList() : TestDetail(QStringLiteral("frmClientTypeList")) {}
 };
 class frmAgencySkillMaint : public TestDetail {
 public:
@@ -146,6 +156,37 @@ TEST_F(OpenersTest, TheFamilySetsItsParentIdsInOrder)
     core::ShowNewAgencySkill<frmAgencySkillMaint>(&grid, 8, 0, row);
     EXPECT_EQ(ui::findForm<frmAgencySkillMaint>()->property("DataID").toInt(), -1);
     EXPECT_TRUE(ui::findForm<frmAgencySkillMaint>()->property("AddMode").toBool());
+}
+
+// A new client needs a client type to choose from.
+class NewClientTest : public testenv::EngineTest {};
+INSTANTIATE_ENGINE_TESTS(NewClientTest);
+
+TEST_P(NewClientTest, WithoutClientTypesTheTypeListOpensInstead)
+{
+    core::session().MainConnectionString = connectionString();
+    db::Connection c;
+    c.Open(connectionString());
+    c.CreateTable(schema::tableAt(*schema::findTable(schema::Database::Main, u"Client Types"), schema::Current));
+    ui::DataSource clients; // the client list, not read yet
+    int row = 3;
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "You must first set up your client types.");
+        core::ShowNewClientForm<frmClientMaint, frmClientTypeList>(nullptr, clients, row);
+        EXPECT_EQ(boxes.shown()[0].style, ui::vbOKOnly | ui::vbInformation);
+    }
+    EXPECT_EQ(ui::findForm<frmClientMaint>(), nullptr);
+    ASSERT_NE(ui::findForm<frmClientTypeList>(), nullptr);
+    EXPECT_TRUE(ui::findForm<frmClientTypeList>()->isVisible());
+    EXPECT_EQ(row, 3);
+
+    c.Execute(QStringLiteral("INSERT INTO [Client Types] (Code, Description) VALUES ('A', 'Adult')"));
+    core::ShowNewClientForm<frmClientMaint, frmClientTypeList>(nullptr, clients, row);
+    auto* w = ui::findForm<frmClientMaint>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->property("AddMode").toBool());
+    EXPECT_EQ(w->property("DataID").toInt(), -1);
 }
 
 } // namespace
