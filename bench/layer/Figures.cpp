@@ -38,7 +38,8 @@ void Figures::ReportRuns(const std::vector<Run>& runs)
         const QStringList parts = QString::fromStdString(run.run_name.function_name).split(u'/');
         if (parts.size() < 3)
             continue;
-        Figure f{parts[0], parts[1], parts.mid(2).join(u'/'), run.real_accumulated_time / double(run.iterations), 1};
+        Figure f{parts[0], parts[1], parts.mid(2).join(u'/'), run.real_accumulated_time / double(run.iterations),
+                 run.cpu_accumulated_time / double(run.iterations), 1};
         if (auto it = run.counters.find("rows"); it != run.counters.end() && it->second.value > 0)
             f.rowsPerPass = it->second.value;
         auto same = std::find_if(figures_.begin(), figures_.end(), [&](const Figure& g) {
@@ -67,16 +68,16 @@ QString Figures::table() const
         {QStringLiteral("open"), QStringLiteral("open + close a connection")},
     };
     QStringList out;
-    out << QStringLiteral("| benchmark | engine | method | per pass | per row | vs raw (same engine) | vs raw SQLite |")
-        << QStringLiteral("|---|---|---|---:|---:|---:|---:|");
+    out << QStringLiteral("| benchmark | engine | method | per pass | per row | vs raw (same engine) | vs raw SQLite | client CPU per row |")
+        << QStringLiteral("|---|---|---|---:|---:|---:|---:|---:|");
     for (const Figure& f : figures_) {
         const Figure* own = raw(f.group, f.engine);
         const Figure* sqlite = raw(f.group, QStringLiteral("SQLite"));
         const QString rows = f.rowsPerPass > 1 ? QStringLiteral(" (%L1 rows)").arg(qint64(f.rowsPerPass)) : QString();
-        out << QStringLiteral("| %1%2 | %3 | %4 | %5 | %6 | %7 | %8 |")
+        out << QStringLiteral("| %1%2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |")
                    .arg(titles.value(f.group, f.group), rows, f.engine, f.method, duration(f.secondsPerPass),
                         duration(f.perRow()), own ? ratio(f.perRow(), own->perRow()) : QStringLiteral("–"),
-                        sqlite ? ratio(f.perRow(), sqlite->perRow()) : QStringLiteral("–"));
+                        sqlite ? ratio(f.perRow(), sqlite->perRow()) : QStringLiteral("–"), duration(f.cpuPerRow()));
     }
     return out.join(u'\n');
 }

@@ -19,8 +19,10 @@ private:
     struct Figure {
         QString group, engine, method;
         double secondsPerPass = 0;
+        double cpuSecondsPerPass = 0;  // this process only: the layer's own work, without the server's
         double rowsPerPass = 1;
         double perRow() const { return secondsPerPass / rowsPerPass; }
+        double cpuPerRow() const { return cpuSecondsPerPass / rowsPerPass; }
     };
     const Figure* raw(const QString& group, const QString& engine) const;
     std::vector<Figure> figures_;

@@ -53,7 +53,9 @@ QString prepareDatabase(db::Engine engine, const BenchConfig& config, BenchDatab
     options.scale = config.officeScale;
     if (engine == db::Engine::Sqlite) {
         std::fprintf(stderr, "preparing the office database (cached under %s)...\n", qPrintable(benchgen::defaultCacheFolder()));
-        return benchgen::sqliteConnectionString(benchgen::CachedOfficeFile(options));
+        const QString path = benchgen::CachedOfficeFile(options);
+        RawSqlite(path).exec("SELECT * FROM \"Clients\""); // its pages read once, so that no case runs cold
+        return benchgen::sqliteConnectionString(path);
     }
     std::fprintf(stderr, "writing the office's clients to PostgreSQL...\n");
     const QString cs = databases.create(engine, QStringLiteral("lookup"));
@@ -62,6 +64,9 @@ QString prepareDatabase(db::Engine engine, const BenchConfig& config, BenchDatab
     c.CreateTable(schema::tableAt(*schema::findTable(schema::Database::Main, u"Clients"), schema::Current));
     const benchgen::TableRows clients = benchgen::Office(options.seed, options.scale).clients();
     benchgen::writeRows(c, clients, 0, clients.count);
+    // settled before any case runs: hint bits set, statistics read, no
+    // autovacuum of the fresh rows during the timing
+    RawPostgres(databases.libpqConnInfo(cs)).exec("VACUUM ANALYZE \"Clients\"");
     return cs;
 }
 
