@@ -1,0 +1,101 @@
+// The remove command of the disqualification grids, on both engines.
+#include "disqualifications/RemoveEntry.h"
+
+#include "core/Session.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "schema/Schema.h"
+#include "support/DbTest.h"
+#include "support/ScriptedBoxes.h"
+#include "platform/ui/MsgBox.h"
+
+namespace {
+
+using db::Value;
+
+class RemoveEntryTest : public testenv::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        core::Session& s = core::session();
+        s.MainConnectionString = connectionString();
+        s.setDialect(isSqlite());
+        s.CurrentUserName = QStringLiteral("ANN");
+        platform::clock().setSpeedFactor(0);
+        db::Connection c;
+        c.Open(connectionString());
+        for (const char* t : {"Blacklist", "CV_Lock_Queue"})
+            c.CreateTable(schema::tableAt(*schema::findTable(schema::Database::Main, QString::fromLatin1(t)), schema::Current));
+        for (auto [agency, manual] : {std::pair{1, true}, {2, false}, {3, true}}) {
+            c.Execute(QStringLiteral("INSERT INTO Blacklist (Client_ID, Agency_ID, Manually_Entered) VALUES (5, ?, ?)"),
+                      {Value(agency), Value(manual)});
+            ids.push_back(int(c.LastInsertId()));
+        }
+        source.setConnectionString(connectionString());
+        source.setRecordSource(QStringLiteral("SELECT * FROM Blacklist WHERE Client_ID = 5 ORDER BY Agency_ID"));
+        source.Refresh();
+        grid.setDataSource(&source);
+    }
+
+    qint64 rows()
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        return c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Blacklist")).toLong();
+    }
+
+    ui::DataSource source;
+    ui::DataGrid grid;
+    std::vector<int> ids;
+    int row = -1;
+};
+
+TEST_P(RemoveEntryTest, RemovesOnlyManualEntriesAfterTheQuestion)
+{
+    grid.setRow(1); // the automatic entry
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "You cannot remove an automatic disqualification entry.");
+        EXPECT_FALSE(disqualifications::RemoveDisqualificationEntry(grid, source, row));
+        EXPECT_EQ(row, 1);
+        EXPECT_EQ(rows(), 3);
+    }
+    grid.setRow(2);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbNo, "Are you sure you want to remove this disqualification entry?");
+        EXPECT_FALSE(disqualifications::RemoveDisqualificationEntry(grid, source, row));
+        EXPECT_EQ(rows(), 3);
+    }
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure you want to remove this disqualification entry?");
+    EXPECT_TRUE(disqualifications::RemoveDisqualificationEntry(grid, source, row));
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(source.RecordCount(), 2) << "the grid is read again";
+}
+
+TEST_P(RemoveEntryTest, AnEntryGoneMeanwhileOrAnEmptyGrid)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    c.Execute(QStringLiteral("DELETE FROM Blacklist WHERE ID = ?"), {Value(ids[0])});
+    grid.setRow(0);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That ID is no longer on file.");
+        EXPECT_FALSE(disqualifications::RemoveDisqualificationEntry(grid, source, row));
+    }
+    source.setRecordSource(QStringLiteral("SELECT * FROM Blacklist WHERE ID = -1"));
+    source.Refresh();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+    EXPECT_FALSE(disqualifications::RemoveDisqualificationEntry(grid, source, row));
+}
+
+INSTANTIATE_ENGINE_TESTS(RemoveEntryTest);
+
+} // namespace
