@@ -1,0 +1,98 @@
+#include "clients/ClientRemoval.h"
+
+#include "core/Connections.h"
+#include "core/FileTools.h"
+#include "core/Pictures.h"
+#include "core/RowWrites.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFileInfo>
+
+namespace clients {
+
+namespace {
+
+// Deleted before the client row, in this order.
+constexpr const char* kClientRows[] = {
+    "FROM [Client Criminal History] WHERE [Client ID] = ?",
+    "FROM [Clients/Skills Cross Reference] WHERE [Client ID] = ?",
+    "FROM Blacklist WHERE Client_ID = ?",
+};
+
+void deletePhoto(int clientId)
+{
+    const QString path = core::ClientPhotoPath(clientId);
+    const QString found = core::FileExists(path);
+    if (!found.isEmpty())
+        core::DeleteFileChecked(QFileInfo(path).absolutePath() + u'/' + found);
+}
+
+} // namespace
+
+bool RemoveClient(int clientId)
+{
+    ui::WaitCursor hourglass;
+    const core::Session& s = core::session();
+    db::Connection conn;
+    if (!core::OpenConnection(conn, s.MainConnectionString, false))
+        return false;
+    bool removed = false;
+    // the window-style transaction: each delete commits at once and a
+    // rollback puts the rows back, so the waits of DeleteRecord hold no lock
+    bool inTrans = false;
+    try {
+        const long cases = long(conn.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE [People ID] = ?"),
+                                                {db::Value(clientId)})
+                                    .toLong());
+        if (cases > 0) {
+            ui::MsgBox(QStringLiteral("This client has ") + QString::number(cases) + QStringLiteral(" case(s). Cannot delete."),
+                       ui::vbInformation);
+        } else if (ui::MsgBox(QStringLiteral("Are you sure you want to remove Client entry?"), ui::vbYesNo | ui::vbQuestion)
+                   == ui::vbYes) {
+            db::Recordset client;
+            client.Open(QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?"), conn, db::CursorType::Keyset,
+                        db::LockType::Pessimistic, {db::Value(clientId)});
+            if (client.Eof()) {
+                ui::MsgBox(QStringLiteral("That ID is no longer on file."), ui::vbExclamation);
+            } else {
+                conn.BeginTrans();
+                inTrans = true;
+                bool ok = true;
+                for (const char* rows : kClientRows)
+                    ok = ok && core::ExecuteSQL(conn, s.SQLDeleteVerb + QString::fromLatin1(rows), {db::Value(clientId)}) == 0;
+                ok = ok && core::DeleteRecord(client, false, s.IsAccess);
+                if (ok) {
+                    conn.CommitTrans();
+                    inTrans = false;
+                    removed = true;
+                } else {
+                    inTrans = false;
+                    conn.RollbackTrans();
+                    ui::MsgBox(QStringLiteral("That record may be in use elsewhere. Try again later."), ui::vbInformation);
+                }
+                core::RefreshJetCache(conn, s.IsAccess);
+            }
+            core::CloseRecordset(client);
+        }
+    } catch (const db::DbError& e) {
+        if (inTrans) {
+            try {
+                conn.RollbackTrans();
+            } catch (const db::DbError&) {
+            }
+        }
+        ui::MsgBox(QStringLiteral("Error #") + QString::number(e.number()) + u'\n' + e.description(), ui::vbCritical);
+    }
+    core::CloseConnection(conn);
+    // the photo only once the removal is committed
+    if (removed)
+        deletePhoto(clientId);
+    return removed;
+}
+
+} // namespace clients

@@ -1,0 +1,11 @@
+#pragma once
+// Removing a client from the client list: refused while the client has
+// cases; otherwise, after the question, the client's criminal history,
+// skills and disqualification rows and the client row go together or not
+// at all, and the photo file goes once that is committed.
+namespace clients {
+
+// True when the client was removed (the caller refreshes its list).
+bool RemoveClient(int clientId);
+
+} // namespace clients

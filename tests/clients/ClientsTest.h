@@ -1,0 +1,127 @@
+#pragma once
+// Client tests on both engines: the test's database is the session's main
+// database with the tables the client windows use, a system database file
+// with a little geography beside it, and the session of a logged-on user;
+// waits take no time.
+#include "core/Session.h"
+#include "support/DbTest.h"
+#include "support/ScriptedBoxes.h"
+#include "platform/ui/MsgBox.h"
+
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/LayerSettings.h"
+#include "schema/Schema.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace clienttest {
+
+inline constexpr char kUser[] = "ANN";
+
+class ClientsTest : public testenv::EngineTest {
+protected:
+    void SetUp() override
+    {
+        testenv::EngineTest::SetUp();
+        db::layerSettings().computerName = QStringLiteral("HOST-A");
+        system_ = newFileDatabase(QStringLiteral("VTSYS.MDB"));
+        core::Session& s = core::session();
+        s.MainConnectionString = connectionString();
+        s.SystemConnectionString = system_;
+        s.SystemDataFolder = folder().path() + u'/';
+        s.SystemDatabaseFound = true;
+        s.DataFolder = folder().path() + u'/';
+        s.setDialect(isSqlite());
+        s.CurrentUserName = QString::fromLatin1(kUser);
+        s.CurrentUserID = 7;
+        s.CurrentWorkstationName = QStringLiteral("WS1");
+        s.LoggedOn = true;
+        platform::clock().setSpeedFactor(0);
+
+        makeTables(schema::Database::Main, connectionString(),
+                   {"Parameters", "Clients", "Cases", "Client Criminal History", "Clients/Skills Cross Reference",
+                    "Blacklist", "Agencies", "Court Charges", "Client Types", "Ethnicities", "Skills", "CV_Lock_Queue",
+                    "Waiting_List", "Completion Codes", "Case Types", "Jurisdictions"});
+        makeTables(schema::Database::System, system_,
+                   {"Countries", "National Administrative Regions", "Local Administrative Regions", "Postal Codes"});
+        db::Connection c;
+        c.Open(connectionString());
+        c.InsertWithId(QStringLiteral("Parameters"), 1);
+        for (auto [code, description] : {std::pair{"A", "Adult"}, {"J", "Juvenile"}})
+            c.Execute(QStringLiteral("INSERT INTO [Client Types] (Code, Description) VALUES (?, ?)"),
+                      {db::Value(code), db::Value(description)});
+        for (const char* e : {"Unknown", "Other"})
+            c.Execute(QStringLiteral("INSERT INTO Ethnicities (Description) VALUES (?)"), {db::Value(e)});
+    }
+
+    static void makeTables(schema::Database database, const QString& cs, std::initializer_list<const char*> names)
+    {
+        db::Connection c;
+        c.Open(cs);
+        for (const char* name : names) {
+            const auto* spec = schema::findTable(database, QString::fromUtf8(name));
+            ASSERT_NE(spec, nullptr) << name;
+            c.CreateTable(schema::tableAt(*spec, schema::Current));
+        }
+    }
+
+    long long exec(const QString& sql, const db::Params& params = {})
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        return c.Execute(sql, params);
+    }
+    db::Value value(const QString& sql, const db::Params& params = {})
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        return c.QueryValue(sql, params);
+    }
+    qint64 count(const QString& table, const QString& where = QString(), const db::Params& params = {})
+    {
+        return value(QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : u' ' + where), params)
+            .toLong();
+    }
+    void setParameter(const char* column, const db::Value& v)
+    {
+        exec(QStringLiteral("UPDATE [Parameters] SET [") + QString::fromLatin1(column) + QStringLiteral("] = ? WHERE ID = 1"),
+             {v});
+    }
+
+    // Inserts a row of named columns; returns its ID.
+    int insert(const QString& table, const std::vector<std::pair<const char*, db::Value>>& columns,
+               const QString& cs = QString())
+    {
+        QStringList names, marks;
+        db::Params params;
+        for (const auto& [name, v] : columns) {
+            names << u'[' + QString::fromLatin1(name) + u']';
+            marks << QStringLiteral("?");
+            params.push_back(v);
+        }
+        db::Connection c;
+        c.Open(cs.isEmpty() ? connectionString() : cs);
+        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", ")),
+                  params);
+        return int(c.LastInsertId());
+    }
+
+    int addClient(const char* first, const char* last, const char* type = "A",
+                  std::vector<std::pair<const char*, db::Value>> more = {})
+    {
+        more.insert(more.begin(), {{"First Name", db::Value(first)}, {"Last Name", db::Value(last)}, {"Type", db::Value(type)}});
+        return insert(QStringLiteral("Clients"), more);
+    }
+
+    const QString& systemDatabase() const { return system_; }
+
+    static QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
+
+private:
+    QString system_;
+};
+
+} // namespace clienttest
