@@ -1,5 +1,7 @@
 #include "mainwindow/SessionEnd.h"
 
+#include "core/Session.h"
+#include "core/WindowClosing.h"
 #include "mainwindow/CVMenu.h"
 #include "platform/base/AppContext.h"
 #include "platform/ui/FormRegistry.h"
@@ -51,7 +53,14 @@ void CloseForSessionEnd(ui::CloseReason reason)
 {
     if (CVMenu* menu = ui::findForm<CVMenu>())
         menu->unload(reason);
+    // the last one to go logs the session off (the closing hook)
     ui::unloadAllForms(reason);
+    if (!ui::loadedForms().empty()) {
+        // a window refused: the program ends all the same
+        if (core::session().LoggedOn)
+            core::LogOff();
+        QCoreApplication::quit();
+    }
 }
 
 void InstallSessionEndHandlers()

@@ -2,7 +2,9 @@
 // Closing the program when the desktop session ends or a termination signal
 // (SIGTERM, SIGHUP, SIGINT) arrives: the main window is unloaded with the
 // matching close reason (its guard lets such a close through), then every
-// other window, so that the last one logs the session off.
+// other window, so that the last one logs the session off (a window that
+// refuses to go does not keep the program: the session is logged off and the
+// program ends).
 #include "platform/ui/Form.h"
 
 namespace mainwindow {

@@ -2,6 +2,7 @@
 // agency wording, registered targets, and the close guard; on both engines.
 #include "MainWindowTest.h"
 
+#include "core/WindowClosing.h"
 #include "mainwindow/CVMenu.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MenuTargets.h"
@@ -137,12 +138,21 @@ TEST_P(MainMenu, ExitWithAnotherWindowOpenIsRefused)
     EXPECT_FALSE(mainLoaded());
 }
 
-TEST_P(MainMenu, ATerminationSignalClosesEveryWindow)
+TEST_P(MainMenu, TheEndOfTheSessionClosesEveryWindowAndWritesTheTimeOut)
 {
-    openMenu();
-    new ui::Form(QStringLiteral("frmClientList"));
+    makeTables(schema::Database::Users, users_, {"Access Log"});
+    db::Connection u;
+    u.Open(users_);
+    u.Execute(QStringLiteral("INSERT INTO [Access Log] ([User ID], [Time In]) VALUES (7, ?)"), {db::Value(at(8, 0))});
+    core::session().AccessLogID = int(u.LastInsertId());
+    core::InstallWindowHooks();
+    platform::clock().fixNow(at(17, 30));
+
+    openMenu().show();
+    (new ui::Form(QStringLiteral("frmClientList")))->show();
     mainwindow::CloseForSessionEnd(ui::vbAppTaskManager);
     EXPECT_TRUE(ui::loadedForms().empty());
+    EXPECT_EQ(u.QueryValue(QStringLiteral("SELECT [Time Out] FROM [Access Log]")).toDateTime(), at(17, 30));
 }
 
 class RebuildSchedule : public MainMenu {
