@@ -227,25 +227,36 @@ public:
         sqlite3_stmt* st = prepare(sql);
         bind(st, params, parameterCount);
         StatementResult r;
-        const int n = sqlite3_column_count(st);
-        r.columns.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            r.columns << QString::fromUtf8(sqlite3_column_name(st, i));
-            int w = 0;
-            const char* decl = sqlite3_column_decltype(st, i);
-            r.types.push_back(decl ? typeOfDecl(decl, &w) : ColumnType::Text);
-            r.widths.push_back(w);
-            const char* table = sqlite3_column_table_name(st, i);
-            const char* origin = sqlite3_column_origin_name(st, i);
-            r.baseTables.push_back(table ? QString::fromUtf8(table) : QString());
-            r.baseColumns.push_back(origin ? QString::fromUtf8(origin) : QString());
-        }
-        std::vector<bool> declared(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            declared[size_t(i)] = sqlite3_column_decltype(st, i) != nullptr;
+        int n = 0;
+        std::vector<bool> declared;
+        // read after the first step: a cached statement is prepared again
+        // there when the schema changed (a "SELECT *" after ADD COLUMN)
+        auto describe = [&] {
+            n = sqlite3_column_count(st);
+            r.columns.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                r.columns << QString::fromUtf8(sqlite3_column_name(st, i));
+                int w = 0;
+                const char* decl = sqlite3_column_decltype(st, i);
+                r.types.push_back(decl ? typeOfDecl(decl, &w) : ColumnType::Text);
+                r.widths.push_back(w);
+                const char* table = sqlite3_column_table_name(st, i);
+                const char* origin = sqlite3_column_origin_name(st, i);
+                r.baseTables.push_back(table ? QString::fromUtf8(table) : QString());
+                r.baseColumns.push_back(origin ? QString::fromUtf8(origin) : QString());
+            }
+            declared.assign(static_cast<size_t>(n), false);
+            for (int i = 0; i < n; ++i)
+                declared[size_t(i)] = sqlite3_column_decltype(st, i) != nullptr;
+        };
+        bool described = false;
         startClock();
         for (;;) {
             const int rc = sqlite3_step(st);
+            if (!described && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
+                describe();
+                described = true;
+            }
             if (rc == SQLITE_ROW) {
                 std::vector<Value> row;
                 row.reserve(size_t(n));
