@@ -1,13 +1,57 @@
+// CV: the logon window first; the program ends when its last window has gone.
+#include "core/WindowClosing.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MenuTargets.h"
+#include "platform/base/AppContext.h"
+#include "platform/ui/FormRegistry.h"
+#include "startup/DataLocation.h"
+#include "startup/MainWindowHook.h"
+#include "startup/SingleInstance.h"
+#include "startup/Startup.h"
+#include "startup/VTLogon.h"
+#include "startup/frmCheckDataStructure.h"
+#include "startup/frmMessage.h"
+
 #include <QApplication>
-#include <QLabel>
+
+namespace {
+
+template <class F>
+void showWindow()
+{
+    ui::bringToFront(ui::form<F>());
+}
+
+// The hooks through which the lower layers reach the windows of start-up and
+// the main window.
+void connectLayers()
+{
+    core::InstallWindowHooks();
+    core::setMessageWindowHooks({[](const QString& caption, const QString& text) { startup::ShowMessageWindow(caption, text); },
+                                 [] { startup::CloseMessageWindow(); }});
+    startup::InstallStartupHooks();
+    startup::setShowMainWindowHook(&mainwindow::ShowMainWindow);
+    mainwindow::registerMenuTarget(QStringLiteral("Startup"), &showWindow<startup::Startup>);
+    mainwindow::registerMenuTarget(QStringLiteral("TechSupport"), &showWindow<startup::TechSupport>);
+    mainwindow::registerMenuTarget(QStringLiteral("frmCheckDataStructure"), &showWindow<startup::frmCheckDataStructure>);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QLabel label(QStringLiteral("Corvane"));
-    label.setWindowTitle(QStringLiteral("Corvane"));
-    label.resize(320, 120);
-    label.show();
-    return app.exec();
+    QApplication::setQuitOnLastWindowClosed(false);
+    int result = 0;
+    {
+        startup::SingleInstance instance(QStringLiteral("CV"));
+        if (!instance.ActivatePreviousInstance()) {
+            connectLayers();
+            ui::form<startup::VTLogon>().show();
+            result = app.exec();
+        }
+    }
+    platform::AppContext::instance().reset();
+    return result;
 }

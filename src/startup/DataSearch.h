@@ -1,0 +1,29 @@
+#pragma once
+// Looking for an installation's database files on the mounted volumes, as
+// the locate dialog's Locate button does.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace startup {
+
+// The kind of a volume, as the system tells drives apart.
+enum DriveKind : int { DriveFixed = 3, DriveRemote = 4, DriveCdRom = 5 };
+DriveKind VolumeKind(const QString& root);
+
+// Every folder under root, breadth first, each ending in "/": hidden folders
+// (a name starting with ".") and symbolic links are left out, and so are the
+// folders of other volumes mounted inside root. `yield` runs before each
+// folder is read (the window handles its events there).
+QStringList ListDriveFolders(const QString& root, const std::function<void()>& yield = {});
+
+// The folder holds the product's three database files (app + ".mdb",
+// app + "_USERS.mdb", app + "_sands.mdb"), found without regard to case.
+bool FolderHoldsData(const QString& folder, const QString& app);
+
+// The folders of root that hold the data: root alone when root holds the
+// main file, else every folder of root that holds all three.
+QStringList FoldersWithData(const QString& root, const QString& app, const std::function<void()>& yield = {});
+
+} // namespace startup

@@ -1,0 +1,68 @@
+#pragma once
+// The locate-database dialog: the person points to the folder that holds a
+// database file that cannot be found (browsing the mounted volumes, or
+// letting Locate search them), or creates a new installation in a folder.
+// OK stores the folder and rebuilds the data-location values; Cancel ends
+// the program; closing it otherwise changes nothing.
+#include "platform/ui/Form.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace startup {
+
+class GetDataPath : public ui::Form {
+    Q_OBJECT
+public:
+    GetDataPath();
+
+    QString dbFile; // the file sought; folders in front of the name are dropped
+    QString dbApp;  // the product code, "CV" when empty
+
+    QComboBox* Drive1;
+    QListWidget* Dir1;
+    QListWidget* File1;
+    QLineEdit* txtDataPath;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+    QPushButton* cmdLocate;
+    QPushButton* cmdCDInstall; // "create a new installation here"
+
+    // Shows the folder in Dir1 and its matching files in File1; the data
+    // path is the folder when the sought file is there, else empty.
+    void setFolder(const QString& folder);
+    QString currentFolder() const { return folder_; }
+
+    // The searches of Locate on one volume: 1 when a folder was chosen.
+    int SearchDriveForData(const QString& drive);
+
+    // Prepares the window for dbFile (done before it is shown, else at the
+    // first activation).
+    void prepare();
+
+private:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdLocate_Click();
+    void cmdCDInstall_Click();
+    void setButtonsEnabled(bool enabled);
+    void selectFolder(const QString& folder);
+    bool systemSought() const;
+    bool okForSystemDatabase(const QString& folder);
+
+    void onActivate() override;
+
+    bool activated_ = false;
+    QString folder_;
+};
+
+} // namespace startup

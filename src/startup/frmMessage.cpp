@@ -1,0 +1,77 @@
+#include "startup/frmMessage.h"
+
+#include "platform/ui/FormRegistry.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace startup {
+
+frmMessage::frmMessage()
+    : ui::Form(QStringLiteral("frmMessage"))
+{
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    lblMessage = new QLabel(this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage->setWordWrap(true);
+    lblMessage->setMinimumWidth(320);
+    stsBar = new QStatusBar(this);
+    stsBar->setObjectName(QStringLiteral("stsBar"));
+    stsBar->setSizeGripEnabled(false);
+    stsBar->hide();
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(Image1, 0, Qt::AlignTop);
+    row->addWidget(lblMessage, 1);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(row);
+    column->addWidget(stsBar);
+    resize(420, 110);
+    setMinimumSize(sizeHint());
+    setCloseButtonDisabled(true);
+}
+
+frmMessage& ShowMessageWindow(const QString& caption, const QString& message)
+{
+    frmMessage& w = ui::form<frmMessage>();
+    w.show();
+    w.setWindowTitle(caption);
+    w.lblMessage->setText(message);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    w.repaint();
+    return w;
+}
+
+void SetMessageText(const QString& message)
+{
+    if (frmMessage* w = ui::findForm<frmMessage>()) {
+        w->lblMessage->setText(message);
+        w->repaint();
+    }
+}
+
+void CloseMessageWindow()
+{
+    if (frmMessage* w = ui::findForm<frmMessage>())
+        w->unload();
+}
+
+} // namespace startup
+
+namespace startup {
+
+void ShowStatus(const QString& caption, const QString& message)
+{
+    if (caption.isEmpty() && message.isEmpty())
+        CloseMessageWindow();
+    else
+        ShowMessageWindow(caption, message);
+}
+
+} // namespace startup

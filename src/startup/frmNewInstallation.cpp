@@ -1,0 +1,108 @@
+#include "startup/frmNewInstallation.h"
+
+#include "core/SystemInfo.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace startup {
+
+namespace {
+
+QLineEdit* lineEdit(const QString& name, QWidget* parent, int maxLength = 0, bool password = false)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength)
+        e->setMaxLength(maxLength);
+    if (password)
+        e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+} // namespace
+
+frmNewInstallation::frmNewInstallation()
+    : ui::Form(QStringLiteral("frmNewInstallation"))
+{
+    setWindowTitle(QStringLiteral("New Corvane Installation"));
+    lblPlace = new QLabel(this);
+    lblPlace->setObjectName(QStringLiteral("lblPlace"));
+    lblPlace->setWordWrap(true);
+    txtWorkstation = lineEdit(QStringLiteral("txtWorkstation"), this, 20);
+    txtUserName = lineEdit(QStringLiteral("txtUserName"), this, 20);
+    txtPassword = lineEdit(QStringLiteral("txtPassword"), this, 0, true);
+    txtConfirm = lineEdit(QStringLiteral("txtConfirm"), this, 0, true);
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    QString workstation = settings::GetSetting(QStringLiteral("Vantrel Software"), QStringLiteral("Settings"),
+                                               QStringLiteral("Workstation Name"));
+    if (workstation.isEmpty())
+        workstation = core::GetComputerNameText().left(20).toUpper();
+    txtWorkstation->setText(workstation);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Workstation Name:"), txtWorkstation);
+    fields->addRow(QStringLiteral("Administrator User Name:"), txtUserName);
+    fields->addRow(QStringLiteral("Password:"), txtPassword);
+    fields->addRow(QStringLiteral("Confirm Password:"), txtConfirm);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(lblPlace);
+    column->addLayout(fields);
+    column->addLayout(buttons);
+    resize(460, 240);
+    setMinimumSize(sizeHint());
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdCancel);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (!validate())
+            return;
+        accepted = true;
+        hide();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(); });
+}
+
+void frmNewInstallation::setPlace(const QString& description)
+{
+    lblPlace->setText(QStringLiteral("A new installation will be created ") + description
+                      + QStringLiteral(". Give this workstation a name and choose the user name and password of the first "
+                                       "administrator."));
+}
+
+bool frmNewInstallation::validate()
+{
+    auto refuse = [](QLineEdit* box, const QString& text) {
+        ui::MsgBox(text, ui::vbInformation);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    };
+    if (txtWorkstation->text().trimmed().isEmpty())
+        return refuse(txtWorkstation, QStringLiteral("Please enter the name of this workstation."));
+    if (txtWorkstation->text().size() > 20)
+        return refuse(txtWorkstation, QStringLiteral("The workstation name should be 20 characters or less. Please re-enter."));
+    if (txtUserName->text().trimmed().isEmpty())
+        return refuse(txtUserName, QStringLiteral("You cannot have a blank user name. Please try again."));
+    if (txtPassword->text().isEmpty())
+        return refuse(txtPassword, QStringLiteral("Please choose a password for the administrator."));
+    if (txtPassword->text() != txtConfirm->text())
+        return refuse(txtPassword, QStringLiteral("Passwords do not match. Please try again."));
+    return true;
+}
+
+} // namespace startup

@@ -1,0 +1,35 @@
+#pragma once
+// Asks what a new installation needs: this workstation's name and the first
+// administrator's user name and password (typed twice). OK hides the window
+// with `accepted` set, for the caller to read and unload it; Cancel unloads it.
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace startup {
+
+class frmNewInstallation : public ui::Form {
+    Q_OBJECT
+public:
+    frmNewInstallation();
+
+    // Says where the databases will be made.
+    void setPlace(const QString& description);
+
+    QLabel* lblPlace;
+    QLineEdit* txtWorkstation;
+    QLineEdit* txtUserName;
+    QLineEdit* txtPassword;
+    QLineEdit* txtConfirm;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+    bool accepted = false;
+
+private:
+    bool validate();
+};
+
+} // namespace startup

@@ -1,0 +1,160 @@
+#include "StartupTest.h"
+
+#include "platform/db/Create.h"
+#include "startup/GetDataPath.h"
+#include "startup/ProgramEnd.h"
+#include "support/ScriptedBoxes.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace startuptest;
+
+namespace {
+
+class GetDataPathTest : public ::testing::Test {
+protected:
+    testenv::TestFolder folder_;
+
+    QString makeFolder(const QString& name, std::initializer_list<const char*> files)
+    {
+        const QString f = folder_.file(name);
+        QDir().mkpath(f);
+        for (const char* file : files)
+            db::CreateDatabaseFile(f + u'/' + QString::fromUtf8(file));
+        return f;
+    }
+    startup::GetDataPath& dialog(const QString& dbFile)
+    {
+        startup::GetDataPath& d = ui::form<startup::GetDataPath>();
+        d.dbFile = dbFile;
+        d.prepare();
+        return d;
+    }
+    static QString setting(const char* app, const char* key)
+    {
+        return settings::GetSetting(QString::fromUtf8(app), QStringLiteral("Data"), QString::fromUtf8(key));
+    }
+};
+
+TEST_F(GetDataPathTest, OkNeedsTheMainFileAndItsCompanions)
+{
+    const QString empty = makeFolder("empty", {});
+    const QString half = makeFolder("half", {"CV.MDB"});
+    const QString data = makeFolder("data", {"cv.mdb", "cv_users.mdb", "cv_sands.mdb"});
+    core::session().setDialect(true);
+
+    startup::GetDataPath& d = dialog(R"(C:\Vantrel Software\CV\CV.MDB)"); // folders in front are dropped
+    EXPECT_EQ(d.dbFile, "CV.MDB");
+    d.setFolder(empty);
+    EXPECT_EQ(d.File1->count(), 0);
+    EXPECT_EQ(d.txtDataPath->text(), "");
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Cannot find");
+        d.txtDataPath->setText(empty);
+        d.cmdOK->click();
+    }
+    EXPECT_TRUE(d.isLoaded());
+
+    // the main file without the users file: the dialog closes without saving
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "as read-write.");
+        d.setFolder(half);
+        d.cmdOK->click();
+    }
+    EXPECT_FALSE(ui::findForm<startup::GetDataPath>());
+    EXPECT_EQ(setting("CV", "CV Data Path"), "");
+
+    startup::GetDataPath& again = dialog("CV.MDB");
+    again.setFolder(data);
+    EXPECT_EQ(again.File1->count(), 1); // found without regard to case
+    EXPECT_EQ(again.txtDataPath->text(), data + u'/');
+    again.cmdOK->click();
+    EXPECT_FALSE(ui::findForm<startup::GetDataPath>());
+    EXPECT_EQ(setting("CV", "CV Data Path"), data + u'/');
+    const core::Session& s = core::session();
+    EXPECT_EQ(s.MainDatabaseFile, data + "/cv.mdb");
+    EXPECT_EQ(s.MainConnectionString, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + data
+                                          + "/cv.mdb;Persist Security Info=False;User ID=admin;Password=;");
+    EXPECT_EQ(s.UsersDatabaseFile, data + "/cv_users.mdb");
+    EXPECT_EQ(s.QueryConnectionString, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + data + "/cv_sands.mdb;Persist Security Info=False");
+}
+
+TEST_F(GetDataPathTest, TheServerDataSourceAndTheSystemDatabaseCanBeLocated)
+{
+    // the server data source: the users file proves the folder, the main connection stays
+    const QString users = makeFolder("users", {"CV_USERS.MDB", "CV_SANDS.MDB"});
+    core::Session& s = core::session();
+    s.setDialect(false);
+    s.MainConnectionString = QStringLiteral("Provider=SQLOLEDB.1;Integrated Security=SSPI;Data Source=db;Initial Catalog=Corvane;");
+    startup::GetDataPath& d = dialog("CV_Users.MDB");
+    d.setFolder(users);
+    d.cmdOK->click();
+    EXPECT_FALSE(ui::findForm<startup::GetDataPath>());
+    EXPECT_EQ(setting("CV", "CV Data Path"), users + u'/');
+    EXPECT_EQ(s.MainDatabaseFile, users + "/CV_USERS.MDB");
+    EXPECT_TRUE(s.MainConnectionString.startsWith("Provider=SQLOLEDB.1"));
+
+    // the system database: its own folder setting and values
+    const QString kx = makeFolder("kx", {"vtsys.mdb"});
+    startup::GetDataPath& system = dialog("VTSYS.MDB");
+    EXPECT_FALSE(system.cmdCDInstall->isVisibleTo(&system));
+    system.setFolder(kx);
+    system.cmdOK->click();
+    EXPECT_FALSE(ui::findForm<startup::GetDataPath>());
+    EXPECT_EQ(settings::GetSetting("KX", "Data", "KX Data Path"), kx + u'/');
+    EXPECT_EQ(setting("CV", "CV Data Path"), users + u'/');
+    EXPECT_EQ(s.SystemDatabasePath, kx + "/vtsys.mdb");
+    EXPECT_TRUE(s.SystemDatabaseFound);
+}
+
+TEST_F(GetDataPathTest, CancelEndsTheProgramAndTheCloseBoxDoesNot)
+{
+    startup::GetDataPath& d = dialog("CV.MDB");
+    d.unload(ui::vbFormControlMenu);
+    EXPECT_FALSE(startup::ProgramEnding());
+
+    startup::GetDataPath& again = dialog("CV.MDB");
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Corvane terminated. \r\n\r\nThis must be set up before you may use the application.");
+    again.cmdCancel->click();
+    EXPECT_EQ(boxes.titles().at(0), "Vantrel Software Solutions Setup");
+    EXPECT_TRUE(startup::ProgramEnding());
+    EXPECT_TRUE(ui::loadedForms().empty());
+}
+
+TEST_F(GetDataPathTest, LocateOffersTheFoldersThatHoldTheData)
+{
+    const QString drive = folder_.file("drive");
+    makeFolder("drive/a/first", {"CV.MDB", "CV_USERS.MDB", "CV_SANDS.MDB"});
+    makeFolder("drive/b/c/second", {"cv.mdb", "cv_users.mdb", "cv_sands.mdb"});
+    makeFolder("drive/incomplete", {"CV.MDB", "CV_USERS.MDB"});
+    makeFolder("drive/.hidden", {"CV.MDB", "CV_USERS.MDB", "CV_SANDS.MDB"});
+    startup::GetDataPath& d = dialog("CV.MDB");
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Found 2 copies on drive");
+        boxes.answer(ui::vbNo, "/a/first/?");
+        boxes.answer(ui::vbYes, "/b/c/second/?");
+        EXPECT_EQ(d.SearchDriveForData(drive), 1);
+        EXPECT_EQ(d.txtDataPath->text(), drive + "/b/c/second/");
+    }
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Found 2 copies");
+        boxes.answer(ui::vbNo);
+        boxes.answer(ui::vbNo);
+        EXPECT_EQ(d.SearchDriveForData(drive), 0);
+    }
+    // a copy at the root is the only one offered
+    makeFolder("drive", {"CV.MDB", "CV_USERS.MDB", "CV_SANDS.MDB"});
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Found one copy at ");
+    EXPECT_EQ(d.SearchDriveForData(drive), 1);
+    EXPECT_EQ(d.txtDataPath->text(), drive + u'/');
+}
+
+} // namespace

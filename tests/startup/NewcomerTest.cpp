@@ -1,0 +1,117 @@
+// A newcomer's first start: the database type, the locate dialog creating a
+// new installation, the logon of its administrator, the start-up window.
+#include "StartupTest.h"
+
+#include "startup/GetDataPath.h"
+#include "startup/MainWindowHook.h"
+#include "startup/Startup.h"
+#include "startup/VTLogon.h"
+#include "startup/frmNewInstallation.h"
+#include "support/ScriptedBoxes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace startuptest;
+
+namespace {
+
+class NewcomerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_DATA_HOME", folder_.file("xdg").toUtf8());
+        qputenv("CORVANE_SHARE_DIR", folder_.file("share").toUtf8());
+        smallGeography(folder_.file("share/geography"));
+        platform::clock().setSpeedFactor(0);
+    }
+    void TearDown() override
+    {
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("CORVANE_SHARE_DIR");
+    }
+    testenv::TestFolder folder_;
+};
+
+TEST_F(NewcomerTest, FromNothingToALoggedOnSession)
+{
+    int mainWindow = 0;
+    startup::setShowMainWindowHook([&] { ++mainWindow; });
+    const QString data = folder_.file("xdg/Corvane/");
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Click YES if you using the SQLite version of Corvane.");
+    whenShown<startup::GetDataPath>([&](startup::GetDataPath& d) {
+        EXPECT_EQ(d.currentFolder(), data); // the user's data folder
+        d.cmdCDInstall->click();
+    });
+    whenShown<startup::frmNewInstallation>([](startup::frmNewInstallation& n) {
+        n.txtWorkstation->setText("FRONT-DESK");
+        n.txtUserName->setText("Pat");
+        n.txtPassword->setText("Sesame");
+        n.txtConfirm->setText("Sesame");
+        n.cmdOK->click();
+    });
+    startup::VTLogon& logon = ui::form<startup::VTLogon>();
+    logon.show();
+    ASSERT_TRUE(waitFor([&] { return logon.WorkstationLabel->text() == "FRONT-DESK"; }));
+    EXPECT_EQ(logon.lblAppName->text(), "Corvane Logon");
+    for (const char* file : {"CV.MDB", "CV_USERS.MDB", "CV_SANDS.MDB", "VTSYS.MDB"})
+        EXPECT_TRUE(QFileInfo::exists(data + file)) << file;
+    EXPECT_EQ(settings::GetSetting("CV", "Data", "CV Data Path"), data);
+    EXPECT_EQ(settings::GetSetting("KX", "Data", "KX Data Path"), data);
+    EXPECT_EQ(settings::GetSetting("CV", "Control", "Initialized"), "Yes");
+
+    // the administrator the person chose logs on
+    logon.Text1->setText("pat");
+    logon.Text2->setText("wrong");
+    logon.OkButton->click();
+    EXPECT_FALSE(core::session().LoggedOn);
+    logon.Text2->setText("sesame");
+    logon.OkButton->click();
+    ASSERT_TRUE(core::session().LoggedOn);
+    EXPECT_EQ(core::session().CurrentUserName, "Pat");
+    EXPECT_GT(core::session().AccessLogID, 0);
+
+    startup::Startup* about = ui::findForm<startup::Startup>();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(waitFor([&] { return about->passDone(); }));
+    EXPECT_EQ(about->VersionLabel->text(), "Version: 2.23.0");
+    EXPECT_EQ(about->lblDatasource->text(), "SQLite Edition");
+    EXPECT_EQ(about->lblUserName->text(), "Pat");
+    EXPECT_FALSE(about->lblInstalledApps->text().isEmpty());
+    about->OkButton->click();
+    EXPECT_EQ(mainWindow, 1);
+    EXPECT_TRUE(boxes.shown().size() == 1);
+}
+
+TEST_F(NewcomerTest, TheNewInstallationAsksForWhatItNeeds)
+{
+    startup::frmNewInstallation& n = ui::form<startup::frmNewInstallation>();
+    struct Case {
+        const char* workstation;
+        const char* user;
+        const char* password;
+        const char* confirm;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "Pat", "a", "a", "Please enter the name of this workstation."},
+        {"WS", "  ", "a", "a", "You cannot have a blank user name."},
+        {"WS", "Pat", "", "", "Please choose a password"},
+        {"WS", "Pat", "a", "b", "Passwords do not match."},
+    };
+    for (const Case& c : cases) {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, c.message);
+        n.txtWorkstation->setText(c.workstation);
+        n.txtUserName->setText(c.user);
+        n.txtPassword->setText(c.password);
+        n.txtConfirm->setText(c.confirm);
+        n.cmdOK->click();
+        EXPECT_FALSE(n.accepted);
+    }
+    EXPECT_EQ(n.txtWorkstation->maxLength(), 20);
+}
+
+} // namespace

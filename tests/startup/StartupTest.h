@@ -1,0 +1,196 @@
+#pragma once
+// Start-up tests on both engines: a new installation in the test's folder
+// (the main database on the test's engine), the settings store and the
+// session pointing at it, waits taking no time.
+#include "core/Session.h"
+#include "platform/base/AppContext.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/LayerSettings.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MsgBox.h"
+#include "schema/Installation.h"
+#include "startup/ConnectionStrings.h"
+#include "support/DbTest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <functional>
+
+namespace startuptest {
+
+constexpr const char* kAdmin = "Admin";
+constexpr const char* kPassword = "Secret";
+constexpr const char* kWorkstation = "WS1";
+
+inline void writeFile(const QString& path, const char* text)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+}
+
+// A small geography for the system database.
+inline QString smallGeography(const QString& folder)
+{
+    QDir().mkpath(folder);
+    writeFile(folder + "/countries.csv", "ID,Name,Independent Sovereignty,Postal Code Verify Length,ISO Code\n1,United States,1,5,US\n");
+    writeFile(folder + "/national_administrative_regions.csv", "ID,Country ID,Abbreviation,Name\n1,1,CA,California\n");
+    writeFile(folder + "/local_administrative_regions.csv", "ID,Country ID,Region ID,Name,County Code\n1,1,1,Los Angeles,037\n");
+    writeFile(folder + "/postal_codes.csv", "Country ID,Postal Code,City,State/Province,County\n1,90210,Beverly Hills,CA,Los Angeles\n");
+    return folder;
+}
+
+// Handles events until the condition holds (at most timeoutMs).
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Runs act on the window of class F once it is shown (a modal dialog the
+// code under test is waiting for); gives up after a while.
+template <class F>
+void whenShown(std::function<void(F&)> act)
+{
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act = std::move(act)] {
+        F* f = ui::findForm<F>();
+        if (f && f->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(*f);
+        } else if (++*tries > 1000) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(5);
+}
+
+class StartupTest : public testenv::EngineTest {
+protected:
+    void SetUp() override
+    {
+        testenv::EngineTest::SetUp();
+        db::layerSettings().computerName = QStringLiteral("HOST-A");
+        platform::clock().setSpeedFactor(0);
+        dataFolder_ = startup::FolderWithSlash(folder().file(QStringLiteral("data")));
+        geography_ = smallGeography(folder().file(QStringLiteral("geography")));
+    }
+
+    // A new installation: the main database on the test's engine, the other
+    // databases in the data folder; the settings store and the session point
+    // at it, and nobody is logged on.
+    void install()
+    {
+        schema::NewInstallation r;
+        r.place.dataFolder = dataFolder_;
+        r.place.systemFolder = dataFolder_;
+        if (!isSqlite())
+            r.place.serverConnectionString = connectionString();
+        r.workstationName = QString::fromUtf8(kWorkstation);
+        r.userName = QString::fromUtf8(kAdmin);
+        r.password = QString::fromUtf8(kPassword);
+        r.geographyFolder = geography_;
+        schema::CreateInstallation(r);
+
+        save("CV", "Data", "Datasource Type", isSqlite() ? "Access" : "SQL Server");
+        save("CV", "Data", "CV Data Path", dataFolder_);
+        save("KX", "Data", "KX Data Path", dataFolder_);
+        save("Vantrel Software", "Settings", "Workstation Name", kWorkstation);
+        save("CV", "Control", "Initialized", "Yes");
+
+        core::Session& s = core::session();
+        s.setDialect(isSqlite());
+        s.DataFolder = dataFolder_;
+        s.MainDatabaseFile = startup::FileInFolder(dataFolder_, isSqlite() ? "CV.MDB" : "CV_Users.MDB");
+        s.MainConnectionString = isSqlite() ? startup::AccessMainConnectionString(s.MainDatabaseFile) : connectionString();
+        s.UsersDatabaseFile = startup::FileInFolder(dataFolder_, "CV_USERS.MDB");
+        s.UsersConnectionString = startup::AccessConnectionString(s.UsersDatabaseFile);
+        s.QueryDatabaseFile = startup::FileInFolder(dataFolder_, "CV_SANDS.MDB");
+        s.QueryConnectionString = startup::AccessConnectionString(s.QueryDatabaseFile);
+        s.SystemDataFolder = dataFolder_;
+        s.SystemDatabasePath = startup::FileInFolder(dataFolder_, "VTSYS.MDB");
+        s.SystemConnectionString = startup::AccessConnectionString(s.SystemDatabasePath);
+        s.SystemDatabaseFound = true;
+        s.CurrentWorkstationName = QString::fromUtf8(kWorkstation);
+    }
+
+    // The session as a logon of the administrator leaves it.
+    void logOnAdministrator()
+    {
+        core::Session& s = core::session();
+        s.CurrentUserName = QString::fromUtf8(kAdmin);
+        s.CurrentUserID = 1;
+        s.IsAdministrator = true;
+        s.CurrentWorkstationID = 1;
+        s.LoggedOn = true;
+    }
+
+    static void save(const char* app, const char* section, const char* key, const QString& value)
+    {
+        settings::SaveSetting(QString::fromUtf8(app), QString::fromUtf8(section), QString::fromUtf8(key), value);
+    }
+    static void save(const char* app, const char* section, const char* key, const char* value)
+    {
+        save(app, section, key, QString::fromUtf8(value));
+    }
+    static QString setting(const char* app, const char* section, const char* key)
+    {
+        return settings::GetSetting(QString::fromUtf8(app), QString::fromUtf8(section), QString::fromUtf8(key));
+    }
+
+    // Statements and values on the main and users databases.
+    long long execMain(const QString& sql, const db::Params& params = {}) { return run(core::session().MainConnectionString, sql, params); }
+    long long execUsers(const QString& sql, const db::Params& params = {}) { return run(core::session().UsersConnectionString, sql, params); }
+    db::Value mainValue(const QString& sql, const db::Params& params = {}) { return value(core::session().MainConnectionString, sql, params); }
+    db::Value usersValue(const QString& sql, const db::Params& params = {}) { return value(core::session().UsersConnectionString, sql, params); }
+
+    static long long run(const QString& cs, const QString& sql, const db::Params& params)
+    {
+        db::Connection c;
+        c.Open(cs);
+        return c.Execute(sql, params);
+    }
+    static db::Value value(const QString& cs, const QString& sql, const db::Params& params)
+    {
+        db::Connection c;
+        c.Open(cs);
+        return c.QueryValue(sql, params);
+    }
+
+    void setDatabaseVersion(int major, int minor, int revision)
+    {
+        execMain(QStringLiteral("UPDATE [Parameters] SET [Major Version Number] = ?, [Minor Version Number] = ?, [Revision Number] = ? WHERE [ID] = 1"),
+                 {db::Value(major), db::Value(minor), db::Value(revision)});
+    }
+    QString databaseVersion()
+    {
+        db::Connection c;
+        c.Open(core::session().MainConnectionString);
+        const db::ResultTable t = c.Query(QStringLiteral("SELECT [Major Version Number], [Minor Version Number], [Revision Number] FROM [Parameters] WHERE [ID] = 1"));
+        return t.rows.at(0).at(0).toString() + u'.' + t.rows.at(0).at(1).toString() + u'.' + t.rows.at(0).at(2).toString();
+    }
+
+    const QString& dataFolder() const { return dataFolder_; }
+    const QString& geography() const { return geography_; }
+
+private:
+    QString dataFolder_;
+    QString geography_;
+};
+
+} // namespace startuptest
