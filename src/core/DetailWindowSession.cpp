@@ -113,6 +113,12 @@ void DetailWindowSession::cancel()
     lock_.release();
 }
 
+void DetailWindowSession::abandon()
+{
+    created_ = 0;
+    cancel();
+}
+
 void DetailWindowSession::deleteCreatedRow()
 {
     // a new ID was never handed out before: nobody else can lock or claim the row

@@ -57,6 +57,10 @@ public:
     // record drops its pending changes and the transaction is rolled back.
     // The record control is closed and a lock this session took released.
     void cancel();
+    // Gives the edit up as Cancel does, except that a row made by createRow
+    // stays as it was written (a window that goes on with that row, or
+    // hands it to another operation, after dropping what was typed).
+    void abandon();
 
     Access access() const { return access_; }
     bool editable() const { return access_ == Access::Editable; }
