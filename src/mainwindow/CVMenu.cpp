@@ -16,6 +16,7 @@
 #include "platform/db/Error.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/frmMessage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -285,7 +286,7 @@ void CVMenu::runItem(const MenuItem& item)
     case MenuAction::HelpContents: ShowHelpContents(); break;
     case MenuAction::HelpIndex: ShowHelpIndex(); break;
     case MenuAction::WhatsNew: ShowHelpTopic(730); break;
-    case MenuAction::Compact: CompactMainDatabase(); break;
+    case MenuAction::Compact: CompactMainDatabase(startup::ShowStatus); break;
     case MenuAction::ListCurrentUsers: ListCurrentUsers(); break;
     case MenuAction::Submenu:
     case MenuAction::Separator: break;
