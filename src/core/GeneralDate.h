@@ -1,0 +1,13 @@
+#pragma once
+// The system's general date form of a date and time, as text in messages
+// and notes.
+#include <QDateTime>
+#include <QString>
+
+namespace core {
+
+// The short date and the time with seconds in the workstation's form; the
+// date alone at midnight; empty for an invalid value.
+QString GeneralDateText(const QDateTime& when);
+
+} // namespace core
