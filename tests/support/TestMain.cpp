@@ -1,4 +1,5 @@
 #include "platform/base/AppContext.h"
+#include "platform/base/Process.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ class ContextReset : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // password hashes at the lowest cost

@@ -12,11 +12,9 @@ QString Catalog::key(QStringView name)
     return k;
 }
 
-namespace {
-
 // Equal under the folding of Catalog::key, without making the keys (this
 // runs for every column of every result).
-bool sameKey(QStringView a, QStringView b)
+bool Catalog::sameName(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
@@ -32,12 +30,10 @@ bool sameKey(QStringView a, QStringView b)
     return true;
 }
 
-} // namespace
-
 const CatalogColumn* CatalogTable::column(QStringView n) const
 {
     for (const auto& c : columns)
-        if (sameKey(c.name, n))
+        if (Catalog::sameName(c.name, n))
             return &c;
     return nullptr;
 }

@@ -41,6 +41,8 @@ public:
     QStringList tableNames() const;
 
     static QString key(QStringView name); // the folded lookup key
+    // Names equal without regard to (ASCII) letter case, without copies.
+    static bool sameName(QStringView a, QStringView b);
 
 private:
     QHash<QString, CatalogTable> tables_;       // by key

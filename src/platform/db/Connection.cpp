@@ -15,9 +15,8 @@ using detail::RowImage;
 
 int ResultTable::columnIndex(QStringView name) const
 {
-    const QString k = Catalog::key(name);
     for (int i = 0; i < columns.size(); ++i)
-        if (Catalog::key(columns[i]) == k)
+        if (Catalog::sameName(columns[i], name))
             return i;
     return -1;
 }
@@ -38,6 +37,7 @@ void Connection::Open(const QString& connectionString, bool exclusive)
         Close();
     info_ = ConnectionInfo::parse(connectionString);
     const QString key = detail::databaseKey(info_);
+    key_ = key;
     std::unique_ptr<Backend> b;
     for (int attempt = 0;; ++attempt) {
         if (exclusive || attempt > 0) {
@@ -76,7 +76,7 @@ void Connection::Close()
         return; // a backend that cannot be reset is not reused
     }
     if (!exclusive_)
-        detail::pool().give(detail::databaseKey(info_), std::move(b));
+        detail::pool().give(key_, std::move(b));
 }
 
 bool Connection::IsOpen() const { return backend_ != nullptr; }

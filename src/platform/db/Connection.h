@@ -123,6 +123,7 @@ private:
 
     QString connectionString_;
     ConnectionInfo info_;
+    QString key_;                      // the pool key of the database
     std::unique_ptr<detail::Backend> backend_;
     std::unique_ptr<detail::EditSession> session_;
     std::vector<Recordset*> recordsets_;

@@ -169,7 +169,7 @@ public:
         if (inTx_)
             rollback();
         claims_.clear();
-        const QString sql = QStringLiteral("SELECT pg_advisory_unlock_all(), set_config('application_name', %1, false), "
+        const QString sql = QStringLiteral("DEALLOCATE ALL; SELECT pg_advisory_unlock_all(), set_config('application_name', %1, false), "
                                            "set_config('statement_timeout', '%2s', false)")
                                 .arg(literal(layerSettings().applicationName + QStringLiteral(" (idle)")))
                                 .arg(layerSettings().commandTimeoutSeconds);
@@ -204,6 +204,18 @@ public:
         if (rows.empty())
             return;
         const QByteArray text = sql.toUtf8();
+        // parsed once: the server infers each parameter's type from its place
+        bool prepared = false;
+        {
+            // a failed prepare must not abort the caller's transaction
+            if (inTx_)
+                Result sp(PQexec(conn_, "SAVEPOINT corvane_prepare"));
+            Result p(PQprepare(conn_, "corvane_batch", text.constData(), parameterCount, nullptr));
+            prepared = p.r && PQresultStatus(p.r) == PGRES_COMMAND_OK;
+            if (inTx_)
+                Result end(PQexec(conn_, prepared ? "RELEASE SAVEPOINT corvane_prepare"
+                                                  : "ROLLBACK TO SAVEPOINT corvane_prepare; RELEASE SAVEPOINT corvane_prepare"));
+        }
         if (PQenterPipelineMode(conn_) != 1)
             throw DbError(err::Command, QString::fromUtf8(PQerrorMessage(conn_)));
         std::vector<Bound> bound;
@@ -237,14 +249,21 @@ public:
         constexpr size_t Chunk = 500;
         for (const auto& p : rows) {
             if (int(p.size()) != parameterCount) {
+                PQpipelineSync(conn_);
+                drain(sent);
                 PQexitPipelineMode(conn_);
+                if (prepared)
+                    Result gone(PQexec(conn_, "DEALLOCATE corvane_batch"));
                 throw DbError(err::Command, QStringLiteral("The statement has %1 parameters; %2 values were given.")
                                                 .arg(parameterCount).arg(p.size()));
             }
-            bound.push_back(bindAll(p, true));
+            bound.push_back(bindAll(p, !prepared));
             const Bound& b = bound.back();
-            PQsendQueryParams(conn_, text.constData(), int(b.values.size()), b.types.data(), b.values.data(),
-                              b.lengths.data(), b.formats.data(), 0);
+            if (prepared)
+                PQsendQueryPrepared(conn_, "corvane_batch", int(b.values.size()), b.values.data(), b.lengths.data(), b.formats.data(), 0);
+            else
+                PQsendQueryParams(conn_, text.constData(), int(b.values.size()), b.types.data(), b.values.data(),
+                                  b.lengths.data(), b.formats.data(), 0);
             ++sent;
             if (sent % Chunk == 0) {
                 PQpipelineSync(conn_);
@@ -259,6 +278,8 @@ public:
             drain(sent);
         }
         PQexitPipelineMode(conn_);
+        if (prepared)
+            Result gone(PQexec(conn_, "DEALLOCATE corvane_batch"));
         if (!firstError.isEmpty())
             throw DbError(firstNumber, firstError);
     }

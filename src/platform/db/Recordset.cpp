@@ -360,9 +360,8 @@ std::optional<std::vector<Value>> Recordset::selectBaseRow(Backend& b, qint64 id
 
 int Recordset::indexOf(QStringView name) const
 {
-    const QString k = Catalog::key(name);
     for (size_t i = 0; i < columns_.size(); ++i)
-        if (Catalog::key(columns_[i].name) == k)
+        if (Catalog::sameName(columns_[i].name, name))
             return int(i);
     // a qualified name "Table.Column" finds the column
     const int dot = int(name.lastIndexOf(u'.'));
@@ -495,21 +494,31 @@ void Recordset::Update()
             sql += QStringLiteral(" DEFAULT VALUES");
         else
             sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
-        if (e == Engine::Postgres)
-            sql += QStringLiteral(" RETURNING ") + idName;
+        // the new row comes back whole, with the defaults the engine gave it
+        sql += QStringLiteral(" RETURNING *");
         const detail::StatementResult r = b.run(sql, values, int(values.size()));
-        const qint64 id = e == Engine::Postgres ? r.rows.at(0).at(0).toLong() : r.lastInsertId;
+        if (r.rows.empty())
+            throw DbError(err::Command, QStringLiteral("The new row of '%1' was not returned.").arg(baseTable_));
+        qint64 id = r.lastInsertId;
+        std::vector<Value> row = buffer_;
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            if (!columns_[i].fromBase)
+                continue;
+            for (int k = 0; k < r.columns.size(); ++k)
+                if (Catalog::sameName(r.columns[k], columns_[i].baseColumn)) {
+                    row[i] = r.rows[0][size_t(k)];
+                    break;
+                }
+        }
+        for (int k = 0; k < r.columns.size(); ++k)
+            if (Catalog::sameName(r.columns[k], u"ID"))
+                id = r.rows[0][size_t(k)].toLong();
         if (explicitId)
             b.afterExplicitId(baseTable_);
         connection_->lastInsertId_ = id;
         connection_->lastInsertPending_ = false;
         if (session)
             session->record(RowImage{RowImage::Kind::Inserted, baseTable_, id, {}, {}, {}, {}});
-        auto fresh = selectBaseRow(b, id);
-        std::vector<Value> row = fresh.value_or(buffer_);
-        for (size_t i = 0; i < columns_.size(); ++i)
-            if (!columns_[i].fromBase)
-                row[i] = buffer_[i];
         rows_.push_back(std::move(row));
         deleted_.push_back(false);
         pos_ = long(rows_.size()) - 1;

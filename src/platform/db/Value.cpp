@@ -5,6 +5,20 @@
 
 namespace db {
 
+namespace {
+
+// A wall-clock date and time; one that falls in a daylight-saving gap of the
+// local zone keeps its fields (the system stores times without a zone).
+QDateTime wallTime(const QDate& date, const QTime& time)
+{
+    QDateTime t(date, time);
+    if (!t.isValid() && date.isValid() && time.isValid())
+        t = QDateTime(date, time, Qt::UTC);
+    return t;
+}
+
+} // namespace
+
 Value::Value(const QDateTime& v)
 {
     if (v.isValid())
@@ -14,7 +28,7 @@ Value::Value(const QDateTime& v)
 Value::Value(const QDate& v)
 {
     if (v.isValid())
-        v_ = QDateTime(v, QTime(0, 0));
+        v_ = wallTime(v, QTime(0, 0));
 }
 
 bool Value::isNullOrEmpty() const
@@ -181,7 +195,30 @@ QString formatDateTime(const QDateTime& t)
 {
     if (!t.isValid())
         return QString();
-    return t.date().toString(Qt::ISODate) + u' ' + t.time().toString(QStringLiteral("HH:mm:ss"));
+    const QDate d = t.date();
+    const QTime c = t.time();
+    int y = d.year();
+    if (y < 0 || y > 9999)
+        return d.toString(Qt::ISODate) + u' ' + c.toString(QStringLiteral("HH:mm:ss"));
+    char16_t buf[19];
+    auto put = [&buf](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            buf[at + i] = char16_t(u'0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, y, 4);
+    buf[4] = u'-';
+    put(5, d.month(), 2);
+    buf[7] = u'-';
+    put(8, d.day(), 2);
+    buf[10] = u' ';
+    put(11, c.hour(), 2);
+    buf[13] = u':';
+    put(14, c.minute(), 2);
+    buf[16] = u':';
+    put(17, c.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(buf), 19);
 }
 
 QDateTime parseDateTime(const QString& input)
@@ -225,7 +262,7 @@ QDateTime parseDateTime(const QString& input)
     const QTime time(h, mi, s);
     if (!date.isValid() || !time.isValid())
         return QDateTime();
-    return QDateTime(date, time);
+    return wallTime(date, time);
 }
 
 } // namespace db

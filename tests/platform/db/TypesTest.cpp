@@ -2,6 +2,8 @@
 
 #include "platform/db/Error.h"
 
+#include <ctime>
+
 using namespace layertest;
 
 class TypesTest : public testenv::EngineTest {};
@@ -128,4 +130,28 @@ TEST_P(TypesTest, TextComparesWithoutRegardToCase)
     EXPECT_EQ(sorted.rows[0][0].toString(), QStringLiteral("jones"));
     EXPECT_EQ(sorted.rows[1][0].toString(), QStringLiteral("O'Brien"));
     EXPECT_EQ(sorted.rows[2][0].toString(), QStringLiteral("Smith"));
+}
+
+TEST_P(TypesTest, ATimeInADaylightSavingGapCanBeReadAndWrittenBack)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "America/New_York");
+    ::tzset();
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([When]) VALUES (#2021-03-14 02:30:00#)"));
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table]"), c, db::CursorType::Keyset, db::LockType::Optimistic);
+    const QDateTime when = rs[u"When"].toDateTime();
+    EXPECT_EQ(when.time(), QTime(2, 30));
+    rs[u"When"] = when;
+    rs[u"Last Name"] = QStringLiteral("gap");
+    EXPECT_NO_THROW(rs.Update());
+    EXPECT_EQ(db::formatDateTime(c.QueryValue(QStringLiteral("SELECT [When] FROM [Things Table]")).toDateTime()),
+              QStringLiteral("2021-03-14 02:30:00"));
+    qputenv("TZ", oldTz);
+    if (oldTz.isEmpty())
+        qunsetenv("TZ");
+    ::tzset();
 }
