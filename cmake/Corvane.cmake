@@ -52,3 +52,25 @@ function(corvane_add_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# corvane_share_files(<target> <sub-folder> <files...>) copies files beside
+# the programs, into <build>/share/corvane/<sub-folder>, where
+# platform::programDataFolder() finds them; <target> builds the copies.
+function(corvane_share_files target subfolder)
+  set(dest ${PROJECT_BINARY_DIR}/share/corvane)
+  if(subfolder)
+    set(dest ${dest}/${subfolder})
+  endif()
+  set(outputs)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(name ${src} NAME)
+    add_custom_command(OUTPUT ${dest}/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${dest}/${name}
+      DEPENDS ${src}
+      COMMENT "Copying ${subfolder}/${name}"
+      VERBATIM)
+    list(APPEND outputs ${dest}/${name})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()
