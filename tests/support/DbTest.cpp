@@ -23,27 +23,28 @@ QString pgConnectionString(const QString& database)
 
 namespace {
 
-// The template with the layer's extension and domains, made once per cluster.
+// The template with the layer's extension and domains, made once per cluster:
+// prepared under a name of its own, then renamed, so that no test process
+// ever copies a half-made template.
 const QString& pgTemplate()
 {
     static const QString name = [] {
         const QString t = QStringLiteral("corvane_test_template");
-        const QString cs = pgConnectionString(t);
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            try {
-                if (db::ServerDatabaseExists(cs))
-                    return t;
-                db::CreateServerDatabase(cs);
-                platform::AppContext::instance().reset(); // nobody stays connected to the template
-                return t;
-            } catch (const db::DbError& e) {
-                // another test process is making it at this moment
-                if (e.description().contains(QLatin1String("already exists")) || e.description().contains(QLatin1String("being accessed")))
-                    QThread::msleep(100);
-                else
-                    throw;
-            }
+        if (db::ServerDatabaseExists(pgConnectionString(t)))
+            return t;
+        const QString mine = t + QStringLiteral("_") + QString::number(QCoreApplication::applicationPid());
+        db::CreateServerDatabase(pgConnectionString(mine));
+        platform::AppContext::instance().reset(); // nobody stays connected to it
+        try {
+            db::Connection server;
+            server.Open(pgConnectionString(QStringLiteral("postgres")));
+            server.Execute(QStringLiteral("ALTER DATABASE [%1] RENAME TO [%2]").arg(mine, t));
+        } catch (const db::DbError&) {
+            // another test process was first
+            platform::AppContext::instance().reset();
+            db::DropServerDatabase(pgConnectionString(mine));
         }
+        platform::AppContext::instance().reset();
         return t;
     }();
     return name;
