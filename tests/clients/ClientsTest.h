@@ -5,6 +5,7 @@
 // waits take no time.
 #include "core/Session.h"
 #include "support/DbTest.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
 #include "platform/ui/MsgBox.h"
 
