@@ -1,0 +1,346 @@
+// The client window on both engines: a new client from its first row to OK
+// and its stamps, Cancel, the lock and the claim (another workstation, the
+// same user again), validation, a save that fails, and the change logs.
+#include "ClientWindowTest.h"
+
+#include "clients/DateText.h"
+#include "clients/frmBlacklistMaint.h"
+#include "clients/frmClientCriminalMaint.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+using clients::frmClientMaint;
+using db::Value;
+
+class ClientWindow : public clienttest::ClientWindowTest {};
+
+const QString kUser = QString::fromLatin1(clienttest::kUser);
+
+TEST_P(ClientWindow, NewClientIsWrittenAtOnceAndOkStampsItsCreation)
+{
+    auto& w0 = ui::form<frmClientMaint>();
+    w0.setFirstName(QStringLiteral("Jo"));
+    w0.setLastName(QStringLiteral("Smith"));
+    frmClientMaint* w = open(-1, true);
+    ASSERT_NE(w, nullptr);
+    const int id = w->DataID();
+    ASSERT_GT(id, 0);
+    // the row with its defaults exists before anything is typed
+    EXPECT_EQ(cell("First Name", id).toString(), QStringLiteral("Jo"));
+    EXPECT_TRUE(cell("Middle_Name", id).isNull()) << "an empty preset leaves the column alone";
+    EXPECT_EQ(cell("Country ID", id).toInt(), 1);
+    EXPECT_EQ(cell("Ethnicity_ID", id).toInt(), 1);
+    EXPECT_TRUE(cell("Unknown_SSN", id).toBool());
+    EXPECT_FALSE(cell("No_SSN", id).toBool());
+    EXPECT_TRUE(cell("Created By", id).isNull());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Detail for New Client"));
+    EXPECT_FALSE(w->cmdChangeAddress->isVisibleTo(w));
+    EXPECT_FALSE(w->cmdChangePhones->isVisibleTo(w));
+    EXPECT_TRUE(w->editable());
+    EXPECT_EQ(locks(), 1);
+    EXPECT_EQ(w->Text3->text(), QString::number(id));
+
+    w->DataCombo1->setBoundText(Value("A"));
+    w->Text16->setText(clients::DateBoxText(QDate(1980, 5, 17)));
+    w->txtSSN->setText(QStringLiteral(" 123456789 "));
+    w->Text15->setText(QStringLiteral("F"));
+    w->OkButton_Click();
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(cell("Type", id).toString(), QStringLiteral("A"));
+    EXPECT_EQ(cell("Birthdate", id).toDate(), QDate(1980, 5, 17));
+    EXPECT_EQ(cell("Social Security Number", id).toString(), QStringLiteral("123456789"));
+    EXPECT_EQ(cell("Education Level", id).toInt(), 0);
+    EXPECT_EQ(cell("Created By", id).toString(), kUser);
+    EXPECT_EQ(cell("Date Created", id).toDateTime(), clienttest::kNow);
+    EXPECT_TRUE(cell("Updated By", id).isNull());
+    EXPECT_TRUE(cell("Last Updated", id).isNull());
+    EXPECT_EQ(locks(), 0);
+
+    // opened again: the stamps show, and the next save stamps the update
+    platform::clock().fixNow(clienttest::kNow.addDays(1));
+    w = open(id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Detail for Jo Smith"));
+    EXPECT_EQ(w->Label1[1]->text(), kUser);
+    EXPECT_FALSE(w->Label1[0]->text().isEmpty());
+    EXPECT_EQ(w->Text16->text(), clients::DateBoxText(QDate(1980, 5, 17)));
+    w->Text1->setText(QStringLiteral("Joanne"));
+    w->OkButton_Click();
+    EXPECT_EQ(cell("First Name", id).toString(), QStringLiteral("Joanne"));
+    EXPECT_EQ(cell("Updated By", id).toString(), kUser);
+    EXPECT_EQ(cell("Last Updated", id).toDateTime(), clienttest::kNow.addDays(1));
+    EXPECT_EQ(cell("Date Created", id).toDateTime(), clienttest::kNow);
+}
+
+TEST_P(ClientWindow, CancelOfANewClientLeavesNoRowNorItsDisqualifications)
+{
+    const int agency = insert(QStringLiteral("Agencies"), {{"Name", Value("Parks")}, {"Inactive", Value(false)}});
+    frmClientMaint* w = open(-1, true);
+    ASSERT_NE(w, nullptr);
+    const int id = w->DataID();
+    // a manual disqualification made for the new client meanwhile
+    w->NewDisqualificationEntry();
+    auto* entry = ui::findForm<clients::frmBlacklistMaint>();
+    ASSERT_NE(entry, nullptr);
+    entry->Form_Activate();
+    entry->dcAgency->setBoundText(Value(agency));
+    entry->OkButton_Click();
+    EXPECT_EQ(count(QStringLiteral("Blacklist")), 1);
+
+    w->CancelButton_Click();
+    EXPECT_FALSE(isOpen());
+    EXPECT_TRUE(cell("ID", id).isNull());
+    EXPECT_EQ(count(QStringLiteral("Blacklist")), 0);
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ClientWindow, CancelPutsAnEditedClientBack)
+{
+    const int id = addClient("John", "Smith", "A", {{"City", Value("Dayton")}});
+    frmClientMaint* w = open(id);
+    ASSERT_NE(w, nullptr);
+    w->Text1->setText(QStringLiteral("Changed"));
+    w->chkArchived->setChecked(true);
+    w->CancelButton_Click();
+    EXPECT_EQ(cell("First Name", id).toString(), QStringLiteral("John"));
+    EXPECT_FALSE(cell("Archived", id).toBool());
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ClientWindow, ALockHeldElsewhereGivesAReadOnlyWindow)
+{
+    const int id = addClient("John", "Smith");
+    for (const char* holder : {"BOB", clienttest::kUser}) {
+        // another user, or the same user in a window that was closed abnormally
+        lockAs(holder, "Clients", id);
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, (std::string(holder) + " started updating this record at").c_str());
+        frmClientMaint* w = open(id);
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->editable());
+        EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+        EXPECT_FALSE(w->Text1->isEnabled());
+        EXPECT_FALSE(w->DataCombo1->isEnabled());
+        EXPECT_FALSE(w->cmdHistory[0]->isEnabled());
+        EXPECT_TRUE(w->CancelButton->isEnabled());
+        w->CancelButton_Click();
+        EXPECT_EQ(locks(), 1) << "the holder's lock stays";
+        exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
+    }
+}
+
+TEST_P(ClientWindow, ASecondWorkstationGetsTheLockMessageAndAReadOnlyWindow)
+{
+    const int id = addClient("John", "Smith");
+    clienttest::ClientProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
+    frmClientMaint* w = open(id);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->editable());
+    const QString answer = other.send(QStringLiteral("open %1").arg(id));
+    EXPECT_TRUE(answer.startsWith(QStringLiteral("ok readonly | ANN started updating this record at"))) << qPrintable(answer);
+    EXPECT_TRUE(answer.contains(QStringLiteral("on workstation WS1."))) << qPrintable(answer);
+    EXPECT_EQ(other.send(QStringLiteral("cancel")), QStringLiteral("ok closed"));
+    EXPECT_EQ(locks(), 1) << "the other window's Cancel leaves our lock";
+    w->Text1->setText(QStringLiteral("Johnny"));
+    w->OkButton_Click();
+    EXPECT_EQ(cell("First Name", id).toString(), QStringLiteral("Johnny"));
+
+    // now the other workstation edits and saves
+    EXPECT_EQ(other.send(QStringLiteral("open %1").arg(id)), QStringLiteral("ok editable"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "BOB started updating this record at");
+        w = open(id);
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->editable());
+        w->CancelButton_Click();
+    }
+    EXPECT_EQ(other.send(QStringLiteral("ok")), QStringLiteral("ok closed"));
+    EXPECT_EQ(cell("Updated By", id).toString(), QStringLiteral("BOB"));
+    EXPECT_EQ(locks(), 0);
+    other.send(QStringLiteral("quit"));
+}
+
+TEST_P(ClientWindow, AReadOnlyWindowThatReloadsKeepsNoLockBehind)
+{
+    const int id = addClient("John", "Smith");
+    insert(QStringLiteral("Court Charges"), {{"Description", Value("Theft")}});
+    lockAs("BOB", "Clients", id);
+    frmClientMaint* w = nullptr;
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "BOB started updating this record at");
+        w = open(id);
+    }
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->editable());
+    // Bob is done; the read-only window opens a history entry and comes back
+    exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
+    w->DataCombo1->setEnabled(true);
+    w->DataCombo1->setBoundText(Value("A"));
+    w->AddHistoryEntry();
+    auto* entry = ui::findForm<clients::frmClientCriminalMaint>();
+    ASSERT_NE(entry, nullptr);
+    entry->Form_Activate();
+    entry->CancelButton_Click();
+    w->Form_Activate();
+    // the reload took the lock: the window edits the client, and lets go at Cancel
+    EXPECT_TRUE(w->editable());
+    EXPECT_TRUE(w->OkButton->isVisibleTo(w));
+    EXPECT_TRUE(w->Text1->isEnabled());
+    EXPECT_EQ(locks(), 1);
+    w->CancelButton_Click();
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ClientWindow, ValidationKeepsTheWindowOpen)
+{
+    const int id = addClient("John", "Smith", "A");
+    frmClientMaint* w = open(id);
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        std::function<void()> enter;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[w] { w->txtSSN->setText(QStringLiteral("12345678")); }, "Social Security Number must have 9 digits. Please check."},
+        {[w] { w->txtSSN->setText(QStringLiteral("123-45-6789")); }, "Social Security Number must be numeric. Please check."},
+        {[w] {
+             w->txtSSN->clear();
+             w->Text4->setText(QStringLiteral("GED"));
+         },
+         "Grade must be a numeric. If it is unknown, enter 0. Enter 12 for GED"},
+        {[w] {
+             w->Text4->setText(QStringLiteral("12"));
+             w->DataCombo1->setCurrentIndex(-1);
+         },
+         "You must specify a type for this client."},
+        {[w] {
+             w->DataCombo1->setBoundText(Value("A"));
+             w->Text16->setText(QStringLiteral("not a date"));
+         },
+         "That is not a valid date. Please try again."},
+    };
+    for (const Case& c : cases) {
+        c.enter();
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, c.message);
+        w->OkButton_Click();
+        ASSERT_TRUE(isOpen()) << c.message;
+        EXPECT_TRUE(cell("Updated By", id).isNull()) << c.message;
+    }
+    w->Text16->clear();
+    w->OkButton_Click();
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(cell("Education Level", id).toInt(), 12);
+    EXPECT_TRUE(cell("Birthdate", id).isNull());
+}
+
+TEST_P(ClientWindow, AFailedSaveCommitsNothingAndKeepsWhatWasTyped)
+{
+    const int id = addClient("John", "Smith", "A");
+    frmClientMaint* w = open(id);
+    ASSERT_NE(w, nullptr);
+    // someone changes the first name behind the window's back
+    exec(QStringLiteral("UPDATE Clients SET [First Name] = 'Jack' WHERE ID = ?"), {Value(id)});
+    w->Text1->setText(QStringLiteral("Johnny"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "** Update Failed **");
+        boxes.answer(ui::vbOK, "Nothing was saved.");
+        w->OkButton_Click();
+    }
+    ASSERT_TRUE(isOpen());
+    EXPECT_TRUE(w->editable());
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("Johnny"));
+    EXPECT_EQ(cell("First Name", id).toString(), QStringLiteral("Jack"));
+    EXPECT_TRUE(cell("Updated By", id).isNull());
+    EXPECT_EQ(locks(), 1) << "the window still holds its record";
+    w->CancelButton_Click();
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ClientWindow, AnAddressChangeAsksForAReasonAndLogsTheOldAddressNewestFirst)
+{
+    const int id = addClient("John", "Smith", "A",
+                             {{"Address Line 1", Value("12 Elm St")}, {"City", Value("Dayton")}, {"State", Value("OH")},
+                              {"Postal Code", Value("45402")}});
+    frmClientMaint* w = open(id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->cmdChangeAddress->isVisibleTo(w));
+    EXPECT_FALSE(w->Text12->isEnabled());
+    {
+        // no reason given: the change is called off
+        ScriptedBoxes boxes;
+        boxes.input(QString(), "Enter the reason for updating the address:");
+        boxes.answer(ui::vbYes, "You have provided no reason. Do you wish to cancel this address change?");
+        w->cmdChangeAddress_Click();
+        EXPECT_FALSE(w->Text12->isEnabled());
+        EXPECT_TRUE(w->cmdChangeAddress->isVisibleTo(w));
+    }
+    {
+        ScriptedBoxes boxes;
+        boxes.input(QString(), "Enter the reason for updating the address:");
+        boxes.answer(ui::vbNo, "You have provided no reason.");
+        boxes.input(QStringLiteral("Moved"), "Enter the reason for updating the address:");
+        w->cmdChangeAddress_Click();
+    }
+    EXPECT_TRUE(w->Text12->isEnabled());
+    EXPECT_FALSE(w->cmdChangeAddress->isVisibleTo(w));
+    w->Text12->setText(QStringLiteral("Xenia"));
+    w->OkButton_Click();
+    const QString first = cell("Address_Audit_Log", id).toString();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("** Change By ANN at "))) << qPrintable(first);
+    EXPECT_TRUE(first.endsWith(QStringLiteral("Reason: Moved\r\nOld Address was:\r\n12 Elm St\r\nDayton OH 45402\r\n")))
+        << qPrintable(first);
+    EXPECT_EQ(cell("City", id).toString(), QStringLiteral("Xenia"));
+
+    // a second change goes in front, one empty line between
+    w = open(id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtAddressAudit->toPlainText(), QString(first).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    {
+        ScriptedBoxes boxes;
+        boxes.input(QStringLiteral("Moved again"), "Enter the reason for updating the address:");
+        w->cmdChangeAddress_Click();
+    }
+    w->Text12->setText(QStringLiteral("Kettering"));
+    w->OkButton_Click();
+    const QString second = cell("Address_Audit_Log", id).toString();
+    EXPECT_TRUE(second.contains(QStringLiteral("Reason: Moved again\r\nOld Address was:\r\n12 Elm St\r\nXenia OH 45402\r\n\r\n\r\n** Change By")))
+        << qPrintable(second);
+    EXPECT_TRUE(second.endsWith(first));
+}
+
+TEST_P(ClientWindow, PhoneBoxesWithAValueAreLockedUntilChange)
+{
+    const int id = addClient("John", "Smith", "A", {{"Home Phone Number", Value("555-1000")}, {"Unlisted Phone", Value(true)}});
+    frmClientMaint* w = open(id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->cmdChangePhones->isVisibleTo(w));
+    EXPECT_FALSE(w->txtHomePhone->isEnabled());
+    EXPECT_FALSE(w->chkUnlisted->isEnabled());
+    EXPECT_TRUE(w->Text17->isEnabled()) << "an empty box can still be filled";
+    EXPECT_TRUE(w->txtOtherPhone->isEnabled());
+    {
+        ScriptedBoxes boxes;
+        boxes.input(QStringLiteral("Unlisted no more"), "Enter the reason for updating the phone information:");
+        w->cmdChangePhones_Click();
+    }
+    EXPECT_TRUE(w->chkUnlisted->isEnabled());
+    w->chkUnlisted->setChecked(false);
+    w->OkButton_Click();
+    const QString log = cell("Phone_Audit_Log", id).toString();
+    EXPECT_TRUE(log.endsWith(QStringLiteral("Old phone contact information was:\r\n\r\nOld Home Phone:555-1000 (Unlisted)\r\n\r\n")))
+        << qPrintable(log);
+}
+
+INSTANTIATE_ENGINE_TESTS(ClientWindow);
+
+} // namespace

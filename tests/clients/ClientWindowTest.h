@@ -1,0 +1,108 @@
+#pragma once
+// Client window tests on both engines: the client tables and everything a
+// combine of two clients touches, a few reference rows, and helpers to open
+// the client window as the openers do and to read the client row.
+#include "ClientsTest.h"
+
+#include "clients/frmClientMaint.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FormRegistry.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProcess>
+
+namespace clienttest {
+
+inline const QDateTime kNow(QDate(2026, 12, 13), QTime(10, 30));
+
+class ClientWindowTest : public ClientsTest {
+protected:
+    void SetUp() override
+    {
+        ClientsTest::SetUp();
+        makeTables(schema::Database::Main, connectionString(),
+                   {"Mail Merge Notices", "Payments Received", "Restitution Orders", "Restitution Received",
+                    "Work Schedule Line Items", "Work Schedules"});
+        platform::clock().fixNow(kNow);
+    }
+
+    // The client window on a client (or a new one), activated as when it is shown.
+    clients::frmClientMaint* open(int id, bool addMode = false)
+    {
+        auto& w = ui::form<clients::frmClientMaint>();
+        w.setDataID(addMode ? -1 : id);
+        w.setAddMode(addMode);
+        w.Form_Activate();
+        return ui::findForm<clients::frmClientMaint>();
+    }
+    static clients::frmClientMaint* window() { return ui::findForm<clients::frmClientMaint>(); }
+    static bool isOpen() { return window() != nullptr; }
+
+    db::Value cell(const char* column, int id, const QString& table = QStringLiteral("Clients"))
+    {
+        return value(QStringLiteral("SELECT [%1] FROM [%2] WHERE ID = ?").arg(QString::fromLatin1(column), table), {db::Value(id)});
+    }
+    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
+    void lockAs(const char* user, const char* table, int id)
+    {
+        insert(QStringLiteral("CV_Lock_Queue"), {{"Table_Name", db::Value(table)},
+                                                 {"Table_ID", db::Value(id)},
+                                                 {"User_Name", db::Value(user)},
+                                                 {"Workstation_Name", db::Value("WS2")},
+                                                 {"Date_Locked", db::Value(kNow)}});
+    }
+
+    // Types into a box as the keyboard does.
+    static void type(QWidget* box, const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+    }
+    static void key(QWidget* target, int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, m);
+        QApplication::sendEvent(target, &press);
+    }
+    // The box loses the focus to another control of the window.
+    static void leave(QWidget* box)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+};
+
+// The second workstation (corvane_clientprobe): another user with client windows.
+class ClientProbe {
+public:
+    ClientProbe(const QString& connectionString, const QString& user, const QString& workstation)
+    {
+        process_.setProgram(QStringLiteral(CORVANE_CLIENTPROBE));
+        process_.setArguments({connectionString, user, workstation, QStringLiteral("HOST-B")});
+        process_.start();
+        process_.waitForStarted();
+    }
+    ~ClientProbe()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    QString send(const QString& command)
+    {
+        process_.write((command + u'\n').toUtf8());
+        process_.waitForBytesWritten();
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(60000))
+                return QStringLiteral("no answer");
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+private:
+    QProcess process_;
+};
+
+} // namespace clienttest

@@ -1,0 +1,79 @@
+// The second workstation of the client tests: another user opens client
+// windows on the same database. Reads one command per line:
+//   open ID | ok | cancel | quit
+// and answers "ok <state>" (editable, readonly, closed) followed by
+// " | <box text>" for each message box met (answered as Escape would),
+// line breaks shown as "/".
+#include "clients/frmClientMaint.h"
+#include "core/Session.h"
+
+#include "platform/base/AppContext.h"
+#include "platform/base/Clock.h"
+#include "platform/db/LayerSettings.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MsgBoxScript.h"
+
+#include <QApplication>
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+ui::MsgBoxScript& boxes() { return platform::AppContext::instance().get<ui::MsgBoxScript>(); }
+
+QString state()
+{
+    auto* w = ui::findForm<clients::frmClientMaint>();
+    if (!w)
+        return QStringLiteral("closed");
+    return w->editable() ? QStringLiteral("editable") : QStringLiteral("readonly");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 5)
+        return 2;
+    core::Session& s = core::session();
+    s.MainConnectionString = QString::fromUtf8(argv[1]);
+    s.CurrentUserName = QString::fromUtf8(argv[2]);
+    s.CurrentWorkstationName = QString::fromUtf8(argv[3]);
+    db::layerSettings().computerName = QString::fromUtf8(argv[4]);
+    s.setDialect(s.MainConnectionString.contains(QLatin1String("Jet.OLEDB")));
+    platform::clock().setSpeedFactor(0);
+    boxes().activate();
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
+        if (w.isEmpty())
+            continue;
+        const size_t before = boxes().shown().size();
+        if (w[0] == QLatin1String("open") && w.size() > 1) {
+            auto& f = ui::form<clients::frmClientMaint>();
+            f.setDataID(w[1].toInt());
+            f.setAddMode(false);
+            f.Form_Activate();
+        } else if (w[0] == QLatin1String("ok")) {
+            if (auto* f = ui::findForm<clients::frmClientMaint>())
+                f->OkButton_Click();
+        } else if (w[0] == QLatin1String("cancel")) {
+            if (auto* f = ui::findForm<clients::frmClientMaint>())
+                f->CancelButton_Click();
+        } else if (w[0] == QLatin1String("quit")) {
+            std::cout << "ok" << std::endl;
+            return 0;
+        }
+        QApplication::processEvents();
+        QString out = QStringLiteral("ok ") + state();
+        const auto& shown = boxes().shown();
+        for (size_t i = before; i < shown.size(); ++i)
+            out += QStringLiteral(" | ") + QString(shown[i].prompt).replace(u'\n', u'/');
+        std::cout << out.toStdString() << std::endl;
+    }
+    return 0;
+}
