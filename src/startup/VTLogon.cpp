@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
@@ -13,6 +14,7 @@
 #include "startup/Startup.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +45,9 @@ VTLogon::VTLogon()
     s.JetPassword.clear();
     s.LoggedOn = false;
     s.AccessLogID = 0;
+    // the help pages installed with the program
+    const QString help = platform::programDataFolder() + QStringLiteral("/help/contents.html");
+    s.HelpFilePath = QFileInfo::exists(help) ? help : QString();
 
     setWindowTitle(QStringLiteral("Vantrel for Windows Logon"));
     lblAppName = new QLabel(this);

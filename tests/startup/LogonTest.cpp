@@ -184,6 +184,44 @@ TEST_P(LogonTest, TheUsersDatabaseCannotBeOpened)
     EXPECT_GE(waited, 5000);
 }
 
+TEST_P(LogonTest, TheSetUpSettlesTheSystemFolderAndTheWorkstationName)
+{
+    if (!isSqlite())
+        GTEST_SKIP() << "settings only";
+    // the system folder at its old place too, and different: the current place wins
+    save("CV", "Data", "KX Data Path", "/old/kx");
+    save("CV", "KX", "KX Data Path", "/older");
+    settings::DeleteSetting("Vantrel Software", "Settings", "Workstation Name");
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "You had two different locations for VTSYS.MDB database.\r\n1) /old/kx\r\n2) " );
+    boxes.input("ABCDEFGHIJKLMNOPQRSTU", "Your workstation does not have a Vantrel name.");
+    boxes.answer(ui::vbOK, "The workstation name should be 20 characters or less. Please re-enter.");
+    boxes.input("ABCDEFGHIJKLMNOPQRST");
+    startup::VTLogon& w = ui::form<startup::VTLogon>();
+    w.PrepareLogon();
+    EXPECT_EQ(boxes.titles().at(1), "Vantrel for Windows Login Setup");
+    EXPECT_EQ(setting("CV", "Data", "KX Data Path"), "");
+    EXPECT_EQ(setting("CV", "KX", "KX Data Path"), "");
+    EXPECT_EQ(setting("KX", "Data", "KX Data Path"), dataFolder());
+    EXPECT_EQ(setting("Vantrel Software", "Settings", "Workstation Name"), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(core::session().CurrentWorkstationName, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(w.lblAppName->text(), "Corvane Logon");
+    EXPECT_EQ(core::session().MainDatabaseFile, dataFolder() + "CV.MDB");
+}
+
+TEST_P(LogonTest, NoWorkstationNameClosesTheWindow)
+{
+    if (!isSqlite())
+        GTEST_SKIP() << "settings only";
+    settings::DeleteSetting("Vantrel Software", "Settings", "Workstation Name");
+    ScriptedBoxes boxes;
+    boxes.input("", "Your workstation does not have a Vantrel name.");
+    startup::VTLogon& w = ui::form<startup::VTLogon>();
+    w.startSetup();
+    EXPECT_EQ(ui::findForm<startup::VTLogon>(), nullptr);
+    EXPECT_FALSE(loggedOn());
+}
+
 INSTANTIATE_ENGINE_TESTS(LogonTest);
 
 } // namespace

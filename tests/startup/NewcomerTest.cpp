@@ -2,7 +2,10 @@
 // new installation, the logon of its administrator, the start-up window.
 #include "StartupTest.h"
 
+#include "platform/db/Create.h"
+#include "startup/DataLocation.h"
 #include "startup/GetDataPath.h"
+#include "startup/NewInstallation.h"
 #include "startup/MainWindowHook.h"
 #include "startup/Startup.h"
 #include "startup/VTLogon.h"
@@ -112,6 +115,46 @@ TEST_F(NewcomerTest, TheNewInstallationAsksForWhatItNeeds)
         EXPECT_FALSE(n.accepted);
     }
     EXPECT_EQ(n.txtWorkstation->maxLength(), 20);
+}
+
+// The server data source: the main database "Corvane" on the server, the
+// other databases in the chosen folder.
+TEST_F(NewcomerTest, ANewInstallationWithItsMainDatabaseOnTheServer)
+{
+    if (testenv::pgConnInfo().isEmpty())
+        GTEST_FAIL() << "CORVANE_TEST_PG is not set: run the tests through ./test";
+    const QString server = testenv::pgHost() + ':' + QString::number(testenv::pgPort());
+    const QString main = startup::TrustedServerConnectionString(server);
+    if (db::ServerDatabaseExists(main))
+        db::DropServerDatabase(main); // left by an interrupted run
+    settings::SaveSetting("CV", "Data", "Datasource Type", "SQL Server");
+    settings::SaveSetting("CV", "Data", "Server Name", server);
+    settings::SaveSetting("CV", "Data", "Trusted Connection", "Yes");
+    core::session().setDialect(false);
+    const QString data = folder_.file("office");
+    whenShown<startup::frmNewInstallation>([](startup::frmNewInstallation& n) {
+        n.txtWorkstation->setText("WS1");
+        n.txtUserName->setText("Pat");
+        n.txtPassword->setText("Sesame");
+        n.txtConfirm->setText("Sesame");
+        n.cmdOK->click();
+    });
+    ASSERT_TRUE(startup::CreateInstallationHere(data));
+    const core::Session& s = core::session();
+    EXPECT_EQ(s.MainConnectionString, main);
+    EXPECT_EQ(s.MainDatabaseFile, data + "/CV_USERS.MDB"); // found without regard to case
+    EXPECT_TRUE(QFileInfo::exists(data + "/CV_USERS.MDB"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/CV.MDB"));
+    {
+        db::Connection c;
+        c.Open(main);
+        EXPECT_EQ(c.QueryValue("SELECT [Minor Version Number] FROM [Parameters] WHERE [ID] = 1").toInt(), 23);
+    }
+    // the locate dialog's next check finds the folder
+    EXPECT_TRUE(startup::ResolveDataLocation());
+    EXPECT_EQ(s.MainConnectionString, main);
+    platform::AppContext::instance().reset(); // nobody stays connected to the new database
+    db::DropServerDatabase(main);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "schema/Installation.h"
 #include "startup/ConnectionStrings.h"
 #include "support/DbTest.h"
+#include "support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDir>
