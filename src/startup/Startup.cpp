@@ -139,6 +139,8 @@ void Startup::runPass()
             s.OrganizationName = rs.value(u"Licensee").toString();
             lblUserName->setText(s.CurrentUserName);
             passDone_ = true;
+        } else {
+            ui::MsgBox(QStringLiteral("Cannot find parameters. This should never happen."), ui::vbCritical);
         }
     } catch (const db::DbError& e) {
         ui::MsgBox(QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral(" reading [Parameters].\n")
