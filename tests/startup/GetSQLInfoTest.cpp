@@ -145,8 +145,6 @@ protected:
 
 TEST_P(ServerLogonTest, TestConnectsWithTheTypedValuesAndTheSessionWithTheStoredPassword)
 {
-    if (isSqlite())
-        GTEST_SKIP() << "a server logon";
     startup::frmGetSQLInfo& d = ui::form<startup::frmGetSQLInfo>();
     d.AppID = "CV";
     d.loadSettings();
@@ -187,6 +185,6 @@ TEST_P(ServerLogonTest, TestConnectsWithTheTypedValuesAndTheSessionWithTheStored
     EXPECT_NO_THROW(c.Open(cs));
 }
 
-INSTANTIATE_ENGINE_TESTS(ServerLogonTest);
+INSTANTIATE_TEST_SUITE_P(Engines, ServerLogonTest, ::testing::Values(db::Engine::Postgres), testenv::engineName);
 
 } // namespace

@@ -33,8 +33,6 @@ protected:
 
 TEST_P(LaptopTest, RefreshCopiesTheThreeFilesAndTheSessionWorksOnTheChosenCopy)
 {
-    if (!isSqlite())
-        GTEST_SKIP() << "the laptop works on file databases";
     whenShown<startup::frmSetupLaptop>([this](startup::frmSetupLaptop& w) {
         EXPECT_EQ(w.lblLocalCVDirectory->text(), local_ + u'/');
         EXPECT_EQ(w.lblRemoteCVDirectory->text(), dataFolder());
@@ -71,8 +69,6 @@ TEST_P(LaptopTest, RefreshCopiesTheThreeFilesAndTheSessionWorksOnTheChosenCopy)
 
 TEST_P(LaptopTest, ClosingWithoutOkEndsTheProgram)
 {
-    if (!isSqlite())
-        GTEST_SKIP() << "the laptop works on file databases";
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "Corvane terminated.");
     whenShown<startup::frmSetupLaptop>([](startup::frmSetupLaptop& w) { w.unload(ui::vbFormControlMenu); });
@@ -82,6 +78,7 @@ TEST_P(LaptopTest, ClosingWithoutOkEndsTheProgram)
     EXPECT_FALSE(QFile::exists(local_ + "/CV.MDB"));
 }
 
-INSTANTIATE_ENGINE_TESTS(LaptopTest);
+// the laptop works on file databases only
+INSTANTIATE_TEST_SUITE_P(Engines, LaptopTest, ::testing::Values(db::Engine::Sqlite), testenv::engineName);
 
 } // namespace

@@ -184,10 +184,11 @@ TEST_P(LogonTest, TheUsersDatabaseCannotBeOpened)
     EXPECT_GE(waited, 5000);
 }
 
-TEST_P(LogonTest, TheSetUpSettlesTheSystemFolderAndTheWorkstationName)
+// The set-up works on the settings store; the file data source is enough.
+class LogonSetUpTest : public LogonTest {};
+
+TEST_P(LogonSetUpTest, TheSetUpSettlesTheSystemFolderAndTheWorkstationName)
 {
-    if (!isSqlite())
-        GTEST_SKIP() << "settings only";
     // the system folder at its old place too, and different: the current place wins
     save("CV", "Data", "KX Data Path", "/old/kx");
     save("CV", "KX", "KX Data Path", "/older");
@@ -209,10 +210,8 @@ TEST_P(LogonTest, TheSetUpSettlesTheSystemFolderAndTheWorkstationName)
     EXPECT_EQ(core::session().MainDatabaseFile, dataFolder() + "CV.MDB");
 }
 
-TEST_P(LogonTest, NoWorkstationNameClosesTheWindow)
+TEST_P(LogonSetUpTest, NoWorkstationNameClosesTheWindow)
 {
-    if (!isSqlite())
-        GTEST_SKIP() << "settings only";
     settings::DeleteSetting("Vantrel Software", "Settings", "Workstation Name");
     ScriptedBoxes boxes;
     boxes.input("", "Your workstation does not have a Vantrel name.");
@@ -223,5 +222,6 @@ TEST_P(LogonTest, NoWorkstationNameClosesTheWindow)
 }
 
 INSTANTIATE_ENGINE_TESTS(LogonTest);
+INSTANTIATE_TEST_SUITE_P(Engines, LogonSetUpTest, ::testing::Values(db::Engine::Sqlite), testenv::engineName);
 
 } // namespace
