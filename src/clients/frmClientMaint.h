@@ -67,7 +67,8 @@ public:
     void Form_Activate();
     void ResetClientWindow();
     void LoadRecord();
-    bool editable() const { return edit_.editable(); }
+    // The window edits its record (locked, claimed, in its transaction).
+    bool editable() const { return edit_.editable() && edit_.recordset(); }
     bool recordFound() const { return RecordFound; }
 
     // --- saving, OK, Cancel, validation (frmClientMaintSave.cpp)

@@ -59,7 +59,7 @@ void frmClientMaint::Form_Activate()
     if (!isLoaded() || isMinimized() || !RecordFound)
         return;
     ShowPhoto();
-    if (edit_.editable())
+    if (editable())
         (*edit_.recordset())[u"Photograph"] = db::Value();
     enableHandOverButtons();
     RefreshCurrentTab();
@@ -143,7 +143,7 @@ void frmClientMaint::LoadRecord()
         else
             DisablePhoneFields();
     }
-    if (!edit_.editable()) {
+    if (!editable()) {
         cmdChangeAddress->setEnabled(false);
         cmdChangePhones->setEnabled(false);
     }
@@ -163,7 +163,7 @@ void frmClientMaint::LoadRecord()
     grdCases->setColumnHidden(2, !settingOn(core::GetUseFileNumber));
     ShowDwiWarning();
     enableHandOverButtons();
-    if (edit_.editable())
+    if (editable())
         (*edit_.recordset())[u"Photograph"] = db::Value();
     Text3->setText(rs.value(u"ID").toString());
     const char16_t* stamps[] = {u"Date Created", u"Created By", u"Last Updated", u"Updated By"};
@@ -332,7 +332,7 @@ void frmClientMaint::ShowPhoto()
 void frmClientMaint::enableHandOverButtons()
 {
     const ClientWindowHooks& hooks = clientWindowHooks();
-    const bool edit = edit_.editable();
+    const bool edit = editable();
     // the windows of other subsystems: only when they are there
     cmdPhoto->setEnabled(edit && bool(hooks.getPicture));
     cmdPhotoImport->setEnabled(edit && bool(hooks.getPicture));

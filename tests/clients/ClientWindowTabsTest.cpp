@@ -1,0 +1,368 @@
+// The client window's tabs and helpers on both engines: entries added and
+// removed through the sub-record grids, the disqualification filter, the DWI
+// warning, the county lists and the postal-code look-up, the duplicate
+// checks with their combine, the waiting list and the entry rules of the
+// boxes.
+#include "ClientWindowTest.h"
+
+#include "clients/DateText.h"
+#include "clients/frmBlacklistMaint.h"
+#include "clients/frmClientCriminalMaint.h"
+#include "clients/frmClientSkillMaint.h"
+#include "core/GeneralDate.h"
+#include "mainwindow/frmWaitingListMaint.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using clients::frmClientMaint;
+using db::Value;
+
+class ClientTabs : public clienttest::ClientWindowTest {
+protected:
+    void SetUp() override
+    {
+        ClientWindowTest::SetUp();
+        client = addClient("John", "Smith", "A");
+        dwi = insert(QStringLiteral("Court Charges"), {{"Description", Value("DWI")}, {"Alcohol_Related", Value(true)}});
+        carpentry = insert(QStringLiteral("Skills"), {{"Description", Value("Carpentry")}});
+        parks = insert(QStringLiteral("Agencies"), {{"Name", Value("Parks")}, {"City", Value("Dayton")}, {"State", Value("OH")},
+                                                    {"Inactive", Value(false)}});
+    }
+
+    int client = 0, dwi = 0, carpentry = 0, parks = 0;
+};
+
+TEST_P(ClientTabs, ACriminalHistoryEntryIsAddedThroughTheWindowAndRemovedFromItsGrid)
+{
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    w->showPage(frmClientMaint::CriminalHistory);
+    EXPECT_FALSE(w->cmdHistory[1]->isEnabled());
+    w->Text20->setText(QStringLiteral("Johnny"));
+    // the client is saved and unlocked before the entry window opens
+    w->AddHistoryEntry();
+    EXPECT_EQ(cell("Nickname", client).toString(), QStringLiteral("Johnny"));
+    EXPECT_FALSE(w->editable());
+    auto* entry = ui::findForm<clients::frmClientCriminalMaint>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ClientID(), client);
+    entry->Form_Activate();
+    entry->DataCombo1->setBoundText(Value(dwi));
+    entry->OkButton_Click();
+    // back in the client window: reloaded, locked again, the grid shows the entry
+    w->Form_Activate();
+    EXPECT_TRUE(w->editable());
+    EXPECT_EQ(w->adoHistory.RecordCount(), 1);
+    EXPECT_EQ(w->grdHistory->text(0, 1), QStringLiteral("DWI"));
+    EXPECT_TRUE(w->cmdHistory[2]->isEnabled());
+
+    w->grdHistory->setRow(0);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure you want to remove History entry?");
+        w->RemoveHistoryEntry();
+    }
+    EXPECT_EQ(count(QStringLiteral("[Client Criminal History]")), 0);
+    EXPECT_FALSE(w->cmdHistory[2]->isEnabled());
+    w->CancelButton_Click();
+}
+
+TEST_P(ClientTabs, ASkillIsAddedOnceAndTheSkillsPageFollowsTheSkillsTable)
+{
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->pageVisible(frmClientMaint::Skills));
+    w->AddSkillEntry();
+    auto* entry = ui::findForm<clients::frmClientSkillMaint>();
+    ASSERT_NE(entry, nullptr);
+    entry->Form_Activate();
+    entry->DataCombo1->setBoundText(Value(carpentry));
+    entry->OkButton_Click();
+    w->Form_Activate();
+    w->showPage(frmClientMaint::Skills);
+    EXPECT_EQ(w->adoSkills.RecordCount(), 1);
+
+    // the same skill again is refused
+    w->AddSkillEntry();
+    entry = ui::findForm<clients::frmClientSkillMaint>();
+    ASSERT_NE(entry, nullptr);
+    entry->Form_Activate();
+    entry->DataCombo1->setBoundText(Value(carpentry));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That skill has already been selected for this client.");
+        entry->OkButton_Click();
+    }
+    entry->CancelButton_Click();
+    w->Form_Activate();
+    EXPECT_EQ(count(QStringLiteral("[Clients/Skills Cross Reference]")), 1);
+
+    // without any skill the page goes away
+    exec(QStringLiteral("DELETE FROM [Clients/Skills Cross Reference]"));
+    exec(QStringLiteral("DELETE FROM Skills"));
+    w->RefreshSkills();
+    EXPECT_FALSE(w->pageVisible(frmClientMaint::Skills));
+    w->CancelButton_Click();
+}
+
+TEST_P(ClientTabs, ManualDisqualificationsAreAddedInTheEditAndOnlyTheyAreRemoved)
+{
+    const int food = insert(QStringLiteral("Agencies"), {{"Name", Value("Food Bank")}, {"Inactive", Value(false)}});
+    insert(QStringLiteral("Blacklist"), {{"Client_ID", Value(client)}, {"Agency_ID", Value(food)}, {"Manually_Entered", Value(false)}});
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    w->showPage(frmClientMaint::Disqualifications);
+    EXPECT_EQ(w->adoBlacklist.RecordCount(), 1);
+
+    // the entry dialog opens beside the window, which keeps its record
+    w->NewDisqualificationEntry();
+    EXPECT_TRUE(w->editable());
+    auto* entry = ui::findForm<clients::frmBlacklistMaint>();
+    ASSERT_NE(entry, nullptr);
+    entry->Form_Activate();
+    entry->dcAgency->setBoundText(Value(parks));
+    entry->OkButton_Click();
+    w->Form_Activate();
+    EXPECT_EQ(w->adoBlacklist.RecordCount(), 2);
+    EXPECT_EQ(w->dgBlacklist->text(0, 2), QStringLiteral("Food Bank")) << "ordered by agency name";
+
+    w->chkManual->setChecked(true);
+    w->RefreshDisqualifications();
+    EXPECT_EQ(w->adoBlacklist.RecordCount(), 1);
+    w->chkManual->setChecked(false);
+    w->RefreshDisqualifications();
+
+    w->dgBlacklist->setRow(0); // automatic
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "You cannot remove an automatic disqualification entry.");
+        w->RemoveDisqualification();
+    }
+    w->dgBlacklist->setRow(1); // manual
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure you want to remove this disqualification entry?");
+        w->RemoveDisqualification();
+    }
+    EXPECT_EQ(count(QStringLiteral("Blacklist")), 1);
+    EXPECT_EQ(w->adoBlacklist.RecordCount(), 1);
+    w->OkButton_Click();
+    EXPECT_FALSE(isOpen());
+}
+
+TEST_P(ClientTabs, DwiWarningAndRecordsCheckLabel)
+{
+    insert(QStringLiteral("Cases"), {{"People ID", Value(client)}, {"Court Charge", Value(dwi)},
+                                     {"Records_Check_Date", Value(at(2026, 3, 5))}});
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->lblDWIWarning->text(), QString());
+    EXPECT_EQ(w->lblLastRecordCheck->text(), QString());
+    w->OkButton_Click(); // the save rolls the case's records check up
+    EXPECT_EQ(cell("Last_Records_Check_Date", client).toDate(), QDate(2026, 3, 5));
+    insert(QStringLiteral("Client Criminal History"), {{"Client ID", Value(client)}, {"Court Charge ID", Value(dwi)}});
+    w = open(client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->lblDWIWarning->text(), QStringLiteral("This client currently has 2 alcohol related offenses."));
+    EXPECT_EQ(w->lblLastRecordCheck->text(),
+              QStringLiteral("Last records check done on ") + clients::DateBoxText(QDate(2026, 3, 5)));
+    w->CancelButton_Click();
+}
+
+TEST_P(ClientTabs, CountyListsAndThePostalCodeLookUp)
+{
+    const QString& sys = systemDatabase();
+    insert(QStringLiteral("Countries"), {{"Name", Value("United States")}, {"Independent Sovereignty", Value(true)},
+                                         {"Postal Code Verify Length", Value(5)}}, sys);
+    const int ohio = insert(QStringLiteral("National Administrative Regions"),
+                            {{"Country ID", Value(1)}, {"Abbreviation", Value("OH")}, {"Name", Value("Ohio")}}, sys);
+    const int indiana = insert(QStringLiteral("National Administrative Regions"),
+                               {{"Country ID", Value(1)}, {"Abbreviation", Value("IN")}, {"Name", Value("Indiana")}}, sys);
+    for (auto [region, name] : {std::pair{ohio, "Montgomery"}, {ohio, "Greene"}, {indiana, "Wayne"}})
+        insert(QStringLiteral("Local Administrative Regions"),
+               {{"Country ID", Value(1)}, {"Region ID", Value(region)}, {"Name", Value(name)}}, sys);
+    insert(QStringLiteral("Postal Codes"), {{"Country ID", Value(1)}, {"Postal Code", Value("45402")}, {"City", Value("Dayton")},
+                                            {"State/Province", Value("OH")}}, sys);
+    exec(QStringLiteral("UPDATE Clients SET State = 'OH', [Country ID] = 1, County = 'Greene', Alt_State_1 = 'IN', "
+                        "Alt_County_1 = 'Gone' WHERE ID = ?"),
+         {Value(client)});
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->DataCombo2->currentText(), QStringLiteral("United States"));
+    ASSERT_EQ(w->dcCounty->count(), 2);
+    EXPECT_EQ(w->dcCounty->itemText(0), QStringLiteral("Greene"));
+    EXPECT_EQ(w->dcCounty->currentText(), QStringLiteral("Greene"));
+    EXPECT_EQ(w->dcAltCounty[0]->count(), 1);
+    EXPECT_EQ(w->dcAltCounty[0]->currentText(), QStringLiteral("Gone")) << "a stored county stays shown";
+    EXPECT_EQ(w->dcAltCounty[1]->count(), 0);
+
+    // an alternate state typed and left fills its list
+    w->txtAltState[1]->setText(QStringLiteral("Ohio"));
+    leave(w->txtAltState[1]);
+    EXPECT_EQ(w->dcAltCounty[1]->count(), 2);
+
+    // a postal code fills city and state while the city is empty
+    {
+        ScriptedBoxes boxes;
+        boxes.input(QStringLiteral("Moved"), "Enter the reason for updating the address:");
+        w->cmdChangeAddress_Click();
+    }
+    w->Text11->clear();
+    w->Text10->setText(QStringLiteral("45402-1234"));
+    leave(w->Text10);
+    EXPECT_EQ(w->Text12->text(), QStringLiteral("Dayton"));
+    EXPECT_EQ(w->Text11->text(), QStringLiteral("OH"));
+    w->Text12->setText(QStringLiteral("Kept"));
+    w->Text10->setText(QStringLiteral("45402"));
+    leave(w->Text10);
+    EXPECT_EQ(w->Text12->text(), QStringLiteral("Kept"));
+    w->OkButton_Click();
+    EXPECT_EQ(cell("County", client).toString(), QStringLiteral("Greene"));
+    EXPECT_EQ(cell("Alt_County_1", client).toString(), QStringLiteral("Gone"));
+    EXPECT_TRUE(cell("Alt_County_2", client).isNull());
+    EXPECT_EQ(cell("Country ID", client).toInt(), 1);
+}
+
+TEST_P(ClientTabs, ADuplicateBirthdateOffersTheCombineEitherWay)
+{
+    const QDate born(1980, 5, 17);
+    exec(QStringLiteral("UPDATE Clients SET Birthdate = ?, Gender = 'M' WHERE ID = ?"), {Value(born), Value(client)});
+    insert(QStringLiteral("Client Criminal History"), {{"Client ID", Value(client)}, {"Court Charge ID", Value(dwi)}});
+
+    frmClientMaint* w = open(-1, true);
+    ASSERT_NE(w, nullptr);
+    const int fresh = w->DataID();
+    w->DataCombo1->setBoundText(Value("A"));
+    w->Text1->setText(QStringLiteral("Johnny"));
+    w->Text2->setText(QStringLiteral("Smith"));
+    w->Text15->setText(QStringLiteral("M"));
+    w->Text16->setText(clients::DateBoxText(born));
+    {
+        // declined both ways
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbNo, "That Birthdate is on file for another client of the same last name and gender.");
+        boxes.answer(ui::vbNo, "Combine that client record into this one?");
+        boxes.answer(ui::vbOK, "Duplicate birthdate remains on file.");
+        leave(w->Text16);
+        const auto shown = boxes.texts();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NE(shown[0].find("     John Smith\r\n"), std::string::npos) << shown[0];
+    }
+    EXPECT_TRUE(w->editable());
+    {
+        // the other client into this one: this window goes on with the new client
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbNo, "That Birthdate is on file for another client of the same last name and gender.");
+        boxes.answer(ui::vbYes, "Combine that client record into this one?");
+        leave(w->Text16);
+    }
+    w = window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->DataID(), fresh);
+    EXPECT_FALSE(w->AddMode());
+    EXPECT_TRUE(w->editable());
+    EXPECT_TRUE(cell("ID", client).isNull()) << "the other client is gone";
+    EXPECT_EQ(value(QStringLiteral("SELECT [Client ID] FROM [Client Criminal History]")).toInt(), fresh);
+    EXPECT_EQ(locks(), 1);
+    w->CancelButton_Click();
+    EXPECT_FALSE(cell("ID", fresh).isNull()) << "no longer a new client: Cancel keeps it";
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ClientTabs, ADuplicateSocialSecurityNumberWithinTheTypeCombinesIntoTheOther)
+{
+    exec(QStringLiteral("UPDATE Clients SET [Social Security Number] = '123456789' WHERE ID = ?"), {Value(client)});
+    const int young = addClient("Jo", "Young", "J");
+    frmClientMaint* w = open(young);
+    ASSERT_NE(w, nullptr);
+    w->txtSSN->setText(QStringLiteral("123456789"));
+    leave(w->txtSSN); // another type: no duplicate
+    EXPECT_TRUE(w->editable());
+    w->DataCombo1->setBoundText(Value("A"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "That Social Security Number is on file for another client.");
+        leave(w->txtSSN);
+    }
+    w = window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->DataID(), client) << "the window shows the surviving client";
+    EXPECT_TRUE(cell("ID", young).isNull());
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("John"));
+    w->CancelButton_Click();
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ClientTabs, TheWaitingButtonSavesTheClientAndOpensItsWaitingListEntry)
+{
+    setParameter("Use_Waiting_List", Value(true));
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->cmdWaiting->isVisibleTo(w));
+    w->Text1->setText(QStringLiteral("Johnny"));
+    w->cmdWaiting_Click();
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(cell("First Name", client).toString(), QStringLiteral("Johnny"));
+    const db::Value entry = value(QStringLiteral("SELECT ID FROM Waiting_List WHERE Client_ID = ?"), {Value(client)});
+    ASSERT_FALSE(entry.isNull());
+    EXPECT_EQ(cell("First_Name", entry.toInt(), QStringLiteral("Waiting_List")).toString(), QStringLiteral("Johnny"));
+    EXPECT_EQ(cell("Check_In_Time", entry.toInt(), QStringLiteral("Waiting_List")).toDateTime(), clienttest::kNow);
+    EXPECT_EQ(cell("Purpose", entry.toInt(), QStringLiteral("Waiting_List")).toString(), QString());
+    auto* list = ui::findForm<mainwindow::frmWaitingListMaint>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->DataID(), entry.toInt());
+    EXPECT_FALSE(list->AddMode());
+    list->unload();
+}
+
+TEST_P(ClientTabs, WhatTheBoxesDoWithTypedText)
+{
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        QWidget* box;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {w->Text1, "mary ann o'neil", "Mary Ann O'neil"},
+        {w->Text2, "mcDONALD", "McDONALD"},
+        {w->txtAltState[0], "new york", "New York"},
+        {w->Text10, "ab1 2cd", "AB1 2CD"},
+        {w->Text15, "m", "M"},
+        {w->txtSSN, "12a-3 4", "1234"},
+        {w->Text4, "1x2", "12"},
+        {w->Text6, "555-1234 x9", "555-1234 x9"},
+        {w->txtAddressAudit, "typed", ""},
+    };
+    for (const Case& c : cases) {
+        if (auto* line = qobject_cast<QLineEdit*>(c.box))
+            line->clear();
+        type(c.box, QString::fromUtf8(c.typed));
+        const QString shown = qobject_cast<QLineEdit*>(c.box) ? static_cast<QLineEdit*>(c.box)->text()
+                                                              : static_cast<QPlainTextEdit*>(c.box)->toPlainText();
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.box->objectName().toStdString();
+    }
+    // F12 in the notes puts the stamp at the caret
+    w->Text8->setPlainText(QStringLiteral("Called."));
+    w->Text8->moveCursor(QTextCursor::End);
+    key(w->Text8, Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_EQ(w->Text8->toPlainText(), QStringLiteral("Called. ") + core::GeneralDateText(clienttest::kNow) + QStringLiteral(" ANN "));
+    // an empty grade becomes 0 when the box is left
+    w->Text4->clear();
+    leave(w->Text4);
+    EXPECT_EQ(w->Text4->text(), QStringLiteral("0"));
+    w->CancelButton_Click();
+}
+
+INSTANTIATE_ENGINE_TESTS(ClientTabs);
+
+} // namespace
