@@ -7,6 +7,7 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/CenterOnScreen.h"
 #include "startup/ConnectionStrings.h"
 #include "startup/DataSearch.h"
 #include "startup/NewInstallation.h"
@@ -106,6 +107,7 @@ GetDataPath::GetDataPath()
     grid->setRowStretch(4, 1);
     resize(560, 480);
     setMinimumSize(sizeHint());
+    CenterOnScreen(*this);
     setDefaultButton(cmdOK);
 
     Drive1->addItems(core::GetDriveList());

@@ -11,6 +11,7 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/Backup.h"
+#include "startup/CenterOnScreen.h"
 #include "startup/ConnectionStrings.h"
 #include "startup/DataLocation.h"
 #include "startup/DatabaseInit.h"
@@ -85,6 +86,7 @@ Startup::Startup()
     column->addLayout(bottom);
     resize(460, 300);
     setMinimumSize(sizeHint());
+    CenterOnScreen(*this);
     setDefaultButton(OkButton);
 
     const ProgramVersion& v = programVersion();

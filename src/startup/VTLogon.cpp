@@ -7,6 +7,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/AccessLog.h"
+#include "startup/CenterOnScreen.h"
 #include "startup/DataLocation.h"
 #include "startup/DatabaseInit.h"
 #include "startup/LogonCheck.h"
@@ -96,6 +97,7 @@ VTLogon::VTLogon()
     column->addLayout(buttons);
     resize(420, 240);
     setMinimumSize(sizeHint());
+    CenterOnScreen(*this);
     setDefaultButton(OkButton);
     setCancelButton(Cancel);
 

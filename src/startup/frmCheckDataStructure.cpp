@@ -1,6 +1,7 @@
 #include "startup/frmCheckDataStructure.h"
 
 #include "platform/ui/MousePointer.h"
+#include "startup/CenterOnScreen.h"
 #include "startup/StructureCheck.h"
 
 #include <QCheckBox>
@@ -66,6 +67,7 @@ frmCheckDataStructure::frmCheckDataStructure()
     column->addLayout(buttons);
     resize(480, 300);
     setMinimumSize(sizeHint());
+    CenterOnScreen(*this);
     setDefaultButton(cmdProceed);
     setCancelButton(cmdClose);
 

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/CenterOnScreen.h"
 #include "startup/ConnectionStrings.h"
 #include "startup/PgPassFile.h"
 #include "startup/ProgramEnd.h"
@@ -78,6 +79,7 @@ frmGetSQLInfo::frmGetSQLInfo()
     grid->addLayout(buttons, 6, 0, 1, 2);
     resize(440, 260);
     setMinimumSize(sizeHint());
+    CenterOnScreen(*this);
     setDefaultButton(OkButton);
     setCancelButton(CancelButton);
     setTabOrder(Text1, chkTrusted);

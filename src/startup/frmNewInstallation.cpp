@@ -3,6 +3,7 @@
 #include "core/SystemInfo.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/CenterOnScreen.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -65,6 +66,7 @@ frmNewInstallation::frmNewInstallation()
     column->addLayout(buttons);
     resize(460, 240);
     setMinimumSize(sizeHint());
+    CenterOnScreen(*this);
     setDefaultButton(cmdOK);
     setCancelButton(cmdCancel);
 

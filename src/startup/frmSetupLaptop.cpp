@@ -4,6 +4,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/CenterOnScreen.h"
 #include "startup/ConnectionStrings.h"
 #include "startup/DataLocation.h"
 #include "startup/DatabaseCopy.h"
@@ -66,6 +67,7 @@ frmSetupLaptop::frmSetupLaptop()
     column->addLayout(bottom);
     resize(520, 220);
     setMinimumSize(sizeHint());
+    CenterOnScreen(*this);
     setDefaultButton(cmdOK);
     setCancelButton(cmdOK); // Escape chooses OK too
 
