@@ -68,6 +68,7 @@ QWidget* frmClientMaint::buildTopPart()
     DataCombo1 = named(new ui::DataCombo(top), QStringLiteral("DataCombo1"));
     DataCombo1->setMinimumWidth(150);
     txtSSN = line(top, "txtSSN", 11);
+    txtSSN->setFixedWidth(110);
     lblSSN = prompt(top, "SSN");
     chkNoSSN = named(new QCheckBox(QStringLiteral("No SSN"), top), QStringLiteral("chkNoSSN"));
     chkUnknownSSN = named(new QCheckBox(QStringLiteral("Unknown SSN"), top), QStringLiteral("chkUnknownSSN"));
@@ -82,6 +83,7 @@ QWidget* frmClientMaint::buildTopPart()
     ssn->addWidget(txtSSN);
     ssn->addWidget(chkNoSSN);
     ssn->addWidget(chkUnknownSSN);
+    ssn->addStretch(1);
     who->addLayout(ssn, 0, 3, 1, 3);
     who->addWidget(prompt(top, "First"), 1, 0);
     who->addWidget(Text1, 1, 1);
@@ -104,6 +106,10 @@ QWidget* frmClientMaint::buildTopPart()
     Text10 = line(address, "Text10");
     Text12 = line(address, "Text12");
     Text11 = line(address, "Text11");
+    Text14->setMinimumWidth(230);
+    Text10->setMinimumWidth(80);
+    Text12->setMinimumWidth(120);
+    Text11->setMinimumWidth(45);
     a->addWidget(lblCountry, 0, 0);
     a->addWidget(DataCombo2, 0, 1, 1, 3);
     a->addWidget(cmdChangeAddress, 0, 4);
@@ -129,6 +135,10 @@ QWidget* frmClientMaint::buildTopPart()
     chkUnlisted = named(new QCheckBox(QStringLiteral("Unlisted"), phones), QStringLiteral("chkUnlisted"));
     txtOtherPhone = line(phones, "txtOtherPhone", 15);
     Text19 = line(phones, "Text19");
+    Text17->setMinimumWidth(200);
+    for (QLineEdit* box : {Text6, txtHomePhone, txtOtherPhone})
+        box->setMinimumWidth(110);
+    Text19->setMinimumWidth(110);
     p->addWidget(prompt(phones, "Employer"), 0, 0);
     p->addWidget(Text17, 0, 1, 1, 2);
     p->addWidget(cmdChangePhones, 0, 3);
@@ -149,7 +159,7 @@ QWidget* frmClientMaint::buildTopPart()
     Text15 = line(top, "Text15");
     Text15->setMaximumWidth(40);
     Text16 = line(top, "Text16");
-    Text16->setMaximumWidth(100);
+    Text16->setFixedWidth(95);
     Text4 = line(top, "Text4", 3);
     Text4->setMaximumWidth(40);
     lblEthnicity = prompt(top, "Ethnicity");
@@ -173,9 +183,10 @@ QWidget* frmClientMaint::buildTopPart()
     details->addWidget(prompt(top, "Public Limitations"), 1, 0, 1, 2);
     details->addWidget(Text5, 1, 2, 1, 3);
     details->addWidget(prompt(top, "Private Limitations"), 1, 5, 1, 2);
-    details->addWidget(Text7, 1, 7, 1, 3);
+    details->addWidget(Text7, 1, 7, 1, 4);
     details->addWidget(prompt(top, "Alert"), 2, 0);
-    details->addWidget(txtClientAlert, 2, 1, 1, 9);
+    details->addWidget(txtClientAlert, 2, 1, 1, 10);
+    details->setColumnStretch(10, 1);
     layout->addLayout(details, 2, 0, 1, 2);
     return top;
 }

@@ -1,0 +1,206 @@
+// Screenshots of the client windows with data, taken offscreen:
+//   clients_screenshots <output folder>
+// Writes client-window.png (a client on the Cases page), client-window-history.png
+// (its Address/Phone History page) and client-list.png.
+#include "clients/DateText.h"
+#include "clients/frmClientList.h"
+#include "clients/frmClientMaint.h"
+#include "core/Session.h"
+#include "platform/base/AppContext.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Create.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/FormRegistry.h"
+#include "schema/Schema.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+using db::Value;
+
+QString makeDatabase(const QString& path, const std::vector<const char*>& tables, schema::Database database)
+{
+    db::CreateDatabaseFile(path);
+    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path);
+    db::Connection c;
+    c.Open(cs);
+    for (const char* t : tables)
+        c.CreateTable(schema::tableAt(*schema::findTable(database, QString::fromLatin1(t)), schema::Current));
+    return cs;
+}
+
+void save(QWidget& w, const QString& file)
+{
+    QApplication::processEvents();
+    if (!w.grab().save(file))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+    else
+        std::printf("%s\n", qPrintable(file));
+}
+
+void insert(db::Connection& c, const char* table, const std::vector<std::pair<const char*, Value>>& columns)
+{
+    QStringList names, marks;
+    db::Params params;
+    for (const auto& [name, v] : columns) {
+        names << u'[' + QString::fromLatin1(name) + u']';
+        marks << QStringLiteral("?");
+        params.push_back(v);
+    }
+    c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                  .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              params);
+}
+
+QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
+
+void fill(const QString& main, const QString& system)
+{
+    db::Connection c;
+    c.Open(main);
+    c.InsertWithId(QStringLiteral("Parameters"), 1);
+    c.Execute(QStringLiteral("UPDATE [Parameters] SET [Use Social Security Number] = TRUE, [Use File Number] = TRUE, "
+                             "Track_Ethnicity = TRUE, Use_Waiting_List = TRUE WHERE ID = 1"));
+    for (auto [code, d] : {std::pair{"A", "Adult"}, {"J", "Juvenile"}})
+        insert(c, "Client Types", {{"Code", Value(code)}, {"Description", Value(d)}});
+    for (const char* e : {"Not Given", "Hispanic", "White", "Black", "Asian"})
+        insert(c, "Ethnicities", {{"Description", Value(e)}});
+    for (const char* d : {"Successful", "Failed to Complete"})
+        insert(c, "Completion Codes", {{"Description", Value(d)}});
+    insert(c, "Court Charges", {{"Description", Value("Driving While Intoxicated")}, {"Alcohol_Related", Value(true)}});
+    insert(c, "Court Charges", {{"Description", Value("Petty Theft")}, {"Alcohol_Related", Value(false)}});
+    insert(c, "Agencies", {{"Name", Value("Riverside Food Pantry")}, {"City", Value("Dayton")}, {"State", Value("OH")}});
+
+    insert(c, "Clients",
+           {{"Type", Value("A")},
+            {"First Name", Value("Jordan")},
+            {"Middle_Name", Value("Lee")},
+            {"Last Name", Value("Ellis")},
+            {"Nickname", Value("Jordy")},
+            {"Gender", Value("M")},
+            {"Birthdate", Value(QDate(1988, 4, 23))},
+            {"Social Security Number", Value("412558790")},
+            {"Education Level", Value(12)},
+            {"Ethnicity_ID", Value(3)},
+            {"Address Line 1", Value("418 Maple Avenue")},
+            {"Address Line 2", Value("Apt 2B")},
+            {"City", Value("Dayton")},
+            {"State", Value("OH")},
+            {"Postal Code", Value("45402")},
+            {"Country ID", Value(1)},
+            {"County", Value("Montgomery")},
+            {"Home Phone Number", Value("937-555-0142")},
+            {"Employer", Value("Gem City Hardware")},
+            {"Employer Phone", Value("937-555-0190")},
+            {"Employer Phone Extension", Value("12")},
+            {"Public_Limitations", Value("No heavy lifting")},
+            {"Alert_Message", Value("Bring photo ID to every visit.")},
+            {"Notes", Value("Prefers Saturday placements.")},
+            {"Address_Audit_Log", Value("** Change By DSMITH at 3/2/2026 9:14:05 AM\r\nReason: Moved across town\r\nOld Address "
+                                        "was:\r\n77 Front Street\r\nDayton OH 45403\r\nUnited States")},
+            {"Phone_Audit_Log", Value("** Change By DSMITH at 3/2/2026 9:15:40 AM\r\nReason: New number\r\nOld phone contact "
+                                      "information was:\r\n\r\nOld Home Phone:937-555-0101\r\n\r\n")},
+            {"Archived", Value(false)},
+            {"Deceased", Value(false)},
+            {"Date Created", Value(at(2025, 11, 3, 10, 22))},
+            {"Created By", Value("DSMITH")},
+            {"Last Updated", Value(at(2026, 3, 2, 9, 16))},
+            {"Updated By", Value("DSMITH")}});
+    for (auto [first, last] : {std::pair{"Maria", "Ellison"}, {"Tom", "Elliott"}, {"Sara", "Ellis"}, {"Kevin", "Ellsworth"}})
+        insert(c, "Clients", {{"Type", Value("A")},
+                              {"First Name", Value(first)},
+                              {"Last Name", Value(last)},
+                              {"City", Value("Dayton")},
+                              {"State", Value("OH")},
+                              {"Archived", Value(false)},
+                              {"Deceased", Value(false)}});
+    insert(c, "Cases", {{"People ID", Value(1)}, {"Docket Number", Value("24-TR-1187")}, {"File Number", Value(3104)},
+                        {"Hours Assigned", Value(40)}, {"Date Referred", Value(at(2025, 11, 3))},
+                        {"Registration Date", Value(at(2025, 11, 10))}, {"Assigned Completion", Value(at(2026, 2, 28))},
+                        {"Date Completed", Value(at(2026, 2, 14))}, {"Completion Code", Value(1)}, {"Court Charge", Value(1)},
+                        {"Date Created", Value(at(2025, 11, 3, 10, 40))}, {"Created By", Value("DSMITH")}});
+    insert(c, "Cases", {{"People ID", Value(1)}, {"Docket Number", Value("26-CR-0212")}, {"File Number", Value(3377)},
+                        {"Hours Assigned", Value(24)}, {"Date Referred", Value(at(2026, 3, 1))},
+                        {"Registration Date", Value(at(2026, 3, 4))}, {"Assigned Completion", Value(at(2026, 6, 1))},
+                        {"Availability", Value("Weekends")}, {"Court Charge", Value(2)},
+                        {"Date Created", Value(at(2026, 3, 1, 14, 5))}, {"Created By", Value("JLOPEZ")}});
+    insert(c, "Client Criminal History", {{"Client ID", Value(1)}, {"Court Charge ID", Value(1)},
+                                          {"Date", Value(at(2019, 8, 17))}, {"Notes", Value("Municipal court")}});
+
+    db::Connection s;
+    s.Open(system);
+    insert(s, "Countries", {{"Name", Value("United States")}, {"Independent Sovereignty", Value(true)},
+                            {"Postal Code Verify Length", Value(5)}});
+    insert(s, "National Administrative Regions", {{"Country ID", Value(1)}, {"Abbreviation", Value("OH")}, {"Name", Value("Ohio")}});
+    for (const char* county : {"Greene", "Miami", "Montgomery"})
+        insert(s, "Local Administrative Regions", {{"Country ID", Value(1)}, {"Region ID", Value(1)}, {"Name", Value(county)}});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: clients_screenshots <folder>\n");
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out);
+    QTemporaryDir dir;
+    auto& s = core::session();
+    s.MainConnectionString = makeDatabase(
+        dir.filePath(QStringLiteral("CV.MDB")),
+        {"Parameters", "Clients", "Cases", "Client Criminal History", "Clients/Skills Cross Reference", "Blacklist", "Agencies",
+         "Court Charges", "Client Types", "Ethnicities", "Skills", "CV_Lock_Queue", "Waiting_List", "Completion Codes",
+         "Case Types", "Jurisdictions"},
+        schema::Database::Main);
+    s.SystemConnectionString = makeDatabase(dir.filePath(QStringLiteral("VTSYS.MDB")),
+                                            {"Countries", "National Administrative Regions", "Local Administrative Regions",
+                                             "Postal Codes"},
+                                            schema::Database::System);
+    s.SystemDataFolder = dir.path() + u'/';
+    s.SystemDatabaseFound = true;
+    s.DataFolder = dir.path() + u'/';
+    s.setDialect(true);
+    s.CurrentUserName = QStringLiteral("DSMITH");
+    s.CurrentWorkstationName = QStringLiteral("FRONT-DESK");
+    fill(s.MainConnectionString, s.SystemConnectionString);
+    platform::clock().fixNow(at(2026, 3, 9, 9, 41));
+
+    auto& list = ui::form<clients::frmClientList>();
+    list.resize(900, 330);
+    list.show();
+    list.Form_Activate();
+    list.Text1->setText(QStringLiteral("Ell"));
+    list.LoadClientList();
+    list.ClientGrid->setRow(1);
+    save(list, out + QStringLiteral("/client-list.png"));
+
+    auto& w = ui::form<clients::frmClientMaint>();
+    w.setDataID(1);
+    w.setAddMode(false);
+    w.show();
+    w.Form_Activate();
+    w.showPage(clients::frmClientMaint::CasesPage);
+    w.grdCases->setRow(0);
+    save(w, out + QStringLiteral("/client-window.png"));
+    w.showPage(clients::frmClientMaint::AddressPhoneHistory);
+    save(w, out + QStringLiteral("/client-window-history.png"));
+    w.CancelButton_Click();
+    list.unload();
+
+    platform::AppContext::instance().reset();
+    return 0;
+}
