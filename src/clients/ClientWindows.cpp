@@ -4,6 +4,7 @@
 #include "clients/frmClientList.h"
 #include "clients/frmClientMaint.h"
 #include "core/Openers.h"
+#include "mainwindow/MenuTargets.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
@@ -51,6 +52,14 @@ void ShowClientWindow(bool addMode, int dataId, const QString& lastName, const Q
     w.setProperty("MiddleName", middleName);
     w.show();
     w.activateWindow();
+}
+
+void RegisterClientWindows()
+{
+    mainwindow::registerMenuTarget(QStringLiteral("frmClientList"), [] { ShowClientList(); });
+    mainwindow::registerClientWindowOpener([](const mainwindow::ClientWindowRequest& r) {
+        ShowClientWindow(r.addMode, r.dataId, r.lastName, r.firstName, r.middleName);
+    });
 }
 
 } // namespace clients

@@ -25,4 +25,8 @@ void ShowNewClientForm(QAbstractItemView* grid, const ui::DataSource* clientList
 void ShowClientWindow(bool addMode, int dataId, const QString& lastName = QString(), const QString& firstName = QString(),
                       const QString& middleName = QString());
 
+// Registers File > Clients ("frmClientList") and the client window's opener
+// with the main window's menu targets; called once at start-up.
+void RegisterClientWindows();
+
 } // namespace clients

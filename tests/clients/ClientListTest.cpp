@@ -3,7 +3,9 @@
 // as far as the grid shows it.
 #include "ClientWindowTest.h"
 
+#include "clients/ClientWindows.h"
 #include "clients/frmClientList.h"
+#include "mainwindow/MenuTargets.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>
@@ -154,6 +156,45 @@ TEST_P(ClientList, ALongResultIsReadOnlyAsFarAsTheGridShowsIt)
     list->ClientGrid->setRow(2999);
     EXPECT_EQ(list->ClientGrid->text(2999, 2), QStringLiteral("First2999"));
     EXPECT_LE(source.rowsRead(), 400);
+}
+
+TEST_P(ClientList, TheMainWindowOpensTheListAndTheWaitingListOpensTheClientWindow)
+{
+    list->unload();
+    clients::RegisterClientWindows();
+    ASSERT_TRUE(mainwindow::openMenuTarget(QStringLiteral("frmClientList")));
+    EXPECT_NE(ui::findForm<frmClientList>(), nullptr);
+
+    // a waiting visitor who is no client yet
+    mainwindow::ClientWindowRequest visitor;
+    visitor.addMode = true;
+    visitor.lastName = QStringLiteral("Ng");
+    visitor.firstName = QStringLiteral("Al");
+    mainwindow::menuTargets().clientWindowOpener()(visitor);
+    frmClientMaint* w = window();
+    ASSERT_NE(w, nullptr);
+    w->Form_Activate();
+    const int id = w->DataID();
+    EXPECT_EQ(cell("Last Name", id).toString(), QStringLiteral("Ng"));
+    EXPECT_EQ(cell("First Name", id).toString(), QStringLiteral("Al"));
+    EXPECT_TRUE(cell("Middle_Name", id).isNull());
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That window is already open with another record.");
+        mainwindow::menuTargets().clientWindowOpener()(visitor);
+    }
+    w->DataCombo1->setBoundText(Value("A"));
+    w->OkButton_Click();
+
+    // a known client
+    mainwindow::ClientWindowRequest known;
+    known.dataId = id;
+    mainwindow::menuTargets().clientWindowOpener()(known);
+    w = window();
+    ASSERT_NE(w, nullptr);
+    w->Form_Activate();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Detail for Al Ng"));
+    w->CancelButton_Click();
 }
 
 INSTANTIATE_ENGINE_TESTS(ClientList);
