@@ -10,10 +10,13 @@
 #include "clients/frmClientCriminalMaint.h"
 #include "clients/frmClientSkillMaint.h"
 #include "core/GeneralDate.h"
+#include "core/Pictures.h"
 #include "mainwindow/frmWaitingListMaint.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -360,6 +363,56 @@ TEST_P(ClientTabs, WhatTheBoxesDoWithTypedText)
     w->Text4->clear();
     leave(w->Text4);
     EXPECT_EQ(w->Text4->text(), QStringLiteral("0"));
+    w->CancelButton_Click();
+}
+
+TEST_P(ClientTabs, ThePhotoFollowsTheFileAndARemovalAskedByThePictureDialog)
+{
+    setParameter("Capture_Photos", Value(true));
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->pageVisible(frmClientMaint::Photos));
+    EXPECT_EQ(w->cmdPhoto->text(), QStringLiteral("Add"));
+    EXPECT_FALSE(w->cmdPhoto->isEnabled()) << "the picture dialogs are not there";
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "No photograph available.  ");
+        w->imgClient_DblClick();
+    }
+    // a picture dialog stored the photo, then another asked to remove it
+    QDir().mkpath(folder().path() + QStringLiteral("/Photos"));
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(core::ClientPhotoPath(client), "BMP"));
+    w->Form_Activate();
+    EXPECT_EQ(w->cmdPhoto->text(), QStringLiteral("Update"));
+    w->setProperty("RemovePhoto", true);
+    w->Form_Activate();
+    EXPECT_FALSE(QFile::exists(core::ClientPhotoPath(client)));
+    EXPECT_EQ(w->cmdPhoto->text(), QStringLiteral("Add"));
+    EXPECT_FALSE(w->RemovePhoto());
+    w->CancelButton_Click();
+}
+
+TEST_P(ClientTabs, AfterAnEntryWindowTheFocusGoesBackWhereItWas)
+{
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    w->Text5->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->LastFocusTabIndex, 20);
+    w->AddHistoryEntry();
+    auto* entry = ui::findForm<clients::frmClientCriminalMaint>();
+    ASSERT_NE(entry, nullptr);
+    entry->Form_Activate();
+    entry->CancelButton_Click();
+    w->activateWindow();
+    w->Form_Activate();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w->Text5);
     w->CancelButton_Click();
 }
 
