@@ -43,7 +43,8 @@ QMessageBox* createMsgBox(const QString& prompt, int style, const QString& title
 {
     auto* box = new QMessageBox(parent);
     box->setTextFormat(Qt::PlainText); // data may hold "<" and "&"
-    box->setText(prompt);
+    // the system breaks lines with CR LF or a lone CR; a label breaks only at LF
+    box->setText(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
     box->setWindowTitle(title);
     box->setIcon(iconOf(style));
     if (style & vbSystemModal)

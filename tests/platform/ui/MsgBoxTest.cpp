@@ -150,6 +150,12 @@ TEST(MsgBoxDialog, ButtonsIconsAndDefaultFollowTheStyle)
     }
 }
 
+TEST(MsgBoxDialog, LinesBreakAtCarriageReturnsAsWell)
+{
+    std::unique_ptr<QMessageBox> box(createMsgBox(QStringLiteral("a\rb\r\nc\n\nd\r\re"), vbOKOnly, QStringLiteral("T")));
+    EXPECT_EQ(box->text(), QStringLiteral("a\nb\nc\n\nd\n\ne"));
+}
+
 TEST(MsgBoxShown, EscapeAnswersCancelAndAClickAnswersItsButton)
 {
     script().deactivate();
