@@ -57,7 +57,9 @@ TEST_P(ClientList, FindsByNameTypeAndArchivedStateThroughItsControls)
     EXPECT_TRUE(shownNames().isEmpty());
     search(QStringLiteral("Smith, Jo"));
     EXPECT_EQ(shownNames(), (QStringList{"Smith, Jo", "Smith, John"}));
-    search(QStringLiteral("O'Brien"));
+    // Enter in the search box runs the search
+    list->Text1->setText(QStringLiteral("O'Brien"));
+    key(list->Text1, Qt::Key_Return);
     EXPECT_EQ(shownNames(), (QStringList{"O'Brien, Mary"}));
 
     list->optType[1]->setChecked(true);
@@ -78,6 +80,10 @@ TEST_P(ClientList, FindsByNameTypeAndArchivedStateThroughItsControls)
     list->chkBlank_Click();
     EXPECT_FALSE(list->Text1->isEnabled());
     EXPECT_TRUE(list->Text1->text().isEmpty());
+
+    // Esc closes the list
+    key(list->ClientGrid, Qt::Key_Escape);
+    EXPECT_EQ(ui::findForm<frmClientList>(), nullptr);
 }
 
 TEST_P(ClientList, OpensTheChosenClientOnceAndStartsNewClients)

@@ -354,6 +354,14 @@ TEST_P(ClientTabs, WhatTheBoxesDoWithTypedText)
                                                               : static_cast<QPlainTextEdit*>(c.box)->toPlainText();
         EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.box->objectName().toStdString();
     }
+    // Enter presses OK only once the notes box has had and lost the focus
+    EXPECT_EQ(w->defaultButton(), nullptr);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w->Text8, &in);
+    EXPECT_EQ(w->SSIndexTab1->currentIndex(), int(frmClientMaint::Notes));
+    EXPECT_EQ(w->defaultButton(), nullptr);
+    leave(w->Text8);
+    EXPECT_EQ(w->defaultButton(), w->OkButton);
     // F12 in the notes puts the stamp at the caret
     w->Text8->setPlainText(QStringLiteral("Called."));
     w->Text8->moveCursor(QTextCursor::End);
