@@ -76,7 +76,6 @@ frmClientMaint::~frmClientMaint() = default;
 
 void frmClientMaint::setupDataControls()
 {
-    const core::Session& s = core::session();
     const ControlSetup setups[] = {
         {&adoClient, false, QStringLiteral("SELECT * FROM Clients WHERE [ID] = -1")},
         {&adoTypes, false, QStringLiteral("SELECT [Code],[Description] FROM [Client Types] WHERE [ID] = -1")},
@@ -112,7 +111,6 @@ void frmClientMaint::setupDataControls()
                 prepare();
         });
     }
-    (void)s;
 }
 
 void frmClientMaint::BindFields()

@@ -130,7 +130,8 @@ void frmClientMaint::LoadRecord()
         const bool noAddress = Text14->text().isEmpty() && Text13->text().isEmpty() && Text12->text().isEmpty()
                                && Text11->text().isEmpty() && Text10->text().isEmpty();
         cmdChangeAddress->setVisible(!noAddress);
-        if (noAddress)
+        // a read-only window keeps every box disabled
+        if (editable() && noAddress)
             EnableAddressFields();
         else
             DisableAddressFields();
@@ -138,9 +139,9 @@ void frmClientMaint::LoadRecord()
         for (QLineEdit* box : {txtHomePhone, txtOtherPhone, Text19, Text17, Text6, Text18})
             noPhones = noPhones && box->text().isEmpty();
         cmdChangePhones->setVisible(!noPhones);
-        if (noPhones)
+        if (editable() && noPhones)
             EnablePhoneFields();
-        else
+        else if (editable())
             DisablePhoneFields();
     }
     if (!editable()) {

@@ -127,6 +127,8 @@ TEST_P(ClientWindow, ALockHeldElsewhereGivesAReadOnlyWindow)
         EXPECT_FALSE(w->OkButton->isVisibleTo(w));
         EXPECT_FALSE(w->Text1->isEnabled());
         EXPECT_FALSE(w->DataCombo1->isEnabled());
+        EXPECT_FALSE(w->Text14->isEnabled()) << "an empty address stays closed too";
+        EXPECT_FALSE(w->txtHomePhone->isEnabled());
         EXPECT_FALSE(w->cmdHistory[0]->isEnabled());
         EXPECT_TRUE(w->CancelButton->isEnabled());
         w->CancelButton_Click();
