@@ -327,8 +327,8 @@ void frmClientMaint::buildControls()
     side->addWidget(prompt(this, "Database ID"));
     side->addWidget(Text3);
     auto* stamps = new QGridLayout;
-    stamps->addWidget(prompt(this, "Created:"), 0, 0);
-    stamps->addWidget(prompt(this, "Updated:"), 2, 0);
+    stamps->addWidget(prompt(this, "Date Created:"), 0, 0);
+    stamps->addWidget(prompt(this, "Last Updated:"), 2, 0);
     for (int i = 0; i < 4; ++i) {
         Label1[i] = named(new QLabel(this), QStringLiteral("Label1_%1").arg(i));
         stamps->addWidget(Label1[i], (i / 2) * 2 + i % 2, 1);
