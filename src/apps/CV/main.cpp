@@ -1,8 +1,10 @@
 // CV: the logon window first; the program ends when its last window has gone.
+#include "clients/ClientWindows.h"
 #include "core/WindowClosing.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MenuTargets.h"
 #include "platform/base/AppContext.h"
+#include "platform/base/Process.h"
 #include "platform/ui/FormRegistry.h"
 #include "startup/DataLocation.h"
 #include "startup/MainWindowHook.h"
@@ -34,12 +36,14 @@ void connectLayers()
     mainwindow::registerMenuTarget(QStringLiteral("Startup"), &showWindow<startup::Startup>);
     mainwindow::registerMenuTarget(QStringLiteral("TechSupport"), &showWindow<startup::TechSupport>);
     mainwindow::registerMenuTarget(QStringLiteral("frmCheckDataStructure"), &showWindow<startup::frmCheckDataStructure>);
+    clients::RegisterClientWindows();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setQuitOnLastWindowClosed(false);
