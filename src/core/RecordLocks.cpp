@@ -1,6 +1,7 @@
 #include "core/RecordLocks.h"
 
 #include "core/Connections.h"
+#include "core/GeneralDate.h"
 #include "core/RetryRules.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
@@ -46,18 +47,6 @@ void claimLockKey(db::Connection& connection, const QString& key, qint64 id)
             throw db::DbError(db::err::Busy, QStringLiteral("The record is being locked on another workstation."));
         QThread::msleep(10);
     }
-}
-
-// The system's general date form: short date and time (the date alone at midnight).
-QString generalDate(const QDateTime& when)
-{
-    const QLocale locale;
-    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
-    if (when.time() == QTime(0, 0))
-        return date;
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(u't');
-    return date + u' ' + locale.toString(when.time(), timeFormat.trimmed());
 }
 
 struct LockHolder {
@@ -122,7 +111,7 @@ bool LockRecord(const QString& table, std::int32_t id)
     if (outcome == RetryOutcome::GivenUp)
         return false;
     if (holder) {
-        ui::MsgBox(holder->user + QStringLiteral(" started updating this record at ") + generalDate(holder->since)
+        ui::MsgBox(holder->user + QStringLiteral(" started updating this record at ") + GeneralDateText(holder->since)
                        + QStringLiteral(" on workstation ") + holder->workstation
                        + QStringLiteral(".\n\nYou will not be able to update it at this time."),
                    ui::vbInformation);

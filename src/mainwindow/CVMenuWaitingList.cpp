@@ -1,6 +1,7 @@
 // The main window's waiting list: reading it, the timer, and the grid's
 // commands.
 #include "core/Connections.h"
+#include "core/GeneralDate.h"
 #include "core/Openers.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
@@ -26,7 +27,7 @@ namespace mainwindow {
 
 namespace {
 
-QString nowText() { return GeneralDateText(platform::clock().now()); }
+QString nowText() { return core::GeneralDateText(platform::clock().now()); }
 
 } // namespace
 

@@ -9,17 +9,6 @@ namespace mainwindow {
 
 QString ShortDateText(const QDate& date) { return QLocale().toString(date, QLocale::ShortFormat); }
 
-QString GeneralDateText(const QDateTime& dateTime)
-{
-    if (!dateTime.isValid())
-        return QString();
-    const QTime t = dateTime.time();
-    QString text = ShortDateText(dateTime.date());
-    if (t != QTime(0, 0))
-        text += u' ' + QLocale(QLocale::English, QLocale::UnitedStates).toString(t, QStringLiteral("h:mm:ss AP"));
-    return text;
-}
-
 std::optional<QDateTime> ParseDateTimeEntry(const QString& text)
 {
     static const QRegularExpression timeRx(

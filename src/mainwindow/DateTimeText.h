@@ -9,9 +9,6 @@ namespace mainwindow {
 
 // The short date form of the regional settings.
 QString ShortDateText(const QDate& date);
-// The general date form: the short date and, unless it is midnight, the
-// time as "h:mm:ss AM".
-QString GeneralDateText(const QDateTime& dateTime);
 
 // A typed date and time: a date (as core::ParseDateEntry reads it) followed
 // by an optional time ("17:05", "5:05 PM", "5:05:30 pm"); a date alone is

@@ -1,6 +1,7 @@
 #include "mainwindow/RebuildSchedule.h"
 
 #include "core/Connections.h"
+#include "core/GeneralDate.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
 #include "core/SystemInfo.h"
@@ -21,7 +22,7 @@ QDateTime askRebuildTime()
     for (;;) {
         const QDateTime now = platform::clock().now();
         const QString answer = ui::InputBox(QStringLiteral("Enter the date and time you wish the rebuild to begin: "),
-                                            QStringLiteral("Rebuild Start Time"), GeneralDateText(now));
+                                            QStringLiteral("Rebuild Start Time"), core::GeneralDateText(now));
         const auto when = ParseDateTimeEntry(answer);
         if (!when) {
             ui::MsgBox(QStringLiteral("That is an invalid date and time."), ui::vbInformation);
@@ -60,7 +61,7 @@ bool ScheduleDisqualificationRebuild()
                        ui::vbCritical);
         } else if (!rs[u"Next_Rebuild_Requested_By"].isNull()) {
             ui::MsgBox(QStringLiteral("Disqualification rebuild already scheduled for ")
-                           + GeneralDateText(rs[u"Next_Disqualifications_Rebuild"].toDateTime()),
+                           + core::GeneralDateText(rs[u"Next_Disqualifications_Rebuild"].toDateTime()),
                        ui::vbInformation);
         } else if (!connection.QueryValue(QStringLiteral("SELECT TOP 1 ID FROM Disqualifications_Queue")).isNull()
                    && ui::MsgBox(QStringLiteral("There are items in the disqualification rebuild queue. Would you "

@@ -1,6 +1,7 @@
 #include "mainwindow/frmWaitingListMaint.h"
 
 #include "core/Connections.h"
+#include "core/GeneralDate.h"
 #include "core/LayoutHelpers.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
@@ -276,7 +277,7 @@ void frmWaitingListMaint::showEntry()
     show(Text4, entry_[u"Client_ID"].isNull() ? QString() : QString::number(entry_[u"Client_ID"].toLong()));
     show(Text7, entry_[u"Middle_Name"].toString());
     show(Text6, entry_[u"Extra_Info"].toString());
-    show(Text2, GeneralDateText(entry_[u"Check_In_Time"].toDateTime()));
+    show(Text2, core::GeneralDateText(entry_[u"Check_In_Time"].toDateTime()));
 }
 
 void frmWaitingListMaint::LoadRecord()

@@ -1,3 +1,4 @@
+#include "core/GeneralDate.h"
 #include "mainwindow/DateTimeText.h"
 #include "mainwindow/RebuildSchedule.h"
 
@@ -46,8 +47,8 @@ TEST(DateTimeText, ReadsTypedDatesAndTimes)
     }
     // what the question proposes reads back as itself
     const QDateTime now(d, QTime(15, 4, 5));
-    EXPECT_EQ(ParseDateTimeEntry(mainwindow::GeneralDateText(now)), now);
-    EXPECT_EQ(mainwindow::GeneralDateText(QDateTime(d, QTime(0, 0))), mainwindow::ShortDateText(d));
+    EXPECT_EQ(ParseDateTimeEntry(core::GeneralDateText(now)), now);
+    EXPECT_EQ(core::GeneralDateText(QDateTime(d, QTime(0, 0))), mainwindow::ShortDateText(d));
 }
 
 TEST(DateTimeText, ThePastStartsBeforeTheCurrentSecond)
