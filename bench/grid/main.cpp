@@ -3,18 +3,15 @@
 // and, for comparison, to read the same rows whole as a recordset does; on
 // SQLite and, with CORVANE_BENCH_PG set to a server's conninfo, PostgreSQL.
 //   bench_grid [--rows N] [--repeats N]
-#include "platform/base/AppContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Create.h"
-#include "platform/db/Error.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
+#include "support/BenchMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QSysInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,23 +24,6 @@ struct Figure {
     QString measure;
     double medianMs;
 };
-
-QString conninfoField(const QString& conninfo, const QString& key)
-{
-    const auto m = QRegularExpression(QStringLiteral("(?:^|\\s)") + key + QStringLiteral("=(\\S+)")).match(conninfo);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
-QString serverDatabase(const QString& conninfo)
-{
-    const QString port = conninfoField(conninfo, QStringLiteral("port"));
-    const QString user = conninfoField(conninfo, QStringLiteral("user"));
-    QString cs = QStringLiteral("Provider=SQLOLEDB.1;Data Source=%1%2;Initial Catalog=corvane_bench_grid_%3;")
-                     .arg(conninfoField(conninfo, QStringLiteral("host")), port.isEmpty() ? QString() : u':' + port)
-                     .arg(QCoreApplication::applicationPid());
-    cs += user.isEmpty() ? QStringLiteral("Integrated Security=SSPI;") : QStringLiteral("UID=%1;").arg(user);
-    return cs;
-}
 
 db::ColumnDef column(const char* name, db::ColumnType type, int width = 0)
 {
@@ -131,8 +111,7 @@ QList<Figure> run(const QString& engine, const QString& cs, int rows, int repeat
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchsupport::defaultToOffscreen();
     QApplication app(argc, argv);
     int rows = 1000000, repeats = 3;
     const QStringList args = app.arguments().mid(1);
@@ -148,39 +127,15 @@ int main(int argc, char** argv)
     }
 
     QList<Figure> figures;
-    QString serverCs;
-    try {
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("CV.MDB"));
-        db::CreateDatabaseFile(file);
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(file);
-        std::fprintf(stderr, "SQLite: %d rows...\n", rows);
-        fill(cs, rows);
-        figures << run(QStringLiteral("SQLite"), cs, rows, repeats);
-
-        const QString pg = qEnvironmentVariable("CORVANE_BENCH_PG");
-        if (pg.isEmpty()) {
-            std::fprintf(stderr, "note: CORVANE_BENCH_PG is not set; PostgreSQL is skipped\n");
-        } else {
-            serverCs = serverDatabase(pg);
-            if (db::ServerDatabaseExists(serverCs))
-                db::DropServerDatabase(serverCs);
-            db::CreateServerDatabase(serverCs);
-            std::fprintf(stderr, "PostgreSQL: %d rows...\n", rows);
-            fill(serverCs, rows);
-            figures << run(QStringLiteral("PostgreSQL"), serverCs, rows, repeats);
-        }
-    } catch (const db::DbError& e) {
-        std::fprintf(stderr, "bench_grid: %s (error %08X)\n", e.what(), unsigned(e.number()));
-        return 1;
-    }
-    platform::AppContext::instance().reset();
-    if (!serverCs.isEmpty()) {
-        try {
-            db::DropServerDatabase(serverCs);
-        } catch (...) {
-        }
-    }
+    const int failed = benchsupport::forEachEngine("bench_grid", QStringLiteral("grid"), [&](const auto& database) {
+        if (database.isFile())
+            db::CreateDatabaseFile(database.file);
+        std::fprintf(stderr, "%s: %d rows...\n", qPrintable(database.engine), rows);
+        fill(database.connectionString, rows);
+        figures << run(database.engine, database.connectionString, rows, repeats);
+    });
+    if (failed)
+        return failed;
     std::printf("\nbench_grid, %s, %d rows, median of %d\n\n", qPrintable(QSysInfo::prettyProductName()), rows, repeats);
     std::printf("| engine | case | median |\n|---|---|---|\n");
     for (const auto& f : figures)

@@ -1,6 +1,7 @@
 #include "layer/BenchDatabases.h"
 
 #include "generator/Generator.h"
+#include "support/ServerConnection.h"
 
 #include "platform/base/AppContext.h"
 #include "platform/db/ConnectionString.h"
@@ -8,20 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace benchlayer {
-
-namespace {
-
-QString conninfoField(const QString& conninfo, const QString& key)
-{
-    const auto m = QRegularExpression(QStringLiteral("(?:^|\\s)") + key + QStringLiteral("=(\\S+)")).match(conninfo);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
-} // namespace
 
 QString engineName(db::Engine engine)
 {
@@ -54,13 +44,8 @@ QString BenchDatabases::create(db::Engine engine, const QString& name)
         db::CreateDatabaseFile(path);
         return benchgen::sqliteConnectionString(path);
     }
-    const QString host = conninfoField(pgConnInfo_, QStringLiteral("host"));
-    const QString port = conninfoField(pgConnInfo_, QStringLiteral("port"));
-    const QString user = conninfoField(pgConnInfo_, QStringLiteral("user"));
-    const QString database = QStringLiteral("corvane_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(name.toLower());
-    QString cs = QStringLiteral("Provider=SQLOLEDB.1;Data Source=%1%2;Initial Catalog=%3;")
-                     .arg(host, port.isEmpty() ? QString() : u':' + port, database);
-    cs += user.isEmpty() ? QStringLiteral("Integrated Security=SSPI;") : QStringLiteral("UID=%1;").arg(user);
+    const QString cs = benchsupport::serverConnectionString(
+        pgConnInfo_, QStringLiteral("corvane_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(name.toLower()));
     if (db::ServerDatabaseExists(cs))
         db::DropServerDatabase(cs);
     db::CreateServerDatabase(cs);

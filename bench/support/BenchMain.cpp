@@ -1,0 +1,83 @@
+#include "support/BenchMain.h"
+
+#include "support/ServerConnection.h"
+
+#include "generator/Generator.h"
+#include "platform/base/AppContext.h"
+#include "platform/db/Create.h"
+#include "platform/db/Error.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace benchsupport {
+
+namespace {
+
+void printProgress(const QString& table, qint64 done, qint64 total)
+{
+    std::fprintf(stderr, "\r  %s %lld/%lld      ", qPrintable(table), done, total);
+    if (done == total)
+        std::fprintf(stderr, "\n");
+}
+
+} // namespace
+
+void defaultToOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int forEachEngine(const char* program, const QString& tag, const std::function<void(const EngineDatabase&)>& each)
+{
+    int result = 0;
+    QString serverCs;
+    try {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("CV.MDB"));
+        each({QStringLiteral("SQLite"), benchgen::sqliteConnectionString(file), file});
+        platform::AppContext::instance().reset();
+
+        const QString pg = qEnvironmentVariable("CORVANE_BENCH_PG");
+        if (pg.isEmpty()) {
+            std::fprintf(stderr, "note: CORVANE_BENCH_PG is not set; PostgreSQL is skipped\n");
+        } else {
+            serverCs = serverConnectionString(
+                pg, QStringLiteral("corvane_bench_%1_%2").arg(tag).arg(QCoreApplication::applicationPid()));
+            if (db::ServerDatabaseExists(serverCs))
+                db::DropServerDatabase(serverCs);
+            db::CreateServerDatabase(serverCs);
+            each({QStringLiteral("PostgreSQL"), serverCs, QString()});
+        }
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%s: %s (error %08X)\n", program, e.what(), unsigned(e.number()));
+        result = 1;
+    }
+    platform::AppContext::instance().reset();
+    if (!serverCs.isEmpty()) {
+        try {
+            db::DropServerDatabase(serverCs);
+        } catch (...) {
+        }
+    }
+    return result;
+}
+
+void prepareOffice(const EngineDatabase& database, const benchgen::GenerateOptions& options)
+{
+    benchgen::GenerateOptions gen = options;
+    gen.progress = printProgress;
+    std::fprintf(stderr, "%s office (scale %g)...\n", qPrintable(database.engine), gen.scale);
+    if (database.isFile()) {
+        QFile::copy(benchgen::CachedOfficeFile(gen), database.file);
+        QFile(database.file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } else {
+        benchgen::GenerateOffice(database.connectionString, gen);
+    }
+}
+
+} // namespace benchsupport

@@ -1,0 +1,37 @@
+#pragma once
+// What the mains of the window benchmarks share: the offscreen platform, a
+// run on each engine (SQLite always, PostgreSQL when CORVANE_BENCH_PG holds
+// a server's conninfo) and the large office as the database of a run.
+#include <QString>
+#include <functional>
+
+namespace benchgen {
+struct GenerateOptions;
+}
+
+namespace benchsupport {
+
+// Qt draws offscreen unless QT_QPA_PLATFORM chooses a platform.
+void defaultToOffscreen();
+
+// The empty database of one engine's run.
+struct EngineDatabase {
+    QString engine;           // "SQLite" or "PostgreSQL"
+    QString connectionString;
+    QString file;             // SQLite: the file's path (the file is not made yet); PostgreSQL: empty
+    bool isFile() const { return !file.isEmpty(); }
+};
+
+// Calls `each` for SQLite, with a file in a temporary folder, and, when
+// CORVANE_BENCH_PG is set, for PostgreSQL, with a new server database
+// corvane_bench_<tag>_<pid> that is dropped at the end. The pooled
+// connections close after each engine. A DbError ends the run with
+// "<program>: <text> (error N)" on stderr and gives 1; otherwise 0.
+int forEachEngine(const char* program, const QString& tag, const std::function<void(const EngineDatabase&)>& each);
+
+// Fills the run's database with the office of options' seed and scale: on
+// SQLite a copy of the cached office file, on PostgreSQL the office generated
+// into it. The progress goes to stderr.
+void prepareOffice(const EngineDatabase& database, const benchgen::GenerateOptions& options);
+
+} // namespace benchsupport
