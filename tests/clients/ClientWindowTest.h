@@ -7,10 +7,10 @@
 #include "clients/frmClientMaint.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormRegistry.h"
+#include "support/ProbeProcess.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QProcess>
 
 namespace clienttest {
 
@@ -75,34 +75,12 @@ protected:
 };
 
 // The second workstation (corvane_clientprobe): another user with client windows.
-class ClientProbe {
+class ClientProbe : public testenv::ProbeProcess {
 public:
     ClientProbe(const QString& connectionString, const QString& user, const QString& workstation)
+        : ProbeProcess(QStringLiteral(CORVANE_CLIENTPROBE), {connectionString, user, workstation, QStringLiteral("HOST-B")})
     {
-        process_.setProgram(QStringLiteral(CORVANE_CLIENTPROBE));
-        process_.setArguments({connectionString, user, workstation, QStringLiteral("HOST-B")});
-        process_.start();
-        process_.waitForStarted();
     }
-    ~ClientProbe()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-    QString send(const QString& command)
-    {
-        process_.write((command + u'\n').toUtf8());
-        process_.waitForBytesWritten();
-        while (!process_.canReadLine())
-            if (!process_.waitForReadyRead(60000))
-                return QStringLiteral("no answer");
-        return QString::fromUtf8(process_.readLine()).trimmed();
-    }
-
-private:
-    QProcess process_;
 };
 
 } // namespace clienttest

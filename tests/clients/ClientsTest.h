@@ -3,44 +3,33 @@
 // database with the tables the client windows use, a system database file
 // with a little geography beside it, and the session of a logged-on user;
 // waits take no time.
-#include "core/Session.h"
-#include "support/DbTest.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
+#include "support/SessionDbTest.h"
 #include "platform/ui/MsgBox.h"
 
-#include "platform/base/Clock.h"
-#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/LayerSettings.h"
-#include "schema/Schema.h"
 
 #include <QDateTime>
 #include <QDir>
 
 namespace clienttest {
 
-inline constexpr char kUser[] = "ANN";
+using testenv::kUser;
 
-class ClientsTest : public testenv::EngineTest {
+class ClientsTest : public testenv::SessionDbTest {
 protected:
     void SetUp() override
     {
-        testenv::EngineTest::SetUp();
-        db::layerSettings().computerName = QStringLiteral("HOST-A");
+        testenv::SessionDbTest::SetUp();
         system_ = newFileDatabase(QStringLiteral("VTSYS.MDB"));
         core::Session& s = core::session();
-        s.MainConnectionString = connectionString();
         s.SystemConnectionString = system_;
         s.SystemDataFolder = folder().path() + u'/';
         s.SystemDatabaseFound = true;
         s.DataFolder = folder().path() + u'/';
-        s.setDialect(isSqlite());
-        s.CurrentUserName = QString::fromLatin1(kUser);
         s.CurrentUserID = 7;
-        s.CurrentWorkstationName = QStringLiteral("WS1");
         s.LoggedOn = true;
-        platform::clock().setSpeedFactor(0);
 
         makeTables(schema::Database::Main, connectionString(),
                    {"Parameters", "Clients", "Cases", "Client Criminal History", "Clients/Skills Cross Reference",
@@ -56,40 +45,6 @@ protected:
                       {db::Value(code), db::Value(description)});
         for (const char* e : {"Unknown", "Other"})
             c.Execute(QStringLiteral("INSERT INTO Ethnicities (Description) VALUES (?)"), {db::Value(e)});
-    }
-
-    static void makeTables(schema::Database database, const QString& cs, std::initializer_list<const char*> names)
-    {
-        db::Connection c;
-        c.Open(cs);
-        for (const char* name : names) {
-            const auto* spec = schema::findTable(database, QString::fromUtf8(name));
-            ASSERT_NE(spec, nullptr) << name;
-            c.CreateTable(schema::tableAt(*spec, schema::Current));
-        }
-    }
-
-    long long exec(const QString& sql, const db::Params& params = {})
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        return c.Execute(sql, params);
-    }
-    db::Value value(const QString& sql, const db::Params& params = {})
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        return c.QueryValue(sql, params);
-    }
-    qint64 count(const QString& table, const QString& where = QString(), const db::Params& params = {})
-    {
-        return value(QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : u' ' + where), params)
-            .toLong();
-    }
-    void setParameter(const char* column, const db::Value& v)
-    {
-        exec(QStringLiteral("UPDATE [Parameters] SET [") + QString::fromLatin1(column) + QStringLiteral("] = ? WHERE ID = 1"),
-             {v});
     }
 
     // Inserts a row of named columns; returns its ID.

@@ -1,0 +1,71 @@
+#pragma once
+// Tests on both engines whose database is the session's main database: the
+// session is that of user ANN at workstation WS1 on computer HOST-A, tables
+// are made from the schema description, waits take no time.
+#include "core/Session.h"
+#include "support/DbTest.h"
+
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/LayerSettings.h"
+#include "schema/Schema.h"
+
+namespace testenv {
+
+inline constexpr char kUser[] = "ANN";
+inline constexpr char kWorkstation[] = "WS1";
+inline constexpr char kComputer[] = "HOST-A";
+
+class SessionDbTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        db::layerSettings().computerName = QString::fromLatin1(kComputer);
+        core::Session& s = core::session();
+        s.MainConnectionString = connectionString();
+        s.setDialect(isSqlite());
+        s.CurrentUserName = QString::fromLatin1(kUser);
+        s.CurrentWorkstationName = QString::fromLatin1(kWorkstation);
+        platform::clock().setSpeedFactor(0);
+    }
+
+    // Creates tables of one of the databases in their current shape.
+    static void makeTables(schema::Database database, const QString& cs, std::initializer_list<const char*> names)
+    {
+        db::Connection c;
+        c.Open(cs);
+        for (const char* name : names) {
+            const auto* spec = schema::findTable(database, QString::fromUtf8(name));
+            ASSERT_NE(spec, nullptr) << name;
+            c.CreateTable(schema::tableAt(*spec, schema::Current));
+        }
+    }
+
+    // A statement and a value on a connection of their own to the test's database.
+    long long exec(const QString& sql, const db::Params& params = {})
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        return c.Execute(sql, params);
+    }
+    db::Value value(const QString& sql, const db::Params& params = {})
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        return c.QueryValue(sql, params);
+    }
+    qint64 count(const QString& table, const QString& where = QString(), const db::Params& params = {})
+    {
+        return value(QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : u' ' + where), params)
+            .toLong();
+    }
+    // Sets a column of the one [Parameters] row (ID 1).
+    void setParameter(const char* column, const db::Value& v)
+    {
+        exec(QStringLiteral("UPDATE [Parameters] SET [") + QString::fromLatin1(column) + QStringLiteral("] = ? WHERE ID = 1"),
+             {v});
+    }
+};
+
+} // namespace testenv
