@@ -5,13 +5,10 @@
 // " | <box text>" for each message box met (answered as Escape would),
 // line breaks shown as "/".
 #include "clients/frmClientMaint.h"
-#include "core/Session.h"
+#include "support/ProbeSession.h"
 
-#include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
-#include "platform/db/LayerSettings.h"
 #include "platform/ui/FormRegistry.h"
-#include "platform/ui/MsgBoxScript.h"
 
 #include <QApplication>
 
@@ -19,8 +16,6 @@
 #include <string>
 
 namespace {
-
-ui::MsgBoxScript& boxes() { return platform::AppContext::instance().get<ui::MsgBoxScript>(); }
 
 QString state()
 {
@@ -38,21 +33,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc < 5)
         return 2;
-    core::Session& s = core::session();
-    s.MainConnectionString = QString::fromUtf8(argv[1]);
-    s.CurrentUserName = QString::fromUtf8(argv[2]);
-    s.CurrentWorkstationName = QString::fromUtf8(argv[3]);
-    db::layerSettings().computerName = QString::fromUtf8(argv[4]);
-    s.setDialect(s.MainConnectionString.contains(QLatin1String("Jet.OLEDB")));
+    probe::startSession(argc, argv);
     platform::clock().setSpeedFactor(0);
-    boxes().activate();
 
     std::string line;
     while (std::getline(std::cin, line)) {
         const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
         if (w.isEmpty())
             continue;
-        const size_t before = boxes().shown().size();
+        const size_t before = probe::boxes().shown().size();
         if (w[0] == QLatin1String("open") && w.size() > 1) {
             auto& f = ui::form<clients::frmClientMaint>();
             f.setDataID(w[1].toInt());
@@ -69,11 +58,7 @@ int main(int argc, char** argv)
             return 0;
         }
         QApplication::processEvents();
-        QString out = QStringLiteral("ok ") + state();
-        const auto& shown = boxes().shown();
-        for (size_t i = before; i < shown.size(); ++i)
-            out += QStringLiteral(" | ") + QString(shown[i].prompt).replace(u'\n', u'/');
-        std::cout << out.toStdString() << std::endl;
+        std::cout << QString(QStringLiteral("ok ") + state() + probe::boxTexts(before)).toStdString() << std::endl;
     }
     return 0;
 }

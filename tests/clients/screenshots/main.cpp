@@ -9,10 +9,10 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Create.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "schema/Schema.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,26 +26,6 @@
 namespace {
 
 using db::Value;
-
-QString makeDatabase(const QString& path, const std::vector<const char*>& tables, schema::Database database)
-{
-    db::CreateDatabaseFile(path);
-    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path);
-    db::Connection c;
-    c.Open(cs);
-    for (const char* t : tables)
-        c.CreateTable(schema::tableAt(*schema::findTable(database, QString::fromLatin1(t)), schema::Current));
-    return cs;
-}
-
-void save(QWidget& w, const QString& file)
-{
-    QApplication::processEvents();
-    if (!w.grab().save(file))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
-    else
-        std::printf("%s\n", qPrintable(file));
-}
 
 void insert(db::Connection& c, const char* table, const std::vector<std::pair<const char*, Value>>& columns)
 {
@@ -152,24 +132,21 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: clients_screenshots <folder>\n");
+    const QString out = shots::outputFolder(argc, argv, "clients_screenshots");
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
     QTemporaryDir dir;
     auto& s = core::session();
-    s.MainConnectionString = makeDatabase(
+    s.MainConnectionString = shots::makeDatabase(
         dir.filePath(QStringLiteral("CV.MDB")),
         {"Parameters", "Clients", "Cases", "Client Criminal History", "Clients/Skills Cross Reference", "Blacklist", "Agencies",
          "Court Charges", "Client Types", "Ethnicities", "Skills", "CV_Lock_Queue", "Waiting_List", "Completion Codes",
          "Case Types", "Jurisdictions"},
         schema::Database::Main);
-    s.SystemConnectionString = makeDatabase(dir.filePath(QStringLiteral("VTSYS.MDB")),
-                                            {"Countries", "National Administrative Regions", "Local Administrative Regions",
-                                             "Postal Codes"},
-                                            schema::Database::System);
+    s.SystemConnectionString = shots::makeDatabase(dir.filePath(QStringLiteral("VTSYS.MDB")),
+                                                   {"Countries", "National Administrative Regions",
+                                                    "Local Administrative Regions", "Postal Codes"},
+                                                   schema::Database::System);
     s.SystemDataFolder = dir.path() + u'/';
     s.SystemDatabaseFound = true;
     s.DataFolder = dir.path() + u'/';
@@ -186,7 +163,7 @@ int main(int argc, char** argv)
     list.Text1->setText(QStringLiteral("Ell"));
     list.LoadClientList();
     list.ClientGrid->setRow(1);
-    save(list, out + QStringLiteral("/client-list.png"));
+    shots::save(list, out + QStringLiteral("/client-list.png"));
 
     auto& w = ui::form<clients::frmClientMaint>();
     w.setDataID(1);
@@ -195,9 +172,9 @@ int main(int argc, char** argv)
     w.Form_Activate();
     w.showPage(clients::frmClientMaint::CasesPage);
     w.grdCases->setRow(0);
-    save(w, out + QStringLiteral("/client-window.png"));
+    shots::save(w, out + QStringLiteral("/client-window.png"));
     w.showPage(clients::frmClientMaint::AddressPhoneHistory);
-    save(w, out + QStringLiteral("/client-window-history.png"));
+    shots::save(w, out + QStringLiteral("/client-window-history.png"));
     w.CancelButton_Click();
     list.unload();
 

@@ -8,15 +8,12 @@
 #include "core/RecordLocks.h"
 #include "core/RowWrites.h"
 #include "core/SchemaTests.h"
-#include "core/Session.h"
+#include "support/ProbeSession.h"
 
-#include "platform/base/AppContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/db/LayerSettings.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/MsgBoxScript.h"
 
 #include <QApplication>
 #include <QThread>
@@ -24,35 +21,13 @@
 #include <iostream>
 #include <string>
 
-namespace {
-
-ui::MsgBoxScript& boxes() { return platform::AppContext::instance().get<ui::MsgBoxScript>(); }
-
-QString boxTexts(size_t from)
-{
-    QString out;
-    const auto& shown = boxes().shown();
-    for (size_t i = from; i < shown.size(); ++i)
-        out += QStringLiteral(" | ") + QString(shown[i].prompt).replace(u'\n', u'/');
-    return out;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 4)
         return 2;
-    core::Session& s = core::session();
-    s.MainConnectionString = QString::fromUtf8(argv[1]);
-    s.CurrentUserName = QString::fromUtf8(argv[2]);
-    s.CurrentWorkstationName = QString::fromUtf8(argv[3]);
-    s.setDialect(s.MainConnectionString.contains(QLatin1String("Jet.OLEDB")));
-    if (argc > 4)
-        db::layerSettings().computerName = QString::fromUtf8(argv[4]);
-    boxes().activate();
+    probe::startSession(argc, argv);
 
     db::Connection conn;
     db::Recordset rs;
@@ -61,7 +36,7 @@ int main(int argc, char** argv)
         const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
         if (w.isEmpty())
             continue;
-        const size_t before = boxes().shown().size();
+        const size_t before = probe::boxes().shown().size();
         const QString table = w.size() > 1 ? QString(w[1]).replace(u'+', u' ') : QString();
         QString result = QStringLiteral("ok");
         try {
@@ -78,7 +53,7 @@ int main(int argc, char** argv)
                 continue;
             } else if (w[0] == QLatin1String("claim")) {
                 if (!conn.IsOpen())
-                    conn.Open(s.MainConnectionString);
+                    conn.Open(core::session().MainConnectionString);
                 rs.Open(QStringLiteral("SELECT * FROM [%1] WHERE ID = ?").arg(table), conn, db::CursorType::Keyset,
                         db::LockType::Pessimistic, {db::Value(w[2].toInt())});
                 result += u' ' + QString::number(core::CanEditRecord(rs[QString(w[3]).replace(u'+', u' ')], true, &conn));
@@ -102,7 +77,7 @@ int main(int argc, char** argv)
         } catch (const db::DbError& e) {
             result = QStringLiteral("err %1 %2").arg(e.number()).arg(e.description());
         }
-        std::cout << QString(result + boxTexts(before)).toStdString() << std::endl;
+        std::cout << QString(result + probe::boxTexts(before)).toStdString() << std::endl;
     }
     return 0;
 }

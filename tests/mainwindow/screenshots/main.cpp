@@ -8,9 +8,9 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Create.h"
 #include "platform/ui/FormRegistry.h"
 #include "schema/Schema.h"
+#include "support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,48 +23,21 @@
 
 #include <cstdio>
 
-namespace {
-
-QString makeDatabase(const QString& path, const std::vector<const char*>& tables, schema::Database database)
-{
-    db::CreateDatabaseFile(path);
-    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path);
-    db::Connection c;
-    c.Open(cs);
-    for (const char* t : tables)
-        c.CreateTable(schema::tableAt(*schema::findTable(database, QString::fromLatin1(t)), schema::Current));
-    return cs;
-}
-
-void save(QWidget& w, const QString& file)
-{
-    QApplication::processEvents();
-    if (!w.grab().save(file))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
-    else
-        std::printf("%s\n", qPrintable(file));
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: mainwindow_screenshots <folder>\n");
+    const QString out = shots::outputFolder(argc, argv, "mainwindow_screenshots");
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
     QTemporaryDir dir;
     auto& s = core::session();
-    s.MainConnectionString = makeDatabase(dir.filePath(QStringLiteral("CV.MDB")),
-                                          {"Parameters", "Waiting_List", "Waiting_List_Purposes", "Clients_Processed_Stats",
-                                           "Disqualifications_Queue"},
-                                          schema::Database::Main);
-    s.UsersConnectionString = makeDatabase(dir.filePath(QStringLiteral("CV_USERS.MDB")), {"Application User List"},
-                                           schema::Database::Users);
+    s.MainConnectionString = shots::makeDatabase(dir.filePath(QStringLiteral("CV.MDB")),
+                                                 {"Parameters", "Waiting_List", "Waiting_List_Purposes",
+                                                  "Clients_Processed_Stats", "Disqualifications_Queue"},
+                                                 schema::Database::Main);
+    s.UsersConnectionString = shots::makeDatabase(dir.filePath(QStringLiteral("CV_USERS.MDB")), {"Application User List"},
+                                                  schema::Database::Users);
     s.setDialect(true);
     s.CurrentUserName = QStringLiteral("DSMITH");
     s.IsAdministrator = true;
@@ -107,7 +80,7 @@ int main(int argc, char** argv)
     menu.Form_Activate();
     menu.setCurrentWaitingRow(2);
     menu.grdWaitingList->setFocus();
-    save(menu, out + QStringLiteral("/mainwindow-waiting-list.png"));
+    shots::save(menu, out + QStringLiteral("/mainwindow-waiting-list.png"));
 
     // the window with its Administration menu open
     QMenu* admin = menu.submenu(QStringLiteral("CVAdmin"));
@@ -140,7 +113,7 @@ int main(int argc, char** argv)
     entry.setAddMode(false);
     entry.show();
     entry.Form_Activate();
-    save(entry, out + QStringLiteral("/waiting-list-entry.png"));
+    shots::save(entry, out + QStringLiteral("/waiting-list-entry.png"));
     entry.CancelButton_Click();
 
     platform::AppContext::instance().reset();
