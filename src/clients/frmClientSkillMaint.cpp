@@ -1,29 +1,19 @@
 #include "clients/frmClientSkillMaint.h"
 
-#include "clients/NotesBox.h"
-#include "clients/SaveFailed.h"
 #include "core/Connections.h"
 #include "core/DataControls.h"
-#include "core/LayoutHelpers.h"
-#include "core/RereadError.h"
 #include "core/Session.h"
-#include "core/TextBoxTools.h"
-#include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ValueText.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace clients {
 
@@ -33,84 +23,45 @@ const QString kRecordSql = QStringLiteral("SELECT * FROM [Clients/Skills Cross R
 } // namespace
 
 frmClientSkillMaint::frmClientSkillMaint()
-    : ui::Form(QStringLiteral("frmClientSkillMaint"))
+    : EntryDialog(QStringLiteral("frmClientSkillMaint"), kLockTable,
+                  {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
 {
     setWindowTitle(QStringLiteral("Client Skill Entry"));
     buildControls();
-    setCloseButtonDisabled(true);
+    setUpRecord(QStringLiteral("SELECT * FROM [Clients/Skills Cross Reference] WHERE [ID] = -1"));
     const QString& cs = core::session().MainConnectionString;
-    core::SetupDataControl(adoData1, cs, QStringLiteral("SELECT * FROM [Clients/Skills Cross Reference] WHERE [ID] = -1"),
-                           ui::DataSource::adUseServer, 1);
     core::SetupDataControl(adoSkills, cs, QStringLiteral("SELECT ID, Description FROM Skills WHERE [ID] = -1"),
                            ui::DataSource::adUseClient, 25);
     core::SetupDataControl(adoClients, cs, QStringLiteral("SELECT ID, [Last Name] FROM Clients WHERE ID = -1"),
                            ui::DataSource::adUseClient, 25);
-    for (ui::DataSource* control : {&adoData1, &adoSkills, &adoClients})
-        connect(control, &ui::DataSource::error, this,
-                [](int number, const QString&, bool* cancelDisplay) { *cancelDisplay = core::IgnoreDataControlError(number); });
-    fields_.bind(Text2, QStringLiteral("Notes"));
-    fields_.bind(Text3, QStringLiteral("ID"));
+    bindCommon({&adoSkills, &adoClients});
     DataCombo1->setRowSource(&adoSkills, QStringLiteral("Description"), QStringLiteral("ID"));
     fields_.bind(DataCombo1, QStringLiteral("Skill ID"));
     dcClient->setRowSource(&adoClients, QStringLiteral("Full_Name"), QStringLiteral("ID"));
     fields_.bind(dcClient, QStringLiteral("Client ID"));
-    adjustSize();
-    setMinimumSize(size());
-    core::FitFormToWorkArea(this);
+    fitFirstSize();
 }
 
 frmClientSkillMaint::~frmClientSkillMaint() = default;
 
 void frmClientSkillMaint::buildControls()
 {
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setReadOnly(true);
+    makeIdBox();
     clientPrompt_ = new QLabel(QStringLiteral("Client"), this);
     dcClient = new ui::DataCombo(this);
     dcClient->setObjectName(QStringLiteral("dcClient"));
     DataCombo1 = new ui::DataCombo(this);
     DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
     DataCombo1->setMinimumWidth(180);
-    DataCombo1->installEventFilter(this);
-    auto* frame = new QGroupBox(QStringLiteral("Notes "), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    Text2 = new QPlainTextEdit(frame);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    (new QVBoxLayout(frame))->addWidget(Text2);
-    OkButton = new QPushButton(QStringLiteral("&OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setFocusPolicy(Qt::TabFocus); // a click leaves the skill box's check alone
-    CancelButton->installEventFilter(this);
-    setDefaultButton(OkButton);
-    setCancelButton(CancelButton);
-    connect(OkButton, &QPushButton::clicked, this, &frmClientSkillMaint::OkButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmClientSkillMaint::CancelButton_Click);
-    new NotesBox(Text2, this, OkButton, false);
+    checkOnLeaving(DataCombo1, [this] { DataCombo1_LostFocus(); });
+    QGroupBox* notes = makeNotesAndButtons(false, true);
 
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Database ID"), this), 0, 0);
-    grid->addWidget(Text3, 0, 1);
+    QGridLayout* grid = startGrid(QStringLiteral("Database ID"));
     grid->addWidget(clientPrompt_, 1, 0);
     grid->addWidget(dcClient, 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Skill"), this), 2, 0);
     grid->addWidget(DataCombo1, 2, 1, 1, 2);
-    grid->addWidget(frame, 3, 0, 4, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
-    grid->addLayout(buttons, 0, 3, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 3, 3, Qt::AlignTop);
-    grid->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), 5, 3, Qt::AlignTop);
-    for (int i = 0; i < 4; ++i) {
-        Label1[i] = new QLabel(this);
-        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        Label1[i]->setMinimumWidth(140);
-        grid->addWidget(Label1[i], 3 + i, 4, Qt::AlignTop);
-    }
-    grid->setRowStretch(6, 1);
+    finishGrid(grid, notes, 3, Label1, QStringLiteral("Label1"), {0, 1, 2, 3});
     clientPrompt_->hide();
     dcClient->hide();
     setTabOrder(Text3, dcClient);
@@ -118,14 +69,6 @@ void frmClientSkillMaint::buildControls()
     setTabOrder(DataCombo1, Text2);
     setTabOrder(Text2, OkButton);
     setTabOrder(OkButton, CancelButton);
-}
-
-void frmClientSkillMaint::onActivate() { Form_Activate(); }
-
-void frmClientSkillMaint::Form_Activate()
-{
-    if (!SkillEntryInitialized)
-        LoadSkillEntry();
 }
 
 int frmClientSkillMaint::entryClient() const
@@ -136,9 +79,8 @@ int frmClientSkillMaint::entryClient() const
     return chosen.isNull() ? 0 : chosen.toInt();
 }
 
-void frmClientSkillMaint::LoadSkillEntry()
+void frmClientSkillMaint::LoadRecord()
 {
-    SkillEntryInitialized = true;
     const core::Session& s = core::session();
     if (addMode_) {
         // entries of this client left without a skill, unless a window has one open
@@ -150,24 +92,15 @@ void frmClientSkillMaint::LoadSkillEntry()
                              {db::Value(clientId_), db::Value(kLockTable)});
             core::CloseConnection(c);
         }
-        const int id = edit_.createRow([this](db::Recordset& rs) {
-            rs[u"Client ID"] = db::Value(clientId_);
-            rs[u"Skill ID"] = db::Value(skillId_);
-        });
-        if (!id) {
-            unload();
-            return;
-        }
-        dataId_ = id;
     }
-    if (!LoadSkillRecord()) {
-        unload();
+    const bool opened = openEntry([this](db::Recordset& rs) {
+        rs[u"Client ID"] = db::Value(clientId_);
+        rs[u"Skill ID"] = db::Value(skillId_);
+    });
+    if (!opened)
         return;
-    }
     db::Recordset* rs = edit_.recordset();
-    const char16_t* stamps[] = {u"Created By", u"Date Created", u"Updated By", u"Last Updated"};
-    for (int i = 0; i < 4; ++i)
-        Label1[i]->setText(ui::valueText(rs->value(stamps[i]), i % 2 ? db::ColumnType::DateTime : db::ColumnType::Text));
+    showStamps(Label1);
 
     // without a client given, the entry's client is chosen here (once)
     const int rowClient = rs->value(u"Client ID").toInt();
@@ -202,7 +135,7 @@ void frmClientSkillMaint::LoadSkillEntry()
         DataCombo1->setEnabled(false);
 }
 
-bool frmClientSkillMaint::LoadSkillRecord()
+bool frmClientSkillMaint::OpenRecord()
 {
     ui::WaitCursor hourglass;
     if (skillId_ < 1)
@@ -216,16 +149,7 @@ bool frmClientSkillMaint::LoadSkillRecord()
         core::RefreshDataControl(adoClients, clients + QStringLiteral("ORDER BY [Last Name], [First Name]"));
     else
         core::RefreshDataControl(adoClients, clients + QStringLiteral("WHERE ID = ?"), {db::Value(clientId_)});
-    switch (edit_.open(dataId_, kRecordSql, QStringLiteral("Skill ID"))) {
-    case core::DetailWindowSession::Access::Editable:
-        return true;
-    case core::DetailWindowSession::Access::ReadOnly:
-        OkButton->hide();
-        core::DisableInputControls(this);
-        return true;
-    default:
-        return false;
-    }
+    return useAccess(edit_.open(dataId_, kRecordSql, QStringLiteral("Skill ID")));
 }
 
 bool frmClientSkillMaint::CheckDuplicateSkill()
@@ -265,53 +189,6 @@ void frmClientSkillMaint::DataCombo1_LostFocus()
 {
     if (!CancelPressed)
         CheckDuplicateSkill();
-}
-
-void frmClientSkillMaint::OkButton_Click()
-{
-    if (!edit_.editable() || !IsSkillEntryValid())
-        return;
-    db::Recordset& rs = *edit_.recordset();
-    const QDateTime now = platform::clock().now();
-    const QString user = core::session().CurrentUserName;
-    try {
-        fields_.write();
-        if (addMode_) {
-            rs[u"Created By"] = user;
-            rs[u"Date Created"] = db::Value(now);
-            rs[u"Updated By"] = QString();
-            rs[u"Last Updated"] = db::Value();
-        } else {
-            rs[u"Updated By"] = user;
-            rs[u"Last Updated"] = db::Value(now);
-        }
-    } catch (const db::DbError& e) {
-        adoData1.reportError(e);
-        return;
-    }
-    if (!edit_.save()) {
-        ShowNothingSaved();
-        return;
-    }
-    unload();
-}
-
-void frmClientSkillMaint::CancelButton_Click()
-{
-    edit_.cancel();
-    unload();
-}
-
-bool frmClientSkillMaint::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == CancelButton && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
-        CancelPressed = true;
-    if (watched == DataCombo1 && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            DataCombo1_LostFocus();
-    }
-    return ui::Form::eventFilter(watched, event);
 }
 
 } // namespace clients
