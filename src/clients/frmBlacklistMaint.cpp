@@ -1,13 +1,9 @@
 #include "clients/frmBlacklistMaint.h"
 
-#include "clients/NotesBox.h"
-#include "clients/SaveFailed.h"
 #include "core/DataControls.h"
-#include "core/LayoutHelpers.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "core/TextBoxTools.h"
-#include "platform/base/Clock.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
@@ -15,13 +11,10 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace clients {
 
@@ -31,40 +24,31 @@ const QString kClientList = QStringLiteral("SELECT  ID, [Last Name] & ', ' & [Fi
 } // namespace
 
 frmBlacklistMaint::frmBlacklistMaint()
-    : ui::Form(QStringLiteral("frmBlacklistMaint"))
+    : EntryDialog(QStringLiteral("frmBlacklistMaint"), QStringLiteral("Blacklist"),
+                  {u"Created_By", u"Date_Created", u"Updated_By", u"Last_Updated"})
 {
     setWindowTitle(QStringLiteral("Disqualification Detail"));
     buildControls();
-    setCloseButtonDisabled(true);
+    setUpRecord(QStringLiteral("SELECT * FROM Blacklist WHERE ID = -1"));
     const QString& cs = core::session().MainConnectionString;
-    core::SetupDataControl(adoData1, cs, QStringLiteral("SELECT * FROM Blacklist WHERE ID = -1"), ui::DataSource::adUseServer, 1);
     core::SetupDataControl(adoAgency, cs, kAgencyList + QStringLiteral("WHERE ID = -1"), ui::DataSource::adUseClient, 25);
     core::SetupDataControl(adoClient, cs, kClientList + QStringLiteral("WHERE ID = -1"), ui::DataSource::adUseClient, 25);
-    for (ui::DataSource* control : {&adoData1, &adoClient, &adoAgency})
-        connect(control, &ui::DataSource::error, this,
-                [](int number, const QString&, bool* cancelDisplay) { *cancelDisplay = core::IgnoreDataControlError(number); });
-    fields_.bind(Text2, QStringLiteral("Notes"));
-    fields_.bind(Text3, QStringLiteral("ID"));
+    bindCommon({&adoClient, &adoAgency});
     fields_.bind(chkManual, QStringLiteral("Manually_Entered"));
     dcClient->setRowSource(&adoClient, QStringLiteral("Full_Name"), QStringLiteral("ID"));
     fields_.bind(dcClient, QStringLiteral("Client_ID"));
     dcAgency->setRowSource(&adoAgency, QStringLiteral("Full_Name"), QStringLiteral("ID"));
     fields_.bind(dcAgency, QStringLiteral("Agency_ID"));
-    const char* stamps[] = {"Created_By", "Date_Created", "Updated_By", "Last_Updated"};
     for (int i = 0; i < 4; ++i)
-        fields_.bind(Label4[i], QString::fromLatin1(stamps[i]));
-    adjustSize();
-    setMinimumSize(size());
-    core::FitFormToWorkArea(this);
+        fields_.bind(Label4[i], stampColumn(i).toString());
+    fitFirstSize();
 }
 
 frmBlacklistMaint::~frmBlacklistMaint() = default;
 
 void frmBlacklistMaint::buildControls()
 {
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setReadOnly(true);
+    makeIdBox();
     dcClient = new ui::DataCombo(this);
     dcClient->setObjectName(QStringLiteral("dcClient"));
     dcClient->setMinimumWidth(280);
@@ -72,47 +56,18 @@ void frmBlacklistMaint::buildControls()
     dcAgency->setObjectName(QStringLiteral("dcAgency"));
     chkManual = new QCheckBox(QStringLiteral("Manual Entry"), this);
     chkManual->setObjectName(QStringLiteral("chkManual"));
-    auto* frame = new QGroupBox(QStringLiteral("Notes "), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    Text2 = new QPlainTextEdit(frame);
-    Text2->setObjectName(QStringLiteral("Text2"));
+    QGroupBox* notes = makeNotesAndButtons(false, false);
     Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    (new QVBoxLayout(frame))->addWidget(Text2);
-    OkButton = new QPushButton(QStringLiteral("&OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    // OK becomes the default button when the notes box first loses the focus
-    setCancelButton(CancelButton);
-    connect(OkButton, &QPushButton::clicked, this, &frmBlacklistMaint::OkButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmBlacklistMaint::CancelButton_Click);
-    new NotesBox(Text2, this, OkButton, false);
 
     agencyPrompt_ = new QLabel(QStringLiteral("Agency"), this);
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Database ID"), this), 0, 0);
-    grid->addWidget(Text3, 0, 1);
+    QGridLayout* grid = startGrid(QStringLiteral("Database ID"));
     grid->addWidget(new QLabel(QStringLiteral("Client"), this), 1, 0);
     grid->addWidget(dcClient, 1, 1, 1, 2);
     grid->addWidget(agencyPrompt_, 2, 0);
     grid->addWidget(dcAgency, 2, 1, 1, 2);
     grid->addWidget(chkManual, 3, 1);
-    grid->addWidget(frame, 4, 0, 4, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
-    grid->addLayout(buttons, 0, 3, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 4, 3, Qt::AlignTop);
-    grid->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), 6, 3, Qt::AlignTop);
     // Date_Created over Created_By, Last_Updated over Updated_By
-    const int rows[] = {5, 4, 7, 6};
-    for (int i = 0; i < 4; ++i) {
-        Label4[i] = new QLabel(this);
-        Label4[i]->setObjectName(QStringLiteral("Label4_%1").arg(i));
-        Label4[i]->setMinimumWidth(140);
-        grid->addWidget(Label4[i], rows[i], 4, Qt::AlignTop);
-    }
-    grid->setRowStretch(7, 1);
+    finishGrid(grid, notes, 4, Label4, QStringLiteral("Label4"), {1, 0, 3, 2});
     setTabOrder(Text3, dcClient);
     setTabOrder(dcClient, dcAgency);
     setTabOrder(dcAgency, chkManual);
@@ -121,37 +76,19 @@ void frmBlacklistMaint::buildControls()
     setTabOrder(OkButton, CancelButton);
 }
 
-void frmBlacklistMaint::onActivate() { Form_Activate(); }
-
-void frmBlacklistMaint::Form_Activate()
-{
-    if (!RecordLoaded)
-        LoadRecord();
-}
-
 void frmBlacklistMaint::LoadRecord()
 {
-    RecordLoaded = true;
     try {
         agencyPrompt_->setText(core::GetAgencyTerm());
     } catch (const db::DbError&) {
     }
-    if (addMode_) {
-        const int id = edit_.createRow([this](db::Recordset& rs) {
-            rs[u"Agency_ID"] = db::Value(agencyId_);
-            rs[u"Client_ID"] = db::Value(clientId_);
-            rs[u"Manually_Entered"] = db::Value(true);
-        });
-        if (!id) {
-            unload();
-            return;
-        }
-        dataId_ = id;
-    }
-    if (!OpenRecord()) {
-        unload();
+    const bool opened = openEntry([this](db::Recordset& rs) {
+        rs[u"Agency_ID"] = db::Value(agencyId_);
+        rs[u"Client_ID"] = db::Value(clientId_);
+        rs[u"Manually_Entered"] = db::Value(true);
+    });
+    if (!opened)
         return;
-    }
     ui::WaitCursor hourglass;
     setWindowTitle(addMode_ ? QStringLiteral("New Disqualification Detail") : QStringLiteral("Disqualification Detail for Agency"));
     // the side it was opened from is fixed; an existing entry has both fixed
@@ -186,11 +123,7 @@ bool frmBlacklistMaint::OpenRecord()
         core::RefreshDataControl(adoClient, kClientList + QStringLiteral("WHERE ID = ?"), {db::Value(clientId_)});
     // the lists came after the record: show its two sides
     fields_.read();
-    if (access == core::DetailWindowSession::Access::ReadOnly) {
-        OkButton->hide();
-        MakeReadOnly();
-    }
-    return true;
+    return useAccess(access);
 }
 
 void frmBlacklistMaint::MakeReadOnly()
@@ -222,41 +155,6 @@ bool frmBlacklistMaint::IsValid()
         return false;
     }
     return true;
-}
-
-void frmBlacklistMaint::OkButton_Click()
-{
-    if (!edit_.editable() || !IsValid())
-        return;
-    db::Recordset& rs = *edit_.recordset();
-    const QDateTime now = platform::clock().now();
-    const QString user = core::session().CurrentUserName;
-    try {
-        fields_.write();
-        if (addMode_) {
-            rs[u"Created_By"] = user;
-            rs[u"Date_Created"] = db::Value(now);
-            rs[u"Updated_By"] = QString();
-            rs[u"Last_Updated"] = db::Value();
-        } else {
-            rs[u"Updated_By"] = user;
-            rs[u"Last_Updated"] = db::Value(now);
-        }
-    } catch (const db::DbError& e) {
-        adoData1.reportError(e);
-        return;
-    }
-    if (!edit_.save()) {
-        ShowNothingSaved();
-        return;
-    }
-    unload();
-}
-
-void frmBlacklistMaint::CancelButton_Click()
-{
-    edit_.cancel();
-    unload();
 }
 
 } // namespace clients
