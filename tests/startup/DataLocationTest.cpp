@@ -1,6 +1,5 @@
 #include "StartupTest.h"
 
-#include "platform/db/Create.h"
 #include "startup/DataLocation.h"
 #include "startup/GetDataPath.h"
 #include "startup/ProgramEnd.h"
@@ -13,27 +12,7 @@ using namespace startuptest;
 
 namespace {
 
-class DataLocationTest : public ::testing::Test {
-protected:
-    testenv::TestFolder folder_;
-
-    QString makeFolder(const QString& name, std::initializer_list<const char*> files)
-    {
-        const QString f = folder_.file(name);
-        QDir().mkpath(f);
-        for (const char* file : files)
-            db::CreateDatabaseFile(f + u'/' + QString::fromUtf8(file));
-        return f;
-    }
-    static void save(const char* app, const char* section, const char* key, const QString& value)
-    {
-        settings::SaveSetting(QString::fromUtf8(app), QString::fromUtf8(section), QString::fromUtf8(key), value);
-    }
-    static QString setting(const char* app, const char* section, const char* key)
-    {
-        return settings::GetSetting(QString::fromUtf8(app), QString::fromUtf8(section), QString::fromUtf8(key));
-    }
-};
+class DataLocationTest : public FolderTest {};
 
 TEST_F(DataLocationTest, TheDatabaseTypeIsAskedOnce)
 {

@@ -1,6 +1,5 @@
 #include "StartupTest.h"
 
-#include "platform/db/Create.h"
 #include "startup/GetDataPath.h"
 #include "startup/ProgramEnd.h"
 #include "support/ScriptedBoxes.h"
@@ -13,18 +12,8 @@ using namespace startuptest;
 
 namespace {
 
-class GetDataPathTest : public ::testing::Test {
+class GetDataPathTest : public FolderTest {
 protected:
-    testenv::TestFolder folder_;
-
-    QString makeFolder(const QString& name, std::initializer_list<const char*> files)
-    {
-        const QString f = folder_.file(name);
-        QDir().mkpath(f);
-        for (const char* file : files)
-            db::CreateDatabaseFile(f + u'/' + QString::fromUtf8(file));
-        return f;
-    }
     startup::GetDataPath& dialog(const QString& dbFile)
     {
         startup::GetDataPath& d = ui::form<startup::GetDataPath>();

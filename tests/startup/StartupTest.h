@@ -6,6 +6,7 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Create.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/FormRegistry.h"
@@ -81,6 +82,35 @@ void whenShown(std::function<void(F&)> act)
     timer->start(5);
 }
 
+// The settings store.
+inline void save(const char* app, const char* section, const char* key, const QString& value)
+{
+    settings::SaveSetting(QString::fromUtf8(app), QString::fromUtf8(section), QString::fromUtf8(key), value);
+}
+inline void save(const char* app, const char* section, const char* key, const char* value)
+{
+    save(app, section, key, QString::fromUtf8(value));
+}
+inline QString setting(const char* app, const char* section, const char* key)
+{
+    return settings::GetSetting(QString::fromUtf8(app), QString::fromUtf8(section), QString::fromUtf8(key));
+}
+
+// Tests of data folders: folders holding empty database files.
+class FolderTest : public ::testing::Test {
+protected:
+    testenv::TestFolder folder_;
+
+    QString makeFolder(const QString& name, std::initializer_list<const char*> files)
+    {
+        const QString f = folder_.file(name);
+        QDir().mkpath(f);
+        for (const char* file : files)
+            db::CreateDatabaseFile(f + u'/' + QString::fromUtf8(file));
+        return f;
+    }
+};
+
 class StartupTest : public testenv::EngineTest {
 protected:
     void SetUp() override
@@ -141,18 +171,6 @@ protected:
         s.LoggedOn = true;
     }
 
-    static void save(const char* app, const char* section, const char* key, const QString& value)
-    {
-        settings::SaveSetting(QString::fromUtf8(app), QString::fromUtf8(section), QString::fromUtf8(key), value);
-    }
-    static void save(const char* app, const char* section, const char* key, const char* value)
-    {
-        save(app, section, key, QString::fromUtf8(value));
-    }
-    static QString setting(const char* app, const char* section, const char* key)
-    {
-        return settings::GetSetting(QString::fromUtf8(app), QString::fromUtf8(section), QString::fromUtf8(key));
-    }
 
     // Statements and values on the main and users databases.
     long long execMain(const QString& sql, const db::Params& params = {}) { return run(core::session().MainConnectionString, sql, params); }
