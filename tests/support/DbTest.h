@@ -36,6 +36,16 @@ std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
 // A connection string to a PostgreSQL database of the test cluster.
 QString pgConnectionString(const QString& database);
 
+// A column of a table made by code.
+inline db::ColumnDef column(const char* name, db::ColumnType type, int width = 0)
+{
+    db::ColumnDef c;
+    c.name = QString::fromUtf8(name);
+    c.type = type;
+    c.width = width;
+    return c;
+}
+
 } // namespace testenv
 
 #define INSTANTIATE_ENGINE_TESTS(Fixture) \

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <optional>
+
 using namespace layertest;
 
 class ClaimTest : public testenv::EngineTest {
@@ -25,17 +27,34 @@ protected:
         rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = ?"), c, db::CursorType::Keyset, db::LockType::Pessimistic,
                 {db::Value(id)});
     }
+    // Makes the things table on c and lets the second process claim row id.
+    ::testing::AssertionResult claimedElsewhere(db::Connection& c, int id)
+    {
+        c.Open(connectionString());
+        makeThings(c);
+        other_.emplace(connectionString());
+        for (const QString& command : {QStringLiteral("open"), QStringLiteral("claim %1").arg(id)}) {
+            const QString answer = other_->send(command);
+            if (answer != u"ok")
+                return ::testing::AssertionFailure() << qPrintable(command) << ": " << qPrintable(answer);
+        }
+        return ::testing::AssertionSuccess();
+    }
+    void TearDown() override
+    {
+        other_.reset();
+        testenv::EngineTest::TearDown();
+    }
+
+    std::optional<Probe> other_;
 };
 INSTANTIATE_ENGINE_TESTS(ClaimTest);
 
 TEST_P(ClaimTest, BusyElsewhereWhileAnotherProcessEditsThenClaimed)
 {
     db::Connection c;
-    c.Open(connectionString());
-    makeThings(c);
-    Probe other(connectionString());
-    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
-    ASSERT_EQ(other.send(QStringLiteral("claim 1")), QStringLiteral("ok"));
+    ASSERT_TRUE(claimedElsewhere(c, 1));
+    Probe& other = *other_;
 
     db::Recordset rs;
     openRow(c, rs, 1);
@@ -57,11 +76,8 @@ TEST_P(ClaimTest, BusyElsewhereWhileAnotherProcessEditsThenClaimed)
 TEST_P(ClaimTest, AClaimEndsWhenItsProcessDies)
 {
     db::Connection c;
-    c.Open(connectionString());
-    makeThings(c);
-    Probe other(connectionString());
-    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
-    ASSERT_EQ(other.send(QStringLiteral("claim 1")), QStringLiteral("ok"));
+    ASSERT_TRUE(claimedElsewhere(c, 1));
+    Probe& other = *other_;
     db::Recordset rs;
     openRow(c, rs, 1);
     ASSERT_EQ(tryClaim(rs), db::err::ClaimedElsewhere);
@@ -78,11 +94,8 @@ TEST_P(ClaimTest, AClaimEndsWhenItsProcessDies)
 TEST_P(ClaimTest, DeletingAClaimedRowIsLocked)
 {
     db::Connection c;
-    c.Open(connectionString());
-    makeThings(c);
-    Probe other(connectionString());
-    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
-    ASSERT_EQ(other.send(QStringLiteral("claim 3")), QStringLiteral("ok"));
+    ASSERT_TRUE(claimedElsewhere(c, 3));
+    Probe& other = *other_;
     db::Recordset rs;
     openRow(c, rs, 3);
     try {

@@ -6,14 +6,7 @@
 
 namespace layertest {
 
-inline db::ColumnDef col(const char* name, db::ColumnType type, int width = 0)
-{
-    db::ColumnDef c;
-    c.name = QString::fromUtf8(name);
-    c.type = type;
-    c.width = width;
-    return c;
-}
+using testenv::column;
 
 inline db::TableDef thingsTable()
 {
@@ -21,10 +14,10 @@ inline db::TableDef thingsTable()
     db::TableDef t;
     t.name = QStringLiteral("Things Table");
     t.columns = {
-        col("ID", ColumnType::AutoNumber),      col("Last Name", ColumnType::Text, 20), col("Notes", ColumnType::Memo),
-        col("Amount", ColumnType::Currency),    col("Count", ColumnType::Long),         col("Small", ColumnType::Integer),
-        col("Ratio", ColumnType::Double),       col("Active", ColumnType::YesNo),       col("When", ColumnType::DateTime),
-        col("Picture", ColumnType::Binary),     col("Code", ColumnType::Text, 5),
+        column("ID", ColumnType::AutoNumber),   column("Last Name", ColumnType::Text, 20), column("Notes", ColumnType::Memo),
+        column("Amount", ColumnType::Currency), column("Count", ColumnType::Long),         column("Small", ColumnType::Integer),
+        column("Ratio", ColumnType::Double),    column("Active", ColumnType::YesNo),       column("When", ColumnType::DateTime),
+        column("Picture", ColumnType::Binary),  column("Code", ColumnType::Text, 5),
     };
     db::IndexDef pk;
     pk.name = QStringLiteral("PrimaryKey");

@@ -5,14 +5,7 @@
 
 namespace uitest {
 
-inline db::ColumnDef column(const char* name, db::ColumnType type, int width = 0)
-{
-    db::ColumnDef c;
-    c.name = QString::fromUtf8(name);
-    c.type = type;
-    c.width = width;
-    return c;
-}
+using testenv::column;
 
 // [People]: ID, Name, Kind (a code of [Kinds]), Active, Born, Notes, Photo.
 inline void makePeopleTable(db::Connection& c)
