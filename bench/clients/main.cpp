@@ -4,7 +4,6 @@
 //   bench_clientsearch [--scale F] [--runs N] [--seed N] [--plans]
 #include "ClientSearchBench.h"
 
-#include "generator/Generator.h"
 #include "platform/db/Connection.h"
 #include "support/BenchMain.h"
 
@@ -39,11 +38,8 @@ int main(int argc, char** argv)
     }
 
     QList<benchcs::Figure> figures;
-    benchgen::GenerateOptions gen;
-    gen.seed = options.seed;
-    gen.scale = options.scale;
     const int failed = benchsupport::forEachEngine("bench_clientsearch", QStringLiteral("cs"), [&](const auto& database) {
-        benchsupport::prepareOffice(database, gen);
+        benchsupport::prepareOffice(database, options.seed, options.scale);
         if (!database.isFile()) {
             db::Connection c;
             c.Open(database.connectionString);

@@ -4,7 +4,6 @@
 //   bench_waitinglist [--scale F] [--refreshes N] [--seed N]
 #include "WaitingListBench.h"
 
-#include "generator/Generator.h"
 #include "support/BenchMain.h"
 
 #include <QApplication>
@@ -33,11 +32,8 @@ int main(int argc, char** argv)
     }
 
     QList<benchwl::Figure> figures;
-    benchgen::GenerateOptions gen;
-    gen.seed = options.seed;
-    gen.scale = options.scale;
     const int failed = benchsupport::forEachEngine("bench_waitinglist", QStringLiteral("wl"), [&](const auto& database) {
-        benchsupport::prepareOffice(database, gen);
+        benchsupport::prepareOffice(database, options.seed, options.scale);
         figures << benchwl::runWaitingListBench(database.engine, database.connectionString, database.isFile(), options);
     });
     if (failed)

@@ -67,9 +67,11 @@ int forEachEngine(const char* program, const QString& tag, const std::function<v
     return result;
 }
 
-void prepareOffice(const EngineDatabase& database, const benchgen::GenerateOptions& options)
+void prepareOffice(const EngineDatabase& database, quint64 seed, double scale)
 {
-    benchgen::GenerateOptions gen = options;
+    benchgen::GenerateOptions gen;
+    gen.seed = seed;
+    gen.scale = scale;
     gen.progress = printProgress;
     std::fprintf(stderr, "%s office (scale %g)...\n", qPrintable(database.engine), gen.scale);
     if (database.isFile()) {

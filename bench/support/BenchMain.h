@@ -5,10 +5,6 @@
 #include <QString>
 #include <functional>
 
-namespace benchgen {
-struct GenerateOptions;
-}
-
 namespace benchsupport {
 
 // Qt draws offscreen unless QT_QPA_PLATFORM chooses a platform.
@@ -29,9 +25,9 @@ struct EngineDatabase {
 // "<program>: <text> (error N)" on stderr and gives 1; otherwise 0.
 int forEachEngine(const char* program, const QString& tag, const std::function<void(const EngineDatabase&)>& each);
 
-// Fills the run's database with the office of options' seed and scale: on
-// SQLite a copy of the cached office file, on PostgreSQL the office generated
-// into it. The progress goes to stderr.
-void prepareOffice(const EngineDatabase& database, const benchgen::GenerateOptions& options);
+// Fills the run's database with the office of this seed and scale: on SQLite
+// a copy of the cached office file, on PostgreSQL the office generated into
+// it. The progress goes to stderr.
+void prepareOffice(const EngineDatabase& database, quint64 seed, double scale);
 
 } // namespace benchsupport
