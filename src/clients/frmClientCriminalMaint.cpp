@@ -1,8 +1,8 @@
 #include "clients/frmClientCriminalMaint.h"
 
-#include "clients/DateText.h"
 #include "core/DataControls.h"
 #include "core/DateEntry.h"
+#include "core/GeneralDate.h"
 #include "core/Session.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
@@ -67,7 +67,7 @@ void frmClientCriminalMaint::LoadRecord()
     if (!openEntry([this](db::Recordset& rs) { rs[u"Client ID"] = db::Value(clientId_); }))
         return;
     const db::Value date = edit_.recordset()->value(u"Date");
-    Text7->setText(date.isNull() ? QString() : DateBoxText(date.toDate()));
+    Text7->setText(date.isNull() ? QString() : core::ShortDateText(date.toDate()));
     showStamps(Label1);
     setWindowTitle(addMode_ ? QStringLiteral("New Detail for Client's Criminal History")
                             : QStringLiteral("Criminal History Detail for Client"));

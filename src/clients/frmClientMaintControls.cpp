@@ -1,6 +1,7 @@
 // The client window's controls and their layout.
 #include "clients/frmClientMaint.h"
 
+#include "core/GeneralDate.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 
@@ -329,8 +330,13 @@ void frmClientMaint::buildControls()
     auto* stamps = new QGridLayout;
     stamps->addWidget(prompt(this, "Date Created:"), 0, 0);
     stamps->addWidget(prompt(this, "Last Updated:"), 2, 0);
+    // room for the longest stamp from the start, so that loading a record
+    // does not squeeze the rest of the window
+    const int stampWidth =
+        fontMetrics().horizontalAdvance(core::GeneralDateText(QDateTime(QDate(2026, 12, 28), QTime(22, 58, 58))));
     for (int i = 0; i < 4; ++i) {
         Label1[i] = named(new QLabel(this), QStringLiteral("Label1_%1").arg(i));
+        Label1[i]->setMinimumWidth(stampWidth);
         stamps->addWidget(Label1[i], (i / 2) * 2 + i % 2, 1);
     }
     side->addLayout(stamps);

@@ -4,10 +4,10 @@
 
 #include "clients/ClientFacts.h"
 #include "clients/ClientHooks.h"
-#include "clients/DateText.h"
 #include "core/Connections.h"
 #include "core/DataControls.h"
 #include "core/FileTools.h"
+#include "core/GeneralDate.h"
 #include "core/Geography.h"
 #include "core/Pictures.h"
 #include "core/Session.h"
@@ -201,12 +201,12 @@ void frmClientMaint::fillUnboundControls()
     const db::Recordset& rs = *edit_.recordset();
     ShowSSNOptions();
     const db::Value birth = rs.value(u"Birthdate");
-    Text16->setText(birth.isNull() ? QString() : DateBoxText(birth.toDate()));
+    Text16->setText(birth.isNull() ? QString() : core::ShortDateText(birth.toDate()));
     const db::Value education = rs.value(u"Education Level");
     Text4->setText(education.isNull() ? QString() : QString::number(education.toLong()));
     const db::Value check = rs.value(u"Last_Records_Check_Date");
     lblLastRecordCheck->setText(check.isNull() ? QString()
-                                               : QStringLiteral("Last records check done on ") + DateBoxText(check.toDate()));
+                                               : QStringLiteral("Last records check done on ") + core::ShortDateText(check.toDate()));
     DataCombo2->setBoundText(rs.value(u"Country ID"));
     LoadCountyList();
     dcCounty->setBoundText(rs.value(u"County").isNullOrEmpty() ? db::Value(QString()) : rs.value(u"County"));

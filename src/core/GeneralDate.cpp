@@ -1,15 +1,27 @@
 #include "core/GeneralDate.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace core {
+
+QString ShortDateText(const QDate& date)
+{
+    if (!date.isValid())
+        return QString();
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression years(QStringLiteral("y+"));
+    format.replace(years, QStringLiteral("yyyy"));
+    return locale.toString(date, format);
+}
 
 QString GeneralDateText(const QDateTime& when)
 {
     if (!when.isValid())
         return QString();
     const QLocale locale;
-    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    const QString date = ShortDateText(when.date());
     if (when.time() == QTime(0, 0))
         return date;
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);

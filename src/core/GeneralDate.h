@@ -6,6 +6,10 @@
 
 namespace core {
 
+// The short date in the workstation's form, always with a four-digit year;
+// empty for an invalid date.
+QString ShortDateText(const QDate& date);
+
 // The short date and the time with seconds in the workstation's form; the
 // date alone at midnight; empty for an invalid value.
 QString GeneralDateText(const QDateTime& when);

@@ -15,7 +15,6 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QDeadlineTimer>
-#include <QLocale>
 #include <QSet>
 #include <QThread>
 

@@ -2,12 +2,9 @@
 
 #include "core/DateEntry.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace mainwindow {
-
-QString ShortDateText(const QDate& date) { return QLocale().toString(date, QLocale::ShortFormat); }
 
 std::optional<QDateTime> ParseDateTimeEntry(const QString& text)
 {

@@ -7,8 +7,6 @@
 
 namespace mainwindow {
 
-// The short date form of the regional settings.
-QString ShortDateText(const QDate& date);
 
 // A typed date and time: a date (as core::ParseDateEntry reads it) followed
 // by an optional time ("17:05", "5:05 PM", "5:05:30 pm"); a date alone is

@@ -1,6 +1,7 @@
 #include "mainwindow/MenuCommands.h"
 
 #include "core/DateEntry.h"
+#include "core/GeneralDate.h"
 #include "mainwindow/DateTimeText.h"
 #include "mainwindow/MenuTargets.h"
 #include "mainwindow/ReportRequests.h"
@@ -41,7 +42,7 @@ bool RunMenuReport(const QString& id) { return runReport(id); }
 
 void RunSummaryByEntryPerson()
 {
-    QString proposed = ShortDateText(platform::clock().now().date());
+    QString proposed = core::ShortDateText(platform::clock().now().date());
     for (;;) {
         const QString answer =
             ui::InputBox(QStringLiteral("Enter Date to Report:"), QStringLiteral("Daily Receipts by Person"), proposed);

@@ -5,7 +5,6 @@
 // boxes.
 #include "ClientWindowTest.h"
 
-#include "clients/DateText.h"
 #include "clients/frmBlacklistMaint.h"
 #include "clients/frmClientCriminalMaint.h"
 #include "clients/frmClientSkillMaint.h"
@@ -176,7 +175,7 @@ TEST_P(ClientTabs, DwiWarningAndRecordsCheckLabel)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->lblDWIWarning->text(), QStringLiteral("This client currently has 2 alcohol related offenses."));
     EXPECT_EQ(w->lblLastRecordCheck->text(),
-              QStringLiteral("Last records check done on ") + clients::DateBoxText(QDate(2026, 3, 5)));
+              QStringLiteral("Last records check done on ") + core::ShortDateText(QDate(2026, 3, 5)));
     w->CancelButton_Click();
 }
 
@@ -247,7 +246,7 @@ TEST_P(ClientTabs, ADuplicateBirthdateOffersTheCombineEitherWay)
     w->Text1->setText(QStringLiteral("Johnny"));
     w->Text2->setText(QStringLiteral("Smith"));
     w->Text15->setText(QStringLiteral("M"));
-    w->Text16->setText(clients::DateBoxText(born));
+    w->Text16->setText(core::ShortDateText(born));
     {
         // declined both ways
         ScriptedBoxes boxes;

@@ -3,9 +3,9 @@
 // same user again), validation, a save that fails, and the change logs.
 #include "ClientWindowTest.h"
 
-#include "clients/DateText.h"
 #include "clients/frmBlacklistMaint.h"
 #include "clients/frmClientCriminalMaint.h"
+#include "core/GeneralDate.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -47,7 +47,7 @@ TEST_P(ClientWindow, NewClientIsWrittenAtOnceAndOkStampsItsCreation)
     EXPECT_EQ(w->Text3->text(), QString::number(id));
 
     w->DataCombo1->setBoundText(Value("A"));
-    w->Text16->setText(clients::DateBoxText(QDate(1980, 5, 17)));
+    w->Text16->setText(core::ShortDateText(QDate(1980, 5, 17)));
     w->txtSSN->setText(QStringLiteral(" 123456789 "));
     w->Text15->setText(QStringLiteral("F"));
     w->OkButton_Click();
@@ -69,7 +69,7 @@ TEST_P(ClientWindow, NewClientIsWrittenAtOnceAndOkStampsItsCreation)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Detail for Jo Smith"));
     EXPECT_EQ(w->Label1[1]->text(), kUser);
     EXPECT_FALSE(w->Label1[0]->text().isEmpty());
-    EXPECT_EQ(w->Text16->text(), clients::DateBoxText(QDate(1980, 5, 17)));
+    EXPECT_EQ(w->Text16->text(), core::ShortDateText(QDate(1980, 5, 17)));
     w->Text1->setText(QStringLiteral("Joanne"));
     w->OkButton_Click();
     EXPECT_EQ(cell("First Name", id).toString(), QStringLiteral("Joanne"));

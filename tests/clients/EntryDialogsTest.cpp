@@ -5,7 +5,6 @@
 
 #include "clients/frmBlacklistMaint.h"
 #include "clients/frmClientCriminalMaint.h"
-#include "clients/DateText.h"
 #include "clients/frmClientSkillMaint.h"
 #include "core/GeneralDate.h"
 #include "platform/ui/DataCombo.h"
@@ -98,7 +97,7 @@ TEST_P(EntryDialogsTest, CriminalHistoryNewEntryOkAndLaterEdit)
         EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmClientCriminalMaint")));
         EXPECT_TRUE(cell(kHistory, "Date Created", id).isNull()) << "nothing written";
     }
-    w->Text7->setText(clients::DateBoxText(QDate(2019, 3, 15)));
+    w->Text7->setText(core::ShortDateText(QDate(2019, 3, 15)));
     w->OkButton_Click();
     EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmClientCriminalMaint")));
     EXPECT_EQ(cell(kHistory, "Court Charge ID", id).toInt(), dwi);

@@ -1,4 +1,5 @@
 #include "core/DateEntry.h"
+#include "core/GeneralDate.h"
 
 #include "support/ScriptedBoxes.h"
 
@@ -13,7 +14,8 @@ namespace {
 class DateEntryTest : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    void TearDown() override { QLocale::setDefault(saved_); }
+    const QLocale saved_;
 };
 
 TEST_F(DateEntryTest, ReadsTheFormsPeopleType)
@@ -78,6 +80,28 @@ TEST_F(DateEntryTest, RefusesWithTheMessageOfEachFault)
         EXPECT_EQ(boxes.shown()[0].style, ui::vbOKOnly | c.icon) << c.typed;
         EXPECT_EQ(boxes.shown()[0].title, ui::programTitle());
     }
+}
+
+// What the system writes, it reads back: short dates always carry the
+// century, in the locale's own order.
+TEST_F(DateEntryTest, ShortDatesHaveFourDigitYearsAndReadBack)
+{
+    const QDate day(2031, 2, 3);
+    const struct {
+        QLocale locale;
+        const char* text;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2/3/2031"},
+        {QLocale(QLocale::German, QLocale::Germany), "03.02.2031"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "03/02/2031"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(core::ShortDateText(day), QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(core::ParseDateEntry(core::ShortDateText(day)), day) << c.text;
+        EXPECT_EQ(core::ParseDateEntry(core::GeneralDateText(QDateTime(day, QTime(14, 5, 6))).section(u' ', 0, 0)), day);
+    }
+    EXPECT_EQ(core::ShortDateText(QDate()), QString());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/RecordLocks.h"
 
+#include "core/GeneralDate.h"
+
 #include "CoreDbTest.h"
 #include "support/ScriptedBoxes.h"
 
@@ -47,7 +49,7 @@ TEST_P(RecordLocksTest, ALockRowNamesItsHolderAndRefusesEveryoneElseTheSameUserI
     boxes.answer(ui::vbOK, "ANN started updating this record at ");
     EXPECT_FALSE(core::LockRecord(QStringLiteral("Clients"), 7));
     const QString shown = boxes.shown().at(0).prompt;
-    EXPECT_TRUE(shown.contains(QLocale().toString(QDate(2026, 3, 4), QLocale::ShortFormat) + u' ')) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(core::ShortDateText(QDate(2026, 3, 4)) + u' ')) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QLatin1String("9:15:30")));
     EXPECT_TRUE(shown.endsWith(QLatin1String(" on workstation WS1.\n\nYou will not be able to update it at this time.")));
     EXPECT_EQ(boxes.shown().at(0).style, ui::vbInformation);

@@ -10,7 +10,8 @@ using mainwindow::ParseDateTimeEntry;
 namespace {
 struct UsLocale {
     UsLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~UsLocale() { QLocale::setDefault(QLocale::c()); }
+    ~UsLocale() { QLocale::setDefault(saved); }
+    const QLocale saved;
 };
 } // namespace
 
@@ -48,7 +49,7 @@ TEST(DateTimeText, ReadsTypedDatesAndTimes)
     // what the question proposes reads back as itself
     const QDateTime now(d, QTime(15, 4, 5));
     EXPECT_EQ(ParseDateTimeEntry(core::GeneralDateText(now)), now);
-    EXPECT_EQ(core::GeneralDateText(QDateTime(d, QTime(0, 0))), mainwindow::ShortDateText(d));
+    EXPECT_EQ(core::GeneralDateText(QDateTime(d, QTime(0, 0))), core::ShortDateText(d));
 }
 
 TEST(DateTimeText, ThePastStartsBeforeTheCurrentSecond)

@@ -5,6 +5,7 @@ namespace platform {
 
 // The time zone is read once (TZ pointing at the system's zone file when it
 // is unset), so that date conversions do not look at the zone file each time.
+// Without regional settings the United States forms are the default locale.
 void prepareProcess();
 
 } // namespace platform

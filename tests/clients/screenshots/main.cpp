@@ -2,9 +2,9 @@
 //   clients_screenshots <output folder>
 // Writes client-window.png (a client on the Cases page), client-window-history.png
 // (its Address/Phone History page) and client-list.png.
-#include "clients/DateText.h"
 #include "clients/frmClientList.h"
 #include "clients/frmClientMaint.h"
+#include "core/GeneralDate.h"
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
