@@ -1,7 +1,7 @@
 // Screenshots of the main window with a waiting list, taken offscreen:
 //   mainwindow_screenshots <output folder>
-// Writes mainwindow-waiting-list.png, mainwindow-menu-administration.png,
-// waiting-list-entry.png and mainwindow-picture.png.
+// Writes mainwindow-waiting-list.png, mainwindow-menu-administration.png and
+// waiting-list-entry.png.
 #include "core/Session.h"
 #include "mainwindow/CVMenu.h"
 #include "mainwindow/frmWaitingListMaint.h"
