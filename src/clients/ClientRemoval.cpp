@@ -3,6 +3,7 @@
 #include "core/Connections.h"
 #include "core/FileTools.h"
 #include "core/Pictures.h"
+#include "core/RemovalSession.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
@@ -38,13 +39,11 @@ bool RemoveClient(int clientId)
 {
     ui::WaitCursor hourglass;
     const core::Session& s = core::session();
-    db::Connection conn;
-    if (!core::OpenConnection(conn, s.MainConnectionString, false))
+    core::RemovalSession removal;
+    if (!removal.open())
         return false;
+    db::Connection& conn = removal.connection();
     bool removed = false;
-    // the window-style transaction: each delete commits at once and a
-    // rollback puts the rows back, so the waits of DeleteRecord hold no lock
-    bool inTrans = false;
     try {
         const long cases = long(conn.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE [People ID] = ?"),
                                                 {db::Value(clientId)})
@@ -60,19 +59,16 @@ bool RemoveClient(int clientId)
             if (client.Eof()) {
                 ui::MsgBox(QStringLiteral("That ID is no longer on file."), ui::vbExclamation);
             } else {
-                conn.BeginTrans();
-                inTrans = true;
+                removal.begin();
                 bool ok = true;
                 for (const char* rows : kClientRows)
                     ok = ok && core::ExecuteSQL(conn, s.SQLDeleteVerb + QString::fromLatin1(rows), {db::Value(clientId)}) == 0;
                 ok = ok && core::DeleteRecord(client, false, s.IsAccess);
                 if (ok) {
-                    conn.CommitTrans();
-                    inTrans = false;
+                    removal.commit();
                     removed = true;
                 } else {
-                    inTrans = false;
-                    conn.RollbackTrans();
+                    removal.rollback();
                     ui::MsgBox(QStringLiteral("That record may be in use elsewhere. Try again later."), ui::vbInformation);
                 }
                 core::RefreshJetCache(conn, s.IsAccess);
@@ -80,15 +76,8 @@ bool RemoveClient(int clientId)
             core::CloseRecordset(client);
         }
     } catch (const db::DbError& e) {
-        if (inTrans) {
-            try {
-                conn.RollbackTrans();
-            } catch (const db::DbError&) {
-            }
-        }
-        ui::MsgBox(QStringLiteral("Error #") + QString::number(e.number()) + u'\n' + e.description(), ui::vbCritical);
+        removal.fail(e);
     }
-    core::CloseConnection(conn);
     // the photo only once the removal is committed
     if (removed)
         deletePhoto(clientId);

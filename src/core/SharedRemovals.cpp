@@ -1,6 +1,7 @@
 #include "core/SharedRemovals.h"
 
 #include "core/Connections.h"
+#include "core/RemovalSession.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
@@ -12,55 +13,11 @@ namespace core {
 
 namespace {
 
-void showUnexpected(const db::DbError& e)
-{
-    ui::MsgBox(QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral("\n") + e.description(), ui::vbCritical);
-}
-
-// Steps of a removal on one connection inside the window-style transaction
-// of the layer (each delete commits at once and RollbackTrans restores it),
-// so that the waits of DeleteRecord hold no database transaction.
-class Removal {
-public:
-    bool open() { return OpenConnection(conn_, session().MainConnectionString, false); }
-    db::Connection& connection() { return conn_; }
-
-    void begin()
-    {
-        conn_.BeginTrans();
-        inTrans_ = true;
-    }
-    void commit()
-    {
-        conn_.CommitTrans();
-        inTrans_ = false;
-    }
-    void rollback()
-    {
-        if (inTrans_) {
-            inTrans_ = false;
-            conn_.RollbackTrans();
-        }
-    }
-    ~Removal()
-    {
-        try {
-            rollback();
-            CloseConnection(conn_);
-        } catch (const db::DbError&) {
-        }
-    }
-
-private:
-    db::Connection conn_;
-    bool inTrans_ = false;
-};
-
 bool removeSkill(const QString& question, const QString& table, int entryId)
 {
     if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
         return false;
-    Removal removal;
+    RemovalSession removal;
     if (!removal.open())
         return false;
     try {
@@ -81,8 +38,7 @@ bool removeSkill(const QString& question, const QString& table, int entryId)
         RefreshJetCache(removal.connection(), session().IsAccess);
         ui::MsgBox(QStringLiteral("That skill may be in use elsewhere. Try again later."), ui::vbInformation);
     } catch (const db::DbError& e) {
-        removal.rollback();
-        showUnexpected(e);
+        removal.fail(e);
     }
     return false;
 }
@@ -117,7 +73,7 @@ bool RemoveAgencySkill(int entryId)
 
 bool RemoveCase(int caseId)
 {
-    Removal removal;
+    RemovalSession removal;
     if (!removal.open())
         return false;
     db::Connection& conn = removal.connection();
@@ -155,8 +111,7 @@ bool RemoveCase(int caseId)
         removal.rollback();
         ui::MsgBox(QStringLiteral("The case may be in use elsewhere. Try again later."), ui::vbInformation);
     } catch (const db::DbError& e) {
-        removal.rollback();
-        showUnexpected(e);
+        removal.fail(e);
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "disqualifications/RemoveEntry.h"
 
 #include "core/Connections.h"
+#include "core/RemovalSession.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
@@ -18,11 +19,11 @@ namespace {
 bool removeEntry(int id)
 {
     const core::Session& s = core::session();
-    db::Connection conn;
-    if (!core::OpenConnection(conn, s.MainConnectionString, false))
+    core::RemovalSession removal;
+    if (!removal.open())
         return false;
+    db::Connection& conn = removal.connection();
     bool removed = false;
-    bool inTrans = false;
     try {
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM Blacklist WHERE [ID] = ?"), conn, db::CursorType::Keyset,
@@ -34,29 +35,20 @@ bool removeEntry(int id)
         } else if (ui::MsgBox(QStringLiteral("Are you sure you want to remove this disqualification entry?"),
                               ui::vbYesNo | ui::vbQuestion)
                    == ui::vbYes) {
-            conn.BeginTrans();
-            inTrans = true;
+            removal.begin();
             if (core::DeleteRecord(rs, false, s.IsAccess)) {
-                conn.CommitTrans();
+                removal.commit();
                 removed = true;
             } else {
-                conn.RollbackTrans();
+                removal.rollback();
                 ui::MsgBox(QStringLiteral("That entry may be in use elsewhere. Try again later."), ui::vbInformation);
             }
-            inTrans = false;
             core::RefreshJetCache(conn, s.IsAccess);
         }
         core::CloseRecordset(rs);
     } catch (const db::DbError& e) {
-        if (inTrans) {
-            try {
-                conn.RollbackTrans();
-            } catch (const db::DbError&) {
-            }
-        }
-        ui::MsgBox(QStringLiteral("Error #") + QString::number(e.number()) + u'\n' + e.description(), ui::vbCritical);
+        removal.fail(e);
     }
-    core::CloseConnection(conn);
     return removed;
 }
 

@@ -1,0 +1,50 @@
+#include "core/RemovalSession.h"
+
+#include "core/Connections.h"
+#include "core/Session.h"
+#include "platform/db/Error.h"
+#include "platform/ui/MsgBox.h"
+
+namespace core {
+
+RemovalSession::~RemovalSession()
+{
+    try {
+        rollback();
+        CloseConnection(conn_);
+    } catch (const db::DbError&) {
+    }
+}
+
+bool RemovalSession::open() { return OpenConnection(conn_, session().MainConnectionString, false); }
+
+void RemovalSession::begin()
+{
+    conn_.BeginTrans();
+    inTrans_ = true;
+}
+
+void RemovalSession::commit()
+{
+    conn_.CommitTrans();
+    inTrans_ = false;
+}
+
+void RemovalSession::rollback()
+{
+    if (inTrans_) {
+        inTrans_ = false;
+        conn_.RollbackTrans();
+    }
+}
+
+void RemovalSession::fail(const db::DbError& error)
+{
+    try {
+        rollback();
+    } catch (const db::DbError&) {
+    }
+    ui::MsgBox(QStringLiteral("Error #") + QString::number(error.number()) + u'\n' + error.description(), ui::vbCritical);
+}
+
+} // namespace core
