@@ -1,6 +1,7 @@
 // The PostgreSQL engine: the "SQL Server" data source.
 #include "platform/db/Backend.h"
 #include "platform/db/Error.h"
+#include "platform/db/IndexSql.h"
 #include "platform/db/LayerSettings.h"
 
 #include <QRegularExpression>
@@ -476,19 +477,12 @@ public:
 
     QStringList createIndexSql(const QString& table, const IndexDef& i) override
     {
-        if (i.primary)
-            return {}; // made with the ID column
-        QStringList cols;
-        for (int k = 0; k < i.columns.size(); ++k)
-            cols << q(i.columns[k]) + ((k < i.descending.size() && i.descending[k]) ? QStringLiteral(" DESC") : QString());
-        return {QStringLiteral("CREATE ") + (i.unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
-                + q(physicalIndexName(table, i.name)) + QStringLiteral(" ON ") + q(table) + QStringLiteral(" (")
-                + cols.join(QStringLiteral(", ")) + u')'};
+        return createIndexStatements(table, i, Engine::Postgres);
     }
 
     QString dropIndexSql(const QString&, const QString& physicalName) override
     {
-        return QStringLiteral("DROP INDEX ") + q(physicalName);
+        return dropIndexStatement(physicalName, Engine::Postgres);
     }
 
     void afterExplicitId(const QString& table) override

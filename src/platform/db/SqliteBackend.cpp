@@ -2,6 +2,7 @@
 #include "platform/db/Backend.h"
 #include "platform/db/Error.h"
 #include "platform/db/FileLocks.h"
+#include "platform/db/IndexSql.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/SqliteSupport.h"
 
@@ -473,19 +474,12 @@ public:
 
     QStringList createIndexSql(const QString& table, const IndexDef& i) override
     {
-        if (i.primary)
-            return {}; // the ID column is the key
-        QStringList cols;
-        for (int k = 0; k < i.columns.size(); ++k)
-            cols << q(i.columns[k]) + ((k < i.descending.size() && i.descending[k]) ? QStringLiteral(" DESC") : QString());
-        return {QStringLiteral("CREATE ") + (i.unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
-                + q(physicalIndexName(table, i.name)) + QStringLiteral(" ON ") + q(table) + QStringLiteral(" (")
-                + cols.join(QStringLiteral(", ")) + u')'};
+        return createIndexStatements(table, i, Engine::Sqlite);
     }
 
     QString dropIndexSql(const QString&, const QString& physicalName) override
     {
-        return QStringLiteral("DROP INDEX ") + q(physicalName);
+        return dropIndexStatement(physicalName, Engine::Sqlite);
     }
 
     void afterExplicitId(const QString&) override {} // AUTOINCREMENT moves past explicit IDs
