@@ -253,7 +253,9 @@ void frmCrystalXI::LoadReportWindow()
     txtEmailMessage_->setPlainText(request_.EmailMessage);
     // 6. Select and Sort
     const bool hasSelection = !request_.SelectInfo.isEmpty();
-    SelectButton_->setEnabled(!hasSelection);
+    // without the saved-query windows there is nothing to choose from
+    const bool canSelect = bool(platform::AppContext::instance().get<SelectAndSortHook>().opener);
+    SelectButton_->setEnabled(!hasSelection && canSelect);
     SelectButton_->setToolTip(hasSelection ? QStringLiteral("You cannot select. This report already has criteria defined.")
                                            : QString());
 }

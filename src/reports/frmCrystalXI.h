@@ -43,7 +43,7 @@ public:
     void LoadReportWindow();
 
     // Opens the saved-query list for this window (registered by the
-    // query-builder windows at start-up); none: Select and Sort does nothing.
+    // query-builder windows at start-up); none: Select and Sort is disabled.
     static void setSelectAndSortOpener(std::function<void(frmCrystalXI&)> opener);
 
 protected:

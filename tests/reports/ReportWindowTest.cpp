@@ -115,6 +115,8 @@ protected:
 
 TEST_P(ReportWindowTest, ARequestWithTheRequiredPropertiesShowsTitleOrganisationAndScreen)
 {
+    int opened = 0;
+    frmCrystalXI::setSelectAndSortOpener([&opened](frmCrystalXI&) { ++opened; });
     ReportRequest r = skills();
     frmCrystalXI& w = show(r);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Skills Listing"));
@@ -122,8 +124,16 @@ TEST_P(ReportWindowTest, ARequestWithTheRequiredPropertiesShowsTitleOrganisation
     EXPECT_TRUE(child<QRadioButton>(w, "Option1")->isChecked());
     EXPECT_FALSE(child<QGroupBox>(w, "fraEmail")->isVisible());
     EXPECT_TRUE(child<QPushButton>(w, "SelectButton")->isEnabled());
+    child<QPushButton>(w, "SelectButton")->click();
+    EXPECT_EQ(opened, 1);
     EXPECT_EQ(child<QLineEdit>(w, "txtEmailSubject")->text(), QStringLiteral("Skills Listing"));
     EXPECT_FALSE(child<QCheckBox>(w, "Check1")->isChecked());
+}
+
+TEST_P(ReportWindowTest, WithoutTheSavedQueryWindowsSelectAndSortIsDisabled)
+{
+    frmCrystalXI& w = show(skills());
+    EXPECT_FALSE(child<QPushButton>(w, "SelectButton")->isEnabled());
 }
 
 TEST_P(ReportWindowTest, RequestsThatLackWhatTheyNeedAreTold)
