@@ -91,6 +91,13 @@ void CVMenu::refreshWaitingList(Selection selection)
         }
     }
 
+    // a message reads across the whole row; entries keep their columns
+    const bool spanned = grdWaitingList->columnSpan(0, 0) > 1;
+    if (model_->showingMessage() && !spanned)
+        grdWaitingList->setSpan(0, 0, 1, model_->columnCount());
+    else if (!model_->showingMessage() && spanned)
+        grdWaitingList->clearSpans();
+
     // the current row before anything is painted again
     if (model_->showingMessage()) {
         setCurrentWaitingRow(0);

@@ -97,6 +97,8 @@ TEST_P(WaitingList, MessageRowsDuringPostingAndForAnEmptyList)
     CVMenu& m = openMenu();
     EXPECT_TRUE(m.ShowingMessageRow());
     EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Waiting List Empty")}));
+    // the message reads across the row, not cut off in the first column
+    EXPECT_EQ(m.grdWaitingList->columnSpan(0, 0), m.grdWaitingList->model()->columnCount());
 
     addEntry(QStringLiteral("Amy"), QStringLiteral("Able"), db::Value(), at(9, 0));
     core::session().PostingInProgress = true;
@@ -115,6 +117,7 @@ TEST_P(WaitingList, MessageRowsDuringPostingAndForAnEmptyList)
     core::session().PostingInProgress = false;
     m.Timer1_Timer();
     EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Amy")}));
+    EXPECT_EQ(m.grdWaitingList->columnSpan(0, 0), 1);
 }
 
 TEST_P(WaitingList, RemovingAnEntry)
