@@ -205,6 +205,14 @@ public:
         if (rows.empty())
             return;
         const QByteArray text = sql.toUtf8();
+        // a failed batch must not abort the caller's transaction either
+        const bool guarded = inTx_;
+        if (guarded)
+            simple("SAVEPOINT corvane_batch");
+        auto undo = [&] {
+            if (guarded)
+                Result back(PQexec(conn_, "ROLLBACK TO SAVEPOINT corvane_batch; RELEASE SAVEPOINT corvane_batch"));
+        };
         // parsed once: the server infers each parameter's type from its place
         bool prepared = false;
         {
@@ -217,8 +225,11 @@ public:
                 Result end(PQexec(conn_, prepared ? "RELEASE SAVEPOINT corvane_prepare"
                                                   : "ROLLBACK TO SAVEPOINT corvane_prepare; RELEASE SAVEPOINT corvane_prepare"));
         }
-        if (PQenterPipelineMode(conn_) != 1)
-            throw DbError(err::Command, QString::fromUtf8(PQerrorMessage(conn_)));
+        if (PQenterPipelineMode(conn_) != 1) {
+            const QString message = QString::fromUtf8(PQerrorMessage(conn_));
+            undo();
+            throw DbError(err::Command, message);
+        }
         std::vector<Bound> bound;
         bound.reserve(rows.size());
         size_t sent = 0;
@@ -253,6 +264,7 @@ public:
                 PQpipelineSync(conn_);
                 drain(sent);
                 PQexitPipelineMode(conn_);
+                undo();
                 if (prepared)
                     Result gone(PQexec(conn_, "DEALLOCATE corvane_batch"));
                 throw DbError(err::Command, QStringLiteral("The statement has %1 parameters; %2 values were given.")
@@ -279,6 +291,10 @@ public:
             drain(sent);
         }
         PQexitPipelineMode(conn_);
+        if (!firstError.isEmpty())
+            undo();
+        else if (guarded)
+            simple("RELEASE SAVEPOINT corvane_batch");
         if (prepared)
             Result gone(PQexec(conn_, "DEALLOCATE corvane_batch"));
         if (!firstError.isEmpty())

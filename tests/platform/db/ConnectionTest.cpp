@@ -48,6 +48,21 @@ TEST_P(ConnectionTest, TransactionSurvivesAFailedStatement)
     EXPECT_FALSE(c.InTransaction());
 }
 
+TEST_P(ConnectionTest, TransactionSurvivesAFailedBatch)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    c.BeginTransaction();
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('before')"));
+    EXPECT_THROW(c.ExecuteBatch(QStringLiteral("INSERT INTO [Things Table] ([Last Name], Code) VALUES (?, ?)"),
+                                {{QStringLiteral("a"), QStringLiteral("ok")}, {QStringLiteral("b"), QStringLiteral("too long")}}),
+                 db::DbError);
+    c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('after')"));
+    c.CommitTransaction();
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] IN ('before', 'after')")).toInt(), 2);
+}
+
 TEST_P(ConnectionTest, ClosingRollsBackAnOpenTransaction)
 {
     {
