@@ -611,14 +611,15 @@ void Recordset::Delete()
     try {
         if (own)
             b.begin();
-        if (session) {
-            const detail::StatementResult before = b.run(QStringLiteral("SELECT * FROM ") + t + where, {Value(id)}, 1);
-            if (!before.rows.empty())
-                session->record(RowImage{RowImage::Kind::Deleted, baseTable_, id, before.columns, before.rows[0], {}, {}});
-        }
+        detail::StatementResult before;
+        if (session)
+            before = b.run(QStringLiteral("SELECT * FROM ") + t + where, {Value(id)}, 1);
         b.run(QStringLiteral("DELETE FROM ") + t + where, {Value(id)}, 1);
         if (own)
             b.commit();
+        // only a row that is gone has anything to put back
+        if (session && !before.rows.empty())
+            session->record(RowImage{RowImage::Kind::Deleted, baseTable_, id, before.columns, before.rows[0], {}, {}});
     } catch (...) {
         if (own)
             b.rollback();

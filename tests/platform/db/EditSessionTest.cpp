@@ -1,10 +1,27 @@
 #include "LayerFixture.h"
 
+#include "platform/db/Backend.h"
 #include "platform/db/Error.h"
 
 using namespace layertest;
 
-class EditSessionTest : public testenv::EngineTest {};
+class EditSessionTest : public testenv::EngineTest {
+protected:
+    // A trigger that refuses to delete the row with this ID.
+    void refuseDeleting(db::Connection& c, qint64 id)
+    {
+        const QString t = db::quoteIdentifier(u"Things Table", engine());
+        const QString test = QStringLiteral("OLD.") + db::quoteIdentifier(u"ID", engine()) + QStringLiteral(" = ") + QString::number(id);
+        if (isSqlite()) {
+            c.backend().run(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON ") + t + QStringLiteral(" WHEN ") + test
+                                + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'kept'); END"), {}, 0);
+            return;
+        }
+        c.backend().run(QStringLiteral("CREATE FUNCTION keep() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF ") + test
+                            + QStringLiteral(" THEN RAISE EXCEPTION 'kept'; END IF; RETURN OLD; END $$"), {}, 0);
+        c.backend().run(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON ") + t + QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION keep()"), {}, 0);
+    }
+};
 INSTANTIATE_ENGINE_TESTS(EditSessionTest);
 
 TEST_P(EditSessionTest, RollbackPutsBackEveryRowItWrote)
@@ -59,4 +76,21 @@ TEST_P(EditSessionTest, CommitKeepsTheWrites)
     c.CommitTrans();
     c.RollbackTrans(); // nothing left to undo
     EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 1).toString(), QStringLiteral("Kept"));
+}
+
+TEST_P(EditSessionTest, AFailedDeleteLeavesNothingToPutBack)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    refuseDeleting(c, 2);
+    c.BeginTrans();
+    c.Execute(QStringLiteral("UPDATE [Things Table] SET [Last Name] = 'Edited' WHERE ID = 1"));
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 2"), c, db::CursorType::Keyset, db::LockType::Optimistic);
+    EXPECT_THROW(rs.Delete(), db::DbError);
+    EXPECT_THROW(c.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE ID = 2")), db::DbError);
+    c.RollbackTrans();
+    EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 1).toString(), QStringLiteral("Smith"));
+    EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 2).toString(), QStringLiteral("jones"));
 }
