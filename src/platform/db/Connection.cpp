@@ -193,6 +193,8 @@ long long Connection::Execute(const QString& sql, const Params& params)
     const CatalogTable* known = catalog().table(shape.table);
     const QString table = known ? known->name : shape.table;
     const QString t = u'[' + table + u']';
+    // the images reach the session only once the write is committed
+    std::vector<RowImage> images;
     b.begin();
     try {
         long long affected = 0;
@@ -203,7 +205,7 @@ long long Connection::Execute(const QString& sql, const Params& params)
                 b.afterExplicitId(table);
             const auto added = runText(*this, QStringLiteral("SELECT ID FROM ") + t + QStringLiteral(" WHERE ID > ?"), {Value(before)});
             for (const auto& row : added.rows)
-                session_->record(RowImage{RowImage::Kind::Inserted, table, row[0].toLong(), {}, {}, {}, {}});
+                images.push_back(RowImage{RowImage::Kind::Inserted, table, row[0].toLong(), {}, {}, {}, {}});
         } else {
             Params whereParams(params.begin() + std::min<size_t>(size_t(shape.parametersBeforeWhere), params.size()), params.end());
             const QString where = shape.whereClause.isEmpty() ? QString() : QStringLiteral(" WHERE ") + shape.whereClause;
@@ -217,7 +219,7 @@ long long Connection::Execute(const QString& sql, const Params& params)
                 for (const auto& row : before.rows) {
                     const qint64 id = row[size_t(idCol)].toLong();
                     if (shape.kind == StatementShape::Kind::Delete) {
-                        session_->record(RowImage{RowImage::Kind::Deleted, table, id, before.columns, row, {}, {}});
+                        images.push_back(RowImage{RowImage::Kind::Deleted, table, id, before.columns, row, {}, {}});
                         continue;
                     }
                     const auto after = runText(*this, QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" WHERE ID = ?"), {Value(id)});
@@ -235,11 +237,13 @@ long long Connection::Execute(const QString& sql, const Params& params)
                         im.types.push_back(int(before.types[size_t(c)]));
                     }
                     if (!im.columns.isEmpty())
-                        session_->record(std::move(im));
+                        images.push_back(std::move(im));
                 }
             }
         }
         b.commit();
+        for (RowImage& im : images)
+            session_->record(std::move(im));
         return affected;
     } catch (...) {
         b.rollback();

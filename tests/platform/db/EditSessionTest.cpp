@@ -21,6 +21,16 @@ protected:
                             + QStringLiteral(" THEN RAISE EXCEPTION 'kept'; END IF; RETURN OLD; END $$"), {}, 0);
         c.backend().run(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON ") + t + QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION keep()"), {}, 0);
     }
+    // A row of another table that refers to this ID, checked only at commit.
+    void referToAtCommit(db::Connection& c, qint64 id)
+    {
+        const auto q = [&](QStringView name) { return db::quoteIdentifier(name, engine()); };
+        if (isSqlite())
+            c.backend().run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, 0);
+        c.backend().run(QStringLiteral("CREATE TABLE Kids (") + q(u"ID") + QStringLiteral(" integer PRIMARY KEY, Parent integer REFERENCES ")
+                            + q(u"Things Table") + u'(' + q(u"ID") + QStringLiteral(") DEFERRABLE INITIALLY DEFERRED)"), {}, 0);
+        c.backend().run(QStringLiteral("INSERT INTO Kids VALUES (1, ") + QString::number(id) + u')', {}, 0);
+    }
 };
 INSTANTIATE_ENGINE_TESTS(EditSessionTest);
 
@@ -90,6 +100,21 @@ TEST_P(EditSessionTest, AFailedDeleteLeavesNothingToPutBack)
     rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 2"), c, db::CursorType::Keyset, db::LockType::Optimistic);
     EXPECT_THROW(rs.Delete(), db::DbError);
     EXPECT_THROW(c.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE ID = 2")), db::DbError);
+    c.RollbackTrans();
+    EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 1).toString(), QStringLiteral("Smith"));
+    EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 2).toString(), QStringLiteral("jones"));
+}
+
+TEST_P(EditSessionTest, AWriteWhoseCommitFailsLeavesNothingToPutBack)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    referToAtCommit(c, 2);
+    c.BeginTrans();
+    c.Execute(QStringLiteral("UPDATE [Things Table] SET [Last Name] = 'Edited' WHERE ID = 1"));
+    EXPECT_THROW(c.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE ID = 2")), db::DbError);
+    EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 2).toString(), QStringLiteral("jones"));
     c.RollbackTrans();
     EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 1).toString(), QStringLiteral("Smith"));
     EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 2).toString(), QStringLiteral("jones"));
