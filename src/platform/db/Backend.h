@@ -107,8 +107,9 @@ namespace db { class Connection; }
 
 namespace db::detail {
 
-// Runs one of the system's texts (rewritten, catalog refreshed when needed).
-StatementResult runText(Connection& connection, const QString& sql, const Params& params);
+// Runs one of the system's texts (rewritten, catalog refreshed when needed);
+// suffix is appended to the engine's text.
+StatementResult runText(Connection& connection, const QString& sql, const Params& params, const QString& suffix = QString());
 
 std::unique_ptr<Backend> openSqlite(const ConnectionInfo& info);
 std::unique_ptr<Backend> openPostgres(const ConnectionInfo& info);

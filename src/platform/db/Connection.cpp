@@ -139,7 +139,7 @@ bool insertsExplicitId(const QString& sql)
 namespace detail {
 // Runs a system text through the rewrite; reloads the catalog once when the
 // text names something the cached catalog does not know.
-StatementResult runText(Connection& c, const QString& sql, const Params& params)
+StatementResult runText(Connection& c, const QString& sql, const Params& params, const QString& suffix)
 {
     for (int attempt = 0;; ++attempt) {
         Backend& b = c.backend();
@@ -154,6 +154,11 @@ StatementResult runText(Connection& c, const QString& sql, const Params& params)
             if (sh.rewrites.size() > 2000)
                 sh.rewrites.clear();
             sh.rewrites.insert(sql, rw);
+        }
+        if (!suffix.isEmpty()) {
+            while (rw.sql.endsWith(u';') || (!rw.sql.isEmpty() && rw.sql.back().isSpace()))
+                rw.sql.chop(1);
+            rw.sql += suffix;
         }
         try {
             return b.run(rw.sql, params, rw.parameterCount);
@@ -198,11 +203,19 @@ long long Connection::Execute(const QString& sql, const Params& params)
     b.begin();
     try {
         long long affected = 0;
-        if (shape.kind == StatementShape::Kind::Insert) {
+        if (shape.kind == StatementShape::Kind::Insert && b.engine() == Engine::Postgres) {
+            // the server hands back exactly the rows this statement added (rows
+            // that others commit meanwhile are theirs)
+            const auto added = runText(*this, sql, params, QStringLiteral(" RETURNING ") + quoteIdentifier(u"ID", Engine::Postgres));
+            affected = added.affected;
+            if (insertsExplicitId(sql))
+                b.afterExplicitId(table);
+            for (const auto& row : added.rows)
+                images.push_back(RowImage{RowImage::Kind::Inserted, table, row[0].toLong(), {}, {}, {}, {}});
+        } else if (shape.kind == StatementShape::Kind::Insert) {
+            // writers take turns on the file: every row above the highest ID is this statement's
             const qint64 before = runText(*this, QStringLiteral("SELECT max(ID) FROM ") + t, {}).rows.at(0).at(0).toLong();
             affected = runText(*this, sql, params).affected;
-            if (b.engine() == Engine::Postgres && insertsExplicitId(sql))
-                b.afterExplicitId(table);
             const auto added = runText(*this, QStringLiteral("SELECT ID FROM ") + t + QStringLiteral(" WHERE ID > ?"), {Value(before)});
             for (const auto& row : added.rows)
                 images.push_back(RowImage{RowImage::Kind::Inserted, table, row[0].toLong(), {}, {}, {}, {}});

@@ -3,6 +3,12 @@
 #include "platform/db/Backend.h"
 #include "platform/db/Error.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
 using namespace layertest;
 
 class EditSessionTest : public testenv::EngineTest {
@@ -118,4 +124,42 @@ TEST_P(EditSessionTest, AWriteWhoseCommitFailsLeavesNothingToPutBack)
     c.RollbackTrans();
     EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 1).toString(), QStringLiteral("Smith"));
     EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 2).toString(), QStringLiteral("jones"));
+}
+
+TEST_P(EditSessionTest, RollbackKeepsARowAnotherAddedMeanwhile)
+{
+    if (isSqlite())
+        GTEST_SKIP() << "writers take turns on the file";
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    // another session holds the session's insert in a trigger until it has added its own row
+    auto other = db::detail::openPostgres(c.info());
+    other->setShared(std::make_shared<db::detail::SharedDatabase>());
+    other->run(QStringLiteral("SELECT pg_advisory_lock(4242)"), {}, 0);
+    c.backend().run(QStringLiteral("CREATE FUNCTION hold() RETURNS trigger LANGUAGE plpgsql AS "
+                                   "$$ BEGIN PERFORM pg_advisory_xact_lock_shared(4242); RETURN NEW; END $$"), {}, 0);
+    c.backend().run(QStringLiteral("CREATE TRIGGER hold BEFORE INSERT ON \"Things Table\" FOR EACH ROW EXECUTE FUNCTION hold()"), {}, 0);
+    c.BeginTrans();
+    std::atomic<bool> inserted = false;
+    std::thread session([&] {
+        try {
+            c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('mine')"));
+            inserted = true;
+        } catch (...) {
+        }
+    });
+    QElapsedTimer t;
+    t.start();
+    while (other->run(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted"), {}, 0)
+               .rows.at(0).at(0).toInt() == 0
+           && t.elapsed() < 10000)
+        QThread::msleep(20);
+    other->run(QStringLiteral("INSERT INTO \"Things Table\" (\"Last Name\") VALUES ('theirs')"), {}, 0);
+    other->run(QStringLiteral("SELECT pg_advisory_unlock(4242)"), {}, 0);
+    session.join();
+    ASSERT_TRUE(inserted);
+    c.RollbackTrans();
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] = 'theirs'")).toInt(), 1);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] = 'mine'")).toInt(), 0);
 }
