@@ -117,6 +117,7 @@ Value Field::value() const { return rs_->cell(index_); }
 Value Field::originalValue() const
 {
     rs_->requireRow();
+    rs_->requireField(index_);
     if (rs_->editMode_ == EditMode::Add)
         return Value();
     return rs_->rows_[size_t(rs_->pos_)][size_t(index_)];
@@ -415,9 +416,17 @@ void Recordset::requireUpdatable() const
         throw DbError(err::NotUpdatable, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype."));
 }
 
+void Recordset::requireField(int index) const
+{
+    // a field taken before the recordset was opened on another source
+    if (index < 0 || index >= int(columns_.size()))
+        throw DbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+}
+
 const Value& Recordset::cell(int index) const
 {
     requireRow();
+    requireField(index);
     if (editMode_ != EditMode::None)
         return buffer_[size_t(index)];
     return rows_[size_t(pos_)][size_t(index)];
@@ -427,6 +436,7 @@ void Recordset::setCell(int index, const Value& v)
 {
     requireRow();
     requireUpdatable();
+    requireField(index);
     const Column& col = columns_[size_t(index)];
     if (!col.fromBase)
         throw DbError(err::NotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(col.name));

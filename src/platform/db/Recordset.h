@@ -114,6 +114,7 @@ private:
 
     int indexOf(QStringView name) const;
     void requireRow() const;
+    void requireField(int index) const;
     void requireUpdatable() const;
     const Value& cell(int index) const;
     void setCell(int index, const Value& v);

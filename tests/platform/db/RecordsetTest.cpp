@@ -68,6 +68,21 @@ TEST_P(RecordsetTest, CancelledEditLeavesTheRowAndReadOnlyRefuses)
     EXPECT_FALSE(joined.Updatable());
 }
 
+TEST_P(RecordsetTest, AFieldOfAnEarlierSourceIsRefused)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table]"), c, db::CursorType::Keyset, db::LockType::Optimistic);
+    db::Field code = rs[u"Code"];
+    rs.Open(QStringLiteral("SELECT ID, [Last Name] FROM [Things Table]"), c, db::CursorType::Keyset, db::LockType::Optimistic);
+    EXPECT_THROW(code.value(), db::DbError);
+    EXPECT_THROW(code.originalValue(), db::DbError);
+    EXPECT_THROW(code = db::Value(QStringLiteral("x")), db::DbError);
+    EXPECT_EQ(rs.editMode(), db::EditMode::None);
+}
+
 TEST_P(RecordsetTest, AChangedColumnIsNotOverwritten)
 {
     db::Connection a, b;
