@@ -46,6 +46,9 @@ public:
     Combination(int destination, int source, int savedPointer)
         : destination_(destination), source_(source), saved_(savedPointer) {}
 
+    // True once the source client's row has been deleted.
+    bool sourceDeleted() const { return sourceDeleted_; }
+
     CombineOutcome run()
     {
         if (!OpenConnection(conn_, session().MainConnectionString, false))
@@ -155,7 +158,9 @@ private:
         if (rs.RecordCount() > 1) {
             box(QStringLiteral("Found multiple client records to delete. This should never happen."), ui::vbCritical);
         } else if (!rs.Eof() && claim(rs, QStringLiteral("First Name"))) {
-            if (!DeleteRecord(rs, true, session().IsAccess))
+            if (DeleteRecord(rs, true, session().IsAccess))
+                sourceDeleted_ = true;
+            else
                 giveUp(rs);
         }
         CloseRecordset(rs);
@@ -187,6 +192,7 @@ private:
     const int saved_;
     db::Connection conn_;
     bool complete_ = true;
+    bool sourceDeleted_ = false;
 };
 
 } // namespace
@@ -198,9 +204,10 @@ CombineOutcome CombineClientRecords(int destinationId, int sourceId, QWidget*)
         return CombineOutcome::Refused;
     const int saved = ui::mousePointer();
     ui::WaitCursor hourglass;
-    const CombineOutcome outcome = Combination(destinationId, sourceId, saved).run();
-    // the photo follows only a whole combination; otherwise the source keeps it
-    if (outcome == CombineOutcome::Complete)
+    Combination combination(destinationId, sourceId, saved);
+    const CombineOutcome outcome = combination.run();
+    // the photo follows a source that is gone; a source that stays keeps it
+    if (outcome == CombineOutcome::Complete || combination.sourceDeleted())
         MergeClientPhoto(destinationId, sourceId);
     return outcome;
 }

@@ -10,6 +10,7 @@ enum class CombineOutcome {
     Complete,   // every row moved, the source deleted, the note written, the photo dealt with
     Incomplete, // a row could not be claimed or written: the rows moved so far stay with the
                 // destination, the source and its photo stay; running it again moves the rest
+                // (when only the note could not be written, the source is gone and its photo moved)
     Refused,    // nothing done: the IDs are equal, the destination is not on file ("Cannot find
                 // destination client record. ..."), or the main database could not be opened
 };

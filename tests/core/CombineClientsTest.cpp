@@ -232,3 +232,26 @@ TEST_P(CombineClientsTest, AFailedPhotoCopyLeavesTheSourcesPhotoAndSaysSo)
     EXPECT_EQ(readPhoto(kSource), QByteArray("source photo"));
     EXPECT_EQ(QDir(folder().path() + QStringLiteral("/Photos")).entryList(QDir::Files), QStringList{QStringLiteral("12.bmp")});
 }
+
+TEST_P(CombineClientsTest, ABusyDestinationAfterTheSourceIsGoneStillGetsThePhoto)
+{
+    addRow("Cases", "People ID", kSource);
+    ASSERT_NO_FATAL_FAILURE(writePhoto(kSource, "source photo"));
+    CoreProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
+    ASSERT_EQ(other.send(QStringLiteral("claim Clients %1 First+Name").arg(kDest)), QStringLiteral("ok 0"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "apparently being updated elsewhere");
+        if (isSqlite())
+            boxes.answer(ui::vbOK, "Current Computers In Use:");
+        boxes.answer(ui::vbOK, "Unable to record combine in client record.");
+        EXPECT_EQ(core::CombineClientRecords(kDest, kSource), core::CombineOutcome::Incomplete);
+    }
+    ASSERT_EQ(other.send(QStringLiteral("cancel")), QStringLiteral("ok 1"));
+    // the rows and the source row are gone from the source: its photo must not stay behind
+    EXPECT_EQ(count("Cases", "People ID", kDest), 1);
+    EXPECT_FALSE(clientExists(kSource));
+    EXPECT_EQ(notesOf(kDest), QString());
+    EXPECT_EQ(readPhoto(kDest), QByteArray("source photo"));
+    EXPECT_FALSE(QFile::exists(photo(kSource)));
+}
