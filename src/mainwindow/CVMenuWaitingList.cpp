@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
@@ -67,7 +68,11 @@ void CVMenu::refreshWaitingList(Selection selection)
         rememberedRow >= 0 && !model_->showingMessage() ? model_->entries()[size_t(rememberedRow)].id : -1;
 
     lblCaption->setText(QStringLiteral("Updating Waiting List as of ") + nowText());
+    // the window events let through may close this window (the session ending)
+    const QPointer<CVMenu> alive(this);
     ui::DoEvents();
+    if (!alive || !isLoaded())
+        return;
 
     const core::Session& s = core::session();
     if (s.PostingInProgress) {
@@ -112,6 +117,8 @@ void CVMenu::refreshWaitingList(Selection selection)
 
     lblCaption->setText(QStringLiteral("Current Waiting List as of ") + nowText());
     ui::DoEvents();
+    if (!alive || !isLoaded())
+        return;
     if (!Timer1->isActive())
         Timer1->start();
     refreshing_ = false;

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 
@@ -190,6 +191,18 @@ TEST_P(WaitingList, GridKeysOpenTheEntryWindowOnce)
     boxes.answer(ui::vbOK, "That window is already open with another record.");
     m.AddWaitingListEntry();
     EXPECT_EQ(entry->DataID(), amy);
+}
+
+TEST_P(WaitingList, TheMainWindowClosedDuringARefreshEndsTheRefresh)
+{
+    addEntry(QStringLiteral("Amy"), QStringLiteral("Able"), db::Value(), at(9, 0));
+    CVMenu& m = openMenu();
+    QPointer<CVMenu> menu(&m);
+    // the session ends while the refresh lets window events through
+    QTimer::singleShot(0, &m, [&m] { m.unload(ui::vbAppTaskManager); });
+    m.Timer1_Timer();
+    EXPECT_EQ(ui::findForm<CVMenu>(), nullptr);
+    EXPECT_TRUE(!menu || !menu->Timer1->isActive()) << "no refresh ticks for a closed window";
 }
 
 TEST_P(WaitingList, ThePictureLayoutWhenTheListIsNotUsed)
