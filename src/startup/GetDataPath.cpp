@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 namespace startup {
@@ -306,12 +307,15 @@ int GetDataPath::SearchDriveForData(const QString& drive)
 {
     if (!activated_)
         prepare();
+    // the window events let through during the search may close this window
+    const QPointer<GetDataPath> alive(this);
+    const QString app = dbApp;
     QStringList found;
     {
         ui::WaitCursor wait;
-        found = FoldersWithData(drive, dbApp, [] { ui::DoEvents(); });
+        found = FoldersWithData(drive, app, [] { ui::DoEvents(); });
     }
-    if (found.isEmpty())
+    if (!alive || !isLoaded() || found.isEmpty())
         return 0;
     if (found.size() == 1) {
         if (ui::MsgBox(QStringLiteral("Found one copy at ") + found.first() + QStringLiteral(" on drive ") + drive
@@ -346,10 +350,13 @@ void GetDataPath::cmdLocate_Click()
         return;
     }
     int chosen = 0;
+    const QPointer<GetDataPath> alive(this);
     for (const QString& d : drives) {
         const DriveKind kind = VolumeKind(d);
         if (kind == DriveFixed || kind == DriveRemote)
             chosen = SearchDriveForData(d);
+        if (!alive || !isLoaded())
+            return; // closed during the search
         if (chosen)
             break;
     }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace startuptest;
 
@@ -144,6 +145,18 @@ TEST_F(GetDataPathTest, LocateOffersTheFoldersThatHoldTheData)
     boxes.answer(ui::vbYes, "Found one copy at ");
     EXPECT_EQ(d.SearchDriveForData(drive), 1);
     EXPECT_EQ(d.txtDataPath->text(), drive + u'/');
+}
+
+TEST_F(GetDataPathTest, ClosingTheWindowDuringTheSearchEndsTheSearch)
+{
+    const QString drive = folder_.file("drive");
+    makeFolder("drive/a/first", {"CV.MDB", "CV_USERS.MDB", "CV_SANDS.MDB"});
+    startup::GetDataPath& d = dialog("CV.MDB");
+    // the close box, clicked while the search lets window events through
+    QTimer::singleShot(0, &d, [&d] { d.unload(ui::vbFormControlMenu); });
+    EXPECT_EQ(d.SearchDriveForData(drive), 0); // nothing offered, nothing chosen
+    EXPECT_EQ(ui::findForm<startup::GetDataPath>(), nullptr);
+    EXPECT_FALSE(startup::ProgramEnding());
 }
 
 } // namespace
