@@ -32,6 +32,8 @@ QSet<QPair<QString, qint64>>& heldLocks() { return platform::AppContext::instanc
 
 const QString kSelectLocks = QStringLiteral(
     "SELECT * FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ? ORDER BY ID");
+const QString kSelectLockRow = QStringLiteral(
+    "SELECT * FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ? AND ID = ?");
 
 // The claim key that lockers of one record serialise on (no row needed).
 QString lockClaimKey(const QString& table) { return QStringLiteral("CV_Lock_Queue:") + table.toLower(); }
@@ -55,8 +57,9 @@ struct LockHolder {
 };
 
 // Looks for a holder and, when there is none, adds this session's row: one
-// short transaction under the record's lock-key claim.
-std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& table, std::int32_t id)
+// short transaction under the record's lock-key claim. The added row's ID
+// goes to lockRowId.
+std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& table, std::int32_t id, qint64& lockRowId)
 {
     const QString key = lockClaimKey(table);
     claimLockKey(connection, key, id);
@@ -75,6 +78,7 @@ std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& 
                                               "VALUES (?, ?, ?, ?, ?)"),
                                {db::Value(table), db::Value(id), db::Value(s.CurrentUserName), db::Value(s.CurrentWorkstationName),
                                 db::Value(platform::clock().now())});
+            lockRowId = connection.LastInsertId();
         }
         connection.CommitTransaction();
     } catch (...) {
@@ -90,16 +94,14 @@ std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& 
     return holder;
 }
 
-} // namespace
-
-bool LockRecord(const QString& table, std::int32_t id)
+bool lockRecord(const QString& table, std::int32_t id, qint64& lockRowId)
 {
     db::Connection connection;
     if (!OpenConnection(connection, session().MainConnectionString))
         return false;
     std::optional<LockHolder> holder;
     std::optional<db::DbError> failure;
-    const RetryOutcome outcome = RetryWrite([&] { holder = lookAndAdd(connection, table, id); }, false, failure);
+    const RetryOutcome outcome = RetryWrite([&] { holder = lookAndAdd(connection, table, id, lockRowId); }, false, failure);
     CloseConnection(connection);
     if (outcome == RetryOutcome::Failed) {
         ui::MsgBox(QStringLiteral("ERROR locking ") + table + QStringLiteral(" ID ") + QString::number(id) + QStringLiteral("\n\nError ")
@@ -120,7 +122,8 @@ bool LockRecord(const QString& table, std::int32_t id)
     return true;
 }
 
-bool UnlockRecord(const QString& table, std::int32_t id)
+// Deletes the first lock row of the record, or only the row lockRowId when it is not 0.
+bool unlockRecord(const QString& table, std::int32_t id, qint64 lockRowId)
 {
     db::Connection connection;
     if (!OpenConnection(connection, session().MainConnectionString))
@@ -129,7 +132,11 @@ bool UnlockRecord(const QString& table, std::int32_t id)
     bool failed = false;
     try {
         db::Recordset locks;
-        locks.Open(kSelectLocks, connection, db::CursorType::Keyset, db::LockType::Pessimistic, {db::Value(table), db::Value(id)});
+        if (lockRowId != 0)
+            locks.Open(kSelectLockRow, connection, db::CursorType::Keyset, db::LockType::Pessimistic,
+                       {db::Value(table), db::Value(id), db::Value(lockRowId)});
+        else
+            locks.Open(kSelectLocks, connection, db::CursorType::Keyset, db::LockType::Pessimistic, {db::Value(table), db::Value(id)});
         if (!locks.Eof()) {
             released = DeleteRecord(locks, true, session().IsAccess);
             failed = !released;
@@ -147,6 +154,16 @@ bool UnlockRecord(const QString& table, std::int32_t id)
     return released;
 }
 
+} // namespace
+
+bool LockRecord(const QString& table, std::int32_t id)
+{
+    qint64 lockRowId = 0;
+    return lockRecord(table, id, lockRowId);
+}
+
+bool UnlockRecord(const QString& table, std::int32_t id) { return unlockRecord(table, id, 0); }
+
 bool HoldsRecordLock(const QString& table, qint64 id) { return heldLocks().contains(heldKey(table, id)); }
 
 RecordLock::~RecordLock()
@@ -162,7 +179,8 @@ bool RecordLock::lock(const QString& table, std::int32_t id)
     release();
     table_ = table;
     id_ = id;
-    held_ = LockRecord(table, id);
+    lockRowId_ = 0;
+    held_ = lockRecord(table, id, lockRowId_);
     return held_;
 }
 
@@ -171,7 +189,8 @@ void RecordLock::release()
     if (!held_)
         return;
     held_ = false;
-    UnlockRecord(table_, id_);
+    // only the row it added: a lock removed meanwhile may have been taken by someone else
+    unlockRecord(table_, id_, lockRowId_);
 }
 
 } // namespace core

@@ -33,13 +33,14 @@ public:
 
     // LockRecord for this record (a lock held already is released first).
     bool lock(const QString& table, std::int32_t id);
-    // UnlockRecord when this object took the lock; nothing otherwise.
+    // Deletes the lock row this object added, when it took the lock; nothing otherwise.
     void release();
     bool held() const { return held_; }
 
 private:
     QString table_;
     std::int32_t id_ = 0;
+    qint64 lockRowId_ = 0; // the CV_Lock_Queue row it added
     bool held_ = false;
 };
 

@@ -100,6 +100,18 @@ TEST_P(RecordLocksTest, AWindowReleasesOnlyTheLockItTook)
     EXPECT_EQ(allLocks(), 0) << "a window that goes releases its lock";
 }
 
+TEST_P(RecordLocksTest, AWindowWhoseLockWasRemovedLeavesTheNextHoldersLockAlone)
+{
+    core::RecordLock editing;
+    ASSERT_TRUE(editing.lock(QStringLiteral("Clients"), 5));
+    // the lock is removed from the queue by hand and BOB takes the record
+    exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
+    exec(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name) VALUES ('Clients', 5, 'BOB', 'WS2')"));
+    editing.release();
+    EXPECT_EQ(locks(QStringLiteral("Clients"), 5), 1) << "BOB's lock stays";
+    EXPECT_FALSE(core::HoldsRecordLock(QStringLiteral("Clients"), 5));
+}
+
 TEST_P(RecordLocksTest, AnotherProcessIsRefusedWithTheHolderUntilTheUnlock)
 {
     ASSERT_TRUE(core::LockRecord(QStringLiteral("Clients"), 7));
