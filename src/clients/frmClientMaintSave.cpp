@@ -109,10 +109,10 @@ void frmClientMaint::rebuildWhenEdited()
     DisqualificationsEdited = false;
 }
 
+// OK checks the number even after a key went down on Cancel: only leaving
+// the box skips the check then (its caller asks CancelPressed).
 bool frmClientMaint::IsSSNValid()
 {
-    if (CancelPressed)
-        return true;
     txtSSN->setText(txtSSN->text().trimmed());
     const QString problem = SSNProblem(txtSSN->text());
     if (problem.isEmpty())

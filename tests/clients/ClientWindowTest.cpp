@@ -7,7 +7,9 @@
 #include "clients/frmClientCriminalMaint.h"
 #include "core/GeneralDate.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -237,7 +239,20 @@ TEST_P(ClientWindow, ValidationKeepsTheWindowOpen)
         ASSERT_TRUE(isOpen()) << c.message;
         EXPECT_TRUE(cell("Updated By", id).isNull()) << c.message;
     }
+    // a key that went down on Cancel earlier (Tab through it) does not let a
+    // malformed number through OK
     w->Text16->clear();
+    w->txtSSN->setText(QStringLiteral("12345"));
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(w->CancelButton, &tab);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Social Security Number must have 9 digits. Please check.");
+        w->OkButton_Click();
+    }
+    ASSERT_TRUE(isOpen());
+    EXPECT_TRUE(cell("Social Security Number", id).isNull());
+    w->txtSSN->clear();
     w->OkButton_Click();
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(cell("Education Level", id).toInt(), 12);
