@@ -123,9 +123,8 @@ bool DeleteFileChecked(const QString& path)
 {
     const QString p = platform::nativePath(path);
     QStringList targets;
-    QString folder, pattern;
-    splitPath(p, folder, pattern);
-    if (hasWildcard(pattern))
+    // only wildcards typed in the last part widen the delete; an empty last part names no file
+    if (hasWildcard(p.mid(p.lastIndexOf(u'/') + 1)))
         targets = matchingEntries(p, vbReadOnly | vbHidden, false);
     else
         targets << p;

@@ -96,9 +96,12 @@ TEST_F(FileToolsTest, DeleteFileCheckedReportsWhyItFailed)
         {dir.file(QStringLiteral("nofolder/x.mdb")), "Could not delete file.\nPath not found"},
         {dir.file(QStringLiteral("*.none")), "Could not delete file.\nFile not found"},
         {dir.file(QStringLiteral("Photos")), "Could not delete file.\nPath/File access error"},
+        // a folder with no file name names no file: nothing in it goes
+        {dir.file(QStringLiteral("Photos/")), "Could not delete file.\nPath/File access error"},
         // a file the system will not let go of (permission refused, also to root)
         {QStringLiteral("/proc/version"), "The file is in use by another person and cannot be deleted."},
     };
+    writeFile(dir.file(QStringLiteral("Photos/1.bmp")));
     for (const auto& c : cases) {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK);
@@ -108,6 +111,7 @@ TEST_F(FileToolsTest, DeleteFileCheckedReportsWhyItFailed)
         EXPECT_EQ(boxes.shown()[0].style, ui::vbCritical);
     }
     EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("Photos"))).isDir());
+    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("Photos/1.bmp"))));
 }
 
 TEST_F(FileToolsTest, TempFilesArePrivateAndUnique)
