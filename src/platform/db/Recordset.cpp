@@ -555,7 +555,7 @@ void Recordset::Update()
         endEdit();
         return;
     }
-    values.push_back(Value(id));
+    values.emplace_back(id);
     const QString idMark = detail::placeholder(b, int(values.size()));
     for (size_t i = 0; i < columns_.size(); ++i) {
         if (!changed_[i])

@@ -34,7 +34,7 @@ bool PagedRows::open()
     if (keys_.empty()) {
         // the columns of an empty list
         db::Params p = params_;
-        p.push_back(db::Value(0));
+        p.emplace_back(0);
         const db::ResultTable t = connection_.Query(query_.pageSql(1), p);
         columns_ = t.columns.mid(1);
         types_.assign(t.types.begin() + std::min<qsizetype>(1, qsizetype(t.types.size())), t.types.end());
