@@ -64,13 +64,7 @@ bool RemoveClient(int clientId)
                 for (const char* rows : kClientRows)
                     ok = ok && core::ExecuteSQL(conn, s.SQLDeleteVerb + QString::fromLatin1(rows), {db::Value(clientId)}) == 0;
                 ok = ok && core::DeleteRecord(client, false, s.IsAccess);
-                if (ok) {
-                    removal.commit();
-                    removed = true;
-                } else {
-                    removal.rollback();
-                    ui::MsgBox(QStringLiteral("That record may be in use elsewhere. Try again later."), ui::vbInformation);
-                }
+                removed = removal.end(ok, QStringLiteral("That record may be in use elsewhere. Try again later."));
                 core::RefreshJetCache(conn, s.IsAccess);
             }
             core::CloseRecordset(client);

@@ -38,6 +38,17 @@ void RemovalSession::rollback()
     }
 }
 
+bool RemovalSession::end(bool deleted, const QString& inUseMessage)
+{
+    if (deleted) {
+        commit();
+        return true;
+    }
+    rollback();
+    ui::MsgBox(inUseMessage, ui::vbInformation);
+    return false;
+}
+
 void RemovalSession::fail(const db::DbError& error)
 {
     try {

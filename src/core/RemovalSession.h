@@ -23,14 +23,18 @@ public:
     db::Connection& connection() { return conn_; }
 
     void begin();
-    void commit();
-    // Puts back what the transaction wrote; nothing when none is open.
-    void rollback();
+    // Ends what begin() started: commits when `deleted`, otherwise puts it
+    // back and shows `inUseMessage`. Answers `deleted`.
+    bool end(bool deleted, const QString& inUseMessage);
     // After an unexpected error: rolls back without throwing again, then
     // shows "Error #" with the number and the description.
     void fail(const db::DbError& error);
 
 private:
+    void commit();
+    // Puts back what the transaction wrote; nothing when none is open.
+    void rollback();
+
     db::Connection conn_;
     bool inTrans_ = false;
 };

@@ -29,14 +29,10 @@ bool removeSkill(const QString& question, const QString& table, int entryId)
             return false;
         }
         removal.begin();
-        if (DeleteRecord(rs, false, session().IsAccess)) {
-            removal.commit();
-            RefreshJetCache(removal.connection(), session().IsAccess);
-            return true;
-        }
-        removal.rollback();
+        const bool removed = removal.end(DeleteRecord(rs, false, session().IsAccess),
+                                         QStringLiteral("That skill may be in use elsewhere. Try again later."));
         RefreshJetCache(removal.connection(), session().IsAccess);
-        ui::MsgBox(QStringLiteral("That skill may be in use elsewhere. Try again later."), ui::vbInformation);
+        return removed;
     } catch (const db::DbError& e) {
         removal.fail(e);
     }
@@ -104,12 +100,7 @@ bool RemoveCase(int caseId)
                                     {db::Value(caseId)})
                              == 0;
         removed = removed && DeleteRecord(rs, false, session().IsAccess);
-        if (removed) {
-            removal.commit();
-            return true;
-        }
-        removal.rollback();
-        ui::MsgBox(QStringLiteral("The case may be in use elsewhere. Try again later."), ui::vbInformation);
+        return removal.end(removed, QStringLiteral("The case may be in use elsewhere. Try again later."));
     } catch (const db::DbError& e) {
         removal.fail(e);
     }

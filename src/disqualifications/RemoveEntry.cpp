@@ -36,13 +36,8 @@ bool removeEntry(int id)
                               ui::vbYesNo | ui::vbQuestion)
                    == ui::vbYes) {
             removal.begin();
-            if (core::DeleteRecord(rs, false, s.IsAccess)) {
-                removal.commit();
-                removed = true;
-            } else {
-                removal.rollback();
-                ui::MsgBox(QStringLiteral("That entry may be in use elsewhere. Try again later."), ui::vbInformation);
-            }
+            removed = removal.end(core::DeleteRecord(rs, false, s.IsAccess),
+                                  QStringLiteral("That entry may be in use elsewhere. Try again later."));
             core::RefreshJetCache(conn, s.IsAccess);
         }
         core::CloseRecordset(rs);
