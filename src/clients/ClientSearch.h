@@ -3,6 +3,7 @@
 // list window's search controls. Names are matched as prefixes without regard
 // to case; what the person typed is bound, with the LIKE wildcards in it
 // matched literally.
+#include "core/SqlWhere.h"
 #include "platform/db/Value.h"
 
 #include <QString>
@@ -28,10 +29,6 @@ struct ClientSearch {
 // first name only. A blank last name is Null, empty or all blanks.
 ClientSearch BuildClientSearch(const ClientSearchInput& input);
 
-// The bounds of the texts that start with `prefix` without regard to case,
-// for a range condition an index can serve: [low, high). False when the
-// prefix gives no such range (empty, or ending in a character that is not
-// ASCII).
-bool PrefixRange(const QString& prefix, QString& low, QString& high);
+using core::PrefixRange;
 
 } // namespace clients
