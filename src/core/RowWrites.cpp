@@ -46,8 +46,32 @@ void refuseWhenLockedElsewhere(db::Recordset& recordset)
 
 bool UpdateRecord(db::Recordset& recordset, bool refreshCache, bool isAccess, bool quiet)
 {
+    return UpdateRecordWith(recordset, {}, refreshCache, isAccess, quiet);
+}
+
+bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Connection&)>& alongside, bool refreshCache,
+                      bool isAccess, bool quiet)
+{
     std::optional<db::DbError> failure;
-    const RetryOutcome outcome = RetryWrite([&] { recordset.Update(); }, quiet, failure);
+    const RetryOutcome outcome = RetryWrite(
+        [&] {
+            db::Connection* connection = recordset.ActiveConnection();
+            if (!alongside || !connection) {
+                recordset.Update();
+                return;
+            }
+            connection->BeginTransaction();
+            try {
+                alongside(*connection);
+                recordset.Update();
+                connection->CommitTransaction();
+            } catch (...) {
+                if (connection->InTransaction())
+                    connection->RollbackTransaction();
+                throw;
+            }
+        },
+        quiet, failure);
     if (outcome == RetryOutcome::GivenUp)
         return false;
     if (outcome == RetryOutcome::Failed)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -26,6 +27,12 @@ enum ClaimResult : int {
 // quiet mode the person is asked now and then whether to go on. Other
 // failures show the "** Update Failed **" message. True when written.
 bool UpdateRecord(db::Recordset& recordset, bool refreshCache, bool isAccess, bool quiet = false);
+
+// UpdateRecord with `alongside`'s statements run first, on the recordset's
+// connection, in the same short transaction as the row's write: both are
+// written or neither is. The transaction is never open during a prompt.
+bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Connection&)>& alongside, bool refreshCache,
+                      bool isAccess, bool quiet = false);
 
 // Deletes the current row. A row that is locked (busy, claimed by another
 // connection, or held in CV_Lock_Queue by someone else) is tried again every
