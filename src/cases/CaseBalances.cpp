@@ -1,0 +1,88 @@
+#include "cases/CaseBalances.h"
+
+#include "core/Connections.h"
+#include "core/Session.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QLocale>
+
+namespace cases {
+
+std::optional<db::Currency> ReadCasePaidTotal(BalanceKind kind, int caseId)
+{
+    ui::WaitCursor wait;
+    db::Connection connection;
+    if (!core::OpenConnection(connection, core::session().MainConnectionString))
+        return std::nullopt;
+    std::optional<db::Currency> paid;
+    try {
+        const QString sql = kind == BalanceKind::Fee
+                                ? QStringLiteral("SELECT SUM([Payment Amount]) FROM [Payments Received] WHERE [Case ID] = ?")
+                                : QStringLiteral("SELECT SUM([Amount Received]) FROM [Restitution Received] WHERE [Case ID] = ?");
+        paid = connection.QueryValue(sql, {db::Value(caseId)}).toCurrency();
+    } catch (const db::DbError&) {
+        paid.reset();
+    }
+    core::CloseConnection(connection);
+    return paid;
+}
+
+BalanceCheck CheckBalance(const db::Value& total, const db::Value& storedBalance, const std::optional<db::Currency>& paid)
+{
+    BalanceCheck check;
+    check.stored = storedBalance.toCurrency();
+    check.balance = check.stored;
+    if (total.isNull() || !paid)
+        return check;
+    const db::Currency balance = total.toCurrency() - *paid;
+    if (balance != check.stored) {
+        check.adjusted = true;
+        check.balance = balance;
+    }
+    return check;
+}
+
+QString CurrencyText(db::Currency amount)
+{
+    return QLocale().toCurrencyString(amount.toDouble());
+}
+
+QString BalanceAdjustedMessage(BalanceKind kind, db::Currency from, db::Currency to)
+{
+    return (kind == BalanceKind::Fee ? QStringLiteral("Balance due has been adjusted from ") : QStringLiteral("Restitution due has been adjusted from "))
+           + CurrencyText(from) + QStringLiteral(" to ") + CurrencyText(to);
+}
+
+std::optional<TotalShift> ShiftBalance(const QString& totalText, db::Currency lastTotal, db::Currency lastBalance)
+{
+    TotalShift shift;
+    const QString trimmed = totalText.trimmed();
+    if (trimmed.isEmpty()) {
+        shift.totalText = QStringLiteral("0.00");
+        shift.total = db::Currency{};
+    } else {
+        const auto amount = db::Currency::parse(trimmed);
+        if (!amount)
+            return std::nullopt;
+        shift.totalText = totalText;
+        shift.total = *amount;
+    }
+    shift.balance = shift.total == lastTotal ? lastBalance : lastBalance + (shift.total - lastTotal);
+    return shift;
+}
+
+void WriteCaseBalances(db::Connection& connection, int caseId, const db::Value& totalFee, const db::Value& totalRestitution)
+{
+    if (!totalFee.isNull())
+        connection.Execute(QStringLiteral("UPDATE Cases SET [Fee Balance Due] = ? - COALESCE((SELECT SUM([Payment Amount]) FROM "
+                                          "[Payments Received] WHERE [Case ID] = ?), 0) WHERE ID = ?"),
+                           {db::Value(totalFee.toCurrency()), db::Value(caseId), db::Value(caseId)});
+    if (!totalRestitution.isNull())
+        connection.Execute(QStringLiteral("UPDATE Cases SET [Restitution Balance Due] = ? - COALESCE((SELECT SUM([Amount Received]) "
+                                          "FROM [Restitution Received] WHERE [Case ID] = ?), 0) WHERE ID = ?"),
+                           {db::Value(totalRestitution.toCurrency()), db::Value(caseId), db::Value(caseId)});
+}
+
+} // namespace cases

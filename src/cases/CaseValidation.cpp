@@ -1,0 +1,119 @@
+#include "cases/CaseValidation.h"
+
+#include "core/DateEntry.h"
+
+#include "platform/db/Currency.h"
+#include "platform/ui/MsgBox.h"
+
+namespace cases {
+
+namespace {
+
+CaseCheck refuse(CaseField focus) { return CaseCheck{false, focus}; }
+
+CaseCheck checkDate(CaseField field, const QString& text)
+{
+    return core::ValidateDateEntry(text, false) ? CaseCheck{} : refuse(field);
+}
+
+// A date that must come after the referral date.
+CaseCheck checkAfterReferral(CaseField field, const QString& text, const QString& referral, const char* message)
+{
+    if (!core::ValidateDateEntry(text, false))
+        return refuse(field);
+    if (text.isEmpty() || referral.isEmpty())
+        return {};
+    const auto other = core::ParseDateEntry(text);
+    const auto referred = core::ParseDateEntry(referral);
+    if (other && referred && other->daysTo(*referred) >= 0) {
+        ui::MsgBox(QString::fromLatin1(message), ui::vbInformation);
+        return refuse(CaseField::DateReferred);
+    }
+    return {};
+}
+
+CaseCheck checkWhole(CaseField field, QString& text, const char* message)
+{
+    if (text.isEmpty()) {
+        text = QStringLiteral("0");
+        return {};
+    }
+    if (IsWholeNumberText(text))
+        return {};
+    ui::MsgBox(QString::fromLatin1(message), ui::vbInformation);
+    return refuse(field);
+}
+
+CaseCheck checkMoney(CaseField field, const QString& text, const char* message)
+{
+    if (db::Currency::parse(text.trimmed()))
+        return {};
+    ui::MsgBox(QString::fromLatin1(message), ui::vbCritical);
+    return refuse(field);
+}
+
+} // namespace
+
+bool IsWholeNumberText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9)
+        return false;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+CaseCheck CheckCaseField(CaseField field, CaseEntry& e)
+{
+    switch (field) {
+    case CaseField::None:
+        return {};
+    case CaseField::CaseType:
+        if (!e.caseType.isEmpty())
+            return {};
+        ui::MsgBox(QStringLiteral("You must specify a case type."), ui::vbInformation);
+        return refuse(CaseField::None);
+    case CaseField::RecordsCheckDate:
+        return checkDate(field, e.recordsCheckDate);
+    case CaseField::HoursAssigned:
+        return checkWhole(field, e.hoursAssigned, "Hours assigned must be in whole numbers.");
+    case CaseField::JailTime:
+        return checkWhole(field, e.jailTime, "Jail Time must be in whole numbers.");
+    case CaseField::DateReferred:
+        return checkDate(field, e.dateReferred);
+    case CaseField::RegistrationDate:
+        return checkDate(field, e.registrationDate);
+    case CaseField::AssignedCompletion:
+        return checkAfterReferral(field, e.assignedCompletion, e.dateReferred, "The referral date must proceed the completion date");
+    case CaseField::ContinuanceDate:
+        return checkAfterReferral(field, e.continuanceDate, e.dateReferred, "The referral date must proceed the continuance date");
+    case CaseField::NextVisitDate:
+        return checkDate(field, e.nextVisitDate);
+    case CaseField::TotalFee:
+        return checkMoney(field, e.totalFee, "The Total Fee is not numeric. Please check.");
+    case CaseField::TotalRestitution:
+        return checkMoney(field, e.totalRestitution, "The Total Restitution is not numeric. Please check.");
+    case CaseField::DateCompleted:
+        return checkAfterReferral(field, e.dateCompleted, e.dateReferred, "The referral date must proceed the actual completion date");
+    }
+    return {};
+}
+
+CaseCheck ValidateCase(CaseEntry& entry)
+{
+    static constexpr CaseField order[] = {
+        CaseField::CaseType,         CaseField::RecordsCheckDate,   CaseField::HoursAssigned,   CaseField::JailTime,
+        CaseField::DateReferred,     CaseField::RegistrationDate,   CaseField::AssignedCompletion, CaseField::ContinuanceDate,
+        CaseField::NextVisitDate,    CaseField::TotalFee,           CaseField::TotalRestitution, CaseField::DateCompleted,
+    };
+    for (const CaseField f : order) {
+        const CaseCheck c = CheckCaseField(f, entry);
+        if (!c.ok)
+            return c;
+    }
+    return {};
+}
+
+} // namespace cases
