@@ -101,6 +101,19 @@ std::vector<int> ClientsToRebuild(int loadedClientId, int savedClientId, int loa
     return clients;
 }
 
+std::vector<int> CarryOverSavedCase(const QString& clientBoxText, int loadedClientId, int loadedChargeId, int savedChargeId,
+                                    QWidget* caller)
+{
+    if (!IsWholeNumberText(clientBoxText))
+        return {};
+    const int clientId = clientBoxText.trimmed().toInt();
+    RollUpRecordsCheckDate(clientId);
+    const std::vector<int> clients = ClientsToRebuild(loadedClientId, clientId, loadedChargeId, savedChargeId);
+    for (const int id : clients)
+        caseRebuildFunction()(id, caller);
+    return clients;
+}
+
 RebuildFunction& caseRebuildFunction()
 {
     struct Holder {

@@ -37,6 +37,12 @@ RollUp RollUpRecordsCheckDate(int clientId);
 // old and the new client when the case moved to another client. Each once.
 std::vector<int> ClientsToRebuild(int loadedClientId, int savedClientId, int loadedChargeId, int savedChargeId);
 
+// What follows a written save: the records-check roll-up to the client of
+// the client box and the rebuilds of ClientsToRebuild. A client box that is
+// no whole number skips both. The clients rebuilt.
+std::vector<int> CarryOverSavedCase(const QString& clientBoxText, int loadedClientId, int loadedChargeId, int savedChargeId,
+                                    QWidget* caller);
+
 // The rebuild the case window calls (disqualifications::RebuildClientDisqualifications
 // unless a test puts another in its place).
 using RebuildFunction = std::function<void(int clientId, QWidget* caller)>;

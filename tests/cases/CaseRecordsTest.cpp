@@ -252,6 +252,27 @@ TEST_P(CaseRecordsTest, TheClientBox)
               QStringLiteral("In Case Detail, Changed Client ID for Case ID 4 to %1").arg(client));
 }
 
+TEST_P(CaseRecordsTest, ASavedCaseCarriesOverToItsClients)
+{
+    std::vector<int> rebuilt;
+    cases::caseRebuildFunction() = [&](int clientId, QWidget*) { rebuilt.push_back(clientId); };
+    const int first = addClient("Jo", "Smith");
+    const int second = addClient("Al", "Doe");
+    addCase(second, {{"Records_Check_Date", db::Value(when(2024, 4, 1))}});
+
+    EXPECT_EQ(cases::CarryOverSavedCase(QString::number(first), first, 3, 3, nullptr), std::vector<int>{});
+    EXPECT_EQ(cases::CarryOverSavedCase(QString::number(first), first, 3, 0, nullptr), std::vector<int>{first}) << "charge cleared";
+    EXPECT_EQ(cases::CarryOverSavedCase(QString::number(second), first, 3, 3, nullptr), (std::vector<int>{first, second}))
+        << "moved to another client";
+    EXPECT_EQ(rebuilt, (std::vector<int>{first, first, second}));
+    EXPECT_EQ(value(QStringLiteral("SELECT Last_Records_Check_Date FROM Clients WHERE ID = ?"), {db::Value(second)}).toDate(),
+              QDate(2024, 4, 1))
+        << "rolled up to the case's client";
+    rebuilt.clear();
+    EXPECT_EQ(cases::CarryOverSavedCase(QStringLiteral("x1"), first, 3, 4, nullptr), std::vector<int>{}) << "no whole number";
+    EXPECT_TRUE(rebuilt.empty());
+}
+
 TEST_P(CaseRecordsTest, FactsOfTheControlRules)
 {
     const int id = addCase(addClient("Jo", "Smith"));
