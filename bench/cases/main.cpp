@@ -1,0 +1,332 @@
+// bench_cases: the case list's searches and the opening of a case in an
+// office of the large size (250,000 cases at scale 1), on SQLite and, with
+// CORVANE_BENCH_PG set to a server's conninfo, PostgreSQL. Each search is
+// read as the list reads it (the keys in order, which give the count, then
+// the first screen of rows) and against the raw engine running the same two
+// queries; opening a case reads its row, its balances' sums, its hours and
+// the facts of its control rules, against the raw engine running the same.
+//   bench_cases [--scale F] [--runs N] [--seed N]
+#include "cases/CaseBalances.h"
+#include "cases/CaseFacts.h"
+#include "cases/CaseHours.h"
+#include "cases/CaseSearch.h"
+#include "core/DataControls.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlRewrite.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/KeysetQuery.h"
+#include "support/BenchMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int kScreenRows = 25;
+
+struct Options {
+    double scale = 1.0;
+    quint64 seed = 1;
+    int runs = 20;
+};
+
+struct Figure {
+    QString engine;
+    QString what;
+    long rows = 0;
+    double layerMs = 0;
+    double rawMs = 0;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double timed(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// One statement in the engine's own SQL with its values as text.
+struct RawStatement {
+    QByteArray sql;
+    std::vector<QByteArray> values;
+};
+
+RawStatement rawStatement(db::Connection& c, const QString& sql, const db::Params& params)
+{
+    RawStatement s;
+    s.sql = db::rewriteSql(sql, c.engine(), c.catalog()).sql.toUtf8();
+    for (const db::Value& v : params)
+        s.values.push_back(v.toString().toUtf8());
+    return s;
+}
+
+// The raw engines: the statements run one after the other, every cell read.
+class Raw {
+public:
+    virtual ~Raw() = default;
+    virtual long run(const RawStatement& s) = 0;
+};
+
+class RawSqlite : public Raw {
+public:
+    explicit RawSqlite(const QString& file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("sqlite open");
+    }
+    ~RawSqlite() override { sqlite3_close(db_); }
+    long run(const RawStatement& s) override
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        for (size_t i = 0; i < s.values.size(); ++i)
+            sqlite3_bind_text(st, int(i + 1), s.values[i].constData(), int(s.values[i].size()), SQLITE_STATIC);
+        long rows = 0;
+        std::string cell;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int k = 0; k < sqlite3_column_count(st); ++k)
+                if (const unsigned char* t = sqlite3_column_text(st, k))
+                    cell.assign(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, k)));
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class RawLibpq : public Raw {
+public:
+    explicit RawLibpq(const QByteArray& conninfo) : pg_(PQconnectdb(conninfo.constData()))
+    {
+        if (PQstatus(pg_) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(pg_));
+    }
+    ~RawLibpq() override { PQfinish(pg_); }
+    long run(const RawStatement& s) override
+    {
+        std::vector<const char*> values;
+        for (const QByteArray& v : s.values)
+            values.push_back(v.constData());
+        PGresult* r = PQexecParams(pg_, s.sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            const std::string e = PQresultErrorMessage(r);
+            PQclear(r);
+            throw std::runtime_error(e);
+        }
+        std::string cell;
+        const int n = PQntuples(r);
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < PQnfields(r); ++k)
+                cell.assign(PQgetvalue(r, i, k), size_t(PQgetlength(r, i, k)));
+        PQclear(r);
+        return n;
+    }
+
+private:
+    PGconn* pg_;
+};
+
+struct Search {
+    const char* label;
+    cases::CaseSearchMode mode;
+    const char* text;
+    const char* type;
+};
+
+constexpr Search kSearches[] = {
+    {"\"Smith\"", cases::CaseSearchMode::Name, "Smith", nullptr},
+    {"\"Smith, Jo\"", cases::CaseSearchMode::Name, "Smith, Jo", nullptr},
+    {"docket prefix \"2\"", cases::CaseSearchMode::DocketNumber, "2", nullptr},
+    {"file numbers from 200000", cases::CaseSearchMode::FileNumber, "200000", nullptr},
+    {"type filter, \"Smith\"", cases::CaseSearchMode::Name, "Smith", "first"},
+    {"empty Name search", cases::CaseSearchMode::Name, "", nullptr},
+};
+
+void measureSearches(const QString& engine, const QString& cs, Raw& raw, const Options& options, std::vector<Figure>& out)
+{
+    db::Connection c;
+    c.Open(cs);
+    const QString firstType = c.QueryValue(QStringLiteral("SELECT MIN(Code) FROM [Case Types]")).toString();
+    for (const Search& s : kSearches) {
+        cases::CaseSearchInput in;
+        in.mode = s.mode;
+        in.text = QString::fromUtf8(s.text);
+        in.specificType = s.type != nullptr;
+        in.typeCode = s.type ? db::Value(firstType) : db::Value();
+        const cases::CaseSearch search = cases::BuildCaseSearch(in);
+
+        // the list's two reads: the keys in order, then the first screen
+        const auto plan = ui::planKeysetQuery(search.sql);
+        if (!plan)
+            throw std::runtime_error("the case search cannot be read in pages");
+        const RawStatement keys = rawStatement(c, plan->keysSql, search.params);
+
+        Figure f;
+        f.engine = engine;
+        f.what = QString::fromUtf8(s.label);
+        std::vector<double> layer, rawTimes;
+        for (int run = 0; run <= options.runs; ++run) {
+            ui::DataSource list;
+            core::SetupDataControl(list, cs, search.sql, 3, 50);
+            const double t = timed([&] {
+                core::RefreshDataControl(list, search.sql, search.params);
+                f.rows = list.RecordCount();
+                for (long r = 0; r < std::min<long>(kScreenRows, f.rows); ++r)
+                    for (int k = 0; k < list.FieldCount(); ++k)
+                        (void)list.value(r, k);
+            });
+            // the same two queries on the raw engine
+            const double rt = timed([&] {
+                raw.run(keys);
+                if (f.rows > 0) {
+                    db::Params page = search.params;
+                    for (long r = 0; r < std::min<long>(kScreenRows, f.rows); ++r)
+                        page.emplace_back(list.key(r));
+                    raw.run(rawStatement(c, plan->pageSql(int(std::min<long>(kScreenRows, f.rows))), page));
+                }
+            });
+            if (run > 0) {
+                layer.push_back(t);
+                rawTimes.push_back(rt);
+            }
+        }
+        f.layerMs = median(layer);
+        f.rawMs = median(rawTimes);
+        std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f), %ld found\n", qPrintable(engine), s.label, f.layerMs, f.rawMs, f.rows);
+        out.push_back(f);
+    }
+}
+
+// Opening a case: the row, both paid totals, the hours and the facts.
+void measureOpen(const QString& engine, const QString& cs, Raw& raw, const Options& options, std::vector<Figure>& out)
+{
+    db::Connection c;
+    c.Open(cs);
+    const qint64 maxId = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM Cases")).toLong();
+    const QString rowSql = QStringLiteral("SELECT * FROM Cases WHERE [ID] = ?");
+    const QString statements[] = {
+        rowSql,
+        QStringLiteral("SELECT SUM([Payment Amount]) FROM [Payments Received] WHERE [Case ID] = ?"),
+        QStringLiteral("SELECT SUM([Amount Received]) FROM [Restitution Received] WHERE [Case ID] = ?"),
+        QStringLiteral("SELECT SUM([Total Hours]) as TotalHours, SUM([Total_Minutes]) as TotalMinutes FROM [Work Schedules] "
+                       "WHERE [Case ID] = ? AND [ID] <> 0 AND Completed = ") + core::session().SQLTrue,
+        QStringLiteral("SELECT SUM([Total Hours]) as TotalHours, SUM([Total_Minutes]) as TotalMinutes FROM [Work Schedules] "
+                       "WHERE [Case ID] = ? AND [ID] <> 0 AND Completed = ") + core::session().SQLFalse,
+        QStringLiteral("SELECT TOP 1 ID FROM [Work Schedules] WHERE [Case ID] = ? AND [When Posted] IS NOT NULL"),
+        QStringLiteral("SELECT TOP 1 ID FROM [Work Schedules] WHERE [Case ID] = ? AND Completed = ") + core::session().SQLFalse,
+        QStringLiteral("SELECT COUNT(*) FROM [Payments Received] WHERE [Case ID] = ?"),
+        QStringLiteral("SELECT COUNT(*) FROM [Restitution Orders] WHERE [Case ID] = ?"),
+    };
+    Figure f;
+    f.engine = engine;
+    f.what = QStringLiteral("opening a case");
+    f.rows = 1;
+    std::vector<double> layer, rawTimes;
+    for (int run = 0; run <= options.runs; ++run) {
+        const int id = int(1 + (qint64(run) * 7919) % std::max<qint64>(maxId, 1));
+        const double t = timed([&] {
+            ui::DataSource record;
+            core::SetupDataControl(record, cs, rowSql, 2, 1);
+            core::RefreshDataControl(record, rowSql, {db::Value(id)});
+            (void)cases::ReadCasePaidTotal(cases::BalanceKind::Fee, id);
+            (void)cases::ReadCasePaidTotal(cases::BalanceKind::Restitution, id);
+            (void)cases::CaseHoursSummary(id, 40);
+            (void)cases::ReadCaseFacts(id);
+        });
+        const double rt = timed([&] {
+            for (const QString& sql : statements)
+                raw.run(rawStatement(c, sql, {db::Value(id)}));
+        });
+        if (run > 0) {
+            layer.push_back(t);
+            rawTimes.push_back(rt);
+        }
+    }
+    f.layerMs = median(layer);
+    f.rawMs = median(rawTimes);
+    std::fprintf(stderr, "  %s opening a case: %.2f ms (raw %.2f)\n", qPrintable(engine), f.layerMs, f.rawMs);
+    out.push_back(f);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchsupport::defaultToOffscreen();
+    QApplication app(argc, argv);
+    Options options;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == u"--scale" && hasValue)
+            options.scale = args[++i].toDouble();
+        else if (args[i] == u"--runs" && hasValue)
+            options.runs = args[++i].toInt();
+        else if (args[i] == u"--seed" && hasValue)
+            options.seed = args[++i].toULongLong();
+        else {
+            std::fprintf(stderr, "usage: bench_cases [--scale F] [--runs N] [--seed N]\n");
+            return 2;
+        }
+    }
+    if (options.scale <= 0 || options.runs <= 0)
+        return 2;
+
+    std::vector<Figure> figures;
+    bool failed = false;
+    const QString pgInfo = qEnvironmentVariable("CORVANE_BENCH_PG");
+    const int rc = benchsupport::forEachEngine("bench_cases", QStringLiteral("cases"), [&](const benchsupport::EngineDatabase& d) {
+        benchsupport::prepareOffice(d, options.seed, options.scale);
+        core::Session& s = core::session();
+        s.MainConnectionString = d.connectionString;
+        s.setDialect(d.isFile());
+        s.CurrentUserName = QStringLiteral("BENCH");
+        std::unique_ptr<Raw> raw;
+        try {
+            if (d.isFile()) {
+                raw = std::make_unique<RawSqlite>(d.file);
+            } else {
+                const QString database =
+                    QRegularExpression(QStringLiteral("Initial Catalog=([^;]+)")).match(d.connectionString).captured(1);
+                raw = std::make_unique<RawLibpq>((pgInfo + QStringLiteral(" dbname=") + database).toUtf8());
+            }
+            measureSearches(d.engine, d.connectionString, *raw, options, figures);
+            measureOpen(d.engine, d.connectionString, *raw, options, figures);
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "bench_cases: %s\n", e.what());
+            failed = true;
+        }
+    });
+    if (rc != 0 || failed)
+        return rc;
+
+    std::printf("\nCase list and case window, office scale %g, medians of %d runs (ms)\n\n", options.scale, options.runs);
+    std::printf("| engine | what | rows | Corvane | raw engine | ratio |\n|---|---|---:|---:|---:|---:|\n");
+    for (const Figure& f : figures)
+        std::printf("| %s | %s | %ld | %.2f | %.2f | %.1f |\n", qPrintable(f.engine), qPrintable(f.what), f.rows, f.layerMs, f.rawMs,
+                    f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0);
+    return 0;
+}
