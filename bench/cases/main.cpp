@@ -18,6 +18,8 @@
 #include "platform/ui/KeysetQuery.h"
 #include "support/BenchMain.h"
 
+#include "support/Timing.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -50,19 +52,8 @@ struct Figure {
     double rawMs = 0;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double timed(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using benchsupport::median;
+using benchsupport::timed;
 
 // One statement in the engine's own SQL with its values as text.
 struct RawStatement {

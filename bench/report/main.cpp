@@ -20,6 +20,8 @@
 #include "platform/report/ReportError.h"
 #include "schema/Schema.h"
 
+#include "support/Timing.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,19 +61,8 @@ struct Figure {
     double firstPage = 0, pdf = 0, raw = 0;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double timed(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using benchsupport::median;
+using benchsupport::timed;
 
 std::unique_ptr<report::Report> openListing(const QString& cs, const QString& selection)
 {

@@ -29,14 +29,9 @@ std::optional<qint64> FileNumberSearchValue(const QString& text)
 CaseSearch BuildCaseSearch(const CaseSearchInput& input)
 {
     core::SqlWhere where;
-    if (input.specificType) {
-        if (input.typeCode.isNull() || input.typeCode.toString().isEmpty()) {
-            where.add(QStringLiteral("[Cases].[Case Type] IS NULL"));
-        } else {
-            where.add(QStringLiteral("[Cases].[Case Type] = ?"));
-            where.params().emplace_back(input.typeCode.toString());
-        }
-    }
+    if (input.specificType)
+        where.addEqualsOrNull(QStringLiteral("[Cases].[Case Type]"),
+                              input.typeCode.toString().isEmpty() ? db::Value() : input.typeCode);
 
     QString order;
     switch (input.mode) {

@@ -10,14 +10,8 @@ ClientSearch BuildClientSearch(const ClientSearchInput& input)
 {
     ClientSearch out;
     core::SqlWhere where;
-    if (input.specificType) {
-        if (input.typeCode.isNull()) {
-            where.add(QStringLiteral("[Type] IS NULL"));
-        } else {
-            where.add(QStringLiteral("[Type] = ?"));
-            where.params().emplace_back(input.typeCode.toString());
-        }
-    }
+    if (input.specificType)
+        where.addEqualsOrNull(QStringLiteral("[Type]"), input.typeCode);
 
     if (input.blankLastNamesOnly) {
         where.add(QStringLiteral("([Last Name] IS NULL OR LEN(RTRIM([Last Name])) = 0)"));

@@ -19,6 +19,16 @@ void SqlWhere::addPrefix(const QString& column, const QString& typed)
     params_.emplace_back(LikePrefixPattern(typed));
 }
 
+void SqlWhere::addEqualsOrNull(const QString& column, const db::Value& value)
+{
+    if (value.isNull()) {
+        add(column + QStringLiteral(" IS NULL"));
+        return;
+    }
+    add(column + QStringLiteral(" = ?"));
+    params_.emplace_back(value.toString());
+}
+
 QString LikePrefixPattern(const QString& text)
 {
     QString out;

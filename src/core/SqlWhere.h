@@ -15,6 +15,8 @@ public:
     // "column LIKE ? ESCAPE '\'": values that start with `typed`, without
     // regard to case, with "%", "_" and "\" in it matched literally.
     void addPrefix(const QString& column, const QString& typed);
+    // "column IS NULL" for a Null value, else "column = ?" with the value's text.
+    void addEqualsOrNull(const QString& column, const db::Value& value);
     const QString& text() const { return text_; }
     db::Params& params() { return params_; }
     const db::Params& params() const { return params_; }
