@@ -61,6 +61,7 @@ void frmCrystalXI::buildControls()
     crv1_ = new report::ReportViewer(this);
     crv1_->hide();
     connect(crv1_, &report::ReportViewer::closeRequested, this, [this] { unload(ui::vbFormCode); });
+    connect(crv1_, &report::ReportViewer::readFailed, this, [](const QString& message) { ui::MsgBox(message, ui::vbCritical); });
 
     frmStart_ = new QFrame(this);
     frmStart_->setObjectName(QStringLiteral("frmStart"));

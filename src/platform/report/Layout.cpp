@@ -8,7 +8,7 @@ namespace {
 
 class Layout {
 public:
-    explicit Layout(Document& doc) : doc_(doc), def_(*doc.def) {}
+    explicit Layout(const Document& doc) : doc_(doc), def_(*doc.def) {}
 
     void run()
     {
@@ -18,7 +18,7 @@ public:
         bodyBottom_ = p.height - p.marginBottom - heightOf(pageFooter_);
         groupSlots();
         newPage();
-        const int n = int(doc_.rows.size());
+        const int n = doc_.rowTotal;
         band(reportHeader_, n ? 0 : -1, -1, -1);
         std::vector<int> start(def_.groups.size(), 0);
         for (int i = 0; i < n; ++i) {
@@ -102,7 +102,7 @@ private:
 
     int groupEnd(int g, int i) const
     {
-        const int n = int(doc_.rows.size());
+        const int n = doc_.rowTotal;
         int end = i;
         while (end + 1 < n && changedLevel(end, end + 1) > g)
             ++end;
@@ -121,7 +121,7 @@ private:
     {
         Page& page = doc_.pages.back();
         const PageSetup& p = def_.page;
-        const int headerRow = firstRow_ >= 0 ? firstRow_ : (doc_.rows.empty() ? -1 : 0);
+        const int headerRow = firstRow_ >= 0 ? firstRow_ : (doc_.rowTotal == 0 ? -1 : 0);
         const int footerRow = lastRow_ >= 0 ? lastRow_ : headerRow;
         if (pageHeader_ >= 0 && !def_.sections[size_t(pageHeader_)].suppress)
             page.bands.insert(page.bands.begin(), Band{pageHeader_, headerRow, -1, -1, p.marginTop, heightOf(pageHeader_)});
@@ -173,8 +173,8 @@ private:
             breakPending_ = true;
     }
 
-    Document& doc_;
-    Definition& def_;
+    const Document& doc_;
+    const Definition& def_;
     int reportHeader_ = -1, pageHeader_ = -1, details_ = -1, pageFooter_ = -1, reportFooter_ = -1;
     std::vector<int> groupHeader_, groupFooter_, groupSlot_;
     double bodyTop_ = 0, bodyBottom_ = 0, y_ = 0;
@@ -185,7 +185,7 @@ private:
 
 } // namespace
 
-void layOut(Document& doc)
+void layOut(const Document& doc)
 {
     doc.pages.clear();
     Layout(doc).run();

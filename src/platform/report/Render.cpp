@@ -134,6 +134,7 @@ EvalEnv bandEnv(const Document& doc, const Band& band, int pageNumber)
 QStringList pageTexts(const Document& doc, int pageIndex)
 {
     QStringList out;
+    doc.ensurePage(pageIndex);
     if (pageIndex < 0 || pageIndex >= doc.pageCount())
         return out;
     for (const Band& b : doc.pages[size_t(pageIndex)].bands) {
@@ -150,6 +151,7 @@ QStringList pageTexts(const Document& doc, int pageIndex)
 
 void renderPage(QPainter& p, const Document& doc, int pageIndex, double dpi)
 {
+    doc.ensurePage(pageIndex);
     if (pageIndex < 0 || pageIndex >= doc.pageCount())
         return;
     const Definition& def = *doc.def;

@@ -18,12 +18,14 @@ double wrappedTextHeight(const QString& text, const TextStyle& style, double wid
 EvalEnv bandEnv(const Document& doc, const Band& band, int pageNumber);
 
 // The texts that page pageIndex prints, band by band, element by element
-// (empty ones left out).
+// (empty ones left out). Reads the page's rows when they are not read yet
+// (see Document::ensurePage): throws ReportError.
 QStringList pageTexts(const Document& doc, int pageIndex);
 
 // Paints page pageIndex (0-based) with its top left corner at the painter's
 // origin, dpi device pixels to the inch. Font sizes are in points of the
-// painter's device, so its logical resolution must be dpi.
+// painter's device, so its logical resolution must be dpi. Reads the page's
+// rows when they are not read yet: throws ReportError.
 void renderPage(QPainter& painter, const Document& doc, int pageIndex, double dpi);
 
 } // namespace report

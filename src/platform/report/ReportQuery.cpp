@@ -84,8 +84,7 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
         select << columnSql(plan.slots[i].tableIndex, plan.slots[i].column) + QStringLiteral(" AS c%1").arg(i);
     if (select.isEmpty())
         select << QStringLiteral("1 AS c0");
-    QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-        + bracketed(def.tables.front().dbTable) + QStringLiteral(" AS t0");
+    QString sql = QStringLiteral(" FROM ") + bracketed(def.tables.front().dbTable) + QStringLiteral(" AS t0");
     for (size_t i = 1; i < def.tables.size(); ++i) {
         const TableRef& t = def.tables[i];
         QStringList on;
@@ -100,6 +99,8 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
         sql += QStringLiteral(" WHERE ") + split.where;
     plan.params = split.params;
     plan.residue = split.residue;
+    plan.countSql = QStringLiteral("SELECT COUNT(*)") + sql;
+    sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + sql;
     QStringList orderBy;
     for (const SortField& s : order)
         orderBy << columnSql(s.tableIndex, s.column)
@@ -110,9 +111,12 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
     return plan;
 }
 
-std::vector<Row> runQuery(db::Connection& connection, const QueryPlan& plan, const Definition& def)
+std::vector<Row> runQuery(db::Connection& connection, const QueryPlan& plan, const Definition& def, int limit)
 {
-    db::ResultTable table = connection.Query(plan.sql, plan.params);
+    QString sql = plan.sql;
+    if (limit >= 0)
+        sql.insert(int(qstrlen("SELECT ")), QStringLiteral("TOP %1 ").arg(limit));
+    db::ResultTable table = connection.Query(sql, plan.params);
     std::vector<Row> rows;
     rows.reserve(table.rows.size());
     EvalEnv env;

@@ -19,6 +19,7 @@ struct QuerySlot {
 
 struct QueryPlan {
     QString sql;                          // Jet text with "?" for every value
+    QString countSql;                     // the number of rows sql gives (before the residue)
     db::Params params;
     std::vector<QuerySlot> slots;         // the row's columns
     std::vector<const Node*> residue;     // selection parts evaluated on rows
@@ -31,8 +32,8 @@ using Row = std::vector<db::Value>;
 // bound.
 QueryPlan planQuery(Definition& def, const std::vector<SortField>& order);
 
-// Runs the plan and keeps the rows that pass the residue, in order. Throws
-// db::DbError.
-std::vector<Row> runQuery(db::Connection& connection, const QueryPlan& plan, const Definition& def);
+// Runs the plan and keeps the rows that pass the residue, in order; with a
+// limit, the first limit rows of the query. Throws db::DbError.
+std::vector<Row> runQuery(db::Connection& connection, const QueryPlan& plan, const Definition& def, int limit = -1);
 
 } // namespace report

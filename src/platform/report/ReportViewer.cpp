@@ -2,6 +2,7 @@
 
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
+#include "platform/report/ReportError.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -47,7 +48,11 @@ protected:
             cache_.setDotsPerMeterY(qRound(dpi / 0.0254));
             cache_.fill(Qt::white);
             QPainter ip(&cache_);
-            renderPage(ip, *doc_, page_, dpi);
+            try {
+                renderPage(ip, *doc_, page_, dpi);
+            } catch (const ReportError&) {
+                // the viewer said so when the page was reached
+            }
         }
         p.drawImage(Border, Border, cache_);
         p.setPen(Qt::black);
@@ -140,7 +145,14 @@ void ReportViewer::showPage(int page)
 {
     if (!doc_ || pageCount() == 0)
         return;
-    page_ = std::clamp(page, 0, pageCount() - 1);
+    page = std::clamp(page, 0, pageCount() - 1);
+    try {
+        doc_->ensurePage(page);
+    } catch (const ReportError& e) {
+        Q_EMIT readFailed(e.message());
+    }
+    // reading may have laid the pages out again (rows changed meanwhile)
+    page_ = std::clamp(page, 0, std::max(0, pageCount() - 1));
     updateControls();
 }
 

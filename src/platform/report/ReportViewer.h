@@ -28,6 +28,7 @@ public:
 
     int pageCount() const;
     int currentPage() const { return page_; }   // 0-based
+    // Shows the page, reading its rows first when they are not read yet.
     void showPage(int page);
 
     // The zoom: 0 the whole page, -1 the page width, else a percentage.
@@ -38,6 +39,8 @@ public:
 
 Q_SIGNALS:
     void closeRequested();
+    // The rows of a page reached could not be read.
+    void readFailed(const QString& message);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
