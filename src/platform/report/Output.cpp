@@ -2,6 +2,7 @@
 
 #include "platform/base/AppContext.h"
 #include "platform/base/Paths.h"
+#include "platform/report/PdfWriter.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportError.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -111,16 +111,7 @@ bool PrintReport(const Document& doc, QWidget* parent)
 
 void WritePdf(const Document& doc, QIODevice& device)
 {
-    QPdfWriter writer(&device);
-    writer.setPageLayout(pageLayoutOf(*doc.def));
-    writer.setResolution(600);
-    writer.setTitle(doc.title());
-    writer.setCreator(QStringLiteral("Corvane"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw ReportError(QStringLiteral("The PDF file could not be written."));
-    paintPages(painter, writer, doc, 0, std::max(0, doc.pageCount() - 1));
-    painter.end();
+    writeReportPdf(doc, device);
 }
 
 void WritePdfFile(const Document& doc, const QString& path)

@@ -4,12 +4,16 @@
 
 #include "platform/base/Clock.h"
 #include "platform/report/DefinitionFile.h"
+#include "platform/report/Output.h"
 #include "platform/report/Render.h"
 #include "support/QtPrinters.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <gmock/gmock.h>
 
 using ::testing::Contains;
@@ -129,6 +133,80 @@ TEST_P(LayoutTest, APictureFromABinaryColumnIsPainted)
     // the next row has no photograph
     const QPoint next(inside.x(), inside.y() + int(0.75 * 72));
     EXPECT_EQ(page.pixelColor(next), QColor(Qt::white));
+}
+
+// The output of a poppler tool run on a PDF file.
+QByteArray poppler(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
+}
+
+// Pages of a PDF as small gray images.
+std::vector<QImage> rasterized(const QString& pdf, const QString& prefix)
+{
+    poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-gray"), pdf, prefix});
+    std::vector<QImage> pages;
+    for (int i = 1;; ++i) {
+        QImage img(QStringLiteral("%1-%2.pgm").arg(prefix).arg(i));
+        if (img.isNull())
+            img = QImage(QStringLiteral("%1-%2.pgm").arg(prefix).arg(i, 2, 10, QChar(u'0')));
+        if (img.isNull())
+            break;
+        pages.push_back(img.convertToFormat(QImage::Format_Grayscale8));
+    }
+    return pages;
+}
+
+// The PDF the report writes reads and looks like the pages the painter
+// prints (the printer's PDF), and is no larger.
+TEST_P(LayoutTest, ThePdfReadsAndLooksLikeThePrintedPages)
+{
+    auto r = listing();
+    r->SetFormula(QStringLiteral("RptAux1"), report::quoteFormulaString(QStringLiteral("O'Brien's remark")));
+    const auto doc = r->Run();
+    ASSERT_GE(doc->pageCount(), 2);
+    const QString written = folder().file(QStringLiteral("written.pdf"));
+    const QString printed = folder().file(QStringLiteral("printed.pdf"));
+    report::WritePdfFile(*doc, written);
+    report::setPrintDialogHook([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    ASSERT_TRUE(report::PrintReport(*doc, nullptr));
+    report::setPrintDialogHook({});
+
+    const QByteArray text = poppler(QStringLiteral("pdftotext"), {written, QStringLiteral("-")});
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(text, poppler(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")}));
+    EXPECT_LE(QFileInfo(written).size(), QFileInfo(printed).size());
+
+    const std::vector<QImage> mine = rasterized(written, folder().file(QStringLiteral("w")));
+    const std::vector<QImage> theirs = rasterized(printed, folder().file(QStringLiteral("p")));
+    ASSERT_EQ(mine.size(), size_t(doc->pageCount()));
+    ASSERT_EQ(theirs.size(), mine.size());
+    for (size_t p = 0; p < mine.size(); ++p) {
+        ASSERT_EQ(mine[p].size(), theirs[p].size());
+        // the same ink in the same places: glyph edges may differ by a shade
+        qint64 diff = 0, ink = 0;
+        int far = 0;
+        for (int y = 0; y < mine[p].height(); ++y) {
+            const uchar* a = mine[p].constScanLine(y);
+            const uchar* b = theirs[p].constScanLine(y);
+            for (int x = 0; x < mine[p].width(); ++x) {
+                diff += std::abs(int(a[x]) - int(b[x]));
+                ink += 255 - b[x];
+                far += std::abs(int(a[x]) - int(b[x])) > 128;
+            }
+        }
+        EXPECT_GT(ink, 0) << "page " << p + 1;
+        EXPECT_LT(double(diff), 0.15 * double(ink)) << "page " << p + 1;
+        EXPECT_LT(far, 40) << "page " << p + 1;
+    }
 }
 
 INSTANTIATE_ENGINE_TESTS(LayoutTest);

@@ -1,0 +1,328 @@
+#include "platform/report/PdfFont.h"
+
+#include "platform/report/PdfSyntax.h"
+
+#include <algorithm>
+#include <map>
+
+namespace report {
+
+namespace {
+
+quint16 be16(const QByteArray& b, int at)
+{
+    if (at < 0 || at + 2 > b.size())
+        return 0;
+    return quint16((quint8(b[at]) << 8) | quint8(b[at + 1]));
+}
+
+quint32 be32(const QByteArray& b, int at)
+{
+    return (quint32(be16(b, at)) << 16) | be16(b, at + 2);
+}
+
+void put16(QByteArray& b, int at, quint16 v)
+{
+    b[at] = char(v >> 8);
+    b[at + 1] = char(v);
+}
+
+void append16(QByteArray& b, quint16 v)
+{
+    b.append(char(v >> 8));
+    b.append(char(v));
+}
+
+void append32(QByteArray& b, quint32 v)
+{
+    append16(b, quint16(v >> 16));
+    append16(b, quint16(v));
+}
+
+quint32 tableChecksum(const QByteArray& t)
+{
+    quint32 sum = 0;
+    for (int i = 0; i < t.size(); i += 4) {
+        quint32 v = 0;
+        for (int k = 0; k < 4; ++k)
+            v = (v << 8) | (i + k < t.size() ? quint8(t[i + k]) : 0);
+        sum += v;
+    }
+    return sum;
+}
+
+QByteArray hex4(quint32 v)
+{
+    return QByteArray::number(v, 16).rightJustified(4, '0').toUpper();
+}
+
+QByteArray utf16Hex(char32_t c)
+{
+    const QString s = QString::fromUcs4(&c, 1);
+    QByteArray out;
+    for (QChar ch : s)
+        out += hex4(ch.unicode());
+    return out;
+}
+
+} // namespace
+
+PdfFont::PdfFont(const QRawFont& font) : font_(font)
+{
+    if (!font_.isValid())
+        return;
+    const QByteArray head = font_.fontTable("head");
+    const QByteArray maxp = font_.fontTable("maxp");
+    if (head.size() < 54 || maxp.size() < 6 || font_.fontTable("glyf").isEmpty())
+        return;   // not a TrueType outline font
+    upem_ = be16(head, 18);
+    if (upem_ <= 0)
+        return;
+    font_.setPixelSize(upem_);
+    ascent_ = font_.ascent();
+    descent_ = font_.descent();
+    underlinePos_ = font_.underlinePosition();
+    lineThickness_ = font_.lineThickness();
+    const int glyphs = be16(maxp, 4);
+    advances_.assign(size_t(glyphs), -1.f);
+    unicode_.assign(size_t(glyphs), 0);
+    used_.assign(size_t(glyphs), false);
+    bmp_.assign(0x10000, 0);
+    valid_ = glyphs > 0;
+}
+
+quint16 PdfFont::glyphOf(char32_t c)
+{
+    if (c < 0x10000 && bmp_[c])
+        return quint16(bmp_[c] - 1);
+    QChar units[2];
+    int n = 0;
+    if (QChar::requiresSurrogates(c)) {
+        units[0] = QChar(QChar::highSurrogate(c));
+        units[1] = QChar(QChar::lowSurrogate(c));
+        n = 2;
+    } else {
+        units[0] = QChar(char16_t(c));
+        n = 1;
+    }
+    quint32 g[2] = {0, 0};
+    int count = 2;
+    if (!font_.glyphIndexesForChars(units, n, g, &count) || count < 1 || g[0] >= advances_.size())
+        g[0] = 0;
+    const quint16 glyph = quint16(g[0]);
+    if (c < 0x10000)
+        bmp_[c] = quint16(glyph + 1);
+    return glyph;
+}
+
+double PdfFont::advanceOf(quint16 glyph)
+{
+    float& a = advances_[glyph];
+    if (a < 0) {
+        const quint32 g = glyph;
+        QPointF adv;
+        font_.advancesForGlyphIndexes(&g, &adv, 1, QRawFont::UseDesignMetrics);
+        a = float(adv.x());
+    }
+    return a;
+}
+
+double PdfFont::glyphsOf(QStringView text, std::vector<quint16>& glyphs)
+{
+    double width = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
+        const quint16 g = glyphOf(c);
+        glyphs.push_back(g);
+        width += advanceOf(g);
+        if (!used_[g]) {
+            used_[g] = true;
+            unicode_[g] = c;
+        }
+    }
+    return width;
+}
+
+// The face with only the used glyphs' outlines (and the parts of composite
+// glyphs); glyph ids stay as they are, so the text needs no renumbering.
+QByteArray PdfFont::subsetFile() const
+{
+    QByteArray head = font_.fontTable("head");
+    QByteArray hhea = font_.fontTable("hhea");
+    QByteArray maxp = font_.fontTable("maxp");
+    const QByteArray hmtx = font_.fontTable("hmtx");
+    const QByteArray loca = font_.fontTable("loca");
+    const QByteArray glyf = font_.fontTable("glyf");
+    const bool longLoca = be16(head, 50) == 1;
+    const int glyphCount = int(used_.size());
+    const auto glyphRange = [&](int g) -> std::pair<int, int> {
+        if (longLoca)
+            return {int(be32(loca, g * 4)), int(be32(loca, g * 4 + 4))};
+        return {be16(loca, g * 2) * 2, be16(loca, g * 2 + 2) * 2};
+    };
+
+    std::vector<bool> keep = used_;
+    keep[0] = true;
+    // composite glyphs name their parts
+    std::vector<int> todo;
+    for (int g = 0; g < glyphCount; ++g)
+        if (keep[size_t(g)])
+            todo.push_back(g);
+    while (!todo.empty()) {
+        const int g = todo.back();
+        todo.pop_back();
+        const auto [from, to] = glyphRange(g);
+        if (to - from < 10 || qint16(be16(glyf, from)) >= 0)
+            continue;
+        int at = from + 10;
+        for (;;) {
+            const quint16 flags = be16(glyf, at);
+            const quint16 part = be16(glyf, at + 2);
+            if (part < glyphCount && !keep[part]) {
+                keep[part] = true;
+                todo.push_back(part);
+            }
+            at += 4 + ((flags & 0x0001) ? 4 : 2);
+            if (flags & 0x0008)
+                at += 2;
+            else if (flags & 0x0040)
+                at += 4;
+            else if (flags & 0x0080)
+                at += 8;
+            if (!(flags & 0x0020) || at >= to)
+                break;
+        }
+    }
+    int count = glyphCount;
+    while (count > 1 && !keep[size_t(count - 1)])
+        --count;
+
+    QByteArray newGlyf, newLoca;
+    for (int g = 0; g < count; ++g) {
+        append32(newLoca, quint32(newGlyf.size()));
+        if (!keep[size_t(g)])
+            continue;
+        const auto [from, to] = glyphRange(g);
+        if (to > from && to <= glyf.size())
+            newGlyf += glyf.mid(from, to - from);
+        while (newGlyf.size() % 4)
+            newGlyf.append('\0');
+    }
+    append32(newLoca, quint32(newGlyf.size()));
+
+    const int longMetrics = be16(hhea, 34);
+    QByteArray newHmtx;
+    if (longMetrics >= count) {
+        newHmtx = hmtx.left(count * 4);
+        put16(hhea, 34, quint16(count));
+    } else
+        newHmtx = hmtx.left(longMetrics * 4 + (count - longMetrics) * 2);
+    put16(maxp, 4, quint16(count));
+    put16(head, 50, 1);
+    head[8] = head[9] = head[10] = head[11] = 0;   // checkSumAdjustment
+
+    std::map<QByteArray, QByteArray> tables{{"head", head}, {"hhea", hhea}, {"maxp", maxp}, {"hmtx", newHmtx},
+                                            {"loca", newLoca}, {"glyf", newGlyf}};
+    for (const char* tag : {"cvt ", "fpgm", "prep"}) {
+        const QByteArray t = font_.fontTable(tag);
+        if (!t.isEmpty())
+            tables[QByteArray(tag)] = t;
+    }
+    const int n = int(tables.size());
+    int power = 1, log2 = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray out;
+    append32(out, 0x00010000);
+    append16(out, quint16(n));
+    append16(out, quint16(power * 16));
+    append16(out, quint16(log2));
+    append16(out, quint16(n * 16 - power * 16));
+    int offset = 12 + 16 * n;
+    for (const auto& [tag, data] : tables) {
+        out += tag;
+        append32(out, tableChecksum(data));
+        append32(out, quint32(offset));
+        append32(out, quint32(data.size()));
+        offset += int((data.size() + 3) & ~3);
+    }
+    for (const auto& [tag, data] : tables) {
+        out += data;
+        while (out.size() % 4)
+            out.append('\0');
+    }
+    return out;
+}
+
+QByteArray PdfFont::widthsArray() const
+{
+    QByteArray w = "[";
+    for (size_t g = 0; g < used_.size(); ++g)
+        if (used_[g])
+            w += QByteArray::number(qulonglong(g)) + " [" + QByteArray::number(qRound(advances_[g] * 1000.0 / upem_)) + "] ";
+    w += ']';
+    return w;
+}
+
+QByteArray PdfFont::unicodeMap() const
+{
+    QByteArray entries;
+    int inBlock = 0;
+    QByteArray block;
+    const auto flush = [&] {
+        if (inBlock)
+            entries += QByteArray::number(inBlock) + " beginbfchar\n" + block + "endbfchar\n";
+        block.clear();
+        inBlock = 0;
+    };
+    for (size_t g = 0; g < used_.size(); ++g) {
+        if (!used_[g] || !unicode_[g])
+            continue;
+        block += '<' + hex4(quint32(g)) + "> <" + utf16Hex(unicode_[g]) + ">\n";
+        if (++inBlock == 100)
+            flush();
+    }
+    flush();
+    return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+           "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+           "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+           + entries + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+QList<QByteArray> PdfFont::objects(int first, const QByteArray& subsetTag) const
+{
+    QString ps = font_.familyName() + u'-' + font_.styleName();
+    QByteArray name;
+    for (QChar c : ps)
+        if (c.unicode() > 32 && c.unicode() < 127 && !QByteArrayView("()<>[]{}/%#").contains(char(c.unicode())))
+            name += char(c.unicode());
+    name = subsetTag + '+' + name;
+    const QByteArray head = font_.fontTable("head");
+    const auto em = [this](double units) { return QByteArray::number(qRound(units * 1000.0 / upem_)); };
+    const QByteArray bbox = '[' + em(qint16(be16(head, 36))) + ' ' + em(qint16(be16(head, 38))) + ' ' + em(qint16(be16(head, 40)))
+                            + ' ' + em(qint16(be16(head, 42))) + ']';
+    const auto r = [](int n) -> QByteArray { return QByteArray::number(n) + " 0 R"; };
+    QList<QByteArray> out;
+    out << "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" + r(first + 1)
+               + "] /ToUnicode " + r(first + 4) + " >>";
+    out << "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
+               + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " + r(first + 2)
+               + " /CIDToGIDMap /Identity /DW 0 /W " + widthsArray() + " >>";
+    out << "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox " + bbox + " /ItalicAngle "
+               + QByteArray::number(font_.style() == QFont::StyleNormal ? 0 : -11) + " /Ascent " + em(ascent_) + " /Descent "
+               + em(-descent_) + " /CapHeight " + em(ascent_) + " /StemV " + QByteArray(font_.weight() >= QFont::Bold ? "120" : "80")
+               + " /FontFile2 " + r(first + 3) + " >>";
+    const QByteArray file = subsetFile();
+    out << pdfStream(file, "/Length1 " + QByteArray::number(file.size()));
+    out << pdfStream(unicodeMap(), QByteArray());
+    return out;
+}
+
+} // namespace report

@@ -1,0 +1,58 @@
+#pragma once
+// One TrueType face as a PDF writes it: the glyphs of text (looked up once
+// per character and kept), their advances in font units, the glyphs a
+// document used, and at the end the face embedded as a subset with its
+// widths and the map back to Unicode (so the text can be copied and read
+// out of the file).
+#include <QByteArray>
+#include <QRawFont>
+#include <QString>
+#include <vector>
+
+namespace report {
+
+class PdfFont {
+public:
+    explicit PdfFont(const QRawFont& font);
+
+    bool isValid() const { return valid_; }
+    double unitsPerEm() const { return upem_; }
+    double ascent() const { return ascent_; }      // font units
+    double descent() const { return descent_; }    // font units, positive
+    double underlinePosition() const { return underlinePos_; }   // font units below the baseline
+    double lineThickness() const { return lineThickness_; }
+
+    // Appends the glyph ids of text to glyphs and answers the advance of the
+    // whole text in font units; marks the glyphs as used.
+    double glyphsOf(QStringView text, std::vector<quint16>& glyphs);
+
+    // The objects of the embedded face, numbered from first (five of them:
+    // the Type0 font, the CID font, its descriptor, the font file and the
+    // Unicode map). Calls write(number, bytes) for each.
+    template <class W>
+    void writeObjects(int first, const QByteArray& subsetTag, W&& write) const
+    {
+        const QList<QByteArray> o = objects(first, subsetTag);
+        for (int i = 0; i < int(o.size()); ++i)
+            write(first + i, o[i]);
+    }
+    static constexpr int ObjectCount = 5;
+
+private:
+    quint16 glyphOf(char32_t c);
+    double advanceOf(quint16 glyph);
+    QList<QByteArray> objects(int first, const QByteArray& subsetTag) const;
+    QByteArray subsetFile() const;
+    QByteArray widthsArray() const;
+    QByteArray unicodeMap() const;
+
+    QRawFont font_;
+    bool valid_ = false;
+    double upem_ = 2048, ascent_ = 0, descent_ = 0, underlinePos_ = 0, lineThickness_ = 0;
+    std::vector<quint16> bmp_;         // glyph + 1 of each BMP character; 0: not looked up
+    std::vector<float> advances_;      // by glyph; < 0: not measured
+    std::vector<char32_t> unicode_;    // by glyph: the first character drawn with it
+    std::vector<bool> used_;           // by glyph
+};
+
+} // namespace report

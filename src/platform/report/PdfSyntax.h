@@ -1,0 +1,40 @@
+#pragma once
+// The pieces of PDF syntax the report's PDF writer puts together: numbers
+// written the short way, deflated streams (one compressor and its buffers
+// kept for the whole file) and string literals of glyph ids.
+#include <QByteArray>
+#include <memory>
+#include <vector>
+
+namespace report {
+
+// Appends v with at most three decimals and no trailing zeros.
+void appendPdfNumber(QByteArray& out, double v);
+
+// A deflate compressor kept for a whole file.
+class Deflater {
+public:
+    Deflater();
+    ~Deflater();
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+    // The zlib stream of data; the answer is valid until the next call.
+    const QByteArray& compress(const QByteArray& data);
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+    QByteArray out_;
+};
+
+// A whole stream object: the dictionary (extra entries, if any, written
+// inside it), the data deflated.
+QByteArray pdfStream(const QByteArray& data, const QByteArray& extraEntries, Deflater* deflater = nullptr);
+
+// Appends (…) holding two bytes per glyph id, escaped as a literal string.
+void appendGlyphString(QByteArray& out, const std::vector<quint16>& glyphs);
+
+// Appends (…) of a text for the document information (UTF-16 with its mark).
+QByteArray pdfTextString(const QString& text);
+
+} // namespace report
