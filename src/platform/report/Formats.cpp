@@ -14,7 +14,29 @@ const QLocale& usLocale()
     return l;
 }
 
-QString dateText(const QDateTime& t) { return t.date().toString(QStringLiteral("M/d/yyyy")); }
+QString dateText(const QDateTime& t)
+{
+    const QDate d = t.date();
+    if (d.year() < 1000 || d.year() > 9999)
+        return d.toString(QStringLiteral("M/d/yyyy"));
+    // "M/d/yyyy" put together by hand: a listing prints one a row
+    char16_t buf[10];
+    int n = 0;
+    const auto put = [&](int v) {
+        if (v >= 10)
+            buf[n++] = char16_t(u'0' + v / 10);
+        buf[n++] = char16_t(u'0' + v % 10);
+    };
+    put(d.month());
+    buf[n++] = u'/';
+    put(d.day());
+    buf[n++] = u'/';
+    put(d.year() / 100);
+    if (d.year() % 100 < 10)
+        buf[n++] = u'0';
+    put(d.year() % 100);
+    return QString(reinterpret_cast<const QChar*>(buf), n);
+}
 QString timeText(const QDateTime& t) { return usLocale().toString(t.time(), QStringLiteral("h:mm AP")); }
 
 QString grouped(double v, int decimals)
