@@ -3,11 +3,12 @@
 // by those subsystems at start-up (a service of the application context).
 // A button whose window is not registered stays disabled; a list window that
 // is not registered is not shown.
+#include "core/Openers.h"
+
 #include <QString>
 
 #include <functional>
 
-class QAbstractItemView;
 class QWidget;
 
 namespace clients {
@@ -19,9 +20,8 @@ struct ClientWindowHooks {
     std::function<void()> showCaseTypesList;
     std::function<void()> showChargesList;
     std::function<void()> showCourtList;
-    // frmCaseMaint for a case of the client, through ShowClientItemDetail
-    // (a new case in add mode).
-    std::function<void(QAbstractItemView* grid, bool addMode, int caseId, int clientId, int& row, bool hasRows)> showCase;
+    // frmCaseMaint, opened on a case of the client (Parent::ClientID).
+    core::DetailWindowRef caseWindow;
     // The printed case detail listing (ShowCaseDetailReport).
     std::function<void(int caseId, const QString& clientName, const QString& docketNumber)> showCaseDetailReport;
     // frmGetPictureFile (import false) or frmImportPhoto (import true) for
@@ -32,6 +32,9 @@ struct ClientWindowHooks {
     std::function<void(int clientId)> showClientPicture;
     // frmTransferClient for the client.
     std::function<void(int clientId)> transferClient;
+    // The waiting-list entry window (the main window's), opened on the
+    // entry that the client window's waiting button writes.
+    core::DetailWindowRef waitingListEntry;
 };
 
 ClientWindowHooks& clientWindowHooks();

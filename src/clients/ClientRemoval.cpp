@@ -3,14 +3,10 @@
 #include "core/Connections.h"
 #include "core/FileTools.h"
 #include "core/Pictures.h"
-#include "core/RemovalSession.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/MousePointer.h"
-#include "platform/ui/MsgBox.h"
 
 #include <QFileInfo>
 
@@ -35,47 +31,29 @@ void deletePhoto(int clientId)
 
 } // namespace
 
-bool RemoveClient(int clientId)
+core::RemoveSteps ClientRemovalSteps()
 {
-    ui::WaitCursor hourglass;
-    const core::Session& s = core::session();
-    core::RemovalSession removal;
-    if (!removal.open())
-        return false;
-    db::Connection& conn = removal.connection();
-    bool removed = false;
-    try {
-        const long cases = long(conn.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE [People ID] = ?"),
-                                                {db::Value(clientId)})
-                                    .toLong());
-        if (cases > 0) {
-            ui::MsgBox(QStringLiteral("This client has ") + QString::number(cases) + QStringLiteral(" case(s). Cannot delete."),
-                       ui::vbInformation);
-        } else if (ui::MsgBox(QStringLiteral("Are you sure you want to remove Client entry?"), ui::vbYesNo | ui::vbQuestion)
-                   == ui::vbYes) {
-            db::Recordset client;
-            client.Open(QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?"), conn, db::CursorType::Keyset,
-                        db::LockType::Pessimistic, {db::Value(clientId)});
-            if (client.Eof()) {
-                ui::MsgBox(QStringLiteral("That ID is no longer on file."), ui::vbExclamation);
-            } else {
-                removal.begin();
-                bool ok = true;
-                for (const char* rows : kClientRows)
-                    ok = ok && core::ExecuteSQL(conn, s.SQLDeleteVerb + QString::fromLatin1(rows), {db::Value(clientId)}) == 0;
-                ok = ok && core::DeleteRecord(client, false, s.IsAccess);
-                removed = removal.end(ok, QStringLiteral("That record may be in use elsewhere. Try again later."));
-                core::RefreshJetCache(conn, s.IsAccess);
-            }
-            core::CloseRecordset(client);
-        }
-    } catch (const db::DbError& e) {
-        removal.fail(e);
-    }
+    core::RemoveSteps steps;
+    steps.inUseSql = QStringLiteral("SELECT ID FROM Cases WHERE [People ID] = ?");
+    steps.inUseMessage = [](long cases) -> QString {
+        return QStringLiteral("This client has ") + QString::number(cases) + QStringLiteral(" case(s). Cannot delete.");
+    };
+    steps.question = QStringLiteral("Are you sure you want to remove Client entry?");
+    steps.rereadSql = QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?");
+    steps.lockedMessage = QStringLiteral("That record may be in use elsewhere. Try again later.");
+    steps.remove = [](db::Connection& c, db::Recordset& client) {
+        const core::Session& s = core::session();
+        const db::Value id = client.value(u"ID");
+        for (const char* rows : kClientRows)
+            if (core::ExecuteSQL(c, s.SQLDeleteVerb + QString::fromLatin1(rows), {id}) != 0)
+                return false;
+        return core::DeleteRecord(client, false, s.IsAccess);
+    };
     // the photo only once the removal is committed
-    if (removed)
-        deletePhoto(clientId);
-    return removed;
+    steps.afterRemoved = [](std::int32_t id) { deletePhoto(id); };
+    return steps;
 }
+
+bool RemoveClient(int clientId) { return core::RemoveRow(clientId, ClientRemovalSteps()); }
 
 } // namespace clients

@@ -3,8 +3,12 @@
 #include "clients/ClientHooks.h"
 #include "clients/frmClientList.h"
 #include "clients/frmClientMaint.h"
+#include "core/Connections.h"
+#include "core/MenuTargets.h"
 #include "core/Openers.h"
-#include "mainwindow/MenuTargets.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
@@ -18,15 +22,38 @@ void ShowClientList()
     ui::bringToFront(ui::form<frmClientList>());
 }
 
+namespace {
+
+// Whether [Client Types] has a row; nothing when the database could not be
+// opened (OpenConnection has said why).
+std::optional<bool> clientTypesExist()
+{
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return std::nullopt;
+    db::Recordset rs;
+    std::optional<bool> exist;
+    try {
+        rs.Open(QStringLiteral("SELECT [ID] FROM [Client Types]"), c, db::CursorType::Keyset, db::LockType::ReadOnly);
+        exist = !rs.Eof();
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\r\r") + e.description(),
+                   ui::vbOKOnly | ui::vbCritical);
+    }
+    core::CloseRecordset(rs);
+    core::CloseConnection(c);
+    return exist;
+}
+
+} // namespace
+
 void ShowNewClientForm(QAbstractItemView* grid, const ui::DataSource* clientList, int& row)
 {
-    // core::ShowNewClientForm without the client type list's class, which
-    // is opened through its hook
-    const std::optional<bool> haveTypes = core::detail::clientTypesExist();
+    const std::optional<bool> haveTypes = clientTypesExist();
     if (!haveTypes)
         return;
     if (!*haveTypes) {
-        core::detail::ShowNoClientTypesMessage();
+        ui::MsgBox(QStringLiteral("You must first set up your client types."), ui::vbOKOnly | ui::vbInformation);
         if (const auto& show = clientWindowHooks().showClientTypeList) {
             ui::WaitCursor hourglass;
             show();
@@ -34,7 +61,7 @@ void ShowNewClientForm(QAbstractItemView* grid, const ui::DataSource* clientList
         return;
     }
     const bool hasRows = clientList && clientList->isOpen() && clientList->RecordCount() >= 1;
-    core::ShowGridRowDetail<frmClientMaint>(grid, true, -1, row, hasRows);
+    core::ShowDetail<frmClientMaint>(grid, core::OpenRequest::newRecord(), row, hasRows);
 }
 
 void ShowClientWindow(bool addMode, int dataId, const QString& lastName, const QString& firstName, const QString& middleName)
@@ -45,19 +72,18 @@ void ShowClientWindow(bool addMode, int dataId, const QString& lastName, const Q
     }
     ui::WaitCursor hourglass;
     auto& w = ui::form<frmClientMaint>();
-    w.setProperty("AddMode", addMode);
-    w.setProperty("DataID", dataId);
-    w.setProperty("LastName", lastName);
-    w.setProperty("FirstName", firstName);
-    w.setProperty("MiddleName", middleName);
+    w.setOpenRequest({addMode, dataId, {}});
+    w.setLastName(lastName);
+    w.setFirstName(firstName);
+    w.setMiddleName(middleName);
     w.show();
     w.activateWindow();
 }
 
 void RegisterClientWindows()
 {
-    mainwindow::registerMenuTarget(QStringLiteral("frmClientList"), [] { ShowClientList(); });
-    mainwindow::registerClientWindowOpener([](const mainwindow::ClientWindowRequest& r) {
+    core::registerMenuTarget(QStringLiteral("frmClientList"), [] { ShowClientList(); });
+    core::registerClientWindowOpener([](const core::ClientWindowRequest& r) {
         ShowClientWindow(r.addMode, r.dataId, r.lastName, r.firstName, r.middleName);
     });
 }

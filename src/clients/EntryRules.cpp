@@ -1,6 +1,5 @@
 #include "clients/EntryRules.h"
 
-#include "core/GeneralDate.h"
 
 #include <QHash>
 
@@ -53,11 +52,6 @@ QString GradeProblem(QString& text)
     if (!IsNumericEntry(text) || text.size() > 9)
         return QStringLiteral("Grade must be a numeric. If it is unknown, enter 0. Enter 12 for GED");
     return QString();
-}
-
-QString NotesStamp(const QDateTime& now, const QString& userName)
-{
-    return u' ' + core::GeneralDateText(now) + u' ' + userName + u' ';
 }
 
 } // namespace clients

@@ -1,8 +1,8 @@
 #pragma once
 // The entry rules of the client window's boxes that need no window: what a
 // box does to a typed character, the checks of the Social Security Number and
-// the education level, and the notes stamp.
-#include <QDateTime>
+// and the education level.
+#include <QString>
 #include <QString>
 
 namespace clients {
@@ -31,9 +31,5 @@ QString SSNProblem(const QString& trimmedSSN);
 // The education level rule: trims the text, an empty one becomes "0"; ""
 // when it may be saved, else the message to show.
 QString GradeProblem(QString& text);
-
-// The notes stamp that F12 types at the caret: a blank, the date and time in
-// the general date form, a blank, the user name and a blank.
-QString NotesStamp(const QDateTime& now, const QString& userName);
 
 } // namespace clients

@@ -3,6 +3,7 @@
 #include "core/DataControls.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
+#include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
@@ -24,7 +25,7 @@ const QString kClientList = QStringLiteral("SELECT  ID, [Last Name] & ', ' & [Fi
 } // namespace
 
 frmBlacklistMaint::frmBlacklistMaint()
-    : EntryDialog(QStringLiteral("frmBlacklistMaint"), QStringLiteral("Blacklist"),
+    : core::EntryDialog(QStringLiteral("frmBlacklistMaint"), QStringLiteral("Blacklist"),
                   {u"Created_By", u"Date_Created", u"Updated_By", u"Last_Updated"})
 {
     setWindowTitle(QStringLiteral("Disqualification Detail"));
@@ -68,12 +69,7 @@ void frmBlacklistMaint::buildControls()
     grid->addWidget(chkManual, 3, 1);
     // Date_Created over Created_By, Last_Updated over Updated_By
     finishGrid(grid, notes, 4, Label4, QStringLiteral("Label4"), {1, 0, 3, 2});
-    setTabOrder(Text3, dcClient);
-    setTabOrder(dcClient, dcAgency);
-    setTabOrder(dcAgency, chkManual);
-    setTabOrder(chkManual, Text2);
-    setTabOrder(Text2, OkButton);
-    setTabOrder(OkButton, CancelButton);
+    core::SetTabOrder({Text3, dcClient, dcAgency, chkManual, Text2, OkButton, CancelButton});
 }
 
 void frmBlacklistMaint::LoadRecord()
@@ -83,22 +79,22 @@ void frmBlacklistMaint::LoadRecord()
     } catch (const db::DbError&) {
     }
     const bool opened = openEntry([this](db::Recordset& rs) {
-        rs[u"Agency_ID"] = db::Value(agencyId_);
-        rs[u"Client_ID"] = db::Value(clientId_);
+        rs[u"Agency_ID"] = db::Value(parentId(core::Parent::AgencyID));
+        rs[u"Client_ID"] = db::Value(parentId(core::Parent::ClientID));
         rs[u"Manually_Entered"] = db::Value(true);
     });
     if (!opened)
         return;
     ui::WaitCursor hourglass;
-    setWindowTitle(addMode_ ? QStringLiteral("New Disqualification Detail") : QStringLiteral("Disqualification Detail for Agency"));
+    setWindowTitle(AddMode() ? QStringLiteral("New Disqualification Detail") : QStringLiteral("Disqualification Detail for Agency"));
     // the side it was opened from is fixed; an existing entry has both fixed
-    if (agencyId_ > 0) {
+    if (parentId(core::Parent::AgencyID) > 0) {
         dcAgency->setEnabled(false);
-        dcAgency->setBoundText(db::Value(agencyId_));
+        dcAgency->setBoundText(db::Value(parentId(core::Parent::AgencyID)));
     }
-    if (clientId_ > 0) {
+    if (parentId(core::Parent::ClientID) > 0) {
         dcClient->setEnabled(false);
-        dcClient->setBoundText(db::Value(clientId_));
+        dcClient->setBoundText(db::Value(parentId(core::Parent::ClientID)));
     }
     if (edit_.recordset()->value(u"Manually_Entered").toBool())
         chkManual->setEnabled(false);
@@ -109,18 +105,18 @@ bool frmBlacklistMaint::OpenRecord()
     ui::WaitCursor hourglass;
     const QString yes = core::session().SQLTrue;
     const core::DetailWindowSession::Access access =
-        edit_.open(dataId_, QStringLiteral("SELECT * FROM Blacklist WHERE ID = ?"), QStringLiteral("Manually_Entered"));
+        edit_.open(DataID(), QStringLiteral("SELECT * FROM Blacklist WHERE ID = ?"), QStringLiteral("Manually_Entered"));
     if (access == core::DetailWindowSession::Access::Missing || access == core::DetailWindowSession::Access::Refused)
         return false;
-    if (agencyId_ <= 0)
+    if (parentId(core::Parent::AgencyID) <= 0)
         core::RefreshDataControl(adoAgency, kAgencyList + QStringLiteral("WHERE Inactive <> ") + yes
                                                 + QStringLiteral(" ORDER BY Name, City, State"));
     else
-        core::RefreshDataControl(adoAgency, kAgencyList + QStringLiteral("WHERE ID = ?"), {db::Value(agencyId_)});
-    if (clientId_ <= 0)
+        core::RefreshDataControl(adoAgency, kAgencyList + QStringLiteral("WHERE ID = ?"), {db::Value(parentId(core::Parent::AgencyID))});
+    if (parentId(core::Parent::ClientID) <= 0)
         core::RefreshDataControl(adoClient, kClientList + QStringLiteral("ORDER BY [Last Name], [First Name]"));
     else
-        core::RefreshDataControl(adoClient, kClientList + QStringLiteral("WHERE ID = ?"), {db::Value(clientId_)});
+        core::RefreshDataControl(adoClient, kClientList + QStringLiteral("WHERE ID = ?"), {db::Value(parentId(core::Parent::ClientID))});
     // the lists came after the record: show its two sides
     fields_.read();
     return useAccess(access);

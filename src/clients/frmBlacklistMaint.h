@@ -3,7 +3,7 @@
 // edited under the record lock in the window's transaction. Every entry it
 // makes is manual; an automatic one can be turned into a manual one. The
 // side the dialog was opened from is preset; a new entry needs the other.
-#include "clients/EntryDialog.h"
+#include "core/EntryDialog.h"
 
 class QCheckBox;
 
@@ -11,16 +11,11 @@ namespace ui { class DataCombo; }
 
 namespace clients {
 
-class frmBlacklistMaint : public EntryDialog {
+class frmBlacklistMaint : public core::EntryDialog {
     Q_OBJECT
-    // set by name by the opener, read at the first activation
-    Q_PROPERTY(int AgencyID READ AgencyID WRITE setAgencyID)
 public:
     frmBlacklistMaint();
     ~frmBlacklistMaint() override;
-
-    int AgencyID() const { return agencyId_; }
-    void setAgencyID(int v) { agencyId_ = v; }
 
     // The client and the agency must be chosen (an entry of agency or client
     // 0 would show in no grid).
@@ -37,7 +32,6 @@ private:
     bool OpenRecord() override;
     void MakeReadOnly() override;
 
-    int agencyId_ = 0;
     QLabel* agencyPrompt_ = nullptr;
 
     ui::DataSource adoClient{QStringLiteral("adoClient")};

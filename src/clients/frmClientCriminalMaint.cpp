@@ -4,6 +4,7 @@
 #include "core/DateEntry.h"
 #include "core/GeneralDate.h"
 #include "core/Session.h"
+#include "core/TabOrder.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
@@ -21,7 +22,7 @@ const QString kRecordSql = QStringLiteral("SELECT * FROM [Client Criminal Histor
 }
 
 frmClientCriminalMaint::frmClientCriminalMaint()
-    : EntryDialog(QStringLiteral("frmClientCriminalMaint"), QStringLiteral("Client Criminal History"),
+    : core::EntryDialog(QStringLiteral("frmClientCriminalMaint"), QStringLiteral("Client Criminal History"),
                   {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
 {
     setWindowTitle(QStringLiteral("Client Criminal History Entry"));
@@ -55,21 +56,17 @@ void frmClientCriminalMaint::buildControls()
     grid->addWidget(new QLabel(QStringLiteral("Date"), this), 2, 0);
     grid->addWidget(Text7, 2, 1);
     finishGrid(grid, notes, 3, Label1, QStringLiteral("Label1"), {0, 1, 2, 3});
-    setTabOrder(Text3, DataCombo1);
-    setTabOrder(DataCombo1, Text7);
-    setTabOrder(Text7, Text2);
-    setTabOrder(Text2, OkButton);
-    setTabOrder(OkButton, CancelButton);
+    core::SetTabOrder({Text3, DataCombo1, Text7, Text2, OkButton, CancelButton});
 }
 
 void frmClientCriminalMaint::LoadRecord()
 {
-    if (!openEntry([this](db::Recordset& rs) { rs[u"Client ID"] = db::Value(clientId_); }))
+    if (!openEntry([this](db::Recordset& rs) { rs[u"Client ID"] = db::Value(parentId(core::Parent::ClientID)); }))
         return;
     const db::Value date = edit_.recordset()->value(u"Date");
     Text7->setText(date.isNull() ? QString() : core::ShortDateText(date.toDate()));
     showStamps(Label1);
-    setWindowTitle(addMode_ ? QStringLiteral("New Detail for Client's Criminal History")
+    setWindowTitle(AddMode() ? QStringLiteral("New Detail for Client's Criminal History")
                             : QStringLiteral("Criminal History Detail for Client"));
 }
 
@@ -77,7 +74,7 @@ bool frmClientCriminalMaint::OpenRecord()
 {
     ui::WaitCursor hourglass;
     core::RefreshDataControl(adoOffenses, QStringLiteral("SELECT ID, Description FROM [Court Charges] ORDER BY Description"));
-    return useAccess(edit_.open(dataId_, kRecordSql, QStringLiteral("Client ID")));
+    return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Client ID")));
 }
 
 bool frmClientCriminalMaint::CheckDateField(bool required)
@@ -92,7 +89,7 @@ bool frmClientCriminalMaint::IsValid() { return CheckDateField(false); }
 
 void frmClientCriminalMaint::Text7_LostFocus()
 {
-    if (!CancelPressed)
+    if (!cancelPressed())
         CheckDateField(false);
 }
 

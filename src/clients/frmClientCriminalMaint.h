@@ -3,13 +3,13 @@
 // charge, date, notes), edited under the record lock in the window's
 // transaction; a new entry's row is written when the dialog opens and Cancel
 // removes it again.
-#include "clients/EntryDialog.h"
+#include "core/EntryDialog.h"
 
 namespace ui { class DataCombo; }
 
 namespace clients {
 
-class frmClientCriminalMaint : public EntryDialog {
+class frmClientCriminalMaint : public core::EntryDialog {
     Q_OBJECT
 public:
     frmClientCriminalMaint();

@@ -4,7 +4,7 @@
 #include "clients/ClientWindows.h"
 #include "clients/frmClientMaint.h"
 #include "core/DataControls.h"
-#include "core/Openers.h"
+#include "core/FocusEvents.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "platform/ui/DataCombo.h"
@@ -12,7 +12,6 @@
 #include "platform/ui/MousePointer.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -122,7 +121,7 @@ void frmClientList::buildControls()
     DataCombo1 = new ui::DataCombo(Frame1);
     DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
     DataCombo1->setMinimumWidth(170);
-    DataCombo1->installEventFilter(this);
+    core::OnLostFocus(DataCombo1, [this] { DataCombo1_LostFocus(); });
     auto* frameLayout = new QHBoxLayout(Frame1);
     frameLayout->addWidget(optType[0]);
     frameLayout->addWidget(optType[1]);
@@ -209,14 +208,7 @@ void frmClientList::LoadClientList()
     ClientGrid->setFocus();
 }
 
-void frmClientList::OpenSelectedClient()
-{
-    if (!hasRows()) {
-        core::ShowNoRecordsMessage();
-        return;
-    }
-    core::ShowGridRowDetail<frmClientMaint>(ClientGrid, false, currentId(), savedRow, true);
-}
+void frmClientList::OpenSelectedClient() { showDetail<frmClientMaint>(false); }
 
 void frmClientList::NewClient(bool refreshAfter)
 {
@@ -225,15 +217,7 @@ void frmClientList::NewClient(bool refreshAfter)
         RefreshList();
 }
 
-void frmClientList::RemoveSelectedClient()
-{
-    if (!hasRows()) {
-        core::ShowNoRecordsMessage();
-        return;
-    }
-    if (RemoveClient(currentId()))
-        RefreshList();
-}
+void frmClientList::RemoveSelectedClient() { removeRow(ClientRemovalSteps()); }
 
 void frmClientList::optType_Click(int index)
 {
@@ -269,10 +253,6 @@ bool frmClientList::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Delete: RemoveSelectedClient(); break;
         default: break;
         }
-    } else if (watched == DataCombo1 && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            DataCombo1_LostFocus();
     }
     return core::ListWindowBase::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 // read-only.
 #include "clients/ChangeLogs.h"
 #include "core/DetailWindowSession.h"
+#include "core/OpenRequest.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/FieldBindings.h"
 #include "platform/ui/Form.h"
@@ -35,23 +36,22 @@ struct DuplicateClient;
 
 class frmClientMaint : public ui::Form {
     Q_OBJECT
-    // set by name by the openers (and the picture dialogs), read when the
-    // window is activated
-    Q_PROPERTY(bool AddMode READ AddMode WRITE setAddMode)
-    Q_PROPERTY(int DataID READ DataID WRITE setDataID)
-    Q_PROPERTY(QString FirstName READ FirstName WRITE setFirstName)
-    Q_PROPERTY(QString LastName READ LastName WRITE setLastName)
-    Q_PROPERTY(QString MiddleName READ MiddleName WRITE setMiddleName)
+    // set by name by the picture dialogs
     Q_PROPERTY(QString Photo READ Photo WRITE setPhoto)
     Q_PROPERTY(bool RemovePhoto READ RemovePhoto WRITE setRemovePhoto)
 public:
     frmClientMaint();
     ~frmClientMaint() override;
 
+    // What the window is opened on (read when it is activated): a new
+    // client, with the names given by setFirstName..., or the client DataID.
+    void setOpenRequest(const core::OpenRequest& request)
+    {
+        addMode_ = request.addMode;
+        dataId_ = request.dataId;
+    }
     bool AddMode() const { return addMode_; }
-    void setAddMode(bool v) { addMode_ = v; }
     int DataID() const { return dataId_; }
-    void setDataID(int v) { dataId_ = v; }
     QString FirstName() const { return firstName_; }
     void setFirstName(const QString& v) { firstName_ = v; }
     QString LastName() const { return lastName_; }

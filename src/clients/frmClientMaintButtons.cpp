@@ -7,7 +7,6 @@
 #include "core/FileTools.h"
 #include "core/Pictures.h"
 #include "core/Session.h"
-#include "mainwindow/frmWaitingListMaint.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
@@ -55,7 +54,8 @@ void frmClientMaint::imgClient_DblClick()
 
 void frmClientMaint::cmdWaiting_Click()
 {
-    if (ui::findForm<mainwindow::frmWaitingListMaint>()) {
+    const core::DetailWindowRef& entryWindow = clientWindowHooks().waitingListEntry;
+    if (entryWindow && entryWindow.loaded()) {
         ui::MsgBox(QStringLiteral("That window is already open with another record."), ui::vbOKOnly | ui::vbInformation);
         return;
     }
@@ -68,10 +68,9 @@ void frmClientMaint::cmdWaiting_Click()
         return;
     OkPressed = true;
     const int entry = PutOnWaitingList(clientId, first, last);
-    if (entry) {
-        auto& w = ui::form<mainwindow::frmWaitingListMaint>();
-        w.setDataID(entry);
-        w.setAddMode(false);
+    if (entry && entryWindow) {
+        ui::Form& w = entryWindow.load();
+        entryWindow.request(w, core::OpenRequest::record(entry));
         w.show();
         w.activateWindow();
     }

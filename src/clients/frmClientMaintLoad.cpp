@@ -338,7 +338,7 @@ void frmClientMaint::enableHandOverButtons()
     cmdPhoto->setEnabled(edit && bool(hooks.getPicture));
     cmdPhotoImport->setEnabled(edit && bool(hooks.getPicture));
     cmdRemote->setEnabled(edit && bool(hooks.transferClient));
-    cmdCases[0]->setEnabled(edit && bool(hooks.showCase));
+    cmdCases[0]->setEnabled(edit && bool(hooks.caseWindow));
     cmdCases[3]->setEnabled(bool(hooks.showCaseDetailReport));
 }
 

@@ -4,7 +4,7 @@
 #include "clients/frmClientMaint.h"
 
 #include "clients/EntryRules.h"
-#include "clients/NotesBox.h"
+#include "core/NotesBox.h"
 #include "core/TextBoxTools.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
@@ -71,8 +71,8 @@ void frmClientMaint::installRules()
 
     // the notes: F12 stamps, Enter makes a new line; OK is the default
     // button only once the notes have had and lost the focus
-    auto* notes = new NotesBox(Text8, this, OkButton, true);
-    connect(notes, &NotesBox::focusIn, this, [this] { showPage(Notes); });
+    auto* notes = new core::NotesBox(Text8, this, OkButton, true);
+    connect(notes, &core::NotesBox::focusIn, this, [this] { showPage(Notes); });
     setDefaultButton(nullptr);
 
     // the grids

@@ -4,9 +4,9 @@
 #include "clients/ClientFacts.h"
 #include "clients/ClientHooks.h"
 #include "clients/EntryRules.h"
-#include "clients/SaveFailed.h"
 #include "core/Connections.h"
 #include "core/DateEntry.h"
+#include "core/SaveFailed.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "disqualifications/ClientRebuild.h"
@@ -47,11 +47,11 @@ bool frmClientMaint::SaveRecord()
             writeChangeLogs();
         } catch (const db::DbError& e) {
             adoClient.reportError(e);
-            ShowNothingSaved();
+            core::ShowNothingSaved();
             return false;
         }
         if (!edit_.save()) {
-            ShowNothingSaved();
+            core::ShowNothingSaved();
             return false;
         }
     }
@@ -226,11 +226,12 @@ void frmClientMaint::AddCase()
         }
     }
     core::CloseConnection(c);
-    if (!hooks.showCase || !SaveRecord())
+    if (!hooks.caseWindow || !SaveRecord())
         return;
     const int clientId = clientIdFromBox();
     endForAnotherWindow();
-    hooks.showCase(grdCases, true, -1, clientId, savedCasesRow_, adoCases.RecordCount() >= 1);
+    core::ShowDetail(hooks.caseWindow, grdCases, core::OpenRequest::newRecord().with(core::Parent::ClientID, clientId),
+                     savedCasesRow_, adoCases.RecordCount() >= 1);
 }
 
 } // namespace clients

@@ -8,7 +8,6 @@
 #include "clients/frmClientSkillMaint.h"
 #include "core/Connections.h"
 #include "core/DataControls.h"
-#include "core/ListWindowBase.h"
 #include "core/Openers.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
@@ -75,7 +74,7 @@ void frmClientMaint::RefreshCases()
                                "Cases.[Completion Code] = [Completion Codes].ID WHERE [People ID] = ?"),
                 dataId_, cmdCases[1], cmdCases[2]);
     // the case window is another subsystem's: its buttons wait for it
-    cmdCases[1]->setEnabled(cmdCases[1]->isEnabled() && bool(clientWindowHooks().showCase));
+    cmdCases[1]->setEnabled(cmdCases[1]->isEnabled() && bool(clientWindowHooks().caseWindow));
 }
 
 void frmClientMaint::RefreshCriminalHistory()
@@ -113,12 +112,13 @@ void frmClientMaint::OpenCaseEntry()
         core::ShowNoRecordsMessage();
         return;
     }
-    const auto& showCase = clientWindowHooks().showCase;
-    if (!showCase || !IsValid() || !SaveRecord())
+    const core::DetailWindowRef& caseWindow = clientWindowHooks().caseWindow;
+    if (!caseWindow || !IsValid() || !SaveRecord())
         return;
     const int clientId = clientIdFromBox();
     endForAnotherWindow();
-    showCase(grdCases, false, gridId(grdCases), clientId, savedCasesRow_, true);
+    core::ShowDetail(caseWindow, grdCases, core::OpenRequest::record(gridId(grdCases)).with(core::Parent::ClientID, clientId),
+                     savedCasesRow_, true);
 }
 
 void frmClientMaint::OpenHistoryEntry()
@@ -132,7 +132,8 @@ void frmClientMaint::OpenHistoryEntry()
     const int clientId = clientIdFromBox();
     const bool refused = ui::findForm<frmClientCriminalMaint>() != nullptr;
     endForAnotherWindow();
-    core::ShowClientItemDetail<frmClientCriminalMaint>(grdHistory, false, gridId(grdHistory), clientId, savedHistoryRow_, true);
+    core::ShowDetail<frmClientCriminalMaint>(
+        grdHistory, core::OpenRequest::record(gridId(grdHistory)).with(core::Parent::ClientID, clientId), savedHistoryRow_, true);
     if (refused)
         Form_Activate(); // the client was saved: edit it again at once
 }
@@ -144,7 +145,8 @@ void frmClientMaint::AddHistoryEntry()
     const int clientId = clientIdFromBox();
     const bool refused = ui::findForm<frmClientCriminalMaint>() != nullptr;
     endForAnotherWindow();
-    core::ShowClientItemDetail<frmClientCriminalMaint>(grdHistory, true, -1, clientId, savedHistoryRow_, true);
+    core::ShowDetail<frmClientCriminalMaint>(grdHistory, core::OpenRequest::newRecord().with(core::Parent::ClientID, clientId),
+                                             savedHistoryRow_, true);
     if (refused)
         Form_Activate();
 }
@@ -160,7 +162,8 @@ void frmClientMaint::OpenSkillEntry()
     const int clientId = clientIdFromBox();
     const bool refused = ui::findForm<frmClientSkillMaint>() != nullptr;
     endForAnotherWindow();
-    core::ShowClientSkillDetail<frmClientSkillMaint>(grdSkills, false, gridId(grdSkills), clientId, 0, savedSkillsRow_, true);
+    core::ShowDetail<frmClientSkillMaint>(
+        grdSkills, core::OpenRequest::record(gridId(grdSkills)).with(core::Parent::ClientID, clientId), savedSkillsRow_, true);
     if (refused)
         Form_Activate();
 }
@@ -172,7 +175,8 @@ void frmClientMaint::AddSkillEntry()
     const int clientId = clientIdFromBox();
     const bool refused = ui::findForm<frmClientSkillMaint>() != nullptr;
     endForAnotherWindow();
-    core::ShowClientSkillDetail<frmClientSkillMaint>(grdSkills, true, -1, clientId, 0, savedSkillsRow_, true);
+    core::ShowDetail<frmClientSkillMaint>(grdSkills, core::OpenRequest::newRecord().with(core::Parent::ClientID, clientId),
+                                          savedSkillsRow_, true);
     if (refused)
         Form_Activate();
 }
@@ -180,7 +184,8 @@ void frmClientMaint::AddSkillEntry()
 void frmClientMaint::NewDisqualificationEntry()
 {
     DisqualificationsEdited = true;
-    core::ShowDisqualificationDetail<frmBlacklistMaint>(dgBlacklist, true, -1, clientIdFromBox(), 0, savedBlacklistRow_, false);
+    core::ShowDetail<frmBlacklistMaint>(dgBlacklist, core::OpenRequest::newRecord().with(core::Parent::ClientID, clientIdFromBox()),
+                                        savedBlacklistRow_, false);
 }
 
 void frmClientMaint::OpenDisqualificationEntry()
@@ -189,8 +194,11 @@ void frmClientMaint::OpenDisqualificationEntry()
         core::ShowNoRecordsMessage();
         return;
     }
-    core::ShowDisqualificationDetail<frmBlacklistMaint>(dgBlacklist, false, gridId(dgBlacklist), clientIdFromBox(),
-                                                        dgBlacklist->columnText(1).trimmed().toInt(), savedBlacklistRow_, true);
+    core::ShowDetail<frmBlacklistMaint>(dgBlacklist,
+                                        core::OpenRequest::record(gridId(dgBlacklist))
+                                            .with(core::Parent::ClientID, clientIdFromBox())
+                                            .with(core::Parent::AgencyID, dgBlacklist->columnText(1).trimmed().toInt()),
+                                        savedBlacklistRow_, true);
     DisqualificationsEdited = true;
 }
 

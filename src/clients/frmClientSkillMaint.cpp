@@ -3,6 +3,7 @@
 #include "core/Connections.h"
 #include "core/DataControls.h"
 #include "core/Session.h"
+#include "core/TabOrder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
@@ -23,7 +24,7 @@ const QString kRecordSql = QStringLiteral("SELECT * FROM [Clients/Skills Cross R
 } // namespace
 
 frmClientSkillMaint::frmClientSkillMaint()
-    : EntryDialog(QStringLiteral("frmClientSkillMaint"), kLockTable,
+    : core::EntryDialog(QStringLiteral("frmClientSkillMaint"), kLockTable,
                   {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
 {
     setWindowTitle(QStringLiteral("Client Skill Entry"));
@@ -64,17 +65,13 @@ void frmClientSkillMaint::buildControls()
     finishGrid(grid, notes, 3, Label1, QStringLiteral("Label1"), {0, 1, 2, 3});
     clientPrompt_->hide();
     dcClient->hide();
-    setTabOrder(Text3, dcClient);
-    setTabOrder(dcClient, DataCombo1);
-    setTabOrder(DataCombo1, Text2);
-    setTabOrder(Text2, OkButton);
-    setTabOrder(OkButton, CancelButton);
+    core::SetTabOrder({Text3, dcClient, DataCombo1, Text2, OkButton, CancelButton});
 }
 
 int frmClientSkillMaint::entryClient() const
 {
-    if (clientId_ > 0)
-        return clientId_;
+    if (parentId(core::Parent::ClientID) > 0)
+        return parentId(core::Parent::ClientID);
     const db::Value chosen = dcClient->boundText();
     return chosen.isNull() ? 0 : chosen.toInt();
 }
@@ -82,20 +79,20 @@ int frmClientSkillMaint::entryClient() const
 void frmClientSkillMaint::LoadRecord()
 {
     const core::Session& s = core::session();
-    if (addMode_) {
+    if (AddMode()) {
         // entries of this client left without a skill, unless a window has one open
         db::Connection c;
         if (core::OpenConnection(c, s.MainConnectionString)) {
             core::ExecuteSQL(c,
                              QStringLiteral("DELETE FROM [Clients/Skills Cross Reference] WHERE [Client ID] = ? AND [Skill ID] = 0 "
                                             "AND ID NOT IN (SELECT Table_ID FROM CV_Lock_Queue WHERE Table_Name = ?)"),
-                             {db::Value(clientId_), db::Value(kLockTable)});
+                             {db::Value(parentId(core::Parent::ClientID)), db::Value(kLockTable)});
             core::CloseConnection(c);
         }
     }
     const bool opened = openEntry([this](db::Recordset& rs) {
-        rs[u"Client ID"] = db::Value(clientId_);
-        rs[u"Skill ID"] = db::Value(skillId_);
+        rs[u"Client ID"] = db::Value(parentId(core::Parent::ClientID));
+        rs[u"Skill ID"] = db::Value(parentId(core::Parent::SkillID));
     });
     if (!opened)
         return;
@@ -104,15 +101,15 @@ void frmClientSkillMaint::LoadRecord()
 
     // without a client given, the entry's client is chosen here (once)
     const int rowClient = rs->value(u"Client ID").toInt();
-    if (clientId_ <= 0) {
+    if (parentId(core::Parent::ClientID) <= 0) {
         clientPrompt_->show();
         dcClient->show();
         dcClient->setEnabled(edit_.editable() && rowClient <= 0);
     }
-    if (addMode_) {
+    if (AddMode()) {
         setWindowTitle(QStringLiteral("New Skill for Client"));
     } else {
-        const int client = clientId_ > 0 ? clientId_ : rowClient;
+        const int client = parentId(core::Parent::ClientID) > 0 ? parentId(core::Parent::ClientID) : rowClient;
         QString title = QStringLiteral("Skill Detail for Unknown Client #") + QString::number(client);
         db::Connection c;
         if (core::OpenConnection(c, s.MainConnectionString)) {
@@ -131,25 +128,25 @@ void frmClientSkillMaint::LoadRecord()
         }
         setWindowTitle(title);
     }
-    if (skillId_ > 0)
+    if (parentId(core::Parent::SkillID) > 0)
         DataCombo1->setEnabled(false);
 }
 
 bool frmClientSkillMaint::OpenRecord()
 {
     ui::WaitCursor hourglass;
-    if (skillId_ < 1)
+    if (parentId(core::Parent::SkillID) < 1)
         core::RefreshDataControl(adoSkills, QStringLiteral("SELECT ID, Description FROM Skills ORDER BY [Description]"));
     else
         core::RefreshDataControl(adoSkills, QStringLiteral("SELECT ID, Description FROM Skills WHERE [ID] = ?"),
-                                 {db::Value(skillId_)});
+                                 {db::Value(parentId(core::Parent::SkillID))});
     // the client box lists every client when none was given, else that one
     const QString clients = QStringLiteral("SELECT ID, [Last Name] & ', ' & [First Name] AS Full_Name FROM Clients ");
-    if (clientId_ <= 0)
+    if (parentId(core::Parent::ClientID) <= 0)
         core::RefreshDataControl(adoClients, clients + QStringLiteral("ORDER BY [Last Name], [First Name]"));
     else
-        core::RefreshDataControl(adoClients, clients + QStringLiteral("WHERE ID = ?"), {db::Value(clientId_)});
-    return useAccess(edit_.open(dataId_, kRecordSql, QStringLiteral("Skill ID")));
+        core::RefreshDataControl(adoClients, clients + QStringLiteral("WHERE ID = ?"), {db::Value(parentId(core::Parent::ClientID))});
+    return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Skill ID")));
 }
 
 bool frmClientSkillMaint::CheckDuplicateSkill()
@@ -164,10 +161,10 @@ bool frmClientSkillMaint::CheckDuplicateSkill()
     try {
         unique = c.QueryValue(QStringLiteral("SELECT ID FROM [Clients/Skills Cross Reference] WHERE [Client ID] = ? "
                                              "AND [Skill ID] = ? AND ID <> ?"),
-                              {db::Value(entryClient()), skill, db::Value(dataId_)})
+                              {db::Value(entryClient()), skill, db::Value(DataID())})
                      .isNull();
     } catch (const db::DbError& e) {
-        adoData1.reportError(e);
+        record_.reportError(e);
     }
     core::CloseConnection(c);
     if (!unique)
@@ -187,7 +184,7 @@ bool frmClientSkillMaint::IsSkillEntryValid()
 
 void frmClientSkillMaint::DataCombo1_LostFocus()
 {
-    if (!CancelPressed)
+    if (!cancelPressed())
         CheckDuplicateSkill();
 }
 

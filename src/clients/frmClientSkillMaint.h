@@ -3,22 +3,17 @@
 // under the record lock in the window's transaction; a new entry's row is
 // written when the dialog opens and Cancel removes it again. Opened without
 // a client (from the skill window), it lets the person choose the client.
-#include "clients/EntryDialog.h"
+#include "core/EntryDialog.h"
 
 namespace ui { class DataCombo; }
 
 namespace clients {
 
-class frmClientSkillMaint : public EntryDialog {
+class frmClientSkillMaint : public core::EntryDialog {
     Q_OBJECT
-    // set by name by the opener, read at the first activation
-    Q_PROPERTY(int SkillID READ SkillID WRITE setSkillID)
 public:
     frmClientSkillMaint();
     ~frmClientSkillMaint() override;
-
-    int SkillID() const { return skillId_; }
-    void setSkillID(int v) { skillId_ = v; }
 
     void DataCombo1_LostFocus();
     // False when the client already has the chosen skill in another entry
@@ -38,7 +33,6 @@ private:
     // The entry's client: the one given, else the one chosen (0 when none).
     int entryClient() const;
 
-    int skillId_ = 0;
     QLabel* clientPrompt_ = nullptr;
 
     ui::DataSource adoSkills{QStringLiteral("adoSkills")};

@@ -76,6 +76,27 @@ DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QSt
     return access_ = Access::Editable;
 }
 
+DetailWindowSession::Access DetailWindowSession::openClaimOnly(std::int32_t id, const QString& recordSql,
+                                                               const QString& claimField)
+{
+    ui::WaitCursor hourglass;
+    id_ = id;
+    record_.setLockType(db::LockType::Optimistic);
+    if (!RefreshDataControl(record_, recordSql, {db::Value(id)}))
+        return access_ = Access::Missing;
+    switch (CanEditRecord(record_.recordset()->Fields(claimField), true, &record_.connection())) {
+    case ClaimGranted:
+        break;
+    case ClaimBusyElsewhere:
+        return access_ = Access::ReadOnly;
+    default:
+        return access_ = Access::Refused;
+    }
+    record_.connection().BeginTrans();
+    inTransaction_ = true;
+    return access_ = Access::Editable;
+}
+
 bool DetailWindowSession::save()
 {
     db::Recordset* rs = record_.recordset();

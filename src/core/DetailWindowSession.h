@@ -47,6 +47,10 @@ public:
     // writing `claimField` back, and begins the window's transaction. A
     // Missing or Refused record releases the lock it took.
     Access open(std::int32_t id, const QString& recordSql, const QString& claimField);
+    // The same without the record lock: a record that only its claim keeps
+    // to one window (the waiting-list entry). A row not found is Missing
+    // without the re-read message (the window says it its own way).
+    Access openClaimOnly(std::int32_t id, const QString& recordSql, const QString& claimField);
 
     // OK: writes the row being edited (with the retry prompt), commits,
     // closes the record control and releases the lock. False when the row

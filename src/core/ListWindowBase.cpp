@@ -1,21 +1,14 @@
 #include "core/ListWindowBase.h"
 
-#include "core/Connections.h"
 #include "core/DataControls.h"
-#include "core/RowWrites.h"
 #include "core/Session.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
-#include "platform/ui/MsgBox.h"
 
 #include <QEvent>
 
 namespace core {
-
-void ShowNoRecordsMessage() { ui::MsgBox(QStringLiteral("There are no records for which to display detail."), ui::vbOKOnly); }
 
 ListWindowBase::ListWindowBase(const QString& name, const QString& controlName, const QString& emptySql, QWidget* parent)
     : ui::Form(name, parent), emptySql_(emptySql), list_(new ui::DataSource(controlName, this)), grid_(new ui::DataGrid(this))
@@ -56,7 +49,7 @@ bool ListWindowBase::RefreshList()
 
 bool ListWindowBase::hasRows() const { return list_->isOpen() && list_->RecordCount() > 0; }
 
-std::int32_t ListWindowBase::currentId() const { return detail::gridRowId(grid_); }
+std::int32_t ListWindowBase::currentId() const { return GridRowId(grid_); }
 
 void ListWindowBase::onActivate()
 {
@@ -85,49 +78,10 @@ bool ListWindowBase::removeRow(const RemoveSteps& steps)
         ShowNoRecordsMessage();
         return false;
     }
-    const std::int32_t id = currentId();
-    db::Connection c;
-    if (!OpenConnection(c, session().MainConnectionString))
+    if (!RemoveRow(currentId(), steps))
         return false;
-    bool deleted = false;
-    db::Recordset inUse, row;
-    auto ask = [&steps] {
-        return ui::MsgBox(steps.question, ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
-    };
-    try {
-        if (!steps.inUseSql.isEmpty()) {
-            ui::WaitCursor hourglass;
-            inUse.Open(steps.inUseSql, c, db::CursorType::Keyset, db::LockType::ReadOnly, {db::Value(id)});
-        }
-        if (inUse.IsOpen() && !inUse.Eof()) {
-            inUse.MoveLast();
-            ui::MsgBox(steps.inUseMessage ? steps.inUseMessage(inUse.RecordCount()) : QString(), ui::vbInformation);
-        } else if (steps.askAfterReread || ask()) {
-            row.Open(steps.rereadSql, c, db::CursorType::Keyset, db::LockType::Pessimistic, {db::Value(id)});
-            if (row.Eof()) {
-                ui::MsgBox(QStringLiteral("That ID is no longer on file."), ui::vbExclamation);
-            } else if (!steps.askAfterReread || ask()) {
-                c.BeginTrans();
-                if (DeleteRecord(row, false, session().IsAccess)) {
-                    c.CommitTrans();
-                    deleted = true;
-                } else {
-                    c.RollbackTrans();
-                    ui::MsgBox(steps.lockedMessage, ui::vbInformation);
-                }
-                RefreshJetCache(c, session().IsAccess);
-            }
-            CloseRecordset(row);
-        }
-    } catch (const db::DbError& e) {
-        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\r\r") + e.description(),
-                   ui::vbOKOnly | ui::vbCritical);
-    }
-    if (deleted)
-        RefreshList();
-    CloseRecordset(inUse);
-    CloseConnection(c);
-    return deleted;
+    RefreshList();
+    return true;
 }
 
 } // namespace core

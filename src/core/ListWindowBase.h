@@ -6,8 +6,9 @@
 // the control's errors pass through IgnoreDataControlError and leave the
 // list empty until its next refresh. A window derives from it, lays out its
 // grid and says what its list query is and what its three commands do
-// (usually showDetail<frmXxxMaint>() and removeRow(...)).
+// (usually showDetail<frmXxxMaint>() and removeRow(...)): the one list flow.
 #include "core/Openers.h"
+#include "core/RowRemoval.h"
 #include "platform/db/Value.h"
 #include "platform/ui/Form.h"
 
@@ -22,19 +23,6 @@ class DataSource;
 }
 
 namespace core {
-
-// The removal of the chosen row, as a list window does it.
-struct RemoveSteps {
-    QString inUseSql;                                // rows that still use the entry ("?" is its ID); "" for none
-    std::function<QString(long rows)> inUseMessage;  // the refusal when it has rows (information)
-    QString question;                                // asked with Yes and No (question icon)
-    QString rereadSql;                               // the row itself ("?" is its ID)
-    QString lockedMessage;                           // when the delete fails (information)
-    bool askAfterReread = false;                     // the question after the re-read instead of before
-};
-
-// The message of a list without rows.
-void ShowNoRecordsMessage();
 
 class ListWindowBase : public ui::Form {
 public:
@@ -60,24 +48,25 @@ protected:
     virtual void OpenEntry() {}
     virtual void RemoveEntry() {}
 
-    // A new row (addMode) or the chosen one in the detail window F; an
-    // empty list has no chosen row.
+    // A new row (addMode) or the chosen one in the detail window F, with
+    // the parent IDs of `parents`; an empty list has no chosen row.
     template <class F>
-    void showDetail(bool addMode)
+    void showDetail(bool addMode, OpenRequest parents = {})
     {
-        if (addMode) {
-            ShowGridRowDetail<F>(gridItemView(), true, -1, savedRow, true);
-            return;
+        parents.addMode = addMode;
+        parents.dataId = -1;
+        if (!addMode) {
+            if (!hasRows()) {
+                ShowNoRecordsMessage();
+                return;
+            }
+            parents.dataId = currentId();
         }
-        if (!hasRows()) {
-            ShowNoRecordsMessage();
-            return;
-        }
-        ShowGridRowDetail<F>(gridItemView(), false, currentId(), savedRow, true);
+        ShowDetail<F>(gridItemView(), parents, savedRow, true);
     }
 
-    // Removes the chosen row: in-use check, question, re-read, delete in
-    // the window's transaction, list refreshed. True when it was deleted.
+    // Removes the chosen row by `steps` (RemoveRow) and reads the list
+    // again after a removal. True when it was removed.
     bool removeRow(const RemoveSteps& steps);
 
     // Puts the list control back on its empty query (it holds no rows).

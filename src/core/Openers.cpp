@@ -1,16 +1,11 @@
 #include "core/Openers.h"
 
-#include "core/Connections.h"
-#include "core/Session.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
-#include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAbstractItemView>
 
-namespace core::detail {
+namespace core {
 
 namespace {
 
@@ -23,7 +18,9 @@ int currentRowOf(QAbstractItemView* grid)
 
 } // namespace
 
-std::int32_t gridRowId(QAbstractItemView* grid)
+void ShowNoRecordsMessage() { ui::MsgBox(QStringLiteral("There are no records for which to display detail."), ui::vbOKOnly); }
+
+std::int32_t GridRowId(QAbstractItemView* grid)
 {
     const int r = currentRowOf(grid);
     if (r < 0 || !grid->model())
@@ -31,58 +28,24 @@ std::int32_t gridRowId(QAbstractItemView* grid)
     return grid->model()->index(r, 0).data(Qt::DisplayRole).toString().trimmed().toInt();
 }
 
-void openDetail(const DetailWindow& window, QAbstractItemView* grid, bool addMode, std::int32_t recordId,
-                const Parents& parents, int& row, bool hasRows)
+void ShowDetail(const DetailWindowRef& window, QAbstractItemView* grid, OpenRequest request, int& row, bool hasRows)
 {
     if (window.loaded()) {
         ui::MsgBox(QStringLiteral("That window is already open with another record."), ui::vbOKOnly | ui::vbInformation);
         return;
     }
     row = currentRowOf(grid);
-    if (!addMode && !hasRows) {
-        ui::MsgBox(QStringLiteral("There are no records for which to display detail."), ui::vbOKOnly);
+    if (!request.addMode && !hasRows) {
+        ShowNoRecordsMessage();
         return;
     }
     ui::WaitCursor hourglass;
+    if (request.addMode)
+        request.dataId = -1;
     ui::Form& f = window.load();
-    f.setProperty("DataID", addMode ? -1 : recordId);
-    for (const auto& [name, id] : parents)
-        f.setProperty(name, id);
-    f.setProperty("AddMode", addMode);
+    window.request(f, request);
     f.show();
     f.activateWindow();
 }
 
-std::optional<bool> clientTypesExist()
-{
-    db::Connection c;
-    if (!OpenConnection(c, session().MainConnectionString))
-        return std::nullopt;
-    db::Recordset rs;
-    std::optional<bool> exist;
-    try {
-        rs.Open(QStringLiteral("SELECT [ID] FROM [Client Types]"), c, db::CursorType::Keyset, db::LockType::ReadOnly);
-        exist = !rs.Eof();
-    } catch (const db::DbError& e) {
-        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\r\r") + e.description(),
-                   ui::vbOKOnly | ui::vbCritical);
-    }
-    CloseRecordset(rs);
-    CloseConnection(c);
-    return exist;
-}
-
-void ShowNoClientTypesMessage()
-{
-    ui::MsgBox(QStringLiteral("You must first set up your client types."), ui::vbOKOnly | ui::vbInformation);
-}
-
-void showWindow(const DetailWindow& window)
-{
-    ui::WaitCursor hourglass;
-    ui::bringToFront(window.load());
-}
-
-bool listHasRows(const ui::DataSource& list) { return list.isOpen() && list.RecordCount() >= 1; }
-
-} // namespace core::detail
+} // namespace core

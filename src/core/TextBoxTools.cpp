@@ -49,7 +49,9 @@ void ProperCaseText(QWidget* textBox)
     }
 }
 
-void DisableInputControls(QWidget* window)
+namespace {
+
+void setInputControlsEnabled(QWidget* window, bool enabled)
 {
     if (!window)
         return;
@@ -63,8 +65,14 @@ void DisableInputControls(QWidget* window)
             && (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
             continue;
         if (input)
-            w->setEnabled(false);
+            w->setEnabled(enabled);
     }
 }
+
+} // namespace
+
+void DisableInputControls(QWidget* window) { setInputControlsEnabled(window, false); }
+
+void EnableInputControls(QWidget* window) { setInputControlsEnabled(window, true); }
 
 } // namespace core

@@ -26,5 +26,7 @@ void ProperCaseText(QWidget* textBox);
 // of the window (a read-only view); labels, buttons, grids, plain combo boxes
 // and all other controls keep their state.
 void DisableInputControls(QWidget* window);
+// Enables them again (a read-only view that becomes editable).
+void EnableInputControls(QWidget* window);
 
 } // namespace core

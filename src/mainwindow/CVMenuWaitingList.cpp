@@ -127,7 +127,7 @@ void CVMenu::refreshWaitingList(Selection selection)
 void CVMenu::AddWaitingListEntry()
 {
     int row = 0;
-    core::ShowMenuGridRowDetail<frmWaitingListMaint>(grdWaitingList, true, -1, row, true);
+    core::ShowDetail<frmWaitingListMaint>(grdWaitingList, core::OpenRequest::newRecord(), row, true);
 }
 
 void CVMenu::ProcessWaitingListEntry()
@@ -143,7 +143,7 @@ void CVMenu::ProcessWaitingListEntry()
         return;
     }
     int gridRow = 0;
-    core::ShowMenuGridRowDetail<frmWaitingListMaint>(grdWaitingList, false, id.toInt(), gridRow, true);
+    core::ShowDetail<frmWaitingListMaint>(grdWaitingList, core::OpenRequest::record(id.toInt()), gridRow, true);
 }
 
 void CVMenu::RemoveWaitingListEntry()

@@ -1,8 +1,10 @@
 #include "mainwindow/MainWindow.h"
 
+#include "clients/ClientHooks.h"
 #include "mainwindow/BuiltInTargets.h"
 #include "mainwindow/CVMenu.h"
 #include "mainwindow/SessionEnd.h"
+#include "mainwindow/frmWaitingListMaint.h"
 #include "platform/ui/FormRegistry.h"
 
 #include <QTableView>
@@ -14,6 +16,11 @@ void ShowMainWindow()
     registerBuiltInTargets();
     InstallSessionEndHandlers();
     ui::bringToFront(ui::form<CVMenu>());
+}
+
+void RegisterMainWindowWindows()
+{
+    clients::clientWindowHooks().waitingListEntry = core::windowRef<frmWaitingListMaint>();
 }
 
 bool WaitingListShown()

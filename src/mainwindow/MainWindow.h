@@ -10,6 +10,10 @@ namespace mainwindow {
 // session's Time Out is written.
 void ShowMainWindow();
 
+// Registers what the main window's subsystem gives the others (the
+// waiting-list entry window of the client window); called once by main().
+void RegisterMainWindowWindows();
+
 // Whether the main window shows the waiting-list grid (the installation used
 // the waiting list when the main window was initialised).
 bool WaitingListShown();

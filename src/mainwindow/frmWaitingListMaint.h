@@ -4,6 +4,7 @@
 // at once, so every workstation lists it; the entry is claimed while the
 // window edits it. Process saves it, records the processing statistics,
 // removes it from the list and opens the client window.
+#include "core/OpenRequest.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 
@@ -20,17 +21,18 @@ namespace mainwindow {
 
 class frmWaitingListMaint : public ui::Form {
     Q_OBJECT
-    // set by name by the openers, read at the first activation
-    Q_PROPERTY(bool AddMode READ AddMode WRITE setAddMode)
-    Q_PROPERTY(int DataID READ DataID WRITE setDataID)
 public:
     frmWaitingListMaint();
     ~frmWaitingListMaint() override;
 
+    // What the window is opened on; read at the first activation.
+    void setOpenRequest(const core::OpenRequest& request)
+    {
+        addMode_ = request.addMode;
+        dataId_ = request.dataId;
+    }
     bool AddMode() const { return addMode_; }
-    void setAddMode(bool addMode) { addMode_ = addMode; }
     int DataID() const { return dataId_; }
-    void setDataID(int id) { dataId_ = id; }
 
     // The first activation loads the entry (later ones change nothing).
     void Form_Activate();

@@ -5,7 +5,7 @@
 
 #include "clients/ClientWindows.h"
 #include "clients/frmClientList.h"
-#include "mainwindow/MenuTargets.h"
+#include "core/MenuTargets.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>
@@ -168,15 +168,15 @@ TEST_P(ClientList, TheMainWindowOpensTheListAndTheWaitingListOpensTheClientWindo
 {
     list->unload();
     clients::RegisterClientWindows();
-    ASSERT_TRUE(mainwindow::openMenuTarget(QStringLiteral("frmClientList")));
+    ASSERT_TRUE(core::openMenuTarget(QStringLiteral("frmClientList")));
     EXPECT_NE(ui::findForm<frmClientList>(), nullptr);
 
     // a waiting visitor who is no client yet
-    mainwindow::ClientWindowRequest visitor;
+    core::ClientWindowRequest visitor;
     visitor.addMode = true;
     visitor.lastName = QStringLiteral("Ng");
     visitor.firstName = QStringLiteral("Al");
-    mainwindow::menuTargets().clientWindowOpener()(visitor);
+    core::menuTargets().clientWindowOpener()(visitor);
     frmClientMaint* w = window();
     ASSERT_NE(w, nullptr);
     w->Form_Activate();
@@ -187,15 +187,15 @@ TEST_P(ClientList, TheMainWindowOpensTheListAndTheWaitingListOpensTheClientWindo
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "That window is already open with another record.");
-        mainwindow::menuTargets().clientWindowOpener()(visitor);
+        core::menuTargets().clientWindowOpener()(visitor);
     }
     w->DataCombo1->setBoundText(Value("A"));
     w->OkButton_Click();
 
     // a known client
-    mainwindow::ClientWindowRequest known;
+    core::ClientWindowRequest known;
     known.dataId = id;
-    mainwindow::menuTargets().clientWindowOpener()(known);
+    core::menuTargets().clientWindowOpener()(known);
     w = window();
     ASSERT_NE(w, nullptr);
     w->Form_Activate();

@@ -10,6 +10,7 @@
 #include "clients/frmClientSkillMaint.h"
 #include "core/GeneralDate.h"
 #include "core/Pictures.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/frmWaitingListMaint.h"
 #include "platform/ui/DataGrid.h"
 
@@ -55,7 +56,7 @@ TEST_P(ClientTabs, ACriminalHistoryEntryIsAddedThroughTheWindowAndRemovedFromIts
     EXPECT_FALSE(w->editable());
     auto* entry = ui::findForm<clients::frmClientCriminalMaint>();
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->ClientID(), client);
+    EXPECT_EQ(entry->parentId(core::Parent::ClientID), client);
     entry->Form_Activate();
     entry->DataCombo1->setBoundText(Value(dwi));
     entry->OkButton_Click();
@@ -306,6 +307,7 @@ TEST_P(ClientTabs, ADuplicateSocialSecurityNumberWithinTheTypeCombinesIntoTheOth
 TEST_P(ClientTabs, TheWaitingButtonSavesTheClientAndOpensItsWaitingListEntry)
 {
     setParameter("Use_Waiting_List", Value(true));
+    mainwindow::RegisterMainWindowWindows();
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->cmdWaiting->isVisibleTo(w));

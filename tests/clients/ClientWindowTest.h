@@ -31,8 +31,7 @@ protected:
     clients::frmClientMaint* open(int id, bool addMode = false)
     {
         auto& w = ui::form<clients::frmClientMaint>();
-        w.setDataID(addMode ? -1 : id);
-        w.setAddMode(addMode);
+        w.setOpenRequest({addMode, addMode ? -1 : id, {}});
         w.Form_Activate();
         return ui::findForm<clients::frmClientMaint>();
     }

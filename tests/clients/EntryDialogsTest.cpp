@@ -44,12 +44,28 @@ protected:
                       {{"Name", Value("Food Bank")}, {"City", Value("Dayton")}, {"State", Value("OH")}, {"Inactive", Value(false)}});
     }
 
+    // Opens F on the request that the opener builds from these names.
     template <class F>
-    F* open(std::initializer_list<std::pair<const char*, QVariant>> properties)
+    F* open(std::initializer_list<std::pair<const char*, int>> request)
     {
+        core::OpenRequest r;
+        for (const auto& [name, v] : request) {
+            const QLatin1String n(name);
+            if (n == QLatin1String("DataID"))
+                r.dataId = v;
+            else if (n == QLatin1String("AddMode"))
+                r.addMode = v != 0;
+            else if (n == QLatin1String("ClientID"))
+                r.with(core::Parent::ClientID, v);
+            else if (n == QLatin1String("SkillID"))
+                r.with(core::Parent::SkillID, v);
+            else if (n == QLatin1String("AgencyID"))
+                r.with(core::Parent::AgencyID, v);
+            else
+                ADD_FAILURE() << "no such request field: " << name;
+        }
         auto& w = ui::form<F>();
-        for (const auto& [name, v] : properties)
-            w.setProperty(name, v);
+        w.setOpenRequest(r);
         w.Form_Activate();
         return ui::findForm<F>();
     }
@@ -78,7 +94,7 @@ const QString kSkills = QStringLiteral("Clients/Skills Cross Reference");
 TEST_P(EntryDialogsTest, CriminalHistoryNewEntryOkAndLaterEdit)
 {
     using clients::frmClientCriminalMaint;
-    auto* w = open<frmClientCriminalMaint>({{"DataID", -1}, {"ClientID", client}, {"AddMode", true}});
+    auto* w = open<frmClientCriminalMaint>({{"DataID", -1}, {"ClientID", client}, {"AddMode", 1}});
     ASSERT_NE(w, nullptr);
     const int id = w->DataID();
     EXPECT_GT(id, 0);
@@ -110,7 +126,7 @@ TEST_P(EntryDialogsTest, CriminalHistoryNewEntryOkAndLaterEdit)
     EXPECT_EQ(locks(), 0);
 
     // a later edit stamps the update; a blank date is saved empty
-    w = open<frmClientCriminalMaint>({{"DataID", id}, {"ClientID", client}, {"AddMode", false}});
+    w = open<frmClientCriminalMaint>({{"DataID", id}, {"ClientID", client}, {"AddMode", 0}});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Criminal History Detail for Client"));
     EXPECT_EQ(w->Label1[0]->text(), QString::fromLatin1(clienttest::kUser));
@@ -125,14 +141,14 @@ TEST_P(EntryDialogsTest, CriminalHistoryNewEntryOkAndLaterEdit)
 TEST_P(EntryDialogsTest, CriminalHistoryCancelLeavesTheTableAsItWas)
 {
     using clients::frmClientCriminalMaint;
-    auto* w = open<frmClientCriminalMaint>({{"DataID", -1}, {"ClientID", client}, {"AddMode", true}});
+    auto* w = open<frmClientCriminalMaint>({{"DataID", -1}, {"ClientID", client}, {"AddMode", 1}});
     ASSERT_NE(w, nullptr);
     w->CancelButton_Click();
     EXPECT_EQ(count(u'[' + kHistory + u']'), 0);
     EXPECT_EQ(locks(), 0);
 
     const int id = insert(kHistory, {{"Client ID", Value(client)}, {"Court Charge ID", Value(theft)}, {"Notes", Value("as it was")}});
-    w = open<frmClientCriminalMaint>({{"DataID", id}, {"ClientID", client}, {"AddMode", false}});
+    w = open<frmClientCriminalMaint>({{"DataID", id}, {"ClientID", client}, {"AddMode", 0}});
     ASSERT_NE(w, nullptr);
     choose(w->DataCombo1, dwi);
     w->Text2->setPlainText(QStringLiteral("changed"));
@@ -150,7 +166,7 @@ TEST_P(EntryDialogsTest, CriminalHistoryLockedElsewhereOrGone)
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "BOB started updating this record at");
-        auto* w = open<frmClientCriminalMaint>({{"DataID", id}, {"ClientID", client}, {"AddMode", false}});
+        auto* w = open<frmClientCriminalMaint>({{"DataID", id}, {"ClientID", client}, {"AddMode", 0}});
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->OkButton->isVisibleTo(w));
         EXPECT_FALSE(w->Text7->isEnabled());
@@ -162,14 +178,14 @@ TEST_P(EntryDialogsTest, CriminalHistoryLockedElsewhereOrGone)
 
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "Internal Error: Unable to re-read record #999.");
-    open<clients::frmClientCriminalMaint>({{"DataID", 999}, {"ClientID", client}, {"AddMode", false}});
+    open<clients::frmClientCriminalMaint>({{"DataID", 999}, {"ClientID", client}, {"AddMode", 0}});
     EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmClientCriminalMaint")));
     EXPECT_EQ(locks(), 0);
 }
 
 TEST_P(EntryDialogsTest, CriminalHistoryNotesStampAtTheCaret)
 {
-    auto* w = open<clients::frmClientCriminalMaint>({{"DataID", -1}, {"ClientID", client}, {"AddMode", true}});
+    auto* w = open<clients::frmClientCriminalMaint>({{"DataID", -1}, {"ClientID", client}, {"AddMode", 1}});
     ASSERT_NE(w, nullptr);
     w->Text2->setPlainText(QStringLiteral("ab"));
     QTextCursor c = w->Text2->textCursor();
@@ -189,7 +205,7 @@ TEST_P(EntryDialogsTest, SkillFromTheClientWindow)
     lockAsBob("Clients/Skills Cross Reference", heldElsewhere);
     const int existing = insert(kSkills, {{"Client ID", Value(client)}, {"Skill ID", Value(painting)}});
 
-    auto* w = open<frmClientSkillMaint>({{"DataID", -1}, {"ClientID", client}, {"SkillID", 0}, {"AddMode", true}});
+    auto* w = open<frmClientSkillMaint>({{"DataID", -1}, {"ClientID", client}, {"SkillID", 0}, {"AddMode", 1}});
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(cell(kSkills, "ID", placeholder).isNull()) << "a placeholder left behind is removed";
     EXPECT_FALSE(cell(kSkills, "ID", heldElsewhere).isNull()) << "one open in another window is not";
@@ -215,7 +231,7 @@ TEST_P(EntryDialogsTest, SkillFromTheClientWindow)
     EXPECT_TRUE(cell(kSkills, "Last Updated", id).isNull());
 
     // the entry's own skill is no duplicate of itself
-    w = open<frmClientSkillMaint>({{"DataID", existing}, {"ClientID", client}, {"SkillID", 0}, {"AddMode", false}});
+    w = open<frmClientSkillMaint>({{"DataID", existing}, {"ClientID", client}, {"SkillID", 0}, {"AddMode", 0}});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Skill Detail for John Smith"));
     EXPECT_TRUE(w->CheckDuplicateSkill());
@@ -226,7 +242,7 @@ TEST_P(EntryDialogsTest, SkillFromTheClientWindow)
 TEST_P(EntryDialogsTest, SkillWithoutAClientHasTheClientChosen)
 {
     using clients::frmClientSkillMaint;
-    auto* w = open<frmClientSkillMaint>({{"DataID", -1}, {"ClientID", 0}, {"SkillID", painting}, {"AddMode", true}});
+    auto* w = open<frmClientSkillMaint>({{"DataID", -1}, {"ClientID", 0}, {"SkillID", painting}, {"AddMode", 1}});
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->dcClient->isVisibleTo(w));
     EXPECT_TRUE(w->dcClient->isEnabled());
@@ -248,7 +264,7 @@ TEST_P(EntryDialogsTest, SkillWithoutAClientHasTheClientChosen)
     EXPECT_EQ(cell(kSkills, "Skill ID", id).toInt(), painting);
 
     // Cancel on a new entry leaves no row
-    w = open<frmClientSkillMaint>({{"DataID", -1}, {"ClientID", 0}, {"SkillID", painting}, {"AddMode", true}});
+    w = open<frmClientSkillMaint>({{"DataID", -1}, {"ClientID", 0}, {"SkillID", painting}, {"AddMode", 1}});
     ASSERT_NE(w, nullptr);
     w->CancelButton_Click();
     EXPECT_EQ(count(u'[' + kSkills + u']'), 1);
@@ -258,7 +274,7 @@ TEST_P(EntryDialogsTest, SkillWithoutAClientHasTheClientChosen)
 TEST_P(EntryDialogsTest, DisqualificationFromTheClientWindow)
 {
     using clients::frmBlacklistMaint;
-    auto* w = open<frmBlacklistMaint>({{"DataID", -1}, {"ClientID", client}, {"AgencyID", 0}, {"AddMode", true}});
+    auto* w = open<frmBlacklistMaint>({{"DataID", -1}, {"ClientID", client}, {"AgencyID", 0}, {"AddMode", 1}});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("New Disqualification Detail"));
     EXPECT_FALSE(w->dcClient->isEnabled());
@@ -286,7 +302,7 @@ TEST_P(EntryDialogsTest, DisqualificationFromTheClientWindow)
     EXPECT_EQ(cell(QStringLiteral("Blacklist"), "Date_Created", id).toDateTime(), kNow);
 
     // Cancel on a new entry leaves no row
-    w = open<frmBlacklistMaint>({{"DataID", -1}, {"ClientID", client}, {"AgencyID", 0}, {"AddMode", true}});
+    w = open<frmBlacklistMaint>({{"DataID", -1}, {"ClientID", client}, {"AgencyID", 0}, {"AddMode", 1}});
     ASSERT_NE(w, nullptr);
     w->CancelButton_Click();
     EXPECT_EQ(count(QStringLiteral("Blacklist")), 1);
@@ -300,7 +316,7 @@ TEST_P(EntryDialogsTest, AutomaticDisqualificationMadeManual)
                                                         {"Agency_ID", Value(closed)},
                                                         {"Manually_Entered", Value(false)},
                                                         {"Notes", Value("Theft Related (Automatic)")}});
-    auto* w = open<frmBlacklistMaint>({{"DataID", id}, {"ClientID", client}, {"AgencyID", closed}, {"AddMode", false}});
+    auto* w = open<frmBlacklistMaint>({{"DataID", id}, {"ClientID", client}, {"AgencyID", closed}, {"AddMode", 0}});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Disqualification Detail for Agency"));
     EXPECT_FALSE(w->dcClient->isEnabled());
@@ -317,7 +333,7 @@ TEST_P(EntryDialogsTest, AutomaticDisqualificationMadeManual)
 
 TEST_P(EntryDialogsTest, DisqualificationFromTheAgencyWindowNeedsAClient)
 {
-    auto* w = open<clients::frmBlacklistMaint>({{"DataID", -1}, {"ClientID", 0}, {"AgencyID", food}, {"AddMode", true}});
+    auto* w = open<clients::frmBlacklistMaint>({{"DataID", -1}, {"ClientID", 0}, {"AgencyID", food}, {"AddMode", 1}});
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->dcAgency->isEnabled());
     EXPECT_TRUE(w->dcClient->isEnabled());

@@ -1,5 +1,6 @@
 // The checks and rules of the client window's boxes that need no window.
 #include "clients/EntryRules.h"
+#include "core/NotesBox.h"
 
 #include "core/GeneralDate.h"
 
@@ -56,7 +57,7 @@ TEST(EntryRules, EducationLevel)
 TEST(EntryRules, NotesStamp)
 {
     const QDateTime when(QDate(2026, 3, 4), QTime(9, 15, 0));
-    EXPECT_EQ(NotesStamp(when, QStringLiteral("ANN")), u' ' + core::GeneralDateText(when) + QStringLiteral(" ANN "));
+    EXPECT_EQ(core::NotesStamp(when, QStringLiteral("ANN")), u' ' + core::GeneralDateText(when) + QStringLiteral(" ANN "));
 }
 
 } // namespace

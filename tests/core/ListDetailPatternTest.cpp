@@ -2,17 +2,15 @@
 // [Client Types] and its detail window, with the record lock, the row
 // claim, the edit buffer, OK and Cancel.
 #include "core/DataControls.h"
-#include "core/DetailWindowSession.h"
+#include "core/DetailWindowBase.h"
 #include "core/ListWindowBase.h"
 #include "core/Session.h"
-#include "core/TextBoxTools.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/FieldBindings.h"
 #include "platform/ui/MsgBox.h"
 #include "schema/Schema.h"
 #include "support/DbTest.h"
@@ -22,61 +20,57 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
-class frmClientTypeMaint : public ui::Form {
+// A detail window on the base, as a code table's would be.
+class frmClientTypeMaint : public core::DetailWindowBase {
 public:
-    frmClientTypeMaint() : ui::Form(QStringLiteral("frmClientTypeMaint"))
+    frmClientTypeMaint()
+        : core::DetailWindowBase(QStringLiteral("frmClientTypeMaint"), QStringLiteral("Client Types"),
+                                 {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
     {
         txtCode = new QLineEdit(this);
         txtDescription = new QLineEdit(this);
-        core::SetupDataControl(adoData1, core::session().MainConnectionString,
-                               QStringLiteral("SELECT * FROM [Client Types] WHERE ID = -1"), 2, 1);
-        fields.bind(txtCode, QStringLiteral("Code"));
-        fields.bind(txtDescription, QStringLiteral("Description"));
+        OkButton = new QPushButton(QStringLiteral("&OK"), this);
+        CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+        setOkCancel(OkButton, CancelButton);
+        setUpRecord(QStringLiteral("SELECT * FROM [Client Types] WHERE ID = -1"));
+        ignoreDataErrors({});
+        fields_.bind(txtCode, QStringLiteral("Code"));
+        fields_.bind(txtDescription, QStringLiteral("Description"));
     }
     // The first activation.
-    void load()
-    {
-        std::int32_t id = property("DataID").toInt();
-        if (property("AddMode").toBool()) {
-            id = edit.createRow([](db::Recordset& rs) { rs[u"Code"] = QStringLiteral("N"); });
-            if (!id) {
-                unload();
-                return;
-            }
-            setProperty("DataID", id);
-        }
-        access = edit.open(id, QStringLiteral("SELECT * FROM [Client Types] WHERE [ID] = ?"), QStringLiteral("Description"));
-        if (access == core::DetailWindowSession::Access::Missing || access == core::DetailWindowSession::Access::Refused)
-            unload();
-        else if (access == core::DetailWindowSession::Access::ReadOnly)
-            core::DisableInputControls(this);
-    }
+    void load() { Form_Activate(); }
+    // OK; true when the window went.
     bool ok()
     {
-        db::Recordset* rs = edit.recordset();
-        fields.write();
-        (*rs)[u"Updated By"] = core::session().CurrentUserName;
-        (*rs)[u"Last Updated"] = db::Value(platform::clock().now());
-        if (!edit.save())
-            return false;
-        unload();
-        return true;
+        OkButton_Click();
+        return !isLoaded();
     }
-    void cancel()
-    {
-        edit.cancel();
-        unload();
-    }
+    void cancel() { CancelButton_Click(); }
 
-    ui::DataSource adoData1{QStringLiteral("adoData1")};
-    core::DetailWindowSession edit{QStringLiteral("Client Types"), adoData1};
-    ui::FieldBindings fields{adoData1};
+    using core::DetailWindowBase::edit_;
+    using core::DetailWindowBase::fields_;
+    using core::DetailWindowBase::showEditable;
     QLineEdit* txtCode;
     QLineEdit* txtDescription;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
     core::DetailWindowSession::Access access = core::DetailWindowSession::Access::ReadOnly;
+
+protected:
+    void LoadRecord() override
+    {
+        openEntry([](db::Recordset& rs) { rs[u"Code"] = QStringLiteral("N"); });
+    }
+    bool OpenRecord() override
+    {
+        access = edit_.open(DataID(), QStringLiteral("SELECT * FROM [Client Types] WHERE [ID] = ?"), QStringLiteral("Description"));
+        return useAccess(access);
+    }
+    bool IsValid() override { return !txtCode->text().isEmpty(); }
 };
 
 class frmClientTypeList : public core::ListWindowBase {
@@ -152,9 +146,9 @@ TEST_P(ListDetailPatternTest, EditAndOkWritesTheRowUnderTheLockAndReleasesIt)
     list->grid()->setRow(1); // Juvenile
     frmClientTypeMaint* w = open(false);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->property("DataID").toInt(), 2);
+    EXPECT_EQ(w->DataID(), 2);
     EXPECT_EQ(list->savedRow, 1);
-    ASSERT_TRUE(w->edit.editable());
+    ASSERT_TRUE(w->edit_.editable());
     EXPECT_EQ(w->txtDescription->text(), QStringLiteral("Juvenile"));
     EXPECT_EQ(locks(), 1);
 
@@ -170,6 +164,7 @@ TEST_P(ListDetailPatternTest, EditAndOkWritesTheRowUnderTheLockAndReleasesIt)
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "** Update Failed **");
+        boxes.answer(ui::vbOK, "Nothing was saved. The window stays open with what you entered.");
         EXPECT_FALSE(w->ok());
     }
     EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmClientTypeMaint")));
@@ -189,9 +184,9 @@ TEST_P(ListDetailPatternTest, CancelLeavesTheRowAsItWasAndANewRowGoesAgain)
 {
     frmClientTypeMaint* w = open(false);
     ASSERT_NE(w, nullptr);
-    const std::int32_t id = w->property("DataID").toInt();
+    const std::int32_t id = w->DataID();
     w->txtDescription->setText(QStringLiteral("Changed"));
-    w->fields.write();
+    w->fields_.write();
     w->cancel();
     EXPECT_EQ(cell("Description", id).toString(), QStringLiteral("Adult"));
     EXPECT_EQ(locks(), 0);
@@ -199,10 +194,10 @@ TEST_P(ListDetailPatternTest, CancelLeavesTheRowAsItWasAndANewRowGoesAgain)
     // add mode: the row exists while the window is open, Cancel removes it
     w = open(true);
     ASSERT_NE(w, nullptr);
-    const std::int32_t created = w->property("DataID").toInt();
+    const std::int32_t created = w->DataID();
     EXPECT_GT(created, 2);
     EXPECT_EQ(cell("Code", created).toString(), QStringLiteral("N"));
-    EXPECT_TRUE(w->edit.editable());
+    EXPECT_TRUE(w->edit_.editable());
     w->cancel();
     EXPECT_TRUE(cell("Code", created).isNull());
     EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Client Types]")).toInt(), 2);
@@ -222,7 +217,7 @@ TEST_P(ListDetailPatternTest, SomeoneElsesLockOrClaimGivesAReadOnlyWindow)
         frmClientTypeMaint* w = open(false);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->access, core::DetailWindowSession::Access::ReadOnly);
-        EXPECT_FALSE(w->edit.holdsLock());
+        EXPECT_FALSE(w->edit_.holdsLock());
         EXPECT_FALSE(w->txtDescription->isEnabled());
         w->cancel();
     }
@@ -243,9 +238,9 @@ TEST_P(ListDetailPatternTest, SomeoneElsesLockOrClaimGivesAReadOnlyWindow)
             boxes.answer(ui::vbOK, "Current Computers In Use:");
         frmClientTypeMaint* w = open(false);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->property("DataID").toInt(), 1);
+        EXPECT_EQ(w->DataID(), 1);
         EXPECT_EQ(w->access, core::DetailWindowSession::Access::ReadOnly);
-        EXPECT_TRUE(w->edit.holdsLock());
+        EXPECT_TRUE(w->edit_.holdsLock());
         EXPECT_EQ(locks(), 1);
         w->cancel();
     }
@@ -257,11 +252,52 @@ TEST_P(ListDetailPatternTest, AMissingRowIsSaidAndItsLockNotKept)
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "Internal Error: Unable to re-read record #77.");
     auto& w = ui::form<frmClientTypeMaint>();
-    w.setProperty("DataID", 77);
-    w.setProperty("AddMode", false);
+    w.setOpenRequest(core::OpenRequest::record(77));
     w.load();
     EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmClientTypeMaint")));
     EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ListDetailPatternTest, ACloseRequestIsIgnoredAndAnUnloadGivesTheEditUp)
+{
+    frmClientTypeMaint* w = open(false);
+    ASSERT_NE(w, nullptr);
+    const std::int32_t id = w->DataID();
+    w->close();
+    EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmClientTypeMaint"))) << "no close button: only OK and Cancel close it";
+    w->txtDescription->setText(QStringLiteral("Changed"));
+    w->fields_.write();
+    w->unload(); // the session ending
+    EXPECT_EQ(cell("Description", id).toString(), QStringLiteral("Adult"));
+    EXPECT_EQ(locks(), 0);
+
+    // a new row stays as it was written (it may be handed on)
+    w = open(true);
+    ASSERT_NE(w, nullptr);
+    const std::int32_t created = w->DataID();
+    w->unload();
+    EXPECT_EQ(cell("Code", created).toString(), QStringLiteral("N"));
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ListDetailPatternTest, TheReadOnlyViewAndBack)
+{
+    c.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
+                             "VALUES ('Client Types', 1, 'BOB', 'WS2', ?)"),
+              {QDateTime(QDate(2026, 12, 13), QTime(9, 0))});
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "BOB started updating this record at");
+    frmClientTypeMaint* w = open(false);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+    EXPECT_FALSE(w->txtCode->isEnabled());
+    w->OkButton_Click(); // nothing to save
+    EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmClientTypeMaint")));
+    w->showEditable();
+    EXPECT_TRUE(w->OkButton->isVisibleTo(w));
+    EXPECT_TRUE(w->txtCode->isEnabled());
+    w->cancel();
+    EXPECT_EQ(locks(), 1) << "BOB's lock stays";
 }
 
 TEST_P(ListDetailPatternTest, RemoveRefusesARowInUseAndDeletesAfterYes)

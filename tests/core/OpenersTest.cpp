@@ -1,41 +1,24 @@
 #include "core/Openers.h"
 
-#include "core/Session.h"
-#include "platform/db/Connection.h"
-#include "platform/ui/DataSource.h"
-#include "schema/Schema.h"
-#include "support/DbTest.h"
-
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
 
-#include <QDynamicPropertyChangeEvent>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-using ::testing::ElementsAre;
 
 namespace {
 
-// A detail window that notes the properties set on it, in order, and the
-// pointer shown while it was loaded.
+// A detail window that keeps the requests handed to it and the pointer
+// shown while it was loaded.
 class TestDetail : public ui::Form {
 public:
     explicit TestDetail(const QString& name) : ui::Form(name) { pointerAtLoad = ui::mousePointer(); }
-    QStringList set;
+    void setOpenRequest(const core::OpenRequest& r) { requests.push_back(r); }
+    std::vector<core::OpenRequest> requests;
     int pointerAtLoad;
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::DynamicPropertyChange)
-            set << QString::fromLatin1(static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName());
-        return ui::Form::event(e);
-    }
 };
 class frmClientMaint : public TestDetail {
 public:
@@ -44,14 +27,6 @@ public:
 class frmCaseMaint : public TestDetail {
 public:
     frmCaseMaint() : TestDetail(QStringLiteral("frmCaseMaint")) {}
-};
-class frmAccessMaint : public TestDetail {
-public:
-    frmAccessMaint() : TestDetail(QStringLiteral("frmAccessMaint")) {}
-};
-class frmClientTypeList : public TestDetail {
-public:
-    frmClientTypeList() : TestDetail(QStringLiteral("frmClientTypeList")) {}
 };
 class frmAgencySkillMaint : public TestDetail {
 public:
@@ -75,14 +50,14 @@ protected:
 TEST_F(OpenersTest, OpensTheRecordAndRefusesASecondWhileTheWindowIsOpen)
 {
     int row = -5;
-    core::ShowGridRowDetail<frmClientMaint>(&grid, false, 12, row, true);
+    core::ShowDetail<frmClientMaint>(&grid, core::OpenRequest::record(12), row, true);
     auto* w = ui::findForm<frmClientMaint>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(row, 1);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->property("DataID").toInt(), 12);
-    EXPECT_FALSE(w->property("AddMode").toBool());
-    EXPECT_THAT(w->set, ElementsAre("DataID", "AddMode"));
+    ASSERT_EQ(w->requests.size(), 1u);
+    EXPECT_EQ(w->requests[0].dataId, 12);
+    EXPECT_FALSE(w->requests[0].addMode);
     EXPECT_EQ(w->pointerAtLoad, ui::vbHourglass);
     EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
 
@@ -92,24 +67,24 @@ TEST_F(OpenersTest, OpensTheRecordAndRefusesASecondWhileTheWindowIsOpen)
     boxes.answer(ui::vbOK, "That window is already open with another record.");
     row = -5;
     grid.setCurrentIndex(model.index(2, 0));
-    core::ShowGridRowDetail<frmClientMaint>(&grid, true, -1, row, true);
-    core::ShowGridRowDetail<frmClientMaint>(&grid, false, 12, row, true);
+    core::ShowDetail<frmClientMaint>(&grid, core::OpenRequest::newRecord(), row, true);
+    core::ShowDetail<frmClientMaint>(&grid, core::OpenRequest::record(12), row, true);
     EXPECT_EQ(row, -5); // not written
     EXPECT_EQ(boxes.shown()[0].style, ui::vbOKOnly | ui::vbInformation);
-    EXPECT_EQ(w->property("DataID").toInt(), 12);
+    EXPECT_EQ(w->requests.size(), 1u);
 
-    // another class opens meanwhile
-    core::ShowClientItemDetail<frmCaseMaint>(&grid, false, 7, 12, row, true);
+    // another class opens meanwhile, with its parent
+    core::ShowDetail<frmCaseMaint>(&grid, core::OpenRequest::record(7).with(core::Parent::ClientID, 12), row, true);
     auto* c = ui::findForm<frmCaseMaint>();
     ASSERT_NE(c, nullptr);
-    EXPECT_THAT(c->set, ElementsAre("DataID", "ClientID", "AddMode"));
-    EXPECT_EQ(c->property("ClientID").toInt(), 12);
+    ASSERT_EQ(c->requests.size(), 1u);
+    EXPECT_EQ(c->requests[0].parent(core::Parent::ClientID), 12);
 
     // once closed, the window opens again
     w->unload();
-    core::ShowGridRowDetail<frmClientMaint>(&grid, false, 13, row, true);
+    core::ShowDetail<frmClientMaint>(&grid, core::OpenRequest::record(13), row, true);
     ASSERT_NE(ui::findForm<frmClientMaint>(), nullptr);
-    EXPECT_EQ(ui::findForm<frmClientMaint>()->property("DataID").toInt(), 13);
+    EXPECT_EQ(ui::findForm<frmClientMaint>()->requests.at(0).dataId, 13);
 }
 
 TEST_F(OpenersTest, AnEmptyListOpensOnlyANewRecord)
@@ -117,76 +92,44 @@ TEST_F(OpenersTest, AnEmptyListOpensOnlyANewRecord)
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "There are no records for which to display detail.");
     int row = -5;
-    core::ShowGridRowDetail<frmClientMaint>(&grid, false, 12, row, false);
+    core::ShowDetail<frmClientMaint>(&grid, core::OpenRequest::record(12), row, false);
     EXPECT_EQ(ui::findForm<frmClientMaint>(), nullptr);
     EXPECT_EQ(row, 1); // written before the refusal
     EXPECT_EQ(boxes.shown()[0].style, ui::vbOKOnly);
 
-    core::ShowGridRowDetail<frmClientMaint>(nullptr, true, 99, row, false);
+    // a new record is always DataID -1, whatever the caller gave
+    core::ShowDetail<frmClientMaint>(nullptr, {true, 99, {}}, row, false);
     auto* w = ui::findForm<frmClientMaint>();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->property("DataID").toInt(), -1);
-    EXPECT_TRUE(w->property("AddMode").toBool());
+    EXPECT_EQ(w->requests.at(0).dataId, -1);
+    EXPECT_TRUE(w->requests.at(0).addMode);
     EXPECT_EQ(row, -1);
 }
 
-TEST_F(OpenersTest, TheFamilySetsItsParentIdsInOrder)
+TEST_F(OpenersTest, TheRequestCarriesItsParentsAndTheGridGivesTheRow)
 {
     int row = 0;
-    core::ShowAccessDetail<frmAccessMaint>(&grid, true, 0, 4, 5, row, false);
-    auto* a = ui::findForm<frmAccessMaint>();
-    ASSERT_NE(a, nullptr);
-    EXPECT_THAT(a->set, ElementsAre("DataID", "UserID", "WorkstationID", "AddMode"));
-    EXPECT_EQ(a->property("DataID").toInt(), -1);
-    EXPECT_EQ(a->property("WorkstationID").toInt(), 5);
-    // refused while open, like every other detail window
-    ScriptedBoxes boxes;
-    boxes.answer(ui::vbOK, "That window is already open with another record.");
-    core::ShowAccessDetail<frmAccessMaint>(&grid, false, 3, 4, 5, row, true);
-    EXPECT_EQ(a->property("DataID").toInt(), -1);
-
-    // the agency-skill helpers take the record from the grid's first column
-    core::ShowAgencySkillFromGrid<frmAgencySkillMaint>(&grid, 8, 9, row, true);
+    core::OpenRequest r = core::OpenRequest::record(core::GridRowId(&grid));
+    r.with(core::Parent::AgencyID, 8).with(core::Parent::SkillID, 9).with(core::Parent::AgencyID, 10);
+    core::ShowDetail<frmAgencySkillMaint>(&grid, r, row, true);
     auto* s = ui::findForm<frmAgencySkillMaint>();
     ASSERT_NE(s, nullptr);
-    EXPECT_THAT(s->set, ElementsAre("DataID", "AgencyID", "SkillID", "AddMode"));
-    EXPECT_EQ(s->property("DataID").toInt(), 12);
-    EXPECT_EQ(s->property("SkillID").toInt(), 9);
+    const core::OpenRequest& got = s->requests.at(0);
+    EXPECT_EQ(got.dataId, 12);
+    EXPECT_EQ(got.parent(core::Parent::AgencyID), 10) << "a parent given twice keeps the last";
+    EXPECT_EQ(got.parent(core::Parent::SkillID), 9);
+    EXPECT_EQ(got.parent(core::Parent::ClientID), 0) << "a parent not given is 0";
+    EXPECT_EQ(got.parents.size(), 2u);
+
+    // a window reached through a reference (another subsystem's hook)
     s->unload();
-    core::ShowNewAgencySkill<frmAgencySkillMaint>(&grid, 8, 0, row);
-    EXPECT_EQ(ui::findForm<frmAgencySkillMaint>()->property("DataID").toInt(), -1);
-    EXPECT_TRUE(ui::findForm<frmAgencySkillMaint>()->property("AddMode").toBool());
-}
-
-// A new client needs a client type to choose from.
-class NewClientTest : public testenv::EngineTest {};
-INSTANTIATE_ENGINE_TESTS(NewClientTest);
-
-TEST_P(NewClientTest, WithoutClientTypesTheTypeListOpensInstead)
-{
-    core::session().MainConnectionString = connectionString();
-    db::Connection c;
-    c.Open(connectionString());
-    c.CreateTable(schema::tableAt(*schema::findTable(schema::Database::Main, u"Client Types"), schema::Current));
-    ui::DataSource clients; // the client list, not read yet
-    int row = 3;
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "You must first set up your client types.");
-        core::ShowNewClientForm<frmClientMaint, frmClientTypeList>(nullptr, clients, row);
-        EXPECT_EQ(boxes.shown()[0].style, ui::vbOKOnly | ui::vbInformation);
-    }
-    EXPECT_EQ(ui::findForm<frmClientMaint>(), nullptr);
-    ASSERT_NE(ui::findForm<frmClientTypeList>(), nullptr);
-    EXPECT_TRUE(ui::findForm<frmClientTypeList>()->isVisible());
-    EXPECT_EQ(row, 3);
-
-    c.Execute(QStringLiteral("INSERT INTO [Client Types] (Code, Description) VALUES ('A', 'Adult')"));
-    core::ShowNewClientForm<frmClientMaint, frmClientTypeList>(nullptr, clients, row);
-    auto* w = ui::findForm<frmClientMaint>();
-    ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->property("AddMode").toBool());
-    EXPECT_EQ(w->property("DataID").toInt(), -1);
+    const core::DetailWindowRef ref = core::windowRef<frmAgencySkillMaint>();
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref.loaded(), nullptr);
+    core::ShowDetail(ref, &grid, core::OpenRequest::newRecord().with(core::Parent::AgencyID, 8), row, true);
+    ASSERT_NE(ref.loaded(), nullptr);
+    EXPECT_TRUE(ui::findForm<frmAgencySkillMaint>()->requests.at(0).addMode);
+    EXPECT_FALSE(core::DetailWindowRef{}) << "an unregistered hook opens nothing";
 }
 
 } // namespace

@@ -20,8 +20,7 @@ protected:
     frmWaitingListMaint& open(bool addMode, int id)
     {
         auto& f = ui::form<frmWaitingListMaint>();
-        f.setDataID(id);
-        f.setAddMode(addMode);
+        f.setOpenRequest({addMode, id, {}});
         f.Form_Activate();
         return f;
     }

@@ -1,8 +1,8 @@
 // CV: the logon window first; the program ends when its last window has gone.
 #include "clients/ClientWindows.h"
+#include "core/MenuTargets.h"
 #include "core/WindowClosing.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MenuTargets.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
 #include "platform/ui/FormRegistry.h"
@@ -33,10 +33,11 @@ void connectLayers()
                                  [] { startup::CloseMessageWindow(); }});
     startup::InstallStartupHooks();
     startup::setShowMainWindowHook(&mainwindow::ShowMainWindow);
-    mainwindow::registerMenuTarget(QStringLiteral("Startup"), &showWindow<startup::Startup>);
-    mainwindow::registerMenuTarget(QStringLiteral("TechSupport"), &showWindow<startup::TechSupport>);
-    mainwindow::registerMenuTarget(QStringLiteral("frmCheckDataStructure"), &showWindow<startup::frmCheckDataStructure>);
+    core::registerMenuTarget(QStringLiteral("Startup"), &showWindow<startup::Startup>);
+    core::registerMenuTarget(QStringLiteral("TechSupport"), &showWindow<startup::TechSupport>);
+    core::registerMenuTarget(QStringLiteral("frmCheckDataStructure"), &showWindow<startup::frmCheckDataStructure>);
     clients::RegisterClientWindows();
+    mainwindow::RegisterMainWindowWindows();
 }
 
 } // namespace

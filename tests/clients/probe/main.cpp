@@ -44,8 +44,7 @@ int main(int argc, char** argv)
         const size_t before = probe::boxes().shown().size();
         if (w[0] == QLatin1String("open") && w.size() > 1) {
             auto& f = ui::form<clients::frmClientMaint>();
-            f.setDataID(w[1].toInt());
-            f.setAddMode(false);
+            f.setOpenRequest(core::OpenRequest::record(w[1].toInt()));
             f.Form_Activate();
         } else if (w[0] == QLatin1String("ok")) {
             if (auto* f = ui::findForm<clients::frmClientMaint>())

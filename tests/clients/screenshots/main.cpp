@@ -166,8 +166,7 @@ int main(int argc, char** argv)
     shots::save(list, out + QStringLiteral("/client-list.png"));
 
     auto& w = ui::form<clients::frmClientMaint>();
-    w.setDataID(1);
-    w.setAddMode(false);
+    w.setOpenRequest(core::OpenRequest::record(1));
     w.show();
     w.Form_Activate();
     w.showPage(clients::frmClientMaint::CasesPage);

@@ -109,8 +109,7 @@ int main(int argc, char** argv)
     utilities->hide();
 
     auto& entry = ui::form<mainwindow::frmWaitingListMaint>();
-    entry.setDataID(3);
-    entry.setAddMode(false);
+    entry.setOpenRequest(core::OpenRequest::record(3));
     entry.show();
     entry.Form_Activate();
     shots::save(entry, out + QStringLiteral("/waiting-list-entry.png"));

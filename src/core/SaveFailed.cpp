@@ -1,12 +1,12 @@
-#include "clients/SaveFailed.h"
+#include "core/SaveFailed.h"
 
 #include "platform/ui/MsgBox.h"
 
-namespace clients {
+namespace core {
 
 void ShowNothingSaved()
 {
     ui::MsgBox(QStringLiteral("Nothing was saved. The window stays open with what you entered."), ui::vbInformation);
 }
 
-} // namespace clients
+} // namespace core

@@ -1,6 +1,6 @@
-#include "clients/NotesBox.h"
+#include "core/NotesBox.h"
 
-#include "clients/EntryRules.h"
+#include "core/GeneralDate.h"
 #include "core/Session.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Form.h"
@@ -9,7 +9,12 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
-namespace clients {
+namespace core {
+
+QString NotesStamp(const QDateTime& now, const QString& userName)
+{
+    return u' ' + GeneralDateText(now) + u' ' + userName + u' ';
+}
 
 NotesBox::NotesBox(QPlainTextEdit* box, ui::Form* window, QAbstractButton* ok, bool stamp)
     : QObject(box), box_(box), window_(window), ok_(ok), stamp_(stamp)
@@ -19,7 +24,7 @@ NotesBox::NotesBox(QPlainTextEdit* box, ui::Form* window, QAbstractButton* ok, b
 
 void NotesBox::insertStamp()
 {
-    box_->textCursor().insertText(NotesStamp(platform::clock().now(), core::session().CurrentUserName));
+    box_->textCursor().insertText(NotesStamp(platform::clock().now(), session().CurrentUserName));
     box_->ensureCursorVisible();
 }
 
@@ -49,4 +54,4 @@ bool NotesBox::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace clients
+} // namespace core

@@ -1,8 +1,8 @@
-#include "mainwindow/MenuTargets.h"
+#include "core/MenuTargets.h"
 
 #include "platform/base/AppContext.h"
 
-namespace mainwindow {
+namespace core {
 
 const Opener* MenuTargets::opener(const QString& name) const
 {
@@ -31,4 +31,4 @@ bool openMenuTarget(const QString& name)
     return true;
 }
 
-} // namespace mainwindow
+} // namespace core

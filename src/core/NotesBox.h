@@ -1,17 +1,23 @@
 #pragma once
-// The rules of a multi-line notes box of the client windows: while it has
+// The rules of a multi-line notes box of a detail window: while it has
 // the focus the window's OK button is not the default button (Enter makes a
 // new line), and, where the box offers it, F12 with any modifier keys puts
 // the date/time/user stamp at the caret.
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QAbstractButton;
 class QPlainTextEdit;
 
 namespace ui { class Form; }
 
-namespace clients {
+namespace core {
+
+// The notes stamp that F12 types at the caret: a blank, the date and time in
+// the general date form, a blank, the user name and a blank.
+QString NotesStamp(const QDateTime& now, const QString& userName);
 
 class NotesBox : public QObject {
     Q_OBJECT
@@ -36,4 +42,4 @@ private:
     bool stamp_;
 };
 
-} // namespace clients
+} // namespace core

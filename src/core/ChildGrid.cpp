@@ -1,0 +1,64 @@
+#include "core/ChildGrid.h"
+
+#include "core/DataControls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QPushButton>
+
+namespace core {
+
+ChildGrid::ChildGrid(ui::DataGrid* grid, ui::DataSource& source, QString sql, Buttons buttons, QObject* parent)
+    : QObject(parent), grid_(grid), source_(source), sql_(std::move(sql)), buttons_(buttons)
+{
+}
+
+void ChildGrid::refresh(std::int32_t parentId)
+{
+    ui::WaitCursor hourglass;
+    parentId_ = parentId;
+    RefreshDataControl(source_, sql_, {db::Value(parentId)});
+    const bool rows = hasRows();
+    for (QPushButton* b : {buttons_.update, buttons_.remove})
+        if (b)
+            b->setEnabled(rows);
+}
+
+bool ChildGrid::hasRows() const { return source_.isOpen() && source_.RecordCount() > 0; }
+
+std::int32_t ChildGrid::currentId() const { return grid_->columnText(0).trimmed().toInt(); }
+
+bool ChildGrid::open(const DetailWindowRef& window, bool addMode, OpenRequest request, const ParentSteps* parent)
+{
+    if (!addMode && !hasRows()) {
+        ShowNoRecordsMessage();
+        return false;
+    }
+    if (parent && parent->save && !parent->save())
+        return false;
+    request.addMode = addMode;
+    request.dataId = addMode ? -1 : currentId();
+    const bool refused = window.loaded() != nullptr;
+    if (parent && parent->release)
+        parent->release();
+    ShowDetail(window, grid_, request, savedRow_, true);
+    if (refused && parent && parent->reactivate)
+        parent->reactivate();
+    return !refused;
+}
+
+bool ChildGrid::remove(const RemoveSteps& steps)
+{
+    savedRow_ = grid_->row();
+    if (!hasRows()) {
+        ShowNoRecordsMessage();
+        return false;
+    }
+    if (!RemoveRow(currentId(), steps))
+        return false;
+    refresh();
+    return true;
+}
+
+} // namespace core

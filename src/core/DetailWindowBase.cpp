@@ -1,0 +1,160 @@
+#include "core/DetailWindowBase.h"
+
+#include "core/DataControls.h"
+#include "core/FocusEvents.h"
+#include "core/SaveFailed.h"
+#include "core/Session.h"
+#include "core/TextBoxTools.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Recordset.h"
+
+#include <QPushButton>
+
+namespace core {
+
+DetailWindowBase::DetailWindowBase(const QString& name, const QString& lockTable, StampColumns stamps,
+                                   const QString& recordControl)
+    : ui::Form(name), record_(recordControl), edit_(lockTable, record_), stamps_(stamps)
+{
+}
+
+DetailWindowBase::~DetailWindowBase() = default;
+
+void DetailWindowBase::setOkCancel(QPushButton* ok, QPushButton* cancel)
+{
+    ok_ = ok;
+    cancelWatch_ = new CancelPressWatch(cancel);
+    setCancelButton(cancel);
+    connect(ok, &QPushButton::clicked, this, &DetailWindowBase::OkButton_Click);
+    connect(cancel, &QPushButton::clicked, this, &DetailWindowBase::CancelButton_Click);
+}
+
+bool DetailWindowBase::cancelPressed() const { return cancelWatch_ && cancelWatch_->pressed(); }
+
+void DetailWindowBase::setUpRecord(const QString& emptySql)
+{
+    setCloseButtonDisabled(true);
+    SetupDataControl(record_, session().MainConnectionString, emptySql, ui::DataSource::adUseServer, 1);
+}
+
+void DetailWindowBase::ignoreDataErrors(std::initializer_list<ui::DataSource*> lists)
+{
+    auto ignore = [this](ui::DataSource* control) {
+        connect(control, &ui::DataSource::error, this,
+                [](int number, const QString&, bool* cancelDisplay) { *cancelDisplay = IgnoreDataControlError(number); });
+    };
+    ignore(&record_);
+    for (ui::DataSource* control : lists)
+        ignore(control);
+}
+
+void DetailWindowBase::onActivate() { Form_Activate(); }
+
+void DetailWindowBase::Form_Activate()
+{
+    if (recordLoaded_)
+        return;
+    recordLoaded_ = true;
+    LoadRecord();
+}
+
+bool DetailWindowBase::openEntry(const std::function<void(db::Recordset&)>& defaults)
+{
+    if (request_.addMode) {
+        const int id = edit_.createRow(defaults);
+        if (!id) {
+            unload();
+            return false;
+        }
+        request_.dataId = id;
+    }
+    if (!OpenRecord()) {
+        unload();
+        return false;
+    }
+    return true;
+}
+
+bool DetailWindowBase::useAccess(DetailWindowSession::Access access)
+{
+    switch (access) {
+    case DetailWindowSession::Access::Editable:
+        return true;
+    case DetailWindowSession::Access::ReadOnly:
+        showReadOnly();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DetailWindowBase::showReadOnly()
+{
+    if (ok_)
+        ok_->hide();
+    MakeReadOnly();
+}
+
+void DetailWindowBase::showEditable()
+{
+    if (ok_)
+        ok_->show();
+    MakeEditable();
+}
+
+void DetailWindowBase::MakeReadOnly() { DisableInputControls(this); }
+
+void DetailWindowBase::MakeEditable() { EnableInputControls(this); }
+
+bool DetailWindowBase::saveRecord()
+{
+    db::Recordset* rs = edit_.recordset();
+    if (!edit_.editable() || !rs)
+        return false;
+    const QDateTime now = platform::clock().now();
+    const QString user = session().CurrentUserName;
+    try {
+        fields_.write();
+        if (request_.addMode) {
+            (*rs)[stamps_[0]] = user;
+            (*rs)[stamps_[1]] = db::Value(now);
+            (*rs)[stamps_[2]] = QString();
+            (*rs)[stamps_[3]] = db::Value();
+        } else {
+            (*rs)[stamps_[2]] = user;
+            (*rs)[stamps_[3]] = db::Value(now);
+        }
+        writeUnbound(*rs);
+    } catch (const db::DbError& e) {
+        record_.reportError(e);
+        return false;
+    }
+    if (!edit_.save()) {
+        ShowNothingSaved();
+        return false;
+    }
+    return true;
+}
+
+void DetailWindowBase::OkButton_Click()
+{
+    if (!edit_.editable() || !IsValid())
+        return;
+    if (saveRecord())
+        unload();
+}
+
+void DetailWindowBase::CancelButton_Click()
+{
+    edit_.cancel();
+    unload();
+}
+
+void DetailWindowBase::onUnload()
+{
+    // neither OK nor Cancel ended the edit (the session ending): give it up
+    if (edit_.recordset())
+        edit_.abandon();
+}
+
+} // namespace core

@@ -1,0 +1,116 @@
+#include "core/EntryDialog.h"
+
+#include "core/FocusEvents.h"
+#include "core/LayoutHelpers.h"
+#include "core/NotesBox.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ValueText.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace core {
+
+EntryDialog::EntryDialog(const QString& name, const QString& lockTable, StampColumns stamps)
+    : DetailWindowBase(name, lockTable, stamps)
+{
+}
+
+EntryDialog::~EntryDialog() = default;
+
+void EntryDialog::makeIdBox()
+{
+    Text3 = new QLineEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setReadOnly(true);
+}
+
+void EntryDialog::checkOnLeaving(QWidget* box, std::function<void()> check)
+{
+    checksOnLeaving_ = true;
+    OnLostFocus(box, [this, check = std::move(check)] {
+        if (!cancelPressed())
+            check();
+    });
+}
+
+QGroupBox* EntryDialog::makeNotesAndButtons(bool stampKey, bool okDefault)
+{
+    auto* frame = new QGroupBox(QStringLiteral("Notes "), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    Text2 = new QPlainTextEdit(frame);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(Text2);
+    if (stampKey)
+        frameLayout->addWidget(new QLabel(QStringLiteral("Press F12 for user/date/time stamp."), frame));
+    OkButton = new QPushButton(QStringLiteral("&OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    // a click on Cancel leaves the focus where it is: no lost-focus checks
+    if (checksOnLeaving_)
+        CancelButton->setFocusPolicy(Qt::TabFocus);
+    // without it OK becomes the default button when the notes box first loses the focus
+    if (okDefault)
+        setDefaultButton(OkButton);
+    setOkCancel(OkButton, CancelButton);
+    new NotesBox(Text2, this, OkButton, stampKey);
+    return frame;
+}
+
+QGridLayout* EntryDialog::startGrid(const QString& idCaption)
+{
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(idCaption, this), 0, 0);
+    grid->addWidget(Text3, 0, 1);
+    return grid;
+}
+
+void EntryDialog::finishGrid(QGridLayout* grid, QGroupBox* notes, int row, QLabel* (&labels)[4], const QString& name,
+                             const std::array<int, 4>& rows)
+{
+    grid->addWidget(notes, row, 0, 4, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    grid->addLayout(buttons, 0, 3, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Date Created:"), this), row, 3, Qt::AlignTop);
+    grid->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), row + 2, 3, Qt::AlignTop);
+    for (int i = 0; i < 4; ++i) {
+        labels[i] = new QLabel(this);
+        labels[i]->setObjectName(name + QStringLiteral("_%1").arg(i));
+        labels[i]->setMinimumWidth(140);
+        grid->addWidget(labels[i], row + rows[i], 4, Qt::AlignTop);
+    }
+    grid->setRowStretch(row + 3, 1);
+}
+
+void EntryDialog::bindCommon(std::initializer_list<ui::DataSource*> lists)
+{
+    ignoreDataErrors(lists);
+    fields_.bind(Text2, QStringLiteral("Notes"));
+    fields_.bind(Text3, QStringLiteral("ID"));
+}
+
+void EntryDialog::fitFirstSize()
+{
+    adjustSize();
+    setMinimumSize(size());
+    FitFormToWorkArea(this);
+}
+
+void EntryDialog::showStamps(QLabel* const (&labels)[4])
+{
+    db::Recordset* rs = edit_.recordset();
+    for (int i = 0; i < 4; ++i)
+        labels[i]->setText(ui::valueText(rs->value(stampColumn(i)), i % 2 ? db::ColumnType::DateTime : db::ColumnType::Text));
+}
+
+} // namespace core

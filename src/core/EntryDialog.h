@@ -1,0 +1,62 @@
+#pragma once
+// The layout of a small entry dialog on the detail-window base: the ID box
+// in the first row, the fields under it, a notes frame below, OK and Cancel
+// at the top right and the four stamps beside the notes. The client's
+// criminal history, skill and disqualification entries are built on it.
+#include "core/DetailWindowBase.h"
+
+#include <array>
+#include <functional>
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace core {
+
+class EntryDialog : public DetailWindowBase {
+    Q_OBJECT
+public:
+    ~EntryDialog() override;
+
+    QLineEdit* Text3 = nullptr;      // ID
+    QPlainTextEdit* Text2 = nullptr; // notes
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+protected:
+    EntryDialog(const QString& name, const QString& lockTable, StampColumns stamps);
+
+    // Controls, in the order they are made.
+    void makeIdBox();
+    // The box losing the focus within the window runs `check`, unless Cancel
+    // is being pressed. Called before makeNotesAndButtons: Cancel then takes
+    // no focus on a click.
+    void checkOnLeaving(QWidget* box, std::function<void()> check);
+    // The notes frame (F12 stamps where `stampKey`), OK and Cancel; OK is the
+    // default button from the start where `okDefault`.
+    QGroupBox* makeNotesAndButtons(bool stampKey, bool okDefault);
+    // The grid with the ID box in its first row.
+    QGridLayout* startGrid(const QString& idCaption);
+    // The notes from `row` over four rows, OK and Cancel at the top right,
+    // and the stamp captions and labels beside the notes (`labels[i]` in row
+    // `row + rows[i]`), named `name`_0 .. _3.
+    void finishGrid(QGridLayout* grid, QGroupBox* notes, int row, QLabel* (&labels)[4], const QString& name,
+                    const std::array<int, 4>& rows);
+    // Leaves out the ignored data errors of the record control and `lists`,
+    // and binds the notes and ID boxes.
+    void bindCommon(std::initializer_list<ui::DataSource*> lists);
+    // Last in the constructor: the first size is the smallest, in the work
+    // area's corner.
+    void fitFirstSize();
+    // The stamps of the record in `labels`.
+    void showStamps(QLabel* const (&labels)[4]);
+
+private:
+    bool checksOnLeaving_ = false;
+};
+
+} // namespace core

@@ -1,0 +1,33 @@
+#pragma once
+// The focus idioms of the detail windows: a check when a box is left, and
+// whether Cancel is being pressed (so that the check leaves it be).
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+namespace core {
+
+// Runs `lost` whenever `box` loses the focus within its window: not when
+// another window or a popup (a list dropping down, a menu) takes it.
+void OnLostFocus(QWidget* box, std::function<void()> lost);
+
+// Notes a press of the Cancel button (mouse or key), which comes before the
+// focus leaves the box being checked and before the click.
+class CancelPressWatch : public QObject {
+public:
+    explicit CancelPressWatch(QAbstractButton* cancel);
+    bool pressed() const { return pressed_; }
+    void reset() { pressed_ = false; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+} // namespace core

@@ -1,0 +1,22 @@
+#include "core/TabOrder.h"
+
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace core {
+
+void SetTabOrder(std::initializer_list<QWidget*> chain)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : chain) {
+        if (auto* box = qobject_cast<QPlainTextEdit*>(w))
+            box->setTabChangesFocus(true);
+        else if (auto* rich = qobject_cast<QTextEdit*>(w))
+            rich->setTabChangesFocus(true);
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+} // namespace core

@@ -1,0 +1,13 @@
+#pragma once
+// A window's Tab order, declared once as the chain of its controls. A
+// multi-line box in the chain passes Tab on to the next control instead of
+// typing a tab character.
+#include <initializer_list>
+
+class QWidget;
+
+namespace core {
+
+void SetTabOrder(std::initializer_list<QWidget*> chain);
+
+} // namespace core

@@ -1,0 +1,153 @@
+// The sub-record grid on both engines: rows of one parent, the buttons that
+// follow them, Open and Add with the parent saved first, and removal.
+#include "core/ChildGrid.h"
+
+#include "CoreDbTest.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedBoxes.h"
+
+#include "core/DataControls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QPushButton>
+
+using namespace coretest;
+
+namespace {
+
+// The sub-record window: keeps what it was opened on.
+class frmClientCriminalMaint : public ui::Form {
+public:
+    frmClientCriminalMaint() : ui::Form(QStringLiteral("frmClientCriminalMaint")) {}
+    void setOpenRequest(const core::OpenRequest& r) { request = r; }
+    core::OpenRequest request;
+};
+
+const QString kHistory = QStringLiteral("SELECT ID, Notes FROM [Client Criminal History] WHERE [Client ID] = ? ORDER BY ID");
+
+class ChildGridTest : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(makeTables({"Client Criminal History"}));
+        for (int client : {7, 7, 8})
+            exec(QStringLiteral("INSERT INTO [Client Criminal History] ([Client ID], Notes) VALUES (?, 'n')"), {client});
+        core::SetupDataControl(source, connectionString(),
+                               QStringLiteral("SELECT ID, Notes FROM [Client Criminal History] WHERE ID = -1"),
+                               ui::DataSource::adUseClient, 25);
+        history = new core::ChildGrid(&grid, source, kHistory, {&update, &remove}, nullptr);
+        grid.setDataSource(&source);
+        grid.resize(300, 200);
+        parent.save = [this] {
+            steps << QStringLiteral("save");
+            return saveAnswer;
+        };
+        parent.release = [this] { steps << QStringLiteral("release"); };
+        parent.reactivate = [this] { steps << QStringLiteral("reactivate"); };
+    }
+    void TearDown() override
+    {
+        delete history;
+        CoreDbTest::TearDown();
+    }
+    int rows(int client)
+    {
+        return value(QStringLiteral("SELECT COUNT(*) FROM [Client Criminal History] WHERE [Client ID] = ?"), {client}).toInt();
+    }
+
+    ui::DataSource source{QStringLiteral("adoHistory")};
+    ui::DataGrid grid;
+    QPushButton update, remove;
+    core::ChildGrid* history = nullptr;
+    core::ChildGrid::ParentSteps parent;
+    QStringList steps;
+    bool saveAnswer = true;
+};
+INSTANTIATE_ENGINE_TESTS(ChildGridTest);
+
+TEST_P(ChildGridTest, ShowsTheParentsRowsAndTheButtonsFollowThem)
+{
+    history->refresh(7);
+    EXPECT_EQ(source.RecordCount(), 2);
+    EXPECT_TRUE(update.isEnabled());
+    EXPECT_TRUE(remove.isEnabled());
+    history->refresh(9);
+    EXPECT_FALSE(history->hasRows());
+    EXPECT_FALSE(update.isEnabled());
+    EXPECT_FALSE(remove.isEnabled());
+
+    // no rows: an existing entry is refused before the parent is saved
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+    EXPECT_FALSE(history->open(core::windowRef<frmClientCriminalMaint>(), false, {}, &parent));
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(ui::findForm<frmClientCriminalMaint>(), nullptr);
+}
+
+TEST_P(ChildGridTest, OpensTheChosenRowAfterSavingTheParent)
+{
+    history->refresh(7);
+    grid.setRow(1);
+    const int second = grid.columnText(0).toInt();
+    const core::OpenRequest onClient = core::OpenRequest{}.with(core::Parent::ClientID, 7);
+    // a parent that could not be saved opens nothing
+    saveAnswer = false;
+    EXPECT_FALSE(history->open(core::windowRef<frmClientCriminalMaint>(), false, onClient, &parent));
+    EXPECT_EQ(steps, QStringList{QStringLiteral("save")});
+    EXPECT_EQ(ui::findForm<frmClientCriminalMaint>(), nullptr);
+
+    steps.clear();
+    saveAnswer = true;
+    EXPECT_TRUE(history->open(core::windowRef<frmClientCriminalMaint>(), false, onClient, &parent));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("save"), QStringLiteral("release")}));
+    auto* w = ui::findForm<frmClientCriminalMaint>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->request.dataId, second);
+    EXPECT_FALSE(w->request.addMode);
+    EXPECT_EQ(w->request.parent(core::Parent::ClientID), 7);
+    EXPECT_EQ(history->savedRow(), 1);
+
+    // refused while one is open: the parent is taken up again
+    steps.clear();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "That window is already open with another record.");
+    EXPECT_FALSE(history->open(core::windowRef<frmClientCriminalMaint>(), true, onClient, &parent));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("save"), QStringLiteral("release"), QStringLiteral("reactivate")}));
+    EXPECT_EQ(w->request.dataId, second);
+    w->unload();
+
+    // a new entry, without the parent steps (a grid whose parent needs no save)
+    EXPECT_TRUE(history->open(core::windowRef<frmClientCriminalMaint>(), true, onClient));
+    ASSERT_NE(ui::findForm<frmClientCriminalMaint>(), nullptr);
+    EXPECT_EQ(ui::findForm<frmClientCriminalMaint>()->request.dataId, -1);
+    EXPECT_TRUE(ui::findForm<frmClientCriminalMaint>()->request.addMode);
+}
+
+TEST_P(ChildGridTest, RemovesTheChosenRowThroughTheListFlow)
+{
+    history->refresh(7);
+    grid.setRow(0);
+    core::RemoveSteps steps;
+    steps.question = QStringLiteral("Are you sure you want to remove History entry?");
+    steps.rereadSql = QStringLiteral("SELECT * FROM [Client Criminal History] WHERE [ID] = ?");
+    steps.lockedMessage = QStringLiteral("That history entry may be in use elsewhere. Try again later.");
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbNo, "Are you sure you want to remove History entry?");
+    EXPECT_FALSE(history->remove(steps));
+    EXPECT_EQ(rows(7), 2);
+    boxes.answer(ui::vbYes, "Are you sure you want to remove History entry?");
+    EXPECT_TRUE(history->remove(steps));
+    EXPECT_EQ(rows(7), 1);
+    EXPECT_EQ(rows(8), 1);
+    EXPECT_EQ(source.RecordCount(), 1) << "the grid was read again";
+    boxes.answer(ui::vbYes, "Are you sure you want to remove History entry?");
+    EXPECT_TRUE(history->remove(steps));
+    EXPECT_FALSE(remove.isEnabled());
+    boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+    EXPECT_FALSE(history->remove(steps));
+}
+
+} // namespace
