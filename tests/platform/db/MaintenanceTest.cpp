@@ -31,6 +31,7 @@ QString makeDatabase(testenv::TestFolder& folder)
     db::Connection c;
     c.Open(fileCs(path));
     makeThings(c, false);
+    c.SetBatchMode(true); // filling the fixture is batch work: no command time-out on a loaded machine
     std::vector<db::Params> rows;
     for (int i = 0; i < 20000; ++i)
         rows.push_back({QStringLiteral("Name %1").arg(i), db::Value(i)});
