@@ -1,5 +1,7 @@
 #include "platform/report/Binding.h"
 
+#include "platform/report/Formats.h"
+
 #include <QHash>
 
 #include <functional>
@@ -194,6 +196,11 @@ private:
             n.type = ValueType::Bool;
             return;
         case Func::CStr:
+            if (n.args.size() == 2) {
+                const Node& f = *n.args[1];
+                if (f.kind != Node::Kind::Literal || f.value.kind() != db::Value::Kind::Text || !isKnownFormat(f.value.toString()))
+                    fail(f, QStringLiteral("The second argument of CStr must name a format, such as 'date', 'time' or 'number:2'."));
+            }
             n.type = ValueType::Text;
             return;
         case Func::Trim:

@@ -37,6 +37,7 @@ struct SortField {
 
 struct Group {
     SortField field;
+    bool original = false;   // rows keep the order of the sort fields (the group field breaks ties)
     int line = 0;
 };
 
@@ -76,6 +77,7 @@ struct Section {
     int group = 0;           // GroupHeader / GroupFooter: 1 for the outermost group
     double height = 0;
     bool suppress = false;   // the area's suppress switch
+    bool suppressBlank = false;  // left out where none of its texts and pictures prints anything
     bool newPageBefore = false;
     bool newPageAfter = false;
     std::vector<Element> elements;

@@ -367,12 +367,13 @@ private:
 
     void sortStatement(const Statement& s, bool group)
     {
-        static const QRegularExpression re(QStringLiteral("^(\\{[^}]*\\})\\s*(ASC|DESC)?$"),
+        static const QRegularExpression re(QStringLiteral("^(\\{[^}]*\\})\\s*(ASC|DESC|ORIGINAL)?$"),
                                            QRegularExpression::CaseInsensitiveOption);
         const auto m = re.match(s.rest);
-        if (!m.hasMatch())
-            fail(s.line, QStringLiteral("A %1 field is written {Table.Field}, optionally followed by ASC or DESC.")
-                             .arg(group ? QStringLiteral("group") : QStringLiteral("sort")));
+        const bool original = m.captured(2).compare(QLatin1String("ORIGINAL"), Qt::CaseInsensitive) == 0;
+        if (!m.hasMatch() || (original && !group))
+            fail(s.line, group ? QStringLiteral("A group field is written {Table.Field}, optionally followed by ASC, DESC or ORIGINAL.")
+                               : QStringLiteral("A sort field is written {Table.Field}, optionally followed by ASC or DESC."));
         NodePtr n = formula(m.captured(1), s, 0);
         try {
             bindFormula(*n, def_, FormulaUse::Formula);
@@ -387,7 +388,9 @@ private:
         if (group) {
             if (!def_.sections.empty())
                 fail(s.line, QStringLiteral("Groups are declared before the sections."));
-            def_.groups.push_back(Group{f, s.line});
+            if (!original && !def_.groups.empty() && def_.groups.back().original)
+                fail(s.line, QStringLiteral("A sorted group cannot lie inside a group kept in original order."));
+            def_.groups.push_back(Group{f, original, s.line});
         } else
             def_.sorts.push_back(f);
     }
@@ -422,17 +425,19 @@ private:
         for (const Section& other : def_.sections)
             if (other.kind == sec.kind && other.group == sec.group)
                 fail(s.line, QStringLiteral("The section %1 is declared twice.").arg(a.words.first()));
-        QStringList flags = {kind, QStringLiteral("suppress"), QStringLiteral("newpage-before"), QStringLiteral("newpage-after")};
+        QStringList flags = {kind, QStringLiteral("suppress"), QStringLiteral("suppress-blank"), QStringLiteral("newpage-before"),
+                             QStringLiteral("newpage-after")};
         checkUnused(a, {QStringLiteral("height")}, flags, s.line);
         sec.height = a.values.contains(QStringLiteral("height"))
             ? readLength(a.values.value(QStringLiteral("height")), s.line, QStringLiteral("height"))
             : 0;
         sec.suppress = a.flags.contains(QStringLiteral("suppress"));
+        sec.suppressBlank = a.flags.contains(QStringLiteral("suppress-blank"));
         sec.newPageBefore = a.flags.contains(QStringLiteral("newpage-before"));
         sec.newPageAfter = a.flags.contains(QStringLiteral("newpage-after"));
         if ((sec.kind == Section::Kind::PageHeader || sec.kind == Section::Kind::PageFooter)
-            && (sec.newPageAfter || sec.newPageBefore))
-            fail(s.line, QStringLiteral("Page headers and footers cannot start pages."));
+            && (sec.newPageAfter || sec.newPageBefore || sec.suppressBlank))
+            fail(s.line, QStringLiteral("Page headers and footers cannot start pages or be left out when blank."));
         def_.sections.push_back(std::move(sec));
     }
 

@@ -12,6 +12,7 @@
 //   select   {Cases.Completion Code} = 0
 //   sort     {Clients.Last Name} ASC
 //   group    {Cases.Case Type} ASC
+//   group    {Cases.ID} original
 //   section  PageHeader height=1.1in
 //     text     x=0 y=0 w=7.5in h=0.3in size=14 bold align=center : {@RptTitle1}
 //     picture  x=0 y=0 w=1in h=1.2in : {Clients.Photograph}
@@ -21,9 +22,13 @@
 // Tables are database tables of the main database, named by their formula
 // name (blanks written "_") unless "as" gives another; each table after the
 // first is joined to earlier ones by equal fields (several joined by "and").
+// Groups sort their rows before the sort fields do; a group written
+// "original" keeps the order of the sort fields instead (its field only
+// breaks their ties) and holds no sorted group inside it.
 // Sections: ReportHeader, PageHeader, GroupHeader<n>, Details, GroupFooter<n>,
-// PageFooter, ReportFooter, with height=, suppress, newpage-before and
-// newpage-after. Elements have x=, y=, w=, h= (lengths in inches unless they
+// PageFooter, ReportFooter, with height=, suppress, suppress-blank (a band
+// of the body whose texts and pictures all print nothing is left out),
+// newpage-before and newpage-after. Elements have x=, y=, w=, h= (lengths in inches unless they
 // end in "pt", "mm" or "cm"), size=, family=, bold, italic, underline,
 // align=left|center|right, grow (wraps and grows), format= (Formats.h) and
 // thickness=; the value formula follows ":". Every report defines the

@@ -166,7 +166,9 @@ db::Value evaluate(const Node& n, const EvalEnv& env)
         case Func::IsDate: return db::Value(readsAsDate(evaluate(*n.args[0], env)));
         case Func::CStr: {
             const db::Value v = evaluate(*n.args[0], env);
-            return v.isNull() ? db::Value() : db::Value(formatValue(v));
+            if (v.isNull())
+                return db::Value();
+            return db::Value(formatValue(v, n.args.size() == 2 ? n.args[1]->value.toString() : QString()));
         }
         case Func::Trim: {
             const db::Value v = evaluate(*n.args[0], env);

@@ -354,7 +354,7 @@ private:
         size_t lo = 1, hi = 1;
         if (n.func == Func::IIF)
             lo = hi = 3;
-        else if (n.func == Func::Count || n.func == Func::Sum)
+        else if (n.func == Func::Count || n.func == Func::Sum || n.func == Func::CStr)
             hi = 2;
         if (n.args.size() < lo || n.args.size() > hi)
             fail(t.position, QStringLiteral("%1 takes %2 argument(s).")

@@ -3,7 +3,8 @@
 // {Table.Field} (the table written with "_" or blanks), {@Formula}, numbers,
 // 'text' with doubled quotes, True and False, Date(y,m,d) and
 // DateTime(y,m,d,h,mi,s), = <> < <= > >=, AND, OR, NOT, & + - * /,
-// parentheses and the functions IsNull, IsDate, CStr (ToText), IIF, Trim,
+// parentheses and the functions IsNull, IsDate, CStr (ToText; a second
+// argument names a format of Formats.h, CStr({T.When}, 'time')), IIF, Trim,
 // Count and Sum, and the special fields PageNumber, TotalPageCount,
 // PrintDate and PrintTime. Keywords and function names are read in any
 // letter case, with blanks allowed before "(".

@@ -142,6 +142,19 @@ private:
         return h;
     }
 
+    // Nothing of the band would print: every text empty, every picture without bytes.
+    bool blank(const Section& s, const Band& b) const
+    {
+        const EvalEnv env = bandEnv(doc_, b, int(doc_.pages.size()));
+        for (const Element& e : s.elements) {
+            if (e.kind == Element::Kind::Text && !formatValue(evaluate(*e.value, env), e.format).isEmpty())
+                return false;
+            if (e.kind == Element::Kind::Picture && !evaluate(*e.value, env).toBytes().isEmpty())
+                return false;
+        }
+        return true;
+    }
+
     void band(int section, int row, int first, int last)
     {
         if (section < 0)
@@ -150,6 +163,8 @@ private:
         if (s.suppress)
             return;
         Band b{section, row, first, last, 0, 0};
+        if (s.suppressBlank && blank(s, b))
+            return;
         if ((s.newPageBefore || breakPending_) && bodyOnPage_) {
             finishPage();
             newPage();

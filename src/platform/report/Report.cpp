@@ -97,18 +97,23 @@ bool summarizes(const Node& root, const Definition& def, int depth = 0)
 }
 
 // The pages of a report follow from its number of rows when every band has
-// its section's height and no group changes pages: then only the rows of
-// the pages reached need to be read. The ID of the primary table keeps the
-// order the same from read to read.
+// its section's height, none is left out when blank and no group changes
+// pages: then only the rows of the pages reached need to be read. The ID of
+// the primary table keeps the order the same from read to read.
 bool pagesFollowFromCount(const Definition& def, const QueryPlan& plan)
 {
     if (!def.groups.empty() || !plan.residue.empty() || !def.tables.front().columns.contains(QStringLiteral("ID")))
         return false;
-    for (const Section& s : def.sections)
-        if (!s.suppress)
-            for (const Element& e : s.elements)
-                if (e.grow && e.kind == Element::Kind::Text)
-                    return false;
+    for (const Section& s : def.sections) {
+        if (s.suppress)
+            continue;
+        // a section left out when blank depends on its rows' values
+        if (s.suppressBlank)
+            return false;
+        for (const Element& e : s.elements)
+            if (e.grow && e.kind == Element::Kind::Text)
+                return false;
+    }
     return true;
 }
 
@@ -148,8 +153,12 @@ std::shared_ptr<Document> Report::Run()
     bindDefinition(*def_);
     std::vector<SortField> order;
     for (const Group& g : def_->groups)
-        order.push_back(g.field);
+        if (!g.original)
+            order.push_back(g.field);
     order.insert(order.end(), def_->sorts.begin(), def_->sorts.end());
+    for (const Group& g : def_->groups)
+        if (g.original)
+            order.push_back(g.field);
     plan_ = planQuery(*def_, order);
     const bool asReached = pagesFollowFromCount(*def_, plan_);
     if (asReached) {

@@ -6,6 +6,7 @@
 #include "platform/report/DefinitionFile.h"
 #include "platform/report/Output.h"
 #include "platform/report/Render.h"
+#include "platform/report/ReportError.h"
 #include "support/QtPrinters.h"
 
 #include <QBuffer>
@@ -206,6 +207,60 @@ TEST_P(LayoutTest, ThePdfReadsAndLooksLikeThePrintedPages)
         EXPECT_GT(ink, 0) << "page " << p + 1;
         EXPECT_LT(double(diff), 0.15 * double(ink)) << "page " << p + 1;
         EXPECT_LT(far, 40) << "page " << p + 1;
+    }
+}
+
+TEST_P(LayoutTest, AnOriginalGroupFollowsTheSortAndABlankSectionIsLeftOut)
+{
+    const QString def = QStringLiteral(
+        "table [Cases]\n"
+        "table [Clients] left join on {Cases.People ID} = {Clients.ID}\n"
+        "formula RptTitle1 = ''\nformula RptTitle2 = ''\nformula RptTitle3 = ''\nformula RptTitle4 = ''\n"
+        "group {Cases.Case Type} original\n"
+        "sort {Cases.Hours Assigned} DESC\n"
+        "section GroupHeader1 height=12pt\n"
+        "  text : 'Type ' & {Cases.Case Type}\n"
+        "section Details height=12pt suppress-blank\n"
+        "  text : {Clients.Last Name}\n"
+        "  line y=10pt\n"
+        "section ReportFooter height=12pt\n"
+        "  text : CStr(Sum({Cases.Hours Assigned}), 'number:1') & ' hours'\n");
+    const auto doc = report(def)->Run();
+    int details = 0;
+    for (const report::Band& b : doc->pages[0].bands)
+        if (doc->def->sections[size_t(b.section)].kind == report::Section::Kind::Details)
+            ++details;
+    const QStringList texts = report::pageTexts(*doc, 0);
+    // hours 20 (A), 10 (A), twelve times 1 (B), Null (A): the groups follow the sort
+    QStringList headers;
+    for (const QString& t : texts)
+        if (t.startsWith(QLatin1String("Type ")))
+            headers << t;
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("Type A"), QStringLiteral("Type B"), QStringLiteral("Type A")}));
+    // case 2 has no client row: its line would print nothing
+    EXPECT_EQ(details, 14);
+    EXPECT_THAT(texts, Contains(QStringLiteral("42.0 hours")));
+
+    const struct {
+        const char* text;
+        const char* says;
+    } refused[] = {
+        {"sort {Cases.ID} original\n", "A sort field is written"},
+        {"group {Cases.ID} original\ngroup {Cases.Case Type}\n", "A sorted group cannot lie inside"},
+        {"section Details\n text : CStr({Cases.ID}, 'roman')\n", "must name a format"},
+        {"section PageHeader suppress-blank\n text : 'x'\n", "Page headers and footers cannot"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        try {
+            report::parseDefinition(QStringLiteral("table [Cases]\nformula RptTitle1 = ''\nformula RptTitle2 = ''\n"
+                                                   "formula RptTitle3 = ''\nformula RptTitle4 = ''\n")
+                                        + QString::fromLatin1(c.text),
+                                    QStringLiteral("t.rpt"));
+            ADD_FAILURE() << "accepted";
+        } catch (const report::ReportError& e) {
+            EXPECT_THAT(e.message().toStdString(), HasSubstr(c.says));
+        }
     }
 }
 
