@@ -1,8 +1,11 @@
 #include "mainwindow/BuiltInTargets.h"
 
 #include "mainwindow/MenuTargets.h"
+#include "platform/ui/FormRegistry.h"
+#include "reports/Launchers.h"
 #include "reports/SkillsListing.h"
 #include "reports/frmCrystalXI.h"
+#include "reports/frmRptCVR004.h"
 
 namespace mainwindow {
 
@@ -20,15 +23,22 @@ void runReport(const ReportRequest& request)
     reports::ShowReportWindow(r);
 }
 
+void registerOnce(const QString& name, Opener open)
+{
+    if (!hasMenuTarget(name))
+        registerMenuTarget(name, std::move(open));
+}
+
 } // namespace
 
 void registerBuiltInTargets()
 {
     if (!menuTargets().reportRunner())
         registerReportRunner(runReport);
-    // the Skills Listing has its launcher in the report subsystem
-    if (!hasMenuTarget(QStringLiteral("R6")))
-        registerMenuTarget(QStringLiteral("R6"), [] { reports::RunSkillsListing(); });
+    // the reports with launchers or criteria windows of their own
+    registerOnce(QStringLiteral("R6"), [] { reports::RunSkillsListing(); });
+    registerOnce(QStringLiteral("ShowDailyActionReport"), [] { reports::ShowDailyActionReport(); });
+    registerOnce(QStringLiteral("frmRptCVR004"), [] { ui::bringToFront(ui::form<reports::frmRptCVR004>()); });
 }
 
 } // namespace mainwindow

@@ -2,7 +2,6 @@
 
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
-#include "platform/base/Paths.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -10,7 +9,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
-#include "reports/SortStuff.h"
+#include "reports/RequestedReport.h"
 #include "reports/TitleLines.h"
 
 #include <QApplication>
@@ -342,22 +341,10 @@ void frmCrystalXI::proceed()
 bool frmCrystalXI::runReport(int output)
 {
     try {
-        auto rpt = report::Report::Open(platform::findFileNoCase(request_.ReportSource));
-        rpt->SetDataSource(request_.ConnectionString);
-        if (Check1_->isChecked())
-            for (int a = 0; a < rpt->AreaCount(); ++a)
-                if (rpt->AreaKind(a) == report::Section::Kind::Details)
-                    rpt->SetAreaSuppress(a, true);
-        rpt->SetSelectionFormula(request_.SelectInfo);
-        SetSortStuff(*rpt, request_.SortInfo, request_.SupercedeSort != 0);
-        for (int i = 0; i < 4; ++i) {
-            const QString line = Text1_[size_t(i)]->text();
-            if (!line.isEmpty())
-                rpt->SetFormula(QStringLiteral("RptTitle%1").arg(i + 1), report::quoteFormulaString(line));
-        }
-        for (int i = 1; i <= 8; ++i)
-            if (!request_.aux(i).isEmpty())
-                rpt->SetFormula(QStringLiteral("RptAux%1").arg(i), report::quoteFormulaString(request_.aux(i)));
+        TitleLines lines;
+        for (size_t i = 0; i < 4; ++i)
+            lines[i] = Text1_[i]->text();
+        auto rpt = OpenRequestedReport(request_, lines, Check1_->isChecked());
         const std::shared_ptr<report::Document> doc = rpt->Run();
         rpt.reset();
         switch (output) {

@@ -86,9 +86,18 @@ TEST_P(MainMenu, ItemsOfWindowsNotRegisteredAreDisabled)
 {
     CVMenu& m = openMenu();
     EXPECT_FALSE(enabled(m, "CVClients"));
-    // the report window is there; of the reports only the Skills Listing is installed
-    EXPECT_TRUE(enabled(m, "CV_Skills"));
-    EXPECT_FALSE(enabled(m, "CV_JurisdictionListing"));
+    // the report window and every report file of the menu are installed; the
+    // Daily Action Report and the Hours Worked Summary have their launchers
+    for (const char* c : {"CV_ActiveWorkers", "CV_Cases_CaseList", "CV_JurisdictionListing", "CV_ReceiptsByPerson",
+                          "CV_RptProbationOfficers", "CV_Skills", "GZ_AgencyAddressList", "GZ_ClientAddressList",
+                          "CV_DailyAction", "CV_MM_SNoticeList", "CV_HoursWorkedSummary"})
+        EXPECT_TRUE(enabled(m, c)) << c;
+    EXPECT_FALSE(enabled(m, "CV_HoursWorkedDetail"));
+    makeTables(schema::Database::Main, connectionString(), {"Case Types"});
+    m.chooseMenuItem(QStringLiteral("CV_HoursWorkedSummary"));
+    EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmRptCVR004")));
+    m.chooseMenuItem(QStringLiteral("CV_MM_SNoticeList"));
+    EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmCrystalXI")));
     EXPECT_TRUE(enabled(m, "CVExit"));
     EXPECT_TRUE(enabled(m, "CV_ExportClients"));
 

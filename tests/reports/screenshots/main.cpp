@@ -1,0 +1,136 @@
+// Screenshots of the report launchers, taken offscreen:
+//   reports_screenshots <output folder>
+// Writes letter-preview.png (a work-schedule letter in the report window's
+// preview) and hours-worked-parameters.png (the hours worked criteria window).
+#include "core/Session.h"
+#include "platform/base/AppContext.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/FormRegistry.h"
+#include "reports/WorkScheduleLetter.h"
+#include "reports/frmCrystalXI.h"
+#include "reports/frmRptCVR004.h"
+#include "support/Screenshots.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+using db::Value;
+
+void insert(db::Connection& c, const char* table, const std::vector<std::pair<const char*, Value>>& columns)
+{
+    QStringList names, marks;
+    db::Params params;
+    for (const auto& [name, v] : columns) {
+        names << u'[' + QString::fromLatin1(name) + u']';
+        marks << QStringLiteral("?");
+        params.push_back(v);
+    }
+    c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                  .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              params);
+}
+
+// A passport-like picture: a head and shoulders on a pale background.
+QByteArray portrait()
+{
+    QImage img(240, 300, QImage::Format_RGB32);
+    img.fill(QColor(214, 226, 236));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(52, 70, 96));
+    p.drawEllipse(QRectF(30, 190, 180, 180));
+    p.setBrush(QColor(222, 184, 150));
+    p.drawEllipse(QRectF(75, 55, 90, 115));
+    p.setBrush(QColor(70, 50, 36));
+    p.drawChord(QRectF(70, 45, 100, 80), 0, 180 * 16);
+    p.end();
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+void fill(const QString& cs)
+{
+    db::Connection c;
+    c.Open(cs);
+    insert(c, "Parameters", {{"ID", Value(1)}, {"Licensee", Value("Miami Valley Community Service")},
+                             {"Address Line 1", Value("220 North Main Street")}, {"Address Line 2", Value("Dayton, OH 45402")},
+                             {"Contact Phone", Value("(937) 555-0100")}, {"Officer Title", Value("Program Director")},
+                             {"Officer Name", Value("Dana Whitfield")}, {"Use File Number", Value(true)},
+                             {"Agency_Name", Value("Worksite")}});
+    insert(c, "Jurisdictions", {{"ID", Value(1)}, {"Office Name", Value("Dayton Municipal Court")},
+                                {"Contact's Title", Value("Judge")}, {"Contact's Name", Value("Carla Reyes")}});
+    insert(c, "Clients", {{"ID", Value(1)}, {"First Name", Value("Jordan")}, {"Last Name", Value("Ellis")},
+                          {"Photograph", Value(portrait())}});
+    insert(c, "Cases", {{"ID", Value(1)}, {"People ID", Value(1)}, {"Docket Number", Value("24-TR-1187")},
+                        {"File Number", Value(3104)}, {"Hours Assigned", Value(40)}, {"Referred By", Value(1)}});
+    insert(c, "Agencies", {{"ID", Value(1)}, {"Name", Value("Riverside Food Pantry")}, {"Address Line 1", Value("1450 Valley Street")},
+                           {"City", Value("Dayton")}, {"State", Value("OH")}, {"Postal Code", Value("45404")},
+                           {"Contact Name", Value("Marcus Hill")}, {"Work_Schedule_Destination", Value(0)}});
+    insert(c, "Work Schedules", {{"ID", Value(1)}, {"Case ID", Value(1)}, {"Client ID", Value(1)}, {"Agency ID", Value(1)},
+                                 {"Supervisor", Value("Marcus Hill")}, {"Day", Value("Saturday")},
+                                 {"Starting Time", Value("8:00 AM")}, {"Ending Time", Value("12:00 PM")},
+                                 {"Date Starting", Value(QDate(2026, 3, 14))}, {"Date Ending", Value(QDate(2026, 5, 30))},
+                                 {"Total Hours", Value(40)}, {"Completed", Value(false)}});
+    for (auto [code, d] : {std::pair{"A", "Adult"}, {"J", "Juvenile"}, {"T", "Traffic"}})
+        insert(c, "Case Types", {{"Code", Value(code)}, {"Description", Value(d)}});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString out = shots::outputFolder(argc, argv, "reports_screenshots");
+    if (out.isEmpty())
+        return 2;
+    QTemporaryDir dir;
+    auto& s = core::session();
+    s.MainConnectionString = shots::makeDatabase(dir.filePath(QStringLiteral("CV.MDB")),
+                                                 {"Parameters", "Jurisdictions", "Clients", "Cases", "Agencies",
+                                                  "Work Schedules", "Case Types", "Agency Hours Summary",
+                                                  "Agency Hours Report Table"},
+                                                 schema::Database::Main);
+    s.setDialect(true);
+    s.CurrentUserName = QStringLiteral("DSMITH");
+    s.OrganizationName = QStringLiteral("Miami Valley Community Service");
+    fill(s.MainConnectionString);
+    platform::clock().fixNow(QDateTime(QDate(2026, 3, 9), QTime(9, 41)));
+
+    reports::CreateWorkScheduleLetter(1, 1);
+    auto* w = ui::findForm<reports::frmCrystalXI>();
+    if (!w)
+        return 1;
+    w->findChild<QPushButton*>(QStringLiteral("ProceedButton"))->click();
+    w->showNormal();
+    w->resize(820, 1000);
+    shots::save(*w, out + QStringLiteral("/letter-preview.png"));
+    w->unload();
+
+    auto& hours = ui::form<reports::frmRptCVR004>();
+    hours.show();
+    hours.findChild<QLineEdit*>(QStringLiteral("txtYear"))->setText(QStringLiteral("2025"));
+    hours.findChild<ui::DataCombo*>(QStringLiteral("DataCombo1"))->setBoundText(Value(QStringLiteral("A")));
+    shots::save(hours, out + QStringLiteral("/hours-worked-parameters.png"));
+    hours.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+
+    platform::AppContext::instance().reset();
+    return 0;
+}
