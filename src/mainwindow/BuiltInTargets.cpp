@@ -9,9 +9,7 @@
 
 namespace mainwindow {
 
-namespace {
-
-void runReport(const ReportRequest& request)
+reports::ReportRequest ReportWindowRequest(const ReportRequest& request)
 {
     reports::ReportRequest r;
     r.ReportTitle = request.ReportTitle;
@@ -20,8 +18,12 @@ void runReport(const ReportRequest& request)
     r.SelectInfo = request.SelectInfo;
     r.SortInfo = request.SortInfo;
     r.ConnectionString = request.ConnectionString;
-    reports::ShowReportWindow(r);
+    return r;
 }
+
+namespace {
+
+void runReport(const ReportRequest& request) { reports::ShowReportWindow(ReportWindowRequest(request)); }
 
 void registerOnce(const QString& name, Opener open)
 {

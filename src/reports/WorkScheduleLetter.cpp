@@ -12,6 +12,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 namespace reports {
 
 namespace {
@@ -84,10 +86,27 @@ void fillLetterFields(ReportRequest& r, const FirstRow& parameters, const FirstR
         r.Aux6 = hours.toString();
 }
 
-QString workScheduleReportTitle() { return core::GetAgencyTerm() + QStringLiteral(" Work Schedule Report"); }
-
-void handOver(const PreparedLetter& letter)
+// The request of a letter-like report of work schedules, under the letterhead.
+void finishRequest(PreparedLetter& out, const QString& selection)
 {
+    ReportRequest& r = out.request;
+    r.UseAddress = 1;
+    r.ReportTitle = core::GetAgencyTerm() + QStringLiteral(" Work Schedule Report");
+    r.Tables = QStringLiteral("[Work Schedules]");
+    r.SelectInfo = selection;
+    r.ConnectionString = core::session().MainConnectionString;
+    out.ok = true;
+}
+
+// Prepares under the hourglass, then shows the warnings and the report
+// window, or the failure.
+void prepareAndHandOver(const std::function<PreparedLetter()>& prepare)
+{
+    PreparedLetter letter;
+    {
+        ui::WaitCursor hourglass;
+        letter = prepare();
+    }
     for (const QString& w : letter.warnings)
         ui::MsgBox(w, ui::vbInformation);
     if (!letter.ok) {
@@ -155,29 +174,20 @@ PreparedLetter PrepareWorkScheduleLetter(qint32 scheduleId, qint32 caseId)
         if (!first.isNullOrEmpty())
             name += u' ' + first.toString();
         r.EmailSubject = QStringLiteral("Work Schedule for '") + name + u'\'';
-        r.UseAddress = 1;
-        r.ReportTitle = workScheduleReportTitle();
+        table = "Parameters";
+        finishRequest(out, QStringLiteral("{Work_Schedules.ID} = ") + QString::number(scheduleId));
     } catch (const db::DbError& e) {
         missing();
         out.failure += QStringLiteral("\n\n") + e.description();
         return out;
     }
     core::CloseConnection(c);
-    r.Tables = QStringLiteral("[Work Schedules]");
-    r.SelectInfo = QStringLiteral("{Work_Schedules.ID} = ") + QString::number(scheduleId);
-    r.ConnectionString = core::session().MainConnectionString;
-    out.ok = true;
     return out;
 }
 
 void CreateWorkScheduleLetter(qint32 scheduleId, qint32 caseId)
 {
-    PreparedLetter letter;
-    {
-        ui::WaitCursor hourglass;
-        letter = PrepareWorkScheduleLetter(scheduleId, caseId);
-    }
-    handOver(letter);
+    prepareAndHandOver([=] { return PrepareWorkScheduleLetter(scheduleId, caseId); });
 }
 
 PreparedLetter PrepareWorkScheduleReport(qint32 caseId, bool byAgency)
@@ -203,31 +213,21 @@ PreparedLetter PrepareWorkScheduleReport(qint32 caseId, bool byAgency)
         const db::Value lastDate = totals("LastDate");
         if (!lastDate.isNull())
             r.Aux8 = core::ShortDateText(lastDate.toDate());
-        r.ReportTitle = workScheduleReportTitle();
+        finishRequest(out, QStringLiteral("{Work_Schedules.Case ID} = ") + QString::number(caseId));
     } catch (const db::DbError& e) {
         out.failure = QStringLiteral("The work schedule report could not be prepared.\n\n") + e.description();
         return out;
     }
     core::CloseConnection(c);
-    r.UseAddress = 1;
     r.ReportSource = report::ReportFilePath(QStringLiteral("cvr028.rpt"));
-    r.Tables = QStringLiteral("[Work Schedules]");
-    r.SelectInfo = QStringLiteral("{Work_Schedules.Case ID} = ") + QString::number(caseId);
     r.SortInfo = byAgency ? QStringLiteral("{Work_Schedules.Case ID},{Agencies.Sort Name},{Work_Schedules.Date_Completed}")
                           : QStringLiteral("{Work_Schedules.Case ID},{Work_Schedules.Date_Completed},{Agencies.Sort Name}");
-    r.ConnectionString = core::session().MainConnectionString;
-    out.ok = true;
     return out;
 }
 
 void PrintWorkScheduleReport(qint32 caseId, bool byAgency)
 {
-    PreparedLetter report;
-    {
-        ui::WaitCursor hourglass;
-        report = PrepareWorkScheduleReport(caseId, byAgency);
-    }
-    handOver(report);
+    prepareAndHandOver([=] { return PrepareWorkScheduleReport(caseId, byAgency); });
 }
 
 } // namespace reports

@@ -49,15 +49,7 @@ protected:
     }
     static ReportRequest fromMenu(const QString& id, const QDate& date = QDate())
     {
-        const mainwindow::ReportRequest m = mainwindow::menuReportRequest(id, date);
-        ReportRequest r;
-        r.ReportTitle = m.ReportTitle;
-        r.ReportSource = m.ReportSource;
-        r.Tables = m.Tables;
-        r.SelectInfo = m.SelectInfo;
-        r.SortInfo = m.SortInfo;
-        r.ConnectionString = m.ConnectionString;
-        return r;
+        return mainwindow::ReportWindowRequest(mainwindow::menuReportRequest(id, date));
     }
     // The texts in the order printed, of those given.
     static QStringList order(const QStringList& printed, const QStringList& wanted)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace shots {
@@ -37,6 +38,21 @@ inline QString makeDatabase(const QString& path, const std::vector<const char*>&
     for (const char* t : tables)
         c.CreateTable(schema::tableAt(*schema::findTable(database, QString::fromLatin1(t)), schema::Current));
     return cs;
+}
+
+// Adds a row of the given columns and values.
+inline void insert(db::Connection& c, const char* table, const std::vector<std::pair<const char*, db::Value>>& columns)
+{
+    QStringList names, marks;
+    db::Params params;
+    for (const auto& [name, v] : columns) {
+        names << u'[' + QString::fromLatin1(name) + u']';
+        marks << QStringLiteral("?");
+        params.push_back(v);
+    }
+    c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                  .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              params);
 }
 
 // The widget as drawn once the pending events are handled; prints the file's name.
