@@ -134,18 +134,7 @@ void rawLibpqPipeline(const QByteArray& conninfo, const InsertData& data)
     if (PQenterPipelineMode(conn) != 1)
         throw std::runtime_error("libpq: no pipeline mode");
     std::vector<const char*> values(data.columns.size());
-    auto drain = [&] {
-        PQpipelineSync(conn);
-        for (;;) {
-            PGresult* r = PQgetResult(conn);
-            if (!r)
-                continue;
-            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-            pg.check(r, "insert");
-            if (sync)
-                break;
-        }
-    };
+    auto drain = [&] { pg.syncPipeline("insert"); };
     size_t sent = 0;
     for (const NativeRow& row : data.native) {
         for (size_t k = 0; k < row.size(); ++k)

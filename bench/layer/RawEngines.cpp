@@ -64,4 +64,18 @@ void RawPostgres::check(PGresult* result, const char* what) const
         throw std::runtime_error(std::string("libpq ") + what + ": " + PQerrorMessage(conn_));
 }
 
+void RawPostgres::syncPipeline(const char* what)
+{
+    PQpipelineSync(conn_);
+    for (;;) {
+        PGresult* r = PQgetResult(conn_);
+        if (!r)
+            continue;
+        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        check(r, what);
+        if (sync)
+            return;
+    }
+}
+
 } // namespace benchlayer

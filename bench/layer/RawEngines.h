@@ -37,6 +37,8 @@ public:
     void exec(const char* sql);
     // Throws unless the result is a success; clears it.
     void check(pg_result* result, const char* what) const;
+    // In pipeline mode: sends a sync and checks every result up to it.
+    void syncPipeline(const char* what);
 
 private:
     pg_conn* conn_ = nullptr;
