@@ -1,5 +1,7 @@
 #include "core/DataControls.h"
 
+#include "core/Session.h"
+
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
@@ -19,6 +21,20 @@ void SetupDataControl(ui::DataSource& control, const QString& connectionString, 
     control.setConnectionString(connectionString);
     control.setMode(ui::DataSource::adModeShareDenyNone);
     control.setRecordSource(sql);
+}
+
+void SetupListControl(ui::DataSource& control, ControlDatabase database, const QString& emptySql, QObject* context)
+{
+    auto prepare = [&control, database, emptySql] {
+        const Session& s = session();
+        SetupDataControl(control, database == ControlDatabase::System ? s.SystemConnectionString : s.MainConnectionString,
+                         emptySql, ui::DataSource::adUseClient, 25);
+    };
+    prepare();
+    QObject::connect(&control, &ui::DataSource::error, context, [prepare](int number, const QString&, bool* cancelDisplay) {
+        *cancelDisplay = IgnoreDataControlError(number);
+        prepare();
+    });
 }
 
 bool RefreshDataControl(ui::DataSource& control, const QString& sql, const db::Params& params)

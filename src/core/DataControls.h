@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace ui {
 class DataGrid;
 class DataSource;
@@ -21,6 +23,13 @@ namespace core {
 // open it; a control that held rows holds none afterwards.
 void SetupDataControl(ui::DataSource& control, const QString& connectionString, const QString& sql, int cursorLocation,
                       int cacheSize);
+
+// A list's control (client cursor, 25 rows to a fetch) on `emptySql` in the
+// main or the system database. Its data errors go through
+// IgnoreDataControlError and put it back on `emptySql` until its window
+// reads it anew (a failed read leaves no half-read list behind).
+enum class ControlDatabase { Main, System };
+void SetupListControl(ui::DataSource& control, ControlDatabase database, const QString& emptySql, QObject* context);
 
 // Sets the record source (with its bound values) and reads it; true when it
 // has a row. A failure shows "ERROR getting <control> records." with the

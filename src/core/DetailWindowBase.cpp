@@ -52,10 +52,16 @@ void DetailWindowBase::onActivate() { Form_Activate(); }
 
 void DetailWindowBase::Form_Activate()
 {
-    if (recordLoaded_)
+    if (skipActivation_) {
+        skipActivation_ = false;
         return;
-    recordLoaded_ = true;
-    LoadRecord();
+    }
+    if (!recordLoaded_) {
+        recordLoaded_ = true;
+        LoadRecord();
+    }
+    if (isLoaded() && !isMinimized() && edit_.recordset())
+        Activated();
 }
 
 bool DetailWindowBase::openEntry(const std::function<void(db::Recordset&)>& defaults)
@@ -118,8 +124,10 @@ bool DetailWindowBase::saveRecord()
         if (request_.addMode) {
             (*rs)[stamps_[0]] = user;
             (*rs)[stamps_[1]] = db::Value(now);
-            (*rs)[stamps_[2]] = QString();
-            (*rs)[stamps_[3]] = db::Value();
+            if (clearUpdatedOnAdd_) {
+                (*rs)[stamps_[2]] = QString();
+                (*rs)[stamps_[3]] = db::Value();
+            }
         } else {
             (*rs)[stamps_[2]] = user;
             (*rs)[stamps_[3]] = db::Value(now);
@@ -127,6 +135,7 @@ bool DetailWindowBase::saveRecord()
         writeUnbound(*rs);
     } catch (const db::DbError& e) {
         record_.reportError(e);
+        ShowNothingSaved();
         return false;
     }
     if (!edit_.save()) {
@@ -140,7 +149,7 @@ void DetailWindowBase::OkButton_Click()
 {
     if (!edit_.editable() || !IsValid())
         return;
-    if (saveRecord())
+    if (SaveRecord())
         unload();
 }
 

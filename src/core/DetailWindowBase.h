@@ -5,17 +5,20 @@
 // Cancel.
 //
 //   opened:      the opener hands the window an OpenRequest (add mode, ID,
-//                parent IDs); the first activation calls LoadRecord().
+//                parent IDs); the first activation calls LoadRecord(), and
+//                every activation with the record open calls Activated().
+//                A window that saved its record to open another window
+//                calls loadAgain(): its next activation loads it anew.
 //   LoadRecord:  fills the lists and calls openEntry(defaults): add mode
 //                writes the row at once, then OpenRecord() opens it with
 //                edit_.open(...) (lock + claim) or edit_.openClaimOnly(...),
 //                passing what it got to useAccess().
 //   read-only:   a record held elsewhere hides OK and calls MakeReadOnly();
 //                showEditable() goes back (show OK, MakeEditable()).
-//   OK:          IsValid(), then saveRecord(): bound fields, the Created /
-//                Updated stamps, writeUnbound(), the write; a write that
-//                fails keeps the window open with what was typed and says
-//                that nothing was saved.
+//   OK:          IsValid(), then SaveRecord() (by default saveRecord():
+//                bound fields, the Created / Updated stamps, writeUnbound(),
+//                the write); a write that fails keeps the window open with
+//                what was typed and says that nothing was saved.
 //   Cancel:      edit_.cancel() (a new row goes again) and unload.
 //   unload:      an edit that neither OK nor Cancel ended (the session
 //                ending) is given up, keeping a row written in add mode.
@@ -56,13 +59,17 @@ public:
     int DataID() const { return request_.dataId; }
     int parentId(Parent parent) const { return request_.parent(parent); }
 
-    // The first activation loads the record; later ones change nothing.
+    // The first activation (and the first after loadAgain()) loads the
+    // record; every activation with the record open calls Activated().
     void Form_Activate();
     // Checks, stamps and saves; the window stays open when either failed.
-    void OkButton_Click();
-    void CancelButton_Click();
+    virtual void OkButton_Click();
+    virtual void CancelButton_Click();
 
     bool editable() const { return edit_.editable(); }
+    // A key or the mouse went down on Cancel: the checks on leaving a box
+    // leave it be.
+    bool cancelPressed() const;
 
 protected:
     // `name`: the window class name; `lockTable`: the record's table;
@@ -76,6 +83,10 @@ protected:
     virtual bool OpenRecord() = 0;
     // OK's check, before anything is written.
     virtual bool IsValid() = 0;
+    // OK's write; false keeps the window open.
+    virtual bool SaveRecord() { return saveRecord(); }
+    // Each activation while the record is open (not minimized).
+    virtual void Activated() {}
     // What OK writes besides the bound fields, after the stamps.
     virtual void writeUnbound(db::Recordset&) {}
     // The read-only view and back: every input control disabled, enabled.
@@ -85,7 +96,6 @@ protected:
     // The OK and Cancel buttons: their clicks run OK and Cancel; a press on
     // Cancel is noted (cancelPressed) before the focus leaves a checked box.
     void setOkCancel(QPushButton* ok, QPushButton* cancel);
-    bool cancelPressed() const;
     QPushButton* okButton() const { return ok_; }
 
     // After the controls: no close button, and the record control on
@@ -103,6 +113,14 @@ protected:
     bool useAccess(DetailWindowSession::Access access);
     void showReadOnly();
     void showEditable();
+    // The next activation loads the record again (the window saved it and
+    // let another window take it up meanwhile).
+    void loadAgain() { recordLoaded_ = false; }
+    // The next activation changes nothing (it comes back from a progress
+    // window the window showed itself).
+    void skipNextActivation() { skipActivation_ = true; }
+    // Add mode leaves the updated-by stamps as the new row has them.
+    void keepUpdateStampsOnAdd() { clearUpdatedOnAdd_ = false; }
 
     // OK's writing: bound fields, stamps, unbound columns, the write. False
     // (told) when nothing was saved; the window stays as it is.
@@ -120,6 +138,8 @@ private:
     OpenRequest request_;
     StampColumns stamps_;
     bool recordLoaded_ = false;
+    bool skipActivation_ = false;
+    bool clearUpdatedOnAdd_ = true;
     QPushButton* ok_ = nullptr;
     CancelPressWatch* cancelWatch_ = nullptr;
 };

@@ -8,9 +8,10 @@ namespace core {
 
 namespace {
 
-class LostFocusFilter : public QObject {
+class FocusFilter : public QObject {
 public:
-    LostFocusFilter(QWidget* box, std::function<void()> lost) : QObject(box), lost_(std::move(lost))
+    FocusFilter(QWidget* box, QEvent::Type type, std::function<void()> run)
+        : QObject(box), type_(type), run_(std::move(run))
     {
         box->installEventFilter(this);
     }
@@ -18,21 +19,24 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == type_) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                lost_();
+            if (type_ == QEvent::FocusIn || (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason))
+                run_();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> lost_;
+    QEvent::Type type_;
+    std::function<void()> run_;
 };
 
 } // namespace
 
-void OnLostFocus(QWidget* box, std::function<void()> lost) { new LostFocusFilter(box, std::move(lost)); }
+void OnLostFocus(QWidget* box, std::function<void()> lost) { new FocusFilter(box, QEvent::FocusOut, std::move(lost)); }
+
+void OnFocusIn(QWidget* box, std::function<void()> got) { new FocusFilter(box, QEvent::FocusIn, std::move(got)); }
 
 CancelPressWatch::CancelPressWatch(QAbstractButton* cancel) : QObject(cancel) { cancel->installEventFilter(this); }
 

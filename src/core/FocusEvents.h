@@ -14,6 +14,8 @@ namespace core {
 // Runs `lost` whenever `box` loses the focus within its window: not when
 // another window or a popup (a list dropping down, a menu) takes it.
 void OnLostFocus(QWidget* box, std::function<void()> lost);
+// Runs `got` whenever `box` gets the focus (for whatever reason).
+void OnFocusIn(QWidget* box, std::function<void()> got);
 
 // Notes a press of the Cancel button (mouse or key), which comes before the
 // focus leaves the box being checked and before the click.

@@ -3,9 +3,23 @@
 // read from the main database on every call. A Null value, a missing row or
 // a connection that cannot be opened give the defaults named below; errors
 // of the query itself reach the caller (db::DbError).
+#include "platform/db/Error.h"
+
 #include <QString>
 
 namespace core {
+
+// A setting read where an error of the query counts as `fallback`:
+//   if (core::SettingOr(false, core::GetCapturePhotos)) ...
+template <class T, class Read>
+T SettingOr(T fallback, Read read)
+{
+    try {
+        return read();
+    } catch (const db::DbError&) {
+        return fallback;
+    }
+}
 
 QString GetAgencyTerm();             // Agency_Name; "Agency"
 QString GetAgencyMenuTerm();         // Agency_Name_Menu; "&Agency"
