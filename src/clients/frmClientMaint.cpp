@@ -1,16 +1,34 @@
-// The client window's Load: its data-source controls, bindings, feature
-// switches and first size; the tab pages; Unload.
+// The client window's record: loading it (a new client's row first), the
+// read-only view, what OK writes besides the bound fields, Cancel, and the
+// buttons that hand the client over to another window.
 #include "clients/frmClientMaint.h"
 
+#include "clients/ClientFacts.h"
 #include "clients/ClientHooks.h"
+#include "clients/ClientMaintChangeLogs.h"
+#include "clients/ClientMaintDuplicates.h"
+#include "clients/ClientMaintFocus.h"
+#include "clients/ClientMaintPhoto.h"
+#include "clients/ClientMaintPlaces.h"
+#include "clients/ClientMaintRules.h"
+#include "clients/ClientMaintTabs.h"
+#include "clients/EntryRules.h"
+#include "clients/WaitingListEntry.h"
+#include "core/Connections.h"
 #include "core/DataControls.h"
-#include "core/LayoutHelpers.h"
+#include "core/DateEntry.h"
+#include "core/GeneralDate.h"
+#include "core/Geography.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
-#include "platform/db/Error.h"
+#include "disqualifications/ClientRebuild.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ValueText.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,181 +39,360 @@
 
 namespace clients {
 
-namespace {
-
-struct ControlSetup {
-    ui::DataSource* control;
-    bool system;
-    QString emptySql;
-};
-
-// A setting read as the Load reads it: a failure counts as False.
-template <class F>
-bool setting(F read)
-{
-    try {
-        return read();
-    } catch (const db::DbError&) {
-        return false;
-    }
-}
-
-} // namespace
-
-frmClientMaint::frmClientMaint()
-    : ui::Form(QStringLiteral("frmClientMaint"))
-{
-    ui::WaitCursor hourglass;
-    setWindowTitle(QStringLiteral("Client Detail"));
-    buildControls();
-    setCloseButtonDisabled(true);
-    setupDataControls();
-    const core::Session& s = core::session();
-    cmdRemote->setVisible(s.IsLaptopMode);
-    cmdWaiting->setVisible(setting(core::GetUseWaitingList));
-    if (!setting(core::GetTrackEthnicity)) {
-        lblEthnicity->hide();
-        dcmbEthnicity->hide();
-    }
-    setPageVisible(Photos, setting(core::GetCapturePhotos));
-    setPageVisible(Skills, setting(core::SkillsExist));
-    showPage(pageVisible(Photos) ? Photos : CasesPage);
-    if (s.SystemDataFolder.isEmpty()) {
-        lblCountry->hide();
-        DataCombo2->hide();
-    }
-    BindFields();
-    installRules();
-    adjustSize();
-    MinimumWindowSize = size();
-    setMinimumSize(MinimumWindowSize);
-    core::FitFormToWorkArea(this);
-}
-
 frmClientMaint::~frmClientMaint() = default;
 
-void frmClientMaint::setupDataControls()
-{
-    const ControlSetup setups[] = {
-        {&adoClient, false, QStringLiteral("SELECT * FROM Clients WHERE [ID] = -1")},
-        {&adoTypes, false, QStringLiteral("SELECT [Code],[Description] FROM [Client Types] WHERE [ID] = -1")},
-        {&adoEthnicities, false, QStringLiteral("SELECT [ID],Description FROM Ethnicities WHERE [ID] = -1")},
-        {&adoCountries, true, QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries WHERE [ID] = -1")},
-        {&adoCounties[0], true, QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [ID] = -1")},
-        {&adoCounties[1], true, QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [ID] = -1")},
-        {&adoCounties[2], true, QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [ID] = -1")},
-        {&adoCounties[3], true, QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [ID] = -1")},
-        {&adoCases, false, QStringLiteral("SELECT Cases.*,[Completion Codes].Description FROM Cases LEFT JOIN [Completion Codes] "
-                                          "ON Cases.[Completion Code] = [Completion Codes].ID WHERE Cases.ID = -1")},
-        {&adoHistory, false, QStringLiteral("SELECT [Client Criminal History].*, [Court Charges].Description FROM [Client Criminal "
-                                            "History] INNER JOIN [Court Charges] ON [Client Criminal History].[Court Charge ID] = "
-                                            "[Court Charges].[ID] WHERE [Court Charges].ID = -1")},
-        {&adoSkills, false, QStringLiteral("SELECT [Clients/Skills Cross Reference].*, Skills.Description FROM [Clients/Skills "
-                                           "Cross Reference] INNER JOIN [Skills] ON [Clients/Skills Cross Reference].[Skill ID] = "
-                                           "[Skills].[ID] WHERE [Clients/Skills Cross Reference].[ID] = -1")},
-        {&adoBlacklist, false, QStringLiteral("SELECT Blacklist.*, Agencies.Name FROM Blacklist INNER JOIN Agencies ON "
-                                              "Blacklist.Agency_ID = Agencies.[ID] WHERE Blacklist.ID = -1")},
-    };
-    for (const ControlSetup& c : setups) {
-        const bool record = c.control == &adoClient;
-        auto prepare = [control = c.control, system = c.system, sql = c.emptySql, record] {
-            const core::Session& s = core::session();
-            core::SetupDataControl(*control, system ? s.SystemConnectionString : s.MainConnectionString, sql,
-                                   record ? ui::DataSource::adUseServer : ui::DataSource::adUseClient, record ? 1 : 25);
-        };
-        prepare();
-        // an error leaves the control on its empty query until the window reloads it
-        connect(c.control, &ui::DataSource::error, this, [prepare, record](int number, const QString&, bool* cancelDisplay) {
-            *cancelDisplay = core::IgnoreDataControlError(number);
-            if (!record)
-                prepare();
-        });
-    }
-}
-
-void frmClientMaint::BindFields()
-{
-    const std::pair<QLineEdit*, const char*> lines[] = {
-        {Text2, "Last Name"},
-        {Text1, "First Name"},
-        {Text9, "Middle_Name"},
-        {Text20, "Nickname"},
-        {Text15, "Gender"},
-        {txtSSN, "Social Security Number"},
-        {Text5, "Public_Limitations"},
-        {Text7, "Private_Limitations"},
-        {Text14, "Address Line 1"},
-        {Text13, "Address Line 2"},
-        {Text12, "City"},
-        {Text11, "State"},
-        {Text10, "Postal Code"},
-        {txtHomePhone, "Home Phone Number"},
-        {txtOtherPhone, "Other Phone"},
-        {Text19, "Other Phone Description"},
-        {Text17, "Employer"},
-        {Text6, "Employer Phone"},
-        {Text18, "Employer Phone Extension"},
-        {txtAltState[0], "Alt_State_1"},
-        {txtAltState[1], "Alt_State_2"},
-        {txtAltState[2], "Alt_State_3"},
-    };
-    for (const auto& [box, field] : lines)
-        fields_.bind(box, QString::fromLatin1(field));
-    const std::pair<QCheckBox*, const char*> checks[] = {
-        {chkNoSSN, "No_SSN"},        {chkUnknownSSN, "Unknown_SSN"}, {chkArchived, "Archived"},
-        {chkDeceased, "Deceased"},   {chkUnlisted, "Unlisted Phone"}, {chkNoCar, "No_Personal_Transportation"},
-    };
-    for (const auto& [box, field] : checks)
-        fields_.bind(box, QString::fromLatin1(field));
-    fields_.bind(txtClientAlert, QStringLiteral("Alert_Message"));
-    fields_.bind(Text8, QStringLiteral("Notes"));
-    DataCombo1->setRowSource(&adoTypes, QStringLiteral("Description"), QStringLiteral("Code"));
-    fields_.bind(DataCombo1, QStringLiteral("Type"));
-    // filled and written by the window itself
-    dcmbEthnicity->setRowSource(&adoEthnicities, QStringLiteral("Description"), QStringLiteral("ID"));
-    DataCombo2->setRowSource(&adoCountries, QStringLiteral("Name"), QStringLiteral("ID"));
-    dcCounty->setRowSource(&adoCounties[0], QStringLiteral("Name"), QStringLiteral("Name"));
-    for (int i = 0; i < 3; ++i)
-        dcAltCounty[i]->setRowSource(&adoCounties[i + 1], QStringLiteral("Name"), QStringLiteral("Name"));
-
-    using C = ui::GridColumn;
-    dgBlacklist->setDataSource(&adoBlacklist);
-    dgBlacklist->setColumns({C("ID", "ID"), C("Agency_ID", "Agency_ID"), C("Name", "Agency", 160), C("Notes", "Blacklist.Notes", 220),
-                             C("Date_Created", "Date_Created"), C("Created_By", "Created_By"), C("Last_Updated", "Last_Updated"),
-                             C("Updated_By", "Updated_By")});
-    grdCases->setDataSource(&adoCases);
-    grdCases->setColumns({C("ID", "ID"), C("Docket Number", "Docket Number"), C("File Number", "File Number"),
-                          C("Hours Assigned", "Hours"), C("Date Referred", "Date Referred"), C("Description", "Compl Code"),
-                          C("Date Completed", "Completed"), C("Assigned Completion", "Assigned Comp"),
-                          C("Registration Date", "Register Date"), C("Availability", "Availability"),
-                          C("Date Created", "Date Created"), C("Created By", "Created By"), C("Last Updated", "Last Updated"),
-                          C("Updated By", "Updated By"), C("Next Scheduled Visit", "Next Scheduled Visit")});
-    grdHistory->setDataSource(&adoHistory);
-    grdHistory->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Date", "Date"), C("Notes", "Notes", 220),
-                            C("Created By", "Created By"), C("Date Created", "Date Created"), C("Updated By", "Updated By"),
-                            C("Last Updated", "Last Updated")});
-    grdSkills->setDataSource(&adoSkills);
-    grdSkills->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Notes", "Notes", 220),
-                           C("Date Created", "Date Created"), C("Created By", "Created By"), C("Last Updated", "Last Updated"),
-                           C("Updated By", "Updated By")});
-}
+int frmClientMaint::clientIdFromBox() const { return Text3->text().trimmed().toInt(); }
 
 void frmClientMaint::showPage(Page page)
 {
     if (pageVisible(page))
-        SSIndexTab1->setCurrentWidget(pages_.at(page));
+        SSIndexTab1->setCurrentWidget(pages_[page]);
 }
 
 void frmClientMaint::setPageVisible(Page page, bool visible) { SSIndexTab1->setTabVisible(int(page), visible); }
 
 bool frmClientMaint::pageVisible(Page page) const { return SSIndexTab1->isTabVisible(int(page)); }
 
+void frmClientMaint::ResetClientWindow()
+{
+    loadAgain();
+    TransferRequested = false;
+    tabs_->setDisqualificationsEdited(false);
+    focus_->LastFocusTabIndex = 0;
+    firstName_.clear();
+    lastName_.clear();
+    middleName_.clear();
+    changeLogs_->reset();
+}
+
+void frmClientMaint::LoadRecord()
+{
+    // each load starts from an editable window: a window that was read-only
+    // and now gets the lock edits the record (and releases the lock again)
+    showEditable();
+    if (AddMode()) {
+        cmdChangeAddress->hide();
+        cmdChangePhones->hide();
+        imgClient->clear();
+    }
+    int countryId = 1;
+    if (AddMode())
+        countryId = core::SettingOr(1, [] { return core::GetDefaultCountryID(core::session().SystemDataFolder); });
+    const bool opened = openEntry([this, countryId](db::Recordset& rs) {
+        if (!firstName_.isEmpty())
+            rs[u"First Name"] = firstName_;
+        if (!lastName_.isEmpty())
+            rs[u"Last Name"] = lastName_;
+        if (!middleName_.isEmpty())
+            rs[u"Middle_Name"] = middleName_;
+        rs[u"Country ID"] = db::Value(countryId);
+        rs[u"Unlisted Phone"] = db::Value(false);
+        rs[u"Ethnicity_ID"] = db::Value(1);
+        rs[u"No_SSN"] = db::Value(false);
+        rs[u"Unknown_SSN"] = db::Value(true);
+        rs[u"Photograph"] = db::Value();
+        rs[u"Archived"] = db::Value(false);
+        rs[u"Deceased"] = db::Value(false);
+    });
+    if (!opened)
+        return; // no client to show: the window has unloaded
+    if (!AddMode())
+        changeLogs_->lockFilledGroups();
+    if (!editable()) {
+        cmdChangeAddress->setEnabled(false);
+        cmdChangePhones->setEnabled(false);
+    }
+    fillUnboundControls();
+
+    const db::Recordset& rs = *edit_.recordset();
+    setWindowTitle(AddMode() ? QStringLiteral("Detail for New Client")
+                             : QStringLiteral("Client Detail for ") + rs.value(u"First Name").toString() + u' '
+                                   + rs.value(u"Last Name").toString());
+    const bool useSsn = core::SettingOr(false, core::GetUseSSN);
+    txtSSN->setVisible(useSsn);
+    lblSSN->setVisible(useSsn);
+    if (!useSsn) {
+        chkNoSSN->hide();
+        chkUnknownSSN->hide();
+    }
+    grdCases->setColumnHidden(2, !core::SettingOr(false, core::GetUseFileNumber));
+    ShowDwiWarning();
+    enableHandOverButtons();
+    if (editable())
+        (*edit_.recordset())[u"Photograph"] = db::Value();
+    Text3->setText(rs.value(u"ID").toString());
+    const char16_t* stamps[] = {u"Date Created", u"Created By", u"Last Updated", u"Updated By"};
+    for (int i = 0; i < 4; ++i)
+        Label1[i]->setText(ui::valueText(rs.value(stamps[i]), i % 2 ? db::ColumnType::Text : db::ColumnType::DateTime));
+}
+
+bool frmClientMaint::OpenRecord()
+{
+    ui::WaitCursor hourglass;
+    tabs_->RefreshCurrentTab();
+    core::RefreshDataControl(adoTypes, QStringLiteral("SELECT Code, Description FROM [Client Types] ORDER BY [Description]"));
+    core::RefreshDataControl(adoEthnicities, QStringLiteral("SELECT [ID], Description FROM Ethnicities ORDER BY Description"));
+    if (!core::session().SystemConnectionString.isEmpty())
+        core::RefreshDataControl(adoCountries, QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries "
+                                                              "WHERE [Independent Sovereignty] = True ORDER BY Name"));
+    return useAccess(edit_.open(DataID(), QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?"), QStringLiteral("Last Name")));
+}
+
+void frmClientMaint::Activated()
+{
+    photo_->ShowPhoto();
+    if (editable())
+        (*edit_.recordset())[u"Photograph"] = db::Value();
+    enableHandOverButtons();
+    tabs_->RefreshCurrentTab();
+    focus_->RestoreFocus();
+}
+
+void frmClientMaint::fillUnboundControls()
+{
+    const db::Recordset& rs = *edit_.recordset();
+    ShowSSNOptions();
+    const db::Value birth = rs.value(u"Birthdate");
+    Text16->setText(birth.isNull() ? QString() : core::ShortDateText(birth.toDate()));
+    const db::Value education = rs.value(u"Education Level");
+    Text4->setText(education.isNull() ? QString() : QString::number(education.toLong()));
+    const db::Value check = rs.value(u"Last_Records_Check_Date");
+    lblLastRecordCheck->setText(check.isNull() ? QString()
+                                               : QStringLiteral("Last records check done on ") + core::ShortDateText(check.toDate()));
+    places_->show(rs);
+    if (core::SettingOr(false, core::GetTrackEthnicity))
+        dcmbEthnicity->setBoundText(rs.value(u"Ethnicity_ID"));
+    changeLogs_->show(rs);
+}
+
+void frmClientMaint::MakeReadOnly()
+{
+    cmdWaiting->setEnabled(false);
+    core::DetailWindowBase::MakeReadOnly();
+    cmdRemote->setEnabled(false);
+    cmdChangeAddress->setEnabled(false);
+    cmdChangePhones->setEnabled(false);
+    for (QPushButton* b : {cmdBlacklist[0], cmdBlacklist[3], cmdCases[0], cmdHistory[0], cmdHistory[3], cmdPhoto, cmdPhotoImport,
+                           cmdSkills[0]})
+        b->setEnabled(false);
+}
+
+void frmClientMaint::MakeEditable()
+{
+    core::DetailWindowBase::MakeEditable();
+    for (QPushButton* b : {cmdWaiting, cmdRemote, cmdChangeAddress, cmdChangePhones, cmdBlacklist[0], cmdBlacklist[3],
+                           cmdCases[0], cmdHistory[0], cmdHistory[3], cmdSkills[0]})
+        b->setEnabled(true);
+    cmdChangeAddress->show();
+    cmdChangePhones->show();
+}
+
+void frmClientMaint::ShowSSNOptions()
+{
+    if (!recordFound())
+        return;
+    const bool empty = txtSSN->text().isEmpty();
+    if (!empty) {
+        chkNoSSN->setChecked(false);
+        chkUnknownSSN->setChecked(false);
+    }
+    chkNoSSN->setVisible(empty && txtSSN->isVisibleTo(this));
+    chkUnknownSSN->setVisible(empty && txtSSN->isVisibleTo(this));
+}
+
+void frmClientMaint::ShowDwiWarning()
+{
+    int offences = 0;
+    db::Connection c;
+    if (core::OpenConnection(c, core::session().MainConnectionString)) {
+        try {
+            offences = AlcoholRelatedOffenses(c, DataID());
+        } catch (const db::DbError& e) {
+            record_.reportError(e);
+        }
+        core::CloseConnection(c);
+    }
+    lblDWIWarning->setText(DwiWarningText(offences));
+}
+
+void frmClientMaint::enableHandOverButtons()
+{
+    const ClientWindowHooks& hooks = clientWindowHooks();
+    const bool edit = editable();
+    // the windows of other subsystems: only when they are there
+    cmdPhoto->setEnabled(edit && bool(hooks.getPicture));
+    cmdPhotoImport->setEnabled(edit && bool(hooks.getPicture));
+    cmdRemote->setEnabled(edit && bool(hooks.transferClient));
+    cmdCases[0]->setEnabled(edit && bool(hooks.caseWindow));
+    cmdCases[3]->setEnabled(bool(hooks.showCaseDetailReport));
+}
+
+// OK checks the number even after a key went down on Cancel: only leaving
+// the box skips the check then.
+bool frmClientMaint::IsSSNValid()
+{
+    txtSSN->setText(txtSSN->text().trimmed());
+    const QString problem = SSNProblem(txtSSN->text());
+    if (problem.isEmpty())
+        return true;
+    ui::MsgBox(problem, ui::vbInformation);
+    txtSSN->setFocus();
+    return false;
+}
+
+bool frmClientMaint::IsBirthdateValid()
+{
+    if (core::ValidateDateEntry(Text16->text(), false))
+        return true;
+    Text16->setFocus();
+    return false;
+}
+
+bool frmClientMaint::IsValid()
+{
+    if (!IsSSNValid())
+        return false;
+    QString grade = Text4->text();
+    const QString problem = GradeProblem(grade);
+    Text4->setText(grade);
+    if (!problem.isEmpty()) {
+        ui::MsgBox(problem, ui::vbInformation);
+        Text4->setFocus();
+        return false;
+    }
+    const db::Value type = DataCombo1->boundText();
+    if (type.isNullOrEmpty()) {
+        ui::MsgBox(QStringLiteral("You must specify a type for this client."), ui::vbInformation);
+        DataCombo1->setFocus();
+        return false;
+    }
+    return IsBirthdateValid();
+}
+
+bool frmClientMaint::SaveRecord()
+{
+    if (!OkButton->isVisibleTo(this) || !edit_.recordset())
+        return true; // a read-only window has nothing to save
+    {
+        ui::WaitCursor hourglass;
+        if (!saveRecord())
+            return false;
+    }
+    rebuildWhenEdited();
+    return true;
+}
+
+void frmClientMaint::writeUnbound(db::Recordset& rs)
+{
+    const QString birth = Text16->text().trimmed();
+    const std::optional<QDate> born = birth.isEmpty() ? std::nullopt : core::ParseDateEntry(birth);
+    const db::Value birthdate = born ? db::Value(*born) : db::Value();
+    if (birthdate != rs.value(u"Birthdate") || birthdate.isNull() != rs.value(u"Birthdate").isNull())
+        rs[u"Birthdate"] = birthdate;
+    const QString grade = Text4->text().trimmed();
+    if (IsNumericEntry(grade) && grade.size() <= 9)
+        rs[u"Education Level"] = db::Value(grade.toInt());
+    places_->write(rs);
+    if (core::SettingOr(false, core::GetTrackEthnicity) && dcmbEthnicity->count() > 0)
+        rs[u"Ethnicity_ID"] = dcmbEthnicity->boundText();
+
+    // the newest records check of the client's cases
+    db::Connection c;
+    if (core::OpenConnection(c, core::session().MainConnectionString)) {
+        const db::Value current = rs.value(u"Last_Records_Check_Date");
+        const auto newer = NewerRecordsCheckDate(c, clientIdFromBox(), current.isNull() ? QDateTime() : current.toDateTime());
+        core::CloseConnection(c);
+        if (newer)
+            rs[u"Last_Records_Check_Date"] = db::Value(*newer);
+    }
+    changeLogs_->write(rs);
+}
+
+void frmClientMaint::rebuildWhenEdited()
+{
+    if (!tabs_->disqualificationsEdited())
+        return;
+    // the rebuild's progress window gives the activation back: no reload
+    skipNextActivation();
+    disqualifications::RebuildClientDisqualifications(DataID(), this, false, true, false);
+    tabs_->setDisqualificationsEdited(false);
+}
+
+void frmClientMaint::CancelButton_Click()
+{
+    const bool created = edit_.createdRow();
+    const int id = DataID();
+    edit_.cancel();
+    if (created) {
+        // the new client's row is gone: so are the entries made for it meanwhile
+        deleteEntriesOfNewClient(id);
+        tabs_->setDisqualificationsEdited(false);
+    }
+    rebuildWhenEdited();
+    unload();
+}
+
+void frmClientMaint::deleteEntriesOfNewClient(int clientId)
+{
+    db::Connection c;
+    if (core::OpenConnection(c, core::session().MainConnectionString)) {
+        core::ExecuteSQL(c, core::session().SQLDeleteVerb + QStringLiteral("FROM Blacklist WHERE Client_ID = ?"),
+                         {db::Value(clientId)});
+        core::CloseConnection(c);
+    }
+}
+
+void frmClientMaint::releaseForAnotherWindow()
+{
+    const int keep = focus_->LastFocusTabIndex;
+    ResetClientWindow();
+    focus_->LastFocusTabIndex = keep;
+    setOpenRequest(core::OpenRequest::record(DataID()));
+}
+
+void frmClientMaint::showClient(int clientId)
+{
+    ResetClientWindow();
+    setOpenRequest(core::OpenRequest::record(clientId));
+}
+
+void frmClientMaint::cmdWaiting_Click()
+{
+    const core::DetailWindowRef& entryWindow = clientWindowHooks().waitingListEntry;
+    if (entryWindow && entryWindow.loaded()) {
+        ui::MsgBox(QStringLiteral("That window is already open with another record."), ui::vbOKOnly | ui::vbInformation);
+        return;
+    }
+    if (!IsValid())
+        return;
+    const int clientId = clientIdFromBox();
+    const QString first = Text1->text();
+    const QString last = Text2->text();
+    if (!SaveRecord())
+        return;
+    const int entry = PutOnWaitingList(clientId, first, last);
+    if (entry && entryWindow) {
+        ui::Form& w = entryWindow.load();
+        entryWindow.request(w, core::OpenRequest::record(entry));
+        w.show();
+        w.activateWindow();
+    }
+    unload();
+}
+
+void frmClientMaint::cmdRemote_Click()
+{
+    if (!clientWindowHooks().transferClient || !IsValid() || !SaveRecord())
+        return;
+    TransferRequested = true;
+    unload();
+}
+
 void frmClientMaint::onUnload()
 {
     // every way out has ended the edit already; one that did not (the end of
     // the session) gives it up here, so no lock of this window stays
-    if (edit_.recordset())
-        edit_.abandon();
+    core::DetailWindowBase::onUnload();
     if (TransferRequested)
         if (const auto& transfer = clientWindowHooks().transferClient)
             transfer(clientIdFromBox());

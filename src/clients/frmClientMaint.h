@@ -1,23 +1,25 @@
 #pragma once
 // The client window: one client's record with its tabs (address and phone
 // history, availability, disqualifications, cases, criminal history, photo,
-// notes, skills). A new client's row is written when the window opens; the
-// record is then locked, claimed and edited in the window's transaction
-// until OK or Cancel. Opened where someone else holds the record, it shows it
-// read-only.
-#include "clients/ChangeLogs.h"
-#include "core/DetailWindowSession.h"
-#include "core/OpenRequest.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/FieldBindings.h"
-#include "platform/ui/Form.h"
+// notes, skills), on core::DetailWindowBase. A new client's row is written
+// when the window opens; the record is then locked, claimed and edited in
+// the window's transaction until OK or Cancel. Opened where someone else
+// holds the record, it shows it read-only.
+//
+// The window keeps its controls and the record's flow (load, save, Cancel,
+// the hand-over buttons); helper objects do one job each:
+//   ClientMaintTabs        the four sub-record grids (core::ChildGrid)
+//   ClientMaintChangeLogs  the address and phone Change buttons and logs
+//   ClientMaintDuplicates  the birthdate and SSN duplicate checks, combine
+//   ClientMaintRules       what the boxes do to typed text and on leaving
+//   ClientMaintPlaces      country, county lists and the postal-code look-up
+//   ClientMaintFocus       the focus given back after a reload, pages shown
+//   ClientMaintPhoto       the photo page
+#include "core/DetailWindowBase.h"
 
-#include <QSize>
-
-#include <map>
+#include <memory>
 
 class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -31,10 +33,15 @@ class DataGrid;
 
 namespace clients {
 
-class NotesBox;
-struct DuplicateClient;
+class ClientMaintChangeLogs;
+class ClientMaintDuplicates;
+class ClientMaintFocus;
+class ClientMaintPhoto;
+class ClientMaintPlaces;
+class ClientMaintRules;
+class ClientMaintTabs;
 
-class frmClientMaint : public ui::Form {
+class frmClientMaint : public core::DetailWindowBase {
     Q_OBJECT
     // set by name by the picture dialogs
     Q_PROPERTY(QString Photo READ Photo WRITE setPhoto)
@@ -43,91 +50,55 @@ public:
     frmClientMaint();
     ~frmClientMaint() override;
 
-    // What the window is opened on (read when it is activated): a new
-    // client, with the names given by setFirstName..., or the client DataID.
-    void setOpenRequest(const core::OpenRequest& request)
-    {
-        addMode_ = request.addMode;
-        dataId_ = request.dataId;
-    }
-    bool AddMode() const { return addMode_; }
-    int DataID() const { return dataId_; }
+    // The names a new client's row starts with.
     QString FirstName() const { return firstName_; }
     void setFirstName(const QString& v) { firstName_ = v; }
     QString LastName() const { return lastName_; }
     void setLastName(const QString& v) { lastName_ = v; }
     QString MiddleName() const { return middleName_; }
     void setMiddleName(const QString& v) { middleName_ = v; }
-    QString Photo() const { return photo_; }
-    void setPhoto(const QString& v) { photo_ = v; }
+    QString Photo() const { return photoFile_; }
+    void setPhoto(const QString& v) { photoFile_ = v; }
     bool RemovePhoto() const { return removePhoto_; }
     void setRemovePhoto(bool v) { removePhoto_ = v; }
 
-    // --- opening, loading and locking (frmClientMaintLoad.cpp)
-    void Form_Activate();
-    void ResetClientWindow();
-    void LoadRecord();
     // The window edits its record (locked, claimed, in its transaction).
     bool editable() const { return edit_.editable() && edit_.recordset(); }
-    bool recordFound() const { return RecordFound; }
+    bool recordFound() const { return edit_.recordset() != nullptr; }
 
-    // --- saving, OK, Cancel, validation (frmClientMaintSave.cpp)
-    // Writes the client and ends the edit; false when the row could not be
-    // written (the window then stays as it is, nothing committed).
-    bool SaveRecord();
-    void AddCase();
-    void OkButton_Click();
-    void CancelButton_Click();
-    bool IsValid();
+    // Writes the client; false when the row could not be written (the
+    // window then stays as it is, nothing committed). A read-only window has
+    // nothing to write.
+    bool SaveRecord() override;
+    void CancelButton_Click() override;
+    bool IsValid() override;
     bool IsSSNValid();
     bool IsBirthdateValid();
+    // The no-SSN boxes are offered while no number is entered.
+    void ShowSSNOptions();
 
-    // --- sub-record tabs (frmClientMaintTabs.cpp)
-    void RefreshCurrentTab();
-    void RefreshDisqualifications();
-    void RefreshCases();
-    void RefreshCriminalHistory();
-    void RefreshSkills();
-    void OpenCaseEntry();
-    void OpenHistoryEntry();
-    void AddHistoryEntry();
-    void OpenSkillEntry();
-    void AddSkillEntry();
-    void NewDisqualificationEntry();
-    void OpenDisqualificationEntry();
-    void RemoveDisqualification();
-    void RemoveHistoryEntry();
-    void RemoveSkillEntry();
-    void RemoveCase();
-    void PrintCase();
-    void RebuildDisqualifications();
+    // The saved client waits for another window that takes up its rows (a
+    // case, an entry): its next activation loads it anew.
+    void releaseForAnotherWindow();
+    // The window shows `clientId` from its next activation on (after a combine).
+    void showClient(int clientId);
+    void ResetClientWindow();
+    // Gives up what was typed (a new client's row stays as written).
+    void abandonEdit() { edit_.abandon(); }
+    // The client's ID as the window shows it.
+    int clientIdFromBox() const;
+    // The handover buttons follow the record and the registered windows.
+    void enableHandOverButtons();
 
-    // --- change logs (frmClientMaintChanges.cpp)
-    void cmdChangeAddress_Click();
-    void cmdChangePhones_Click();
-
-    // --- photo, waiting list, transfer (frmClientMaintButtons.cpp)
-    void cmdPhoto_Click();
-    void cmdPhotoImport_Click();
-    void imgClient_DblClick();
     void cmdWaiting_Click();
     void cmdRemote_Click();
 
-    // --- lookups, counties, focus (frmClientMaintLookups.cpp)
-    void LoadCountyList();
-    void LoadAltCountyList(int area);
-    void RestoreFocus();
-    void DataCombo2_GotFocus();
-    void Text10_LostFocus();
-
-    // --- duplicate checks and entry rules (frmClientMaintDuplicates.cpp, frmClientMaintRules.cpp)
-    void CheckDuplicateBirthdate();
-    void CheckDuplicateSSN();
-    void Text16_LostFocus();
-    void txtSSN_LostFocus();
-    void Text4_LostFocus();
-
-    int LastFocusTabIndex = 0;
+    ClientMaintTabs& tabs() const { return *tabs_; }
+    ClientMaintChangeLogs& changeLogs() const { return *changeLogs_; }
+    ClientMaintDuplicates& duplicates() const { return *duplicates_; }
+    ClientMaintPlaces& places() const { return *places_; }
+    ClientMaintFocus& focus() const { return *focus_; }
+    ClientMaintPhoto& photo() const { return *photo_; }
 
     // controls, by the system's names
     ui::DataCombo* DataCombo1 = nullptr; // client type
@@ -199,8 +170,9 @@ public:
     void showPage(Page page);
     void setPageVisible(Page page, bool visible);
     bool pageVisible(Page page) const;
+    QWidget* pageWidget(Page page) const { return pages_[page]; }
 
-    ui::DataSource adoClient{QStringLiteral("adoClient")};
+    ui::DataSource& adoClient = record_;
     ui::DataSource adoTypes{QStringLiteral("adoTypes")};
     ui::DataSource adoEthnicities{QStringLiteral("adoEthnicities")};
     ui::DataSource adoCountries{QStringLiteral("adoCountries")};
@@ -212,81 +184,41 @@ public:
     ui::DataSource adoBlacklist{QStringLiteral("adoBlacklist")};
 
 protected:
-    void onActivate() override;
+    void LoadRecord() override;
+    bool OpenRecord() override;
+    void writeUnbound(db::Recordset& rs) override;
+    void MakeReadOnly() override;
+    void MakeEditable() override;
+    void Activated() override;
     void onUnload() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // construction (frmClientMaint.cpp, frmClientMaintControls.cpp)
+    // construction (frmClientMaintLayout.cpp)
     void buildControls();
     QWidget* buildTopPart();
     QWidget* buildTabs();
     void setupDataControls();
     void BindFields();
-    void installRules();
+    void connectButtons();
 
-    // loading
-    void OpenRecord();
-    void SetReadOnly();
-    void SetEditableAgain();
-    void ShowSSNOptions();
-    void DisableAddressFields();
-    void EnableAddressFields();
-    void DisablePhoneFields();
-    void EnablePhoneFields();
-    void ShowDwiWarning();
-    void ShowPhoto();
-    void enableHandOverButtons();
     void fillUnboundControls();
-
-    // saving
-    void writeUnboundColumns();
-    void writeChangeLogs();
+    void ShowDwiWarning();
     void rebuildWhenEdited();
-    void endForAnotherWindow();
+    void deleteEntriesOfNewClient(int clientId);
 
-    // combine offers of the duplicate checks
-    // Shows the other client and offers the combine both ways; true when
-    // the two were combined (the window then shows the surviving client).
-    bool offerCombine(const QString& firstLine, const DuplicateClient& other, const QString& declined, QWidget* focusAfter);
-    void combineWith(int otherId, bool intoOther, QWidget* focusAfter);
-
-    // the focus bookkeeping
-    void recordFocus(QWidget* control);
-    std::map<int, QWidget*> tabIndexControls() const;
-
-    Address currentAddress() const;
-    PhoneContacts currentPhones() const;
-    int clientIdFromBox() const;
-
-    bool addMode_ = false;
-    int dataId_ = 0;
     QString firstName_, lastName_, middleName_;
-    QString photo_;
+    QString photoFile_;
     bool removePhoto_ = false;
-
-    const QString LockTableName = QStringLiteral("Clients");
-    bool RecordLoaded = false;
-    bool RecordFound = false;
     bool TransferRequested = false;
-    bool OkPressed = false;
-    bool CancelPressed = false;
-    bool SkipNextReload = false;
-    bool DisqualificationsEdited = false;
-    QString AddressChangeReason;
-    QString PhoneChangeReason;
-    Address OldAddress;
-    PhoneContacts OldPhoneContacts;
-    // the logs as the record was read (entries go in front of these)
-    QString loadedAddressLog_, loadedPhoneLog_;
-    int savedCasesRow_ = 0, savedHistoryRow_ = 0, savedSkillsRow_ = 0, savedBlacklistRow_ = 0;
-    QSize MinimumWindowSize;
-    std::map<QWidget*, int> tabIndex_;
-    std::map<Page, QWidget*> pages_;
-    std::map<Page, QString> pageTitles_;
+    QWidget* pages_[8] = {};
 
-    core::DetailWindowSession edit_{QStringLiteral("Clients"), adoClient};
-    ui::FieldBindings fields_{adoClient};
+    std::unique_ptr<ClientMaintTabs> tabs_;
+    std::unique_ptr<ClientMaintChangeLogs> changeLogs_;
+    std::unique_ptr<ClientMaintDuplicates> duplicates_;
+    std::unique_ptr<ClientMaintPlaces> places_;
+    std::unique_ptr<ClientMaintFocus> focus_;
+    std::unique_ptr<ClientMaintPhoto> photo_;
+    std::unique_ptr<ClientMaintRules> rules_;
 };
 
 } // namespace clients

@@ -51,7 +51,7 @@ TEST_P(ClientTabs, ACriminalHistoryEntryIsAddedThroughTheWindowAndRemovedFromIts
     EXPECT_FALSE(w->cmdHistory[1]->isEnabled());
     w->Text20->setText(QStringLiteral("Johnny"));
     // the client is saved and unlocked before the entry window opens
-    w->AddHistoryEntry();
+    w->tabs().AddHistoryEntry();
     EXPECT_EQ(cell("Nickname", client).toString(), QStringLiteral("Johnny"));
     EXPECT_FALSE(w->editable());
     auto* entry = ui::findForm<clients::frmClientCriminalMaint>();
@@ -71,7 +71,7 @@ TEST_P(ClientTabs, ACriminalHistoryEntryIsAddedThroughTheWindowAndRemovedFromIts
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "Are you sure you want to remove History entry?");
-        w->RemoveHistoryEntry();
+        w->tabs().RemoveHistoryEntry();
     }
     EXPECT_EQ(count(QStringLiteral("[Client Criminal History]")), 0);
     EXPECT_FALSE(w->cmdHistory[2]->isEnabled());
@@ -83,7 +83,7 @@ TEST_P(ClientTabs, ASkillIsAddedOnceAndTheSkillsPageFollowsTheSkillsTable)
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->pageVisible(frmClientMaint::Skills));
-    w->AddSkillEntry();
+    w->tabs().AddSkillEntry();
     auto* entry = ui::findForm<clients::frmClientSkillMaint>();
     ASSERT_NE(entry, nullptr);
     entry->Form_Activate();
@@ -94,7 +94,7 @@ TEST_P(ClientTabs, ASkillIsAddedOnceAndTheSkillsPageFollowsTheSkillsTable)
     EXPECT_EQ(w->adoSkills.RecordCount(), 1);
 
     // the same skill again is refused
-    w->AddSkillEntry();
+    w->tabs().AddSkillEntry();
     entry = ui::findForm<clients::frmClientSkillMaint>();
     ASSERT_NE(entry, nullptr);
     entry->Form_Activate();
@@ -111,7 +111,7 @@ TEST_P(ClientTabs, ASkillIsAddedOnceAndTheSkillsPageFollowsTheSkillsTable)
     // without any skill the page goes away
     exec(QStringLiteral("DELETE FROM [Clients/Skills Cross Reference]"));
     exec(QStringLiteral("DELETE FROM Skills"));
-    w->RefreshSkills();
+    w->tabs().RefreshSkills();
     EXPECT_FALSE(w->pageVisible(frmClientMaint::Skills));
     w->CancelButton_Click();
 }
@@ -126,7 +126,7 @@ TEST_P(ClientTabs, ManualDisqualificationsAreAddedInTheEditAndOnlyTheyAreRemoved
     EXPECT_EQ(w->adoBlacklist.RecordCount(), 1);
 
     // the entry dialog opens beside the window, which keeps its record
-    w->NewDisqualificationEntry();
+    w->tabs().NewDisqualificationEntry();
     EXPECT_TRUE(w->editable());
     auto* entry = ui::findForm<clients::frmBlacklistMaint>();
     ASSERT_NE(entry, nullptr);
@@ -138,22 +138,22 @@ TEST_P(ClientTabs, ManualDisqualificationsAreAddedInTheEditAndOnlyTheyAreRemoved
     EXPECT_EQ(w->dgBlacklist->text(0, 2), QStringLiteral("Food Bank")) << "ordered by agency name";
 
     w->chkManual->setChecked(true);
-    w->RefreshDisqualifications();
+    w->tabs().RefreshDisqualifications();
     EXPECT_EQ(w->adoBlacklist.RecordCount(), 1);
     w->chkManual->setChecked(false);
-    w->RefreshDisqualifications();
+    w->tabs().RefreshDisqualifications();
 
     w->dgBlacklist->setRow(0); // automatic
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "You cannot remove an automatic disqualification entry.");
-        w->RemoveDisqualification();
+        w->tabs().RemoveDisqualification();
     }
     w->dgBlacklist->setRow(1); // manual
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "Are you sure you want to remove this disqualification entry?");
-        w->RemoveDisqualification();
+        w->tabs().RemoveDisqualification();
     }
     EXPECT_EQ(count(QStringLiteral("Blacklist")), 1);
     EXPECT_EQ(w->adoBlacklist.RecordCount(), 1);
@@ -216,7 +216,7 @@ TEST_P(ClientTabs, CountyListsAndThePostalCodeLookUp)
     {
         ScriptedBoxes boxes;
         boxes.input(QStringLiteral("Moved"), "Enter the reason for updating the address:");
-        w->cmdChangeAddress_Click();
+        w->changeLogs().cmdChangeAddress_Click();
     }
     w->Text11->clear();
     w->Text10->setText(QStringLiteral("45402-1234"));
@@ -386,7 +386,7 @@ TEST_P(ClientTabs, ThePhotoFollowsTheFileAndARemovalAskedByThePictureDialog)
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "No photograph available.  ");
-        w->imgClient_DblClick();
+        w->photo().imgClient_DblClick();
     }
     // a picture dialog stored the photo, then another asked to remove it
     QDir().mkpath(folder().path() + QStringLiteral("/Photos"));
@@ -412,8 +412,8 @@ TEST_P(ClientTabs, AfterAnEntryWindowTheFocusGoesBackWhereItWas)
     QApplication::processEvents();
     w->Text5->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(w->LastFocusTabIndex, 20);
-    w->AddHistoryEntry();
+    EXPECT_EQ(w->focus().LastFocusTabIndex, 20);
+    w->tabs().AddHistoryEntry();
     auto* entry = ui::findForm<clients::frmClientCriminalMaint>();
     ASSERT_NE(entry, nullptr);
     entry->Form_Activate();

@@ -87,7 +87,7 @@ TEST_P(ClientWindow, CancelOfANewClientLeavesNoRowNorItsDisqualifications)
     ASSERT_NE(w, nullptr);
     const int id = w->DataID();
     // a manual disqualification made for the new client meanwhile
-    w->NewDisqualificationEntry();
+    w->tabs().NewDisqualificationEntry();
     auto* entry = ui::findForm<clients::frmBlacklistMaint>();
     ASSERT_NE(entry, nullptr);
     entry->Form_Activate();
@@ -188,7 +188,7 @@ TEST_P(ClientWindow, AReadOnlyWindowThatReloadsKeepsNoLockBehind)
     exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
     w->DataCombo1->setEnabled(true);
     w->DataCombo1->setBoundText(Value("A"));
-    w->AddHistoryEntry();
+    w->tabs().AddHistoryEntry();
     auto* entry = ui::findForm<clients::frmClientCriminalMaint>();
     ASSERT_NE(entry, nullptr);
     entry->Form_Activate();
@@ -297,7 +297,7 @@ TEST_P(ClientWindow, AnAddressChangeAsksForAReasonAndLogsTheOldAddressNewestFirs
         ScriptedBoxes boxes;
         boxes.input(QString(), "Enter the reason for updating the address:");
         boxes.answer(ui::vbYes, "You have provided no reason. Do you wish to cancel this address change?");
-        w->cmdChangeAddress_Click();
+        w->changeLogs().cmdChangeAddress_Click();
         EXPECT_FALSE(w->Text12->isEnabled());
         EXPECT_TRUE(w->cmdChangeAddress->isVisibleTo(w));
     }
@@ -306,7 +306,7 @@ TEST_P(ClientWindow, AnAddressChangeAsksForAReasonAndLogsTheOldAddressNewestFirs
         boxes.input(QString(), "Enter the reason for updating the address:");
         boxes.answer(ui::vbNo, "You have provided no reason.");
         boxes.input(QStringLiteral("Moved"), "Enter the reason for updating the address:");
-        w->cmdChangeAddress_Click();
+        w->changeLogs().cmdChangeAddress_Click();
     }
     EXPECT_TRUE(w->Text12->isEnabled());
     EXPECT_FALSE(w->cmdChangeAddress->isVisibleTo(w));
@@ -325,7 +325,7 @@ TEST_P(ClientWindow, AnAddressChangeAsksForAReasonAndLogsTheOldAddressNewestFirs
     {
         ScriptedBoxes boxes;
         boxes.input(QStringLiteral("Moved again"), "Enter the reason for updating the address:");
-        w->cmdChangeAddress_Click();
+        w->changeLogs().cmdChangeAddress_Click();
     }
     w->Text12->setText(QStringLiteral("Kettering"));
     w->OkButton_Click();
@@ -348,7 +348,7 @@ TEST_P(ClientWindow, PhoneBoxesWithAValueAreLockedUntilChange)
     {
         ScriptedBoxes boxes;
         boxes.input(QStringLiteral("Unlisted no more"), "Enter the reason for updating the phone information:");
-        w->cmdChangePhones_Click();
+        w->changeLogs().cmdChangePhones_Click();
     }
     EXPECT_TRUE(w->chkUnlisted->isEnabled());
     w->chkUnlisted->setChecked(false);

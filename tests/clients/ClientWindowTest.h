@@ -4,6 +4,10 @@
 // the client window as the openers do and to read the client row.
 #include "ClientsTest.h"
 
+#include "clients/ClientMaintChangeLogs.h"
+#include "clients/ClientMaintFocus.h"
+#include "clients/ClientMaintPhoto.h"
+#include "clients/ClientMaintTabs.h"
 #include "clients/frmClientMaint.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormRegistry.h"

@@ -1,8 +1,7 @@
-// The client window's duplicate checks: another client with this birthdate
-// (or Social Security Number), and the offer to combine the two.
-#include "clients/frmClientMaint.h"
+#include "clients/ClientMaintDuplicates.h"
 
 #include "clients/DuplicateChecks.h"
+#include "clients/frmClientMaint.h"
 #include "core/CombineClients.h"
 #include "core/Connections.h"
 #include "core/DateEntry.h"
@@ -17,17 +16,17 @@
 
 namespace clients {
 
-void frmClientMaint::CheckDuplicateBirthdate()
+void ClientMaintDuplicates::CheckDuplicateBirthdate()
 {
-    if (CancelPressed || !IsBirthdateValid())
+    if (!w_.IsBirthdateValid())
         return;
-    const QString type = DataCombo1->boundText().toString();
-    if (Text2->text().isEmpty() || Text15->text().isEmpty() || Text16->text().isEmpty() || type.isEmpty())
+    const QString type = w_.DataCombo1->boundText().toString();
+    if (w_.Text2->text().isEmpty() || w_.Text15->text().isEmpty() || w_.Text16->text().isEmpty() || type.isEmpty())
         return;
-    const std::optional<QDate> born = core::ParseDateEntry(Text16->text());
+    const std::optional<QDate> born = core::ParseDateEntry(w_.Text16->text());
     if (!born)
         return;
-    BirthdateKey key{type, Text2->text(), *born, Text15->text(), dataId_};
+    BirthdateKey key{type, w_.Text2->text(), *born, w_.Text15->text(), w_.DataID()};
     std::optional<DuplicateClient> sameName, swapped;
     {
         ui::WaitCursor hourglass;
@@ -37,24 +36,24 @@ void frmClientMaint::CheckDuplicateBirthdate()
         try {
             sameName = FindBirthdateDuplicate(c, key);
             // a client entered with first and last name exchanged
-            key.name = Text1->text();
+            key.name = w_.Text1->text();
             swapped = FindBirthdateDuplicate(c, key);
         } catch (const db::DbError& e) {
-            adoClient.reportError(e);
+            w_.adoClient.reportError(e);
         }
         core::CloseConnection(c);
     }
     const QString declined = QStringLiteral("Duplicate birthdate remains on file.");
-    if (sameName && offerCombine(QString::fromLatin1(kBirthdateOnFile), *sameName, declined, Text16))
+    if (sameName && offerCombine(QString::fromLatin1(kBirthdateOnFile), *sameName, declined, w_.Text16))
         return;
     if (swapped)
-        offerCombine(QString::fromLatin1(kBirthdateOnFileSwapped), *swapped, declined, Text16);
+        offerCombine(QString::fromLatin1(kBirthdateOnFileSwapped), *swapped, declined, w_.Text16);
 }
 
-void frmClientMaint::CheckDuplicateSSN()
+void ClientMaintDuplicates::CheckDuplicateSSN()
 {
-    const QString ssn = txtSSN->text().trimmed();
-    const QString type = DataCombo1->boundText().toString();
+    const QString ssn = w_.txtSSN->text().trimmed();
+    const QString type = w_.DataCombo1->boundText().toString();
     std::optional<DuplicateClient> other;
     {
         ui::WaitCursor hourglass;
@@ -62,19 +61,19 @@ void frmClientMaint::CheckDuplicateSSN()
         if (!core::OpenConnection(c, core::session().MainConnectionString))
             return;
         try {
-            other = FindSSNDuplicate(c, ssn, type, dataId_);
+            other = FindSSNDuplicate(c, ssn, type, w_.DataID());
         } catch (const db::DbError& e) {
-            adoClient.reportError(e);
+            w_.adoClient.reportError(e);
         }
         core::CloseConnection(c);
     }
     if (other)
         offerCombine(QString::fromLatin1(kSSNOnFile), *other, QStringLiteral("Duplicate Social Security Number remains on file."),
-                     txtSSN);
+                     w_.txtSSN);
 }
 
-bool frmClientMaint::offerCombine(const QString& firstLine, const DuplicateClient& other, const QString& declined,
-                                  QWidget* focusAfter)
+bool ClientMaintDuplicates::offerCombine(const QString& firstLine, const DuplicateClient& other, const QString& declined,
+                                         QWidget* focusAfter)
 {
     if (ui::MsgBox(DuplicateMessage(firstLine, other), ui::vbYesNo | ui::vbInformation) == ui::vbYes) {
         combineWith(other.id, true, focusAfter);
@@ -88,21 +87,19 @@ bool frmClientMaint::offerCombine(const QString& firstLine, const DuplicateClien
     return false;
 }
 
-void frmClientMaint::combineWith(int otherId, bool intoOther, QWidget* focusAfter)
+void ClientMaintDuplicates::combineWith(int otherId, bool intoOther, QWidget* focusAfter)
 {
     // what was typed is given up; a new client's row stays as it was made
-    if (OkButton->isVisibleTo(this))
-        edit_.abandon();
+    if (w_.OkButton->isVisibleTo(&w_))
+        w_.abandonEdit();
+    const int id = w_.DataID();
     if (intoOther)
-        core::CombineClientRecords(otherId, dataId_, this);
+        core::CombineClientRecords(otherId, id, &w_);
     else
-        core::CombineClientRecords(dataId_, otherId, this);
-    ResetClientWindow();
-    if (intoOther)
-        dataId_ = otherId;
-    addMode_ = false;
-    Form_Activate();
-    if (isLoaded())
+        core::CombineClientRecords(id, otherId, &w_);
+    w_.showClient(intoOther ? otherId : id);
+    w_.Form_Activate();
+    if (w_.isLoaded())
         focusAfter->setFocus();
 }
 

@@ -1,9 +1,24 @@
-// The client window's controls and their layout.
+// The client window's construction: its controls and their layout, the
+// data-source controls, the bound fields, the helper objects and the
+// buttons' commands.
 #include "clients/frmClientMaint.h"
 
+#include "clients/ClientMaintChangeLogs.h"
+#include "clients/ClientMaintDuplicates.h"
+#include "clients/ClientMaintFocus.h"
+#include "clients/ClientMaintPhoto.h"
+#include "clients/ClientMaintPlaces.h"
+#include "clients/ClientMaintRules.h"
+#include "clients/ClientMaintTabs.h"
+#include "core/DataControls.h"
 #include "core/GeneralDate.h"
+#include "core/LayoutHelpers.h"
+#include "core/NotesBox.h"
+#include "core/Session.h"
+#include "core/SettingsReaders.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/MousePointer.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -57,6 +72,129 @@ QWidget* gridPage(QWidget* tabs, const char* frame, ui::DataGrid* grid, std::ini
 }
 
 } // namespace
+
+frmClientMaint::frmClientMaint()
+    : core::DetailWindowBase(QStringLiteral("frmClientMaint"), QStringLiteral("Clients"),
+                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("adoClient"))
+{
+    ui::WaitCursor hourglass;
+    keepUpdateStampsOnAdd();
+    setWindowTitle(QStringLiteral("Client Detail"));
+    buildControls();
+    setupDataControls();
+    const core::Session& s = core::session();
+    cmdRemote->setVisible(s.IsLaptopMode);
+    cmdWaiting->setVisible(core::SettingOr(false, core::GetUseWaitingList));
+    if (!core::SettingOr(false, core::GetTrackEthnicity)) {
+        lblEthnicity->hide();
+        dcmbEthnicity->hide();
+    }
+    setPageVisible(Photos, core::SettingOr(false, core::GetCapturePhotos));
+    setPageVisible(Skills, core::SettingOr(false, core::SkillsExist));
+    showPage(pageVisible(Photos) ? Photos : CasesPage);
+    if (s.SystemDataFolder.isEmpty()) {
+        lblCountry->hide();
+        DataCombo2->hide();
+    }
+    BindFields();
+    tabs_ = std::make_unique<ClientMaintTabs>(*this);
+    changeLogs_ = std::make_unique<ClientMaintChangeLogs>(*this);
+    duplicates_ = std::make_unique<ClientMaintDuplicates>(*this);
+    places_ = std::make_unique<ClientMaintPlaces>(*this);
+    focus_ = std::make_unique<ClientMaintFocus>(*this);
+    photo_ = std::make_unique<ClientMaintPhoto>(*this);
+    rules_ = std::make_unique<ClientMaintRules>(*this);
+    connectButtons();
+    adjustSize();
+    setMinimumSize(size());
+    core::FitFormToWorkArea(this);
+}
+
+void frmClientMaint::setupDataControls()
+{
+    setUpRecord(QStringLiteral("SELECT * FROM Clients WHERE [ID] = -1"));
+    ignoreDataErrors({});
+    const QString noCounties = QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [ID] = -1");
+    const std::tuple<ui::DataSource*, bool, QString> lists[] = {
+        {&adoTypes, false, QStringLiteral("SELECT [Code],[Description] FROM [Client Types] WHERE [ID] = -1")},
+        {&adoEthnicities, false, QStringLiteral("SELECT [ID],Description FROM Ethnicities WHERE [ID] = -1")},
+        {&adoCountries, true, QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries WHERE [ID] = -1")},
+        {&adoCounties[0], true, noCounties},
+        {&adoCounties[1], true, noCounties},
+        {&adoCounties[2], true, noCounties},
+        {&adoCounties[3], true, noCounties},
+        {&adoCases, false, QStringLiteral("SELECT Cases.*,[Completion Codes].Description FROM Cases LEFT JOIN [Completion Codes] "
+                                          "ON Cases.[Completion Code] = [Completion Codes].ID WHERE Cases.ID = -1")},
+        {&adoHistory, false, QStringLiteral("SELECT [Client Criminal History].*, [Court Charges].Description FROM [Client Criminal "
+                                            "History] INNER JOIN [Court Charges] ON [Client Criminal History].[Court Charge ID] = "
+                                            "[Court Charges].[ID] WHERE [Court Charges].ID = -1")},
+        {&adoSkills, false, QStringLiteral("SELECT [Clients/Skills Cross Reference].*, Skills.Description FROM [Clients/Skills "
+                                           "Cross Reference] INNER JOIN [Skills] ON [Clients/Skills Cross Reference].[Skill ID] = "
+                                           "[Skills].[ID] WHERE [Clients/Skills Cross Reference].[ID] = -1")},
+        {&adoBlacklist, false, QStringLiteral("SELECT Blacklist.*, Agencies.Name FROM Blacklist INNER JOIN Agencies ON "
+                                              "Blacklist.Agency_ID = Agencies.[ID] WHERE Blacklist.ID = -1")},
+    };
+    for (const auto& [control, system, emptySql] : lists)
+        core::SetupListControl(*control, system ? core::ControlDatabase::System : core::ControlDatabase::Main, emptySql, this);
+}
+
+void frmClientMaint::BindFields()
+{
+    const std::pair<QLineEdit*, const char*> lines[] = {
+        {Text2, "Last Name"},
+        {Text1, "First Name"},
+        {Text9, "Middle_Name"},
+        {Text20, "Nickname"},
+        {Text15, "Gender"},
+        {txtSSN, "Social Security Number"},
+        {Text5, "Public_Limitations"},
+        {Text7, "Private_Limitations"},
+        {Text14, "Address Line 1"},
+        {Text13, "Address Line 2"},
+        {Text12, "City"},
+        {Text11, "State"},
+        {Text10, "Postal Code"},
+        {txtHomePhone, "Home Phone Number"},
+        {txtOtherPhone, "Other Phone"},
+        {Text19, "Other Phone Description"},
+        {Text17, "Employer"},
+        {Text6, "Employer Phone"},
+        {Text18, "Employer Phone Extension"},
+        {txtAltState[0], "Alt_State_1"},
+        {txtAltState[1], "Alt_State_2"},
+        {txtAltState[2], "Alt_State_3"},
+    };
+    for (const auto& [box, field] : lines)
+        fields_.bind(box, QString::fromLatin1(field));
+    const std::pair<QCheckBox*, const char*> checks[] = {
+        {chkNoSSN, "No_SSN"},        {chkUnknownSSN, "Unknown_SSN"}, {chkArchived, "Archived"},
+        {chkDeceased, "Deceased"},   {chkUnlisted, "Unlisted Phone"}, {chkNoCar, "No_Personal_Transportation"},
+    };
+    for (const auto& [box, field] : checks)
+        fields_.bind(box, QString::fromLatin1(field));
+    fields_.bind(txtClientAlert, QStringLiteral("Alert_Message"));
+    fields_.bind(Text8, QStringLiteral("Notes"));
+    DataCombo1->setRowSource(&adoTypes, QStringLiteral("Description"), QStringLiteral("Code"));
+    fields_.bind(DataCombo1, QStringLiteral("Type"));
+    // filled and written by the window itself
+    dcmbEthnicity->setRowSource(&adoEthnicities, QStringLiteral("Description"), QStringLiteral("ID"));
+    DataCombo2->setRowSource(&adoCountries, QStringLiteral("Name"), QStringLiteral("ID"));
+    dcCounty->setRowSource(&adoCounties[0], QStringLiteral("Name"), QStringLiteral("Name"));
+    for (int i = 0; i < 3; ++i)
+        dcAltCounty[i]->setRowSource(&adoCounties[i + 1], QStringLiteral("Name"), QStringLiteral("Name"));
+}
+
+void frmClientMaint::connectButtons()
+{
+    setOkCancel(OkButton, CancelButton);
+    // the notes: F12 stamps, Enter makes a new line; OK is the default
+    // button only once the notes have had and lost the focus
+    auto* notes = new core::NotesBox(Text8, this, OkButton, true);
+    connect(notes, &core::NotesBox::focusIn, this, [this] { showPage(Notes); });
+    setDefaultButton(nullptr);
+    connect(cmdWaiting, &QPushButton::clicked, this, &frmClientMaint::cmdWaiting_Click);
+    connect(cmdRemote, &QPushButton::clicked, this, &frmClientMaint::cmdRemote_Click);
+}
 
 QWidget* frmClientMaint::buildTopPart()
 {
@@ -273,7 +411,6 @@ QWidget* frmClientMaint::buildTabs()
     imgClient->setMinimumSize(120, 140);
     imgClient->setFrameShape(QFrame::Box);
     imgClient->setAlignment(Qt::AlignCenter);
-    imgClient->installEventFilter(this);
     cmdPhoto = button(photos, "Add", QStringLiteral("cmdPhoto_0"));
     cmdPhotoImport = button(photos, "Import", QStringLiteral("cmdPhotoImport"));
     auto* photoButtons = new QVBoxLayout;
@@ -310,8 +447,7 @@ QWidget* frmClientMaint::buildTabs()
     };
     for (const auto& [page, w] : all) {
         pages_[page] = w.first;
-        pageTitles_[page] = QString::fromLatin1(w.second);
-        SSIndexTab1->addTab(w.first, pageTitles_[page]);
+        SSIndexTab1->addTab(w.first, QString::fromLatin1(w.second));
     }
     return SSIndexTab1;
 }
@@ -346,8 +482,6 @@ void frmClientMaint::buildControls()
     cmdRemote = named(new QPushButton(QStringLiteral("&Remote"), this), QStringLiteral("cmdRemote"));
     // a click on Cancel leaves the focus where it is, so no lost-focus check runs
     CancelButton->setFocusPolicy(Qt::TabFocus);
-    CancelButton->installEventFilter(this);
-    OkButton->installEventFilter(this);
     for (QPushButton* b : {OkButton, CancelButton, cmdWaiting, cmdRemote})
         side->addWidget(b);
     lblDWIWarning = named(new QLabel(this), QStringLiteral("lblDWIWarning"));
@@ -358,7 +492,6 @@ void frmClientMaint::buildControls()
     lblDWIWarning->setPalette(red);
     side->addWidget(lblDWIWarning);
     side->addStretch(1);
-    setCancelButton(CancelButton);
 
     auto* upper = new QHBoxLayout;
     upper->addWidget(top, 1);

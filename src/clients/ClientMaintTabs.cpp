@@ -1,0 +1,319 @@
+#include "clients/ClientMaintTabs.h"
+
+#include "clients/ClientHooks.h"
+#include "clients/frmBlacklistMaint.h"
+#include "clients/frmClientCriminalMaint.h"
+#include "clients/frmClientMaint.h"
+#include "clients/frmClientSkillMaint.h"
+#include "core/Connections.h"
+#include "core/Session.h"
+#include "core/SettingsReaders.h"
+#include "core/SharedRemovals.h"
+#include "disqualifications/ClientRebuild.h"
+#include "disqualifications/RemoveEntry.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace clients {
+
+namespace {
+
+const QString kBlacklist = QStringLiteral(
+    "SELECT Blacklist.*, Agencies.Name FROM Blacklist INNER JOIN Agencies ON Blacklist.Agency_ID = Agencies.[ID] WHERE Client_ID = ?");
+const QString kCases = QStringLiteral("SELECT Cases.*,[Completion Codes].Description FROM Cases LEFT JOIN [Completion Codes] ON "
+                                      "Cases.[Completion Code] = [Completion Codes].ID WHERE [People ID] = ?");
+const QString kHistory = QStringLiteral(
+    "SELECT [Client Criminal History].*, [Court Charges].Description FROM [Client Criminal History] "
+    "LEFT JOIN [Court Charges] ON [Client Criminal History].[Court Charge ID] = [Court Charges].[ID] "
+    "WHERE [Client Criminal History].[Client ID] = ? ORDER BY [Date] DESC");
+const QString kSkills = QStringLiteral(
+    "SELECT [Clients/Skills Cross Reference].*, Skills.Description FROM [Clients/Skills Cross Reference] "
+    "INNER JOIN [Skills] ON [Clients/Skills Cross Reference].[Skill ID] = [Skills].[ID] "
+    "WHERE [Clients/Skills Cross Reference].[Client ID] = ? ORDER BY Skills.Description");
+
+core::RemoveSteps historyRemoval()
+{
+    core::RemoveSteps steps;
+    steps.question = QStringLiteral("Are you sure you want to remove History entry?");
+    steps.rereadSql = QStringLiteral("SELECT * FROM [Client Criminal History] WHERE [ID] = ?");
+    steps.lockedMessage = QStringLiteral("That history entry may be in use elsewhere. Try again later.");
+    return steps;
+}
+
+} // namespace
+
+ClientMaintTabs::ClientMaintTabs(frmClientMaint& window)
+    : w_(window)
+{
+    blacklist_ = new core::ChildGrid(w_.dgBlacklist, w_.adoBlacklist, kBlacklist, {w_.cmdBlacklist[1], w_.cmdBlacklist[2]}, &w_);
+    cases_ = new core::ChildGrid(w_.grdCases, w_.adoCases, kCases, {w_.cmdCases[1], w_.cmdCases[2]}, &w_);
+    history_ = new core::ChildGrid(w_.grdHistory, w_.adoHistory, kHistory, {w_.cmdHistory[1], w_.cmdHistory[2]}, &w_);
+    skills_ = new core::ChildGrid(w_.grdSkills, w_.adoSkills, kSkills, {w_.cmdSkills[1], w_.cmdSkills[2]}, &w_);
+
+    using C = ui::GridColumn;
+    w_.dgBlacklist->setDataSource(&w_.adoBlacklist);
+    w_.dgBlacklist->setColumns({C("ID", "ID"), C("Agency_ID", "Agency_ID"), C("Name", "Agency", 160),
+                                C("Notes", "Blacklist.Notes", 220), C("Date_Created", "Date_Created"), C("Created_By", "Created_By"),
+                                C("Last_Updated", "Last_Updated"), C("Updated_By", "Updated_By")});
+    w_.grdCases->setDataSource(&w_.adoCases);
+    w_.grdCases->setColumns({C("ID", "ID"), C("Docket Number", "Docket Number"), C("File Number", "File Number"),
+                             C("Hours Assigned", "Hours"), C("Date Referred", "Date Referred"), C("Description", "Compl Code"),
+                             C("Date Completed", "Completed"), C("Assigned Completion", "Assigned Comp"),
+                             C("Registration Date", "Register Date"), C("Availability", "Availability"),
+                             C("Date Created", "Date Created"), C("Created By", "Created By"), C("Last Updated", "Last Updated"),
+                             C("Updated By", "Updated By"), C("Next Scheduled Visit", "Next Scheduled Visit")});
+    w_.grdHistory->setDataSource(&w_.adoHistory);
+    w_.grdHistory->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Date", "Date"), C("Notes", "Notes", 220),
+                               C("Created By", "Created By"), C("Date Created", "Date Created"), C("Updated By", "Updated By"),
+                               C("Last Updated", "Last Updated")});
+    w_.grdSkills->setDataSource(&w_.adoSkills);
+    w_.grdSkills->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Notes", "Notes", 220),
+                              C("Date Created", "Date Created"), C("Created By", "Created By"), C("Last Updated", "Last Updated"),
+                              C("Updated By", "Updated By")});
+
+    // an entry window of the client's own: the client is saved and waits
+    // for it; refused (one is open already), the client is taken up again
+    saveClient_.save = [this] { return w_.IsValid() && w_.SaveRecord(); };
+    saveClient_.release = [this] { w_.releaseForAnotherWindow(); };
+    saveClientAgain_ = saveClient_;
+    saveClientAgain_.reactivate = [this] { w_.Form_Activate(); };
+
+    connectGrid(*blacklist_, [this] { OpenDisqualificationEntry(); }, [this] { NewDisqualificationEntry(); },
+                [this] { RemoveDisqualification(); }, false);
+    connectGrid(*cases_, [this] { OpenCaseEntry(); }, [this] { AddCase(); }, [this] { RemoveCase(); }, true);
+    connectGrid(*history_, [this] { OpenHistoryEntry(); }, [this] { AddHistoryEntry(); }, [this] { RemoveHistoryEntry(); },
+                true);
+    connectGrid(*skills_, [this] { OpenSkillEntry(); }, [this] { AddSkillEntry(); }, [this] { RemoveSkillEntry(); }, true);
+    auto click = [this](QPushButton* b, void (ClientMaintTabs::*command)()) {
+        QObject::connect(b, &QPushButton::clicked, &w_, [this, command] { (this->*command)(); });
+    };
+    click(w_.cmdBlacklist[0], &ClientMaintTabs::NewDisqualificationEntry);
+    click(w_.cmdBlacklist[1], &ClientMaintTabs::OpenDisqualificationEntry);
+    click(w_.cmdBlacklist[2], &ClientMaintTabs::RemoveDisqualification);
+    click(w_.cmdBlacklist[3], &ClientMaintTabs::RebuildDisqualifications);
+    click(w_.cmdCases[0], &ClientMaintTabs::AddCase);
+    click(w_.cmdCases[1], &ClientMaintTabs::OpenCaseEntry);
+    click(w_.cmdCases[2], &ClientMaintTabs::RemoveCase);
+    click(w_.cmdCases[3], &ClientMaintTabs::PrintCase);
+    click(w_.cmdHistory[0], &ClientMaintTabs::AddHistoryEntry);
+    click(w_.cmdHistory[1], &ClientMaintTabs::OpenHistoryEntry);
+    click(w_.cmdHistory[2], &ClientMaintTabs::RemoveHistoryEntry);
+    click(w_.cmdHistory[3], &ClientMaintTabs::RebuildDisqualifications);
+    click(w_.cmdSkills[0], &ClientMaintTabs::AddSkillEntry);
+    click(w_.cmdSkills[1], &ClientMaintTabs::OpenSkillEntry);
+    click(w_.cmdSkills[2], &ClientMaintTabs::RemoveSkillEntry);
+    QObject::connect(w_.chkManual, &QCheckBox::clicked, &w_, [this] { RefreshDisqualifications(); });
+    QObject::connect(w_.SSIndexTab1, &QTabWidget::currentChanged, &w_, [this] {
+        if (w_.recordFound())
+            RefreshCurrentTab();
+    });
+}
+
+ClientMaintTabs::~ClientMaintTabs() = default;
+
+void ClientMaintTabs::connectGrid(core::ChildGrid& grid, std::function<void()> open, std::function<void()> add,
+                                  std::function<void()> remove, bool doubleClickOpens)
+{
+    QObject::connect(grid.grid(), &ui::DataGrid::keyDown, &w_, [open, add, remove](int key, Qt::KeyboardModifiers) {
+        switch (key) {
+        case Qt::Key_Space: open(); break;
+        case Qt::Key_Insert: add(); break;
+        case Qt::Key_Delete: remove(); break;
+        default: break;
+        }
+    });
+    if (doubleClickOpens)
+        QObject::connect(grid.grid(), &QAbstractItemView::doubleClicked, &w_, [open] { open(); });
+}
+
+void ClientMaintTabs::RefreshCurrentTab()
+{
+    ui::WaitCursor hourglass;
+    switch (w_.SSIndexTab1->currentIndex()) {
+    case frmClientMaint::Disqualifications: RefreshDisqualifications(); break;
+    case frmClientMaint::CasesPage: RefreshCases(); break;
+    case frmClientMaint::CriminalHistory: RefreshCriminalHistory(); break;
+    case frmClientMaint::Skills: RefreshSkills(); break;
+    default: break;
+    }
+}
+
+void ClientMaintTabs::RefreshDisqualifications()
+{
+    QString sql = kBlacklist;
+    if (w_.chkManual->isChecked())
+        sql += QStringLiteral(" AND Manually_Entered = ") + core::session().SQLTrue;
+    blacklist_->setQuery(sql + QStringLiteral(" ORDER BY Name"));
+    blacklist_->refresh(w_.DataID());
+}
+
+void ClientMaintTabs::RefreshCases()
+{
+    cases_->refresh(w_.DataID());
+    // the case window is another subsystem's: its buttons wait for it
+    w_.cmdCases[1]->setEnabled(w_.cmdCases[1]->isEnabled() && bool(clientWindowHooks().caseWindow));
+}
+
+void ClientMaintTabs::RefreshCriminalHistory() { history_->refresh(w_.DataID()); }
+
+void ClientMaintTabs::RefreshSkills()
+{
+    bool skills = false;
+    try {
+        skills = core::SkillsExist();
+    } catch (const db::DbError& e) {
+        w_.adoSkills.reportError(e);
+    }
+    w_.setPageVisible(frmClientMaint::Skills, skills);
+    if (skills)
+        skills_->refresh(w_.DataID());
+}
+
+void ClientMaintTabs::NewDisqualificationEntry()
+{
+    disqualificationsEdited_ = true;
+    blacklist_->open(core::windowRef<frmBlacklistMaint>(), true,
+                     core::OpenRequest().with(core::Parent::ClientID, w_.clientIdFromBox()));
+}
+
+void ClientMaintTabs::OpenDisqualificationEntry()
+{
+    if (!blacklist_->hasRows()) {
+        core::ShowNoRecordsMessage();
+        return;
+    }
+    blacklist_->open(core::windowRef<frmBlacklistMaint>(), false,
+                     core::OpenRequest()
+                         .with(core::Parent::ClientID, w_.clientIdFromBox())
+                         .with(core::Parent::AgencyID, w_.dgBlacklist->columnText(1).trimmed().toInt()));
+    disqualificationsEdited_ = true;
+}
+
+void ClientMaintTabs::RemoveDisqualification()
+{
+    disqualificationsEdited_ = true;
+    disqualifications::RemoveDisqualificationEntry(*w_.dgBlacklist, w_.adoBlacklist, blacklist_->savedRow());
+    RefreshDisqualifications();
+}
+
+void ClientMaintTabs::RebuildDisqualifications()
+{
+    disqualifications::RebuildClientDisqualifications(w_.clientIdFromBox(), &w_, false, true, false);
+}
+
+bool ClientMaintTabs::haveCaseTables()
+{
+    const ClientWindowHooks& hooks = clientWindowHooks();
+    struct Needed {
+        const char* sql;
+        const char* message;
+        const std::function<void()>* list;
+    };
+    const Needed needed[] = {
+        {"SELECT TOP 1 ID FROM [Case Types]", "You must first set up your case types before adding cases.", &hooks.showCaseTypesList},
+        {"SELECT TOP 1 ID FROM [Court Charges]", "You must first set up court charges before adding cases.", &hooks.showChargesList},
+        {"SELECT TOP 1 ID FROM Jurisdictions", "You must first set up your Jurisdictions before adding cases.", &hooks.showCourtList},
+    };
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return false;
+    for (const Needed& n : needed) {
+        bool empty = false;
+        try {
+            empty = c.QueryValue(QString::fromLatin1(n.sql)).isNull();
+        } catch (const db::DbError& e) {
+            core::CloseConnection(c);
+            w_.adoCases.reportError(e);
+            return false;
+        }
+        if (empty) {
+            core::CloseConnection(c);
+            ui::MsgBox(QString::fromLatin1(n.message), ui::vbInformation);
+            if (*n.list) {
+                ui::WaitCursor hourglass;
+                (*n.list)();
+            }
+            return false;
+        }
+    }
+    core::CloseConnection(c);
+    return true;
+}
+
+void ClientMaintTabs::AddCase()
+{
+    if (!w_.IsValid() || !haveCaseTables())
+        return;
+    const core::DetailWindowRef& caseWindow = clientWindowHooks().caseWindow;
+    if (!caseWindow)
+        return;
+    core::ChildGrid::ParentSteps saveOnly = saveClient_;
+    saveOnly.save = [this] { return w_.SaveRecord(); }; // checked above
+    cases_->open(caseWindow, true, core::OpenRequest().with(core::Parent::ClientID, w_.clientIdFromBox()), &saveOnly);
+}
+
+void ClientMaintTabs::OpenCaseEntry()
+{
+    const core::DetailWindowRef& caseWindow = clientWindowHooks().caseWindow;
+    if (!caseWindow) {
+        if (!cases_->hasRows())
+            core::ShowNoRecordsMessage();
+        return;
+    }
+    cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, w_.clientIdFromBox()), &saveClient_);
+}
+
+void ClientMaintTabs::RemoveCase()
+{
+    core::RemoveCaseEntry(*w_.grdCases, w_.adoCases);
+    RefreshCases();
+}
+
+void ClientMaintTabs::PrintCase()
+{
+    const auto& report = clientWindowHooks().showCaseDetailReport;
+    if (!report)
+        return;
+    if (!cases_->hasRows()) {
+        core::ShowNoRecordsMessage();
+        return;
+    }
+    QString name;
+    for (const QString& part : {w_.Text1->text(), w_.Text9->text(), w_.Text2->text()})
+        name = name.isEmpty() ? part : name + u' ' + part;
+    report(cases_->currentId(), name, w_.grdCases->columnText(1));
+}
+
+void ClientMaintTabs::openEntry(core::ChildGrid& grid, const core::DetailWindowRef& window, bool addMode)
+{
+    grid.open(window, addMode, core::OpenRequest().with(core::Parent::ClientID, w_.clientIdFromBox()), &saveClientAgain_);
+}
+
+void ClientMaintTabs::AddHistoryEntry() { openEntry(*history_, core::windowRef<frmClientCriminalMaint>(), true); }
+
+void ClientMaintTabs::OpenHistoryEntry() { openEntry(*history_, core::windowRef<frmClientCriminalMaint>(), false); }
+
+void ClientMaintTabs::RemoveHistoryEntry()
+{
+    history_->remove(historyRemoval());
+    (w_.cmdHistory[2]->isEnabled() ? w_.cmdHistory[2] : w_.cmdHistory[0])->setFocus();
+}
+
+void ClientMaintTabs::AddSkillEntry() { openEntry(*skills_, core::windowRef<frmClientSkillMaint>(), true); }
+
+void ClientMaintTabs::OpenSkillEntry() { openEntry(*skills_, core::windowRef<frmClientSkillMaint>(), false); }
+
+void ClientMaintTabs::RemoveSkillEntry()
+{
+    core::RemoveClientSkillEntry(*w_.grdSkills, w_.adoSkills, true, skills_->savedRow());
+    RefreshSkills();
+}
+
+} // namespace clients

@@ -1,0 +1,64 @@
+#pragma once
+// The client window's four sub-record tabs (disqualifications, cases,
+// criminal history, skills), each a core::ChildGrid: the grid read with the
+// client's ID, its buttons and keys, and the entries opened, added and
+// removed from it. An entry window of the client's own saves the client
+// first and lets the entry window take up its rows.
+#include "core/ChildGrid.h"
+
+#include <memory>
+
+namespace clients {
+
+class frmClientMaint;
+
+class ClientMaintTabs {
+public:
+    explicit ClientMaintTabs(frmClientMaint& window);
+    ~ClientMaintTabs();
+
+    // Reads the grid of the page shown.
+    void RefreshCurrentTab();
+    void RefreshDisqualifications();
+    void RefreshCases();
+    void RefreshCriminalHistory();
+    // Hides the skills page while there are no skills.
+    void RefreshSkills();
+
+    void NewDisqualificationEntry();
+    void OpenDisqualificationEntry();
+    void RemoveDisqualification();
+    void RebuildDisqualifications();
+    void AddCase();
+    void OpenCaseEntry();
+    void RemoveCase();
+    void PrintCase();
+    void AddHistoryEntry();
+    void OpenHistoryEntry();
+    void RemoveHistoryEntry();
+    void AddSkillEntry();
+    void OpenSkillEntry();
+    void RemoveSkillEntry();
+
+    // A disqualification was entered or removed: the client's
+    // disqualifications are rebuilt when the window ends its edit.
+    bool disqualificationsEdited() const { return disqualificationsEdited_; }
+    void setDisqualificationsEdited(bool edited) { disqualificationsEdited_ = edited; }
+
+private:
+    void connectGrid(core::ChildGrid& grid, std::function<void()> open, std::function<void()> add,
+                     std::function<void()> remove, bool doubleClickOpens);
+    // The client's own entry windows: the client is saved first.
+    void openEntry(core::ChildGrid& grid, const core::DetailWindowRef& window, bool addMode);
+    bool haveCaseTables();
+
+    frmClientMaint& w_;
+    core::ChildGrid* blacklist_;
+    core::ChildGrid* cases_;
+    core::ChildGrid* history_;
+    core::ChildGrid* skills_;
+    core::ChildGrid::ParentSteps saveClient_, saveClientAgain_;
+    bool disqualificationsEdited_ = false;
+};
+
+} // namespace clients
