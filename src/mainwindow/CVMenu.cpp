@@ -13,7 +13,6 @@
 #include "mainwindow/ProcessingStats.h"
 #include "mainwindow/WaitingListModel.h"
 #include "platform/base/Paths.h"
-#include "platform/db/Error.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmMessage.h"
@@ -42,18 +41,6 @@ constexpr int kDesignHeightTwips = 5400;
 // code only.
 constexpr int kColumnTwips[WaitingListModel::kColumns] = {1, 1680, 1980, 1980, 1980, 1980, 1, 1470};
 constexpr int kRefreshMs = 5000;
-
-// Reads an option of the settings record; a failure of its query leaves the
-// fallback (nothing escapes a window event).
-template <class F, class T>
-T readOption(F read, T fallback)
-{
-    try {
-        return read();
-    } catch (const db::DbError&) {
-        return fallback;
-    }
-}
 
 } // namespace
 
@@ -180,7 +167,7 @@ void CVMenu::applyLoadRules()
     if (!s.IsAdministrator) {
         for (const char* c : {"CV_LockQueue", "CV_ApplicationSetup", "CV_Photo_Usage"})
             menuItem(QString::fromLatin1(c))->setVisible(false);
-    } else if (readOption(core::GetUseWaitingList, false) && readOption(core::GetTrackProcessingStats, false)) {
+    } else if (core::SettingOr(false, core::GetUseWaitingList) && core::SettingOr(false, core::GetTrackProcessingStats)) {
         PurgeProcessingStats();
     }
     if (!s.IsAccess) {
@@ -220,11 +207,11 @@ void CVMenu::applyActivationRules()
         a->setEnabled(a->isEnabled() && rule);
     };
     enableIf("CV_Case_Document_Types", !core::session().WordVersion.isEmpty());
-    enableIf("CV_Types_Of_Ethnicities", readOption(core::GetTrackEthnicity, false));
+    enableIf("CV_Types_Of_Ethnicities", core::SettingOr(false, core::GetTrackEthnicity));
     enableIf("CV_WaitingListPurposes", grdWaitingList->isVisibleTo(this));
 
-    const QString agency = readOption(core::GetAgencyMenuTerm, QStringLiteral("&Agency"));
-    const QString agencies = readOption(core::GetAgenciesMenuTerm, QStringLiteral("&Agencies"));
+    const QString agency = core::SettingOr(QStringLiteral("&Agency"), core::GetAgencyMenuTerm);
+    const QString agencies = core::SettingOr(QStringLiteral("&Agencies"), core::GetAgenciesMenuTerm);
     menuItem(QStringLiteral("CV_AgencyReports"))->setText(agency + QStringLiteral(" Reports"));
     for (const char* c : {"CVAgencies", "CV_CombineAgencies", "CV_ExportAgencies"})
         menuItem(QString::fromLatin1(c))->setText(agencies);
@@ -232,7 +219,7 @@ void CVMenu::applyActivationRules()
 
 void CVMenu::InitializeMainWindow()
 {
-    if (!readOption(core::GetUseWaitingList, false)) {
+    if (!core::SettingOr(false, core::GetUseWaitingList)) {
         QPalette black;
         black.setColor(QPalette::Window, Qt::black);
         setPalette(black);
