@@ -121,7 +121,9 @@ bool DetailWindowBase::saveRecord()
     const QString user = session().CurrentUserName;
     try {
         fields_.write();
-        if (request_.addMode) {
+        if (stamps_[0].isEmpty()) {
+            // a table without stamps
+        } else if (request_.addMode) {
             (*rs)[stamps_[0]] = user;
             (*rs)[stamps_[1]] = db::Value(now);
             if (clearUpdatedOnAdd_) {

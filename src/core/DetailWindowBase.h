@@ -46,7 +46,8 @@ class CancelPressWatch;
 class DetailWindowBase : public ui::Form {
     Q_OBJECT
 public:
-    // Created by, date created, updated by, last updated.
+    // Created by, date created, updated by, last updated; none ({}) for a
+    // table without them.
     using StampColumns = std::array<QStringView, 4>;
 
     ~DetailWindowBase() override;

@@ -1,9 +1,9 @@
 #include "mainwindow/frmWaitingListMaint.h"
 
 #include "core/Connections.h"
+#include "core/FocusEvents.h"
 #include "core/GeneralDate.h"
 #include "core/LayoutHelpers.h"
-#include "core/RowWrites.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "core/TextBoxTools.h"
@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -64,12 +63,13 @@ int leadingNumber(const QString& text)
 } // namespace
 
 frmWaitingListMaint::frmWaitingListMaint()
-    : ui::Form(QStringLiteral("frmWaitingListMaint"))
+    : core::DetailWindowBase(QStringLiteral("frmWaitingListMaint"), QStringLiteral("Waiting_List"), {})
 {
     setWindowTitle(QStringLiteral("Waiting List Detail"));
     buildControls();
-    // Load: no close button; the remembered size; the work area's corner
-    setCloseButtonDisabled(true);
+    connectChecks();
+    setUpRecord(QStringLiteral("SELECT * FROM Waiting_List WHERE ID = -1"));
+    // Load: the remembered size; the work area's corner
     adjustSize();
     loadedSize_ = size();
     setMinimumSize(loadedSize_);
@@ -93,7 +93,6 @@ void frmWaitingListMaint::buildControls()
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setProperty(core::kDataBoundProperty, true);
-        box->installEventFilter(this);
         return box;
     };
     Text3 = line("Text3", 0);
@@ -108,7 +107,6 @@ void frmWaitingListMaint::buildControls()
     dcWaitingFor = combo("dcWaitingFor");
     Text2 = line("Text2", 30);
     Text2->setReadOnly(true);
-    Text2->installEventFilter(this);
 
     cmdClearWaitingFor = new QPushButton(QStringLiteral("X"), this);
     cmdClearWaitingFor->setObjectName(QStringLiteral("cmdClearWaitingFor"));
@@ -116,11 +114,10 @@ void frmWaitingListMaint::buildControls()
     OKButton->setObjectName(QStringLiteral("OKButton"));
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->installEventFilter(this);
     cmdProcess = new QPushButton(QStringLiteral("&Process"), this);
     cmdProcess->setObjectName(QStringLiteral("cmdProcess"));
     setDefaultButton(OKButton);
-    setCancelButton(CancelButton);
+    setOkCancel(OKButton, CancelButton);
 
     auto* fields = new QGridLayout;
     int row = 0;
@@ -178,56 +175,34 @@ void frmWaitingListMaint::buildControls()
     connect(Text1, &QLineEdit::textChanged, this, [this] { core::ProperCaseText(Text1); });
     connect(Text5, &QLineEdit::textChanged, this, [this] { core::ProperCaseText(Text5); });
     connect(cmdClearWaitingFor, &QPushButton::clicked, this, [this] { cmdClearWaitingFor_Click(); });
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
     connect(cmdProcess, &QPushButton::clicked, this, [this] { cmdProcess_Click(); });
 }
 
 void frmWaitingListMaint::resizeEvent(QResizeEvent* event)
 {
-    ui::Form::resizeEvent(event);
+    core::DetailWindowBase::resizeEvent(event);
     if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         core::MoveToWorkAreaBottomRight(this);
 }
 
-void frmWaitingListMaint::onActivate() { Form_Activate(); }
-
-void frmWaitingListMaint::Form_Activate()
+void frmWaitingListMaint::connectChecks()
 {
-    if (!loaded_)
-        LoadRecord();
-}
-
-bool frmWaitingListMaint::createEntry()
-{
-    const core::Session& s = core::session();
-    ui::WaitCursor hourglass;
-    db::Connection connection;
-    if (!core::OpenConnection(connection, core::session().MainConnectionString))
-        return false;
-    try {
-        connection.BeginTrans();
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT * FROM Waiting_List WHERE ID = -1"), connection, db::CursorType::Keyset,
-                db::LockType::Pessimistic);
-        if (core::AdoAutoAddRS(rs)) {
-            rs[u"Check_In_Time"] = db::Value(toTheSecond(platform::clock().now()));
-            rs[u"Client_ID"] = db::Value(0);
-            rs[u"Last_Name"] = db::Value(QString());
-            rs[u"First_Name"] = db::Value(QString());
-            rs[u"Waiting_For"] = db::Value();
-            rs[u"Purpose"] = db::Value();
-            if (core::UpdateRecord(rs, false, s.IsAccess, false))
-                dataId_ = rs[u"ID"].toInt();
-        }
-        core::CloseRecordset(rs);
-        connection.CommitTrans();
-        core::RefreshJetCache(connection, s.IsAccess);
-    } catch (const db::DbError& e) {
-        ShowUnexpectedError(e);
-    }
-    core::CloseConnection(connection);
-    return true;
+    // leaving a list checks it, unless towards Cancel
+    auto leaving = [this](QComboBox* box) {
+        core::OnLostFocus(box, [this, box] {
+            if (!editable() || cancelPressed() || QApplication::focusWidget() == CancelButton)
+                return;
+            if (box == dcPurpose)
+                CheckPurpose();
+            else if (CheckWaitingFor())
+                SetClearButton();
+        });
+    };
+    leaving(dcPurpose);
+    leaving(dcWaitingFor);
+    // Enter in the check-in time presses no button
+    core::OnFocusIn(Text2, [this] { setDefaultButton(nullptr); });
+    core::OnLostFocus(Text2, [this] { setDefaultButton(OKButton); });
 }
 
 void frmWaitingListMaint::fillLists()
@@ -254,77 +229,62 @@ void frmWaitingListMaint::fillLists()
     }
 }
 
-bool frmWaitingListMaint::OpenEntryAndLists()
-{
-    ui::WaitCursor hourglass;
-    if (!core::OpenConnection(connection_, core::session().MainConnectionString))
-        return false;
-    entry_.Open(QStringLiteral("SELECT * FROM Waiting_List WHERE ID = ?"), connection_, db::CursorType::Keyset,
-                db::LockType::Pessimistic, {db::Value(dataId_)});
-    fillLists();
-    return true;
-}
-
-void frmWaitingListMaint::showEntry()
+void frmWaitingListMaint::showEntry(const db::Recordset& rs)
 {
     auto show = [this](QLineEdit* box, const QString& text) {
         box->setText(text);
         shown_.insert(box, box->text());
     };
-    show(Text3, QString::number(entry_[u"ID"].toLong()));
-    show(Text1, entry_[u"Last_Name"].toString());
-    show(Text5, entry_[u"First_Name"].toString());
-    show(Text4, entry_[u"Client_ID"].isNull() ? QString() : QString::number(entry_[u"Client_ID"].toLong()));
-    show(Text7, entry_[u"Middle_Name"].toString());
-    show(Text6, entry_[u"Extra_Info"].toString());
-    show(Text2, core::GeneralDateText(entry_[u"Check_In_Time"].toDateTime()));
+    show(Text3, QString::number(rs.value(u"ID").toLong()));
+    show(Text1, rs.value(u"Last_Name").toString());
+    show(Text5, rs.value(u"First_Name").toString());
+    show(Text4, rs.value(u"Client_ID").isNull() ? QString() : QString::number(rs.value(u"Client_ID").toLong()));
+    show(Text7, rs.value(u"Middle_Name").toString());
+    show(Text6, rs.value(u"Extra_Info").toString());
+    show(Text2, core::GeneralDateText(rs.value(u"Check_In_Time").toDateTime()));
+    setSelectedValue(dcPurpose, rs.value(u"Purpose").toString());
+    setSelectedValue(dcWaitingFor, rs.value(u"Waiting_For").toString());
 }
 
 void frmWaitingListMaint::LoadRecord()
 {
-    loaded_ = true;
-    if (addMode_ && !createEntry()) {
-        unload();
-        return;
-    }
     try {
-        if (!OpenEntryAndLists()) {
-            unload();
-            return;
-        }
-        if (entry_.Eof()) {
-            ui::MsgBox(QStringLiteral("Unable to retrieve record #") + QString::number(dataId_),
-                       ui::vbOKOnly | ui::vbCritical);
-            unload();
-            return;
-        }
-        showEntry();
-        const int claim = core::CanEditRecord(entry_[u"Last_Name"], true, &connection_);
-        if (claim == core::ClaimFailed) {
-            unload();
-            return;
-        }
-        if (claim == core::ClaimBusyElsewhere) {
-            // read-only: no OK, and no Process (its save would write the row
-            // that another workstation edits)
-            readOnly_ = true;
-            OKButton->hide();
-            cmdProcess->setEnabled(false);
-            core::DisableInputControls(this);
-        }
+        const bool opened = openEntry([](db::Recordset& rs) {
+            rs[u"Check_In_Time"] = db::Value(toTheSecond(platform::clock().now()));
+            rs[u"Client_ID"] = db::Value(0);
+            rs[u"Last_Name"] = db::Value(QString());
+            rs[u"First_Name"] = db::Value(QString());
+            rs[u"Waiting_For"] = db::Value();
+            rs[u"Purpose"] = db::Value();
+        });
+        if (!opened)
+            return; // the window has unloaded
         ui::WaitCursor hourglass;
-        setWindowTitle(addMode_ ? QStringLiteral("New Waiting List Entry") : QStringLiteral("Waiting List Entry"));
-        setSelectedValue(dcPurpose, entry_[u"Purpose"].toString());
-        setSelectedValue(dcWaitingFor, entry_[u"Waiting_For"].toString());
+        setWindowTitle(AddMode() ? QStringLiteral("New Waiting List Entry") : QStringLiteral("Waiting List Entry"));
+        showEntry(*edit_.recordset());
         SetClearButton();
-        if (!readOnly_) {
-            connection_.BeginTrans();
-            inSession_ = true;
-        }
     } catch (const db::DbError& e) {
         ShowUnexpectedError(e);
         unload();
     }
+}
+
+bool frmWaitingListMaint::OpenRecord()
+{
+    ui::WaitCursor hourglass;
+    fillLists();
+    const auto access = edit_.openClaimOnly(DataID(), QStringLiteral("SELECT * FROM Waiting_List WHERE ID = ?"),
+                                            QStringLiteral("Last_Name"));
+    if (access == core::DetailWindowSession::Access::Missing)
+        ui::MsgBox(QStringLiteral("Unable to retrieve record #") + QString::number(DataID()), ui::vbOKOnly | ui::vbCritical);
+    return useAccess(access);
+}
+
+void frmWaitingListMaint::MakeReadOnly()
+{
+    // no Process either: its save would write the row another workstation edits
+    core::DetailWindowBase::MakeReadOnly();
+    cmdProcess->setEnabled(false);
 }
 
 bool frmWaitingListMaint::CheckPurpose()
@@ -357,82 +317,25 @@ void frmWaitingListMaint::cmdClearWaitingFor_Click()
     cmdClearWaitingFor->setEnabled(false);
 }
 
-bool frmWaitingListMaint::SaveRecord()
+void frmWaitingListMaint::writeUnbound(db::Recordset& rs)
 {
-    const core::Session& s = core::session();
-    try {
-        entry_[u"Purpose"] = db::Value(selectedValue(dcPurpose));
-        entry_[u"Waiting_For"] = db::Value(selectedValue(dcWaitingFor));
-        // the text boxes write what the user changed
-        auto put = [this](QLineEdit* box, const char16_t* field, bool number) {
-            if (shown_.value(box) == box->text())
-                return;
-            const QString text = box->text().trimmed();
-            if (number)
-                entry_[field] = text.isEmpty() ? db::Value() : db::Value(text.toInt());
-            else
-                entry_[field] = db::Value(box->text());
-        };
-        put(Text1, u"Last_Name", false);
-        put(Text5, u"First_Name", false);
-        put(Text4, u"Client_ID", true);
-        put(Text7, u"Middle_Name", false);
-        put(Text6, u"Extra_Info", false);
-        // a failed write keeps the window open with what was typed
-        if (!core::UpdateRecord(entry_, false, s.IsAccess, false))
-            return false;
-        endWindowSession(true);
-        return true;
-    } catch (const db::DbError& e) {
-        ShowUnexpectedError(e);
-        return false;
-    }
-}
-
-void frmWaitingListMaint::endWindowSession(bool commit)
-{
-    const core::Session& s = core::session();
-    if (inSession_) {
-        inSession_ = false;
-        try {
-            if (commit)
-                connection_.CommitTrans();
-            else
-                connection_.RollbackTrans();
-        } catch (const db::DbError& e) {
-            ShowUnexpectedError(e);
-        }
-    }
-    if (connection_.IsOpen())
-        core::RefreshJetCache(connection_, s.IsAccess);
-    core::CloseConnection(connection_);
-}
-
-void frmWaitingListMaint::OKButton_Click()
-{
-    if (IsValid() && SaveRecord())
-        unload();
-}
-
-void frmWaitingListMaint::CancelButton_Click()
-{
-    cancelling_ = true;
-    if (addMode_ && !readOnly_) {
-        try {
-            if (entry_.IsOpen() && !entry_.Eof()) {
-                core::CancelRecordUpdate(entry_);
-                core::DeleteRecord(entry_, false, core::session().IsAccess);
-            }
-        } catch (const db::DbError& e) {
-            ShowUnexpectedError(e);
-        }
-        endWindowSession(true);
-    } else if (!readOnly_) {
-        if (entry_.IsOpen())
-            core::CancelRecordUpdate(entry_);
-        endWindowSession(false);
-    }
-    unload();
+    rs[u"Purpose"] = db::Value(selectedValue(dcPurpose));
+    rs[u"Waiting_For"] = db::Value(selectedValue(dcWaitingFor));
+    // the text boxes write what the user changed
+    auto put = [this, &rs](QLineEdit* box, const char16_t* field, bool number) {
+        if (shown_.value(box) == box->text())
+            return;
+        const QString text = box->text().trimmed();
+        if (number)
+            rs[field] = text.isEmpty() ? db::Value() : db::Value(text.toInt());
+        else
+            rs[field] = db::Value(box->text());
+    };
+    put(Text1, u"Last_Name", false);
+    put(Text5, u"First_Name", false);
+    put(Text4, u"Client_ID", true);
+    put(Text7, u"Middle_Name", false);
+    put(Text6, u"Extra_Info", false);
 }
 
 void frmWaitingListMaint::cmdProcess_Click()
@@ -445,7 +348,7 @@ void frmWaitingListMaint::cmdProcess_Click()
             return;
         }
     }
-    if (readOnly_ || !IsValid())
+    if (!editable() || !IsValid())
         return;
     Processed p;
     p.id = leadingNumber(Text3->text());
@@ -455,7 +358,7 @@ void frmWaitingListMaint::cmdProcess_Click()
     p.middleName = Text7->text();
     ProcessedEntry stats;
     stats.clientId = p.clientId;
-    stats.checkIn = entry_[u"Check_In_Time"].toDateTime();
+    stats.checkIn = edit_.recordset()->value(u"Check_In_Time").toDateTime();
     stats.purpose = dcPurpose->currentText();
     stats.extraInfo = Text6->text();
     if (!SaveRecord())
@@ -468,8 +371,7 @@ void frmWaitingListMaint::cmdProcess_Click()
     }
     if (track)
         AddProcessingStatsRow(stats);
-    processedEntry_ = p;
-    processed_ = true;
+    processed_ = p;
     unload();
 }
 
@@ -478,68 +380,30 @@ void frmWaitingListMaint::removeProcessedEntry()
     db::Connection connection;
     if (!core::OpenConnection(connection, core::session().MainConnectionString))
         return;
-    core::ExecuteSQL(connection, QStringLiteral("DELETE FROM Waiting_List WHERE ID = ?"),
-                     {db::Value(processedEntry_.id)});
+    core::ExecuteSQL(connection, QStringLiteral("DELETE FROM Waiting_List WHERE ID = ?"), {db::Value(processed_->id)});
     core::CloseConnection(connection);
 }
 
 void frmWaitingListMaint::onUnload()
 {
-    if (processed_) {
-        removeProcessedEntry();
-        ClientWindowRequest request;
-        if (processedEntry_.clientId != 0) {
-            request.addMode = false;
-            request.dataId = processedEntry_.clientId;
-        } else {
-            request.addMode = true;
-            request.dataId = 0;
-            request.lastName = processedEntry_.lastName;
-            request.firstName = processedEntry_.firstName;
-            request.middleName = processedEntry_.middleName;
-        }
-        if (const ClientWindowOpener open = menuTargets().clientWindowOpener())
-            open(request);
-    }
     // closed any other way (the session ending): the edit is dropped
-    if (inSession_) {
-        if (entry_.IsOpen())
-            core::CancelRecordUpdate(entry_);
-        endWindowSession(false);
+    core::DetailWindowBase::onUnload();
+    if (!processed_)
+        return;
+    removeProcessedEntry();
+    ClientWindowRequest request;
+    if (processed_->clientId != 0) {
+        request.addMode = false;
+        request.dataId = processed_->clientId;
+    } else {
+        request.addMode = true;
+        request.dataId = 0;
+        request.lastName = processed_->lastName;
+        request.firstName = processed_->firstName;
+        request.middleName = processed_->middleName;
     }
-    core::CloseRecordset(entry_);
-    core::CloseConnection(connection_);
-}
-
-bool frmWaitingListMaint::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == CancelButton) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
-            cancelling_ = true;
-        return false;
-    }
-    if (watched == Text2) {
-        if (event->type() == QEvent::FocusIn)
-            setDefaultButton(nullptr);
-        else if (event->type() == QEvent::FocusOut)
-            setDefaultButton(OKButton);
-        return false;
-    }
-    if ((watched == dcPurpose || watched == dcWaitingFor) && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            return false;
-        // leaving towards Cancel is cancelling
-        if (QApplication::focusWidget() == CancelButton)
-            cancelling_ = true;
-        if (cancelling_ || !loaded_)
-            return false;
-        if (watched == dcPurpose)
-            CheckPurpose();
-        else if (CheckWaitingFor())
-            SetClearButton();
-    }
-    return false;
+    if (const ClientWindowOpener open = menuTargets().clientWindowOpener())
+        open(request);
 }
 
 } // namespace mainwindow

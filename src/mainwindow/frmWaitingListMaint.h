@@ -4,47 +4,32 @@
 // at once, so every workstation lists it; the entry is claimed while the
 // window edits it. Process saves it, records the processing statistics,
 // removes it from the list and opens the client window.
-#include "core/OpenRequest.h"
-#include "platform/db/Recordset.h"
-#include "platform/ui/Form.h"
+#include "core/DetailWindowBase.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QSize>
 
+#include <optional>
+
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace mainwindow {
 
-class frmWaitingListMaint : public ui::Form {
+// On core::DetailWindowBase: the entry is opened with its claim only (no
+// record lock), and the text boxes write what the user changed.
+class frmWaitingListMaint : public core::DetailWindowBase {
     Q_OBJECT
 public:
     frmWaitingListMaint();
     ~frmWaitingListMaint() override;
 
-    // What the window is opened on; read at the first activation.
-    void setOpenRequest(const core::OpenRequest& request)
-    {
-        addMode_ = request.addMode;
-        dataId_ = request.dataId;
-    }
-    bool AddMode() const { return addMode_; }
-    int DataID() const { return dataId_; }
-
-    // The first activation loads the entry (later ones change nothing).
-    void Form_Activate();
-
-    // The buttons' commands.
-    void OKButton_Click();
-    void CancelButton_Click();
     void cmdProcess_Click();
     void cmdClearWaitingFor_Click();
 
     // True when the entry is shown read-only (claimed elsewhere).
-    bool readOnly() const { return readOnly_; }
+    bool readOnly() const { return edit_.recordset() && !edit_.editable(); }
 
     QLineEdit* Text1 = nullptr; // Last Name
     QLineEdit* Text2 = nullptr; // Check-In Time
@@ -61,38 +46,25 @@ public:
     QPushButton* cmdProcess = nullptr;
 
 protected:
-    void onActivate() override;
+    void LoadRecord() override;
+    bool OpenRecord() override;
+    bool IsValid() override;
+    void writeUnbound(db::Recordset& rs) override;
+    void MakeReadOnly() override;
     void onUnload() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
-    void LoadRecord();
-    bool createEntry();
-    bool OpenEntryAndLists();
-    void showEntry();
+    void connectChecks();
     void fillLists();
-    bool IsValid();
+    void showEntry(const db::Recordset& rs);
     bool CheckPurpose();
     bool CheckWaitingFor();
     void SetClearButton();
-    bool SaveRecord();
-    void endWindowSession(bool commit);
     void removeProcessedEntry();
 
-    bool addMode_ = false;
-    int dataId_ = 0;
-    bool loaded_ = false;
-    bool readOnly_ = false;
-    bool cancelling_ = false;
-    bool processed_ = false;
-    bool inSession_ = false;
     QSize loadedSize_;
-
-    // the window's record (adoData1) on the window's connection
-    db::Connection connection_;
-    db::Recordset entry_;
     // what the text boxes showed when the entry was loaded
     QHash<QLineEdit*, QString> shown_;
 
@@ -101,7 +73,8 @@ private:
         int id = 0;
         int clientId = 0;
         QString lastName, firstName, middleName;
-    } processedEntry_;
+    };
+    std::optional<Processed> processed_;
 };
 
 } // namespace mainwindow

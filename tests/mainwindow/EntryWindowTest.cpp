@@ -136,6 +136,7 @@ TEST_P(EntryWindow, AFailedSaveKeepsTheWindowOpenWithWhatWasTyped)
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "** Update Failed **");
+        boxes.answer(ui::vbOK, "Nothing was saved.");
         f.OKButton->click();
     }
     ASSERT_TRUE(loaded());
