@@ -31,6 +31,17 @@ void endProgram() { QCoreApplication::exit(0); }
 
 void setMessageWindowHooks(MessageWindowHooks hooks) { state().messageWindow = std::move(hooks); }
 
+void ShowMessageStatus(const QString& caption, const QString& message)
+{
+    const MessageWindowHooks& hooks = state().messageWindow;
+    if (caption.isEmpty() && message.isEmpty()) {
+        if (hooks.unload)
+            hooks.unload();
+    } else if (hooks.show) {
+        hooks.show(caption, message);
+    }
+}
+
 void InstallWindowHooks()
 {
     ui::setClosingHook([](ui::Form& f) { FormClosed(f); });

@@ -36,6 +36,9 @@ struct MessageWindowHooks {
     std::function<void()> unload;
 };
 void setMessageWindowHooks(MessageWindowHooks hooks);
+// The message window as the progress of a long operation: shown with the
+// caption and message, unloaded when both are empty (nothing without hooks).
+void ShowMessageStatus(const QString& caption, const QString& message);
 
 // Registers FormClosed as the closing hook of every window, and the end of
 // the program's event loop for when the last window has gone.

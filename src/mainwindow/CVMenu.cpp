@@ -5,6 +5,7 @@
 #include "core/SettingsReaders.h"
 #include "core/SystemMetrics.h"
 #include "core/Twips.h"
+#include "core/WindowClosing.h"
 #include "mainwindow/Compaction.h"
 #include "mainwindow/Help.h"
 #include "mainwindow/MenuCommands.h"
@@ -15,7 +16,6 @@
 #include "platform/base/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmMessage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -273,7 +273,7 @@ void CVMenu::runItem(const MenuItem& item)
     case MenuAction::HelpContents: ShowHelpContents(); break;
     case MenuAction::HelpIndex: ShowHelpIndex(); break;
     case MenuAction::WhatsNew: ShowHelpTopic(730); break;
-    case MenuAction::Compact: CompactMainDatabase(startup::ShowStatus); break;
+    case MenuAction::Compact: CompactMainDatabase(core::ShowMessageStatus); break;
     case MenuAction::ListCurrentUsers: ListCurrentUsers(); break;
     case MenuAction::Submenu:
     case MenuAction::Separator: break;

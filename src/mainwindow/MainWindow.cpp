@@ -1,7 +1,6 @@
 #include "mainwindow/MainWindow.h"
 
 #include "clients/ClientHooks.h"
-#include "mainwindow/BuiltInTargets.h"
 #include "mainwindow/CVMenu.h"
 #include "mainwindow/SessionEnd.h"
 #include "mainwindow/frmWaitingListMaint.h"
@@ -13,7 +12,6 @@ namespace mainwindow {
 
 void ShowMainWindow()
 {
-    registerBuiltInTargets();
     InstallSessionEndHandlers();
     ui::bringToFront(ui::form<CVMenu>());
 }

@@ -9,6 +9,7 @@
 #include "mainwindow/MenuTree.h"
 #include "mainwindow/SessionEnd.h"
 #include "platform/ui/FormRegistry.h"
+#include "reports/ReportWindows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -21,6 +22,7 @@ class MainMenu : public mwtest::MainWindowTest {
 protected:
     CVMenu& openMenu()
     {
+        reports::RegisterReportWindows(); // as the program's main() does
         mainwindow::ShowMainWindow();
         CVMenu& m = ui::form<CVMenu>();
         m.Form_Activate();

@@ -5,7 +5,6 @@
 // letter waits.
 #include "OfficeFixture.h"
 
-#include "mainwindow/BuiltInTargets.h"
 #include "mainwindow/MenuCommands.h"
 #include "mainwindow/ReportRequests.h"
 #include "platform/report/Document.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "reports/AgencyHoursReport.h"
 #include "reports/AgencyReports.h"
+#include "reports/ReportWindows.h"
 #include "reports/WorkScheduleLetter.h"
 #include "reports/frmCrystalXI.h"
 #include "support/QtPrinters.h"
@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         OfficeTest::SetUp();
-        mainwindow::registerBuiltInTargets();
+        reports::RegisterReportWindows();
     }
     void TearDown() override
     {
@@ -49,7 +49,7 @@ protected:
     }
     static ReportRequest fromMenu(const QString& id, const QDate& date = QDate())
     {
-        return mainwindow::ReportWindowRequest(mainwindow::menuReportRequest(id, date));
+        return reports::ReportWindowRequest(mainwindow::menuReportRequest(id, date));
     }
     // The texts in the order printed, of those given.
     static QStringList order(const QStringList& printed, const QStringList& wanted)

@@ -6,6 +6,7 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
 #include "platform/ui/FormRegistry.h"
+#include "reports/ReportWindows.h"
 #include "startup/DataLocation.h"
 #include "startup/MainWindowHook.h"
 #include "startup/SingleInstance.h"
@@ -38,6 +39,7 @@ void connectLayers()
     core::registerMenuTarget(QStringLiteral("frmCheckDataStructure"), &showWindow<startup::frmCheckDataStructure>);
     clients::RegisterClientWindows();
     mainwindow::RegisterMainWindowWindows();
+    reports::RegisterReportWindows();
 }
 
 } // namespace
