@@ -66,7 +66,8 @@ using benchsupport::timed;
 
 std::unique_ptr<report::Report> openListing(const QString& cs, const QString& selection)
 {
-    auto r = std::make_unique<report::Report>(report::loadDefinition(QStringLiteral(CORVANE_BENCH_REPORT_DIR "/cases-listing.rpt")));
+    auto r = std::make_unique<report::Report>(
+        report::loadDefinition(QStringLiteral(CORVANE_BENCH_REPORT_DIR "/cases-listing.rpt"), schema::currentMainTable));
     r->SetDataSource(cs);
     r->SetSelectionFormula(selection);
     return r;

@@ -3,13 +3,14 @@
 #include "platform/base/Paths.h"
 #include "platform/report/Report.h"
 #include "reports/SortStuff.h"
+#include "schema/Schema.h"
 
 namespace reports {
 
 std::unique_ptr<report::Report> OpenRequestedReport(const ReportRequest& request, const TitleLines& titleLines,
                                                     bool summaryOnly)
 {
-    auto rpt = report::Report::Open(platform::findFileNoCase(request.ReportSource));
+    auto rpt = report::Report::Open(platform::findFileNoCase(request.ReportSource), schema::currentMainTable);
     rpt->SetDataSource(request.ConnectionString);
     if (summaryOnly)
         for (int a = 0; a < rpt->AreaCount(); ++a)

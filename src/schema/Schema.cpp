@@ -44,6 +44,14 @@ db::TableDef tableAt(const TableSpec& table, Version v)
     return def;
 }
 
+std::optional<db::TableDef> currentMainTable(const QString& name)
+{
+    const TableSpec* spec = findTable(Database::Main, name);
+    if (!spec)
+        return std::nullopt;
+    return tableAt(*spec, Current);
+}
+
 QList<db::TableDef> databaseAt(Database db, Version v)
 {
     QList<db::TableDef> result;

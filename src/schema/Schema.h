@@ -15,6 +15,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace schema {
 
 // Every table of a database, in creation order.
@@ -27,6 +29,9 @@ const TableSpec* findTable(Database db, QStringView name);
 db::TableDef tableAt(const TableSpec& table, Version v);
 // The tables that exist at version v, each in its shape then.
 QList<db::TableDef> databaseAt(Database db, Version v);
+// A table of the main database by name, without regard to case, in its
+// present shape; nothing when there is none (the report files' tables).
+std::optional<db::TableDef> currentMainTable(const QString& name);
 
 // The logical index names a current (2.23) table has, sorted by code point
 // ("By Case Type" ... "By_Registration_Date", "Cases_By_Class_ID", ...,

@@ -1,10 +1,11 @@
 // The request's sort list applied to a report: directions, table names with
 // blanks or "_", the file's own sort fields, and items the report lacks.
+#include "reports/SortStuff.h"
 #include "platform/report/DefinitionFile.h"
 #include "platform/report/Report.h"
-#include "reports/SortStuff.h"
-#include "support/QtPrinters.h"
 #include "platform/ui/MsgBox.h"
+#include "schema/Schema.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
 
 #include <gmock/gmock.h>
@@ -13,12 +14,13 @@ namespace {
 
 std::unique_ptr<report::Report> workSchedules()
 {
-    return std::make_unique<report::Report>(report::parseDefinition(QStringLiteral(
-        "table [Work Schedules]\n"
-        "table [Agencies] join on {Work_Schedules.Agency ID} = {Agencies.ID}\n"
-        "table [Clients] left join on {Work_Schedules.Client ID} = {Clients.ID}\n"
-        "formula RptTitle1 = ''\nformula RptTitle2 = ''\nformula RptTitle3 = ''\nformula RptTitle4 = ''\n"
-        "sort {Clients.Last Name}\n"), QStringLiteral("test.rpt")));
+    return std::make_unique<report::Report>(report::parseDefinition(
+        QStringLiteral("table [Work Schedules]\n"
+                       "table [Agencies] join on {Work_Schedules.Agency ID} = {Agencies.ID}\n"
+                       "table [Clients] left join on {Work_Schedules.Client ID} = {Clients.ID}\n"
+                       "formula RptTitle1 = ''\nformula RptTitle2 = ''\nformula RptTitle3 = ''\nformula RptTitle4 = ''\n"
+                       "sort {Clients.Last Name}\n"),
+        QStringLiteral("test.rpt"), schema::currentMainTable));
 }
 
 // The sort fields as "Table.Field ASC|DESC".

@@ -3,7 +3,6 @@
 #include "platform/report/Binding.h"
 #include "platform/report/Formats.h"
 #include "platform/report/ReportError.h"
-#include "schema/Schema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -165,7 +164,7 @@ void splitAtColon(const QString& rest, QString& attrs, QString& formula, int& fo
 
 class DefinitionReader {
 public:
-    DefinitionReader(Definition& def) : def_(def) {}
+    DefinitionReader(Definition& def, const TableLookup& tables) : def_(def), tables_(tables) { }
 
     void read(const QString& text)
     {
@@ -290,17 +289,16 @@ private:
             fail(s.line, QStringLiteral("A table is written [Name], optionally followed by \"as Name\" and "
                                         "\"join on\" or \"left join on\" with its join fields."));
         const QString dbName = m.captured(1).trimmed();
-        const schema::TableSpec* spec = schema::findTable(schema::Database::Main, dbName);
-        if (!spec)
+        const std::optional<db::TableDef> shape = tables_ ? tables_(dbName) : std::nullopt;
+        if (!shape)
             fail(s.line, QStringLiteral("The table [%1] is not a table of the database.").arg(dbName));
         TableRef t;
         t.line = s.line;
-        t.dbTable = spec->name;
-        t.name = m.captured(2).isEmpty() ? formulaTableName(spec->name) : m.captured(2);
+        t.dbTable = shape->name;
+        t.name = m.captured(2).isEmpty() ? formulaTableName(shape->name) : m.captured(2);
         if (def_.tableIndex(t.name) >= 0)
             fail(s.line, QStringLiteral("The report has a table named %1 already.").arg(t.name));
-        const db::TableDef shape = schema::tableAt(*spec, schema::Current);
-        for (const db::ColumnDef& c : shape.columns) {
+        for (const db::ColumnDef& c : shape->columns) {
             t.columns << c.name;
             t.columnTypes.push_back(c.type);
             t.columnNullable.push_back(c.nullable && c.type != db::ColumnType::YesNo && c.type != db::ColumnType::AutoNumber);
@@ -532,6 +530,7 @@ private:
     }
 
     Definition& def_;
+    const TableLookup& tables_;
 };
 
 QString fileMessage(const QString& fileName, int line, const QString& message)
@@ -578,12 +577,12 @@ void bindDefinition(Definition& def)
         }
 }
 
-std::unique_ptr<Definition> parseDefinition(const QString& text, const QString& fileName)
+std::unique_ptr<Definition> parseDefinition(const QString& text, const QString& fileName, const TableLookup& tables)
 {
     auto def = std::make_unique<Definition>();
     def->fileName = fileName;
     try {
-        DefinitionReader(*def).read(text);
+        DefinitionReader(*def, tables).read(text);
     } catch (const LineError& e) {
         throw ReportError(fileMessage(fileName, e.line, e.message));
     }
@@ -606,7 +605,7 @@ std::unique_ptr<Definition> parseDefinition(const QString& text, const QString& 
     return def;
 }
 
-std::unique_ptr<Definition> loadDefinition(const QString& path)
+std::unique_ptr<Definition> loadDefinition(const QString& path, const TableLookup& tables)
 {
     const QString name = QFileInfo(path).fileName();
     QFile f(path);
@@ -616,7 +615,7 @@ std::unique_ptr<Definition> loadDefinition(const QString& path)
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    return parseDefinition(text, name);
+    return parseDefinition(text, name, tables);
 }
 
 } // namespace report

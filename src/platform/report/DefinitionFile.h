@@ -33,17 +33,26 @@
 // align=left|center|right, grow (wraps and grows), format= (Formats.h) and
 // thickness=; the value formula follows ":". Every report defines the
 // formula fields RptTitle1 to RptTitle4.
+#include "platform/db/TableDef.h"
 #include "platform/report/Definition.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace report {
 
-// Reads a definition and checks it against the schema description of the
-// main database. Throws ReportError naming the file and the line.
-std::unique_ptr<Definition> parseDefinition(const QString& text, const QString& fileName);
-std::unique_ptr<Definition> loadDefinition(const QString& path);
+// The tables a definition may name: a table of the main database by name
+// (without regard to case) in its present shape, with the name as it is
+// spelt; nothing when there is no such table. The layers above pass the
+// schema's (schema::currentMainTable).
+using TableLookup = std::function<std::optional<db::TableDef>(const QString& name)>;
+
+// Reads a definition and checks its tables against `tables`. Throws
+// ReportError naming the file and the line.
+std::unique_ptr<Definition> parseDefinition(const QString& text, const QString& fileName, const TableLookup& tables);
+std::unique_ptr<Definition> loadDefinition(const QString& path, const TableLookup& tables);
 
 // Binds every formula of the definition (formula fields, selection, join
 // terms, elements) again after a formula changed. Throws ReportError.

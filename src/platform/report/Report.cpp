@@ -7,9 +7,9 @@
 
 namespace report {
 
-std::unique_ptr<Report> Report::Open(const QString& path)
+std::unique_ptr<Report> Report::Open(const QString& path, const TableLookup& tables)
 {
-    return std::make_unique<Report>(loadDefinition(path));
+    return std::make_unique<Report>(loadDefinition(path, tables));
 }
 
 Report::Report(std::unique_ptr<Definition> def) : def_(std::move(def)) {}

@@ -3,6 +3,7 @@
 // its data source, its areas' suppress switches, its record selection, its
 // sort fields and its formula fields; then Run reads the database afresh and
 // lays the report out on pages.
+#include "platform/report/DefinitionFile.h"
 #include "platform/report/Document.h"
 
 #include <QString>
@@ -13,9 +14,9 @@ namespace report {
 
 class Report {
 public:
-    // Reads the report file whole (the file is not held). Throws ReportError
-    // naming the file.
-    static std::unique_ptr<Report> Open(const QString& path);
+    // Reads the report file whole (the file is not held), its tables checked
+    // against `tables`. Throws ReportError naming the file.
+    static std::unique_ptr<Report> Open(const QString& path, const TableLookup& tables);
     explicit Report(std::unique_ptr<Definition> def);
 
     const Definition& definition() const { return *def_; }

@@ -7,6 +7,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportError.h"
+#include "schema/Schema.h"
 #include "support/QtPrinters.h"
 
 #include <QBuffer>
@@ -57,7 +58,8 @@ protected:
 
     std::unique_ptr<report::Report> listing()
     {
-        auto r = std::make_unique<report::Report>(report::loadDefinition(QStringLiteral(CORVANE_REPORT_TEST_DIR "/listing-test.rpt")));
+        auto r = std::make_unique<report::Report>(
+            report::loadDefinition(QStringLiteral(CORVANE_REPORT_TEST_DIR "/listing-test.rpt"), schema::currentMainTable));
         r->SetDataSource(connectionString());
         return r;
     }
@@ -256,7 +258,7 @@ TEST_P(LayoutTest, AnOriginalGroupFollowsTheSortAndABlankSectionIsLeftOut)
             report::parseDefinition(QStringLiteral("table [Cases]\nformula RptTitle1 = ''\nformula RptTitle2 = ''\n"
                                                    "formula RptTitle3 = ''\nformula RptTitle4 = ''\n")
                                         + QString::fromLatin1(c.text),
-                                    QStringLiteral("t.rpt"));
+                                    QStringLiteral("t.rpt"), schema::currentMainTable);
             ADD_FAILURE() << "accepted";
         } catch (const report::ReportError& e) {
             EXPECT_THAT(e.message().toStdString(), HasSubstr(c.says));

@@ -5,6 +5,7 @@
 #include "platform/report/DefinitionFile.h"
 #include "platform/report/Output.h"
 #include "platform/report/ReportViewer.h"
+#include "schema/Schema.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -75,7 +76,8 @@ protected:
     }
     std::shared_ptr<report::Document> skills()
     {
-        report::Report r(report::loadDefinition(QStringLiteral(CORVANE_REPORTS_SOURCE_DIR "/cvr001.rpt")));
+        report::Report r(
+            report::loadDefinition(QStringLiteral(CORVANE_REPORTS_SOURCE_DIR "/cvr001.rpt"), schema::currentMainTable));
         r.SetDataSource(connectionString());
         return r.Run();
     }

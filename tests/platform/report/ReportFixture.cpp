@@ -49,7 +49,8 @@ void ReportTest::insert(const QString& table, const QStringList& columns, const 
 
 std::unique_ptr<report::Report> ReportTest::report(const QString& definition)
 {
-    auto r = std::make_unique<report::Report>(report::parseDefinition(definition, QStringLiteral("test.rpt")));
+    auto r = std::make_unique<report::Report>(
+        report::parseDefinition(definition, QStringLiteral("test.rpt"), schema::currentMainTable));
     r->SetDataSource(connectionString());
     return r;
 }

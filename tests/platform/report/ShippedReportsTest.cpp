@@ -5,6 +5,7 @@
 #include "platform/report/DefinitionFile.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportError.h"
+#include "schema/Schema.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -30,7 +31,8 @@ TEST_P(ShippedReportsTest, EveryReportFileLoadsAndRendersAPage)
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         try {
-            report::Report rpt(report::loadDefinition(QStringLiteral(CORVANE_REPORTS_BUILD_DIR "/") + name));
+            report::Report rpt(
+                report::loadDefinition(QStringLiteral(CORVANE_REPORTS_BUILD_DIR "/") + name, schema::currentMainTable));
             rpt.SetDataSource(connectionString());
             for (int i = 1; i <= 4; ++i)
                 rpt.SetFormula(QStringLiteral("RptTitle%1").arg(i), report::quoteFormulaString(QStringLiteral("Line %1").arg(i)));
@@ -72,7 +74,7 @@ TEST(ReportFileTest, DefinitionsThatCannotBeUsedAreRefusedNamingFileAndLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         try {
-            report::parseDefinition(c.text, QStringLiteral("cvr999.rpt"));
+            report::parseDefinition(c.text, QStringLiteral("cvr999.rpt"), schema::currentMainTable);
             ADD_FAILURE() << "accepted";
         } catch (const report::ReportError& e) {
             EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr("cvr999.rpt"));
