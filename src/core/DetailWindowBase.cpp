@@ -31,6 +31,12 @@ void DetailWindowBase::setOkCancel(QPushButton* ok, QPushButton* cancel)
 
 bool DetailWindowBase::cancelPressed() const { return cancelWatch_ && cancelWatch_->pressed(); }
 
+void DetailWindowBase::clearCancelPressed()
+{
+    if (cancelWatch_)
+        cancelWatch_->reset();
+}
+
 void DetailWindowBase::setUpRecord(const QString& emptySql)
 {
     setCloseButtonDisabled(true);
@@ -140,7 +146,7 @@ bool DetailWindowBase::saveRecord()
         ShowNothingSaved();
         return false;
     }
-    if (!edit_.save()) {
+    if (!edit_.save(alongside_)) {
         ShowNothingSaved();
         return false;
     }
@@ -157,8 +163,8 @@ void DetailWindowBase::OkButton_Click()
 
 void DetailWindowBase::CancelButton_Click()
 {
-    edit_.cancel();
-    unload();
+    if (edit_.cancel())
+        unload();
 }
 
 void DetailWindowBase::onUnload()

@@ -17,9 +17,11 @@
 //                showEditable() goes back (show OK, MakeEditable()).
 //   OK:          IsValid(), then SaveRecord() (by default saveRecord():
 //                bound fields, the Created / Updated stamps, writeUnbound(),
-//                the write); a write that fails keeps the window open with
-//                what was typed and says that nothing was saved.
-//   Cancel:      edit_.cancel() (a new row goes again) and unload.
+//                the write, with alongside_'s statements in its
+//                transaction); a write that fails keeps the window open
+//                with what was typed and says that nothing was saved.
+//   Cancel:      edit_.cancel() (a new row goes again) and unload; a new
+//                row that could not be deleted keeps the window open.
 //   unload:      an edit that neither OK nor Cancel ended (the session
 //                ending) is given up, keeping a row written in add mode.
 // The window has no close button: a close request is ignored.
@@ -37,7 +39,10 @@
 
 class QPushButton;
 
-namespace db { class Recordset; }
+namespace db {
+class Connection;
+class Recordset;
+}
 
 namespace core {
 
@@ -97,6 +102,8 @@ protected:
     // The OK and Cancel buttons: their clicks run OK and Cancel; a press on
     // Cancel is noted (cancelPressed) before the focus leaves a checked box.
     void setOkCancel(QPushButton* ok, QPushButton* cancel);
+    // Forgets a press of Cancel (the window goes on after all).
+    void clearCancelPressed();
     QPushButton* okButton() const { return ok_; }
 
     // After the controls: no close button, and the record control on
@@ -123,8 +130,9 @@ protected:
     // Add mode leaves the updated-by stamps as the new row has them.
     void keepUpdateStampsOnAdd() { clearUpdatedOnAdd_ = false; }
 
-    // OK's writing: bound fields, stamps, unbound columns, the write. False
-    // (told) when nothing was saved; the window stays as it is.
+    // OK's writing: bound fields, stamps, unbound columns, the write (with
+    // `alongside_`'s statements in its transaction). False (told) when
+    // nothing was saved; the window stays as it is.
     bool saveRecord();
     QStringView stampColumn(int i) const { return stamps_[i]; }
 
@@ -134,6 +142,8 @@ protected:
     ui::DataSource record_;
     DetailWindowSession edit_;
     ui::FieldBindings fields_{record_};
+    // Statements written with the row at OK, in its short transaction.
+    std::function<void(db::Connection&)> alongside_;
 
 private:
     OpenRequest request_;

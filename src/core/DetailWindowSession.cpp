@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
 
 namespace core {
 
@@ -56,7 +57,7 @@ DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QSt
     const bool locked = lock_.lock(lockTable_, id);
     record_.setLockType(locked ? db::LockType::Optimistic : db::LockType::ReadOnly);
     if (!RefreshDataControl(record_, recordSql, {db::Value(id)})) {
-        ShowRereadError(id);
+        sayMissing(id);
         lock_.release();
         return access_ = Access::Missing;
     }
@@ -66,7 +67,8 @@ DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QSt
     case ClaimGranted:
         break;
     case ClaimBusyElsewhere:
-        return access_ = Access::ReadOnly; // the lock stays until Cancel
+        lock_.release();
+        return access_ = Access::ReadOnly;
     default:
         lock_.release();
         return access_ = Access::Refused;
@@ -74,6 +76,18 @@ DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QSt
     record_.connection().BeginTrans();
     inTransaction_ = true;
     return access_ = Access::Editable;
+}
+
+DetailWindowSession::Access DetailWindowSession::openReadOnly(std::int32_t id, const QString& recordSql)
+{
+    ui::WaitCursor hourglass;
+    id_ = id;
+    record_.setLockType(db::LockType::ReadOnly);
+    if (!RefreshDataControl(record_, recordSql, {db::Value(id)})) {
+        sayMissing(id);
+        return access_ = Access::Missing;
+    }
+    return access_ = Access::ReadOnly;
 }
 
 DetailWindowSession::Access DetailWindowSession::openClaimOnly(std::int32_t id, const QString& recordSql,
@@ -97,12 +111,12 @@ DetailWindowSession::Access DetailWindowSession::openClaimOnly(std::int32_t id, 
     return access_ = Access::Editable;
 }
 
-bool DetailWindowSession::save()
+bool DetailWindowSession::save(const std::function<void(db::Connection&)>& alongside)
 {
     db::Recordset* rs = record_.recordset();
     if (!editable() || !rs)
         return false;
-    if (!UpdateRecord(*rs, false, session().IsAccess))
+    if (!UpdateRecordWith(*rs, alongside, false, session().IsAccess))
         return false;
     db::Connection& c = record_.connection();
     c.CommitTrans();
@@ -114,11 +128,12 @@ bool DetailWindowSession::save()
     return true;
 }
 
-void DetailWindowSession::cancel()
+bool DetailWindowSession::cancel()
 {
     db::Connection& c = record_.connection();
     if (created_) {
-        deleteCreatedRow();
+        if (!deleteCreatedRow())
+            return false;
         if (inTransaction_)
             c.CommitTrans();
     } else if (editable()) {
@@ -132,6 +147,7 @@ void DetailWindowSession::cancel()
         RefreshJetCache(c, session().IsAccess);
     record_.Close();
     lock_.release();
+    return true;
 }
 
 void DetailWindowSession::abandon()
@@ -140,14 +156,38 @@ void DetailWindowSession::abandon()
     cancel();
 }
 
-void DetailWindowSession::deleteCreatedRow()
+void DetailWindowSession::sayMissing(std::int32_t id) const
 {
-    // a new ID was never handed out before: nobody else can lock or claim the row
+    if (missingMessage_)
+        missingMessage_(id);
+    else
+        ShowRereadError(id);
+}
+
+bool DetailWindowSession::deleteCreatedRow()
+{
+    // a new ID was never handed out before: nobody else can lock or claim
+    // the row, and a lock row found for it was left behind by someone else
     const std::int32_t id = created_;
-    created_ = 0;
     db::Recordset* rs = record_.recordset();
-    if (rs && rs->Updatable() && !rs->Eof() && rs->Fields(u"ID").toLong() == id)
-        DeleteRecord(*rs, true, session().IsAccess);
+    bool deleted;
+    if (rs && rs->Updatable() && !rs->Eof() && rs->Fields(u"ID").toLong() == id) {
+        deleted = DeleteRecord(*rs, true, session().IsAccess);
+    } else {
+        // shown read-only: the row goes by its ID
+        const QString table = rs && !rs->BaseTable().isEmpty() ? rs->BaseTable() : lockTable_;
+        const std::int32_t failure
+            = ExecuteSQL(record_.connection(), QStringLiteral("DELETE FROM [%1] WHERE [ID] = ?").arg(table), {db::Value(id)});
+        if (failure)
+            ui::MsgBox(QStringLiteral("Unknown error #") + QString::number(failure) + QStringLiteral(" during record delete.")
+                           + QStringLiteral("\n\n** Delete Failed **\n")
+                           + QStringLiteral("Contact your System Administrator if this continues."),
+                       ui::vbCritical);
+        deleted = failure == 0;
+    }
+    if (deleted)
+        created_ = 0;
+    return deleted;
 }
 
 } // namespace core

@@ -9,7 +9,8 @@
 //   OK:        validate, stamps, bound fields into the edit buffer, then save()
 //   Cancel:    cancel()
 // A window that closes any other way releases the lock it took (never the
-// lock of the person who holds the record).
+// lock of the person who holds the record). A row that is being changed
+// elsewhere is shown read-only without the lock.
 #include "core/RecordLocks.h"
 
 #include <QString>
@@ -17,7 +18,10 @@
 #include <cstdint>
 #include <functional>
 
-namespace db { class Recordset; }
+namespace db {
+class Connection;
+class Recordset;
+}
 namespace ui { class DataSource; }
 
 namespace core {
@@ -44,27 +48,40 @@ public:
     };
     // Takes the record lock, reads the row with `recordSql` (its "?" is the
     // ID) optimistic when locked and read-only otherwise, claims it by
-    // writing `claimField` back, and begins the window's transaction. A
-    // Missing or Refused record releases the lock it took.
+    // writing `claimField` back, and begins the window's transaction. A row
+    // being changed elsewhere (ReadOnly), a Missing or a Refused record
+    // releases the lock it took.
     Access open(std::int32_t id, const QString& recordSql, const QString& claimField);
+    // Reads the row read-only, without the record lock or the claim: a
+    // read-only window that loads its record again. ReadOnly, or Missing
+    // ("Internal Error: Unable to re-read record #..." shown).
+    Access openReadOnly(std::int32_t id, const QString& recordSql);
     // The same without the record lock: a record that only its claim keeps
     // to one window (the waiting-list entry). A row not found is Missing
     // without the re-read message (the window says it its own way).
     Access openClaimOnly(std::int32_t id, const QString& recordSql, const QString& claimField);
 
     // OK: writes the row being edited (with the retry prompt), commits,
-    // closes the record control and releases the lock. False when the row
-    // was not written: nothing is committed or released, the typed values
-    // stay, and the window stays open.
-    bool save();
-    // Cancel: a row made by createRow is deleted; otherwise an editable
-    // record drops its pending changes and the transaction is rolled back.
-    // The record control is closed and a lock this session took released.
-    void cancel();
+    // closes the record control and releases the lock. `alongside` runs
+    // statements that go with the row, in the row's short transaction (both
+    // are written or neither). False when the row was not written: nothing
+    // is committed or released, the typed values stay, and the window stays
+    // open.
+    bool save(const std::function<void(db::Connection&)>& alongside = {});
+    // Cancel: a row made by createRow is deleted (also one shown read-only);
+    // otherwise an editable record drops its pending changes and the
+    // transaction is rolled back. The record control is closed and a lock
+    // this session took released. False, with nothing else changed, when the
+    // new row could not be deleted (the delete has said why).
+    bool cancel();
     // Gives the edit up as Cancel does, except that a row made by createRow
     // stays as it was written (a window that goes on with that row, or
     // hands it to another operation, after dropping what was typed).
     void abandon();
+
+    // Says that the row is not on file in place of "Internal Error: Unable
+    // to re-read record #...", for a window with a message of its own.
+    void setMissingMessage(std::function<void(std::int32_t id)> say) { missingMessage_ = std::move(say); }
 
     Access access() const { return access_; }
     bool editable() const { return access_ == Access::Editable; }
@@ -75,7 +92,8 @@ public:
     db::Recordset* recordset() const;
 
 private:
-    void deleteCreatedRow();
+    bool deleteCreatedRow();
+    void sayMissing(std::int32_t id) const;
 
     QString lockTable_;
     ui::DataSource& record_;
@@ -84,6 +102,7 @@ private:
     std::int32_t id_ = 0;
     std::int32_t created_ = 0;
     bool inTransaction_ = false;
+    std::function<void(std::int32_t)> missingMessage_;
 };
 
 } // namespace core

@@ -3,11 +3,14 @@
 // multi-line box in the chain passes Tab on to the next control instead of
 // typing a tab character.
 #include <initializer_list>
+#include <vector>
 
 class QWidget;
 
 namespace core {
 
 void SetTabOrder(std::initializer_list<QWidget*> chain);
+// The same for a chain built by code; null entries are left out.
+void SetTabOrder(const std::vector<QWidget*>& chain);
 
 } // namespace core

@@ -224,7 +224,7 @@ TEST_P(ListDetailPatternTest, SomeoneElsesLockOrClaimGivesAReadOnlyWindow)
     EXPECT_EQ(locks(), 1);
     c.Execute(QStringLiteral("DELETE * FROM CV_Lock_Queue"));
 
-    // another connection is changing the row: read-only, our lock released at Cancel
+    // another connection is changing the row: read-only, and our lock is released at once
     db::Connection other;
     other.Open(connectionString());
     db::Recordset editing;
@@ -240,8 +240,8 @@ TEST_P(ListDetailPatternTest, SomeoneElsesLockOrClaimGivesAReadOnlyWindow)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->DataID(), 1);
         EXPECT_EQ(w->access, core::DetailWindowSession::Access::ReadOnly);
-        EXPECT_TRUE(w->edit_.holdsLock());
-        EXPECT_EQ(locks(), 1);
+        EXPECT_FALSE(w->edit_.holdsLock());
+        EXPECT_EQ(locks(), 0);
         w->cancel();
     }
     EXPECT_EQ(locks(), 0);

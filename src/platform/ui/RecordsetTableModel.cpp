@@ -143,6 +143,8 @@ QString RecordsetTableModel::text(int row, int column) const
             c = &plain;
         return v.isNull() ? c->nullText : v.toBool() ? c->yesText : c->noText;
     }
+    if (const GridColumn* c = columnAt(column); c && c->money && !v.isNull())
+        return v.toCurrency().toMoneyText();
     return valueText(v, type);
 }
 

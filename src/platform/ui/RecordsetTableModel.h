@@ -25,6 +25,12 @@ struct GridColumn {
         nullText = std::move(null);
         return *this;
     }
+    // Shown as money: "$#,##0.00".
+    GridColumn& asMoney()
+    {
+        money = true;
+        return *this;
+    }
 
     QString field;   // the source's column
     QString caption; // header text; the field's name when empty
@@ -32,6 +38,7 @@ struct GridColumn {
     QString yesText = QStringLiteral("Yes");
     QString noText = QStringLiteral("No");
     QString nullText;
+    bool money = false;
 };
 
 class RecordsetTableModel : public QAbstractTableModel {
