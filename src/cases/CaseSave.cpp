@@ -53,15 +53,16 @@ void PutCaseSaveFields(db::Recordset& row, const CaseSaveFields& f)
     row[u"Probation_Officer_ID"] = db::Value(CodeValue(f.probationOfficer));
 }
 
+std::function<void(db::Connection&)> CaseBalancesAlongside(db::Recordset& row)
+{
+    return [&row](db::Connection& connection) {
+        WriteCaseBalances(connection, row.value(u"ID").toInt(), row[u"Total Fee"].value(), row[u"Total Restitution"].value());
+    };
+}
+
 bool WriteCase(db::Recordset& row)
 {
-    const int caseId = row.value(u"ID").toInt();
-    return core::UpdateRecordWith(
-        row,
-        [&](db::Connection& connection) {
-            WriteCaseBalances(connection, caseId, row[u"Total Fee"].value(), row[u"Total Restitution"].value());
-        },
-        false, core::session().IsAccess);
+    return core::UpdateRecordWith(row, CaseBalancesAlongside(row), false, core::session().IsAccess);
 }
 
 } // namespace cases

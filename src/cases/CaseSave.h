@@ -4,7 +4,12 @@
 // one short transaction.
 #include <QString>
 
-namespace db { class Recordset; }
+#include <functional>
+
+namespace db {
+class Connection;
+class Recordset;
+}
 
 namespace cases {
 
@@ -34,6 +39,10 @@ void PutCaseSaveFields(db::Recordset& row, const CaseSaveFields& fields);
 // kind, all in one short transaction, with the write helpers' retry and
 // failure messages. False when nothing was written.
 bool WriteCase(db::Recordset& row);
+
+// What goes with the row's write: both balances set from the totals in the
+// edit buffer and the case's payments, read inside the write.
+std::function<void(db::Connection&)> CaseBalancesAlongside(db::Recordset& row);
 
 // A code box's bound value as stored: empty or "0" is 0.
 int CodeValue(const QString& boundValue);

@@ -1,4 +1,5 @@
 // CV: the logon window first; the program ends when its last window has gone.
+#include "cases/CaseWindows.h"
 #include "clients/ClientWindows.h"
 #include "core/MenuTargets.h"
 #include "core/WindowClosing.h"
@@ -38,6 +39,7 @@ void connectLayers()
     core::registerMenuTarget(QStringLiteral("TechSupport"), &showWindow<startup::TechSupport>);
     core::registerMenuTarget(QStringLiteral("frmCheckDataStructure"), &showWindow<startup::frmCheckDataStructure>);
     clients::RegisterClientWindows();
+    cases::RegisterCaseWindows();
     mainwindow::RegisterMainWindowWindows();
     reports::RegisterReportWindows();
 }

@@ -4,7 +4,10 @@
 //   hold parameters     keeps the settings row claimed, as an open options window does
 //   hold casetype ID    the same for a case type row
 //   hold client ID      the same for a client row
+//   hold case ID        the same for a case row
 //   release             lets the held row go
+//   lock case ID        takes the case's record lock, as an open case window does
+//   unlock              gives it back
 //   quit
 // and answers "ok <result>" followed by " | <box text>" for each message box
 // met (answered as Escape would), line breaks shown as "/".
@@ -12,6 +15,7 @@
 #include "support/ProbeSession.h"
 
 #include "core/Connections.h"
+#include "core/RecordLocks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -30,6 +34,7 @@ int main(int argc, char** argv)
 
     db::Connection holder;
     std::unique_ptr<db::Recordset> held;
+    std::unique_ptr<core::RecordLock> lock;
     std::string line;
     while (std::getline(std::cin, line)) {
         const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
@@ -45,8 +50,10 @@ int main(int argc, char** argv)
             result = numbers.join(u',');
         } else if (w[0] == QLatin1String("hold") && w.size() > 1) {
             const bool settings = w[1] == QLatin1String("parameters");
-            const QString table = settings ? QStringLiteral("[Parameters]")
-                                  : w[1] == QLatin1String("client") ? QStringLiteral("[Clients]") : QStringLiteral("[Case Types]");
+            const QString table = settings                        ? QStringLiteral("[Parameters]")
+                                  : w[1] == QLatin1String("client") ? QStringLiteral("[Clients]")
+                                  : w[1] == QLatin1String("case")   ? QStringLiteral("[Cases]")
+                                                                    : QStringLiteral("[Case Types]");
             holder.Open(core::session().MainConnectionString);
             held = std::make_unique<db::Recordset>();
             held->Open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ID = ?"), holder, db::CursorType::Keyset,
@@ -57,6 +64,12 @@ int main(int argc, char** argv)
             held.reset();
             holder.Close();
             result = QStringLiteral("released");
+        } else if (w[0] == QLatin1String("lock") && w.size() > 2) {
+            lock = std::make_unique<core::RecordLock>();
+            result = lock->lock(QStringLiteral("Cases"), w[2].toInt()) ? QStringLiteral("locked") : QStringLiteral("refused");
+        } else if (w[0] == QLatin1String("unlock")) {
+            lock.reset();
+            result = QStringLiteral("unlocked");
         } else if (w[0] == QLatin1String("quit")) {
             std::cout << "ok" << std::endl;
             return 0;

@@ -1,0 +1,45 @@
+#pragma once
+// The case window's boxes as the person works in them: what each takes from
+// the keyboard, what getting the focus does (a zero for an empty number, the
+// next file number for a new case), and the check or rule that runs when it
+// is left (dates, whole numbers, the docket warning, the totals, the client
+// box, the file number, the combos). A check is skipped once Cancel is
+// being pressed; the totals and the client box are not.
+#include "cases/CaseValidation.h"
+
+#include <QObject>
+
+class QWidget;
+
+namespace cases {
+
+class frmCaseMaint;
+
+class CaseFieldRules : public QObject {
+public:
+    explicit CaseFieldRules(frmCaseMaint& w);
+
+    // The texts of the boxes the checks read.
+    CaseEntry entry() const;
+    // Writes back what a check changed (an empty number became "0").
+    void takeBack(const CaseEntry& e);
+    // The box of a field.
+    QWidget* box(CaseField field) const;
+    // One box's check; a refusal puts the focus where the check says.
+    bool check(CaseField field);
+    // The focus to a field's box (its tab brought forward).
+    void focusOn(CaseField field);
+
+    // A new case's next file number, when file numbers are in use and it has none.
+    void assignFileNumber();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void boxLeft(CaseField field);
+
+    frmCaseMaint& w_;
+};
+
+} // namespace cases

@@ -1,0 +1,78 @@
+#include "cases/CaseLookups.h"
+
+#include "cases/frmCaseMaint.h"
+#include "core/DataControls.h"
+#include "core/Session.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/MousePointer.h"
+
+namespace cases {
+
+namespace {
+
+const QString kJurisdictions = QStringLiteral("SELECT [ID],[Contact's Name] + ' (' + [Office Name] + ')' AS [Display Name] "
+                                              "FROM [Jurisdictions]");
+const QString kOfficers = QStringLiteral("SELECT Last_Name + ', ' + First_Name + ' (' + Organization + ')' AS Full_Name, ID "
+                                         "FROM Probation_Officers");
+
+} // namespace
+
+CaseLookups::CaseLookups(frmCaseMaint& w)
+{
+    const std::pair<ui::DataSource*, QString> lists[] = {
+        {&adoOfficers, kOfficers + QStringLiteral(" WHERE ID = -1 ORDER BY Last_Name, First_Name, Organization")},
+        {&adoSentencingTypes, QStringLiteral("SELECT ID, Description FROM [Sentencing Types] WHERE ID = -1 ORDER BY Description")},
+        {&adoOffices, QStringLiteral("SELECT ID, Location_Name FROM Office_Locations WHERE ID = -1 ORDER BY Location_Name")},
+        {&adoCompletionCodes, QStringLiteral("SELECT ID, Description FROM [Completion Codes] WHERE ID = -1")},
+        {&adoCaseTypes, QStringLiteral("SELECT Code, Description FROM [Case Types] WHERE ID = -1")},
+        {&adoClass, QStringLiteral("SELECT [ID], Description FROM Case_Classifications WHERE [ID] = -1")},
+        {&adoCourts, kJurisdictions + QStringLiteral(" WHERE ID = -1")},
+        {&adoCharges, QStringLiteral("SELECT ID, Description FROM [Court Charges] WHERE ID = -1 ORDER BY [Description]")},
+    };
+    for (const auto& [control, emptySql] : lists)
+        core::SetupListControl(*control, core::ControlDatabase::Main, emptySql, this);
+    w.DataCombo1->setRowSource(&adoCharges, QStringLiteral("Description"), QStringLiteral("ID"));
+    w.DataCombo2->setRowSource(&adoCourts, QStringLiteral("Display Name"), QStringLiteral("ID"));
+    w.DataCombo3->setRowSource(&adoCompletionCodes, QStringLiteral("Description"), QStringLiteral("ID"));
+    w.DataCombo4->setRowSource(&adoCaseTypes, QStringLiteral("Description"), QStringLiteral("Code"));
+    w.dcmbClasses->setRowSource(&adoClass, QStringLiteral("Description"), QStringLiteral("ID"));
+    w.dcmbOffices->setRowSource(&adoOffices, QStringLiteral("Location_Name"), QStringLiteral("ID"));
+    w.DataCombo5->setRowSource(&adoSentencingTypes, QStringLiteral("Description"), QStringLiteral("ID"));
+    w.DataCombo6->setRowSource(&adoOfficers, QStringLiteral("Full_Name"), QStringLiteral("ID"));
+}
+
+void CaseLookups::LoadLists()
+{
+    ui::WaitCursor hourglass;
+    core::RefreshDataControl(adoOffices, QStringLiteral("SELECT [ID], Location_Name FROM Office_Locations ORDER BY Location_Name"));
+    core::RefreshDataControl(adoSentencingTypes, QStringLiteral("SELECT [ID], Description FROM [Sentencing Types] ORDER BY Description"));
+    core::RefreshDataControl(adoCaseTypes, QStringLiteral("SELECT Code, Description FROM [Case Types] ORDER BY Description"));
+    core::RefreshDataControl(adoClass, QStringLiteral("SELECT [ID], Description FROM Case_Classifications ORDER BY Description"));
+    core::RefreshDataControl(adoCompletionCodes, QStringLiteral("SELECT ID, Description FROM [Completion Codes] ORDER BY Description"));
+    core::RefreshDataControl(adoCharges, QStringLiteral("SELECT ID, Description FROM [Court Charges] ORDER BY Description"));
+}
+
+void CaseLookups::LoadJurisdictionList(int current)
+{
+    ui::WaitCursor hourglass;
+    const QString order = QStringLiteral(" ORDER BY [Contact's Name], [Office Name]");
+    if (current != 0)
+        core::RefreshDataControl(adoCourts, kJurisdictions + order);
+    else
+        core::RefreshDataControl(adoCourts, kJurisdictions + QStringLiteral(" WHERE Active = ?") + order, {db::Value(true)});
+}
+
+void CaseLookups::LoadProbationOfficerList(int current)
+{
+    ui::WaitCursor hourglass;
+    const QString order = QStringLiteral(" ORDER BY Last_Name, First_Name, Organization");
+    if (current != 0)
+        core::RefreshDataControl(adoOfficers, kOfficers + QStringLiteral(" WHERE Inactive <> ? OR ID = ?") + order,
+                                 {db::Value(true), db::Value(current)});
+    else
+        core::RefreshDataControl(adoOfficers, kOfficers + QStringLiteral(" WHERE Inactive <> ?") + order, {db::Value(true)});
+}
+
+bool CaseLookups::hasSentencingTypes() const { return adoSentencingTypes.isOpen() && adoSentencingTypes.RecordCount() > 0; }
+
+} // namespace cases

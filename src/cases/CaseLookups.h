@@ -1,0 +1,39 @@
+#pragma once
+// The case window's lookup lists: case types, classifications, court
+// charges, referral sources, completion codes, office locations, sentencing
+// types and probation officers, each a list control of its own that starts
+// on a query finding nothing and is filled when the case loads. A list that
+// reports an error is left empty until its next load.
+#include "platform/ui/DataSource.h"
+
+#include <QObject>
+
+namespace cases {
+
+class frmCaseMaint;
+
+class CaseLookups : public QObject {
+public:
+    // Sets the lists up on their empty queries and makes them the combos' rows.
+    explicit CaseLookups(frmCaseMaint& w);
+
+    // The six lists that do not depend on the case.
+    void LoadLists();
+    // Active jurisdictions, or every one when the case has one (`current` not 0).
+    void LoadJurisdictionList(int current);
+    // Active officers and the case's own (`current`), also when inactive.
+    void LoadProbationOfficerList(int current);
+    // Whether any sentencing type is defined (as last loaded).
+    bool hasSentencingTypes() const;
+
+    ui::DataSource adoOfficers{QStringLiteral("adoOfficers")};
+    ui::DataSource adoSentencingTypes{QStringLiteral("adoSentencingTypes")};
+    ui::DataSource adoOffices{QStringLiteral("adoOffices")};
+    ui::DataSource adoCompletionCodes{QStringLiteral("adoCompletionCodes")};
+    ui::DataSource adoCaseTypes{QStringLiteral("adoCaseTypes")};
+    ui::DataSource adoClass{QStringLiteral("adoClass")};
+    ui::DataSource adoCourts{QStringLiteral("adoCourts")};
+    ui::DataSource adoCharges{QStringLiteral("adoCharges")};
+};
+
+} // namespace cases

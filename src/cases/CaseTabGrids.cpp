@@ -1,0 +1,191 @@
+#include "cases/CaseTabGrids.h"
+
+#include "cases/frmCaseCodesMaint.h"
+#include "cases/frmCaseMaint.h"
+#include "core/DataControls.h"
+#include "core/Session.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace cases {
+
+namespace {
+
+using C = ui::GridColumn;
+
+// Twips of the system's grids as pixels.
+constexpr int px(int twips) { return twips / 15; }
+
+QList<C> auditColumns(int created = 2040, int createdBy = 1740, int updated = 2040, int updatedBy = 1740)
+{
+    return {C(QStringLiteral("Date Created"), QStringLiteral("Date Created"), px(created)),
+            C(QStringLiteral("Created By"), QStringLiteral("Created By"), px(createdBy)),
+            C(QStringLiteral("Last Updated"), QStringLiteral("Last Updated"), px(updated)),
+            C(QStringLiteral("Updated By"), QStringLiteral("Updated By"), px(updatedBy))};
+}
+
+} // namespace
+
+CaseTabGrids::CaseTabGrids(frmCaseMaint& w) : w_(w)
+{
+    notices_ = new core::ChildGrid(
+        w.grdNotices, adoNotices,
+        QStringLiteral("SELECT [Notice Types].Prompt, [Case Notice Dates].* FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON "
+                       "[Case Notice Dates].[Notice Type ID] = [Notice Types].ID WHERE [Case ID] = ? ORDER BY [Notice Types].Prompt"),
+        {w.cmdNotices[1], nullptr}, this);
+    documents_ = new core::ChildGrid(
+        w.grdDocHistory, adoDocHistory,
+        QStringLiteral("SELECT Case_Document_Types.Description as BigDescription, Case_Document_Log.* FROM Case_Document_Log LEFT JOIN "
+                       "Case_Document_Types ON Case_Document_Log.Case_Document_Type_ID = Case_Document_Types.ID WHERE Case_ID = ? "
+                       "ORDER BY Date_Generated DESC"),
+        {}, this);
+    payments_ = new core::ChildGrid(
+        w.grdPayments, adoPayments,
+        QStringLiteral("SELECT * FROM [Payments Received] WHERE [Case ID] = ? ORDER BY [Payment Date] DESC"), {}, this);
+    restitution_ = new core::ChildGrid(
+        w.grdRestitution, adoRestitution,
+        QStringLiteral("SELECT [Restitution Types].Description AS GeneralDescription, [Restitution Orders].* FROM [Restitution Orders] "
+                       "LEFT JOIN [Restitution Types] ON [Restitution Orders].[Type ID] = [Restitution Types].[ID] "
+                       "WHERE [Restitution Orders].[Case ID] = ? ORDER BY [Total]"),
+        {}, this);
+    schedules_ = new core::ChildGrid(
+        w.grdWorkSchedule, adoSchedules,
+        QStringLiteral("SELECT Agencies.Name, [Work Schedules].* FROM [Work Schedules] LEFT JOIN [Agencies] ON "
+                       "[Work Schedules].[Agency ID] = [Agencies].[ID] WHERE [Case ID] = ? ORDER BY [Work Schedules].[Occurance]"),
+        {}, this);
+    tabs_ = {
+        {frmCaseMaint::Dates, notices_, &adoNotices,
+         QStringLiteral("SELECT [Notice Types].Prompt, [Case Notice Dates].* FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON "
+                        "[Case Notice Dates].[Notice Type ID] = [Notice Types].ID WHERE [Case Notice Dates].ID = -1")},
+        {frmCaseMaint::DocumentHistory, documents_, &adoDocHistory,
+         QStringLiteral("SELECT Case_Document_Types.Description as BigDescription, Case_Document_Log.* FROM Case_Document_Log LEFT JOIN "
+                        "Case_Document_Types ON Case_Document_Log.Case_Document_Type_ID = Case_Document_Types.ID WHERE "
+                        "Case_Document_Log.ID = -1")},
+        {frmCaseMaint::FeePayments, payments_, &adoPayments, QStringLiteral("SELECT * FROM [Payments Received] WHERE [ID] = -1")},
+        {frmCaseMaint::Restitutions, restitution_, &adoRestitution,
+         QStringLiteral("SELECT [Restitution Types].Description AS GeneralDescription, [Restitution Orders].* FROM [Restitution Orders] "
+                        "LEFT JOIN [Restitution Types] ON [Restitution Orders].[Type ID] = [Restitution Types].[ID] WHERE "
+                        "[Restitution Orders].[ID] = -1")},
+        {frmCaseMaint::WorkSchedules, schedules_, &adoSchedules,
+         QStringLiteral("SELECT Agencies.Name, [Work Schedules].* FROM [Work Schedules] LEFT JOIN [Agencies] ON "
+                        "[Work Schedules].[Agency ID] = [Agencies].[ID] WHERE [Case ID] = -1")},
+    };
+    for (const Tab& tab : tabs_) {
+        core::SetupListControl(*tab.source, core::ControlDatabase::Main, tab.emptySql, this);
+        tab.grid->grid()->setDataSource(tab.source);
+        tab.grid->grid()->installEventFilter(this);
+    }
+
+    w.grdNotices->setColumns(QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 2), C(QStringLiteral("Prompt"), QStringLiteral("Type"), px(1335)),
+                                      C(QStringLiteral("Date"), QStringLiteral("Date"), px(1125)),
+                                      C(QStringLiteral("Code"), QStringLiteral("Code"), px(615)),
+                                      C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2895))}
+                             + auditColumns());
+    w.grdDocHistory->setColumns({C(QStringLiteral("ID"), QStringLiteral("ID"), px(915)),
+                                 C(QStringLiteral("BigDescription"), QStringLiteral("Description"), px(2100)),
+                                 C(QStringLiteral("Date_Generated"), QStringLiteral("Date_Generated"), px(2025)),
+                                 C(QStringLiteral("Generated_By"), QStringLiteral("Generated_By"), px(1740))});
+    w.grdPayments->setColumns({C(QStringLiteral("ID"), QStringLiteral("ID"), 2),
+                               C(QStringLiteral("Payment Amount"), QStringLiteral("Amount"), px(1200)).asMoney(),
+                               C(QStringLiteral("Payment Date"), QStringLiteral("Date"), px(1155)),
+                               C(QStringLiteral("Receipt Number"), QStringLiteral("Receipt #"), px(945)),
+                               C(QStringLiteral("Description"), QStringLiteral("Description"), px(2250)),
+                               C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(4740)),
+                               C(QStringLiteral("Created By"), QStringLiteral("Created By"), px(1740)),
+                               C(QStringLiteral("Date Created"), QStringLiteral("Date Created"), px(2130)),
+                               C(QStringLiteral("Last Updated"), QStringLiteral("Last Updated"), px(2160)),
+                               C(QStringLiteral("Updated By"), QStringLiteral("Updated By"), px(1740))});
+    w.grdRestitution->setColumns(QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), px(90)),
+                                          C(QStringLiteral("GeneralDescription"), QStringLiteral("Type"), px(1845)),
+                                          C(QStringLiteral("Description"), QStringLiteral("Description"), px(1740)),
+                                          C(QStringLiteral("Total"), QStringLiteral("Total"), px(1215)).asMoney(),
+                                          C(QStringLiteral("Paid"), QStringLiteral("Paid"), px(1380)).asMoney()}
+                                 + auditColumns(1740, 1740, 1740, 1740));
+    w.grdWorkSchedule->setColumns(
+        QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 4), C(QStringLiteral("Name"), QStringLiteral("Agency"), px(2460)),
+                 C(QStringLiteral("Supervisor"), QStringLiteral("Supervisor"), px(1740)),
+                 C(QStringLiteral("Completed"), QStringLiteral("Comp?"), px(705)).yesNo(QStringLiteral("Yes"), QStringLiteral("No"),
+                                                                                      QStringLiteral("Unknown")),
+                 C(QStringLiteral("Total Hours"), QStringLiteral("Total Hrs"), px(855)),
+                 C(QStringLiteral("Total_Minutes"), QStringLiteral("Mins"), px(480)),
+                 C(QStringLiteral("Date Starting"), QStringLiteral("Start Date"), px(1080)),
+                 C(QStringLiteral("Date Ending"), QStringLiteral("End Date"), px(1050)),
+                 C(QStringLiteral("Starting Time"), QStringLiteral("Start Time"), px(930)),
+                 C(QStringLiteral("Ending Time"), QStringLiteral("End Time"), px(960)),
+                 C(QStringLiteral("Occurance"), QStringLiteral("Occ #"), px(690)), C(QStringLiteral("Day"), QStringLiteral("Day"), px(1455)),
+                 C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2625))}
+        + auditColumns(2055, 1740, 1980, 1740));
+
+    // what the other tabs' buttons open comes with their windows
+    for (QPushButton* b : {w.cmdNotices[2], w.cmdDocHistory[0], w.cmdDocHistory[1], w.cmdDocHistory[2], w.cmdPayment[0],
+                           w.cmdPayment[1], w.cmdPayment[2], w.cmdRestitution[0], w.cmdRestitution[1], w.cmdRestitution[2],
+                           w.cmdSchedule[0], w.cmdSchedule[1], w.cmdSchedule[2], w.cmdSchedule[3], w.cmdSchedule[4],
+                           w.cmdSchedule[5], w.cmdResetFont, w.cmdViewNotes, w.cmdWaiting, w.cmdPrint})
+        b->setEnabled(false);
+    w.cmdNotices[1]->setEnabled(false);
+
+    parentSteps_.save = [this] { return w_.SaveBeforeOpening(); };
+    parentSteps_.reactivate = [this] { w_.Form_Activate(); };
+    connect(w.cmdNotices[0], &QPushButton::clicked, this, &CaseTabGrids::AddNoticeDate);
+    connect(w.cmdNotices[1], &QPushButton::clicked, this, &CaseTabGrids::OpenNoticeDate);
+    connect(w.grdNotices, &QAbstractItemView::doubleClicked, this, &CaseTabGrids::OpenNoticeDate);
+    connect(w.grdNotices, &ui::DataGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        if (!w_.okButton()->isVisibleTo(&w_))
+            return; // the keys act only while the case can be changed
+        if (key == Qt::Key_Space)
+            OpenNoticeDate();
+        else if (key == Qt::Key_Insert)
+            AddNoticeDate();
+    });
+    connect(w.SSIndexTab1, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && w_.RecordFound)
+            QMetaObject::invokeMethod(this, [this] { LoadCaseTabGrid(); }, Qt::QueuedConnection);
+    });
+}
+
+void CaseTabGrids::LoadCaseTabGrid()
+{
+    ui::WaitCursor hourglass;
+    const int shown = w_.SSIndexTab1->currentIndex();
+    for (const Tab& tab : tabs_)
+        if (tab.index == shown)
+            tab.grid->refresh(w_.DataID());
+}
+
+void CaseTabGrids::setPageVisible(int tab, bool visible) { w_.SSIndexTab1->setTabVisible(tab, visible); }
+
+void CaseTabGrids::SetRestitutionTabVisible(bool visible)
+{
+    setPageVisible(frmCaseMaint::Restitutions, visible);
+    w_.Frame3->setVisible(visible);
+}
+
+void CaseTabGrids::AddNoticeDate()
+{
+    notices_->open(core::windowRef<frmCaseCodesMaint>(), true, core::OpenRequest{}.with(core::Parent::CaseID, w_.DataID()),
+                   &parentSteps_);
+}
+
+void CaseTabGrids::OpenNoticeDate()
+{
+    notices_->open(core::windowRef<frmCaseCodesMaint>(), false, core::OpenRequest{}.with(core::Parent::CaseID, w_.DataID()),
+                   &parentSteps_);
+}
+
+bool CaseTabGrids::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        auto* grid = static_cast<ui::DataGrid*>(watched);
+        QFont f = grid->horizontalHeader()->font();
+        f.setBold(event->type() == QEvent::FocusIn);
+        grid->horizontalHeader()->setFont(f);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace cases

@@ -1,0 +1,66 @@
+#pragma once
+// The grids on the case window's tabs: the case's notice dates, document
+// log entries, fee payments, restitution orders and work schedules, each
+// read with the case's ID when its tab is shown; the Update and Remove
+// buttons follow the rows. The Dates tab opens the notice-date dialog,
+// saving the case first.
+#include "core/ChildGrid.h"
+#include "platform/ui/DataSource.h"
+
+#include <QObject>
+
+namespace cases {
+
+class frmCaseMaint;
+
+class CaseTabGrids : public QObject {
+public:
+    explicit CaseTabGrids(frmCaseMaint& w);
+
+    // Reads the grid of the tab shown (none for Notes).
+    void LoadCaseTabGrid();
+    // The Fee Payments and Restitutions tabs (the latter with its frame).
+    void setPageVisible(int tab, bool visible);
+    void SetRestitutionTabVisible(bool visible);
+
+    // The Dates tab: a new notice date, or the chosen one, in the notice-date
+    // dialog, after the case was saved.
+    void AddNoticeDate();
+    void OpenNoticeDate();
+
+    core::ChildGrid* notices() const { return notices_; }
+    core::ChildGrid* documents() const { return documents_; }
+    core::ChildGrid* payments() const { return payments_; }
+    core::ChildGrid* restitution() const { return restitution_; }
+    core::ChildGrid* schedules() const { return schedules_; }
+    // How the case goes along when a window opens from a tab.
+    const core::ChildGrid::ParentSteps& parentSteps() const { return parentSteps_; }
+
+    ui::DataSource adoNotices{QStringLiteral("adoNotices")};
+    ui::DataSource adoDocHistory{QStringLiteral("adoDocHistory")};
+    ui::DataSource adoPayments{QStringLiteral("adoPayments")};
+    ui::DataSource adoRestitution{QStringLiteral("adoRestitution")};
+    ui::DataSource adoSchedules{QStringLiteral("adoSchedules")};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Tab {
+        int index;
+        core::ChildGrid* grid;
+        ui::DataSource* source;
+        QString emptySql;
+    };
+
+    frmCaseMaint& w_;
+    core::ChildGrid* notices_ = nullptr;
+    core::ChildGrid* documents_ = nullptr;
+    core::ChildGrid* payments_ = nullptr;
+    core::ChildGrid* restitution_ = nullptr;
+    core::ChildGrid* schedules_ = nullptr;
+    std::vector<Tab> tabs_;
+    core::ChildGrid::ParentSteps parentSteps_;
+};
+
+} // namespace cases

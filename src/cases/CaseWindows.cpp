@@ -1,0 +1,25 @@
+#include "cases/CaseWindows.h"
+
+#include "cases/frmCaseList.h"
+#include "cases/frmCaseMaint.h"
+#include "clients/ClientHooks.h"
+#include "core/MenuTargets.h"
+#include "core/Openers.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MousePointer.h"
+
+namespace cases {
+
+void ShowCaseList()
+{
+    ui::WaitCursor hourglass;
+    ui::bringToFront(ui::form<frmCaseList>());
+}
+
+void RegisterCaseWindows()
+{
+    core::registerMenuTarget(QStringLiteral("frmCaseList"), [] { ShowCaseList(); });
+    clients::clientWindowHooks().caseWindow = core::windowRef<frmCaseMaint>();
+}
+
+} // namespace cases

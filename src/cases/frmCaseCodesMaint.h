@@ -1,0 +1,36 @@
+#pragma once
+// The notice-date dialog: one notice date of a case (notice type, date, code
+// letter, notes), edited under the record lock in the window's transaction;
+// a new entry's row is written when the dialog opens and Cancel removes it
+// again. OK needs a date.
+#include "core/EntryDialog.h"
+
+namespace ui { class DataCombo; }
+
+namespace cases {
+
+class frmCaseCodesMaint : public core::EntryDialog {
+    Q_OBJECT
+public:
+    frmCaseCodesMaint();
+    ~frmCaseCodesMaint() override;
+
+    void Text7_LostFocus();
+    bool IsValid() override;
+
+    ui::DataCombo* DataCombo1 = nullptr; // notice type
+    QLineEdit* Text7 = nullptr;          // date
+    QLineEdit* Text1 = nullptr;          // code
+    QLabel* Label1[4] = {};              // Created By, Date Created, Updated By, Last Updated
+
+private:
+    void buildControls();
+    void LoadRecord() override;
+    bool OpenRecord() override;
+    void writeUnbound(db::Recordset& rs) override;
+    bool CheckDateField(bool required);
+
+    ui::DataSource adoTypes{QStringLiteral("adoTypes")};
+};
+
+} // namespace cases

@@ -1,0 +1,397 @@
+#include "cases/frmCaseMaint.h"
+
+#include "cases/CaseClient.h"
+#include "cases/CaseControlRules.h"
+#include "cases/CaseFacts.h"
+#include "cases/CaseFieldRules.h"
+#include "cases/CaseHours.h"
+#include "cases/CaseLookups.h"
+#include "cases/CaseMoney.h"
+#include "cases/CaseSave.h"
+#include "cases/CaseSearch.h"
+#include "cases/CaseTabGrids.h"
+#include "cases/CaseWindowLayout.h"
+#include "cases/FileNumbers.h"
+#include "cases/NewCase.h"
+#include "core/ActivityLog.h"
+#include "core/Connections.h"
+#include "core/FileTools.h"
+#include "core/FocusEvents.h"
+#include "core/GeneralDate.h"
+#include "core/LayoutHelpers.h"
+#include "core/Pictures.h"
+#include "core/Session.h"
+#include "core/SettingsReaders.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/ValueText.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <limits>
+
+namespace cases {
+
+namespace {
+
+const QString kRecordSql = QStringLiteral("SELECT * FROM Cases WHERE [ID] = ?");
+
+QString dateText(const db::Value& v) { return v.isNull() ? QString() : core::ShortDateText(v.toDate()); }
+
+// A code column as its combo takes it: "0" for none.
+db::Value codeValue(const db::Value& v) { return v.isNull() ? db::Value(QStringLiteral("0")) : v; }
+
+} // namespace
+
+frmCaseMaint::frmCaseMaint()
+    : core::DetailWindowBase(QStringLiteral("frmCaseMaint"), QStringLiteral("Cases"),
+                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("Data1"))
+{
+    ui::WaitCursor hourglass;
+    setWindowTitle(QStringLiteral("Case Detail"));
+    LayOutCaseWindow(*this);
+    // a click on Cancel leaves the focus where it is: no lost-focus checks
+    CancelButton->setFocusPolicy(Qt::TabFocus);
+    setDefaultButton(OkButton);
+    setOkCancel(OkButton, CancelButton);
+    setUpRecord(QStringLiteral("SELECT * FROM Cases WHERE ID = -1"));
+    ignoreDataErrors({});
+    lookups_ = std::make_unique<CaseLookups>(*this);
+    tabGrids_ = std::make_unique<CaseTabGrids>(*this);
+    money_ = std::make_unique<CaseMoney>(txtTotalFee, txtTotalRestitution, txtBalanceDue[0], txtBalanceDue[1],
+                                         [this] { showMoneyTabs(); });
+    rules_ = std::make_unique<CaseControlRules>(*this);
+    fieldRules_ = std::make_unique<CaseFieldRules>(*this);
+
+    const std::pair<QLineEdit*, const char*> boxes[] = {
+        {Text1, "Availability"},          {Text4, "Jail Time"},
+        {Text7, "Interviewer"},           {Text8, "People ID"},
+        {Text9, "Hours Assigned"},        {Text11, "Records Check Code"},
+        {Text12, "Probation Type"},       {txtAlertMessage, "Alert_Message"},
+        {txtDocketNumber, "Docket Number"}, {txtFileNumber, "File Number"},
+    };
+    for (const auto& [box, field] : boxes)
+        fields_.bind(box, QString::fromLatin1(field));
+    fields_.bind(chkCounsel, QStringLiteral("Release_To_Counsel"));
+    fields_.bind(DataCombo1, QStringLiteral("Court Charge"));
+    fields_.bind(DataCombo2, QStringLiteral("Referred By"));
+    fields_.bind(DataCombo4, QStringLiteral("Case Type"));
+    fields_.bind(dcmbClasses, QStringLiteral("Classification_ID"));
+    fields_.bind(dcmbOffices, QStringLiteral("Office_Location_ID"));
+    core::OnLostFocus(Text8, [this] { clientBoxLeft(); });
+    connect(cmdTransfer, &QPushButton::clicked, this, &frmCaseMaint::UnlockClientForTransfer);
+    connect(cmdClearCompletion, &QPushButton::clicked, this, &frmCaseMaint::ClearCompletionCode);
+    connect(cmdClearProbationOfficer, &QPushButton::clicked, this, &frmCaseMaint::ClearProbationOfficer);
+
+    cmdWaiting->setVisible(core::SettingOr(false, core::GetUseWaitingList));
+    SSIndexTab1->setCurrentIndex(Dates);
+    adjustSize();
+    setMinimumSize(size());
+    core::FitFormToWorkArea(this);
+}
+
+frmCaseMaint::~frmCaseMaint() = default;
+
+bool frmCaseMaint::editing() const { return edit_.editable() && edit_.recordset(); }
+
+db::Recordset* frmCaseMaint::caseRow() const { return edit_.recordset(); }
+
+bool frmCaseMaint::useFileNumber() const { return core::SettingOr(false, core::GetUseFileNumber); }
+
+void frmCaseMaint::Form_Activate()
+{
+    if (SkipNextReload)
+        return;
+    core::DetailWindowBase::Form_Activate();
+}
+
+void frmCaseMaint::Activated()
+{
+    if (RecordFound)
+        tabGrids_->LoadCaseTabGrid();
+}
+
+void frmCaseMaint::ResetCaseWindow()
+{
+    loadAgain();
+    RecordFound = false;
+    ClientIDUnlocked = false;
+    LastFocusTabIndex = 0;
+    clearCancelPressed();
+}
+
+void frmCaseMaint::LoadRecord()
+{
+    RecordFound = false;
+    if (!clientId_)
+        clientId_ = parentId(core::Parent::ClientID);
+    const QString caption = windowTitle();
+    setWindowTitle(QStringLiteral("Retrieving case information. Please wait..."));
+    lookups_->LoadLists();
+    const bool autoAssign = AddMode() && ReadAutoAssignFileNumber();
+    const int client = clientId_;
+    const bool opened = openEntry([client, autoAssign](db::Recordset& rs) { ApplyNewCaseDefaults(rs, client, autoAssign); });
+    if (!opened)
+        return; // said why and unloaded
+    setWindowTitle(caption);
+    RecordFound = true;
+    if (autoAssign)
+        txtFileNumber->setEnabled(false);
+    fillCase();
+}
+
+bool frmCaseMaint::OpenRecord()
+{
+    // a read-only window stays so, and takes no lock when it loads again
+    return useAccess(readOnlyView_ ? edit_.openReadOnly(DataID(), kRecordSql)
+                                   : edit_.open(DataID(), kRecordSql, QStringLiteral("People ID")));
+}
+
+void frmCaseMaint::MakeReadOnly()
+{
+    readOnlyView_ = true;
+    rules_->ShowCaseReadOnly();
+}
+
+void frmCaseMaint::fillCase()
+{
+    ui::WaitCursor hourglass;
+    setWindowTitle(QStringLiteral("Setting up Case Detail. Please wait..."));
+    db::Recordset& rs = *edit_.recordset();
+    const bool edit = editing();
+    if (edit && rs.value(u"People ID").toLong() != clientId_) {
+        // the case is shown with the opener's client
+        rs[u"People ID"] = db::Value(clientId_);
+        Text8->setText(QString::number(clientId_));
+    }
+    const std::pair<QLineEdit*, const char16_t*> dates[] = {
+        {Text10, u"Date Referred"},    {Text13, u"Registration Date"}, {Text2, u"Assigned Completion"},
+        {txtRecordsCheck, u"Records_Check_Date"}, {Text14, u"Continuance Date"}, {txtDateCompleted, u"Date Completed"},
+        {Text6, u"Next Scheduled Visit"},
+    };
+    for (const auto& [box, column] : dates)
+        box->setText(dateText(rs.value(column)));
+    DataCombo3->setBoundText(codeValue(rs.value(u"Completion Code")));
+    DataCombo5->setBoundText(codeValue(rs.value(u"Sentencing Type ID")));
+    const db::Value referredBy = rs.value(u"Referred By");
+    lookups_->LoadJurisdictionList(int(referredBy.toLong()));
+    DataCombo2->setBoundText(codeValue(referredBy));
+    const db::Value officer = rs.value(u"Probation_Officer_ID");
+    lookups_->LoadProbationOfficerList(int(officer.toLong()));
+    DataCombo6->setBoundText(codeValue(officer));
+    ShowClientBlock();
+    money_->load(rs, edit);
+    LastCourtChargeID = int(rs.value(u"Court Charge").toLong());
+    Text3->setText(rs.value(u"ID").toString());
+    const char16_t* stamps[] = {u"Date Created", u"Created By", u"Last Updated", u"Updated By"};
+    for (int i = 0; i < 4; ++i)
+        lblAccess[i]->setText(ui::valueText(rs.value(stamps[i]), i % 2 ? db::ColumnType::Text : db::ColumnType::DateTime));
+    const QString docket = rs.value(u"Docket Number").toString();
+    QString caption = AddMode() ? QStringLiteral("New Case for ") + lblName[0]->text()
+                                : QStringLiteral("Case Detail for ") + lblName[0]->text();
+    if (!AddMode() && !docket.isEmpty())
+        caption += QStringLiteral(", Docket # ") + docket;
+
+    facts_ = ReadCaseFacts(DataID());
+    rules_->applyLoadRules(facts_.postedSchedules, useFileNumber(), lookups_->hasSentencingTypes());
+    showMoneyTabs();
+    lblHours->setText(CaseHoursSummary(DataID(), int(rs.value(u"Hours Assigned").toLong())));
+    ui::LoadRichText(*rtxtNotes->document(), rs.value(u"Notes").toString());
+    rtxtNotes->document()->setModified(false);
+    ShowPhoto();
+    rules_->RestoreFieldFocus();
+    setWindowTitle(caption);
+}
+
+void frmCaseMaint::showMoneyTabs()
+{
+    const bool fees = facts_.payments > 0 || !money_->lastTotal(BalanceKind::Fee).isZero();
+    const bool restitution = facts_.restitutionOrders > 0 || !money_->lastTotal(BalanceKind::Restitution).isZero();
+    tabGrids_->setPageVisible(FeePayments, fees);
+    tabGrids_->SetRestitutionTabVisible(restitution);
+}
+
+void frmCaseMaint::ShowClientBlock()
+{
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return;
+    try {
+        const db::ResultTable t = c.Query(QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], City, "
+                                                         "State, [Postal Code] FROM [Clients] WHERE [ID] = ?"),
+                                          {db::Value(clientId_)});
+        if (!t.rows.empty()) {
+            const auto& r = t.rows.front();
+            QStringList name;
+            for (int i : {0, 1, 2})
+                if (!r[size_t(i)].isNullOrEmpty())
+                    name << r[size_t(i)].toString();
+            lblName[0]->setText(name.join(u' '));
+            int next = 1;
+            if (!r[3].isNullOrEmpty())
+                lblName[next++]->setText(r[3].toString());
+            if (!r[4].isNullOrEmpty())
+                lblName[next]->setText(r[4].toString() + u' ' + r[5].toString() + u' ' + r[6].toString());
+        }
+    } catch (const db::DbError& e) {
+        record_.reportError(e);
+    }
+    core::CloseConnection(c);
+}
+
+void frmCaseMaint::ShowPhoto()
+{
+    const QString path = core::ClientPhotoPath(clientId_);
+    const QString found = core::FileExists(path);
+    if (found.isEmpty())
+        imgClient->clear();
+    else
+        core::LoadPictureInto(QFileInfo(path).absolutePath() + u'/' + found, imgClient);
+}
+
+bool frmCaseMaint::ValidateCase()
+{
+    CaseEntry e = fieldRules_->entry();
+    const CaseCheck c = cases::ValidateCase(e);
+    fieldRules_->takeBack(e);
+    if (!c.ok)
+        fieldRules_->focusOn(c.focus);
+    return c.ok;
+}
+
+void frmCaseMaint::writeUnbound(db::Recordset& rs)
+{
+    CaseSaveFields f;
+    f.addMode = AddMode();
+    f.recordsCheckDate = txtRecordsCheck->text();
+    f.dateReferred = Text10->text();
+    f.registrationDate = Text13->text();
+    f.assignedCompletion = Text2->text();
+    f.continuanceDate = Text14->text();
+    f.dateCompleted = txtDateCompleted->text();
+    f.nextVisitDate = Text6->text();
+    f.completionCode = DataCombo3->boundText().toString();
+    f.sentencingType = DataCombo5->boundText().toString();
+    f.probationOfficer = DataCombo6->boundText().toString();
+    PutCaseSaveFields(rs, f);
+    money_->writeTotals(rs);
+    if (rtxtNotes->document()->isModified())
+        rs[u"Notes"] = db::Value(ui::RichTextToRtf(*rtxtNotes->document()));
+}
+
+bool frmCaseMaint::SaveCase()
+{
+    if (readOnlyView_)
+        return true; // nothing to write
+    if (!editing() || !OkButton->isVisibleTo(this))
+        return false; // a client ID that is not on file: nothing may be saved
+    const QString clientBox = Text8->text();
+    const int savedCharge = CodeValue(DataCombo1->boundText().toString());
+    alongside_ = CaseBalancesAlongside(*edit_.recordset());
+    const bool written = saveRecord();
+    alongside_ = {};
+    if (!written)
+        return false;
+    const int loadedClient = clientId_;
+    const int loadedCharge = LastCourtChargeID;
+    LastCourtChargeID = savedCharge;
+    if (IsWholeNumberText(clientBox))
+        clientId_ = clientBox.trimmed().toInt(); // a reload never moves the case back
+    // the rebuild's progress window gives the activation back meanwhile: no reload for it
+    SkipNextReload = true;
+    CarryOverSavedCase(clientBox, loadedClient, loadedCharge, savedCharge, this);
+    SkipNextReload = false;
+    return true;
+}
+
+void frmCaseMaint::OkButton_Click()
+{
+    if (!editing() || !OkButton->isVisibleTo(this) || !ValidateCase())
+        return;
+    if (SaveCase())
+        unload();
+}
+
+void frmCaseMaint::CancelButton_Click()
+{
+    const QString caseType = DataCombo4->boundText().toString();
+    const qint64 number = FileNumberSearchValue(txtFileNumber->text()).value_or(0);
+    const bool created = edit_.createdRow();
+    if (!edit_.cancel())
+        return; // the new case could not be removed: said, and the window stays
+    if (created && number > 0 && number <= std::numeric_limits<int>::max() && useFileNumber())
+        ReleaseFileNumber(caseType, int(number));
+    unload();
+}
+
+bool frmCaseMaint::SaveBeforeOpening()
+{
+    const int tab = SSIndexTab1->currentIndex();
+    const int focus = LastFocusTabIndex;
+    if (!ValidateCase() || !SaveCase())
+        return false;
+    ResetCaseWindow();
+    SSIndexTab1->setCurrentIndex(tab);
+    LastFocusTabIndex = focus;
+    core::OpenRequest request = openRequest();
+    request.addMode = false;
+    setOpenRequest(request);
+    return true;
+}
+
+void frmCaseMaint::UnlockClientForTransfer()
+{
+    if (!core::session().IsAdministrator || readOnlyView_)
+        return; // an administrator's tool
+    // the client the case belongs to before the change (the boxes empty at the save)
+    const QString note = QStringLiteral("In Case Detail, unlocked Client ID for Case ID ") + Text3->text()
+                         + QStringLiteral(", Client ID ") + Text8->text();
+    if (!ValidateCase() || !SaveCase())
+        return;
+    core::WriteActivityLog(note);
+    ResetCaseWindow();
+    core::OpenRequest request = openRequest();
+    request.addMode = false;
+    setOpenRequest(request);
+    ClientIDUnlocked = true;
+    SkipNextReload = false;
+    Form_Activate();
+    if (Text8->isEnabled())
+        Text8->setFocus();
+}
+
+void frmCaseMaint::clientBoxLeft()
+{
+    if (!ClientIDUnlocked || !Text8->isEnabled() || !editing())
+        return;
+    if (!TakeClientChange(Text3->text(), Text8->text())) {
+        OkButton->hide(); // nothing can be saved until a client on file is entered
+        Text8->setFocus();
+        return;
+    }
+    OkButton->show();
+    Text8->setEnabled(false);
+}
+
+void frmCaseMaint::ClearCompletionCode()
+{
+    DataCombo3->setCurrentIndex(-1);
+    DataCombo3->setBoundText(db::Value(QStringLiteral("0")));
+}
+
+void frmCaseMaint::ClearProbationOfficer()
+{
+    DataCombo6->setBoundText(db::Value(QStringLiteral("0")));
+    cmdClearProbationOfficer->setEnabled(false);
+}
+
+} // namespace cases

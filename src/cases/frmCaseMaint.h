@@ -1,0 +1,199 @@
+#pragma once
+// The case window: one case of a client, with its terms, codes, dates,
+// totals and balances above and the case's sub-records on the tabs below. A
+// new case's row is written with its defaults when the window opens; the
+// case is then locked, claimed and edited in the window's transaction until
+// OK or Cancel. Opened where someone else holds the case, it shows it
+// read-only. A button that opens another window from here saves the case
+// first (SaveBeforeOpening); the window loads it again when it is next
+// activated.
+//
+// Its parts, each in its own file: the controls and their layout
+// (CaseWindowLayout), the lookup lists (CaseLookups), the control rules and
+// the focus (CaseControlRules), the boxes' rules (CaseFieldRules), the totals
+// and balances (CaseMoney) and the tabs' grids (CaseTabGrids).
+#include "cases/CaseFacts.h"
+#include "core/DetailWindowBase.h"
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+
+namespace ui {
+class DataCombo;
+class DataGrid;
+}
+
+namespace cases {
+
+class CaseControlRules;
+class CaseFieldRules;
+class CaseLookups;
+class CaseMoney;
+class CaseTabGrids;
+
+class frmCaseMaint : public core::DetailWindowBase {
+    Q_OBJECT
+public:
+    frmCaseMaint();
+    ~frmCaseMaint() override;
+
+    // The case's client: the opener's, and after a saved move the new one.
+    int ClientID() const { return clientId_; }
+
+    // Activation: loads the case when it is not loaded (the first time, and
+    // after a save that kept the window open), then the shown tab's grid.
+    void Form_Activate();
+    // Forgets the loaded case: the next activation loads, locks and claims it again.
+    void ResetCaseWindow();
+
+    // All the checks before a save, in order; the first refusal is said and
+    // its box gets the focus.
+    bool ValidateCase();
+    // Writes the case (its row and both balances), commits and unlocks, then
+    // carries the save over to the client. False when it was not written
+    // (the window stays as it is, what was typed included). A read-only
+    // window writes nothing and answers true.
+    bool SaveCase();
+    // What a button that opens another window does first: checks and saves
+    // the case, keeps the tab and the focus, and leaves add mode. False when
+    // nothing may open.
+    bool SaveBeforeOpening();
+    // An administrator's Transfer: saves, unlocks the client box and loads
+    // the case again; the client typed there is taken when the box is left.
+    void UnlockClientForTransfer();
+
+    void OkButton_Click() override;
+    void CancelButton_Click() override;
+    // The two "X" buttons: no completion code, no probation officer.
+    void ClearCompletionCode();
+    void ClearProbationOfficer();
+
+    // The window's state.
+    bool RecordFound = false;
+    bool ClientIDUnlocked = false;
+    // Set while a save carries over to the client: an activation meanwhile
+    // (the rebuild's progress window closing) loads nothing.
+    bool SkipNextReload = false;
+    int LastFocusTabIndex = 0;
+    int LastCourtChargeID = 0;
+
+    // Upper part.
+    QLineEdit* Text8 = nullptr;  // client ID, [People ID]
+    QLineEdit* Text3 = nullptr;  // case ID
+    ui::DataCombo* DataCombo4 = nullptr; // case type
+    ui::DataCombo* dcmbClasses = nullptr;
+    QLineEdit* txtDocketNumber = nullptr;
+    QLineEdit* txtFileNumber = nullptr;
+    QLineEdit* Text12 = nullptr; // probation type
+    QLineEdit* Text11 = nullptr; // records check code
+    QLineEdit* txtRecordsCheck = nullptr;
+    ui::DataCombo* DataCombo1 = nullptr; // court charge
+    ui::DataCombo* DataCombo2 = nullptr; // referred by
+    ui::DataCombo* DataCombo3 = nullptr; // completion code
+    QPushButton* cmdClearCompletion = nullptr;
+    QLineEdit* Text1 = nullptr; // availability
+    QLineEdit* txtTotalFee = nullptr;
+    QLineEdit* txtTotalRestitution = nullptr;
+    QLineEdit* txtBalanceDue[2] = {}; // fee, restitution
+    QLineEdit* Text9 = nullptr;        // hours assigned
+    QLineEdit* Text4 = nullptr;        // jail time
+    ui::DataCombo* dcmbOffices = nullptr;
+    ui::DataCombo* DataCombo5 = nullptr; // sentencing type
+    ui::DataCombo* DataCombo6 = nullptr; // probation officer
+    QPushButton* cmdClearProbationOfficer = nullptr;
+    QLineEdit* txtAlertMessage = nullptr;
+    QCheckBox* chkCounsel = nullptr;
+    QLabel* lblPrompts[25] = {}; // 2 File Number, 21 the notes hint, 24 Sentencing Type
+    QLabel* lblName[3] = {};     // the client's name, address line, city line
+    QLabel* imgClient = nullptr;
+    QLabel* lblAccess[4] = {}; // Date Created, Created By, Last Updated, Updated By
+    QLabel* lblHours = nullptr;
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* cmdWaiting = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdTransfer = nullptr;
+
+    // The tabs.
+    QTabWidget* SSIndexTab1 = nullptr;
+    enum Tab { Dates = 0, DocumentHistory = 1, FeePayments = 2, Notes = 3, Restitutions = 4, WorkSchedules = 5 };
+    // Dates.
+    QLineEdit* Text10 = nullptr;           // date referred
+    QLineEdit* Text13 = nullptr;           // registration date
+    QLineEdit* Text2 = nullptr;            // assigned completion
+    QLineEdit* Text14 = nullptr;           // continuance date
+    QLineEdit* txtDateCompleted = nullptr; // actual completion
+    QLineEdit* Text7 = nullptr;            // interviewer
+    QLineEdit* Text6 = nullptr;            // next scheduled visit
+    ui::DataGrid* grdNotices = nullptr;
+    QPushButton* cmdNotices[3] = {};
+    // Document History.
+    ui::DataGrid* grdDocHistory = nullptr;
+    QPushButton* cmdDocHistory[3] = {};
+    // Fee Payments.
+    ui::DataGrid* grdPayments = nullptr;
+    QPushButton* cmdPayment[3] = {};
+    // Notes.
+    QTextEdit* rtxtNotes = nullptr;
+    QPushButton* cmdResetFont = nullptr;
+    QPushButton* cmdViewNotes = nullptr;
+    // Restitutions.
+    QWidget* Frame3 = nullptr;
+    ui::DataGrid* grdRestitution = nullptr;
+    QPushButton* cmdRestitution[3] = {};
+    // Work Schedules.
+    ui::DataGrid* grdWorkSchedule = nullptr;
+    QPushButton* cmdSchedule[6] = {};
+    QCheckBox* Check1 = nullptr; // by agency
+
+    // The parts.
+    CaseLookups& lookups() { return *lookups_; }
+    CaseControlRules& rules() { return *rules_; }
+    CaseMoney& money() { return *money_; }
+    CaseTabGrids& tabGrids() { return *tabGrids_; }
+
+    // The window edits its case (locked, claimed, in its transaction).
+    bool editing() const;
+    // Shown read-only for the rest of the window's life.
+    bool readOnlyView() const { return readOnlyView_; }
+    bool useFileNumber() const;
+    using core::DetailWindowBase::clearCancelPressed;
+    using core::DetailWindowBase::okButton;
+    using core::DetailWindowBase::record_;
+    db::Recordset* caseRow() const;
+
+protected:
+    void LoadRecord() override;
+    bool OpenRecord() override;
+    bool IsValid() override { return ValidateCase(); }
+    void writeUnbound(db::Recordset& rs) override;
+    void MakeReadOnly() override;
+    void onActivate() override { Form_Activate(); }
+    void Activated() override;
+
+private:
+    void fillCase();
+    // The Fee Payments and Restitutions tabs are shown while the case has a
+    // total or rows of that kind.
+    void showMoneyTabs();
+    void ShowClientBlock();
+    void ShowPhoto();
+    void clientBoxLeft();
+
+    int clientId_ = 0;
+    bool readOnlyView_ = false;
+    CaseFacts facts_;
+    std::unique_ptr<CaseLookups> lookups_;
+    std::unique_ptr<CaseControlRules> rules_;
+    std::unique_ptr<CaseFieldRules> fieldRules_;
+    std::unique_ptr<CaseMoney> money_;
+    std::unique_ptr<CaseTabGrids> tabGrids_;
+};
+
+} // namespace cases

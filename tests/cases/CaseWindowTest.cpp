@@ -1,0 +1,449 @@
+// The case window on both engines: a new case and its file number, the
+// lock, read-only, busy and missing paths, OK and a failed write, the client
+// box, the balances and the control rules.
+#include "CaseWindowTest.h"
+
+#include "cases/CaseMoney.h"
+#include "cases/CaseTabGrids.h"
+#include "core/ActivityLog.h"
+#include "core/Session.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/RichText.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+using casetest::CaseProbe;
+using casetest::CaseWindowTest;
+using casetest::kNow;
+
+class CaseWindow : public CaseWindowTest {
+protected:
+    void SetUp() override
+    {
+        CaseWindowTest::SetUp();
+        client = addClient("Pat", "Doe");
+    }
+    int client = 0;
+};
+INSTANTIATE_ENGINE_TESTS(CaseWindow);
+
+TEST_P(CaseWindow, ANewCaseExistsAtOnceAndCancelLeavesNoRow)
+{
+    cases::frmCaseMaint* w = open(-1, client, true);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(cases(), 1);
+    const int id = w->DataID();
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(w->editing());
+    EXPECT_EQ(locks(), 1);
+    EXPECT_EQ(w->windowTitle(), "New Case for Pat Doe");
+    EXPECT_EQ(w->lblName[0]->text(), "Pat Doe");
+    EXPECT_EQ(w->Text3->text(), QString::number(id));
+    EXPECT_EQ(caseValue(id, "People ID").toInt(), client);
+    EXPECT_EQ(caseValue(id, "Records Check Code").toString(), "N");
+    EXPECT_EQ(w->Text11->text(), "N");
+    EXPECT_EQ(w->txtTotalFee->text(), "$0.00");
+    EXPECT_EQ(w->txtBalanceDue[0]->text(), "$0.00");
+    EXPECT_TRUE(w->txtFileNumber->isEnabled()) << "no installation-wide counter";
+    EXPECT_FALSE(w->SSIndexTab1->isTabVisible(cases::frmCaseMaint::FeePayments)) << "no fee, no payments";
+    EXPECT_FALSE(w->SSIndexTab1->isTabVisible(cases::frmCaseMaint::Restitutions));
+
+    w->CancelButton_Click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(cases(), 0);
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(CaseWindow, AutomaticNumbersComeWhenTheCaseTypeIsLeftAndCancelGivesThemBack)
+{
+    setParameter("Auto_Assign_File_Number", db::Value(true));
+    setParameter("Last_File_Number_Assigned", db::Value(1199));
+    cases::frmCaseMaint* w = open(-1, client, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->txtFileNumber->isEnabled());
+    EXPECT_EQ(w->txtFileNumber->text(), "0");
+    choose(w->DataCombo4, db::Value("A"));
+    leave(w->DataCombo4);
+    EXPECT_EQ(w->txtFileNumber->text(), "1200");
+    EXPECT_EQ(counter(QStringLiteral("Parameters"), "ID", db::Value(1)).toInt(), 1200);
+    leave(w->DataCombo4);
+    EXPECT_EQ(counter(QStringLiteral("Parameters"), "ID", db::Value(1)).toInt(), 1200) << "one number per case";
+
+    w->CancelButton_Click();
+    EXPECT_EQ(cases(), 0);
+    EXPECT_EQ(counter(QStringLiteral("Parameters"), "ID", db::Value(1)).toInt(), 1199) << "given back";
+
+    // the case type's counter: the box stays open and its focus takes the number
+    setParameter("Auto_Assign_File_Number", db::Value(false));
+    exec(QStringLiteral("UPDATE [Case Types] SET Auto_Assign_File_Number = TRUE, Last_File_Number_Assigned = 40 WHERE Code = 'J'"));
+    w = open(-1, client, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->txtFileNumber->isEnabled());
+    choose(w->DataCombo4, db::Value("J"));
+    focus(w->txtFileNumber);
+    EXPECT_EQ(w->txtFileNumber->text(), "41");
+    ASSERT_TRUE(w->SaveCase());
+    EXPECT_EQ(caseValue(w->DataID(), "File Number").toInt(), 41);
+    w->unload();
+    EXPECT_EQ(counter(QStringLiteral("Case Types"), "Code", db::Value("J")).toInt(), 41) << "a saved case keeps its number";
+}
+
+TEST_P(CaseWindow, LockedBusyAndMissingCasesLeaveNoLockRow)
+{
+    const int id = addFullCase(client, {{"Docket Number", db::Value("CR-1")}, {"Total Fee", money("100")},
+                                        {"Fee Balance Due", money("100")}});
+    pay(id, "25"); // a read-only window shows the balance as stored, without a word
+    {
+        // another workstation has the case open
+        CaseProbe other(connectionString());
+        ASSERT_EQ(other.send(QStringLiteral("lock case %1").arg(id)).toStdString(), "ok locked");
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "BOB started updating this record at");
+        cases::frmCaseMaint* w = open(id, client);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->readOnlyView());
+        EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+        EXPECT_FALSE(w->cmdTransfer->isVisibleTo(w));
+        EXPECT_FALSE(w->txtDocketNumber->isEnabled());
+        EXPECT_FALSE(w->rtxtNotes->isEnabled());
+        EXPECT_FALSE(w->cmdNotices[0]->isEnabled());
+        EXPECT_EQ(w->txtBalanceDue[0]->text(), "$100.00");
+        EXPECT_EQ(locks(), 1) << "only the other workstation's";
+        // loaded again (a window that opened another one): still read-only, no lock taken
+        ASSERT_EQ(other.send(QStringLiteral("unlock")).toStdString(), "ok unlocked");
+        w->ResetCaseWindow();
+        w->Form_Activate();
+        EXPECT_TRUE(w->RecordFound);
+        EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+        EXPECT_EQ(locks(), 0);
+        w->CancelButton_Click();
+        EXPECT_EQ(window(), nullptr);
+        EXPECT_EQ(caseValue(id, "Fee Balance Due").toCurrency(), cur("100"));
+        other.send(QStringLiteral("quit"));
+    }
+    {
+        // another workstation is changing the row
+        CaseProbe other(connectionString());
+        ASSERT_EQ(other.send(QStringLiteral("hold case %1").arg(id)).toStdString(), "ok held");
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "This record is apparently being updated elsewhere.");
+        if (isSqlite())
+            boxes.answer(ui::vbOK, "Current Computers In Use:");
+        cases::frmCaseMaint* w = open(id, client);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->readOnlyView());
+        EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+        EXPECT_EQ(locks(), 0) << "the lock is given back at once";
+        w->CancelButton_Click();
+        EXPECT_EQ(locks(), 0);
+        other.send(QStringLiteral("quit"));
+    }
+    {
+        // the case was removed meanwhile
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Internal Error: Unable to re-read record #999.");
+        EXPECT_EQ(open(999, client), nullptr);
+        EXPECT_EQ(locks(), 0);
+    }
+}
+
+TEST_P(CaseWindow, OkWritesTheCaseWithItsBalancesAndCarriesItOver)
+{
+    const int id = addFullCase(client, {{"Docket Number", db::Value("CR-1")}, {"Total Fee", money("100")},
+                                        {"Fee Balance Due", money("40")}, {"Court Charge", db::Value(1)},
+                                        {"Hours Assigned", db::Value(40)}});
+    pay(id, "60", true);
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Case Detail for Pat Doe, Docket # CR-1");
+    EXPECT_EQ(w->txtBalanceDue[0]->text(), "$40.00") << "as recorded: no message";
+    EXPECT_TRUE(w->SSIndexTab1->isTabVisible(cases::frmCaseMaint::FeePayments));
+    EXPECT_EQ(w->lblHours->text(), "Hrs Left: 40.00");
+
+    // raising the fee 100 to 150 with 40 due shows 90
+    w->txtTotalFee->setText("150");
+    leave(w->txtTotalFee);
+    EXPECT_EQ(w->txtBalanceDue[0]->text(), "$90.00");
+    // a total of 0 hides the Restitutions tab, another amount shows it
+    setAndLeave(w->txtTotalRestitution, "12.50");
+    EXPECT_TRUE(w->SSIndexTab1->isTabVisible(cases::frmCaseMaint::Restitutions));
+    EXPECT_EQ(w->txtBalanceDue[1]->text(), "$12.50");
+    w->txtDocketNumber->setText("CR-2");
+    choose(w->DataCombo1, db::Value(2)); // another charge
+    w->Text10->setText("1/5/2026");
+    w->rtxtNotes->insertPlainText("Called the court."); // as typed
+    w->OkButton_Click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "Docket Number").toString(), "CR-2");
+    EXPECT_EQ(caseValue(id, "Total Fee").toCurrency(), cur("150"));
+    EXPECT_EQ(caseValue(id, "Fee Balance Due").toCurrency(), cur("90"));
+    EXPECT_EQ(caseValue(id, "Restitution Balance Due").toCurrency(), cur("12.5"));
+    EXPECT_EQ(caseValue(id, "Court Charge").toInt(), 2);
+    EXPECT_EQ(caseValue(id, "Date Referred").toDate(), QDate(2026, 1, 5));
+    EXPECT_EQ(caseValue(id, "Updated By").toString(), "ANN");
+    EXPECT_EQ(caseValue(id, "Last Updated").toDateTime(), kNow);
+    EXPECT_TRUE(caseValue(id, "Completion Code").toInt() == 0 && !caseValue(id, "Completion Code").isNull());
+    EXPECT_TRUE(ui::IsRtf(caseValue(id, "Notes").toString()));
+    EXPECT_EQ(ui::RichTextToPlain(caseValue(id, "Notes").toString()).trimmed(), "Called the court.");
+    EXPECT_EQ(rebuilt, std::vector<int>{client}) << "the charge changed";
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(CaseWindow, APaymentMadeElsewhereIsAnnouncedOnceAndAFailedWriteKeepsTheWindow)
+{
+    const int id = addFullCase(client, {{"Docket Number", db::Value("D1")}, {"Total Fee", money("100")},
+                                        {"Fee Balance Due", money("100")}});
+    pay(id, "25");
+    cases::frmCaseMaint* w = nullptr;
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Balance due has been adjusted from $100.00 to $75.00");
+        w = open(id, client);
+        ASSERT_NE(w, nullptr);
+    }
+    EXPECT_EQ(w->txtBalanceDue[0]->text(), "$75.00");
+    EXPECT_EQ(caseValue(id, "Fee Balance Due").toCurrency(), cur("100")) << "written only by a save";
+
+    // the row changed since the load: nothing is written, the window stays as typed
+    w->txtDocketNumber->setText("D2");
+    exec(QStringLiteral("UPDATE Cases SET [Docket Number] = 'D3' WHERE ID = ?"), {db::Value(id)});
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "** Update Failed **");
+        boxes.answer(ui::vbOK, "Nothing was saved. The window stays open with what you entered.");
+        w->OkButton_Click();
+    }
+    ASSERT_EQ(window(), w);
+    EXPECT_EQ(w->txtDocketNumber->text(), "D2");
+    EXPECT_TRUE(w->OkButton->isVisibleTo(w));
+    EXPECT_EQ(caseValue(id, "Docket Number").toString(), "D3");
+    EXPECT_EQ(caseValue(id, "Fee Balance Due").toCurrency(), cur("100"));
+    EXPECT_TRUE(rebuilt.empty());
+    EXPECT_EQ(locks(), 1) << "still editing";
+    w->CancelButton_Click();
+    EXPECT_EQ(locks(), 0);
+
+    // opened again: said once more, and OK stores it
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Balance due has been adjusted from $100.00 to $75.00");
+    w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->OkButton_Click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "Fee Balance Due").toCurrency(), cur("75"));
+}
+
+TEST_P(CaseWindow, OkStopsAtTheFirstRefusal)
+{
+    const int id = addFullCase(client, {{"Date Completed", db::Value(QDateTime(QDate(2026, 3, 1), QTime()))}});
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtDateCompleted->text(), "3/1/2026");
+    w->Text10->setText("3/1/2026"); // a referral on the completion date
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The referral date must proceed the actual completion date");
+        w->OkButton_Click();
+    }
+    ASSERT_EQ(window(), w);
+    EXPECT_TRUE(caseValue(id, "Date Referred").isNull());
+    w->Text10->setText("2/28/2026");
+    w->Text9->clear();
+    w->OkButton_Click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "Date Referred").toDate(), QDate(2026, 2, 28));
+    EXPECT_EQ(caseValue(id, "Hours Assigned").toInt(), 0) << "an empty number becomes 0";
+
+    // no case type: said, nothing written
+    const int other = addCase(client, {{"Total Fee", money("0")}, {"Total Restitution", money("0")}});
+    w = open(other, client);
+    ASSERT_NE(w, nullptr);
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "You must specify a case type.");
+    w->OkButton_Click();
+    EXPECT_EQ(window(), w);
+    EXPECT_TRUE(caseValue(other, "Updated By").isNull());
+    w->CancelButton_Click();
+}
+
+TEST_P(CaseWindow, TheDocketWarningAndTheBoxRules)
+{
+    exec(QStringLiteral("UPDATE [Case Types] SET [Verify Docket Number] = TRUE WHERE Code = 'A'"));
+    const int sam = addClient("Sam", "Roe");
+    addCase(sam, {{"Case Type", db::Value("A")}, {"Docket Number", db::Value("CR'9")}});
+    const int id = addFullCase(client);
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    type(w->txtDocketNumber, "cr'9");
+    EXPECT_EQ(w->txtDocketNumber->text(), "CR'9") << "capitals as typed";
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "WARNING: Docket Number is already on file elsewhere for Sam Roe.");
+        leave(w->txtDocketNumber);
+    }
+    type(w->Text9, "1a2");
+    EXPECT_EQ(w->Text9->text(), "12") << "digits only";
+    w->txtTotalFee->clear();
+    type(w->txtTotalFee, "5x.5");
+    EXPECT_EQ(w->txtTotalFee->text(), "5.5") << "digits and points only";
+    w->Text4->clear();
+    focus(w->Text4);
+    EXPECT_EQ(w->Text4->text(), "0");
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That is not a valid date.");
+        setAndLeave(w->Text13, "13/45/2020");
+    }
+    // once a key went down on Cancel, leaving a box checks nothing
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(w->CancelButton, &press);
+    setAndLeave(w->Text13, "13/45/2020");
+    w->CancelButton_Click();
+    EXPECT_EQ(window(), nullptr);
+}
+
+TEST_P(CaseWindow, AClientIdNotOnFileHidesOkAndCancelLeavesTheCase)
+{
+    core::session().IsAdministrator = true;
+    const int sam = addClient("Sam", "Roe");
+    const int id = addFullCase(client, {{"Court Charge", db::Value(1)}});
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Text8->isEnabled());
+    EXPECT_TRUE(w->cmdTransfer->isEnabled());
+    w->UnlockClientForTransfer();
+    ASSERT_EQ(window(), w);
+    EXPECT_TRUE(w->ClientIDUnlocked);
+    EXPECT_TRUE(w->Text8->isEnabled());
+    EXPECT_FALSE(w->cmdTransfer->isEnabled());
+    EXPECT_TRUE(w->editing());
+    EXPECT_EQ(locks(), 1);
+    EXPECT_EQ(logged(QStringLiteral("In Case Detail, unlocked Client ID for Case ID %1, Client ID %2").arg(id).arg(client)), 1);
+
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That Client ID is not on file.");
+        setAndLeave(w->Text8, "999");
+    }
+    EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+    EXPECT_FALSE(w->SaveCase()) << "nothing is saved with a client not on file";
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That Client ID is not on file.");
+        setAndLeave(w->Text8, "1 OR 1=1");
+    }
+    w->CancelButton_Click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "People ID").toInt(), client);
+    EXPECT_EQ(locks(), 0);
+
+    // a client on file: taken, and the case moves to them; both are rebuilt
+    w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->UnlockClientForTransfer();
+    setAndLeave(w->Text8, QString::number(sam));
+    EXPECT_TRUE(w->OkButton->isVisibleTo(w));
+    EXPECT_FALSE(w->Text8->isEnabled());
+    EXPECT_EQ(logged(QStringLiteral("In Case Detail, Changed Client ID for Case ID %1 to %2").arg(id).arg(sam)), 1);
+    ASSERT_TRUE(w->SaveCase());
+    EXPECT_EQ(caseValue(id, "People ID").toInt(), sam);
+    EXPECT_EQ(w->ClientID(), sam) << "a reload keeps the new client";
+    EXPECT_EQ(rebuilt, (std::vector<int>{client, sam}));
+    w->ResetCaseWindow();
+    w->Form_Activate();
+    EXPECT_EQ(w->Text8->text(), QString::number(sam));
+    EXPECT_EQ(w->lblName[0]->text(), "Sam Roe");
+    w->CancelButton_Click();
+    EXPECT_EQ(caseValue(id, "People ID").toInt(), sam);
+
+    // not an administrator: no Transfer, and the handler refuses
+    core::session().IsAdministrator = false;
+    w = open(id, sam);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->cmdTransfer->isVisibleTo(w));
+    w->UnlockClientForTransfer();
+    EXPECT_FALSE(w->Text8->isEnabled());
+    EXPECT_FALSE(w->ClientIDUnlocked);
+    w->CancelButton_Click();
+}
+
+TEST_P(CaseWindow, TheControlRules)
+{
+    const int id = addFullCase(client, {{"Completion Code", db::Value(1)}, {"Probation_Officer_ID", db::Value(3)}});
+    insert(QStringLiteral("Completion Codes"), {{"Description", db::Value("Successful")}});
+    const struct {
+        bool administrator;
+        bool sentencingType;
+        bool fileNumbers;
+        bool word;
+        bool posted;
+        bool uncompleted;
+    } rows[] = {
+        {true, true, true, true, false, false},
+        {false, false, false, false, true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.administrator);
+        core::session().IsAdministrator = r.administrator;
+        core::session().WordVersion = r.word ? QStringLiteral("LibreOffice") : QString();
+        setParameter("Use File Number", db::Value(r.fileNumbers));
+        exec(QStringLiteral("DELETE FROM [Sentencing Types]"));
+        if (r.sentencingType)
+            insert(QStringLiteral("Sentencing Types"), {{"Description", db::Value("Community Service")}});
+        exec(QStringLiteral("DELETE FROM [Work Schedules]"));
+        if (r.posted)
+            insert(QStringLiteral("Work Schedules"), {{"Case ID", db::Value(id)}, {"Completed", db::Value(true)},
+                                                      {"When Posted", db::Value(kNow)}});
+        if (r.uncompleted)
+            insert(QStringLiteral("Work Schedules"), {{"Case ID", db::Value(id)}, {"Completed", db::Value(false)}});
+        cases::frmCaseMaint* w = open(id, client);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->cmdTransfer->isVisibleTo(w), r.administrator);
+        QWidget* documents = w->SSIndexTab1->widget(cases::frmCaseMaint::DocumentHistory);
+        EXPECT_EQ(w->cmdDocHistory[2]->isVisibleTo(documents), r.administrator);
+        EXPECT_EQ(w->DataCombo5->isVisibleTo(w), r.sentencingType);
+        EXPECT_EQ(w->lblPrompts[24]->isVisibleTo(w), r.sentencingType);
+        EXPECT_EQ(w->txtFileNumber->isVisibleTo(w), r.fileNumbers);
+        EXPECT_EQ(w->lblPrompts[2]->isVisibleTo(w), r.fileNumbers);
+        EXPECT_EQ(w->cmdDocHistory[0]->isVisibleTo(documents), r.word);
+        EXPECT_EQ(w->DataCombo4->isEnabled(), !r.posted) << "the case type is held by a posted schedule";
+        EXPECT_EQ(w->DataCombo3->isEnabled(), !r.uncompleted) << "the code is held while work is open";
+        EXPECT_TRUE(w->cmdClearCompletion->isEnabled());
+        EXPECT_TRUE(w->cmdClearProbationOfficer->isEnabled());
+        EXPECT_FALSE(w->Text8->isEnabled());
+        w->ClearProbationOfficer();
+        EXPECT_FALSE(w->cmdClearProbationOfficer->isEnabled());
+        w->ClearCompletionCode();
+        leave(w->DataCombo3);
+        EXPECT_TRUE(w->DataCombo3->isEnabled());
+        EXPECT_FALSE(w->cmdClearCompletion->isEnabled());
+        w->CancelButton_Click();
+        EXPECT_EQ(caseValue(id, "Completion Code").toInt(), 1) << "Cancel keeps the case";
+    }
+}
+
+TEST_P(CaseWindow, TheFocusReturnsToTheBoxLastUsed)
+{
+    const int id = addFullCase(client);
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::processEvents();
+    focus(w->txtAlertMessage);
+    EXPECT_EQ(w->LastFocusTabIndex, 22);
+    w->LastFocusTabIndex = 0;
+    w->ResetCaseWindow();
+    w->LastFocusTabIndex = 29; // the actual completion date, on the Dates tab
+    w->SSIndexTab1->setCurrentIndex(cases::frmCaseMaint::Notes);
+    w->Form_Activate();
+    EXPECT_EQ(w->SSIndexTab1->currentIndex(), int(cases::frmCaseMaint::Dates));
+    EXPECT_EQ(w->focusWidget(), w->txtDateCompleted);
+    w->CancelButton_Click();
+}
+
+} // namespace
