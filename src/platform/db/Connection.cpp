@@ -254,6 +254,9 @@ long long Connection::Execute(const QString& sql, const Params& params)
                 }
             }
         }
+        // the rows stay claimed until the session ends
+        for (const RowImage& im : images)
+            session_->claimIfFree(b, im.table, im.id);
         b.commit();
         for (RowImage& im : images)
             session_->record(std::move(im));
@@ -324,7 +327,22 @@ void Connection::BeginTrans()
 void Connection::CommitTrans()
 {
     backend();
-    session_.reset();
+    if (!session_)
+        return;
+    const std::unique_ptr<detail::EditSession> s = std::move(session_);
+    // the rows it wrote are claimed until now; a claim that a recordset's
+    // pending edit holds stays with that edit
+    for (const auto& key : s->claims()) {
+        bool editing = false;
+        for (const Recordset* rs : recordsets_)
+            editing = editing || (rs->claimed_ && rs->claimedId_ == key.second && detail::claimKey(rs->baseTable_) == key.first);
+        if (!editing) {
+            try {
+                backend_->releaseClaim(key.first, key.second);
+            } catch (const DbError&) {
+            }
+        }
+    }
 }
 
 void Connection::RollbackTrans()
@@ -336,8 +354,10 @@ void Connection::RollbackTrans()
     for (Recordset* rs : recordsets_)
         if (rs->editMode() != EditMode::None)
             rs->CancelUpdate();
-    std::unique_ptr<detail::EditSession> s = std::move(session_);
-    s->rollback(b);
+    // a restore that fails keeps the images (and the claims): it may be tried
+    // again; one that committed has nothing left to keep, as after a commit
+    session_->rollback(b);
+    CommitTrans();
     for (Recordset* rs : recordsets_)
         if (rs->IsOpen())
             rs->Requery();
@@ -474,8 +494,10 @@ void Connection::InsertWithId(const QString& given, qint64 id)
               + QStringLiteral(") VALUES (") + detail::placeholder(b, 1) + u')',
           {Value(id)}, 1);
     b.afterExplicitId(table);
-    if (session_)
+    if (session_) {
+        session_->claimIfFree(b, table, id);
         session_->record(RowImage{RowImage::Kind::Inserted, table, id, {}, {}, {}, {}});
+    }
 }
 
 void Connection::ResetCounter(const QString& table, qint64 nextId) { backend().resetCounter(table, nextId); }

@@ -1,13 +1,21 @@
 #include "platform/db/Currency.h"
 
+#include <climits>
 #include <cmath>
 
 namespace db {
 
 Currency Currency::fromDouble(double v)
 {
-    const double scaled = v * double(Scale);
-    return fromUnits(std::int64_t(std::llround(scaled)));
+    const double scaled = std::round(v * double(Scale));
+    if (std::isnan(scaled))
+        return Currency();
+    // beyond the range: the nearest end, never the other sign
+    if (scaled >= 9223372036854775807.0)
+        return fromUnits(INT64_MAX);
+    if (scaled <= -9223372036854775808.0)
+        return fromUnits(INT64_MIN);
+    return fromUnits(std::int64_t(scaled));
 }
 
 std::optional<Currency> Currency::parse(const QString& input)
@@ -33,7 +41,8 @@ std::optional<Currency> Currency::parse(const QString& input)
     if (t.isEmpty())
         return std::nullopt;
 
-    std::int64_t whole = 0;
+    // magnitudes in unsigned 64 bits, checked against the range at the end
+    std::uint64_t whole = 0;
     std::int64_t frac = 0;
     int fracDigits = 0;
     int roundDigit = -1;
@@ -50,9 +59,9 @@ std::optional<Currency> Currency::parse(const QString& input)
         const int d = ch.digitValue();
         seenDigit = true;
         if (!seenPoint) {
-            if (whole > (INT64_MAX / Scale - 9) / 10)
-                return std::nullopt;
             whole = whole * 10 + d;
+            if (whole > std::uint64_t(INT64_MAX / Scale) + 1)
+                return std::nullopt;
         } else if (fracDigits < 4) {
             frac = frac * 10 + d;
             ++fracDigits;
@@ -66,10 +75,15 @@ std::optional<Currency> Currency::parse(const QString& input)
         frac *= 10;
         ++fracDigits;
     }
-    std::int64_t units = whole * Scale + frac;
+    std::uint64_t units = whole * std::uint64_t(Scale) + std::uint64_t(frac);
     if (roundDigit >= 5)
         ++units;
-    return fromUnits(negative ? -units : units);
+    const std::uint64_t limit = negative ? std::uint64_t(INT64_MAX) + 1 : std::uint64_t(INT64_MAX);
+    if (units > limit)
+        return std::nullopt;
+    if (!negative)
+        return fromUnits(std::int64_t(units));
+    return fromUnits(units == 0 ? 0 : -std::int64_t(units - 1) - 1);
 }
 
 QString Currency::toString() const

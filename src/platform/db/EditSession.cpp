@@ -12,18 +12,37 @@ QString placeholder(Backend& backend, int index)
 QString sameValueTest(Backend& backend, const QString& col, int paramIndex, int typeHint)
 {
     const QString p = placeholder(backend, paramIndex);
-    if (backend.engine() == Engine::Postgres)
+    const ColumnType type = ColumnType(typeHint);
+    const bool text = type == ColumnType::Text || type == ColumnType::Memo;
+    if (backend.engine() == Engine::Postgres) {
+        // citext compares without regard to case; the check compares exactly
+        if (text)
+            return col + QStringLiteral("::text IS NOT DISTINCT FROM ") + p + QStringLiteral("::text");
         return col + QStringLiteral(" IS NOT DISTINCT FROM ") + p;
-    switch (ColumnType(typeHint)) {
+    }
+    switch (type) {
     case ColumnType::Currency:
         return QStringLiteral("round(") + col + QStringLiteral(", 4) IS round(") + p + QStringLiteral(", 4)");
     case ColumnType::DateTime:
         // one "?" only: the caller binds one value per test
         return QStringLiteral("coalesce(datetime(") + col + QStringLiteral("), ") + col
                + QStringLiteral(") IS (SELECT coalesce(datetime(v), v) FROM (SELECT ") + p + QStringLiteral(" AS v))");
+    case ColumnType::Text:
+    case ColumnType::Memo:
+        return col + QStringLiteral(" IS ") + p + QStringLiteral(" COLLATE BINARY");
     default:
         return col + QStringLiteral(" IS ") + p;
     }
+}
+
+void EditSession::holdClaim(const QString& table, qint64 id) { claims_.insert({claimKey(table), id}); }
+
+bool EditSession::holdsClaim(const QString& table, qint64 id) const { return claims_.contains({claimKey(table), id}); }
+
+void EditSession::claimIfFree(Backend& backend, const QString& table, qint64 id)
+{
+    if (!holdsClaim(table, id) && backend.tryClaim(table, id))
+        holdClaim(table, id);
 }
 
 void EditSession::rollback(Backend& b)
@@ -31,6 +50,7 @@ void EditSession::rollback(Backend& b)
     if (images_.empty())
         return;
     const Engine e = b.engine();
+    const QString idName = quoteIdentifier(QStringLiteral("ID"), e);
     b.begin();
     try {
         for (auto it = images_.rbegin(); it != images_.rend(); ++it) {
@@ -38,8 +58,7 @@ void EditSession::rollback(Backend& b)
             const QString t = quoteIdentifier(im.table, e);
             switch (im.kind) {
             case RowImage::Kind::Inserted:
-                b.run(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + quoteIdentifier(QStringLiteral("ID"), e)
-                          + QStringLiteral(" = ") + placeholder(b, 1),
+                b.run(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + idName + QStringLiteral(" = ") + placeholder(b, 1),
                       {Value(im.id)}, 1);
                 break;
             case RowImage::Kind::Deleted: {
@@ -54,16 +73,25 @@ void EditSession::rollback(Backend& b)
                 b.afterExplicitId(im.table);
                 break;
             }
-            case RowImage::Kind::Updated:
-                // only where the column still holds what the session wrote
+            case RowImage::Kind::Updated: {
+                // each column only where it still holds what the session wrote
+                // (another may have changed it since: that change is kept)
+                QStringList sets;
+                Params params;
                 for (int i = 0; i < im.columns.size(); ++i) {
                     const QString c = quoteIdentifier(im.columns[i], e);
-                    b.run(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + c + QStringLiteral(" = ") + placeholder(b, 1)
-                              + QStringLiteral(" WHERE ") + quoteIdentifier(QStringLiteral("ID"), e) + QStringLiteral(" = ")
-                              + placeholder(b, 2) + QStringLiteral(" AND ") + sameValueTest(b, c, 3, im.types.empty() ? -1 : im.types[size_t(i)]),
-                          {im.before[size_t(i)], Value(im.id), im.written[size_t(i)]}, 3);
+                    params.push_back(im.written[size_t(i)]);
+                    const QString test = sameValueTest(b, c, int(params.size()), im.types.empty() ? -1 : im.types[size_t(i)]);
+                    params.push_back(im.before[size_t(i)]);
+                    sets << c + QStringLiteral(" = CASE WHEN ") + test + QStringLiteral(" THEN ") + placeholder(b, int(params.size()))
+                                + QStringLiteral(" ELSE ") + c + QStringLiteral(" END");
                 }
+                params.emplace_back(im.id);
+                b.run(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                          + idName + QStringLiteral(" = ") + placeholder(b, int(params.size())),
+                      params, int(params.size()));
                 break;
+            }
             }
         }
         b.commit();

@@ -2,14 +2,19 @@
 // Settings of the data layer itself (in the application context).
 #include <QString>
 
+#include <algorithm>
+
 namespace db {
 
 struct LayerSettings {
     QString computerName;          // shown in the roster; the host name by default
     QString applicationName = QStringLiteral("Corvane");
     int commandTimeoutSeconds = 18;
-    int busyTimeoutMs = 1000;      // SQLite waits this long for a lock before "busy"
+    int busyTimeoutMs = 0;         // SQLite waits this long for a lock before "busy"; 0: the command time-out
     int poolSizePerDatabase = 4;
+
+    // How long a SQLite reader or writer waits for a busy file.
+    int busyWaitMs() const { return busyTimeoutMs > 0 ? busyTimeoutMs : std::max(commandTimeoutSeconds, 1) * 1000; }
 };
 
 LayerSettings& layerSettings();

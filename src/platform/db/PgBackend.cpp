@@ -1,5 +1,6 @@
 // The PostgreSQL engine: the "SQL Server" data source.
 #include "platform/db/Backend.h"
+#include "platform/db/BoundValues.h"
 #include "platform/db/Error.h"
 #include "platform/db/IndexSql.h"
 #include "platform/db/LayerSettings.h"
@@ -557,6 +558,7 @@ private:
         for (size_t i = 0; i < n; ++i) {
             const Value& v = values[i];
             b.formats[i] = 0;
+            checkBoundValue(v, Engine::Postgres);
             switch (v.kind()) {
             case Value::Kind::Null:
                 b.values[i] = nullptr;
@@ -581,10 +583,7 @@ private:
                 b.types[i] = NumericOid;
                 break;
             case Value::Kind::Text: {
-                const QString s = v.toString();
-                if (s.contains(QChar(0)))
-                    throw DbError(err::Command, QStringLiteral("A text value holds a NUL character."));
-                b.storage[i] = s.toUtf8();
+                b.storage[i] = v.toString().toUtf8();
                 b.types[i] = typedText ? (shared().citextOid ? shared().citextOid : TextOid) : 0;
                 break;
             }
@@ -689,12 +688,16 @@ private:
             return DbError(err::Timeout, QStringLiteral("Query timeout expired"), native);
         if (state == "22001")
             return DbError(err::TooLong, text, native);
+        if (state == "22003" || state == "22008")
+            return DbError(err::TooLong, text, native);
         if (state == "23514") {
             const char* con = PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME);
             static const QRegularExpression wre(QStringLiteral("^w\\d+:(.*)$"));
             const auto m = wre.match(con ? QString::fromUtf8(con) : QString());
             if (m.hasMatch())
                 return DbError(err::TooLong, QStringLiteral("The field '%1' is too small to accept the amount of data you attempted to add.").arg(m.captured(1)), native);
+            if (con && qstrcmp(con, "byte_check") == 0)
+                return DbError(err::TooLong, text, native);
         }
         if (state.startsWith("23"))
             return DbError(err::Integrity, text, native);

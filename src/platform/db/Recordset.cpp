@@ -1,9 +1,13 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/Backend.h"
+#include "platform/db/BoundValues.h"
 #include "platform/db/EditSession.h"
 
 #include <QRegularExpression>
+
+#include <climits>
+#include <cmath>
 
 namespace db {
 
@@ -41,19 +45,29 @@ Value coerce(const Value& v, ColumnType t, const QString& field)
     case ColumnType::AutoNumber:
     case ColumnType::Long:
     case ColumnType::Integer:
-    case ColumnType::Byte:
+    case ColumnType::Byte: {
         if (emptyText)
             return Value();
-        if (v.kind() == Value::Kind::Text) {
-            bool ok = false;
-            const double d = v.toString().trimmed().toDouble(&ok);
-            if (!ok)
-                throw mismatch();
-            return Value(qint64(std::llround(d)));
-        }
         if (v.kind() == Value::Kind::Date || v.kind() == Value::Kind::Binary)
             throw mismatch();
-        return Value(v.toLong());
+        qint64 low = 0, high = 0;
+        detail::integerRange(t, low, high);
+        double d = 0;
+        if (v.kind() == Value::Kind::Text) {
+            bool ok = false;
+            d = v.toString().trimmed().toDouble(&ok);
+            if (!ok)
+                throw mismatch();
+        } else if (v.kind() == Value::Kind::Double) {
+            d = v.toDouble();
+        } else {
+            d = double(v.kind() == Value::Kind::Currency ? v.toCurrency().units() / Currency::Scale : v.toLong());
+        }
+        const double rounded = std::round(d);
+        if (!(rounded >= double(low) && rounded <= double(high)))
+            throw DbError(err::TooLong, QStringLiteral("The value %1 is out of range for the field '%2'.").arg(v.toString(), field));
+        return Value(v.kind() == Value::Kind::Int ? v.toLong() : qint64(rounded));
+    }
     case ColumnType::Single:
     case ColumnType::Double:
         if (emptyText)
@@ -74,6 +88,12 @@ Value coerce(const Value& v, ColumnType t, const QString& field)
             if (!c)
                 throw mismatch();
             return Value(*c);
+        }
+        if (v.kind() == Value::Kind::Int || v.kind() == Value::Kind::Double) {
+            // beyond what a Currency holds: refused, never wrapped round
+            const double d = v.kind() == Value::Kind::Int ? double(v.toLong()) : v.toDouble();
+            if (!(std::abs(d) < double(INT64_MAX / Currency::Scale)))
+                throw DbError(err::TooLong, QStringLiteral("The value %1 is out of range for the field '%2'.").arg(v.toString(), field));
         }
         return Value(v.toCurrency());
     case ColumnType::YesNo:
@@ -527,8 +547,10 @@ void Recordset::Update()
             b.afterExplicitId(baseTable_);
         connection_->lastInsertId_ = id;
         connection_->lastInsertPending_ = false;
-        if (session)
+        if (session) {
+            session->claimIfFree(b, baseTable_, id);
             session->record(RowImage{RowImage::Kind::Inserted, baseTable_, id, {}, {}, {}, {}});
+        }
         rows_.push_back(std::move(row));
         deleted_.push_back(false);
         pos_ = long(rows_.size()) - 1;
@@ -572,8 +594,11 @@ void Recordset::Update()
                       exists ? QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.")
                              : QStringLiteral("Row cannot be located for updating. The row has been deleted since it was last read."));
     }
-    if (session)
+    if (session) {
+        // the claim taken at the first change stays until the session ends
+        session->holdClaim(baseTable_, id);
         session->record(std::move(image));
+    }
     rows_[size_t(pos_)] = buffer_;
     endEdit();
 }
@@ -590,7 +615,8 @@ void Recordset::endEdit()
     editMode_ = EditMode::None;
     buffer_.clear();
     changed_.clear();
-    if (claimed_ && connection_) {
+    const detail::EditSession* session = connection_ ? connection_->editSession() : nullptr;
+    if (claimed_ && connection_ && !(session && session->holdsClaim(baseTable_, claimedId_))) {
         try {
             connection_->backend().releaseClaim(baseTable_, claimedId_);
         } catch (...) {
@@ -627,19 +653,22 @@ void Recordset::Delete()
         b.run(QStringLiteral("DELETE FROM ") + t + where, {Value(id)}, 1);
         if (own)
             b.commit();
-        // only a row that is gone has anything to put back
-        if (session && !before.rows.empty())
+        // only a row that is gone has anything to put back; its ID stays
+        // claimed until the session ends
+        if (session && !before.rows.empty()) {
+            session->holdClaim(baseTable_, id);
             session->record(RowImage{RowImage::Kind::Deleted, baseTable_, id, before.columns, before.rows[0], {}, {}});
+        }
     } catch (...) {
         if (own)
             b.rollback();
-        if (!held)
+        if (!held && !(session && session->holdsClaim(baseTable_, id)))
             b.releaseClaim(baseTable_, id);
         throw;
     }
     if (held)
         endEdit();
-    else
+    else if (!(session && session->holdsClaim(baseTable_, id)))
         b.releaseClaim(baseTable_, id);
     deleted_[size_t(pos_)] = true;
 }

@@ -1,5 +1,6 @@
 // The SQLite engine: the "Access" data source, one file per database.
 #include "platform/db/Backend.h"
+#include "platform/db/BoundValues.h"
 #include "platform/db/Error.h"
 #include "platform/db/FileLocks.h"
 #include "platform/db/IndexSql.h"
@@ -101,6 +102,11 @@ QString columnSqlFull(const ColumnDef& c)
     if (c.type == ColumnType::Text && c.width > 0)
         s += QStringLiteral(" CONSTRAINT ") + q(widthConstraintName(c.width, c.name))
              + QStringLiteral(" CHECK (length(") + q(c.name) + QStringLiteral(") <= ") + QString::number(c.width) + u')';
+    // whole numbers keep to their type's range, as on the server
+    qint64 low = 0, high = 0;
+    if (integerRange(c.type, low, high))
+        s += QStringLiteral(" CONSTRAINT ") + q(QStringLiteral("r:") + c.name) + QStringLiteral(" CHECK (") + q(c.name)
+             + QStringLiteral(" BETWEEN ") + QString::number(low) + QStringLiteral(" AND ") + QString::number(high) + u')';
     return s;
 }
 
@@ -151,7 +157,7 @@ public:
             ino_ = st.st_ino;
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, layerSettings().busyTimeoutMs);
+        sqlite3_busy_timeout(db_, layerSettings().busyWaitMs());
         sqlite3_progress_handler(db_, 10000, &SqliteBackend::progress, this);
         registerSqliteFunctions(db_);
         try {
@@ -575,6 +581,12 @@ private:
         Q_UNUSED(parameterCount);
         for (int i = 0; i < expected; ++i) {
             const Value& v = params[size_t(i)];
+            try {
+                checkBoundValue(v, Engine::Sqlite);
+            } catch (...) {
+                sqlite3_clear_bindings(st);
+                throw;
+            }
             int rc = SQLITE_OK;
             switch (v.kind()) {
             case Value::Kind::Null: rc = sqlite3_bind_null(st, i + 1); break;
@@ -583,12 +595,7 @@ private:
             case Value::Kind::Double: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
             case Value::Kind::Currency: rc = sqlite3_bind_double(st, i + 1, v.toCurrency().toDouble()); break;
             case Value::Kind::Text: {
-                const QString s = v.toString();
-                if (s.contains(QChar(0))) {
-                    sqlite3_clear_bindings(st);
-                    throw DbError(err::Command, QStringLiteral("A text value holds a NUL character."));
-                }
-                const QByteArray b = s.toUtf8();
+                const QByteArray b = v.toString().toUtf8();
                 rc = sqlite3_bind_text64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
                 break;
             }
@@ -667,6 +674,10 @@ private:
             const auto m = width.match(text);
             if (m.hasMatch())
                 return DbError(err::TooLong, QStringLiteral("The field '%1' is too small to accept the amount of data you attempted to add.").arg(m.captured(1)), rc);
+            static const QRegularExpression range(QStringLiteral("CHECK constraint failed: r:(.*)$"));
+            const auto r = range.match(text);
+            if (r.hasMatch())
+                return DbError(err::TooLong, QStringLiteral("The value is out of range for the field '%1'.").arg(r.captured(1)), rc);
             return DbError(err::Integrity, text, rc);
         }
         case SQLITE_TOOBIG:

@@ -194,3 +194,33 @@ TEST(ConnectionErrors, BusyFileDatabase)
     c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('mine')"));
     EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 2);
 }
+
+// A busy file is waited for up to the command time-out, by readers and
+// writers alike; only then is it "busy".
+TEST(ConnectionErrors, ABusyFileIsWaitedForUpToTheCommandTimeout)
+{
+    testenv::TestFolder folder;
+    const QString path = folder.file(QStringLiteral("CV.MDB"));
+    db::CreateDatabaseFile(path);
+    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path);
+    db::Connection c;
+    c.Open(cs);
+    makeThings(c);
+    c.Close();
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "write" : "read");
+        // another holds the file exclusively (as while it commits) for a while
+        Probe other(cs);
+        ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+        ASSERT_EQ(other.send(QStringLiteral("hold 1500")), QStringLiteral("held"));
+        c.Open(cs);
+        if (write)
+            c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('waited')"));
+        else
+            EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 3);
+        EXPECT_EQ(other.answer(), QStringLiteral("ok"));
+        c.Close();
+    }
+    c.Open(cs);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 4);
+}

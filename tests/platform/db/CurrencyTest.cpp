@@ -28,3 +28,16 @@ TEST(Currency, SumsExactly)
     EXPECT_EQ(db::Currency::fromUnits(-30000).toMoneyText(), QStringLiteral("-$3.00"));
     EXPECT_EQ(db::Currency::fromUnits(12345000).toMoneyText(), QStringLiteral("$1,234.50"));
 }
+
+TEST(CurrencyRange, TheEndsOfTheRangeReadBackAndNothingChangesSign)
+{
+    EXPECT_EQ(db::Currency::parse(QStringLiteral("922337203685477.5807"))->units(), INT64_MAX);
+    EXPECT_EQ(db::Currency::parse(QStringLiteral("-922337203685477.5808"))->units(), INT64_MIN);
+    EXPECT_FALSE(db::Currency::parse(QStringLiteral("922337203685477.5808")).has_value());
+    EXPECT_FALSE(db::Currency::parse(QStringLiteral("99999999999999999999")).has_value());
+    EXPECT_EQ(db::Currency::fromUnits(INT64_MAX).toString(), QStringLiteral("922337203685477.5807"));
+    EXPECT_EQ(db::Currency::fromDouble(9.3e14).units(), INT64_MAX);
+    EXPECT_EQ(db::Currency::fromDouble(1e300).units(), INT64_MAX);
+    EXPECT_EQ(db::Currency::fromDouble(-1e300).units(), INT64_MIN);
+    EXPECT_EQ(db::Currency::fromDouble(922337203685477.5807).units(), INT64_MAX);
+}

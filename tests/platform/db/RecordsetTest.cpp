@@ -139,3 +139,34 @@ TEST_P(RecordsetTest, AddNewGivesTheNewRowItsDefaults)
     rs.Update();
     EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 1).toString(), QStringLiteral("Later"));
 }
+
+// Another user's correction of letter case is a change like any other: the
+// optimistic check and the rollback compare exactly, while searches still
+// ignore case.
+TEST_P(RecordsetTest, ALetterCaseCorrectionByAnotherIsNeverOverwritten)
+{
+    db::Connection c, other;
+    c.Open(connectionString());
+    makeThings(c);
+    other.Open(connectionString());
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 2"), c, db::CursorType::Keyset, db::LockType::Optimistic);
+    other.Execute(QStringLiteral("UPDATE [Things Table] SET [Last Name] = 'Jones' WHERE ID = 2"));
+    rs[u"Last Name"] = QStringLiteral("Jonas");
+    try {
+        rs.Update();
+        ADD_FAILURE() << "overwrote another's change";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::RowChanged);
+    }
+    rs.CancelUpdate();
+    EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 2).toString(), QStringLiteral("Jones"));
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] = 'JONES'")).toInt(), 1);
+
+    // a rollback keeps a correction made after the session's write
+    c.BeginTrans();
+    c.Execute(QStringLiteral("UPDATE [Things Table] SET Notes = 'anne' WHERE ID = 1"));
+    other.Execute(QStringLiteral("UPDATE [Things Table] SET Notes = 'Anne' WHERE ID = 1"));
+    c.RollbackTrans();
+    EXPECT_EQ(cellOf(c, QStringLiteral("Notes"), 1).toString(), QStringLiteral("Anne"));
+}

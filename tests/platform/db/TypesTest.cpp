@@ -1,5 +1,6 @@
 #include "LayerFixture.h"
 
+#include "platform/db/BoundValues.h"
 #include "platform/db/Error.h"
 
 #include <ctime>
@@ -154,4 +155,110 @@ TEST_P(TypesTest, ATimeInADaylightSavingGapCanBeReadAndWrittenBack)
     if (oldTz.isEmpty())
         qunsetenv("TZ");
     ::tzset();
+}
+
+// Values one engine would refuse and the other keep (or change) are refused
+// on both, with the same number, before anything is written.
+TEST_P(TypesTest, ValuesBeyondTheirRangeAreRefusedAlikeBeforeAnythingIsWritten)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    const QDateTime year10000(QDate(10000, 1, 1), QTime(0, 0));
+    const QString loneSurrogate = QStringLiteral("a") + QChar(0xD800) + u'b';
+    const struct {
+        const char* column;
+        db::Value value;
+        std::int32_t number;
+    } cases[] = {
+        {"Small", db::Value(40000), db::err::TooLong},
+        {"Small", db::Value(-32769), db::err::TooLong},
+        {"Count", db::Value(qint64(3000000000)), db::err::TooLong},
+        {"Count", db::Value(-2147483649.0), db::err::TooLong},
+        {"When", db::Value(year10000), db::err::TooLong},
+        {"When", db::Value(QDateTime(QDate(99, 12, 31), QTime(0, 0))), db::err::TooLong},
+        {"Notes", db::Value(loneSurrogate), db::err::Command},
+        {"Notes", db::Value(QString(QChar(0xDC00))), db::err::Command},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.column) + " " + k.value.describe().toStdString());
+        const QString column = QString::fromUtf8(k.column);
+        // through a recordset
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 1"), c, db::CursorType::Keyset, db::LockType::Optimistic);
+        try {
+            rs[column] = k.value;
+            rs.Update();
+            ADD_FAILURE() << "stored through the recordset";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), k.number) << e.description().toStdString();
+        }
+        rs.Close();
+        // and through a text with a bound value
+        try {
+            c.Execute(QStringLiteral("UPDATE [Things Table] SET [%1] = ? WHERE ID = 2").arg(column), {k.value});
+            ADD_FAILURE() << "stored through a statement";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), k.number) << e.description().toStdString();
+        }
+    }
+    // nothing was written
+    const auto rows = c.Query(QStringLiteral("SELECT Small, [Count], [When], Notes FROM [Things Table] WHERE ID IN (1, 2) ORDER BY ID"));
+    ASSERT_EQ(rows.rows.size(), 2u);
+    for (const auto& row : rows.rows) {
+        EXPECT_TRUE(row[0].isNull());
+        EXPECT_TRUE(row[2].isNull());
+        EXPECT_TRUE(row[3].isNull());
+    }
+    EXPECT_EQ(rows.rows[0][1].toInt(), 1);
+    EXPECT_EQ(rows.rows[1][1].toInt(), 2);
+    // the ends of the ranges, and a character outside the first plane, are kept
+    c.Execute(QStringLiteral("UPDATE [Things Table] SET Small = ?, [Count] = ?, [When] = ?, Notes = ? WHERE ID = 3"),
+              {32767, qint64(-2147483648LL), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)), QStringLiteral("tree \U0001F333")});
+    EXPECT_EQ(cellOf(c, QStringLiteral("Small"), 3).toInt(), 32767);
+    EXPECT_EQ(cellOf(c, QStringLiteral("Count"), 3).toLong(), -2147483648LL);
+    EXPECT_EQ(cellOf(c, QStringLiteral("When"), 3).toDateTime(), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(cellOf(c, QStringLiteral("Notes"), 3).toString(), QStringLiteral("tree \U0001F333"));
+}
+
+// Money keeps its sign and its fourth decimal, or is refused.
+TEST_P(TypesTest, AmountsAreKeptExactlyOrRefused)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    const db::Currency largest = db::Currency::fromUnits(INT64_MAX);
+    const db::Currency smallest = db::Currency::fromUnits(INT64_MIN);
+    const db::Currency exactEnd = db::Currency::fromUnits(db::detail::kExactInRealUnits);
+    // what every engine keeps
+    for (const db::Currency v : {exactEnd, -exactEnd, *db::Currency::parse(QStringLiteral("900000000.0001"))}) {
+        SCOPED_TRACE(v.toString().toStdString());
+        c.Execute(QStringLiteral("UPDATE [Things Table] SET Amount = ? WHERE ID = 1"), {v});
+        EXPECT_EQ(cellOf(c, QStringLiteral("Amount"), 1).toCurrency(), v);
+    }
+    // the ends of the range: exact on the server, refused where a REAL would change them
+    for (const db::Currency v : {largest, smallest, exactEnd + db::Currency::fromUnits(1)}) {
+        SCOPED_TRACE(v.toString().toStdString());
+        c.Execute(QStringLiteral("UPDATE [Things Table] SET Amount = 0 WHERE ID = 2"));
+        try {
+            c.Execute(QStringLiteral("UPDATE [Things Table] SET Amount = ? WHERE ID = 2"), {v});
+            EXPECT_FALSE(isSqlite()) << "SQLite stored an amount it cannot keep";
+            EXPECT_EQ(cellOf(c, QStringLiteral("Amount"), 2).toCurrency(), v);
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(isSqlite());
+            EXPECT_EQ(e.number(), db::err::TooLong);
+            EXPECT_TRUE(cellOf(c, QStringLiteral("Amount"), 2).toCurrency().isZero());
+        }
+    }
+    // a number beyond what a Currency holds is refused, never wrapped round
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 3"), c, db::CursorType::Keyset, db::LockType::Optimistic);
+    for (const db::Value& v : {db::Value(1e18), db::Value(qint64(INT64_MAX)), db::Value(-1e300)}) {
+        try {
+            rs[u"Amount"] = v;
+            ADD_FAILURE() << "took " << v.describe().toStdString();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), db::err::TooLong);
+        }
+    }
 }

@@ -1,5 +1,6 @@
 // A second process for the tests of claims, locks and exclusive use: reads
 // one command per line from standard input and answers "ok" or "err N".
+#include "platform/db/Backend.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LayerSettings.h"
@@ -45,6 +46,11 @@ int main(int argc, char** argv)
                 conn.BeginTransaction();
             } else if (w[0] == QLatin1String("exec")) {
                 conn.Execute(cmd.mid(5));
+            } else if (w[0] == QLatin1String("hold")) { // hold MS: the file held exclusively for MS ms
+                conn.backend().run(QStringLiteral("BEGIN EXCLUSIVE"), {}, 0);
+                std::cout << "held" << std::endl;
+                QThread::msleep(w[1].toULong());
+                conn.backend().run(QStringLiteral("COMMIT"), {}, 0);
             } else if (w[0] == QLatin1String("commit")) {
                 conn.CommitTransaction();
             } else if (w[0] == QLatin1String("compact")) { // compact PATH [pause]: pause before the swap
