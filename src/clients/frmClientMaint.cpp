@@ -323,7 +323,7 @@ void frmClientMaint::CancelButton_Click()
     const bool created = edit_.createdRow();
     const int id = DataID();
     if (!edit_.cancel())
-        return; // the new client could not be removed: said, and the window stays
+        return; // not removed or not undone (said so): the window stays
     if (created) {
         // the new client's row is gone: so are the entries made for it meanwhile
         deleteEntriesOfNewClient(id);

@@ -39,15 +39,20 @@ void SetupListControl(ui::DataSource& control, ControlDatabase database, const Q
 
 bool RefreshDataControl(ui::DataSource& control, const QString& sql, const db::Params& params)
 {
+    return RefreshDataControlResult(control, sql, params) == RefreshResult::Rows;
+}
+
+RefreshResult RefreshDataControlResult(ui::DataSource& control, const QString& sql, const db::Params& params)
+{
     try {
         control.setRecordSource(sql, params);
         control.Refresh();
-        return !control.Empty();
+        return control.Empty() ? RefreshResult::NoRows : RefreshResult::Rows;
     } catch (const db::DbError& e) {
         ui::MsgBox(QStringLiteral("ERROR getting ") + control.objectName() + QStringLiteral(" records.\r\n\r\nError ")
                        + QString::number(e.number()) + QStringLiteral("\r\r") + e.description(),
                    ui::vbOKOnly);
-        return false;
+        return RefreshResult::Failed;
     }
 }
 

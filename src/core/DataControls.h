@@ -35,6 +35,10 @@ void SetupListControl(ui::DataSource& control, ControlDatabase database, const Q
 // has a row. A failure shows "ERROR getting <control> records." with the
 // error and answers false.
 bool RefreshDataControl(ui::DataSource& control, const QString& sql, const db::Params& params = {});
+// As RefreshDataControl, telling a query that failed (shown) from one that
+// found no rows.
+enum class RefreshResult { Rows, NoRows, Failed };
+RefreshResult RefreshDataControlResult(ui::DataSource& control, const QString& sql, const db::Params& params = {});
 
 // True for the control error numbers whose message is left out (3661, 16389).
 bool IgnoreDataControlError(int errorNumber);

@@ -163,8 +163,9 @@ void DetailWindowBase::OkButton_Click()
 
 void DetailWindowBase::CancelButton_Click()
 {
-    if (edit_.cancel())
-        unload();
+    if (!edit_.cancel())
+        return; // not undone (said so): stays open
+    unload();
 }
 
 void DetailWindowBase::onUnload()

@@ -21,7 +21,8 @@
 //                transaction); a write that fails keeps the window open
 //                with what was typed and says that nothing was saved.
 //   Cancel:      edit_.cancel() (a new row goes again) and unload; a new
-//                row that could not be deleted keeps the window open.
+//                row that could not be deleted, or a rollback that was not
+//                done, keeps the window open.
 //   unload:      an edit that neither OK nor Cancel ended (the session
 //                ending) is given up, keeping a row written in add mode.
 // The window has no close button: a close request is ignored.

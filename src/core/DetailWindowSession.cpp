@@ -3,6 +3,7 @@
 #include "core/Connections.h"
 #include "core/DataControls.h"
 #include "core/RereadError.h"
+#include "core/RetryRules.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
 #include "platform/db/Recordset.h"
@@ -56,10 +57,17 @@ DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QSt
     id_ = id;
     const bool locked = lock_.lock(lockTable_, id);
     record_.setLockType(locked ? db::LockType::Optimistic : db::LockType::ReadOnly);
-    if (!RefreshDataControl(record_, recordSql, {db::Value(id)})) {
+    switch (RefreshDataControlResult(record_, recordSql, {db::Value(id)})) {
+    case RefreshResult::Rows:
+        break;
+    case RefreshResult::NoRows:
         sayMissing(id);
         lock_.release();
         return access_ = Access::Missing;
+    case RefreshResult::Failed:
+        // the row may well be there: the read failed (and said why)
+        lock_.release();
+        return access_ = Access::Refused;
     }
     if (!locked)
         return access_ = Access::ReadOnly;
@@ -131,29 +139,50 @@ bool DetailWindowSession::save(const std::function<void(db::Connection&)>& along
 bool DetailWindowSession::cancel()
 {
     db::Connection& c = record_.connection();
-    if (created_) {
-        if (!deleteCreatedRow())
-            return false;
-        if (inTransaction_)
-            c.CommitTrans();
-    } else if (editable()) {
-        if (db::Recordset* rs = record_.recordset())
-            CancelRecordUpdate(*rs);
-        if (inTransaction_)
-            c.RollbackTrans();
+    try {
+        if (created_) {
+            if (!deleteCreatedRow())
+                return false;
+            if (inTransaction_)
+                c.CommitTrans();
+        } else if (editable()) {
+            if (db::Recordset* rs = record_.recordset())
+                CancelRecordUpdate(*rs);
+            if (inTransaction_ && !rollBack(c))
+                return false; // the window stays open, locked and claimed
+        }
+        inTransaction_ = false;
+        if (c.IsOpen())
+            RefreshJetCache(c, session().IsAccess);
+        record_.Close();
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" during Cancel.\n\n") + e.description(),
+                   ui::vbInformation);
     }
-    inTransaction_ = false;
-    if (c.IsOpen())
-        RefreshJetCache(c, session().IsAccess);
-    record_.Close();
     lock_.release();
     return true;
 }
 
-void DetailWindowSession::abandon()
+bool DetailWindowSession::abandon()
 {
     created_ = 0;
-    cancel();
+    return cancel();
+}
+
+bool DetailWindowSession::rollBack(db::Connection& c)
+{
+    std::optional<db::DbError> failure;
+    const RetryOutcome outcome = RetryWrite([&] { c.RollbackTrans(); }, false, failure);
+    if (outcome == RetryOutcome::Done) {
+        inTransaction_ = false;
+        return true;
+    }
+    QString text = QStringLiteral("Your changes to this record were NOT undone");
+    if (failure)
+        text += QStringLiteral(" (Error ") + QString::number(failure->number()) + QStringLiteral(": ") + failure->description() + u')';
+    text += QStringLiteral(".\n\nThe window stays open: click Cancel to try again, or OK to keep the changes.");
+    ui::MsgBox(text, ui::vbExclamation);
+    return false;
 }
 
 void DetailWindowSession::sayMissing(std::int32_t id) const

@@ -50,7 +50,8 @@ public:
     // ID) optimistic when locked and read-only otherwise, claims it by
     // writing `claimField` back, and begins the window's transaction. A row
     // being changed elsewhere (ReadOnly), a Missing or a Refused record
-    // releases the lock it took.
+    // releases the lock it took; a read that fails (shown) is Refused, never
+    // Missing.
     Access open(std::int32_t id, const QString& recordSql, const QString& claimField);
     // Reads the row read-only, without the record lock or the claim: a
     // read-only window that loads its record again. ReadOnly, or Missing
@@ -72,12 +73,17 @@ public:
     // otherwise an editable record drops its pending changes and the
     // transaction is rolled back. The record control is closed and a lock
     // this session took released. False, with nothing else changed, when the
-    // new row could not be deleted (the delete has said why).
+    // new row could not be deleted (the delete has said why). A rollback
+    // that meets a busy database asks to retry (OK) or give up (Cancel); one
+    // given up or failed says that the changes were not undone and answers
+    // false: the lock, the claim and the transaction stay, and the window
+    // stays open (Cancel may be tried again, or OK keeps the changes). No
+    // database error leaves this call.
     bool cancel();
     // Gives the edit up as Cancel does, except that a row made by createRow
     // stays as it was written (a window that goes on with that row, or
     // hands it to another operation, after dropping what was typed).
-    void abandon();
+    bool abandon();
 
     // Says that the row is not on file in place of "Internal Error: Unable
     // to re-read record #...", for a window with a message of its own.
@@ -94,6 +100,7 @@ public:
 private:
     bool deleteCreatedRow();
     void sayMissing(std::int32_t id) const;
+    bool rollBack(db::Connection& connection);
 
     QString lockTable_;
     ui::DataSource& record_;

@@ -42,7 +42,7 @@ QString lockClaimKey(const QString& table) { return QStringLiteral("CV_Lock_Queu
 // as the engine waits for a busy file; throws busy when it does not end.
 void claimLockKey(db::Connection& connection, const QString& key, qint64 id)
 {
-    QDeadlineTimer deadline(db::layerSettings().busyTimeoutMs);
+    QDeadlineTimer deadline(db::layerSettings().busyWaitMs());
     while (!connection.TryClaim(key, id)) {
         if (deadline.hasExpired())
             throw db::DbError(db::err::Busy, QStringLiteral("The record is being locked on another workstation."));
@@ -122,34 +122,38 @@ bool lockRecord(const QString& table, std::int32_t id, qint64& lockRowId)
     return true;
 }
 
-// Deletes the first lock row of the record, or only the row lockRowId when it is not 0.
+// Deletes the first lock row of the record, or only the row lockRowId when it
+// is not 0. A busy database is waited for as a delete waits (a reminder now
+// and then); only a release given up there leaves the row.
 bool unlockRecord(const QString& table, std::int32_t id, qint64 lockRowId)
 {
     db::Connection connection;
     if (!OpenConnection(connection, session().MainConnectionString))
         return false;
     bool released = false;
-    bool failed = false;
-    try {
-        db::Recordset locks;
-        if (lockRowId != 0)
-            locks.Open(kSelectLockRow, connection, db::CursorType::Keyset, db::LockType::Pessimistic,
-                       {db::Value(table), db::Value(id), db::Value(lockRowId)});
-        else
-            locks.Open(kSelectLocks, connection, db::CursorType::Keyset, db::LockType::Pessimistic, {db::Value(table), db::Value(id)});
-        if (!locks.Eof()) {
-            released = DeleteRecord(locks, true, session().IsAccess);
-            failed = !released;
-        }
-        CloseRecordset(locks);
-    } catch (const db::DbError& e) {
-        failed = true;
-        ui::MsgBox(QStringLiteral("ERROR releasing ") + table + QStringLiteral(" ID ") + QString::number(id) + QStringLiteral("\n\nError ")
-                       + QString::number(e.number()) + QStringLiteral("\n\n") + e.description(),
-                   ui::vbOKOnly);
-    }
+    std::optional<db::DbError> failure;
+    const RetryOutcome outcome = RetryDelete(
+        [&] {
+            db::Recordset locks;
+            if (lockRowId != 0)
+                locks.Open(kSelectLockRow, connection, db::CursorType::Keyset, db::LockType::Pessimistic,
+                           {db::Value(table), db::Value(id), db::Value(lockRowId)});
+            else
+                locks.Open(kSelectLocks, connection, db::CursorType::Keyset, db::LockType::Pessimistic,
+                           {db::Value(table), db::Value(id)});
+            if (!locks.Eof()) {
+                locks.Delete();
+                released = true;
+            }
+            locks.Close();
+        },
+        true, failure);
     CloseConnection(connection);
-    if (!failed)
+    if (outcome == RetryOutcome::Failed)
+        ui::MsgBox(QStringLiteral("ERROR releasing ") + table + QStringLiteral(" ID ") + QString::number(id) + QStringLiteral("\n\nError ")
+                       + QString::number(failure->number()) + QStringLiteral("\n\n") + failure->description(),
+                   ui::vbOKOnly);
+    if (outcome == RetryOutcome::Done)
         heldLocks().remove(heldKey(table, id));
     return released;
 }

@@ -6,6 +6,7 @@
 #include "core/ListWindowBase.h"
 #include "core/Session.h"
 #include "platform/base/Clock.h"
+#include "platform/db/Backend.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/Recordset.h"
@@ -322,6 +323,54 @@ TEST_P(ListDetailPatternTest, RemoveRefusesARowInUseAndDeletesAfterYes)
     }
     EXPECT_TRUE(cell("Code", 2).isNull());
     EXPECT_EQ(list->listControl().RecordCount(), 1);
+}
+
+// A Cancel whose rollback meets a busy database asks to retry; given up, the
+// window stays open with its lock and says that the changes were not undone;
+// a later Cancel puts them back.
+TEST_P(ListDetailPatternTest, ACancelThatMeetsABusyDatabaseIsNeverLostQuietly)
+{
+    db::layerSettings().busyTimeoutMs = 50;
+    db::layerSettings().commandTimeoutSeconds = 1;
+    frmClientTypeMaint* w = open(false);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->edit_.editable());
+    // a write inside the window's transaction (as a window's sub-records are written)
+    db::Recordset* rs = w->edit_.recordset();
+    (*rs)[u"Description"] = QStringLiteral("Changed");
+    rs->Update();
+    db::Connection other;
+    other.Open(connectionString());
+    other.BeginTransaction();
+    other.Execute(QStringLiteral("UPDATE [Client Types] SET Notes = 'held' WHERE ID = 1"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "click OK to continue");
+        boxes.answer(ui::vbCancel, "click OK to continue");
+        boxes.answer(ui::vbOK, "were NOT undone");
+        w->cancel();
+    }
+    EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmClientTypeMaint")));
+    EXPECT_EQ(cell("Description", 1).toString(), QStringLiteral("Changed"));
+    EXPECT_EQ(locks(), 1);
+    other.RollbackTransaction();
+    w->cancel();
+    EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmClientTypeMaint")));
+    EXPECT_EQ(cell("Description", 1).toString(), QStringLiteral("Adult"));
+    EXPECT_EQ(locks(), 0);
+}
+
+// A read that fails is said as such; "Unable to re-read" is only for a row
+// that is gone.
+TEST_P(ListDetailPatternTest, AReadThatFailsIsNotAMissingRow)
+{
+    auto& w = ui::form<frmClientTypeMaint>();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "ERROR getting adoData1 records.");
+    EXPECT_EQ(w.edit_.open(1, QStringLiteral("SELECT * FROM [Client Types] WHERE [No Such Column] = ?"), QStringLiteral("Description")),
+              core::DetailWindowSession::Access::Refused);
+    EXPECT_FALSE(w.edit_.holdsLock());
+    EXPECT_EQ(locks(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "CoreDbTest.h"
 #include "support/ScriptedBoxes.h"
 
+#include "platform/db/Backend.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLocale>
@@ -153,3 +154,43 @@ TEST_P(RecordLocksTest, WorkstationsLockingTheSameRecordsAtOnceNeverBothHoldOne)
 }
 
 } // namespace
+
+// A release that meets a busy database waits as a delete waits; only one
+// given up at the reminder leaves the lock row.
+TEST_P(RecordLocksTest, AReleaseThatMeetsABusyDatabaseTriesAgain)
+{
+    db::layerSettings().busyTimeoutMs = 50;
+    db::layerSettings().commandTimeoutSeconds = 1;
+    core::RecordLock kept, released;
+    ASSERT_TRUE(kept.lock(QStringLiteral("Clients"), 7));
+    ASSERT_TRUE(released.lock(QStringLiteral("Clients"), 8));
+    // another holds the database: the file exclusively (reads wait too), or the lock rows
+    db::Connection other;
+    other.Open(connectionString());
+    const auto hold = [&] {
+        if (isSqlite()) {
+            other.backend().run(QStringLiteral("BEGIN EXCLUSIVE"), {}, 0);
+        } else {
+            other.BeginTransaction();
+            other.Execute(QStringLiteral("UPDATE CV_Lock_Queue SET User_Name = User_Name"));
+        }
+    };
+    hold();
+    int waits = 0;
+    platform::clock().setSleepObserver([&](int) { ++waits; });
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbCancel, "Check other");
+        kept.release();
+    }
+    EXPECT_EQ(waits, 11);
+    EXPECT_EQ(locks(QStringLiteral("Clients"), 7), 1) << "given up: the row stays";
+    waits = 0;
+    platform::clock().setSleepObserver([&](int) {
+        if (++waits == 2)
+            other.RollbackTransaction();
+    });
+    released.release();
+    EXPECT_EQ(locks(QStringLiteral("Clients"), 8), 0);
+    EXPECT_FALSE(core::HoldsRecordLock(QStringLiteral("Clients"), 8));
+}
