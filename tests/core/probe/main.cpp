@@ -2,6 +2,7 @@
 // the core functions as another user at another workstation would.
 //   lock TABLE ID | unlock TABLE ID | lockmany TABLE FIRST LAST
 //   claim TABLE ID FIELD | cancel | compact PATH [pause] | quit
+//   stress ... | session ... | rollback ... (see bench/soak/SoakWork.h)
 // Table names use "+" for a blank. Answers "ok <result>" with " | <box text>"
 // for each message box met, or "err <number> <description>".
 #include "core/Connections.h"
@@ -9,6 +10,7 @@
 #include "core/RowWrites.h"
 #include "core/SchemaTests.h"
 #include "support/ProbeSession.h"
+#include "soak/SoakWork.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -68,6 +70,24 @@ int main(int argc, char** argv)
                     }
                 });
                 core::CompactJetDatabase(w[1], QStringLiteral("CV"), false);
+            } else if (w[0] == QLatin1String("stress")) {
+                // stress layer|window WORKER FIRST LAST EDITS SEED OUTFILE LOCKFOLDER
+                soak::StressRun run;
+                run.window = w[1] == QLatin1String("window");
+                run.worker = w[2].toInt();
+                run.firstId = w[3].toInt();
+                run.lastId = w[4].toInt();
+                run.edits = w[5].toInt();
+                run.seed = w[6].toUInt();
+                run.outcomes = w[7];
+                run.lockFolder = w[8];
+                result += soak::runStress(run) ? QStringLiteral(" done") : QStringLiteral(" problems");
+                std::cout << result.toStdString() << std::endl; // the boxes met are not listed
+                continue;
+            } else if (w[0] == QLatin1String("session")) { // session layer|window ID VALUE: written, left open
+                soak::openEditAndWrite(w[1] == QLatin1String("window"), w[2].toInt(), w[3]);
+            } else if (w[0] == QLatin1String("rollback")) { // rollback FIRST LAST VALUE: "rolling", then the rollback
+                soak::writeAndRollBack(w[1].toInt(), w[2].toInt(), w[3]);
             } else if (w[0] == QLatin1String("quit")) {
                 std::cout << "ok" << std::endl;
                 return 0;
