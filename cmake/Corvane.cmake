@@ -9,7 +9,12 @@ target_compile_definitions(corvane_options INTERFACE
   CORVANE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   CORVANE_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   CORVANE_VERSION_REVISION=${PROJECT_VERSION_PATCH})
-if(CORVANE_SANITIZE)
+if(CORVANE_FUZZ)
+  # libFuzzer's coverage on every library; the targets link the fuzzer's main
+  target_compile_options(corvane_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
+elseif(CORVANE_SANITIZE)
   target_compile_options(corvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
 endif()
