@@ -74,7 +74,7 @@ void prepare(const benchsupport::EngineDatabase& d)
         c.CreateTable(schema::tableAt(*schema::findTable(schema::Database::Main, QString::fromUtf8(t)), schema::Current));
     std::vector<db::Params> rows;
     for (int i = 1; i <= kRows; ++i)
-        rows.push_back({QStringLiteral("C%1").arg(i), QStringLiteral("Type %1").arg(i), QString()});
+        rows.push_back({QString(QChar(u'A' + i)), QStringLiteral("Type %1").arg(i), QString()});
     c.ExecuteBatch(QStringLiteral("INSERT INTO [Client Types] (Code, Description, Notes) VALUES (?, ?, ?)"), rows);
 }
 

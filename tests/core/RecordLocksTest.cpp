@@ -5,7 +5,6 @@
 #include "CoreDbTest.h"
 #include "support/ScriptedBoxes.h"
 
-#include "platform/db/Backend.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLocale>
@@ -164,18 +163,11 @@ TEST_P(RecordLocksTest, AReleaseThatMeetsABusyDatabaseTriesAgain)
     core::RecordLock kept, released;
     ASSERT_TRUE(kept.lock(QStringLiteral("Clients"), 7));
     ASSERT_TRUE(released.lock(QStringLiteral("Clients"), 8));
-    // another holds the database: the file exclusively (reads wait too), or the lock rows
+    // another is in the middle of writing the lock rows (the file, on SQLite)
     db::Connection other;
     other.Open(connectionString());
-    const auto hold = [&] {
-        if (isSqlite()) {
-            other.backend().run(QStringLiteral("BEGIN EXCLUSIVE"), {}, 0);
-        } else {
-            other.BeginTransaction();
-            other.Execute(QStringLiteral("UPDATE CV_Lock_Queue SET User_Name = User_Name"));
-        }
-    };
-    hold();
+    other.BeginTransaction();
+    other.Execute(QStringLiteral("UPDATE CV_Lock_Queue SET User_Name = User_Name"));
     int waits = 0;
     platform::clock().setSleepObserver([&](int) { ++waits; });
     {

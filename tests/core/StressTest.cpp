@@ -37,7 +37,7 @@ protected:
         c.Open(connectionString());
         std::vector<db::Params> rows;
         for (int i = 1; i <= kRows; ++i)
-            rows.push_back({QStringLiteral("C%1").arg(i), QStringLiteral("Type %1").arg(i), QString()});
+            rows.push_back({QString(QChar(u'A' + i)), QStringLiteral("Type %1").arg(i), QString()});
         c.ExecuteBatch(QStringLiteral("INSERT INTO [Client Types] (Code, Description, Notes) VALUES (?, ?, ?)"), rows);
     }
     std::unique_ptr<CoreProbe> probe(int n)

@@ -110,8 +110,12 @@ public:
         const QByteArray hostB = host.toUtf8(), portB = port.toUtf8(), dbB = info.database.toUtf8();
         const QByteArray userB = info.user.toUtf8(), pwB = info.password.toUtf8();
         const QByteArray appB = QString(ls.applicationName + u'@' + ls.computerName).left(63).toUtf8();
-        const QByteArray optB = QStringLiteral("-c lock_timeout=%1s -c statement_timeout=%1s")
-                                    .arg(ls.commandTimeoutSeconds).toUtf8();
+        // a wait for a lock ends just before the statement's time-out, so it
+        // is reported as busy (and retried), never as a command time-out
+        const QByteArray optB = QStringLiteral("-c lock_timeout=%1ms -c statement_timeout=%2s")
+                                    .arg(std::max(ls.commandTimeoutSeconds * 1000 - 200, 100))
+                                    .arg(ls.commandTimeoutSeconds)
+                                    .toUtf8();
         std::vector<const char*> keys, vals;
         auto add = [&](const char* k, const QByteArray& v) { if (!v.isEmpty()) { keys.push_back(k); vals.push_back(v.constData()); } };
         add("host", hostB);
