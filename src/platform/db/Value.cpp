@@ -221,11 +221,68 @@ QString formatDateTime(const QDateTime& t)
     return QString(reinterpret_cast<const QChar*>(buf), 19);
 }
 
+namespace {
+
+// Reads from minDigits to maxDigits digits at `at`.
+bool readDigits(QStringView s, qsizetype& at, int minDigits, int maxDigits, int& out)
+{
+    out = 0;
+    int n = 0;
+    while (n < maxDigits && at < s.size() && s[at] >= u'0' && s[at] <= u'9') {
+        out = out * 10 + (s[at].unicode() - u'0');
+        ++at;
+        ++n;
+    }
+    return n >= minDigits;
+}
+
+// The stored form "yyyy-M-d[( |T)H:mm[:ss[.fff]]]" without a pattern
+// matcher; false when text has another form.
+bool readIsoForm(QStringView s, int& y, int& mo, int& d, int& h, int& mi, int& sec)
+{
+    qsizetype at = 0;
+    h = mi = sec = 0;
+    if (!readDigits(s, at, 4, 4, y) || at >= s.size() || s[at++] != u'-' || !readDigits(s, at, 1, 2, mo) || at >= s.size()
+        || s[at++] != u'-' || !readDigits(s, at, 1, 2, d))
+        return false;
+    if (at == s.size())
+        return true;
+    if ((s[at] != u' ' && s[at] != u'T') || !readDigits(s, ++at, 1, 2, h) || at >= s.size() || s[at++] != u':'
+        || !readDigits(s, at, 2, 2, mi))
+        return false;
+    if (at == s.size())
+        return true;
+    if (s[at++] != u':' || !readDigits(s, at, 2, 2, sec))
+        return false;
+    if (at < s.size()) {
+        if (s[at++] != u'.')
+            return false;
+        const qsizetype digits = at;
+        while (at < s.size() && s[at] >= u'0' && s[at] <= u'9')
+            ++at;
+        if (at == digits)
+            return false;
+    }
+    return at == s.size();
+}
+
+} // namespace
+
 QDateTime parseDateTime(const QString& input)
 {
     const QString text = input.trimmed();
     if (text.isEmpty())
         return QDateTime();
+    {
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+        if (readIsoForm(text, y, mo, d, h, mi, s)) {
+            const QDate date(y, mo, d);
+            const QTime time(h, mi, s);
+            if (!date.isValid() || !time.isValid())
+                return QDateTime();
+            return wallTime(date, time);
+        }
+    }
     static const QRegularExpression iso(QStringLiteral(
         "^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?$"));
     static const QRegularExpression us(QStringLiteral(
