@@ -164,6 +164,9 @@ public:
             // a file that is not a database says so here
             exec("PRAGMA foreign_keys = OFF");
             exec("PRAGMA recursive_triggers = OFF");
+            // statement journals (an INSERT ... RETURNING writes one per row)
+            // and temporary tables in memory, not in files
+            exec("PRAGMA temp_store = MEMORY");
             StatementResult r = run(QStringLiteral("PRAGMA journal_mode"), {}, 0);
             if (!r.rows.empty() && r.rows[0][0].toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
                 exec("PRAGMA journal_mode = DELETE");
@@ -178,8 +181,8 @@ public:
 
     ~SqliteBackend() override
     {
-        for (auto* s : stmts_)
-            sqlite3_finalize(s);
+        for (const Prepared& p : std::as_const(stmts_))
+            sqlite3_finalize(p.st);
         if (db_)
             sqlite3_close_v2(db_);
     }
@@ -231,30 +234,29 @@ public:
 
     StatementResult run(const QString& sql, const Params& params, int parameterCount) override
     {
-        sqlite3_stmt* st = prepare(sql);
+        Prepared& prepared = prepare(sql);
+        sqlite3_stmt* st = prepared.st;
         bind(st, params, parameterCount);
         StatementResult r;
         int n = 0;
-        std::vector<bool> declared;
+        const std::vector<bool>* declaredPtr = nullptr;
         // read after the first step: a cached statement is prepared again
-        // there when the schema changed (a "SELECT *" after ADD COLUMN)
+        // there when the schema changed (a "SELECT *" after ADD COLUMN), and
+        // only then is its description worked out again
         auto describe = [&] {
-            n = sqlite3_column_count(st);
-            r.columns.reserve(n);
-            for (int i = 0; i < n; ++i) {
-                r.columns << QString::fromUtf8(sqlite3_column_name(st, i));
-                int w = 0;
-                const char* decl = sqlite3_column_decltype(st, i);
-                r.types.push_back(decl ? typeOfDecl(decl, &w) : ColumnType::Text);
-                r.widths.push_back(w);
-                const char* table = sqlite3_column_table_name(st, i);
-                const char* origin = sqlite3_column_origin_name(st, i);
-                r.baseTables.push_back(table ? QString::fromUtf8(table) : QString());
-                r.baseColumns.push_back(origin ? QString::fromUtf8(origin) : QString());
+            const int reprepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+            if (prepared.reprepared != reprepared) {
+                prepared.description = describeColumns(st);
+                prepared.reprepared = reprepared;
             }
-            declared.assign(static_cast<size_t>(n), false);
-            for (int i = 0; i < n; ++i)
-                declared[size_t(i)] = sqlite3_column_decltype(st, i) != nullptr;
+            const Description& d = prepared.description;
+            n = int(d.columns.size());
+            r.columns = d.columns;
+            r.types = d.types;
+            r.widths = d.widths;
+            r.baseTables = d.baseTables;
+            r.baseColumns = d.baseColumns;
+            declaredPtr = &d.declared;
         };
         bool described = false;
         startClock();
@@ -265,6 +267,7 @@ public:
                 described = true;
             }
             if (rc == SQLITE_ROW) {
+                const std::vector<bool>& declared = *declaredPtr;
                 std::vector<Value> row;
                 row.reserve(size_t(n));
                 for (int i = 0; i < n; ++i)
@@ -283,7 +286,7 @@ public:
         sqlite3_clear_bindings(st);
         // expression columns take the kind of their first non-null value
         for (int i = 0; i < n; ++i) {
-            if (declared[size_t(i)])
+            if ((*declaredPtr)[size_t(i)])
                 continue;
             for (const auto& row : r.rows) {
                 const Value& v = row[size_t(i)];
@@ -305,7 +308,7 @@ public:
 
     void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) override
     {
-        sqlite3_stmt* st = prepare(sql);
+        sqlite3_stmt* st = prepare(sql).st;
         startClock();
         for (const auto& p : rows) {
             bind(st, p, parameterCount);
@@ -540,7 +543,42 @@ private:
         return out;
     }
 
-    sqlite3_stmt* prepare(const QString& sql)
+    // The result columns of a statement as the engine describes them.
+    struct Description {
+        QStringList columns;
+        std::vector<ColumnType> types;
+        std::vector<int> widths;
+        std::vector<QString> baseTables, baseColumns;
+        std::vector<bool> declared;   // the column has a declared type
+    };
+
+    struct Prepared {
+        sqlite3_stmt* st = nullptr;
+        int reprepared = -1;          // the engine's count of new preparations when described
+        Description description;
+    };
+
+    static Description describeColumns(sqlite3_stmt* st)
+    {
+        Description d;
+        const int n = sqlite3_column_count(st);
+        d.columns.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            d.columns << QString::fromUtf8(sqlite3_column_name(st, i));
+            int w = 0;
+            const char* decl = sqlite3_column_decltype(st, i);
+            d.types.push_back(decl ? typeOfDecl(decl, &w) : ColumnType::Text);
+            d.widths.push_back(w);
+            d.declared.push_back(decl != nullptr);
+            const char* table = sqlite3_column_table_name(st, i);
+            const char* origin = sqlite3_column_origin_name(st, i);
+            d.baseTables.push_back(table ? QString::fromUtf8(table) : QString());
+            d.baseColumns.push_back(origin ? QString::fromUtf8(origin) : QString());
+        }
+        return d;
+    }
+
+    Prepared& prepare(const QString& sql)
     {
         auto it = stmts_.find(sql);
         if (it != stmts_.end())
@@ -562,12 +600,11 @@ private:
                 }
         }
         if (stmts_.size() > 200) {
-            for (auto* s : stmts_)
-                sqlite3_finalize(s);
+            for (const Prepared& p : std::as_const(stmts_))
+                sqlite3_finalize(p.st);
             stmts_.clear();
         }
-        stmts_.insert(sql, st);
-        return st;
+        return *stmts_.insert(sql, Prepared{st, -1, {}});
     }
 
     void bind(sqlite3_stmt* st, const Params& params, int parameterCount)
@@ -698,7 +735,7 @@ private:
     ino_t ino_ = 0;
     std::unique_ptr<SideFile> side_;
     QSet<QPair<quint32, quint32>> claims_;
-    QHash<QString, sqlite3_stmt*> stmts_;
+    QHash<QString, Prepared> stmts_;
     int timeoutSeconds_ = 18;
     QElapsedTimer timer_;
     bool timedOut_ = false;
