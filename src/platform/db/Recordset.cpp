@@ -200,6 +200,7 @@ void Recordset::load()
     detail::StatementResult r = detail::runText(*connection_, sql_, params_);
     columns_.clear();
     baseTable_.clear();
+    insert_ = InsertText{};
     idIndex_ = -1;
     QString table;
     bool single = true;
@@ -506,7 +507,7 @@ void Recordset::Update()
     detail::EditSession* session = connection_->editSession();
 
     if (editMode_ == EditMode::Add) {
-        QStringList cols, marks;
+        std::vector<bool> written(columns_.size(), false);
         Params values;
         bool explicitId = false;
         for (size_t i = 0; i < columns_.size(); ++i) {
@@ -515,34 +516,50 @@ void Recordset::Update()
             if (int(i) == idIndex_ && buffer_[i].isNull())
                 continue;
             explicitId = explicitId || int(i) == idIndex_;
-            cols << quoteIdentifier(columns_[i].baseColumn, e);
+            written[i] = true;
             values.push_back(buffer_[i]);
-            marks << detail::placeholder(b, int(values.size()));
         }
-        QString sql = QStringLiteral("INSERT INTO ") + t;
-        if (cols.isEmpty())
-            sql += QStringLiteral(" DEFAULT VALUES");
-        else
-            sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
-        // the new row comes back whole, with the defaults the engine gave it
-        sql += QStringLiteral(" RETURNING *");
-        const detail::StatementResult r = b.run(sql, values, int(values.size()));
+        if (insert_.sql.isEmpty() || written != insert_.columns) {
+            QStringList cols, marks;
+            for (size_t i = 0; i < columns_.size(); ++i)
+                if (written[i]) {
+                    cols << quoteIdentifier(columns_[i].baseColumn, e);
+                    marks << detail::placeholder(b, int(marks.size()) + 1);
+                }
+            QString sql = QStringLiteral("INSERT INTO ") + t;
+            if (cols.isEmpty())
+                sql += QStringLiteral(" DEFAULT VALUES");
+            else
+                sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+            // the new row comes back whole, with the defaults the engine gave it
+            sql += QStringLiteral(" RETURNING *");
+            insert_ = InsertText{std::move(written), sql, {}, {}, -1};
+        }
+        const detail::StatementResult r = b.run(insert_.sql, values, int(values.size()));
         if (r.rows.empty())
             throw DbError(err::Command, QStringLiteral("The new row of '%1' was not returned.").arg(baseTable_));
-        qint64 id = r.lastInsertId;
-        std::vector<Value> row = buffer_;
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            if (!columns_[i].fromBase)
-                continue;
+        if (r.columns != insert_.returned || insert_.valueAt.empty()) {
+            insert_.returned = r.columns;
+            insert_.valueAt.assign(columns_.size(), -1);
+            for (size_t i = 0; i < columns_.size(); ++i) {
+                if (!columns_[i].fromBase)
+                    continue;
+                for (int k = 0; k < r.columns.size(); ++k)
+                    if (Catalog::sameName(r.columns[k], columns_[i].baseColumn)) {
+                        insert_.valueAt[i] = k;
+                        break;
+                    }
+            }
+            insert_.idAt = -1;
             for (int k = 0; k < r.columns.size(); ++k)
-                if (Catalog::sameName(r.columns[k], columns_[i].baseColumn)) {
-                    row[i] = r.rows[0][size_t(k)];
-                    break;
-                }
+                if (Catalog::sameName(r.columns[k], u"ID"))
+                    insert_.idAt = k;
         }
-        for (int k = 0; k < r.columns.size(); ++k)
-            if (Catalog::sameName(r.columns[k], u"ID"))
-                id = r.rows[0][size_t(k)].toLong();
+        qint64 id = insert_.idAt >= 0 ? r.rows[0][size_t(insert_.idAt)].toLong() : r.lastInsertId;
+        std::vector<Value> row = buffer_;
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if (insert_.valueAt[i] >= 0)
+                row[i] = r.rows[0][size_t(insert_.valueAt[i])];
         if (explicitId)
             b.afterExplicitId(baseTable_);
         connection_->lastInsertId_ = id;

@@ -142,6 +142,16 @@ private:
     std::vector<bool> changed_;
     qint64 claimedId_ = 0;
     bool claimed_ = false;
+    // The INSERT of the last added row and where the columns it returns go,
+    // kept while the rows added give the same columns.
+    struct InsertText {
+        std::vector<bool> columns;     // the recordset columns it writes
+        QString sql;
+        QStringList returned;          // the columns it returned
+        std::vector<int> valueAt;      // by recordset column: its returned column, -1: none
+        int idAt = -1;                 // the returned ID
+    };
+    InsertText insert_;
 };
 
 } // namespace db
