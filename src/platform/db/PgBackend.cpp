@@ -175,6 +175,7 @@ public:
         if (inTx_)
             rollback();
         claims_.clear();
+        prepared_.clear();
         const QString sql = QStringLiteral("DEALLOCATE ALL; SELECT pg_advisory_unlock_all(), set_config('application_name', %1, false), "
                                            "set_config('statement_timeout', '%2s', false)")
                                 .arg(literal(layerSettings().applicationName + QStringLiteral(" (idle)")))
@@ -193,8 +194,23 @@ public:
         if (int(values.size()) != parameterCount)
             throw DbError(err::Command, QStringLiteral("The statement has %1 parameters; %2 values were given.")
                                             .arg(parameterCount).arg(values.size()));
-        Bound b = bindAll(values, true);
         const QByteArray text = sql.toUtf8();
+        if (text.startsWith("INSERT ")) {
+            // an insert is run again and again (a recordset's added rows):
+            // parsed and planned once, the server taking each value's type
+            // from its column
+            const QByteArray name = preparedName(text, parameterCount);
+            if (!name.isEmpty()) {
+                const Bound u = bindAll(values, false);
+                Result r = inTx_ ? execInSavepoint(text, u, name) : execPrepared(name, u);
+                if (!planChanged(r.r)) {
+                    check(r.r);
+                    return convert(r.r);
+                }
+                forgetPrepared(text);
+            }
+        }
+        Bound b = bindAll(values, true);
         Result r = inTx_ ? execInSavepoint(text, b) : execDirect(text, b);
         if (failedOnTypes(r.r)) {
             // a text value compared with a number or date: let the server infer
@@ -613,15 +629,71 @@ private:
                                    b.lengths.data(), b.formats.data(), 0));
     }
 
+    Result execPrepared(const QByteArray& name, const Bound& b)
+    {
+        return Result(PQexecPrepared(conn_, name.constData(), int(b.values.size()), b.values.data(), b.lengths.data(),
+                                     b.formats.data(), 0));
+    }
+
+    // The server's name of a prepared text, prepared now when it is new;
+    // empty when the server refused it (the text then runs unprepared).
+    QByteArray preparedName(const QByteArray& text, int parameterCount)
+    {
+        const auto it = prepared_.constFind(text);
+        if (it != prepared_.cend())
+            return *it;
+        if (prepared_.size() >= 50)
+            forgetPrepared(QByteArray());
+        const QByteArray name = "corvane_p" + QByteArray::number(++preparedCount_);
+        // a refused text must not abort the caller's transaction
+        if (inTx_)
+            simple("SAVEPOINT corvane_prepare");
+        Result p(PQprepare(conn_, name.constData(), text.constData(), parameterCount, nullptr));
+        const bool ok = p.r && PQresultStatus(p.r) == PGRES_COMMAND_OK;
+        if (inTx_)
+            Result end(PQexec(conn_, ok ? "RELEASE SAVEPOINT corvane_prepare"
+                                        : "ROLLBACK TO SAVEPOINT corvane_prepare; RELEASE SAVEPOINT corvane_prepare"));
+        if (!ok)
+            return QByteArray();
+        prepared_.insert(text, name);
+        return name;
+    }
+
+    // Drops one prepared text, or all of them for an empty text.
+    void forgetPrepared(const QByteArray& text)
+    {
+        for (auto it = prepared_.begin(); it != prepared_.end();) {
+            if (!text.isEmpty() && it.key() != text) {
+                ++it;
+                continue;
+            }
+            const QByteArray sql = "DEALLOCATE " + it.value();
+            Result gone(PQexec(conn_, sql.constData()));
+            it = prepared_.erase(it);
+        }
+    }
+
+    // A prepared text whose table changed since it was prepared.
+    static bool planChanged(PGresult* r)
+    {
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        return state && qstrcmp(state, "0A000") == 0;
+    }
+
     // Inside a transaction a failed statement must not lose it: each statement
-    // runs under a savepoint, sent together in one round trip.
-    Result execInSavepoint(const QByteArray& text, const Bound& b)
+    // runs under a savepoint, sent together in one round trip. A prepared
+    // text is run by its name.
+    Result execInSavepoint(const QByteArray& text, const Bound& b, const QByteArray& name = QByteArray())
     {
         if (PQenterPipelineMode(conn_) != 1)
-            return execDirect(text, b);
+            return name.isEmpty() ? execDirect(text, b) : execPrepared(name, b);
         PQsendQueryParams(conn_, "SAVEPOINT corvane_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQsendQueryParams(conn_, text.constData(), int(b.values.size()), b.types.data(), b.values.data(),
-                          b.lengths.data(), b.formats.data(), 0);
+        if (name.isEmpty())
+            PQsendQueryParams(conn_, text.constData(), int(b.values.size()), b.types.data(), b.values.data(),
+                              b.lengths.data(), b.formats.data(), 0);
+        else
+            PQsendQueryPrepared(conn_, name.constData(), int(b.values.size()), b.values.data(), b.lengths.data(),
+                                b.formats.data(), 0);
         PQsendQueryParams(conn_, "RELEASE SAVEPOINT corvane_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQpipelineSync(conn_);
         Result statement;
@@ -844,6 +916,8 @@ private:
 
     PGconn* conn_ = nullptr;
     bool inTx_ = false;
+    QHash<QByteArray, QByteArray> prepared_;   // prepared text -> its name on the server
+    int preparedCount_ = 0;
     int timeoutSeconds_ = 18;
     QSet<QPair<quint32, quint32>> claims_;
 };
