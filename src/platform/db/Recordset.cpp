@@ -224,6 +224,8 @@ void Recordset::load()
         idIndex_ = -1;
     rows_ = std::move(r.rows);
     deleted_.assign(rows_.size(), false);
+    firstAdded_ = long(rows_.size());
+    addedIds_.clear();
     pos_ = 0;
     editMode_ = EditMode::None;
     buffer_.clear();
@@ -285,6 +287,7 @@ void Recordset::SetAbsolutePosition(long position)
             continue;
         if (++n == position) {
             pos_ = i;
+            loadAdded();
             return;
         }
     }
@@ -303,6 +306,7 @@ void Recordset::MoveFirst()
     pos_ = 0;
     while (pos_ < long(rows_.size()) && deleted_[size_t(pos_)])
         ++pos_;
+    loadAdded();
 }
 
 void Recordset::MoveLast()
@@ -313,6 +317,7 @@ void Recordset::MoveLast()
         --pos_;
     if (pos_ < 0)
         pos_ = long(rows_.size());
+    loadAdded();
 }
 
 void Recordset::MoveNext()
@@ -323,6 +328,7 @@ void Recordset::MoveNext()
     ++pos_;
     while (pos_ < long(rows_.size()) && deleted_[size_t(pos_)])
         ++pos_;
+    loadAdded();
 }
 
 void Recordset::MovePrevious()
@@ -333,6 +339,19 @@ void Recordset::MovePrevious()
     --pos_;
     while (pos_ >= 0 && deleted_[size_t(pos_)])
         --pos_;
+    loadAdded();
+}
+
+void Recordset::loadAdded()
+{
+    if (pos_ < firstAdded_ || pos_ >= long(rows_.size()) || !rows_[size_t(pos_)].empty() || !connection_)
+        return;
+    const qint64 id = addedIds_[size_t(pos_ - firstAdded_)];
+    auto fresh = selectBaseRow(connection_->backend(), id);
+    std::vector<Value> row = fresh ? std::move(*fresh) : std::vector<Value>(columns_.size());
+    if (!fresh && idIndex_ >= 0)
+        row[size_t(idIndex_)] = Value(id);   // deleted meanwhile
+    rows_[size_t(pos_)] = std::move(row);
 }
 
 void Recordset::Move(long rows)
@@ -568,8 +587,13 @@ void Recordset::Update()
             session->claimIfFree(b, baseTable_, id);
             session->record(RowImage{RowImage::Kind::Inserted, baseTable_, id, {}, {}, {}, {}});
         }
+        // the row added before is kept as its ID alone and read again when
+        // reached: a long run of AddNew holds one row, not every row added
+        if (long(rows_.size()) - 1 >= firstAdded_)
+            std::vector<Value>().swap(rows_.back());
         rows_.push_back(std::move(row));
         deleted_.push_back(false);
+        addedIds_.push_back(id);
         pos_ = long(rows_.size()) - 1;
         endEdit();
         return;

@@ -123,6 +123,7 @@ private:
     void connectionClosing();
     void finishEditBeforeMove();
     void reread();
+    void loadAdded();                          // reads the current row when only its ID is kept
     std::optional<std::vector<Value>> selectBaseRow(detail::Backend& b, qint64 id);
 
     Connection* connection_ = nullptr;
@@ -136,6 +137,8 @@ private:
     std::vector<Column> columns_;
     std::vector<std::vector<Value>> rows_;
     std::vector<bool> deleted_;                // deleted rows stay until the next move
+    long firstAdded_ = 0;                      // rows_ from here on were added by AddNew;
+    std::vector<qint64> addedIds_;             //   their IDs (all but the last kept as the ID alone)
     long pos_ = 0;                             // index into rows_; -1 BOF, size() EOF
     EditMode editMode_ = EditMode::None;
     std::vector<Value> buffer_;                // the row being edited or added

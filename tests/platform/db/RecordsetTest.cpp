@@ -170,3 +170,44 @@ TEST_P(RecordsetTest, ALetterCaseCorrectionByAnotherIsNeverOverwritten)
     c.RollbackTrans();
     EXPECT_EQ(cellOf(c, QStringLiteral("Notes"), 1).toString(), QStringLiteral("Anne"));
 }
+
+TEST_P(RecordsetTest, RowsAddedEarlierAreReadAgainWhenReached)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 0"), c, db::CursorType::Keyset, db::LockType::Pessimistic);
+    const QStringList names = {QStringLiteral("Ann"), QStringLiteral("Bo"), QStringLiteral("Cy"), QStringLiteral("Di")};
+    for (const QString& n : names) {
+        rs.AddNew();
+        rs[u"Last Name"] = n;
+        // a second column set differently: the INSERT text changes between rows
+        if (n != names[1])
+            rs[u"Active"] = true;
+        rs.Update();
+    }
+    EXPECT_EQ(rs.RecordCount(), 4);
+    EXPECT_EQ(rs[u"Last Name"].toString(), QStringLiteral("Di"));
+    // one added row changed and one removed by another connection meanwhile
+    db::Connection other;
+    other.Open(connectionString());
+    other.Execute(QStringLiteral("UPDATE [Things Table] SET [Last Name] = 'Cyd' WHERE [Last Name] = 'Cy'"));
+    other.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE [Last Name] = 'Bo'"));
+    other.Close();
+    rs.MoveFirst();
+    EXPECT_EQ(rs[u"Last Name"].toString(), QStringLiteral("Ann"));
+    EXPECT_TRUE(rs[u"Active"].toBool());
+    rs.MoveNext();
+    EXPECT_TRUE(rs[u"Last Name"].isNull());   // gone: only its ID is left
+    EXPECT_GT(rs[u"ID"].toLong(), 0);
+    rs.MoveNext();
+    EXPECT_EQ(rs[u"Last Name"].toString(), QStringLiteral("Cyd"));
+    rs[u"Last Name"] = QStringLiteral("Cy again");
+    rs.Update();
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] = 'Cy again'")).toInt(), 1);
+    rs.MoveLast();
+    EXPECT_EQ(rs[u"Last Name"].toString(), QStringLiteral("Di"));
+    rs.SetAbsolutePosition(1);
+    EXPECT_EQ(rs[u"Last Name"].toString(), QStringLiteral("Ann"));
+}
