@@ -2,6 +2,7 @@
 // large size (100,000 clients at scale 1), on SQLite and, with
 // CORVANE_BENCH_PG set to a server's conninfo, PostgreSQL.
 //   bench_clientsearch [--scale F] [--runs N] [--seed N] [--plans]
+#include "platform/base/Process.h"
 #include "ClientSearchBench.h"
 
 #include "platform/db/Connection.h"
@@ -16,6 +17,7 @@
 int main(int argc, char** argv)
 {
     benchsupport::defaultToOffscreen();
+    platform::prepareProcess();
     QApplication app(argc, argv);
     benchcs::Options options;
     const QStringList args = app.arguments().mid(1);

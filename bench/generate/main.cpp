@@ -2,6 +2,7 @@
 // Fills the database with a large office (100,000 clients, 250,000 cases,
 // 1,000 agencies, 1,000,000 work schedules, 500,000 fee payments at scale 1).
 // A missing SQLite file or server database is created first.
+#include "platform/base/Process.h"
 #include "generator/Generator.h"
 #include "generator/Office.h"
 
@@ -26,6 +27,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString connectionString;

@@ -3,6 +3,7 @@
 // and, for comparison, to read the same rows whole as a recordset does; on
 // SQLite and, with CORVANE_BENCH_PG set to a server's conninfo, PostgreSQL.
 //   bench_grid [--rows N] [--repeats N]
+#include "platform/base/Process.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Create.h"
 #include "platform/ui/DataGrid.h"
@@ -112,6 +113,7 @@ QList<Figure> run(const QString& engine, const QString& cs, int rows, int repeat
 int main(int argc, char** argv)
 {
     benchsupport::defaultToOffscreen();
+    platform::prepareProcess();
     QApplication app(argc, argv);
     int rows = 1000000, repeats = 3;
     const QStringList args = app.arguments().mid(1);

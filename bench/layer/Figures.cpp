@@ -42,6 +42,8 @@ void Figures::ReportRuns(const std::vector<Run>& runs)
                  run.cpu_accumulated_time / double(run.iterations), 1};
         if (auto it = run.counters.find("rows"); it != run.counters.end() && it->second.value > 0)
             f.rowsPerPass = it->second.value;
+        if (auto it = run.counters.find("peak_growth_MB"); it != run.counters.end())
+            f.peakGrowthMB = it->second.value;
         auto same = std::find_if(figures_.begin(), figures_.end(), [&](const Figure& g) {
             return g.group == f.group && g.engine == f.engine && g.method == f.method;
         });
@@ -68,16 +70,17 @@ QString Figures::table() const
         {QStringLiteral("open"), QStringLiteral("open + close a connection")},
     };
     QStringList out;
-    out << QStringLiteral("| benchmark | engine | method | per pass | per row | vs raw (same engine) | vs raw SQLite | client CPU per row |")
-        << QStringLiteral("|---|---|---|---:|---:|---:|---:|---:|");
+    out << QStringLiteral("| benchmark | engine | method | per pass | per row | vs raw (same engine) | vs raw SQLite | client CPU per row | peak memory growth |")
+        << QStringLiteral("|---|---|---|---:|---:|---:|---:|---:|---:|");
     for (const Figure& f : figures_) {
         const Figure* own = raw(f.group, f.engine);
         const Figure* sqlite = raw(f.group, QStringLiteral("SQLite"));
         const QString rows = f.rowsPerPass > 1 ? QStringLiteral(" (%L1 rows)").arg(qint64(f.rowsPerPass)) : QString();
-        out << QStringLiteral("| %1%2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |")
+        out << QStringLiteral("| %1%2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |")
                    .arg(titles.value(f.group, f.group), rows, f.engine, f.method, duration(f.secondsPerPass),
                         duration(f.perRow()), own ? ratio(f.perRow(), own->perRow()) : QStringLiteral("–"),
-                        sqlite ? ratio(f.perRow(), sqlite->perRow()) : QStringLiteral("–"), duration(f.cpuPerRow()));
+                        sqlite ? ratio(f.perRow(), sqlite->perRow()) : QStringLiteral("–"), duration(f.cpuPerRow()))
+                   .arg(f.peakGrowthMB >= 0 ? QStringLiteral("%1 MB").arg(f.peakGrowthMB, 0, 'f', 1) : QStringLiteral("–"));
     }
     return out.join(u'\n');
 }

@@ -21,6 +21,7 @@ private:
         double secondsPerPass = 0;
         double cpuSecondsPerPass = 0;  // this process only: the layer's own work, without the server's
         double rowsPerPass = 1;
+        double peakGrowthMB = -1;      // how much the process's peak resident size grew in the first pass
         double perRow() const { return secondsPerPass / rowsPerPass; }
         double cpuPerRow() const { return cpuSecondsPerPass / rowsPerPass; }
     };

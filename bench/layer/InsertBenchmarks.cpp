@@ -13,6 +13,8 @@
 #include "platform/db/Recordset.h"
 #include "schema/Schema.h"
 
+#include <QFile>
+
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -20,6 +22,18 @@
 namespace benchlayer {
 
 namespace {
+
+// The process's peak resident size so far (kB).
+double peakResidentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
 
 // An empty [Clients] table before each pass (not timed).
 void resetClients(const QString& cs)
@@ -39,12 +53,17 @@ void registerCase(const BenchConfig& config, db::Engine engine, const QString& c
     benchmark::RegisterBenchmark(name.toUtf8().constData(), [config, cs, body](benchmark::State& state) {
         try {
             const InsertData& data = insertData(config.insertRows, config.seed);
+            double growth = -1;
             for (auto _ : state) {
                 state.PauseTiming();
                 resetClients(cs);
+                const double before = peakResidentKb();
                 state.ResumeTiming();
                 body(cs, data);
+                if (growth < 0)
+                    growth = (peakResidentKb() - before) / 1024.0;
             }
+            state.counters["peak_growth_MB"] = growth;
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;

@@ -1,6 +1,7 @@
 // bench_layer: what the data layer costs against the raw engines, on SQLite
 // and (with CORVANE_BENCH_PG set to a server's conninfo) PostgreSQL.
 //   bench_layer [--rows N] [--scale F] [--opens N] [--seed N] [--quick] [Google Benchmark flags]
+#include "platform/base/Process.h"
 #include "layer/BenchConfig.h"
 #include "layer/BenchDatabases.h"
 #include "layer/Benchmarks.h"
@@ -27,6 +28,7 @@ int usage()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    platform::prepareProcess();
     QCoreApplication app(argc, argv);
     benchlayer::BenchConfig config;
     const QStringList args = app.arguments().mid(1);

@@ -2,6 +2,7 @@
 // reception waiting list (50 entries in a database of the large-office size),
 // on SQLite and, with CORVANE_BENCH_PG set to a server's conninfo, PostgreSQL.
 //   bench_waitinglist [--scale F] [--refreshes N] [--seed N]
+#include "platform/base/Process.h"
 #include "WaitingListBench.h"
 
 #include "support/BenchMain.h"
@@ -15,6 +16,7 @@
 int main(int argc, char** argv)
 {
     benchsupport::defaultToOffscreen();
+    platform::prepareProcess();
     QApplication app(argc, argv);
     benchwl::Options options;
     const QStringList args = app.arguments().mid(1);

@@ -5,6 +5,7 @@
 // range, each against the raw engine reading the same rows with the same
 // query. Medians of several runs.
 //   bench_report [--scale F] [--runs N] [--seed N] [--quick]
+#include "platform/base/Process.h"
 #include "generator/Generator.h"
 #include "generator/Office.h"
 #include "generator/TableWriter.h"
@@ -224,6 +225,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::prepareProcess();
     QApplication app(argc, argv);
     Config config;
     const QStringList args = app.arguments().mid(1);
