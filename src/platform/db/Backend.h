@@ -35,6 +35,7 @@ struct SharedDatabase {
     bool catalogLoaded = false;
     quint64 generation = 0;            // bumped when the catalog changes
     QHash<QString, RewrittenSql> rewrites;
+    QHash<QString, bool> readsSeveralTables;   // by text: a join or several tables in FROM
     // PostgreSQL: where result columns come from, and the type OIDs of ours
     QHash<quint64, QPair<QString, QString>> columnByAttribute; // (table OID << 16 | attnum) -> (table, column)
     QHash<quint32, ColumnType> typeByOid;                       // citext, memo, yesno, currency, byte

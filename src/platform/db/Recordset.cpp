@@ -218,7 +218,7 @@ void Recordset::load()
             idIndex_ = i;
         columns_.push_back(col);
     }
-    if (single && !table.isEmpty() && idIndex_ >= 0 && !readsSeveralTables(sql_))
+    if (single && !table.isEmpty() && idIndex_ >= 0 && !severalTables())
         baseTable_ = table;
     else
         idIndex_ = -1;
@@ -230,6 +230,17 @@ void Recordset::load()
     editMode_ = EditMode::None;
     buffer_.clear();
     changed_.clear();
+}
+
+bool Recordset::severalTables() const
+{
+    auto& known = connection_->backend().shared().readsSeveralTables;
+    const auto it = known.constFind(sql_);
+    if (it != known.cend())
+        return *it;
+    if (known.size() > 2000)
+        known.clear();
+    return *known.insert(sql_, readsSeveralTables(sql_));
 }
 
 void Recordset::Close()

@@ -120,6 +120,7 @@ private:
     void setCell(int index, const Value& v);
     void endEdit();                            // drops the buffer and the claim
     void load();
+    bool severalTables() const;                // the source reads a join or several tables
     void connectionClosing();
     void finishEditBeforeMove();
     void reread();
