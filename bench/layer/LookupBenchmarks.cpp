@@ -139,7 +139,7 @@ void registerLookupBenchmarks(const BenchConfig& config, BenchDatabases& databas
         auto target = std::make_shared<LookupTarget>(LookupTarget{prepareDatabase(engine, config, databases), randomIds(clients, config.seed)});
         const QString e = engineName(engine);
         auto add = [&](const char* method, std::function<void(benchmark::State&)> fn) {
-            benchmark::RegisterBenchmark(QStringLiteral("lookup/%1/%2").arg(e, QLatin1String(method)).toUtf8().constData(),
+            auto* b = benchmark::RegisterBenchmark(QStringLiteral("lookup/%1/%2").arg(e, QLatin1String(method)).toUtf8().constData(),
                                          [fn](benchmark::State& state) {
                                              try {
                                                  fn(state);
@@ -148,7 +148,12 @@ void registerLookupBenchmarks(const BenchConfig& config, BenchDatabases& databas
                                              }
                                              state.counters["rows"] = 1;
                                          })
-                ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5)->Repetitions(3)->ReportAggregatesOnly(true);
+                ->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
+            // a fixed count (an instruction count's run under a profiler) or half a second
+            if (config.lookups > 0)
+                b->Iterations(config.lookups);
+            else
+                b->MinTime(0.5);
         };
         if (engine == db::Engine::Sqlite) {
             add("raw sqlite3 prepared", [target](benchmark::State& s) { rawSqlite(s, *target); });

@@ -1,6 +1,6 @@
 // bench_layer: what the data layer costs against the raw engines, on SQLite
 // and (with CORVANE_BENCH_PG set to a server's conninfo) PostgreSQL.
-//   bench_layer [--rows N] [--scale F] [--opens N] [--seed N] [--quick] [Google Benchmark flags]
+//   bench_layer [--rows N] [--scale F] [--opens N] [--lookups N] [--seed N] [--quick] [Google Benchmark flags]
 #include "platform/base/Process.h"
 #include "layer/BenchConfig.h"
 #include "layer/BenchDatabases.h"
@@ -19,7 +19,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_layer [--rows N] [--scale F] [--opens N] [--seed N] [--quick] [--benchmark_...]\n");
+    std::fprintf(stderr, "usage: bench_layer [--rows N] [--scale F] [--opens N] [--lookups N] [--seed N] [--quick] [--benchmark_...]\n");
     return 2;
 }
 
@@ -44,6 +44,8 @@ int main(int argc, char** argv)
             config.officeScale = args[++i].toDouble(&ok);
         } else if (args[i] == QLatin1String("--opens") && hasValue) {
             config.opens = args[++i].toInt(&ok);
+        } else if (args[i] == QLatin1String("--lookups") && hasValue) {
+            config.lookups = args[++i].toInt(&ok);
         } else if (args[i] == QLatin1String("--seed") && hasValue) {
             config.seed = args[++i].toULongLong(&ok);
         } else {
