@@ -4,7 +4,7 @@
 // every case with its client and for a year of cases selected by a date
 // range, each against the raw engine reading the same rows with the same
 // query. Medians of several runs.
-//   bench_report [--scale F] [--runs N] [--seed N] [--quick]
+//   bench_report [--scale F] [--runs N] [--seed N] [--quick] [--pdf FOLDER]
 #include "platform/base/Process.h"
 #include "generator/Generator.h"
 #include "generator/Office.h"
@@ -47,6 +47,7 @@ struct Config {
     double scale = 1.0;
     int runs = 5;
     quint64 seed = 1;
+    QString pdfFolder;   // --pdf: the last PDF of each case is kept there
     QString pgConnInfo;
 };
 
@@ -206,6 +207,9 @@ void measure(const QString& engine, const QString& cs, const std::function<qint6
             pdf.push_back(timed([&] { wholePdf(cs, c.selection, dir.filePath(QStringLiteral("out.pdf"))); }));
             rawTimes.push_back(timed([&] { f.rows = raw(q); }));
         }
+        if (!config.pdfFolder.isEmpty())
+            QFile::copy(dir.filePath(QStringLiteral("out.pdf")),
+                        QStringLiteral("%1/%2-%3.pdf").arg(config.pdfFolder, engine).arg(int(&c - cases)));
         f.firstPage = median(first);
         f.pdf = median(pdf);
         f.raw = median(rawTimes);
@@ -215,7 +219,7 @@ void measure(const QString& engine, const QString& cs, const std::function<qint6
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_report [--scale F] [--runs N] [--seed N] [--quick]\n");
+    std::fprintf(stderr, "usage: bench_report [--scale F] [--runs N] [--seed N] [--quick] [--pdf FOLDER]\n");
     return 2;
 }
 
@@ -239,6 +243,8 @@ int main(int argc, char** argv)
             config.scale = args[++i].toDouble(&ok);
         else if (args[i] == QLatin1String("--runs") && hasValue)
             config.runs = args[++i].toInt(&ok);
+        else if (args[i] == QLatin1String("--pdf") && hasValue)
+            config.pdfFolder = args[++i];
         else if (args[i] == QLatin1String("--seed") && hasValue)
             config.seed = args[++i].toULongLong(&ok);
         else
