@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Create.h"
 #include "platform/db/Error.h"
+#include "platform/db/LayerSettings.h"
 #include "platform/db/SqlRewrite.h"
 #include "platform/report/DefinitionFile.h"
 #include "platform/report/Output.h"
@@ -253,6 +254,8 @@ int main(int argc, char** argv)
             return usage();
     }
     config.pgConnInfo = qEnvironmentVariable("CORVANE_BENCH_PG");
+    // a whole read of the large office may outlast the command timeout on a busy machine
+    db::layerSettings().commandTimeoutSeconds = 0;
 
     std::vector<Figure> figures;
     try {
