@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db::detail {
@@ -28,7 +29,17 @@ std::int64_t claimOffset(std::uint32_t tableHash, std::uint32_t id)
 SideFile::SideFile(const QString& databasePath)
 {
     const QByteArray p = sidePath(databasePath);
-    fd_ = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    fd_ = ::open(p.constData(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0 && errno == ENOENT) {
+        // made by the first connection: everyone who may write the database may lock beside it
+        struct stat st {};
+        const bool known = ::stat(QFile::encodeName(databasePath).constData(), &st) == 0;
+        fd_ = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ >= 0 && known) {
+            (void)!::fchown(fd_, uid_t(-1), st.st_gid);
+            ::fchmod(fd_, st.st_mode & 0666);
+        }
+    }
     if (fd_ < 0)
         error_ = QString::fromLocal8Bit(std::strerror(errno));
 }

@@ -15,8 +15,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -25,6 +28,7 @@ namespace {
 
 struct CompactionHook {
     std::function<void(const char*)> hook;
+    std::function<int(const char*)> fault;
 };
 
 void step(const char* name)
@@ -34,14 +38,89 @@ void step(const char* name)
         h.hook(name);
 }
 
-bool syncPath(const QString& path, bool directory)
+// The errno a test makes a file call fail with (0: run it).
+int injectedFault(const char* call)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    auto& h = platform::AppContext::instance().get<CompactionHook>();
+    return h.fault ? h.fault(call) : 0;
+}
+
+constexpr int kSqliteFull = SQLITE_FULL;
+
+// A failed file call: a full disk carries SQLite's "full" code, so callers
+// tell it apart from other failures.
+[[noreturn]] void fileFailure(int error, const QString& text)
+{
+    const bool full = error == ENOSPC || error == EDQUOT;
+    throw DbError(err::Command, text + QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error))),
+                  full ? kSqliteFull : 0);
+}
+
+void syncPath(const QString& path, bool directory, const char* call)
+{
+    int error = injectedFault(call);
+    if (error == 0) {
+        const int fd = ::open(QFile::encodeName(path).constData(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+        if (fd < 0)
+            error = errno;
+        else {
+            if (::fsync(fd) != 0)
+                error = errno;
+            ::close(fd);
+        }
+    }
+    if (error != 0)
+        fileFailure(error, QStringLiteral("Cannot write '%1'.").arg(path));
+}
+
+void renameOver(const QString& from, const QString& to, const char* call, const QString& failure)
+{
+    int error = injectedFault(call);
+    if (error == 0 && std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        error = errno;
+    if (error != 0)
+        fileFailure(error, failure);
+}
+
+// A file that replaces or copies a database gets its mode, owner and group,
+// so a folder shared through a group stays shared and a private file private.
+void keepAccess(const QString& original, const QString& file)
+{
+    struct stat st {};
+    const QByteArray o = QFile::encodeName(original), f = QFile::encodeName(file);
+    if (::stat(o.constData(), &st) != 0)
+        return;
+    if (::chown(f.constData(), st.st_uid, st.st_gid) != 0)
+        (void)!::chown(f.constData(), uid_t(-1), st.st_gid); // not the owner's to give away: the group at least
+    ::chmod(f.constData(), st.st_mode & 07777);
+}
+
+// The compaction's copy carries a lock on a byte far past anything SQLite
+// locks, held while its compaction lives; a copy whose lock is free was
+// left by a compaction that ended without cleaning up.
+constexpr off_t kOwnerByte = off_t(1) << 62;
+
+bool lockOwnerByte(int fd, short type)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kOwnerByte;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+void sweepLeftovers(const QDir& dir, const QString& fileName)
+{
+    for (const QString& f : dir.entryList({fileName + QStringLiteral(".compact-*")}, QDir::Files | QDir::Hidden)) {
+        const QString leftover = dir.filePath(f);
+        const int fd = ::open(QFile::encodeName(leftover).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (lockOwnerByte(fd, F_WRLCK))
+            QFile::remove(leftover);
+        ::close(fd);
+    }
 }
 
 QString fileConnectionString(const QString& path)
@@ -56,6 +135,11 @@ void setCompactionStepHook(std::function<void(const char*)> hook)
     platform::AppContext::instance().get<CompactionHook>().hook = std::move(hook);
 }
 
+void setCompactionFaultHook(std::function<int(const char* call)> fault)
+{
+    platform::AppContext::instance().get<CompactionHook>().fault = std::move(fault);
+}
+
 void CompactDatabaseFile(const QString& given)
 {
     const QString path = platform::findFileNoCase(platform::nativePath(given));
@@ -63,30 +147,26 @@ void CompactDatabaseFile(const QString& given)
         throw DbError(err::MissingFile, QStringLiteral("Could not find file '%1'.").arg(path));
     const QFileInfo fi(path);
     const QDir dir = fi.dir();
-    // leftovers of an earlier compaction that did not finish
-    const auto stale = dir.entryList({fi.fileName() + QStringLiteral(".compact-*")}, QDir::Files | QDir::Hidden);
-    for (const QString& f : stale)
-        QFile::remove(dir.filePath(f));
 
     detail::pool().flush(detail::databaseKey(ConnectionInfo::parse(fileConnectionString(path))));
     Connection exclusive;
     exclusive.Open(fileConnectionString(path), true);
     exclusive.SetBatchMode(true);
+    // under the gate no other compaction of this file runs; what is left
+    // of one that ended half-way goes, a copy someone still owns stays
+    sweepLeftovers(dir, fi.fileName());
 
-    QString temp;
-    {
-        QTemporaryFile t(dir.filePath(fi.fileName() + QStringLiteral(".compact-XXXXXX")));
-        t.setAutoRemove(false);
-        if (!t.open())
-            throw DbError(err::Command, QStringLiteral("Unable to get a temporary file name."));
-        temp = t.fileName();
-    }
-    QFile::remove(temp); // VACUUM INTO wants to create it
+    QTemporaryFile copy(dir.filePath(fi.fileName() + QStringLiteral(".compact-XXXXXX")));
+    copy.setAutoRemove(false);
+    if (!copy.open() || !lockOwnerByte(copy.handle(), F_WRLCK))
+        throw DbError(err::Command, QStringLiteral("Unable to get a temporary file name."));
+    const QString temp = copy.fileName();
     try {
+        // VACUUM INTO fills the empty file, which keeps the owner's lock
         exclusive.backend().run(QStringLiteral("VACUUM INTO ?"), {Value(temp)}, 1);
         step("copied");
-        if (!syncPath(temp, false))
-            throw DbError(err::Command, QStringLiteral("Cannot write '%1'.").arg(temp));
+        keepAccess(path, temp);
+        syncPath(temp, false, "flush");
         // check the copy before it replaces anything
         sqlite3* check = nullptr;
         bool good = sqlite3_open_v2(QFile::encodeName(temp).constData(), &check, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
@@ -95,13 +175,17 @@ void CompactDatabaseFile(const QString& given)
         if (!good)
             throw DbError(err::Command, QStringLiteral("The compacted copy of '%1' cannot be read.").arg(path));
         step("swap");
-        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-            throw DbError(err::Command, QStringLiteral("Cannot replace '%1'.").arg(path));
-        syncPath(dir.absolutePath(), true);
+        renameOver(temp, path, "rename", QStringLiteral("Cannot replace '%1'.").arg(path));
+        try {
+            syncPath(dir.absolutePath(), true, "flush folder");
+        } catch (const DbError&) {
+            // the new file is in place; the folder's entry reaches the disk later
+        }
     } catch (...) {
         QFile::remove(temp);
         throw;
     }
+    copy.close();
     exclusive.Close();
 }
 
@@ -147,9 +231,14 @@ void BackupDatabaseFile(const QString& sourceConnectionString, const QString& ta
     dst = nullptr;
     sqlite3_close_v2(src);
     src = nullptr;
+    keepAccess(source, partial);
     // the copy takes the target's name only when it is complete
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
-        fail(QStringLiteral("Cannot create '%1'.").arg(target));
+    try {
+        renameOver(partial, target, "rename", QStringLiteral("Cannot create '%1'.").arg(target));
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
 }
 
 } // namespace db

@@ -1,7 +1,7 @@
 // The second process of the core tests: reads one command per line and runs
 // the core functions as another user at another workstation would.
 //   lock TABLE ID | unlock TABLE ID | lockmany TABLE FIRST LAST
-//   claim TABLE ID FIELD | cancel | compact PATH [pause] | quit
+//   claim TABLE ID FIELD | cancel | compact PATH [pause [STEP]] | quit
 //   stress ... | session ... | rollback ... (see bench/soak/SoakWork.h)
 // Table names use "+" for a blank. Answers "ok <result>" with " | <box text>"
 // for each message box met, or "err <number> <description>".
@@ -63,10 +63,13 @@ int main(int argc, char** argv)
                 result += u' ' + QString::number(core::CancelRecordUpdate(rs));
             } else if (w[0] == QLatin1String("compact")) {
                 const bool pause = w.size() > 2;
-                db::setCompactionStepHook([pause](const char* step) {
-                    if (pause && QByteArray(step) == "swap") {
+                // pause [STEP]: stops at STEP ("swap" unless given) until a line comes
+                const QByteArray at = w.size() > 3 ? w[3].toUtf8() : QByteArray("swap");
+                db::setCompactionStepHook([pause, at](const char* step) {
+                    if (pause && at == step) {
                         std::cout << "paused" << std::endl;
-                        QThread::sleep(600);
+                        std::string go;
+                        std::getline(std::cin, go);
                     }
                 });
                 core::CompactJetDatabase(w[1], QStringLiteral("CV"), false);

@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace layertest;
 
 namespace {
@@ -116,6 +120,87 @@ TEST(Compaction, PooledConnectionsFollowTheNewFile)
     c.Open(fileCs(path));
     c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('after')"));
     EXPECT_EQ(rowCount(path), 10001);
+}
+
+// Mode and group of a file, and a group other than the process's own to give it (0 when none can be given).
+struct Access {
+    mode_t mode;
+    gid_t group;
+};
+Access accessOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return {mode_t(st.st_mode & 07777), st.st_gid};
+}
+gid_t otherGroup(const QString& path)
+{
+    const gid_t other = ::getegid() == 1 ? 2 : 1;
+    return ::chown(QFile::encodeName(path).constData(), uid_t(-1), other) == 0 ? other : 0;
+}
+
+TEST(Compaction, TheNewFileKeepsModeOwnerAndGroup)
+{
+    testenv::TestFolder folder;
+    const QString path = makeDatabase(folder);
+    ::chmod(QFile::encodeName(path).constData(), 0660);
+    const gid_t group = otherGroup(path);
+    db::CompactDatabaseFile(path);
+    EXPECT_EQ(accessOf(path).mode, mode_t(0660));
+    if (group != 0)
+        EXPECT_EQ(accessOf(path).group, group);
+
+    // a private file stays private; its online copy too
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    db::CompactDatabaseFile(path);
+    EXPECT_EQ(accessOf(path).mode, mode_t(0600));
+    const QString copy = folder.file(QStringLiteral("CV.BAK"));
+    db::BackupDatabaseFile(fileCs(path), copy);
+    EXPECT_EQ(accessOf(copy).mode, mode_t(0600));
+}
+
+TEST(Compaction, ASecondCompactionLeavesARunningOneAlone)
+{
+    testenv::TestFolder folder;
+    const QString path = makeDatabase(folder);
+    Probe first(fileCs(path));
+    first.post(QStringLiteral("compact %1 pause copied").arg(path));
+    ASSERT_EQ(first.answer(), QStringLiteral("paused"));
+    const QStringList copies = QDir(folder.path()).entryList({QStringLiteral("CV.MDB.compact-*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(copies.size(), 1);
+    try {
+        db::CompactDatabaseFile(path);
+        ADD_FAILURE() << "compacted a file under compaction";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::InUse);
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder.file(copies.at(0))));
+    first.post(QStringLiteral("go"));
+    EXPECT_EQ(first.answer(), QStringLiteral("ok"));
+    EXPECT_EQ(integrity(path), QStringLiteral("ok"));
+    EXPECT_EQ(rowCount(path), 10000);
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("CV.MDB.compact-*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(Compaction, AFullDiskWhileFlushingOrRenamingIsToldAsSuch)
+{
+    for (const char* call : {"flush", "rename"}) {
+        SCOPED_TRACE(call);
+        testenv::TestFolder folder;
+        const QString path = makeDatabase(folder);
+        const qint64 size = QFileInfo(path).size();
+        db::setCompactionFaultHook([call](const char* c) { return QByteArray(c) == call ? ENOSPC : 0; });
+        try {
+            db::CompactDatabaseFile(path);
+            ADD_FAILURE() << "no failure";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.nativeError() & 0xff, 13); // SQLite's "full"
+        }
+        db::setCompactionFaultHook({});
+        EXPECT_EQ(QFileInfo(path).size(), size);
+        EXPECT_EQ(rowCount(path), 10000);
+        EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("CV.MDB.compact-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 TEST(Backup, OnlineCopyOfALiveDatabase)

@@ -53,12 +53,15 @@ int main(int argc, char** argv)
                 conn.backend().run(QStringLiteral("COMMIT"), {}, 0);
             } else if (w[0] == QLatin1String("commit")) {
                 conn.CommitTransaction();
-            } else if (w[0] == QLatin1String("compact")) { // compact PATH [pause]: pause before the swap
+            } else if (w[0] == QLatin1String("compact")) { // compact PATH [pause [STEP]]
                 const bool pause = w.size() > 2;
-                db::setCompactionStepHook([pause](const char* step) {
-                    if (pause && QByteArray(step) == "swap") {
+                // pause [STEP]: stops at STEP ("swap" unless given) until a line comes
+                const QByteArray at = w.size() > 3 ? w[3].toUtf8() : QByteArray("swap");
+                db::setCompactionStepHook([pause, at](const char* step) {
+                    if (pause && at == step) {
                         std::cout << "paused" << std::endl;
-                        QThread::sleep(600);
+                        std::string go;
+                        std::getline(std::cin, go);
                     }
                 });
                 db::CompactDatabaseFile(w[1]);
