@@ -3,6 +3,7 @@
 #include "core/FileErrors.h"
 #include "core/FileTools.h"
 #include "core/Pictures.h"
+#include "core/WindowClosing.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
@@ -102,7 +103,7 @@ bool copyPhoto(const QString& source, const QString& target)
                                       ui::vbOKCancel | ui::vbCritical);
         if (answer != ui::vbOK) {
             ui::MsgBox(QStringLiteral("Application Terminated."), ui::vbCritical);
-            ui::unloadAllForms();
+            EndProgram();
             return false;
         }
     }

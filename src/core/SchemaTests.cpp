@@ -1,6 +1,7 @@
 #include "core/SchemaTests.h"
 
 #include "core/Connections.h"
+#include "core/WindowClosing.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -114,7 +115,7 @@ void CompactJetDatabase(const QString& path, const QString& tempPrefix, bool sho
         } else {
             ui::MsgBox(QStringLiteral("Error #") + number + QStringLiteral(".\n") + e.description() + QStringLiteral("\nApplication terminated."),
                        ui::vbCritical);
-            ui::unloadAllForms();
+            EndProgram();
         }
     }
 }

@@ -20,6 +20,7 @@ namespace {
 struct ClosingState {
     bool loggedOff = false; // the session's Time Out is written
     bool ending = false;    // the session's end is unloading the hidden windows
+    bool programEnding = false; // EndProgram was called: nothing goes on
     MessageWindowHooks messageWindow;
 };
 
@@ -121,6 +122,19 @@ void LogOff()
     if (shown && st.messageWindow.unload)
         st.messageWindow.unload();
 }
+
+void EndProgram()
+{
+    ClosingState& st = state();
+    if (st.programEnding)
+        return;
+    st.programEnding = true;
+    UnloadAllForms();
+    if (ui::loadedForms().empty())
+        endProgram(); // also when no window was loaded at all
+}
+
+bool ProgramEnding() { return state().programEnding; }
 
 void UnloadAllForms()
 {

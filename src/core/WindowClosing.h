@@ -28,6 +28,14 @@ void LogOff();
 // the closing hook), so that the session is logged off and the program ends.
 void UnloadAllForms();
 
+// The one end of the program after a set-up step was given up or a fatal
+// error was reported: every window unloads (the main window no longer
+// refuses), the session is logged off and the event loop ends. Code that
+// showed a message or a modal dialog asks ProgramEnding() afterwards and
+// stops instead of going on.
+void EndProgram();
+bool ProgramEnding();
+
 // The message window of long operations ("frmMessage", a window of the
 // start-up subsystem) as LogOff drives it; registered at start-up.
 struct MessageWindowHooks {

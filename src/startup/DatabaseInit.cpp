@@ -11,6 +11,7 @@
 #include "startup/AccessLog.h"
 #include "startup/ClearTable.h"
 #include "startup/Parameters.h"
+#include "startup/ProgramEnd.h"
 #include "startup/frmMessage.h"
 
 namespace startup {
@@ -51,6 +52,8 @@ void clearFileDatabase(const QString& file, const QString& connectionString, std
 void MarkDataInitialized()
 {
     InitializeDatabases();
+    if (ProgramEnding())
+        return;
     settings::SaveSetting(QStringLiteral("CV"), QStringLiteral("Control"), QStringLiteral("Initialized"), QStringLiteral("Yes"));
 }
 
@@ -82,10 +85,17 @@ void InitializeDatabases()
         ui::MsgBox(QStringLiteral("You will be asked each time you log on until you initialize the databases."), ui::vbInformation);
         return;
     }
+    // a compaction that failed past repair has ended the program: nothing more
     ClearUsersDatabase();
+    if (ProgramEnding())
+        return;
     WriteAccessLogIn(); // the running session's row went with the log
     ClearQueryDatabase();
+    if (ProgramEnding())
+        return;
     ClearApplicationData();
+    if (ProgramEnding())
+        return;
 
     db::Connection c;
     if (!core::OpenConnection(c, s.MainConnectionString))

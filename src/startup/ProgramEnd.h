@@ -1,12 +1,11 @@
 #pragma once
-// The orderly end of the program after a set-up step was given up: every
-// window unloads (the closing hook logs a session off) and the program ends
-// when the last one has gone. Code that showed a modal dialog asks
-// ProgramEnding() afterwards and stops instead of going on.
+// The orderly end of the program after a set-up step was given up (the one
+// ending path of the core, under the names start-up uses).
+#include "core/WindowClosing.h"
 
 namespace startup {
 
-void EndProgram();
-bool ProgramEnding();
+using core::EndProgram;
+using core::ProgramEnding;
 
 } // namespace startup

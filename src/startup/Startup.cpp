@@ -157,6 +157,8 @@ void Startup::OkButton_Click()
 {
     checked_ = true;
     runChecks();
+    if (ProgramEnding())
+        return;
     if (!ending_) {
         lblStatus->setText(QStringLiteral("Checking Complete"));
         lblStatus->repaint();

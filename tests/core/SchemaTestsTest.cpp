@@ -3,11 +3,15 @@
 #include "CoreDbTest.h"
 #include "support/ScriptedBoxes.h"
 
+#include "core/WindowClosing.h"
 #include "platform/db/Create.h"
+#include "platform/db/Maintenance.h"
 #include "platform/db/Error.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
+
+#include <cerrno>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -157,6 +161,43 @@ TEST_F(CompactionTest, ACompactionKilledHalfWayLeavesTheOriginalWhole)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".compact-")).size(), 0);
 }
 
+TEST_F(CompactionTest, ASecondWorkstationsCompactionLeavesTheFirstOneAlone)
+{
+    CoreProbe first(cs, QStringLiteral("BOB"), QStringLiteral("WS2"));
+    first.post(QStringLiteral("compact ") + path + QStringLiteral(" pause copied"));
+    ASSERT_EQ(first.answer(), "paused");
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Cannot compact at this time. Currently in use.");
+        core::CompactJetDatabase(path, QStringLiteral("CV"), true);
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
+    first.post(QStringLiteral("go"));
+    EXPECT_EQ(first.answer(), "ok"); // no message: the first compaction ends well
+    EXPECT_EQ(skills(), 5);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".compact-")).size(), 0);
+}
+
+TEST_F(CompactionTest, AFullDiskAtTheFlushOrTheRenameAsksForSpace)
+{
+    new ui::Form(QStringLiteral("frmSomeWindow"));
+    for (const char* call : {"flush", "rename"}) {
+        SCOPED_TRACE(call);
+        const QByteArray before = digest();
+        db::setCompactionFaultHook([call](const char* c) { return QByteArray(c) == call ? ENOSPC : 0; });
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Free up space and try again.");
+        core::CompactJetDatabase(path, QStringLiteral("CV"), true);
+        db::setCompactionFaultHook({});
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown().at(0).prompt.startsWith(QLatin1String("Error #")));
+        EXPECT_EQ(boxes.shown().at(0).style, ui::vbInformation);
+        EXPECT_EQ(digest(), before);
+        EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmSomeWindow"))); // the program goes on
+        EXPECT_FALSE(core::ProgramEnding());
+    }
+}
+
 TEST_F(CompactionTest, AnUnexpectedFailureEndsTheProgram)
 {
     new ui::Form(QStringLiteral("frmSomeWindow"));
@@ -167,6 +208,7 @@ TEST_F(CompactionTest, AnUnexpectedFailureEndsTheProgram)
     EXPECT_TRUE(boxes.shown().at(0).prompt.startsWith(QLatin1String("Error #-534578963.\n")));
     EXPECT_EQ(boxes.shown().at(0).style, ui::vbCritical);
     EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmSomeWindow")));
+    EXPECT_TRUE(core::ProgramEnding());
 }
 
 } // namespace

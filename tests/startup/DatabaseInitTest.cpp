@@ -2,7 +2,13 @@
 
 #include "startup/AccessLog.h"
 #include "startup/DatabaseInit.h"
+#include "startup/ProgramEnd.h"
 #include "support/ScriptedBoxes.h"
+
+#include "platform/db/Maintenance.h"
+#include "platform/ui/FormRegistry.h"
+
+#include <cerrno>
 
 using namespace startuptest;
 
@@ -106,6 +112,25 @@ TEST_P(DatabaseInitTest, NoClearsNothingAndTheQuestionComesAgain)
     EXPECT_EQ(mainValue("SELECT COUNT(*) FROM [Parameters] WHERE [ID] = 1").toInt(), 1);
     EXPECT_FALSE(dataInitialized());
     EXPECT_EQ(setting("CV", "Control", "Initialized"), "Yes");
+}
+
+TEST_P(DatabaseInitTest, ACompactionThatFailsPastRepairEndsTheStartUp)
+{
+    auto* logon = new ui::Form(QStringLiteral("VTLogon"));
+    logon->show();
+    db::setCompactionFaultHook([](const char* call) { return QByteArray(call) == "flush" ? EIO : 0; });
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Do you wish to initialize");
+    boxes.answer(ui::vbOK, "Application terminated.");
+    startup::MarkDataInitialized();
+    // nothing after the message: no other database compacted, nothing marked as done
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown().at(1).style, ui::vbCritical);
+    EXPECT_TRUE(startup::ProgramEnding());
+    EXPECT_FALSE(ui::isLoaded(QStringLiteral("VTLogon")));
+    EXPECT_EQ(count(core::session().QueryConnectionString, "Select and Sort Queries"), 1);
+    EXPECT_FALSE(dataInitialized());
+    EXPECT_NE(setting("CV", "Control", "Initialized"), "Yes");
 }
 
 INSTANTIATE_ENGINE_TESTS(DatabaseInitTest);
