@@ -18,6 +18,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -41,6 +42,21 @@ constexpr int kDesignHeightTwips = 5400;
 // code only.
 constexpr int kColumnTwips[WaitingListModel::kColumns] = {1, 1680, 1980, 1980, 1980, 1980, 1, 1470};
 constexpr int kRefreshMs = 5000;
+
+// Every role set on the widget itself, so the window's black palette and
+// background picture never reach it; it paints its own background.
+void keepDesktopPalette(QWidget* widget)
+{
+    const QPalette desktop = QApplication::palette(widget);
+    QPalette own;
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r)
+            if (r != QPalette::NoRole)
+                own.setBrush(QPalette::ColorGroup(g), QPalette::ColorRole(r),
+                             desktop.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r)));
+    widget->setPalette(own);
+    widget->setAutoFillBackground(true);
+}
 
 } // namespace
 
@@ -68,6 +84,7 @@ void CVMenu::buildMenu()
 {
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("menuBar"));
+    keepDesktopPalette(menuBar_);
     for (const MenuItem& item : menuItems()) {
         const QString control = QString::fromLatin1(item.control);
         const QString caption = QString::fromLatin1(item.caption);

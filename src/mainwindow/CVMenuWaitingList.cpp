@@ -96,10 +96,13 @@ void CVMenu::refreshWaitingList(Selection selection)
         }
     }
 
-    // a message reads across the whole row; entries keep their columns
-    const bool spanned = grdWaitingList->columnSpan(0, 0) > 1;
+    // a message reads across the whole row from its first shown column (a
+    // span that starts at the hidden ID column is not drawn at all);
+    // entries keep their columns
+    constexpr int first = WaitingListModel::ColFirstName;
+    const bool spanned = grdWaitingList->columnSpan(0, first) > 1;
     if (model_->showingMessage() && !spanned)
-        grdWaitingList->setSpan(0, 0, 1, model_->columnCount());
+        grdWaitingList->setSpan(0, first, 1, model_->columnCount() - first);
     else if (!model_->showingMessage() && spanned)
         grdWaitingList->clearSpans();
 

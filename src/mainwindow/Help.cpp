@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,10 @@ bool openPage(const QString& page)
     const QString path = QDir(folder).filePath(page);
     if (!QFileInfo::exists(path))
         return false;
-    return ui::OpenUrl(QUrl::fromLocalFile(path));
+    if (ui::OpenUrl(QUrl::fromLocalFile(path)))
+        return true;
+    ui::MsgBox(QStringLiteral("No web browser could be started to show the help page ") + path + u'.', ui::vbInformation);
+    return false;
 }
 
 } // namespace

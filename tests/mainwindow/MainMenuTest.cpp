@@ -2,6 +2,7 @@
 // agency wording, registered targets, and the close guard; on both engines.
 #include "MainWindowTest.h"
 
+#include "core/SchemaTests.h"
 #include "core/WindowClosing.h"
 #include "mainwindow/CVMenu.h"
 #include "mainwindow/MainWindow.h"
@@ -12,6 +13,14 @@
 #include "reports/ReportWindows.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMenuBar>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+#include <QDir>
 #include <QMenu>
 
 using mainwindow::CVMenu;
@@ -164,6 +173,59 @@ TEST_P(MainMenu, TheEndOfTheSessionClosesEveryWindowAndWritesTheTimeOut)
     mainwindow::CloseForSessionEnd(ui::vbAppTaskManager);
     EXPECT_TRUE(ui::loadedForms().empty());
     EXPECT_EQ(u.QueryValue(QStringLiteral("SELECT [Time Out] FROM [Access Log]")).toDateTime(), at(17, 30));
+}
+
+TEST_P(MainMenu, ApplicationTerminatedEndsTheProgramWithTheMainWindowOpen)
+{
+    core::InstallWindowHooks();
+    core::session().IsAdministrator = true; // no rebuild question either
+    exec(QStringLiteral("INSERT INTO Disqualifications_Queue (Table_Name, Table_ID, Creation_Date) VALUES ('Agencies', 5, ?)"),
+         {db::Value(at(14, 0))});
+    openMenu().show();
+    (new ui::Form(QStringLiteral("frmClientList")))->show();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Application terminated.");
+    core::CompactJetDatabase(QDir::temp().filePath(QStringLiteral("corvane-no-such-folder/CV.MDB")), QStringLiteral("CV"), false);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(ui::loadedForms().empty());
+    EXPECT_TRUE(core::ProgramEnding());
+}
+
+// The contrast between the menu bar's empty end and the strongest pixel of
+// its captions (1 to 21).
+double captionContrast(QMenuBar* bar)
+{
+    const QImage image = bar->grab().toImage();
+    auto luminance = [](QRgb c) {
+        auto channel = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double background = luminance(image.pixel(image.width() - 3, image.height() / 2));
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() / 2; ++x) {
+            const double l = luminance(image.pixel(x, y));
+            best = std::max(best, (std::max(l, background) + 0.05) / (std::min(l, background) + 0.05));
+        }
+    return best;
+}
+
+TEST_P(MainMenu, TheMenuBarIsReadableInBothLayouts)
+{
+    for (const bool waitingList : {false, true}) {
+        SCOPED_TRACE(waitingList ? "waiting-list layout" : "picture layout");
+        setParameter("Use_Waiting_List", db::Value(waitingList));
+        CVMenu& m = openMenu();
+        m.show();
+        QMenuBar* bar = m.menuBar();
+        EXPECT_EQ(bar->palette().color(QPalette::Window), QApplication::palette(bar).color(QPalette::Window));
+        EXPECT_EQ(bar->palette().color(QPalette::ButtonText), QApplication::palette(bar).color(QPalette::ButtonText));
+        EXPECT_GE(captionContrast(bar), 4.5);
+        m.unload();
+    }
 }
 
 class RebuildSchedule : public MainMenu {

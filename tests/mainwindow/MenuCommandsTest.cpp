@@ -139,6 +139,15 @@ TEST_P(MenuCommands, PostingNotYetImplementedAndHelp)
     // every context number the menus use has its page
     for (int context : {210, 220, 230, 240, 730, 85})
         EXPECT_TRUE(mainwindow::ShowHelpTopic(context)) << context;
+
+    // no browser can be started: the person is told so
+    ui::setDesktopOpener([](const QUrl&) { return false; });
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "No web browser could be started to show the help page ");
+    boxes.answer(ui::vbOK, "No web browser could be started to show the help page ");
+    m.chooseMenuItem(QStringLiteral("HelpContents"));
+    m.chooseMenuItem(QStringLiteral("HelpSearch"));
+    EXPECT_EQ(boxes.shown().size(), 2u);
 }
 
 INSTANTIATE_ENGINE_TESTS(MenuCommands);

@@ -7,9 +7,12 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormRegistry.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 
@@ -45,6 +48,41 @@ protected:
 };
 
 using Names = std::vector<QString>;
+
+// Draws the grid offscreen and answers the texts its cells were painted
+// with, each with the width it was given.
+class PaintedCells : public QStyledItemDelegate {
+public:
+    explicit PaintedCells(QTableView* grid)
+        : QStyledItemDelegate(grid), grid_(grid)
+    {
+        grid->setItemDelegate(this);
+    }
+    std::vector<std::pair<QString, int>> draw()
+    {
+        painted_.clear();
+        grid_->viewport()->grab();
+        return painted_;
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painted_.emplace_back(index.data().toString(), option.rect.width());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    QTableView* grid_;
+    mutable std::vector<std::pair<QString, int>> painted_;
+};
+
+// The message is painted, across most of the grid's width.
+void expectMessageDrawn(PaintedCells& cells, const QTableView& grid, const char* message)
+{
+    const auto painted = cells.draw();
+    const auto it = std::find_if(painted.begin(), painted.end(), [&](const auto& p) { return p.first == QLatin1String(message); });
+    ASSERT_NE(it, painted.end()) << message << " is not drawn";
+    EXPECT_GT(it->second, grid.viewport()->width() / 2) << message << " is cut off";
+}
 
 TEST_P(WaitingList, ACheckInElsewhereShowsAtTheNextRefreshWithoutLosingTheCurrentEntry)
 {
@@ -99,7 +137,6 @@ TEST_P(WaitingList, MessageRowsDuringPostingAndForAnEmptyList)
     EXPECT_TRUE(m.ShowingMessageRow());
     EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Waiting List Empty")}));
     // the message reads across the row, not cut off in the first column
-    EXPECT_EQ(m.grdWaitingList->columnSpan(0, 0), m.grdWaitingList->model()->columnCount());
 
     addEntry(QStringLiteral("Amy"), QStringLiteral("Able"), db::Value(), at(9, 0));
     core::session().PostingInProgress = true;
@@ -118,7 +155,33 @@ TEST_P(WaitingList, MessageRowsDuringPostingAndForAnEmptyList)
     core::session().PostingInProgress = false;
     m.Timer1_Timer();
     EXPECT_EQ(firstNames(m), (Names{QStringLiteral("Amy")}));
-    EXPECT_EQ(m.grdWaitingList->columnSpan(0, 0), 1);
+}
+
+TEST_P(WaitingList, MessageRowsAreDrawnAcrossTheGrid)
+{
+    CVMenu& m = openMenu();
+    m.resize(900, 600);
+    m.show();
+    PaintedCells cells(m.grdWaitingList);
+    expectMessageDrawn(cells, *m.grdWaitingList, "Waiting List Empty");
+
+    core::session().PostingInProgress = true;
+    m.Timer1_Timer();
+    expectMessageDrawn(cells, *m.grdWaitingList, "Unavailable - Posting in Progress");
+    core::session().PostingInProgress = false;
+
+    // reception sees that the database no longer answers
+    exec(QStringLiteral("DROP TABLE Waiting_List"));
+    m.Timer1_Timer();
+    expectMessageDrawn(cells, *m.grdWaitingList, "Lost Connection");
+
+    // entries are drawn in their own columns again
+    makeTables(schema::Database::Main, connectionString(), {"Waiting_List"});
+    addEntry(QStringLiteral("Amy"), QStringLiteral("Able"), db::Value(), at(9, 0));
+    m.Timer1_Timer();
+    const auto painted = cells.draw();
+    EXPECT_TRUE(std::any_of(painted.begin(), painted.end(), [](const auto& p) { return p.first == QLatin1String("Amy"); }));
+    EXPECT_TRUE(std::any_of(painted.begin(), painted.end(), [](const auto& p) { return p.first == QLatin1String("Able"); }));
 }
 
 TEST_P(WaitingList, RemovingAnEntry)
