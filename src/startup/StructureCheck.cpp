@@ -36,9 +36,20 @@ bool CheckTableStructure(const QString& table, bool keyMessagesMarkProblems)
         for (const QString& name : expected) {
             const bool exists = core::IndexExists(c, table, name);
             found << exists;
-            // the layer reports a table's primary key by the name "PrimaryKey"
-            if (exists && name == kPrimaryKey)
-                keySeen = true;
+            // the primary-key flag as the engine's catalog has it
+            if (!exists || !c.IndexIsPrimaryKey(table, name))
+                continue;
+            QString finding;
+            if (keySeen)
+                finding = QStringLiteral("Extra Primary Key for table '");
+            else if (name != kPrimaryKey)
+                finding = QStringLiteral("Unexpected Primary Key for table '");
+            keySeen = true;
+            if (finding.isEmpty())
+                continue;
+            ui::MsgBox(finding + table + QStringLiteral("' of '") + name + u'\'', ui::vbCritical);
+            if (keyMessagesMarkProblems)
+                problems = true;
         }
         if (!keySeen)
             RecreatePrimaryKey(table);

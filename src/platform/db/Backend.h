@@ -79,6 +79,9 @@ public:
 
     virtual void loadCatalog(Catalog& catalog) = 0;
     virtual QStringList physicalIndexes(const QString& table) = 0;
+    // Physical names of the indexes the engine's catalog flags as the
+    // table's primary key (SQLite's rowid key under its logical name).
+    virtual QStringList primaryKeyIndexes(const QString& table) = 0;
     virtual QStringList connectedComputers() = 0;
 
     // DDL in the engine's dialect.
@@ -88,6 +91,9 @@ public:
     virtual QStringList dropColumnSql(const QString& table, const QString& column) = 0;
     virtual QStringList createIndexSql(const QString& table, const IndexDef& index) = 0;
     virtual QString dropIndexSql(const QString& table, const QString& physicalName) = 0;
+    // A primary key added to, or dropped from, a table that exists.
+    virtual QStringList addPrimaryKeySql(const QString& table, const IndexDef& index) = 0;
+    virtual QString dropPrimaryKeySql(const QString& table, const QString& physicalName) = 0;
     virtual void afterExplicitId(const QString& table) = 0;   // move the counter past the highest ID
     virtual void resetCounter(const QString& table, qint64 nextId) = 0;
 

@@ -401,13 +401,13 @@ bool Connection::IndexExists(const QString& table, const QString& logicalIndex)
 {
     if (!TableExists(table))
         return false;
-    if (logicalIndex == QLatin1String("PrimaryKey")) {
-        for (const auto& c : catalog().table(table)->columns)
-            if (c.type == ColumnType::AutoNumber)
-                return true;
-        return backend().physicalIndexes(table).contains(physicalIndexName(table, logicalIndex));
-    }
-    return backend().physicalIndexes(table).contains(physicalIndexName(table, logicalIndex));
+    const QString physical = physicalIndexName(table, logicalIndex);
+    return backend().physicalIndexes(table).contains(physical) || backend().primaryKeyIndexes(table).contains(physical);
+}
+
+bool Connection::IndexIsPrimaryKey(const QString& table, const QString& logicalIndex)
+{
+    return TableExists(table) && backend().primaryKeyIndexes(table).contains(physicalIndexName(table, logicalIndex));
 }
 
 QStringList Connection::IndexNames(const QString& table)
@@ -415,18 +415,13 @@ QStringList Connection::IndexNames(const QString& table)
     QStringList names;
     if (!TableExists(table))
         return names;
-    bool key = false;
-    for (const auto& c : catalog().table(table)->columns)
-        key = key || c.type == ColumnType::AutoNumber;
-    if (key)
-        names << QStringLiteral("PrimaryKey");
     const QString prefix = table + u'.';
-    const QString pk = physicalIndexName(table, QStringLiteral("PrimaryKey"));
-    for (const QString& p : backend().physicalIndexes(table)) {
-        if (p == pk)
-            continue;
+    QStringList physical = backend().physicalIndexes(table);
+    for (const QString& p : backend().primaryKeyIndexes(table))
+        if (!physical.contains(p))
+            physical.prepend(p);
+    for (const QString& p : physical)
         names << (p.startsWith(prefix) ? p.mid(prefix.size()) : p);
-    }
     return names;
 }
 
@@ -476,12 +471,14 @@ void Connection::AlterColumn(const QString& table, const ColumnDef& column)
 
 void Connection::CreateIndex(const QString& table, const IndexDef& index)
 {
-    runDdl(*this, backend().createIndexSql(table, index));
+    runDdl(*this, index.primary ? backend().addPrimaryKeySql(table, index) : backend().createIndexSql(table, index));
 }
 
 void Connection::DropIndex(const QString& table, const QString& logicalIndex)
 {
-    runDdl(*this, {backend().dropIndexSql(table, physicalIndexName(table, logicalIndex))});
+    const QString physical = physicalIndexName(table, logicalIndex);
+    runDdl(*this, {IndexIsPrimaryKey(table, logicalIndex) ? backend().dropPrimaryKeySql(table, physical)
+                                                          : backend().dropIndexSql(table, physical)});
 }
 
 void Connection::InsertWithId(const QString& given, qint64 id)

@@ -89,6 +89,8 @@ public:
     bool IndexExists(const QString& table, const QString& logicalIndex);
     std::optional<ColumnType> FieldType(const QString& table, const QString& column);
     QStringList IndexNames(const QString& table);   // logical names ("PrimaryKey" for the key)
+    // True when the engine's catalog flags that index as the table's primary key.
+    bool IndexIsPrimaryKey(const QString& table, const QString& logicalIndex);
     void CreateTable(const TableDef& table);
     void DropTable(const QString& table);
     void AddColumn(const QString& table, const ColumnDef& column);

@@ -459,6 +459,20 @@ public:
         return names;
     }
 
+    QStringList primaryKeyIndexes(const QString& table) override
+    {
+        QStringList names;
+        Result r(PQexecParams(conn_,
+                              "SELECT ic.relname FROM pg_index x JOIN pg_class ic ON ic.oid = x.indexrelid "
+                              "JOIN pg_class tc ON tc.oid = x.indrelid "
+                              "WHERE x.indisprimary AND tc.relname = $1 AND tc.relnamespace = current_schema()::regnamespace",
+                              1, nullptr, params({table}).data(), nullptr, nullptr, 0));
+        check(r.r);
+        for (int i = 0; i < PQntuples(r.r); ++i)
+            names << QString::fromUtf8(PQgetvalue(r.r, i, 0));
+        return names;
+    }
+
     QStringList connectedComputers() override
     {
         QStringList names;
@@ -520,6 +534,20 @@ public:
     QString dropIndexSql(const QString&, const QString& physicalName) override
     {
         return dropIndexStatement(physicalName, Engine::Postgres);
+    }
+
+    QStringList addPrimaryKeySql(const QString& table, const IndexDef& i) override
+    {
+        QStringList cols;
+        for (const QString& c : i.columns)
+            cols << q(c);
+        return {QStringLiteral("ALTER TABLE ") + q(table) + QStringLiteral(" ADD CONSTRAINT ") + q(physicalIndexName(table, i.name))
+                + QStringLiteral(" PRIMARY KEY (") + cols.join(QStringLiteral(", ")) + u')'};
+    }
+
+    QString dropPrimaryKeySql(const QString& table, const QString& physicalName) override
+    {
+        return QStringLiteral("ALTER TABLE ") + q(table) + QStringLiteral(" DROP CONSTRAINT ") + q(physicalName);
     }
 
     void afterExplicitId(const QString& table) override

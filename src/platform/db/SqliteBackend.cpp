@@ -398,6 +398,21 @@ public:
         return names;
     }
 
+    QStringList primaryKeyIndexes(const QString& table) override
+    {
+        QStringList names;
+        StatementResult r = run(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE origin = 'pk'"), {Value(table)}, 1);
+        for (const auto& row : r.rows)
+            names << row[0].toString();
+        // a single INTEGER key column is the rowid itself: no index on file
+        if (names.isEmpty()) {
+            StatementResult k = run(QStringLiteral("SELECT upper(type) FROM pragma_table_info(?) WHERE pk > 0"), {Value(table)}, 1);
+            if (k.rows.size() == 1 && k.rows[0][0].toString() == QLatin1String("INTEGER"))
+                names << physicalIndexName(table, QStringLiteral("PrimaryKey"));
+        }
+        return names;
+    }
+
     QStringList connectedComputers() override { return SideFile::roster(path_); }
 
     QStringList createTableSql(const TableDef& t) override
@@ -484,6 +499,22 @@ public:
     QStringList createIndexSql(const QString& table, const IndexDef& i) override
     {
         return createIndexStatements(table, i, Engine::Sqlite);
+    }
+
+    // SQLite fixes a table's primary key when the table is made: the
+    // nearest is a unique index of the key's name, which its catalog does
+    // not flag as the primary key.
+    QStringList addPrimaryKeySql(const QString& table, const IndexDef& i) override
+    {
+        IndexDef unique = i;
+        unique.primary = false;
+        unique.unique = true;
+        return createIndexStatements(table, unique, Engine::Sqlite);
+    }
+
+    QString dropPrimaryKeySql(const QString& table, const QString&) override
+    {
+        throw DbError(err::Command, QStringLiteral("The primary key of '%1' cannot be removed.").arg(table));
     }
 
     QString dropIndexSql(const QString&, const QString& physicalName) override
