@@ -58,14 +58,18 @@ void checkRequest(const NewInstallation& r)
 
 void makeFolder(const QString& folder)
 {
+    const bool existed = QFileInfo(folder).isDir();
     if (!QDir().mkpath(folder))
         throw InstallationError(QStringLiteral("Cannot create the folder %1.").arg(folder));
+    if (!existed)
+        keepToGroup(folder);
 }
 
 // A new database file holding every table and index of db and the given rows.
 void createFileDatabase(const QString& path, Database db, const QList<SeedRow>& rows)
 {
     db::CreateDatabaseFile(path);
+    keepToGroup(path);
     db::Connection c;
     c.Open(fileConnectionString(path));
     c.SetBatchMode(true);
@@ -108,6 +112,7 @@ void openMain(db::Connection& c, const InstallationPlace& place)
     if (!place.onServer()) {
         const QString path = place.filePath(Database::Main);
         db::CreateDatabaseFile(path);
+        keepToGroup(path);
         c.Open(fileConnectionString(path));
         return;
     }

@@ -3,6 +3,8 @@
 #include "platform/base/Paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace schema {
 
@@ -24,6 +26,14 @@ QString InstallationPlace::connectionString(Database db) const
 QString fileConnectionString(const QString& path)
 {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QStringLiteral(";Persist Security Info=False");
+}
+
+void keepToGroup(const QString& path)
+{
+    QFileDevice::Permissions p = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    if (QFileInfo(path).isDir())
+        p |= QFile::ExeOwner | QFile::ExeGroup;
+    QFile::setPermissions(path, p);
 }
 
 } // namespace schema

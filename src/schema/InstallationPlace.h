@@ -26,4 +26,8 @@ struct InstallationPlace {
 // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;Persist Security Info=False"
 QString fileConnectionString(const QString& path);
 
+// A new installation's folders (0770) and database files (0660) are for
+// their owner and group only: the office shares them through the group.
+void keepToGroup(const QString& path);
+
 } // namespace schema

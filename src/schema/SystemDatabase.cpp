@@ -145,6 +145,7 @@ void CreateSystemDatabase(const QString& path, const QString& geographyFolder)
         createIndexes(c, Database::System);
         c.CommitTransaction();
         c.Close();
+        keepToGroup(temp);
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
             throw InstallationError(QStringLiteral("Cannot create %1.").arg(path));
         syncFolder(target.absolutePath());

@@ -344,6 +344,16 @@ TEST_P(InstallationTest, MissingFoldersAndServerDatabaseAreCreated)
     schema::CreateInstallation(request(p));
     EXPECT_EQ(schema::DetectInstallation(p).status, Status::Complete);
     expectDescription(p.connectionString(Database::Main), Database::Main);
+    // client data and password hashes are for the office's group only
+    const auto mode = [](const QString& path) { return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser); };
+    const auto group = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    for (const QString& f : {p.dataFolder, p.systemFolder, p.dataFolder + "/Photos", p.dataFolder + "/Logs", p.dataFolder + "/IDs"})
+        EXPECT_EQ(mode(f), group | QFile::ExeOwner | QFile::ExeGroup) << f.toStdString();
+    QStringList files{p.filePath(Database::Users), p.filePath(Database::Query), p.filePath(Database::System)};
+    if (isSqlite())
+        files << p.filePath(Database::Main);
+    for (const QString& f : files)
+        EXPECT_EQ(mode(f), group) << f.toStdString();
     if (!isSqlite()) {
         platform::AppContext::instance().reset();   // nobody stays connected
         db::DropServerDatabase(p.serverConnectionString);
