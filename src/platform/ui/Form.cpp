@@ -115,7 +115,8 @@ void Form::keyPressEvent(QKeyEvent* e)
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
             QAbstractButton* target = focused ? focused : defaultButton_.data();
-            if (target && target->isEnabled()) {
+            // a default button out of sight is never pressed unseen
+            if (target && target->isEnabled() && target->isVisibleTo(this)) {
                 target->click();
                 return;
             }

@@ -243,6 +243,22 @@ TEST_F(FormTest, EnterAndEscapePressTheDefaultAndCancelButtons)
     press(Qt::Key_Escape);
     EXPECT_EQ(oks, 2);
     EXPECT_EQ(cancels, 1);
+
+    // a default button out of sight (itself or the frame it sits in) is never pressed unseen
+    auto* frame = new QWidget(&a);
+    auto* proceed = new QPushButton(QStringLiteral("&Proceed"), frame);
+    int proceeds = 0;
+    QObject::connect(proceed, &QPushButton::clicked, [&proceeds] { ++proceeds; });
+    a.setDefaultButton(proceed);
+    a.show();
+    press(Qt::Key_Return);
+    EXPECT_EQ(proceeds, 1);
+    frame->hide();
+    press(Qt::Key_Return);
+    frame->show();
+    proceed->hide();
+    press(Qt::Key_Enter);
+    EXPECT_EQ(proceeds, 1);
 }
 
 TEST_F(FormTest, ActivateWhenTheActiveWindowChangesBetweenWindows)
