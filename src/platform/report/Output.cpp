@@ -156,8 +156,13 @@ MailHandoff MailReport(const Document& doc, const QString& to, const QString& su
         out.message = e.message();
         return out;
     }
-    QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), message,
-                     QStringLiteral("--attach"), out.pdfPath};
+    // the mail command refuses an option with an empty text: what is empty is left out
+    QStringList args{QStringLiteral("--utf8")};
+    if (!subject.isEmpty())
+        args << QStringLiteral("--subject") << subject;
+    if (!message.isEmpty())
+        args << QStringLiteral("--body") << message;
+    args << QStringLiteral("--attach") << out.pdfPath;
     args << recipients;
     auto* process = new QProcess(QCoreApplication::instance());
     process->setProgram(QStringLiteral("xdg-email"));

@@ -32,7 +32,8 @@ int pdfPageCount(const QString& path)
 }
 
 // A mail command that writes its arguments, one a line, to a file and
-// answers with the exit code the test asks for.
+// answers with the exit code the test asks for; like the real one it
+// refuses an option whose text is empty.
 class StandInMail {
 public:
     StandInMail(const QString& folder, int exitCode) : log_(folder + QStringLiteral("/mail-args.txt")), oldPath_(qgetenv("PATH"))
@@ -41,7 +42,9 @@ public:
         const QString script = folder + QStringLiteral("/xdg-email");
         QFile f(script);
         f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit %2\n")
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n"
+                               "while [ $# -gt 0 ]; do case \"$1\" in --subject|--body) [ -n \"$2\" ] || exit 1; shift;; esac; shift; done\n"
+                               "exit %2\n")
                     .arg(log_).arg(exitCode).toUtf8());
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -134,6 +137,17 @@ TEST_P(OutputTest, MailHandsAPrivatePdfToTheMailCommandArgumentByArgument)
                                              QStringLiteral("--body"), QStringLiteral("Line one"), QStringLiteral("Line 'two' & more"),
                                              QStringLiteral("--attach"), h.pdfPath, QStringLiteral("a@example.org"),
                                              QStringLiteral("b@example.org")}));
+    QDir(QFileInfo(h.pdfPath).path()).removeRecursively();
+}
+
+TEST_P(OutputTest, AnEmptyMessageOrSubjectIsLeftOut)
+{
+    const auto doc = skills();
+    StandInMail mail(folder().path(), 0);
+    const report::MailHandoff h = report::MailReport(*doc, QStringLiteral("a@example.org"), QString(), QString());
+    ASSERT_TRUE(h.ok) << h.message.toStdString();
+    EXPECT_EQ(mail.arguments(), (QStringList{QStringLiteral("--utf8"), QStringLiteral("--attach"), h.pdfPath,
+                                             QStringLiteral("a@example.org")}));
     QDir(QFileInfo(h.pdfPath).path()).removeRecursively();
 }
 
