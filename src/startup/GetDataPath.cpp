@@ -13,6 +13,7 @@
 #include "startup/NewInstallation.h"
 #include "startup/ProgramEnd.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -85,6 +86,8 @@ GetDataPath::GetDataPath()
     cmdLocate = button(QStringLiteral("cmdLocate"), QStringLiteral("&Locate"), this);
     cmdCDInstall = button(QStringLiteral("cmdCDInstall"), QStringLiteral("&New Installation Here"), this);
     cmdCDInstall->setToolTip(QStringLiteral("Create a new installation in the selected folder."));
+    chkHidden = new QCheckBox(QStringLiteral("Show &hidden folders"), this);
+    chkHidden->setObjectName(QStringLiteral("chkHidden"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label3, 0, 0);
@@ -94,6 +97,7 @@ GetDataPath::GetDataPath()
     grid->addWidget(Drive1, 2, 1);
     grid->addWidget(Label6, 3, 0, Qt::AlignTop);
     grid->addWidget(Dir1, 3, 1);
+    grid->addWidget(chkHidden, 4, 0, Qt::AlignTop);
     grid->addWidget(File1, 4, 1);
     grid->addWidget(Label2, 5, 0);
     grid->addWidget(txtDataPath, 5, 1);
@@ -117,6 +121,7 @@ GetDataPath::GetDataPath()
             [this](QListWidgetItem* item) { setFolder(item->data(Qt::UserRole).toString()); });
     connect(Dir1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { setFolder(item->data(Qt::UserRole).toString()); });
+    connect(chkHidden, &QCheckBox::toggled, this, [this] { setFolder(folder_); });
     connect(cmdOK, &QPushButton::clicked, this, &GetDataPath::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &GetDataPath::cmdCancel_Click);
     connect(cmdLocate, &QPushButton::clicked, this, &GetDataPath::cmdLocate_Click);
@@ -180,7 +185,8 @@ void GetDataPath::setFolder(const QString& folder)
             Dir1->setCurrentItem(item);
         ++depth;
     }
-    const QStringList children = QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QDir::Filters kinds = QDir::Dirs | QDir::NoDotAndDotDot | (chkHidden->isChecked() ? QDir::Hidden : QDir::Filters());
+    const QStringList children = QDir(folder_).entryList(kinds, QDir::Name | QDir::IgnoreCase);
     for (const QString& c : children) {
         auto* item = new QListWidgetItem(QString(depth * 2, u' ') + c, Dir1);
         item->setData(Qt::UserRole, QString(folder_ + c + u'/'));
@@ -287,6 +293,10 @@ void GetDataPath::cmdOK_Click()
         ui::MsgBox(QStringLiteral("ERROR CV-4: Saving ") + valueName + QStringLiteral(" to registry failed with value of '") + text
                        + QStringLiteral("'."),
                    ui::vbCritical);
+    // a system database in the same folder needs no second search
+    if (settings::GetSetting(QStringLiteral("KX"), QStringLiteral("Data"), QStringLiteral("KX Data Path")).isEmpty()
+        && !core::FileExists(FileInFolder(text, QStringLiteral("VTSYS.MDB"))).isEmpty())
+        okForSystemDatabase(text);
     unload();
 }
 
@@ -317,15 +327,8 @@ int GetDataPath::SearchDriveForData(const QString& drive)
     }
     if (!alive || !isLoaded() || found.isEmpty())
         return 0;
-    if (found.size() == 1) {
-        if (ui::MsgBox(QStringLiteral("Found one copy at ") + found.first() + QStringLiteral(" on drive ") + drive
-                           + QStringLiteral(".\r\n\r\nUse this database location?"),
-                       ui::vbYesNo)
-            != ui::vbYes)
-            return 0;
-        selectFolder(found.first());
-        return 1;
-    }
+    if (found.size() == 1)
+        return offerCopy(found.first(), drive) ? 1 : 0;
     QString list = QStringLiteral("Found ") + QString::number(found.size()) + QStringLiteral(" copies on drive ") + drive
                    + QStringLiteral(".\r\n");
     for (const QString& f : std::as_const(found))
@@ -340,6 +343,17 @@ int GetDataPath::SearchDriveForData(const QString& drive)
     return 0;
 }
 
+bool GetDataPath::offerCopy(const QString& folder, const QString& drive)
+{
+    if (ui::MsgBox(QStringLiteral("Found one copy at ") + folder + QStringLiteral(" on drive ") + drive
+                       + QStringLiteral(".\r\n\r\nUse this database location?"),
+                   ui::vbYesNo)
+        != ui::vbYes)
+        return false;
+    selectFolder(folder);
+    return true;
+}
+
 void GetDataPath::cmdLocate_Click()
 {
     setButtonsEnabled(false);
@@ -349,9 +363,15 @@ void GetDataPath::cmdLocate_Click()
         setButtonsEnabled(true);
         return;
     }
-    int chosen = 0;
     const QPointer<GetDataPath> alive(this);
+    // first the default data folder, which lies under a hidden folder that the drive search leaves out
+    int chosen = 0;
+    const QString home = DefaultDataFolder();
+    if (FolderHoldsData(home, dbApp) && offerCopy(home, driveOf(home, drives)))
+        chosen = 1;
     for (const QString& d : drives) {
+        if (chosen)
+            break;
         const DriveKind kind = VolumeKind(d);
         if (kind == DriveFixed || kind == DriveRemote)
             chosen = SearchDriveForData(d);

@@ -6,6 +6,7 @@
 // the program; closing it otherwise changes nothing.
 #include "platform/ui/Form.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,6 +37,7 @@ public:
     QPushButton* cmdCancel;
     QPushButton* cmdLocate;
     QPushButton* cmdCDInstall; // "create a new installation here"
+    QCheckBox* chkHidden;      // Dir1 lists hidden folders too
 
     // Shows the folder in Dir1 and its matching files in File1; the data
     // path is the folder when the sought file is there, else empty.
@@ -56,6 +58,8 @@ private:
     void cmdCDInstall_Click();
     void setButtonsEnabled(bool enabled);
     void selectFolder(const QString& folder);
+    // "Found one copy at ..."; Yes selects the folder.
+    bool offerCopy(const QString& folder, const QString& drive);
     bool systemSought() const;
     bool okForSystemDatabase(const QString& folder);
 

@@ -4,6 +4,7 @@
 #include "startup/ProgramEnd.h"
 #include "support/ScriptedBoxes.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -145,6 +146,42 @@ TEST_F(GetDataPathTest, LocateOffersTheFoldersThatHoldTheData)
     boxes.answer(ui::vbYes, "Found one copy at ");
     EXPECT_EQ(d.SearchDriveForData(drive), 1);
     EXPECT_EQ(d.txtDataPath->text(), drive + u'/');
+}
+
+TEST_F(GetDataPathTest, LocateFindsTheDefaultDataFolderAndTheSystemDatabaseBesideIt)
+{
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", folder_.file("home/.local/share").toLocal8Bit());
+    const QString home = makeFolder("home/.local/share/Corvane", {"CV.MDB", "CV_USERS.MDB", "CV_SANDS.MDB", "VTSYS.MDB"});
+    startup::GetDataPath& d = dialog("CV.MDB");
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Found one copy at " + home + "/ on drive ");
+        d.cmdLocate->click();
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
+    EXPECT_EQ(d.txtDataPath->text(), home + u'/');
+    d.cmdOK->click();
+    EXPECT_EQ(setting("CV", "CV Data Path"), home + u'/');
+    // the system database in the same folder: no second dialog is needed
+    EXPECT_EQ(setting("KX", "KX Data Path"), home + u'/');
+    EXPECT_EQ(core::session().SystemDatabasePath, home + "/VTSYS.MDB");
+
+    // the folder browser shows hidden folders when asked
+    startup::GetDataPath& browser = dialog("CV.MDB");
+    browser.setFolder(folder_.file("home"));
+    auto listed = [&browser] {
+        QStringList names;
+        for (int i = 0; i < browser.Dir1->count(); ++i)
+            names << browser.Dir1->item(i)->text().trimmed();
+        return names;
+    };
+    EXPECT_FALSE(listed().contains(".local"));
+    browser.chkHidden->setChecked(true);
+    EXPECT_TRUE(listed().contains(".local"));
+    qputenv("XDG_DATA_HOME", oldHome);
+    if (oldHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(GetDataPathTest, ClosingTheWindowDuringTheSearchEndsTheSearch)
