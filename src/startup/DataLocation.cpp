@@ -91,6 +91,7 @@ void ReadSystemDataFolder()
     s.SystemDataFolder = FolderWithSlash(kx);
     s.SystemDatabasePath = FileInFolder(s.SystemDataFolder, QStringLiteral("VTSYS.MDB"));
     s.SystemConnectionString = AccessConnectionString(s.SystemDatabasePath);
+    core::MakeFileWritable(s.SystemDatabasePath);
 }
 
 bool ResolveDataLocation()

@@ -44,7 +44,7 @@ frmGetSQLInfo::frmGetSQLInfo()
     : ui::Form(QStringLiteral("frmGetSQLInfo"))
 {
     setWindowTitle(QStringLiteral(" "));
-    auto* prompt = new QLabel(QStringLiteral("Enter the SQL Server Name, and the User ID and Password you will use to access the "
+    auto* prompt = new QLabel(QStringLiteral("Enter the PostgreSQL Server Name, and the User ID and Password you will use to access the "
                                              "SQL database used in this application. "),
                               this);
     prompt->setWordWrap(true);
@@ -62,7 +62,7 @@ frmGetSQLInfo::frmGetSQLInfo()
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(prompt, 0, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("SQL Server Name"), this), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("PostgreSQL Server Name"), this), 1, 0);
     grid->addWidget(Text1, 1, 1);
     grid->addWidget(chkTrusted, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("User ID"), this), 3, 0);

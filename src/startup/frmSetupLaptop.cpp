@@ -1,6 +1,7 @@
 #include "startup/frmSetupLaptop.h"
 
 #include "core/Session.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
@@ -24,6 +25,7 @@ frmSetupLaptop::frmSetupLaptop()
     : ui::Form(QStringLiteral("frmSetupLaptop"))
 {
     setWindowTitle(QStringLiteral("Select Laptop Directory"));
+    ui::setHelpContext(*this, 85);
     const char* frames[2] = {"Local Data Directories ", "Remote Data Directories "};
     lblLocalCVDirectory = new QLabel(this);
     lblLocalCVDirectory->setObjectName(QStringLiteral("lblLocalCVDirectory"));

@@ -6,6 +6,7 @@
 #include "startup/frmGetSQLInfo.h"
 #include "support/ScriptedBoxes.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 
 using namespace startuptest;
@@ -53,6 +54,9 @@ TEST_F(DataLocationTest, TheFileDatabasesOfTheDataFolder)
     // names of any letter case; the stored folder without its final "/"
     const QString data = makeFolder("data", {"cv.mdb", "CV_Users.mdb", "CV_SANDS.MDB"});
     const QString kx = makeFolder("kx", {"VTSYS.MDB"});
+    // read-only files are made writable, the system database too
+    for (const QString& f : {data + "/cv.mdb", data + "/CV_Users.mdb", kx + "/VTSYS.MDB"})
+        QFile::setPermissions(f, QFile::ReadOwner);
     save("CV", "Data", "Datasource Type", "Access");
     save("CV", "Data", "CV Data Path", data);
     save("KX", "Data", "KX Data Path", kx);
@@ -67,6 +71,8 @@ TEST_F(DataLocationTest, TheFileDatabasesOfTheDataFolder)
     EXPECT_TRUE(s.SystemDatabaseFound);
     EXPECT_EQ(s.SystemDatabasePath, kx + "/VTSYS.MDB");
     EXPECT_FALSE(s.IsLaptopMode);
+    for (const QString& f : {data + "/cv.mdb", data + "/CV_Users.mdb", kx + "/VTSYS.MDB"})
+        EXPECT_TRUE(QFileInfo(f).permissions().testFlag(QFile::WriteOwner)) << f.toStdString();
 }
 
 TEST_F(DataLocationTest, TheServerDataSourceProvesItsFolderByTheUsersFile)

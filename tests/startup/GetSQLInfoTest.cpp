@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -86,6 +88,20 @@ TEST_F(GetSQLInfoTest, OkKeepsThePasswordInLibpqsPasswordFileOnly)
     EXPECT_TRUE(trusted.chkTrusted->isChecked());
     EXPECT_FALSE(trusted.Text2->isEnabled() || trusted.Text3->isEnabled() || trusted.Text4->isEnabled());
     EXPECT_EQ(trusted.Text2->text(), "");
+}
+
+TEST_F(GetSQLInfoTest, TheCaptionsNameTheServerProduct)
+{
+    startup::frmGetSQLInfo& d = ui::form<startup::frmGetSQLInfo>();
+    QStringList texts;
+    for (const QLabel* l : d.findChildren<QLabel*>())
+        texts << l->text();
+    for (const QAbstractButton* b : d.findChildren<QAbstractButton*>())
+        texts << b->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("PostgreSQL Server Name")));
+    for (const QString& t : texts)
+        EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("(?<!Postgre)SQL Server")))) << t.toStdString();
+    d.unload();
 }
 
 TEST_F(GetSQLInfoTest, InvalidEntriesSaveNothing)

@@ -5,6 +5,11 @@
 #include "startup/frmSetupLaptop.h"
 #include "support/ScriptedBoxes.h"
 
+#include "platform/ui/HelpKey.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -76,6 +81,19 @@ TEST_P(LaptopTest, ClosingWithoutOkEndsTheProgram)
     EXPECT_TRUE(startup::ProgramEnding());
     EXPECT_FALSE(core::session().IsLaptopMode);
     EXPECT_FALSE(QFile::exists(local_ + "/CV.MDB"));
+}
+
+TEST_P(LaptopTest, F1ShowsTheHelpTopicOfTheLaptopSetUp)
+{
+    std::vector<int> shown;
+    ui::installHelpKey([&shown](int context) { shown.push_back(context); });
+    startup::frmSetupLaptop& w = ui::form<startup::frmSetupLaptop>();
+    w.show();
+    QWidget* focus = w.findChild<QPushButton*>();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(focus, &f1);
+    EXPECT_EQ(shown, std::vector<int>{85});
 }
 
 // the laptop works on file databases only

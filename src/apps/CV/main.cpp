@@ -6,8 +6,10 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
+#include "mainwindow/Help.h"
 #include "platform/ui/FormRegistry.h"
 #include "reports/ReportWindows.h"
+#include "platform/ui/HelpKey.h"
 #include "startup/DataLocation.h"
 #include "startup/MainWindowHook.h"
 #include "startup/SingleInstance.h"
@@ -31,6 +33,7 @@ void showWindow()
 void connectLayers()
 {
     core::InstallWindowHooks();
+    ui::installHelpKey([](int context) { mainwindow::ShowHelpTopic(context); });
     core::setMessageWindowHooks({[](const QString& caption, const QString& text) { startup::ShowMessageWindow(caption, text); },
                                  [] { startup::CloseMessageWindow(); }});
     startup::InstallStartupHooks();
