@@ -347,7 +347,7 @@ TEST_P(InstallationTest, MissingFoldersAndServerDatabaseAreCreated)
     // client data and password hashes are for the office's group only
     const auto mode = [](const QString& path) { return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser); };
     const auto group = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
-    for (const QString& f : {p.dataFolder, p.systemFolder, p.dataFolder + "/Photos", p.dataFolder + "/Logs", p.dataFolder + "/IDs"})
+    for (const QString& f : QStringList{p.dataFolder, p.systemFolder, p.dataFolder + "/Photos", p.dataFolder + "/Logs", p.dataFolder + "/IDs"})
         EXPECT_EQ(mode(f), group | QFile::ExeOwner | QFile::ExeGroup) << f.toStdString();
     QStringList files{p.filePath(Database::Users), p.filePath(Database::Query), p.filePath(Database::System)};
     if (isSqlite())

@@ -55,7 +55,7 @@ TEST_F(DataLocationTest, TheFileDatabasesOfTheDataFolder)
     const QString data = makeFolder("data", {"cv.mdb", "CV_Users.mdb", "CV_SANDS.MDB"});
     const QString kx = makeFolder("kx", {"VTSYS.MDB"});
     // read-only files are made writable, the system database too
-    for (const QString& f : {data + "/cv.mdb", data + "/CV_Users.mdb", kx + "/VTSYS.MDB"})
+    for (const QString& f : QStringList{data + "/cv.mdb", data + "/CV_Users.mdb", kx + "/VTSYS.MDB"})
         QFile::setPermissions(f, QFile::ReadOwner);
     save("CV", "Data", "Datasource Type", "Access");
     save("CV", "Data", "CV Data Path", data);
@@ -71,7 +71,7 @@ TEST_F(DataLocationTest, TheFileDatabasesOfTheDataFolder)
     EXPECT_TRUE(s.SystemDatabaseFound);
     EXPECT_EQ(s.SystemDatabasePath, kx + "/VTSYS.MDB");
     EXPECT_FALSE(s.IsLaptopMode);
-    for (const QString& f : {data + "/cv.mdb", data + "/CV_Users.mdb", kx + "/VTSYS.MDB"})
+    for (const QString& f : QStringList{data + "/cv.mdb", data + "/CV_Users.mdb", kx + "/VTSYS.MDB"})
         EXPECT_TRUE(QFileInfo(f).permissions().testFlag(QFile::WriteOwner)) << f.toStdString();
 }
 

@@ -156,7 +156,8 @@ TEST_F(GetDataPathTest, LocateFindsTheDefaultDataFolderAndTheSystemDatabaseBesid
     startup::GetDataPath& d = dialog("CV.MDB");
     {
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbYes, "Found one copy at " + home + "/ on drive ");
+        const QByteArray offer = QString("Found one copy at " + home + "/ on drive ").toUtf8();
+        boxes.answer(ui::vbYes, offer.constData());
         d.cmdLocate->click();
         EXPECT_EQ(boxes.shown().size(), 1u);
     }

@@ -147,8 +147,9 @@ TEST(Compaction, TheNewFileKeepsModeOwnerAndGroup)
     const gid_t group = otherGroup(path);
     db::CompactDatabaseFile(path);
     EXPECT_EQ(accessOf(path).mode, mode_t(0660));
-    if (group != 0)
+    if (group != 0) {
         EXPECT_EQ(accessOf(path).group, group);
+    }
 
     // a private file stays private; its online copy too
     ::chmod(QFile::encodeName(path).constData(), 0600);
