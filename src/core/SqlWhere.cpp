@@ -46,7 +46,8 @@ bool PrefixRange(const QString& prefix, QString& low, QString& high)
 {
     if (prefix.isEmpty())
         return false;
-    // both engines compare texts with ASCII letters folded to lower case
+    // both engines compare texts folded to lower case, so the range is the
+    // prefix up to its last letter lowered and that letter's successor
     low = prefix;
     for (QChar& c : low)
         if (c >= u'A' && c <= u'Z')

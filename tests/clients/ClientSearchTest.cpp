@@ -42,6 +42,7 @@ protected:
         add("Null last", Value("Nolast"), Value(), Value("A"));
         add("Blank last", Value("Blanks"), Value("   "), Value("J"));
         add("smith jones", Value("smith"), Value("jones"), Value());
+        add("Ana Ñúñez-Łukasz", Value("Ana"), Value("Ñúñez-Łukasz"), Value("A"));
     }
 
     std::vector<std::string> found(const ClientSearchInput& input)
@@ -101,6 +102,9 @@ TEST_P(ClientSearchTest, FindsByTheTypedNameAndTheFilters)
         {"blanks around the parts", byName("  Smith ,  Jo  "), {"Jo Smith", "John Smith", "Joan Smithers"}},
         {"a first name only", byName(", Jo"), {"Jo Smith", "John Smith", "Joan Smithers"}},
         {"without regard to case", byName("smith, jo"), {"Jo Smith", "John Smith", "Joan Smithers"}},
+        {"other letters without regard to case", byName("ñúñez"), {"Ana Ñúñez-Łukasz"}},
+        {"other letters in capitals", byName("ÑÚÑEZ-ŁU, ANA"), {"Ana Ñúñez-Łukasz"}},
+        {"other letters, first last", byName("ana ÑúÑez-łukasz"), {"Ana Ñúñez-Łukasz"}},
         {"a quote", byName("O'Brien"), {"Mary O'Brien"}},
         {"a quote, lower case", byName("o'b"), {"Mary O'Brien"}},
         {"a percent sign is a percent sign", byName("100%"), {"Pat 100%"}},

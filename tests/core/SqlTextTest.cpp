@@ -89,7 +89,7 @@ TEST(QuoteSQLLikePrefix, MatchesLiterallyOnPostgres)
         const QByteArray admin = (testenv::pgConnInfo() + QStringLiteral(" dbname=postgres")).toUtf8();
         PGconn* pg = PQconnectdb(admin.constData());
         ASSERT_EQ(PQstatus(pg), CONNECTION_OK) << PQerrorMessage(pg);
-        PQclear(PQexec(pg, "CREATE DATABASE corvane_core_sqltext TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C'"));
+        PQclear(PQexec(pg, "CREATE DATABASE corvane_core_sqltext TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'"));
         PQfinish(pg);
     }
     const QByteArray info = (testenv::pgConnInfo() + QStringLiteral(" dbname=corvane_core_sqltext")).toUtf8();

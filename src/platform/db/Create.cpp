@@ -5,6 +5,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/PgFunctions.h"
 #include "platform/db/Pool.h"
+#include "platform/db/SqliteCaseFolding.h"
 
 #include "platform/base/Paths.h"
 
@@ -55,8 +56,11 @@ void CreateDatabaseFile(const QString& path)
     sqlite3* db = nullptr;
     const QByteArray enc = QFile::encodeName(p);
     int rc = sqlite3_open_v2(enc.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA user_version = 1;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray setup = "PRAGMA journal_mode = DELETE; PRAGMA user_version = "
+                                 + QByteArray::number(detail::FoldedTextVersion) + ';';
+        rc = sqlite3_exec(db, setup.constData(), nullptr, nullptr, nullptr);
+    }
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
     sqlite3_close_v2(db);
     if (rc != SQLITE_OK)
@@ -76,7 +80,7 @@ void CreateServerDatabase(const QString& connectionString, const QString& templa
         b->setShared(std::make_shared<detail::SharedDatabase>());
         QString sql = QStringLiteral("CREATE DATABASE ") + quoteIdentifier(name, Engine::Postgres);
         if (templateDatabase.isEmpty())
-            sql += QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+            sql += QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'");
         else
             sql += QStringLiteral(" TEMPLATE ") + quoteIdentifier(templateDatabase, Engine::Postgres);
         b->run(sql, {}, 0);

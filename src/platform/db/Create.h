@@ -1,7 +1,8 @@
 #pragma once
 // Making new databases: an empty SQLite file, or a PostgreSQL database with
-// the C collation and what the layer needs in it (citext, the domains of the
-// system's types).
+// the C collation (order by code point), a UTF-8 character type (lower() and
+// citext fold every Unicode letter) and what the layer needs in it (citext,
+// the domains of the system's types).
 #include <QString>
 
 namespace db {

@@ -5,6 +5,7 @@
 #include "platform/db/FileLocks.h"
 #include "platform/db/IndexSql.h"
 #include "platform/db/LayerSettings.h"
+#include "platform/db/SqliteCaseFolding.h"
 #include "platform/db/SqliteSupport.h"
 
 #include "platform/base/Paths.h"
@@ -206,6 +207,10 @@ public:
         if (!side_->takeRosterSlot(layerSettings().computerName)) {
             side_->unlockGate();
             throw DbError(err::Busy, QStringLiteral("Too many connections to '%1'.").arg(path_));
+        }
+        if (!refolded_) {
+            refolded_ = true;
+            refoldTextIndexes(db_);
         }
     }
 
@@ -770,6 +775,7 @@ private:
     int timeoutSeconds_ = 18;
     QElapsedTimer timer_;
     bool timedOut_ = false;
+    bool refolded_ = false;
 };
 
 } // namespace

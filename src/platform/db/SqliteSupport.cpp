@@ -1,5 +1,6 @@
 #include "platform/db/SqliteSupport.h"
 
+#include "platform/db/SqliteCaseFolding.h"
 #include "platform/db/SqliteFunctions.h"
 
 #include <sqlite3.h>
@@ -111,6 +112,7 @@ void registerSqliteFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "sum", 1, flags, nullptr, nullptr, sumStep, sumFinal, nullptr);
     sqlite3_create_function_v2(db, "total", 1, flags, nullptr, nullptr, sumStep, totalFinal, nullptr);
     registerJetFunctions(db);
+    registerCaseFolding(db);
 }
 
 } // namespace db::detail

@@ -190,7 +190,7 @@ ServerSchema& server()
         // made once per cluster; test programs running side by side may race to make it
         PGconn* admin = connect(QStringLiteral("postgres"));
         PQclear(mustRun(admin, QStringLiteral("CREATE DATABASE ") + database
-                                   + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"),
+                                   + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'"),
                         {}, true));
         PQfinish(admin);
     }

@@ -1,0 +1,107 @@
+// Text compared without regard to case folds every Unicode letter, with the
+// same matches and the same order on both engines.
+#include "LayerFixture.h"
+
+#include "platform/db/Backend.h"
+#include "platform/db/Error.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+using namespace layertest;
+
+namespace {
+
+QStringList namesOf(const db::ResultTable& r)
+{
+    QStringList out;
+    for (const auto& row : r.rows)
+        out << row[0].toString();
+    return out;
+}
+
+void insertNames(db::Connection& c, const QStringList& names)
+{
+    for (const QString& n : names)
+        c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES (?)"), {n});
+}
+
+} // namespace
+
+class CaseFoldingTest : public testenv::EngineTest {};
+INSTANTIATE_ENGINE_TESTS(CaseFoldingTest);
+
+TEST_P(CaseFoldingTest, EveryLetterFoldsWithTheSameResultsAndOrderOnBothEngines)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    insertNames(c, {QStringLiteral("Ñúñez-Łukasz"), QStringLiteral("nunez"), QStringLiteral("Zeta"), QStringLiteral("éclair"),
+                    QStringLiteral("apple"), QStringLiteral("Σοφία"), QStringLiteral("ΣΟΦΊΑ"), QStringLiteral("İris"),
+                    QStringLiteral("ÉCLAIRS"), QStringLiteral("Öz")});
+
+    struct Case {
+        const char* where;
+        QString value;
+        QStringList found; // in the order of ID
+    };
+    const Case cases[] = {
+        {"[Last Name] = ?", QStringLiteral("ÑÚÑEZ-łUKASZ"), {QStringLiteral("Ñúñez-Łukasz")}},
+        {"[Last Name] = ?", QStringLiteral("ñúñez-łukasz"), {QStringLiteral("Ñúñez-Łukasz")}},
+        {"[Last Name] = ?", QStringLiteral("σοφία"), {QStringLiteral("Σοφία"), QStringLiteral("ΣΟΦΊΑ")}},
+        {"[Last Name] = ?", QStringLiteral("iris"), {QStringLiteral("İris")}},
+        {"[Last Name] = ?", QStringLiteral("nuñez"), {}},
+        {"[Last Name] LIKE ?", QStringLiteral("ñúñez%"), {QStringLiteral("Ñúñez-Łukasz")}},
+        {"[Last Name] LIKE ?", QStringLiteral("%ÚÑ%"), {QStringLiteral("Ñúñez-Łukasz")}},
+        {"[Last Name] LIKE ?", QStringLiteral("É_LAIR%"), {QStringLiteral("éclair"), QStringLiteral("ÉCLAIRS")}},
+        {"[Last Name] LIKE ?", QStringLiteral("%Z"), {QStringLiteral("Ñúñez-Łukasz"), QStringLiteral("nunez"), QStringLiteral("Öz")}},
+        {"[Last Name] > ?", QStringLiteral("ÖA"), {QStringLiteral("Σοφία"), QStringLiteral("ΣΟΦΊΑ"), QStringLiteral("Öz")}},
+    };
+    for (const Case& k : cases) {
+        const QString sql = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE %1 ORDER BY ID").arg(QLatin1String(k.where));
+        EXPECT_EQ(namesOf(c.Query(sql, {k.value})), k.found) << k.where << ' ' << k.value.toStdString();
+    }
+    // a literal in the text, and Jet's wildcard
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] = 'ÖZ'")).toInt(), 1);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] LIKE 'ÑÚÑ*'")).toInt(), 1);
+
+    // ordered by the folded text's characters; equal folds keep their ID order
+    const QStringList sorted = namesOf(c.Query(QStringLiteral("SELECT [Last Name] FROM [Things Table] ORDER BY [Last Name], ID")));
+    EXPECT_EQ(sorted, (QStringList{QStringLiteral("apple"), QStringLiteral("İris"), QStringLiteral("nunez"), QStringLiteral("Zeta"),
+                                   QStringLiteral("éclair"), QStringLiteral("ÉCLAIRS"), QStringLiteral("Ñúñez-Łukasz"),
+                                   QStringLiteral("Öz"), QStringLiteral("Σοφία"), QStringLiteral("ΣΟΦΊΑ")}));
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT MIN([Last Name]) FROM [Things Table] WHERE [Last Name] > 'ZETA'")).toString(),
+              QStringLiteral("éclair"));
+}
+
+// A file whose text index was ordered by the ASCII-only folding is
+// reordered when it is first opened, so that lookups through it find
+// what they look for.
+TEST(CaseFoldingFileTest, AnOlderFilesTextIndexesAreReordered)
+{
+    testenv::TestFolder folder;
+    const QString path = folder.file(QStringLiteral("OLD.MDB"));
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+        // the built-in NOCASE puts every "É" before every "é"
+        std::string sql = "PRAGMA user_version = 1; CREATE TABLE Names (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                          " Name VARCHAR(20) COLLATE NOCASE); CREATE UNIQUE INDEX ByName ON Names (Name);";
+        for (int i = 0; i < 200; ++i)
+            sql += "INSERT INTO Names (Name) VALUES ('" + std::string(i % 2 ? "é" : "É") + std::to_string(1000 + i) + "');";
+        ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close_v2(raw);
+    }
+    db::Connection c;
+    c.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path));
+    for (int i : {0, 1, 57, 150, 199})
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Names WHERE Name = ?"),
+                               {QStringLiteral("É%1").arg(1000 + i)}).toInt(), 1) << i;
+    const db::detail::StatementResult check = c.backend().run(QStringLiteral("PRAGMA integrity_check"), {}, 0);
+    ASSERT_EQ(check.rows.size(), 1u);
+    EXPECT_EQ(check.rows[0][0].toString(), QStringLiteral("ok"));
+    EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO Names (Name) VALUES ('é1000')")), db::DbError)
+        << "the unique index sees the folded duplicate";
+}
