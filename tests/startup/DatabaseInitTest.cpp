@@ -118,6 +118,7 @@ TEST_P(DatabaseInitTest, ACompactionThatFailsPastRepairEndsTheStartUp)
 {
     auto* logon = new ui::Form(QStringLiteral("VTLogon"));
     logon->show();
+    save("CV", "Control", "Initialized", "No"); // the installation said Yes
     db::setCompactionFaultHook([](const char* call) { return QByteArray(call) == "flush" ? EIO : 0; });
     ScriptedBoxes boxes;
     boxes.answer(ui::vbYes, "Do you wish to initialize");
@@ -130,7 +131,7 @@ TEST_P(DatabaseInitTest, ACompactionThatFailsPastRepairEndsTheStartUp)
     EXPECT_FALSE(ui::isLoaded(QStringLiteral("VTLogon")));
     EXPECT_EQ(count(core::session().QueryConnectionString, "Select and Sort Queries"), 1);
     EXPECT_FALSE(dataInitialized());
-    EXPECT_NE(setting("CV", "Control", "Initialized"), "Yes");
+    EXPECT_EQ(setting("CV", "Control", "Initialized"), "No");
 }
 
 INSTANTIATE_ENGINE_TESTS(DatabaseInitTest);
