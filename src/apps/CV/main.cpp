@@ -10,6 +10,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "reports/ReportWindows.h"
 #include "platform/ui/HelpKey.h"
+#include "posting/PostingWindows.h"
 #include "startup/DataLocation.h"
 #include "startup/MainWindowHook.h"
 #include "startup/SingleInstance.h"
@@ -45,6 +46,7 @@ void connectLayers()
     cases::RegisterCaseWindows();
     mainwindow::RegisterMainWindowWindows();
     reports::RegisterReportWindows();
+    posting::RegisterPostingWindows();
 }
 
 } // namespace

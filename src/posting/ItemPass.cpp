@@ -1,0 +1,173 @@
+#include "posting/ItemPass.h"
+
+#include "posting/PostingErrors.h"
+#include "core/RetryRules.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/ui/MsgBox.h"
+
+namespace posting {
+
+namespace {
+
+// Rolls back a transaction still open when the scope is left by an exception.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(db::Connection& c) : c_(c) {}
+    ~TransactionGuard()
+    {
+        if (c_.InTransaction())
+            c_.RollbackTransaction();
+    }
+
+private:
+    db::Connection& c_;
+};
+
+QString reasonText(const db::DbError& e)
+{
+    return QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(": ") + e.description();
+}
+
+} // namespace
+
+QString InList(size_t count)
+{
+    QString s = QStringLiteral("IN (");
+    s.reserve(qsizetype(5 + count * 3));
+    for (size_t i = 0; i < count; ++i)
+        s += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return s + u')';
+}
+
+QDateTime PostingTime()
+{
+    const QDateTime now = platform::clock().now();
+    return now.addMSecs(-now.time().msec());
+}
+
+PassCounts ItemPass::run(PostingContext& context)
+{
+    PassCounts counts;
+    db::Connection& c = context.connection;
+    const db::ResultTable pending = c.Query(QStringLiteral("SELECT COUNT(*), MIN(ID), MAX(ID) FROM ") + table()
+                                            + QStringLiteral(" WHERE ") + pendingCondition());
+    counts.found = long(pending.rows.at(0).at(0).toLong());
+    if (counts.found == 0)
+        return counts;
+    qint64 from = pending.rows[0][1].toLong();
+    const qint64 to = pending.rows[0][2].toLong();
+    context.feedback.show(counts.found);
+    while (from <= to) {
+        {
+            TransactionGuard guard(c);
+            c.BeginTransaction();
+            items_ = readChunk(c, from, to, ChunkSize);
+            if (items_.empty())
+                break;
+            from = items_.back().id + 1;
+            writeChunkOrItems(c);
+        }
+        report(context);
+        counts.processed += long(items_.size());
+        for (const PassItem& item : items_)
+            counts.posted += item.posted ? 1 : 0;
+        context.feedback.step(counts.processed);
+    }
+    items_.clear();
+    context.feedback.hide();
+    return counts;
+}
+
+void ItemPass::writeChunkOrItems(db::Connection& c)
+{
+    std::vector<size_t> post;
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].post)
+            post.push_back(i);
+    if (post.empty()) {
+        c.RollbackTransaction(); // only read
+        return;
+    }
+    bool written = false;
+    try {
+        written = writeChunk(c, post);
+        if (written)
+            c.CommitTransaction();
+    } catch (const db::DbError&) {
+        written = false;
+    }
+    if (written) {
+        committed();
+        for (size_t i : post)
+            items_[i].posted = true;
+        return;
+    }
+    if (c.InTransaction())
+        c.RollbackTransaction();
+    rolledBack();
+    for (size_t i : post)
+        writeOne(c, i);
+}
+
+void ItemPass::writeOne(db::Connection& c, size_t index)
+{
+    bool posted = false;
+    std::optional<db::DbError> failure;
+    const core::RetryOutcome outcome = core::RetryWrite(
+        [&] {
+            posted = false;
+            TransactionGuard guard(c);
+            c.BeginTransaction();
+            try {
+                posted = writeItem(c, index);
+                if (posted)
+                    c.CommitTransaction();
+                else
+                    c.RollbackTransaction();
+            } catch (...) {
+                posted = false;
+                if (c.InTransaction())
+                    c.RollbackTransaction();
+                rolledBack();
+                throw;
+            }
+        },
+        true, failure);
+    if (outcome == core::RetryOutcome::Done) {
+        if (posted) {
+            committed();
+            items_[index].posted = true;
+        } else {
+            rolledBack();
+        }
+        return;
+    }
+    rolledBack();
+    items_[index].failure = failureEntry(index, failure ? reasonText(*failure) : QStringLiteral("the write was given up"));
+    // a connection that no longer answers is no item's fault: the pass ends
+    c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table() + QStringLiteral(" WHERE ID = ?"),
+                 {db::Value(items_[index].id)});
+}
+
+void ItemPass::report(PostingContext& context)
+{
+    auto show = [&](const Notice& n) {
+        if (n.kind == Notice::Kind::Entry)
+            context.errors.report(n.text);
+        else
+            ui::MsgBox(n.text, ui::vbOKOnly | ui::vbInformation);
+    };
+    for (const PassItem& item : items_) {
+        for (const Notice& n : item.notices)
+            show(n);
+        if (item.posted)
+            for (const Notice& n : item.postedNotices)
+                show(n);
+        if (item.failure)
+            context.errors.report(*item.failure);
+    }
+}
+
+} // namespace posting

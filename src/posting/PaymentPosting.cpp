@@ -1,0 +1,211 @@
+#include "posting/PaymentPosting.h"
+
+#include "posting/BalanceSql.h"
+#include "posting/CaseColumns.h"
+#include "posting/ItemPass.h"
+#include "posting/KeyLookups.h"
+#include "posting/KeyMap.h"
+#include "platform/db/Connection.h"
+
+#include <QSet>
+
+namespace posting {
+
+namespace {
+
+// Columns of a chunk row: the payment's, then the case's (CaseColumns).
+enum PaymentColumn : size_t { PayId, PayCase, PayDate, PayAmount, PayCreatedBy, PayCaseColumns };
+
+struct Payment {
+    std::vector<db::Value> row;
+    CaseColumns caseColumns;
+    DailyReceiptKey key;
+};
+
+class PaymentPass : public ItemPass {
+public:
+    explicit PaymentPass(PostingContext& context) : context_(context) { loadReceipts(); }
+
+protected:
+    QString table() const override { return QStringLiteral("[Payments Received]"); }
+    QString pendingCondition() const override { return QStringLiteral("[When Posted] IS NULL"); }
+
+    std::vector<PassItem> readChunk(db::Connection& c, qint64 from, qint64 to, int limit) override
+    {
+        const db::ResultTable t = c.Query(
+            QStringLiteral("SELECT TOP %1 [Payments Received].ID, [Payments Received].[Case ID], [Payments Received].[Payment Date], "
+                           "[Payments Received].[Payment Amount], [Payments Received].[Created By]")
+                    .arg(limit)
+                + QLatin1String(kCaseColumns) + CaseJoin(table(), QStringLiteral("[Payments Received].[Case ID]"))
+                + QStringLiteral(" WHERE [Payments Received].[When Posted] IS NULL AND [Payments Received].ID >= ? "
+                                 "AND [Payments Received].ID <= ? ORDER BY [Payments Received].ID"),
+            {db::Value(from), db::Value(to)});
+        payments_.clear();
+        std::vector<PassItem> items;
+        for (const auto& row : t.rows) {
+            Payment p{row, CaseColumns::at(row, PayCaseColumns), {}};
+            PassItem item;
+            item.id = row[PayId].toLong();
+            check(p, item);
+            if (item.post)
+                p.key = DailyReceiptKey::forPayment(row[PayDate], p.caseColumns.caseType, row[PayCreatedBy]);
+            payments_.push_back(std::move(p));
+            items.push_back(std::move(item));
+        }
+        return items;
+    }
+
+    bool writeChunk(db::Connection& c, const std::vector<size_t>& post) override
+    {
+        const QDateTime now = PostingTime();
+        db::Params stamp{db::Value(now), db::Value(context_.userName)};
+        QSet<qint64> caseIds;
+        for (size_t i : post) {
+            stamp.push_back(payments_[i].row[PayId]);
+            caseIds.insert(payments_[i].row[PayCase].toLong());
+        }
+        const long long stamped = c.Execute(
+            QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ?, [Posted By] = ?, [Client ID] = "
+                           "(SELECT [People ID] FROM Cases WHERE Cases.ID = [Payments Received].[Case ID]) "
+                           "WHERE [When Posted] IS NULL AND ID ")
+                + InList(post.size()),
+            stamp);
+        if (stamped != qint64(post.size()))
+            return false;
+        if (!addToReceipts(c, post))
+            return false;
+        db::Params cases;
+        for (qint64 id : std::as_const(caseIds))
+            cases.push_back(db::Value(id));
+        return c.Execute(FeeBalanceUpdate(QStringLiteral("ID ") + InList(cases.size())), cases) == qint64(cases.size());
+    }
+
+    bool writeItem(db::Connection& c, size_t index) override
+    {
+        const Payment& p = payments_[index];
+        if (c.Execute(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ?, [Posted By] = ?, [Client ID] = ? "
+                                     "WHERE ID = ? AND [When Posted] IS NULL"),
+                      {db::Value(PostingTime()), db::Value(context_.userName), p.caseColumns.peopleId, p.row[PayId]})
+            == 0)
+            return false;
+        const QString folded = p.key.folded();
+        if (const std::optional<qint64> id = FindDailyReceipt(c, p.key)) {
+            c.Execute(QStringLiteral("UPDATE [Daily Receipts] SET Amount = Amount + ? WHERE ID = ?"),
+                      {p.row[PayAmount], db::Value(*id)});
+            receipts_.addPending(folded, *id);
+        } else {
+            c.Execute(QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"),
+                      {db::Value(p.key.date), p.key.caseType, db::Value(p.key.user), p.row[PayAmount]});
+            receipts_.addPending(folded, c.LastInsertId());
+        }
+        return c.Execute(FeeBalanceUpdate(QStringLiteral("ID = ?")), {p.row[PayCase]}) == 1;
+    }
+
+    void committed() override { receipts_.commit(); }
+    void rolledBack() override { receipts_.rollback(); }
+
+    QString failureEntry(size_t index, const QString& reason) override
+    {
+        const Payment& p = payments_[index];
+        return PaymentEntryText(QStringLiteral("Payment could not be posted (") + reason + QStringLiteral(")."),
+                                p.caseColumns.facts, p.row[PayAmount], p.row[PayDate]);
+    }
+
+private:
+    void check(const Payment& p, PassItem& item) const
+    {
+        const CaseColumns& k = p.caseColumns;
+        if (!k.found || (!k.peopleId.isNull() && k.peopleId.toLong() == 0))
+            return; // no case, or a case without a client: left for a later run, without an entry
+        const db::Value& date = p.row[PayDate];
+        auto reject = [&](const QString& message) {
+            item.notices.push_back({Notice::Kind::Entry, PaymentEntryText(message, k.facts, p.row[PayAmount], date)});
+        };
+        if (date.isNull())
+            return reject(QStringLiteral("Unknown Payment date."));
+        if (!context_.years.contains(date.toDateTime().date().year()))
+            return reject(QStringLiteral("Payment date of ") + DefaultDateText(date) + QStringLiteral(" has a bad year."));
+        if (p.row[PayAmount].isNull())
+            return reject(QStringLiteral("Unknown Payment amount."));
+        item.post = true;
+    }
+
+    void loadReceipts()
+    {
+        const db::ResultTable t = context_.connection.Query(
+            QStringLiteral("SELECT ID, [Date], [Payment Type], [User] FROM [Daily Receipts] ORDER BY ID"));
+        for (const auto& row : t.rows)
+            receipts_.load(DailyReceiptKey{row[1].toDateTime(), row[2], row[3].toString()}.folded(), row[0].toLong());
+    }
+
+    // Adds the amounts of the chunk's payments to their receipt rows, making
+    // the rows of new keys; false when a known row is gone.
+    bool addToReceipts(db::Connection& c, const std::vector<size_t>& post)
+    {
+        struct Total {
+            const DailyReceiptKey* key;
+            db::Currency amount;
+            qint64 id;
+        };
+        std::vector<Total> totals;
+        QHash<QString, size_t> byKey;
+        for (size_t i : post) {
+            const Payment& p = payments_[i];
+            const QString folded = p.key.folded();
+            auto it = byKey.constFind(folded);
+            if (it == byKey.constEnd()) {
+                it = byKey.insert(folded, totals.size());
+                totals.push_back({&p.key, db::Currency(), receipts_.find(folded)});
+            }
+            totals[*it].amount += p.row[PayAmount].toCurrency();
+        }
+        std::vector<db::Params> updates, inserts;
+        db::Params updatedIds;
+        for (const Total& t : totals) {
+            if (t.id >= 0) {
+                updates.push_back({db::Value(t.amount), db::Value(t.id)});
+                updatedIds.push_back(db::Value(t.id));
+            } else {
+                inserts.push_back({db::Value(t.key->date), t.key->caseType, db::Value(t.key->user), db::Value(t.amount)});
+            }
+        }
+        if (!updates.empty()) {
+            c.ExecuteBatch(QStringLiteral("UPDATE [Daily Receipts] SET Amount = Amount + ? WHERE ID = ?"), updates);
+            const qint64 present = c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Daily Receipts] WHERE ID ")
+                                                    + InList(updatedIds.size()),
+                                                updatedIds)
+                                       .toLong();
+            if (present != qint64(updatedIds.size())) {
+                for (const Total& t : totals)
+                    if (t.id >= 0)
+                        receipts_.forget(t.key->folded());
+                return false;
+            }
+        }
+        if (!inserts.empty()) {
+            const qint64 before = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Daily Receipts]")).toLong();
+            c.ExecuteBatch(QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"),
+                           inserts);
+            const db::ResultTable added = c.Query(
+                QStringLiteral("SELECT ID, [Date], [Payment Type], [User] FROM [Daily Receipts] WHERE ID > ? ORDER BY ID"),
+                {db::Value(before)});
+            for (const auto& row : added.rows)
+                receipts_.addPending(DailyReceiptKey{row[1].toDateTime(), row[2], row[3].toString()}.folded(), row[0].toLong());
+        }
+        return true;
+    }
+
+    PostingContext& context_;
+    std::vector<Payment> payments_;
+    KeyMap receipts_;
+};
+
+} // namespace
+
+PassCounts ProcessPayments(PostingContext& context)
+{
+    PaymentPass pass(context);
+    return pass.run(context);
+}
+
+} // namespace posting

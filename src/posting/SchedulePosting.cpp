@@ -1,0 +1,292 @@
+#include "posting/SchedulePosting.h"
+
+#include "posting/CaseColumns.h"
+#include "posting/HourTotals.h"
+#include "posting/ItemPass.h"
+#include "posting/KeyLookups.h"
+#include "posting/KeyMap.h"
+#include "platform/db/Connection.h"
+
+namespace posting {
+
+namespace {
+
+enum ScheduleColumn : size_t {
+    WsId, WsCase, WsClient, WsAgency, WsStarting, WsEnding, WsHours, WsMinutes, AgencyRow, AgencyName, WsCaseColumns
+};
+
+struct Schedule {
+    std::vector<db::Value> row;
+    CaseColumns caseColumns;
+    AgencyHoursKey key;
+    qint64 hours = 0;
+    qint64 minutes = 0;
+};
+
+// Adds to known summary rows: the raw sums first, then the carry of 60
+// minutes (the carry reads the sums), then the decimal hours.
+const char* const kAddToSummary =
+    "UPDATE [Agency Hours Summary] SET [Hours Assigned] = COALESCE([Hours Assigned], 0) + ?, "
+    "Minutes_Assigned = COALESCE(Minutes_Assigned, 0) + ?, [Hours Completed] = COALESCE([Hours Completed], 0) + ?, "
+    "Minutes_Completed = COALESCE(Minutes_Completed, 0) + ? WHERE ID = ?";
+const char* const kCarrySummary =
+    "UPDATE [Agency Hours Summary] SET "
+    "[Hours Assigned] = [Hours Assigned] + CASE WHEN Minutes_Assigned >= 60 THEN Minutes_Assigned / 60 ELSE 0 END, "
+    "Minutes_Assigned = CASE WHEN Minutes_Assigned >= 60 THEN Minutes_Assigned % 60 ELSE Minutes_Assigned END, "
+    "[Hours Completed] = [Hours Completed] + CASE WHEN Minutes_Completed >= 60 THEN Minutes_Completed / 60 ELSE 0 END, "
+    "Minutes_Completed = CASE WHEN Minutes_Completed >= 60 THEN Minutes_Completed % 60 ELSE Minutes_Completed END "
+    "WHERE ID ";
+const char* const kSummaryTimes =
+    "UPDATE [Agency Hours Summary] SET Time_Assigned = [Hours Assigned] + Minutes_Assigned / 60.0, "
+    "Time_Completed = [Hours Completed] + Minutes_Completed / 60.0 WHERE ID ";
+const char* const kInsertSummary =
+    "INSERT INTO [Agency Hours Summary] ([Agency ID], Type, [Year], [Hours Assigned], Minutes_Assigned, Time_Assigned, "
+    "[Hours Completed], Minutes_Completed, Time_Completed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+db::Params insertParams(const AgencyHoursKey& key, const HourTotals& t)
+{
+    return {db::Value(key.agencyId),        key.caseType,
+            db::Value(key.year),            db::Value(t.hoursAssigned),
+            db::Value(t.minutesAssigned),   db::Value(t.timeAssigned()),
+            db::Value(t.hoursCompleted),    db::Value(t.minutesCompleted),
+            db::Value(t.timeCompleted())};
+}
+
+class SchedulePass : public ItemPass {
+public:
+    explicit SchedulePass(PostingContext& context) : context_(context) { loadSummaries(); }
+
+protected:
+    QString table() const override { return QStringLiteral("[Work Schedules]"); }
+    QString pendingCondition() const override { return QStringLiteral("Completed = TRUE AND [When Posted] IS NULL"); }
+
+    std::vector<PassItem> readChunk(db::Connection& c, qint64 from, qint64 to, int limit) override
+    {
+        const db::ResultTable t = c.Query(
+            QStringLiteral("SELECT TOP %1 [Work Schedules].ID, [Work Schedules].[Case ID], [Work Schedules].[Client ID], "
+                           "[Work Schedules].[Agency ID], [Work Schedules].[Date Starting], [Work Schedules].[Date Ending], "
+                           "[Work Schedules].[Total Hours], [Work Schedules].Total_Minutes, Agencies.ID, Agencies.Name")
+                    .arg(limit)
+                + QLatin1String(kCaseColumns)
+                + CaseJoin(QStringLiteral("[Work Schedules] LEFT JOIN Agencies ON [Work Schedules].[Agency ID] = Agencies.ID"),
+                           QStringLiteral("[Work Schedules].[Case ID]"))
+                + QStringLiteral(" WHERE [Work Schedules].Completed = TRUE AND [Work Schedules].[When Posted] IS NULL "
+                                 "AND [Work Schedules].ID >= ? AND [Work Schedules].ID <= ? ORDER BY [Work Schedules].ID"),
+            {db::Value(from), db::Value(to)});
+        schedules_.clear();
+        std::vector<PassItem> items;
+        for (const auto& row : t.rows) {
+            Schedule s{row, CaseColumns::at(row, WsCaseColumns), {}, row[WsHours].toLong(), row[WsMinutes].toLong()};
+            PassItem item;
+            item.id = row[WsId].toLong();
+            check(c, s, item);
+            schedules_.push_back(std::move(s));
+            items.push_back(std::move(item));
+        }
+        return items;
+    }
+
+    bool writeChunk(db::Connection& c, const std::vector<size_t>& post) override
+    {
+        db::Params stamp{db::Value(PostingTime()), db::Value(context_.userName)};
+        for (size_t i : post)
+            stamp.push_back(schedules_[i].row[WsId]);
+        if (c.Execute(QStringLiteral("UPDATE [Work Schedules] SET [When Posted] = ?, [Posted By] = ?, ") + timesSql()
+                          + QStringLiteral(" WHERE [When Posted] IS NULL AND ID ") + InList(post.size()),
+                      stamp)
+            != qint64(post.size()))
+            return false;
+        return addToSummaries(c, post);
+    }
+
+    bool writeItem(db::Connection& c, size_t index) override
+    {
+        const Schedule& s = schedules_[index];
+        if (c.Execute(QStringLiteral("UPDATE [Work Schedules] SET [When Posted] = ?, [Posted By] = ?, ") + timesSql()
+                          + QStringLiteral(" WHERE ID = ? AND [When Posted] IS NULL"),
+                      {db::Value(PostingTime()), db::Value(context_.userName), s.row[WsId]})
+            == 0)
+            return false;
+        if (const std::optional<qint64> id = FindAgencyHoursSummary(c, s.key)) {
+            c.Execute(QString::fromLatin1(kAddToSummary),
+                      {db::Value(s.hours), db::Value(s.minutes), db::Value(s.hours), db::Value(s.minutes), db::Value(*id)});
+            c.Execute(QString::fromLatin1(kCarrySummary) + QStringLiteral("= ?"), {db::Value(*id)});
+            c.Execute(QString::fromLatin1(kSummaryTimes) + QStringLiteral("= ?"), {db::Value(*id)});
+            summaries_.addPending(*s.key.folded(), *id);
+        } else {
+            c.Execute(QString::fromLatin1(kInsertSummary), insertParams(s.key, HourTotals::firstSchedule(s.hours, s.minutes, true)));
+            const qint64 added = c.LastInsertId();
+            if (const auto folded = s.key.folded())
+                summaries_.addPending(*folded, added);
+        }
+        return true;
+    }
+
+    void committed() override { summaries_.commit(); }
+    void rolledBack() override { summaries_.rollback(); }
+
+    QString failureEntry(size_t index, const QString& reason) override
+    {
+        return entry(schedules_[index], QStringLiteral("Work Schedule could not be posted (") + reason + QStringLiteral(")."));
+    }
+
+private:
+    // The decimal hours of the schedule itself (its Time_Completed is Null
+    // when either column is).
+    static QString timesSql()
+    {
+        return QStringLiteral("Time_Assigned = COALESCE([Total Hours], 0) + COALESCE(Total_Minutes, 0) / 60.0, "
+                              "Time_Completed = [Total Hours] + Total_Minutes / 60.0");
+    }
+
+    QString entry(const Schedule& s, const QString& message) const
+    {
+        return WorkScheduleEntryText(message, s.caseColumns.facts, s.caseColumns.peopleId, s.row[WsClient], s.row[AgencyName],
+                                     s.row[WsHours]);
+    }
+
+    void check(db::Connection& c, Schedule& s, PassItem& item) const
+    {
+        const auto& row = s.row;
+        if (row[WsAgency].isNull())
+            return;
+        if (row[AgencyRow].isNull()) {
+            item.notices.push_back({Notice::Kind::Entry,
+                                    ClientEntryText(QStringLiteral("Unable to find Agency ") + row[WsAgency].toString()
+                                                        + QStringLiteral(" for Work Schedule ID ") + row[WsId].toString()
+                                                        + QStringLiteral(" for Client ") + row[WsClient].toString(),
+                                                    scheduleClient(c, row[WsClient]))});
+            return;
+        }
+        const CaseColumns& k = s.caseColumns;
+        if (!k.found || row[WsAgency].toLong() == 0 || (!k.peopleId.isNull() && k.peopleId.toLong() == 0))
+            return;
+        auto reject = [&](const QString& message) { item.notices.push_back({Notice::Kind::Entry, entry(s, message)}); };
+        const db::Value& starting = row[WsStarting];
+        const db::Value& ending = row[WsEnding];
+        if (starting.isNull() && ending.isNull()) {
+            if (s.hours > 0)
+                reject(QStringLiteral("Work Schedule has hours worked but is missing starting and ending dates."));
+            return;
+        }
+        if (!starting.isNull() && !ending.isNull() && ending.toDate() < starting.toDate())
+            return reject(QStringLiteral("Ending Date preceeds Starting Date for Work Schedule."));
+        const int year = (ending.isNull() ? starting : ending).toDate().year();
+        if (year < context_.years.start)
+            return reject(QStringLiteral("Date for Work Schedule has year (") + QString::number(year)
+                          + QStringLiteral(") that is too early."));
+        if (year > context_.years.end)
+            return reject(QStringLiteral("Date for Work Schedule has year (") + QString::number(year)
+                          + QStringLiteral(") that is too late."));
+        item.post = true;
+        s.key = AgencyHoursKey{row[WsAgency].toLong(), k.caseType, year};
+        if (row[WsHours].isNull())
+            item.postedNotices.push_back({Notice::Kind::Entry, entry(s, QStringLiteral("Total Hours blank for Work Schedule."))});
+        if (row[WsMinutes].isNull())
+            item.postedNotices.push_back(
+                {Notice::Kind::Entry, entry(s, QStringLiteral("Total Minutes blank for Work Schedule."))});
+    }
+
+    // The client of a schedule whose agency is missing (rare: looked up on its own).
+    static ClientName scheduleClient(db::Connection& c, const db::Value& clientId)
+    {
+        const db::ResultTable t =
+            c.Query(QStringLiteral("SELECT [First Name], [Last Name] FROM Clients WHERE ID = ?"), {db::Value(clientId.toLong())});
+        if (t.rows.empty())
+            return {};
+        return {true, t.rows[0][0], t.rows[0][1]};
+    }
+
+    void loadSummaries()
+    {
+        const db::ResultTable t = context_.connection.Query(
+            QStringLiteral("SELECT ID, [Agency ID], Type, [Year] FROM [Agency Hours Summary] ORDER BY ID"));
+        for (const auto& row : t.rows)
+            if (const auto folded = AgencyHoursKey{row[1].toLong(), row[2], row[3].toInt()}.folded())
+                summaries_.load(*folded, row[0].toLong());
+    }
+
+    // Adds the chunk's schedules to their summary rows, in item order: the
+    // rows of new keys are made whole here; false when a known row is gone.
+    bool addToSummaries(db::Connection& c, const std::vector<size_t>& post)
+    {
+        struct Sum {
+            const AgencyHoursKey* key;
+            qint64 id;           // -1: a new row
+            HourTotals totals;   // new row: its figures; known row: what is added
+        };
+        std::vector<Sum> sums;
+        QHash<QString, size_t> byKey;
+        for (size_t i : post) {
+            const Schedule& s = schedules_[i];
+            const std::optional<QString> folded = s.key.folded();
+            const auto it = folded ? byKey.constFind(*folded) : byKey.constEnd();
+            if (it == byKey.constEnd()) {
+                const qint64 id = folded ? summaries_.find(*folded) : -1;
+                HourTotals first = id >= 0 ? HourTotals{s.hours, s.minutes, s.hours, s.minutes}
+                                           : HourTotals::firstSchedule(s.hours, s.minutes, true);
+                if (folded)
+                    byKey.insert(*folded, sums.size());
+                sums.push_back({&s.key, id, first});
+                continue;
+            }
+            Sum& sum = sums[*it];
+            if (sum.id >= 0) {
+                sum.totals.hoursAssigned += s.hours;
+                sum.totals.minutesAssigned += s.minutes;
+                sum.totals.hoursCompleted += s.hours;
+                sum.totals.minutesCompleted += s.minutes;
+            } else {
+                sum.totals.addSchedule(s.hours, s.minutes, true);
+            }
+        }
+        std::vector<db::Params> adds, inserts;
+        db::Params knownIds;
+        for (const Sum& s : sums) {
+            if (s.id >= 0) {
+                adds.push_back({db::Value(s.totals.hoursAssigned), db::Value(s.totals.minutesAssigned),
+                                db::Value(s.totals.hoursCompleted), db::Value(s.totals.minutesCompleted), db::Value(s.id)});
+                knownIds.push_back(db::Value(s.id));
+            } else {
+                inserts.push_back(insertParams(*s.key, s.totals));
+            }
+        }
+        if (!adds.empty()) {
+            c.ExecuteBatch(QString::fromLatin1(kAddToSummary), adds);
+            const QString in = InList(knownIds.size());
+            // the carry touches every row of the list: its count tells a row gone meanwhile
+            if (c.Execute(QString::fromLatin1(kCarrySummary) + in, knownIds) != qint64(knownIds.size())) {
+                for (const Sum& s : sums)
+                    if (s.id >= 0)
+                        summaries_.forget(*s.key->folded());
+                return false;
+            }
+            c.Execute(QString::fromLatin1(kSummaryTimes) + in, knownIds);
+        }
+        if (!inserts.empty()) {
+            const qint64 before = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Agency Hours Summary]")).toLong();
+            c.ExecuteBatch(QString::fromLatin1(kInsertSummary), inserts);
+            const db::ResultTable added = c.Query(
+                QStringLiteral("SELECT ID, [Agency ID], Type, [Year] FROM [Agency Hours Summary] WHERE ID > ? ORDER BY ID"),
+                {db::Value(before)});
+            for (const auto& row : added.rows)
+                if (const auto folded = AgencyHoursKey{row[1].toLong(), row[2], row[3].toInt()}.folded())
+                    summaries_.addPending(*folded, row[0].toLong());
+        }
+        return true;
+    }
+
+    PostingContext& context_;
+    std::vector<Schedule> schedules_;
+    KeyMap summaries_;
+};
+
+} // namespace
+
+PassCounts ProcessWorkSchedules(PostingContext& context)
+{
+    SchedulePass pass(context);
+    return pass.run(context);
+}
+
+} // namespace posting

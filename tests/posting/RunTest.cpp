@@ -1,0 +1,200 @@
+// Whole runs on both engines: the log's layout, refusal and retry into the
+// same log, the failures that stop a run, and one run per server database.
+#include "PostingTest.h"
+
+#include "posting/CaseDateCheck.h"
+#include "posting/PostingRun.h"
+#include "core/GeneralDate.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
+
+using namespace postingtest;
+using posting::LogDestination;
+using posting::PostingOptions;
+using posting::RunOutcome;
+
+class Run : public PostingTest {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        platform::clock().fixNow(kStart);
+        ui::setDesktopOpener([this](const QUrl& url) {
+            opened_.push_back(url.toLocalFile());
+            return true;
+        });
+        const qint64 client = addClient();
+        case_ = addCase(client);
+        good_ = addPayment(case_, db::Value(money(10)));
+        bad_ = addPayment(case_, db::Value(money(2)), db::Value(day(2009, 3, 14)));
+    }
+    void TearDown() override
+    {
+        ui::setDesktopOpener({});
+        PostingTest::TearDown();
+    }
+    static PostingOptions options(LogDestination destination)
+    {
+        PostingOptions o;
+        o.payments = true;
+        o.clear = true;
+        o.checkDates = true;
+        o.destination = destination;
+        o.startYearText = QStringLiteral("2015");
+        o.endYearText = QStringLiteral("2025");
+        return o;
+    }
+    QStringList logLines(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        return lines;
+    }
+    QString logPath() const { return posting::PostingLogPath(core::session().DataFolder, kStart); }
+
+    inline static const QDateTime kStart{QDate(2026, 3, 14), QTime(14, 5, 9)};
+    qint64 case_ = 0, good_ = 0, bad_ = 0;
+    std::vector<QString> opened_;
+};
+INSTANTIATE_ENGINE_TESTS(Run);
+
+TEST_P(Run, LogToFileLayout)
+{
+    posting::PostingState state;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Done with ProcessPayments")
+        .answer(ui::vbYes, "Errors were detected during posting. Do you want to view them now?");
+    const posting::RunResult r = posting::RunPosting(options(LogDestination::File), state, {});
+    EXPECT_EQ(r.outcome, RunOutcome::Completed);
+    EXPECT_EQ(r.payments.posted, 1);
+    EXPECT_EQ(r.payments.processed, 2);
+    EXPECT_EQ(state.errorCount, 1);
+    EXPECT_EQ(boxes.shown()[0].style, int(ui::vbOKOnly));
+    EXPECT_EQ(boxes.shown()[1].style, int(ui::vbYesNo));
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], logPath());
+
+    const QString now = core::GeneralDateText(kStart);
+    const QString badDate = core::ShortDateText(QDate(2009, 3, 14));
+    const QStringList expected{
+        "Posting Log", "", "Started at " + now, "", "-----------------", "Posting Options:",
+        "Check for years between 2015 and 2025", "Clear Posted Transactions First for Processed Entries",
+        "Process Payments Entries", "Check Registration/Completion Case Dates", "-----------------",
+        "", "Payment date of " + badDate + " has a bad year.", "", "for Client 'Ann Lee'", "Docket Number: D-1",
+        "for the amount of: $2.00", "Paid on " + badDate, "Case Still Open",
+        "", "-----------------", "Completed at " + now, "Total of 1 error(s) reported.", "-----------------"};
+    EXPECT_EQ(logLines(logPath()), expected);
+    EXPECT_TRUE(posted(QStringLiteral("[Payments Received]"), good_));
+    EXPECT_FALSE(posted(QStringLiteral("[Payments Received]"), bad_));
+}
+
+TEST_P(Run, LogToScreenCountsAndComplete)
+{
+    exec(QStringLiteral("DELETE FROM [Payments Received] WHERE ID = ?"), {db::Value(bad_)});
+    posting::PostingState state;
+    PostingOptions o = options(LogDestination::Screen);
+    o.restitution = o.schedules = true;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Done with ProcessPayments")
+        .answer(ui::vbOK, "1 out of 1 fee payments posted.")
+        .answer(ui::vbOK, "0 out of 0 restitution payments posted.")
+        .answer(ui::vbOK, "0 out of 0 work schedules posted.")
+        .answer(ui::vbOK, "Posting is Complete.");
+    EXPECT_EQ(posting::RunPosting(o, state, {}).outcome, RunOutcome::Completed);
+    EXPECT_FALSE(QFile::exists(logPath()));
+    EXPECT_EQ(boxes.shown()[1].style, int(ui::vbInformation));
+
+    // nothing chosen: the clean-up alone, then "Posting is Complete."
+    ScriptedBoxes nothing;
+    nothing.answer(ui::vbOK, "Posting is Complete.");
+    EXPECT_EQ(posting::RunPosting(PostingOptions{}, state, {}).outcome, RunOutcome::Completed);
+}
+
+TEST_P(Run, InUseThenProceedAgainIntoTheSameLog)
+{
+    posting::PostingState state;
+    const PostingOptions o = options(LogDestination::File);
+    // another window of the program or another workstation on the file
+    // database; on the server, another run
+    db::Connection other;
+    other.Open(connectionString());
+    if (!isSqlite()) {
+        ASSERT_TRUE(other.TryClaim(QStringLiteral("Transaction Posting"), 0));
+    }
+    {
+        ScriptedBoxes boxes;
+        if (isSqlite())
+            boxes.answer(ui::vbOK, "Timeout error");
+        boxes.answer(ui::vbOK, posting::kInUseMessage);
+        EXPECT_EQ(posting::RunPosting(o, state, {}).outcome, RunOutcome::Refused);
+        EXPECT_EQ(boxes.shown().back().style, int(ui::vbOKOnly | ui::vbInformation));
+    }
+    EXPECT_TRUE(state.log.isOpen());
+    EXPECT_FALSE(posted(QStringLiteral("[Payments Received]"), good_));
+    other.Close();
+
+    platform::clock().fixNow(kStart.addSecs(60));
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Done with ProcessPayments").answer(ui::vbNo, "Errors were detected during posting.");
+    EXPECT_EQ(posting::RunPosting(o, state, {}).outcome, RunOutcome::Completed);
+    EXPECT_TRUE(posted(QStringLiteral("[Payments Received]"), good_));
+    const QStringList lines = logLines(logPath());
+    EXPECT_EQ(lines.count(QStringLiteral("Posting Log")), 1);
+    EXPECT_EQ(lines.last(), QStringLiteral("-----------------"));
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("Total of 1 error(s) reported."));
+    EXPECT_EQ(QDir(core::session().DataFolder).entryList({QStringLiteral("Post Log *")}).size(), 1);
+}
+
+TEST_P(Run, ALogThatCannotBeCreatedStopsBeforeAnything)
+{
+    core::session().DataFolder = folder().path() + QStringLiteral("/missing/");
+    posting::PostingState state;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Could not create the posting log ");
+    EXPECT_EQ(posting::RunPosting(options(LogDestination::File), state, {}).outcome, RunOutcome::LogNotCreated);
+    EXPECT_NE(boxes.texts()[0].find(logPath().toStdString()), std::string::npos);
+    EXPECT_FALSE(posted(QStringLiteral("[Payments Received]"), good_));
+}
+
+TEST_P(Run, AFailureNotTiedToAnItemStopsTheRun)
+{
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        c.DropTable(QStringLiteral("Daily Receipts"));
+    }
+    posting::PostingState state;
+    PostingOptions o = options(LogDestination::File);
+    o.clear = false;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Posting stopped before it was complete.").answer(ui::vbNo, "Errors were detected during posting.");
+    EXPECT_EQ(posting::RunPosting(o, state, {}).outcome, RunOutcome::Stopped);
+    EXPECT_EQ(boxes.shown()[0].style, int(ui::vbOKOnly | ui::vbCritical));
+    const QStringList lines = logLines(logPath());
+    EXPECT_TRUE(lines.contains(QStringLiteral("Posting stopped before it was complete.")));
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("Total of 1 error(s) reported."));
+    EXPECT_FALSE(posted(QStringLiteral("[Payments Received]"), good_));
+}
+
+TEST_P(Run, DatesThatCannotBeCheckedAreCounted)
+{
+    core::session().MainConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + folder().path()
+                                           + QStringLiteral("/gone/CV.MDB;");
+    long errors = 0;
+    posting::PostingErrors sink(LogDestination::Screen, errors, nullptr);
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "The case dates could not be checked.");
+    posting::CheckCaseDates({2015, 2025}, sink, {});
+    EXPECT_EQ(errors, 1);
+}

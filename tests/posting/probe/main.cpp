@@ -1,0 +1,65 @@
+// A second workstation of the posting tests: runs a posting on the same
+// database. Reads one command per line:
+//   run | quit
+// and answers "ok <outcome> <fee payments posted> <work schedules posted>"
+// (outcome: completed, refused, stopped, nolog), followed by " | <box text>"
+// for each message box met (answered as Escape would), line breaks as "/".
+#include "posting/PostingRun.h"
+#include "support/ProbeSession.h"
+
+#include "platform/base/Clock.h"
+
+#include <QApplication>
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char* outcomeName(posting::RunOutcome o)
+{
+    switch (o) {
+    case posting::RunOutcome::Completed: return "completed";
+    case posting::RunOutcome::Refused: return "refused";
+    case posting::RunOutcome::Stopped: return "stopped";
+    case posting::RunOutcome::LogNotCreated: return "nolog";
+    }
+    return "?";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 5)
+        return 2;
+    probe::startSession(argc, argv);
+    platform::clock().setSpeedFactor(0);
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QString command = QString::fromStdString(line).trimmed();
+        if (command.isEmpty())
+            continue;
+        if (command == QLatin1String("quit")) {
+            std::cout << "ok" << std::endl;
+            return 0;
+        }
+        const size_t before = probe::boxes().shown().size();
+        QString answer = QStringLiteral("ok");
+        if (command == QLatin1String("run")) {
+            posting::PostingOptions o;
+            o.payments = o.schedules = true;
+            o.startYearText = QStringLiteral("2015");
+            o.endYearText = QStringLiteral("2025");
+            posting::PostingState state;
+            const posting::RunResult r = posting::RunPosting(o, state, {});
+            answer += u' ' + QLatin1String(outcomeName(r.outcome)) + u' ' + QString::number(r.payments.posted) + u' '
+                      + QString::number(r.schedules.posted);
+        }
+        std::cout << QString(answer + probe::boxTexts(before)).toStdString() << std::endl;
+    }
+    return 0;
+}
