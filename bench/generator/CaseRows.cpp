@@ -24,6 +24,14 @@ CaseFacts drawFacts(Rng& r, const OfficeSize& size)
 
 } // namespace
 
+CaseRestitution Office::caseRestitution(qint64 caseIndex) const
+{
+    if (!CaseRestitution::owed(caseIndex))
+        return {};
+    Rng r(seed_, CaseRestitutionStream, std::uint64_t(caseIndex));
+    return {db::Currency::fromUnits(r.between(10, 400) * 5 * db::Currency::Scale)};
+}
+
 CaseFacts Office::caseFacts(qint64 caseIndex) const
 {
     Rng r(seed_, CaseStream, std::uint64_t(caseIndex));
@@ -38,9 +46,11 @@ TableRows Office::cases() const
                             "File Number", "Hours Assigned", "Jail Time", "Interviewer", "Notes", "Total Fee",
                             "Fee Balance Due", "Date Referred", "Registration Date", "Assigned Completion", "Date Completed",
                             "Date Created", "Created By", "Next Scheduled Visit", "Sentencing Type ID",
-                            "Probation_Officer_ID", "Classification_ID", "Office_Location_ID"};
+                            "Probation_Officer_ID", "Classification_ID", "Office_Location_ID", "Total Restitution",
+                            "Restitution Balance Due"};
     t.count = size_.cases;
-    t.row = [seed = seed_, size = size_](qint64 i) {
+    const Office office = *this;
+    t.row = [seed = seed_, size = size_, office](qint64 i) {
         Rng r(seed, CaseStream, std::uint64_t(i));
         const CaseFacts f = drawFacts(r, size);
         const QDate referred = f.registered.addDays(-r.between(1, 30));
@@ -50,7 +60,7 @@ TableRows Office::cases() const
         const db::Currency balance = f.completed ? db::Currency() : db::Currency::fromUnits(fee.units() * r.below(101) / 100 / 100 * 100);
         const QString staff = staffName(r);
         db::Params p;
-        p.reserve(25);
+        p.reserve(27);
         p.push_back(Value(i + 1));
         p.push_back(Value(f.clientId));
         p.push_back(Value(caseTypeCode(int(r.below(CaseTypeCount)))));
@@ -76,6 +86,10 @@ TableRows Office::cases() const
         p.push_back(r.chance(70) ? Value(r.between(1, ProbationOfficerCount)) : Value());
         p.push_back(Value(1));
         p.push_back(Value(1));
+        // restitution owed, its balance left at the total (posting with clearing sets it)
+        const db::Currency restitution = office.caseRestitution(i).total;
+        p.push_back(Value(restitution));
+        p.push_back(Value(restitution));
         return p;
     };
     return t;

@@ -20,7 +20,7 @@ namespace benchgen {
 namespace {
 
 // Bumped whenever the generated rows change, so that cached files are made again.
-constexpr int Revision = 1;
+constexpr int Revision = 2;
 
 bool isEmpty(db::Connection& c, const QString& table)
 {
@@ -88,7 +88,8 @@ void GenerateOffice(const QString& connectionString, const GenerateOptions& opti
     const auto indexes = createMissingTables(c);
     c.CommitTransaction();
 
-    const QList<TableRows> big{office.agencies(), office.clients(), office.cases(), office.workSchedules(), office.payments()};
+    const QList<TableRows> big{office.agencies(),      office.clients(),  office.cases(),
+                               office.workSchedules(), office.payments(), office.restitutionPayments()};
     for (const TableRows& t : big)
         if (!isEmpty(c, t.table))
             throw db::DbError(db::err::Command,

@@ -19,10 +19,11 @@ struct OfficeSize {
     qint64 agencies = 1000;
     qint64 workSchedules = 1000000;
     qint64 payments = 500000;
+    qint64 restitutionPayments = 100000;
 
     // Each count times scale, at least 1.
     static OfficeSize scaled(double scale);
-    qint64 total() const { return clients + cases + agencies + workSchedules + payments; }
+    qint64 total() const { return clients + cases + agencies + workSchedules + payments + restitutionPayments; }
 };
 
 // The rows of one table: the columns ("ID" first) and row i (0-based; its ID is i + 1).
@@ -41,6 +42,13 @@ struct CaseFacts {
     bool completed = false;
 };
 
+// The restitution a case was ordered to pay: every fourth case has some.
+struct CaseRestitution {
+    db::Currency total;          // 0 for a case without restitution
+    static constexpr qint64 Every = 4;
+    static bool owed(qint64 caseIndex) { return caseIndex % Every == 0; }
+};
+
 class Office {
 public:
     explicit Office(quint64 seed = 1, double scale = 1.0);
@@ -57,10 +65,12 @@ public:
     TableRows cases() const;
     TableRows workSchedules() const;
     TableRows payments() const;
+    TableRows restitutionPayments() const;
     // Every table, in writing order.
     QList<TableRows> tables() const;
 
     CaseFacts caseFacts(qint64 caseIndex) const;
+    CaseRestitution caseRestitution(qint64 caseIndex) const;
 
 private:
     quint64 seed_;

@@ -1,5 +1,6 @@
 // Fee payments ([Payments Received]): two per case on average, after the
-// case's registration, with receipt numbers in order.
+// case's registration, with receipt numbers in order; those of the last
+// weeks not posted yet.
 #include "generator/Office.h"
 #include "generator/RowParts.h"
 
@@ -32,8 +33,9 @@ TableRows Office::payments() const
         p.push_back(Value(r.chance(10) ? db::Currency::fromUnits(r.between(1, 9999) * 100) : money(r, 5, 150)));
         p.push_back(Value(r.chance(90) ? "Fee Payment" : "Partial Payment"));
         p.push_back(Value(i + 100001));
-        p.push_back(Value(stamp.addSecs(3600)));
-        p.push_back(Value(staff));
+        const bool recent = paid >= windowDay(WindowDays - UnpostedDays);
+        p.push_back(recent ? Value() : Value(stamp.addSecs(3600)));
+        p.push_back(recent ? Value() : Value(staff));
         p.push_back(Value(stamp));
         p.push_back(Value(staff));
         p.push_back(Value(r.between(1, PaymentTypeCount)));

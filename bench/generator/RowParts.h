@@ -12,7 +12,12 @@
 
 namespace benchgen::detail {
 
-enum Stream : std::uint64_t { ClientStream = 1, CaseStream, AgencyStream, ScheduleStream, PaymentStream };
+enum Stream : std::uint64_t {
+    ClientStream = 1, CaseStream, AgencyStream, ScheduleStream, PaymentStream, RestitutionStream, CaseRestitutionStream
+};
+
+// Items of the last weeks of the window are not posted yet.
+constexpr int UnpostedDays = 45;
 
 // Dates fall in the ten years 2015-01-01 .. 2024-12-31.
 constexpr int WindowDays = 3653;

@@ -1,5 +1,6 @@
 // Work schedules: four per case on average, at agencies, after the case's
-// registration; the past ones completed and posted.
+// registration; the past ones completed and, but for those of the last
+// weeks, posted.
 #include "generator/Office.h"
 #include "generator/RowParts.h"
 #include "generator/Words.h"
@@ -29,6 +30,7 @@ TableRows Office::workSchedules() const
         const int startHour = int(r.between(7, 13));
         const bool past = start < windowDay(WindowDays - 14);
         const bool completed = past && r.chance(f.completed ? 95 : 70);
+        const bool posted = completed && start < windowDay(WindowDays - 14 - UnpostedDays);
         const QString staff = staffName(r);
         auto clock = [](int h) { return QStringLiteral("%1:00 %2").arg(h > 12 ? h - 12 : h).arg(h >= 12 ? QLatin1String("PM") : QLatin1String("AM")); };
         db::Params p;
@@ -47,8 +49,9 @@ TableRows Office::workSchedules() const
         p.push_back(Value(hours));
         p.push_back(Value(completed));
         p.push_back(r.chance(5) ? Value(r.pick(words::notes())) : Value());
-        p.push_back(completed ? Value(at(start.addDays(r.between(1, 10)), int(r.between(8, 16)), int(r.below(60)))) : Value());
-        p.push_back(completed ? Value(staff) : Value());
+        const Value postedAt(at(start.addDays(r.between(1, 10)), int(r.between(8, 16)), int(r.below(60))));
+        p.push_back(posted ? postedAt : Value());
+        p.push_back(posted ? Value(staff) : Value());
         p.push_back(Value(at(f.registered.addDays(r.between(0, 2)), int(r.between(8, 16)), int(r.below(60)))));
         p.push_back(Value(staff));
         p.push_back(Value(hours * 60));

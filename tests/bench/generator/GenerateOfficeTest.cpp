@@ -14,7 +14,7 @@ namespace {
 class GenerateOfficeTest : public testenv::EngineTest {};
 INSTANTIATE_ENGINE_TESTS(GenerateOfficeTest);
 
-constexpr double Scale = 0.001;   // 100 clients, 250 cases, 1,000 schedules, 500 payments
+constexpr double Scale = 0.001;   // 100 clients, 250 cases, 1,000 schedules, 500 payments, 100 restitution payments
 
 TEST_P(GenerateOfficeTest, WritesEveryRowWithReferencesThatHold)
 {
@@ -48,7 +48,14 @@ TEST_P(GenerateOfficeTest, WritesEveryRowWithReferencesThatHold)
         "WHERE Cases.ID IS NULL OR [Payments Received].[Client ID] <> Cases.[People ID]",
         "SELECT COUNT(*) FROM [Payments Received] LEFT JOIN Payment_Types ON [Payments Received].Type_ID = Payment_Types.ID "
         "WHERE Payment_Types.ID IS NULL",
+        "SELECT COUNT(*) FROM [Restitution Received] LEFT JOIN Cases ON [Restitution Received].[Case ID] = Cases.ID "
+        "WHERE Cases.ID IS NULL OR [Restitution Received].[Client ID] <> Cases.[People ID] OR Cases.[Total Restitution] = 0",
     };
+    // some of each kind are left to post
+    for (const char* unposted : {"SELECT COUNT(*) FROM [Payments Received] WHERE [When Posted] IS NULL",
+                                 "SELECT COUNT(*) FROM [Restitution Received] WHERE [When Posted] IS NULL",
+                                 "SELECT COUNT(*) FROM [Work Schedules] WHERE Completed = TRUE AND [When Posted] IS NULL"})
+        EXPECT_GT(c.QueryValue(QString::fromLatin1(unposted)).toLong(), 0) << unposted;
     for (const char* sql : broken)
         EXPECT_EQ(c.QueryValue(QString::fromLatin1(sql)).toLong(), 0) << sql;
 

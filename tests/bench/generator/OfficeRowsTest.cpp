@@ -54,6 +54,7 @@ TEST(OfficeRowsTest, SizesScaleAndNeverDropToNothing)
     EXPECT_EQ(full.agencies, 1000);
     EXPECT_EQ(full.workSchedules, 1000000);
     EXPECT_EQ(full.payments, 500000);
+    EXPECT_EQ(full.restitutionPayments, 100000);
     const benchgen::OfficeSize tiny = benchgen::OfficeSize::scaled(0.0001);
     EXPECT_EQ(tiny.clients, 10);
     EXPECT_EQ(tiny.agencies, 1);
