@@ -1,0 +1,233 @@
+// bench_posting: transaction posting on the large office, through the data
+// layer and on the raw engine doing the same row work (same chunks and
+// transactions), on SQLite and, with CORVANE_BENCH_PG set, PostgreSQL.
+//   bench_posting [--scale F] [--runs N] [--seed N] [--only CASE]
+// Cases: payments (every fee payment unposted first), schedules (every
+// completed schedule unposted first), restitution, run (clean-up, clearing
+// and posting of all three kinds), cleanup (the clean-up alone).
+#include "RawPosting.h"
+
+#include "support/BenchMain.h"
+
+#include "posting/CleanUp.h"
+#include "posting/Clearing.h"
+#include "posting/PaymentPosting.h"
+#include "posting/PostingErrors.h"
+#include "posting/RestitutionPosting.h"
+#include "posting/SchedulePosting.h"
+#include "core/Session.h"
+#include "platform/base/AppContext.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/ui/MsgBoxScript.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int StartYear = 2015, EndYear = 2024;
+
+struct Options {
+    double scale = 1.0;
+    int runs = 3;
+    quint64 seed = 1;
+    QString only;
+};
+
+struct Figure {
+    QString engine;
+    QString measure;
+    qint64 items = 0;
+    double layerMs = 0;
+    double rawMs = 0;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+}
+
+// The engine's own statements for the untimed set-up between runs.
+void prepare(benchposting::RawDb& raw, std::initializer_list<const char*> statements)
+{
+    raw.exec("BEGIN");
+    for (const char* s : statements)
+        raw.run(s);
+    raw.exec("COMMIT");
+    raw.exec(raw.isSqlite() ? "ANALYZE" : "VACUUM ANALYZE");
+}
+
+const char* const kUnstampPayments = "UPDATE \"Payments Received\" SET \"When Posted\" = NULL, \"Posted By\" = NULL";
+const char* const kUnstampRestitution = "UPDATE \"Restitution Received\" SET \"When Posted\" = NULL, \"Posted By\" = NULL";
+const char* const kUnstampSchedules = "UPDATE \"Work Schedules\" SET \"When Posted\" = NULL, \"Posted By\" = NULL";
+
+class Bench {
+public:
+    Bench(const benchsupport::EngineDatabase& database, const Options& options) : database_(database), options_(options)
+    {
+        core::session().MainConnectionString = database.connectionString;
+        core::session().setDialect(database.isFile());
+        core::session().CurrentUserName = QStringLiteral("BENCH");
+    }
+
+    std::unique_ptr<benchposting::RawDb> raw() const
+    {
+        if (database_.isFile())
+            return benchposting::openRawSqlite(database_.file);
+        const QString conninfo = qEnvironmentVariable("CORVANE_BENCH_PG") + QStringLiteral(" dbname=")
+                                 + db::ConnectionInfo::parse(database_.connectionString).database;
+        return benchposting::openRawPostgres(conninfo.toUtf8());
+    }
+
+    // Times `layer` and `rawWork` alternately, each after `setUp`.
+    void measure(const QString& name, const std::function<void(benchposting::RawDb&)>& setUp,
+                 const std::function<qint64(posting::PostingContext&)>& layer,
+                 const std::function<qint64(benchposting::RawDb&)>& rawWork, QList<Figure>& out)
+    {
+        if (!options_.only.isEmpty() && !name.startsWith(options_.only))
+            return;
+        std::vector<double> layerMs, rawMs;
+        qint64 items = 0;
+        for (int run = 0; run < options_.runs; ++run) {
+            {
+                auto r = raw();
+                setUp(*r);
+            }
+            {
+                db::Connection c;
+                c.Open(database_.connectionString, database_.isFile());
+                c.SetBatchMode(true);
+                long errors = 0;
+                posting::PostingErrors sink(posting::LogDestination::Screen, errors, nullptr);
+                posting::PostingContext context{c, QStringLiteral("BENCH"), {StartYear, EndYear}, sink, {}};
+                QElapsedTimer t;
+                t.start();
+                items = layer(context);
+                layerMs.push_back(double(t.nsecsElapsed()) / 1e6);
+            }
+            {
+                auto r = raw();
+                setUp(*r);
+                QElapsedTimer t;
+                t.start();
+                const qint64 rawItems = rawWork(*r);
+                rawMs.push_back(double(t.nsecsElapsed()) / 1e6);
+                if (rawItems != items)
+                    std::fprintf(stderr, "  %s: the raw side did %lld items, the layer %lld\n", qPrintable(name), rawItems, items);
+            }
+            std::fprintf(stderr, "  %s %s run %d: layer %.0f ms, raw %.0f ms\n", qPrintable(database_.engine), qPrintable(name),
+                         run + 1, layerMs.back(), rawMs.back());
+        }
+        out << Figure{database_.engine, name, items, median(layerMs), median(rawMs)};
+    }
+
+private:
+    const benchsupport::EngineDatabase& database_;
+    const Options& options_;
+};
+
+QByteArray user() { return QByteArrayLiteral("BENCH"); }
+
+void runAll(const benchsupport::EngineDatabase& database, const Options& options, QList<Figure>& figures)
+{
+    using benchposting::RawDb;
+    using posting::PostingContext;
+    Bench b(database, options);
+    b.measure(
+        QStringLiteral("payments: every fee payment"),
+        [](RawDb& r) { prepare(r, {kUnstampPayments, "DELETE FROM \"Daily Receipts\""}); },
+        [](PostingContext& c) { return qint64(posting::ProcessPayments(c).posted); },
+        [](RawDb& r) { return benchposting::rawProcessPayments(r, StartYear, EndYear, user()).posted; }, figures);
+    b.measure(
+        QStringLiteral("schedules: every completed schedule"),
+        [](RawDb& r) { prepare(r, {kUnstampSchedules, "DELETE FROM \"Agency Hours Summary\""}); },
+        [](PostingContext& c) { return qint64(posting::ProcessWorkSchedules(c).posted); },
+        [](RawDb& r) { return benchposting::rawProcessWorkSchedules(r, StartYear, EndYear, user()).posted; }, figures);
+    b.measure(
+        QStringLiteral("restitution: every restitution payment"), [](RawDb& r) { prepare(r, {kUnstampRestitution}); },
+        [](PostingContext& c) { return qint64(posting::ProcessRestitution(c).posted); },
+        [](RawDb& r) { return benchposting::rawProcessRestitution(r, StartYear, EndYear, user()).posted; }, figures);
+    b.measure(
+        QStringLiteral("run: clean-up, clear and post all three kinds"), [](RawDb& r) { prepare(r, {}); },
+        [](PostingContext& c) {
+            posting::CleanUpBeforePosting(c.connection, {});
+            posting::ClearPaymentPosting(c);
+            posting::ClearRestitutionPosting(c);
+            posting::ClearWorkSchedulePosting(c);
+            return qint64(posting::ProcessPayments(c).posted + posting::ProcessRestitution(c).posted
+                          + posting::ProcessWorkSchedules(c).posted);
+        },
+        [](RawDb& r) {
+            benchposting::rawCleanUp(r);
+            benchposting::rawClearPayments(r);
+            benchposting::rawClearRestitution(r);
+            benchposting::rawClearWorkSchedules(r);
+            return benchposting::rawProcessPayments(r, StartYear, EndYear, user()).posted
+                   + benchposting::rawProcessRestitution(r, StartYear, EndYear, user()).posted
+                   + benchposting::rawProcessWorkSchedules(r, StartYear, EndYear, user()).posted;
+        },
+        figures);
+    b.measure(
+        QStringLiteral("cleanup: the clean-up over every case"), [](RawDb& r) { prepare(r, {}); },
+        [](PostingContext& c) {
+            posting::CleanUpBeforePosting(c.connection, {});
+            return qint64(0);
+        },
+        [](RawDb& r) {
+            benchposting::rawCleanUp(r);
+            return qint64(0);
+        },
+        figures);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchsupport::defaultToOffscreen();
+    QApplication app(argc, argv);
+    Options options;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == u"--scale")
+            options.scale = args[i + 1].toDouble();
+        else if (args[i] == u"--runs")
+            options.runs = args[i + 1].toInt();
+        else if (args[i] == u"--seed")
+            options.seed = args[i + 1].toULongLong();
+        else if (args[i] == u"--only")
+            options.only = args[i + 1];
+    }
+    if (args.size() % 2 || options.scale <= 0 || options.runs <= 0) {
+        std::fprintf(stderr, "usage: bench_posting [--scale F] [--runs N] [--seed N] [--only CASE]\n");
+        return 2;
+    }
+
+    QList<Figure> figures;
+    const int failed = benchsupport::forEachEngine("bench_posting", QStringLiteral("post"), [&](const auto& database) {
+        benchsupport::prepareOffice(database, options.seed, options.scale);
+        // the error entries of a run (there are none in the office) are answered at once
+        platform::AppContext::instance().get<ui::MsgBoxScript>().activate();
+        runAll(database, options, figures);
+    });
+    if (failed)
+        return failed;
+
+    std::printf("\nbench_posting, %s, %s, scale %g, median of %d runs\n\n",
+                qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
+                qPrintable(QSysInfo::prettyProductName()), options.scale, options.runs);
+    std::printf("| engine | case | items posted | layer | raw | layer / raw | layer per item |\n|---|---|---:|---:|---:|---:|---:|\n");
+    for (const Figure& f : figures)
+        std::printf("| %s | %s | %lld | %.2f s | %.2f s | %.2f | %s |\n", qPrintable(f.engine), qPrintable(f.measure), f.items,
+                    f.layerMs / 1000, f.rawMs / 1000, f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0,
+                    f.items ? qPrintable(QStringLiteral("%1 µs").arg(f.layerMs * 1000 / double(f.items), 0, 'f', 1)) : "");
+    return 0;
+}
