@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
+
 namespace benchposting {
 
 namespace {
@@ -49,6 +51,28 @@ Pending pending(RawDb& db, const char* table, const char* condition)
     return {r[0][0]->toLongLong(), r[0][1].value_or("0").toLongLong(), r[0][2].value_or("0").toLongLong()};
 }
 
+// Reads the unposted items a chunk at a time in ID order, each chunk in one
+// transaction with what `post` writes for it (which answers the items posted).
+RawCounts forEachChunk(RawDb& db, const char* table, const char* condition, const QByteArray& read,
+                       const std::function<qint64(const RawRows&)>& post)
+{
+    RawCounts counts;
+    Pending p = pending(db, table, condition);
+    while (p.count && p.from <= p.to) {
+        db.exec("BEGIN");
+        const RawRows rows = db.query(read, {p.from, p.to});
+        if (rows.empty()) {
+            db.exec("ROLLBACK");
+            break;
+        }
+        p.from = rows.back()[0]->toLongLong() + 1;
+        counts.processed += qint64(rows.size());
+        counts.posted += post(rows);
+        db.exec("COMMIT");
+    }
+    return counts;
+}
+
 // Stamps the IDs; true when every one of them was still unposted.
 bool stampAll(RawDb& db, const QByteArray& sql, const RawParams& head, const std::vector<qint64>& ids)
 {
@@ -85,23 +109,13 @@ bool hasClient(const std::vector<RawCell>& row, size_t caseColumn)
 
 RawCounts rawProcessPayments(RawDb& db, int startYear, int endYear, const QByteArray& user)
 {
-    RawCounts counts;
     QHash<QByteArray, qint64> receipts;
     for (const auto& r : db.query("SELECT \"ID\", \"Date\", \"Payment Type\", \"User\" FROM \"Daily Receipts\" ORDER BY \"ID\""))
         receipts.insert(stamp(r[1]) + '\x02' + fold(r[2]) + '\x02' + fold(r[3]), r[0]->toLongLong());
-    Pending p = pending(db, "Payments Received", "\"When Posted\" IS NULL");
     const QByteArray read = QByteArray("SELECT i.\"ID\", i.\"Case ID\", i.\"Payment Date\", i.\"Payment Amount\", i.\"Created By\"")
                             + kCaseColumns + caseJoin("\"Payments Received\" i")
                             + " WHERE i.\"When Posted\" IS NULL AND i.\"ID\" >= ? AND i.\"ID\" <= ? ORDER BY i.\"ID\" LIMIT 500";
-    while (p.count && p.from <= p.to) {
-        db.exec("BEGIN");
-        const RawRows rows = db.query(read, {p.from, p.to});
-        if (rows.empty()) {
-            db.exec("ROLLBACK");
-            break;
-        }
-        p.from = rows.back()[0]->toLongLong() + 1;
-        counts.processed += qint64(rows.size());
+    const RawCounts counts = forEachChunk(db, "Payments Received", "\"When Posted\" IS NULL", read, [&](const RawRows& rows) -> qint64 {
         std::vector<qint64> ids;
         QSet<qint64> cases;
         struct Total { const std::vector<RawCell>* row; QByteArray caseType; QByteArray user; qint64 units; qint64 id; };
@@ -150,29 +164,18 @@ RawCounts rawProcessPayments(RawDb& db, int startYear, int endYear, const QByteA
                     receipts.insert(stamp(r[1]) + '\x02' + fold(r[2]) + '\x02' + fold(r[3]), r[0]->toLongLong());
             }
             updateBalances(db, "Fee Balance Due", "Total Fee", "Payments Received", "Payment Amount", cases);
-            counts.posted += qint64(ids.size());
         }
-        db.exec("COMMIT");
-    }
+        return qint64(ids.size());
+    });
     return counts;
 }
 
 RawCounts rawProcessRestitution(RawDb& db, int startYear, int endYear, const QByteArray& user)
 {
-    RawCounts counts;
-    Pending p = pending(db, "Restitution Received", "\"When Posted\" IS NULL");
     const QByteArray read = QByteArray("SELECT i.\"ID\", i.\"Case ID\", i.\"Date Received\", i.\"Amount Received\"") + kCaseColumns
                             + caseJoin("\"Restitution Received\" i")
                             + " WHERE i.\"When Posted\" IS NULL AND i.\"ID\" >= ? AND i.\"ID\" <= ? ORDER BY i.\"ID\" LIMIT 500";
-    while (p.count && p.from <= p.to) {
-        db.exec("BEGIN");
-        const RawRows rows = db.query(read, {p.from, p.to});
-        if (rows.empty()) {
-            db.exec("ROLLBACK");
-            break;
-        }
-        p.from = rows.back()[0]->toLongLong() + 1;
-        counts.processed += qint64(rows.size());
+    const RawCounts counts = forEachChunk(db, "Restitution Received", "\"When Posted\" IS NULL", read, [&](const RawRows& rows) -> qint64 {
         std::vector<qint64> ids;
         QSet<qint64> cases;
         for (const auto& row : rows) {
@@ -188,16 +191,14 @@ RawCounts rawProcessRestitution(RawDb& db, int startYear, int endYear, const QBy
                      "FROM \"Cases\" WHERE \"Cases\".\"ID\" = \"Restitution Received\".\"Case ID\") WHERE \"When Posted\" IS NULL AND \"ID\" ",
                      {now(), user}, ids);
             updateBalances(db, "Restitution Balance Due", "Total Restitution", "Restitution Received", "Amount Received", cases);
-            counts.posted += qint64(ids.size());
         }
-        db.exec("COMMIT");
-    }
+        return qint64(ids.size());
+    });
     return counts;
 }
 
 RawCounts rawProcessWorkSchedules(RawDb& db, int startYear, int endYear, const QByteArray& user)
 {
-    RawCounts counts;
     QHash<QByteArray, qint64> summaries;
     auto summaryKey = [](const RawCell& agency, const RawCell& type, int year) -> QByteArray {
         return agency.value_or("0") + '\x02' + fold(type) + '\x02' + QByteArray::number(year);
@@ -205,7 +206,6 @@ RawCounts rawProcessWorkSchedules(RawDb& db, int startYear, int endYear, const Q
     for (const auto& r : db.query("SELECT \"ID\", \"Agency ID\", \"Type\", \"Year\" FROM \"Agency Hours Summary\" ORDER BY \"ID\""))
         if (r[2])
             summaries.insert(summaryKey(r[1], r[2], r[3]->toInt()), r[0]->toLongLong());
-    Pending p = pending(db, "Work Schedules", "\"Completed\" = 1 AND \"When Posted\" IS NULL");
     const QByteArray read =
         QByteArray("SELECT i.\"ID\", i.\"Case ID\", i.\"Client ID\", i.\"Agency ID\", i.\"Date Starting\", i.\"Date Ending\", "
                    "i.\"Total Hours\", i.\"Total_Minutes\", a.\"ID\", a.\"Name\"")
@@ -214,15 +214,7 @@ RawCounts rawProcessWorkSchedules(RawDb& db, int startYear, int endYear, const Q
     const QByteArray insert = "INSERT INTO \"Agency Hours Summary\" (\"Agency ID\", \"Type\", \"Year\", \"Hours Assigned\", "
                               "\"Minutes_Assigned\", \"Time_Assigned\", \"Hours Completed\", \"Minutes_Completed\", \"Time_Completed\") "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    while (p.count && p.from <= p.to) {
-        db.exec("BEGIN");
-        const RawRows rows = db.query(read, {p.from, p.to});
-        if (rows.empty()) {
-            db.exec("ROLLBACK");
-            break;
-        }
-        p.from = rows.back()[0]->toLongLong() + 1;
-        counts.processed += qint64(rows.size());
+    const RawCounts counts = forEachChunk(db, "Work Schedules", "\"Completed\" = 1 AND \"When Posted\" IS NULL", read, [&](const RawRows& rows) -> qint64 {
         std::vector<qint64> ids;
         struct Sum { RawCell agency; RawCell type; int year; qint64 id; posting::HourTotals totals; };
         std::vector<Sum> sums;
@@ -298,10 +290,9 @@ RawCounts rawProcessWorkSchedules(RawDb& db, int startYear, int endYear, const Q
                     if (r[2])
                         summaries.insert(summaryKey(r[1], r[2], r[3]->toInt()), r[0]->toLongLong());
             }
-            counts.posted += qint64(ids.size());
         }
-        db.exec("COMMIT");
-    }
+        return qint64(ids.size());
+    });
     return counts;
 }
 

@@ -1,7 +1,7 @@
 #include "posting/CleanUp.h"
 
 #include "posting/ItemPass.h"
-#include "core/RetryRules.h"
+#include "posting/Transactions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/MsgBox.h"
@@ -35,28 +35,22 @@ long deleteRows(db::Connection& c, const QString& table, const std::vector<qint6
         return 0;
     long deleted = 0;
     std::optional<db::DbError> failure;
-    const core::RetryOutcome outcome = core::RetryWrite(
+    const core::RetryOutcome outcome = RetriedTransaction(
+        c,
         [&] {
             deleted = 0;
-            c.BeginTransaction();
-            try {
-                for (size_t at = 0; at < ids.size(); at += ItemPass::ChunkSize) {
-                    const size_t n = std::min(ids.size() - at, size_t(ItemPass::ChunkSize));
-                    db::Params params;
-                    for (size_t i = at; i < at + n; ++i)
-                        params.emplace_back(ids[i]);
-                    deleted += long(c.Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID ") + InList(n)
-                                                  + (condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition),
-                                              params));
-                }
-                c.CommitTransaction();
-            } catch (...) {
-                if (c.InTransaction())
-                    c.RollbackTransaction();
-                throw;
+            for (size_t at = 0; at < ids.size(); at += ItemPass::ChunkSize) {
+                const size_t n = std::min(ids.size() - at, size_t(ItemPass::ChunkSize));
+                db::Params params;
+                for (size_t i = at; i < at + n; ++i)
+                    params.emplace_back(ids[i]);
+                deleted += long(c.Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID ") + InList(n)
+                                              + (condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition),
+                                          params));
             }
+            return true;
         },
-        true, failure);
+        failure);
     if (outcome == core::RetryOutcome::Done)
         return deleted;
     throw failure ? *failure : db::DbError(db::err::Busy, QStringLiteral("The deletion was given up."));

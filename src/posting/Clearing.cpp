@@ -2,7 +2,7 @@
 
 #include "posting/BalanceSql.h"
 #include "posting/PostingErrors.h"
-#include "core/RetryRules.h"
+#include "posting/Transactions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/MousePointer.h"
@@ -30,22 +30,16 @@ bool clear(PostingContext& context, const char* what, const std::vector<Step>& s
     ui::WaitCursor hourglass;
     db::Connection& c = context.connection;
     std::optional<db::DbError> failure;
-    const core::RetryOutcome outcome = core::RetryWrite(
+    const core::RetryOutcome outcome = RetriedTransaction(
+        c,
         [&] {
-            c.BeginTransaction();
-            try {
-                for (const Step& s : steps) {
-                    context.feedback.setStatus(QString::fromLatin1(s.first));
-                    c.Execute(s.second);
-                }
-                c.CommitTransaction();
-            } catch (...) {
-                if (c.InTransaction())
-                    c.RollbackTransaction();
-                throw;
+            for (const Step& s : steps) {
+                context.feedback.setStatus(QString::fromLatin1(s.first));
+                c.Execute(s.second);
             }
+            return true;
         },
-        true, failure);
+        failure);
     if (emptyStatusAfter || outcome != core::RetryOutcome::Done)
         context.feedback.setStatus(QString());
     if (outcome == core::RetryOutcome::Done)

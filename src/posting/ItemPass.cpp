@@ -1,7 +1,7 @@
 #include "posting/ItemPass.h"
 
 #include "posting/PostingErrors.h"
-#include "core/RetryRules.h"
+#include "posting/Transactions.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -10,20 +10,6 @@
 namespace posting {
 
 namespace {
-
-// Rolls back a transaction still open when the scope is left by an exception.
-class TransactionGuard {
-public:
-    explicit TransactionGuard(db::Connection& c) : c_(c) {}
-    ~TransactionGuard()
-    {
-        if (c_.InTransaction())
-            c_.RollbackTransaction();
-    }
-
-private:
-    db::Connection& c_;
-};
 
 QString reasonText(const db::DbError& e)
 {
@@ -39,6 +25,15 @@ QString InList(size_t count)
     for (size_t i = 0; i < count; ++i)
         s += i ? QStringLiteral(", ?") : QStringLiteral("?");
     return s + u')';
+}
+
+db::ResultTable InsertRows(db::Connection& c, const QString& table, const QString& insertSql, const std::vector<db::Params>& rows,
+                           const QString& readColumns)
+{
+    const qint64 before = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM ") + table).toLong();
+    c.ExecuteBatch(insertSql, rows);
+    return c.Query(QStringLiteral("SELECT ") + readColumns + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ID > ? ORDER BY ID"),
+                   {db::Value(before)});
 }
 
 QDateTime PostingTime()
@@ -115,26 +110,14 @@ void ItemPass::writeOne(db::Connection& c, size_t index)
 {
     bool posted = false;
     std::optional<db::DbError> failure;
-    const core::RetryOutcome outcome = core::RetryWrite(
+    const core::RetryOutcome outcome = RetriedTransaction(
+        c,
         [&] {
-            posted = false;
-            TransactionGuard guard(c);
-            c.BeginTransaction();
-            try {
-                posted = writeItem(c, index);
-                if (posted)
-                    c.CommitTransaction();
-                else
-                    c.RollbackTransaction();
-            } catch (...) {
-                posted = false;
-                if (c.InTransaction())
-                    c.RollbackTransaction();
-                rolledBack();
-                throw;
-            }
+            rolledBack(); // what an attempt before this one added
+            posted = writeItem(c, index);
+            return posted;
         },
-        true, failure);
+        failure);
     if (outcome == core::RetryOutcome::Done) {
         if (posted) {
             committed();

@@ -12,6 +12,7 @@
 // A failure that is not tied to one item (the chunk cannot be read, the
 // connection is lost) is thrown as db::DbError with nothing of the chunk kept.
 #include "posting/PostingContext.h"
+#include "platform/db/Value.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,7 +23,8 @@
 namespace db {
 class Connection;
 class DbError;
-}
+struct ResultTable;
+} // namespace db
 
 namespace posting {
 
@@ -84,6 +86,12 @@ private:
 
 // "IN (?, ?, ...)" with `count` placeholders.
 QString InList(size_t count);
+
+// Inserts the rows (one batch of `insertSql`) and reads back `readColumns`
+// of every row added after them; posting is the only writer that adds rows
+// to its tables, one run at a time.
+db::ResultTable InsertRows(db::Connection& c, const QString& table, const QString& insertSql, const std::vector<db::Params>& rows,
+                           const QString& readColumns);
 
 // The time a posting stamps into [When Posted]: now, to the second.
 QDateTime PostingTime();

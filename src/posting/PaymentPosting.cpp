@@ -183,12 +183,10 @@ private:
             }
         }
         if (!inserts.empty()) {
-            const qint64 before = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Daily Receipts]")).toLong();
-            c.ExecuteBatch(QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"),
-                           inserts);
-            const db::ResultTable added = c.Query(
-                QStringLiteral("SELECT ID, [Date], [Payment Type], [User] FROM [Daily Receipts] WHERE ID > ? ORDER BY ID"),
-                {db::Value(before)});
+            const db::ResultTable added = InsertRows(
+                c, QStringLiteral("[Daily Receipts]"),
+                QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"), inserts,
+                QStringLiteral("ID, [Date], [Payment Type], [User]"));
             for (const auto& row : added.rows)
                 receipts_.addPending(DailyReceiptKey{row[1].toDateTime(), row[2], row[3].toString()}.folded(), row[0].toLong());
         }

@@ -264,11 +264,8 @@ private:
             c.Execute(QString::fromLatin1(kSummaryTimes) + in, knownIds);
         }
         if (!inserts.empty()) {
-            const qint64 before = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Agency Hours Summary]")).toLong();
-            c.ExecuteBatch(QString::fromLatin1(kInsertSummary), inserts);
-            const db::ResultTable added = c.Query(
-                QStringLiteral("SELECT ID, [Agency ID], Type, [Year] FROM [Agency Hours Summary] WHERE ID > ? ORDER BY ID"),
-                {db::Value(before)});
+            const db::ResultTable added = InsertRows(c, QStringLiteral("[Agency Hours Summary]"), QString::fromLatin1(kInsertSummary),
+                                                     inserts, QStringLiteral("ID, [Agency ID], Type, [Year]"));
             for (const auto& row : added.rows)
                 if (const auto folded = AgencyHoursKey{row[1].toLong(), row[2], row[3].toInt()}.folded())
                     summaries_.addPending(*folded, row[0].toLong());

@@ -167,3 +167,15 @@ TEST_P(SchedulePosting, AFailedSummaryWriteLeavesTheScheduleUnposted)
     EXPECT_TRUE(field(QStringLiteral("[Work Schedules]"), "Time_Assigned", b).isNull());
     EXPECT_EQ(summaries(), (std::vector<Summary>{{agency_, "A", 2020, 2, 0, 2, 0}}));
 }
+
+TEST_P(SchedulePosting, AnApostropheCaseTypeFindsItsRow)
+{
+    const qint64 quoted = addCase(client_, "'");
+    schedule(db::Value(day(2020, 5, 1)), db::Value(), 1, 20, quoted);
+    StageRun run(connectionString());
+    EXPECT_EQ(ProcessWorkSchedules(run.context()).posted, 1);
+    schedule(db::Value(day(2020, 6, 1)), db::Value(), 1, 50, quoted);
+    StageRun again(connectionString());
+    EXPECT_EQ(ProcessWorkSchedules(again.context()).posted, 1);
+    EXPECT_EQ(summaries(), (std::vector<Summary>{{agency_, "'", 2020, 3, 10, 3, 10}}));
+}
