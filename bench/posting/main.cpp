@@ -8,6 +8,7 @@
 #include "RawPosting.h"
 
 #include "support/BenchMain.h"
+#include "support/Timing.h"
 
 #include "posting/CleanUp.h"
 #include "posting/Clearing.h"
@@ -23,10 +24,8 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QSysInfo>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -48,12 +47,6 @@ struct Figure {
     double layerMs = 0;
     double rawMs = 0;
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
-}
 
 // The engine's own statements for the untimed set-up between runs.
 void prepare(benchposting::RawDb& raw, std::initializer_list<const char*> statements)
@@ -108,25 +101,20 @@ public:
                 long errors = 0;
                 posting::PostingErrors sink(posting::LogDestination::Screen, errors, nullptr);
                 posting::PostingContext context{c, QStringLiteral("BENCH"), {StartYear, EndYear}, sink, {}};
-                QElapsedTimer t;
-                t.start();
-                items = layer(context);
-                layerMs.push_back(double(t.nsecsElapsed()) / 1e6);
+                layerMs.push_back(benchsupport::timed([&] { items = layer(context); }));
             }
             {
                 auto r = raw();
                 setUp(*r);
-                QElapsedTimer t;
-                t.start();
-                const qint64 rawItems = rawWork(*r);
-                rawMs.push_back(double(t.nsecsElapsed()) / 1e6);
+                qint64 rawItems = 0;
+                rawMs.push_back(benchsupport::timed([&] { rawItems = rawWork(*r); }));
                 if (rawItems != items)
                     std::fprintf(stderr, "  %s: the raw side did %lld items, the layer %lld\n", qPrintable(name), rawItems, items);
             }
             std::fprintf(stderr, "  %s %s run %d: layer %.0f ms, raw %.0f ms\n", qPrintable(database_.engine), qPrintable(name),
                          run + 1, layerMs.back(), rawMs.back());
         }
-        out << Figure{database_.engine, name, items, median(layerMs), median(rawMs)};
+        out << Figure{database_.engine, name, items, benchsupport::median(layerMs), benchsupport::median(rawMs)};
     }
 
 private:

@@ -4,7 +4,7 @@
 
 #include "posting/KeyLookups.h"
 #include "posting/PaymentPosting.h"
-#include "core/CaseTotals.h"
+#include "cases/CaseBalances.h"
 #include "platform/ui/MsgBox.h"
 
 using namespace postingtest;
@@ -148,9 +148,13 @@ TEST_P(PaymentPosting, BalanceIsTheTotalLessEveryPayment)
     EXPECT_EQ(feeBalance(counted), money(75));
     EXPECT_EQ(feeBalance(rejected), money(30));
     EXPECT_TRUE(field(QStringLiteral("Cases"), "Fee Balance Due", noTotal).isNull());
-    // what the case window computes when it loads: no adjustment to announce
-    for (qint64 id : {three, counted, rejected})
-        EXPECT_EQ(feeBalance(id), money(100) - core::GetCasePaymentsTotal(int(id))) << id;
+    // the case window loaded afterwards finds nothing to adjust
+    for (qint64 id : {three, counted, rejected, noTotal}) {
+        const cases::BalanceCheck check = cases::CheckBalance(field(QStringLiteral("Cases"), "Total Fee", id),
+                                                              field(QStringLiteral("Cases"), "Fee Balance Due", id),
+                                                              cases::ReadCasePaidTotal(cases::BalanceKind::Fee, int(id)));
+        EXPECT_FALSE(check.adjusted) << id;
+    }
 }
 
 TEST_P(PaymentPosting, NothingToPost)
