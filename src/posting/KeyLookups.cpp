@@ -45,10 +45,10 @@ std::optional<qint64> FindDailyReceipt(db::Connection& connection, const DailyRe
         sql += QStringLiteral("[Payment Type] IS NULL");
     } else {
         sql += QStringLiteral("[Payment Type] = ?");
-        params.push_back(db::Value(key.caseType.toString()));
+        params.emplace_back(key.caseType.toString());
     }
     sql += QStringLiteral(" AND [User] = ? ORDER BY ID");
-    params.push_back(db::Value(key.user));
+    params.emplace_back(key.user);
     const db::Value id = connection.QueryValue(sql, params);
     if (id.isNull())
         return std::nullopt;

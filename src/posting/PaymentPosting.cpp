@@ -76,7 +76,7 @@ protected:
             return false;
         db::Params cases;
         for (qint64 id : std::as_const(caseIds))
-            cases.push_back(db::Value(id));
+            cases.emplace_back(id);
         return c.Execute(FeeBalanceUpdate(QStringLiteral("ID ") + InList(cases.size())), cases) == qint64(cases.size());
     }
 
@@ -164,7 +164,7 @@ private:
         for (const Total& t : totals) {
             if (t.id >= 0) {
                 updates.push_back({db::Value(t.amount), db::Value(t.id)});
-                updatedIds.push_back(db::Value(t.id));
+                updatedIds.emplace_back(t.id);
             } else {
                 inserts.push_back({db::Value(t.key->date), t.key->caseType, db::Value(t.key->user), db::Value(t.amount)});
             }

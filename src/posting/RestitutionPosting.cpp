@@ -66,7 +66,7 @@ protected:
             return false;
         db::Params cases;
         for (qint64 id : std::as_const(caseIds))
-            cases.push_back(db::Value(id));
+            cases.emplace_back(id);
         return c.Execute(RestitutionBalanceUpdate(QStringLiteral("ID ") + InList(cases.size())), cases) == qint64(cases.size());
     }
 

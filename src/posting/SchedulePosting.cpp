@@ -246,7 +246,7 @@ private:
             if (s.id >= 0) {
                 adds.push_back({db::Value(s.totals.hoursAssigned), db::Value(s.totals.minutesAssigned),
                                 db::Value(s.totals.hoursCompleted), db::Value(s.totals.minutesCompleted), db::Value(s.id)});
-                knownIds.push_back(db::Value(s.id));
+                knownIds.emplace_back(s.id);
             } else {
                 inserts.push_back(insertParams(*s.key, s.totals));
             }
