@@ -1,18 +1,16 @@
 #pragma once
-// The recomputation of one client's automatic disqualifications, which the
-// client and case windows call after their changes.
+// The client rule as the client and case windows run it: with the message
+// window and a report of a failure.
 class QWidget;
 
 namespace disqualifications {
 
-// Recomputes the automatic Blacklist rows of the client from the offence
-// flags of the charges on its cases and criminal-history entries; manual rows
-// are never touched. `caller` is the window that the progress display
-// belongs to. The client and case windows pass quiet false, detailed progress
-// true and keep existing false.
-// For now it changes nothing and shows nothing: the rules come with the
-// disqualification subsystem.
-void RebuildClientDisqualifications(int clientId, QWidget* caller = nullptr, bool quiet = false,
-                                    bool detailedProgress = true, bool keepExisting = false);
+// Runs the client rule (ClientRule.h). Unless shownByCaller, the message
+// window shows "Updating disqualifications. Please wait..." while it works;
+// with showProgress the rule's step texts and counts go there. A failure is
+// reported (ReportRuleFailure) and the client's rows stay as they were.
+// `owner` is kept for the callers' order of arguments. True when rebuilt.
+bool RebuildClientDisqualifications(int clientId, QWidget* owner, bool shownByCaller = false,
+                                    bool showProgress = true, bool skipRemoval = false);
 
 } // namespace disqualifications

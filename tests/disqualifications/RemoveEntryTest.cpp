@@ -96,6 +96,24 @@ TEST_P(RemoveEntryTest, AnEntryGoneMeanwhileOrAnEmptyGrid)
     EXPECT_FALSE(disqualifications::RemoveDisqualificationEntry(grid, source, row));
 }
 
+TEST_P(RemoveEntryTest, AManualEntryOpenElsewhereStays)
+{
+    // the entry window of another workstation holds the entry's record lock
+    db::Connection other;
+    other.Open(connectionString());
+    other.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name) "
+                                 "VALUES ('Blacklist', ?, 'BOB', 'WS2')"),
+                  {Value(ids[2])});
+    grid.setRow(2);
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure you want to remove this disqualification entry?")
+        .answer(ui::vbCancel, "Check other Corvane workstations to make sure they exit their update.")
+        .answer(ui::vbOK, "That entry may be in use elsewhere. Try again later.");
+    EXPECT_FALSE(disqualifications::RemoveDisqualificationEntry(grid, source, row));
+    EXPECT_EQ(rows(), 3) << "the entry stays";
+    EXPECT_EQ(source.RecordCount(), 3);
+}
+
 INSTANTIATE_ENGINE_TESTS(RemoveEntryTest);
 
 } // namespace

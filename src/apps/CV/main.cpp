@@ -3,6 +3,7 @@
 #include "clients/ClientWindows.h"
 #include "core/MenuTargets.h"
 #include "core/WindowClosing.h"
+#include "disqualifications/RebuildCommand.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
@@ -47,6 +48,8 @@ void connectLayers()
     mainwindow::RegisterMainWindowWindows();
     reports::RegisterReportWindows();
     posting::RegisterPostingWindows();
+    core::registerMenuTarget(QStringLiteral("RebuildDisqualifications"),
+                             [] { disqualifications::RebuildDisqualifications(mainwindow::WaitingListShown()); });
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// Adding one automatic disqualification: a client and an agency get a row
+// only when no row at all (manual or automatic) pairs them yet.
+#include "disqualifications/RuleTypes.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace disqualifications {
+
+// Adds the automatic row (Manually_Entered false, Date_Created now, Notes,
+// Created_By the user's numeric ID as text) unless the pair has a row. The
+// test runs on `connection`, so inside a transaction it sees the rows that
+// transaction added. True when a row was added; a failed test or write
+// throws db::DbError, so the caller's rebuild fails instead of losing it.
+bool AddDisqualificationEntry(db::Connection& connection, int clientId, int agencyId, const QString& notes,
+                              int createdBy);
+
+namespace detail {
+
+// A row that a rebuild adds.
+struct NewEntry {
+    int clientId = 0;
+    int agencyId = 0;
+    QString notes;
+};
+
+// Writes the rows in one batch statement (pipelined on the server).
+void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows, int createdBy);
+
+// Removes the automatic rows whose `column` ("Client_ID" or "Agency_ID")
+// holds `id`, `batch` rows per statement (the first ones in ID order), until
+// a statement removes fewer. afterBatch gets the running count. Answers the
+// rows removed.
+long long removeAutomaticRows(db::Connection& connection, const char* column, int id, int batch,
+                              const std::function<void(long long removed)>& afterBatch = {});
+
+// Runs `work` in a real transaction on the open connection; a busy database
+// rolls it back and runs it again, up to limits.attempts times in all. Any
+// other error, or the last busy one, rolls it back and is the answer.
+RuleResult inTransaction(db::Connection& connection, const RuleLimits& limits,
+                         const std::function<void(RuleResult&)>& work);
+
+// The user ID that automatic rows carry: `createdBy`, or the logged-on
+// user's when it is negative.
+int createdByOrSession(int createdBy);
+
+} // namespace detail
+
+} // namespace disqualifications

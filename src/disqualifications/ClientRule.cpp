@@ -1,0 +1,203 @@
+#include "disqualifications/ClientRule.h"
+
+#include "disqualifications/AddEntry.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+namespace disqualifications {
+
+namespace {
+
+using PairSet = std::unordered_set<quint64>;
+
+quint64 pairKey(int clientId, int agencyId) { return (quint64(quint32(clientId)) << 32) | quint32(agencyId); }
+
+QString anyFlagCondition()
+{
+    const QString t = core::session().SQLTrue;
+    return QStringLiteral("([Court Charges].Sex_Crime = %1 OR [Court Charges].Drug_Related = %1 OR "
+                          "[Court Charges].Violent_Crime = %1 OR [Court Charges].Theft_Related = %1)")
+        .arg(t);
+}
+
+struct ChargeRow {
+    int clientId = 0;
+    OffenceFlags flags;
+};
+
+// The flagged charges of the clients from lo to hi, by client, in row order.
+std::vector<ChargeRow> readCharges(db::Connection& c, bool history, int lo, int hi)
+{
+    const QString source = history
+        ? QStringLiteral("[Client Criminal History].[Client ID] FROM [Client Criminal History] LEFT JOIN [Court Charges] "
+                         "ON [Client Criminal History].[Court Charge ID] = [Court Charges].ID WHERE "
+                         "[Client Criminal History].[Client ID] >= ? AND [Client Criminal History].[Client ID] <= ?")
+        : QStringLiteral("Cases.[People ID] FROM Cases LEFT JOIN [Court Charges] ON Cases.[Court Charge] = "
+                         "[Court Charges].ID WHERE Cases.[People ID] >= ? AND Cases.[People ID] <= ?");
+    const QString order = history ? QStringLiteral(" ORDER BY [Client Criminal History].[Client ID], "
+                                                   "[Client Criminal History].ID")
+                                  : QStringLiteral(" ORDER BY Cases.[People ID], Cases.ID");
+    const db::ResultTable t = c.Query(QStringLiteral("SELECT [Court Charges].Drug_Related, [Court Charges].Sex_Crime, "
+                                                     "[Court Charges].Theft_Related, [Court Charges].Violent_Crime, ")
+                                          + source + QStringLiteral(" AND ") + anyFlagCondition() + order,
+                                      {db::Value(lo), db::Value(hi)});
+    std::vector<ChargeRow> rows;
+    rows.reserve(t.rows.size());
+    for (const auto& r : t.rows)
+        rows.push_back({r[4].toInt(), {r[0].toBool(), r[1].toBool(), r[2].toBool(), r[3].toBool()}});
+    return rows;
+}
+
+// The active agencies of each exclusion, by ID.
+std::array<std::vector<int>, 4> readExclusions(db::Connection& c)
+{
+    const core::Session& s = core::session();
+    const db::ResultTable t = c.Query(
+        QStringLiteral("SELECT ID, No_Drug_Offenders, No_Sex_Offenders, No_Theft_Offenders, No_Violent_Offenders "
+                       "FROM Agencies WHERE Inactive = %1 AND (No_Drug_Offenders = %2 OR No_Sex_Offenders = %2 OR "
+                       "No_Theft_Offenders = %2 OR No_Violent_Offenders = %2) ORDER BY ID")
+            .arg(s.SQLFalse, s.SQLTrue));
+    std::array<std::vector<int>, 4> agencies;
+    for (const auto& r : t.rows)
+        for (int i = 0; i < 4; ++i)
+            if (r[1 + i].toBool())
+                agencies[i].push_back(r[0].toInt());
+    return agencies;
+}
+
+// The pairs that rows of the clients from lo to hi hold now.
+PairSet readPairs(db::Connection& c, int lo, int hi)
+{
+    const db::ResultTable t = c.Query(
+        QStringLiteral("SELECT Client_ID, Agency_ID FROM Blacklist WHERE Client_ID >= ? AND Client_ID <= ?"),
+        {db::Value(lo), db::Value(hi)});
+    PairSet pairs;
+    pairs.reserve(t.rows.size() * 2);
+    for (const auto& r : t.rows)
+        pairs.insert(pairKey(r[0].toInt(), r[1].toInt()));
+    return pairs;
+}
+
+void removeClients(db::Connection& c, const std::vector<int>& ids, const ClientRebuildOptions& o, const Progress& p,
+                   RuleResult& result)
+{
+    if (ids.size() == 1) {
+        const int id = ids.front();
+        result.removed = detail::removeAutomaticRows(c, "Client_ID", id, o.limits.clientRemovalBatch,
+                                                     [&](long long removed) {
+                                                         if (!o.showProgress)
+                                                             return;
+                                                         if (removed <= o.limits.clientRemovalBatch)
+                                                             p.setStep(QStringLiteral("Removing disqualifications..."));
+                                                         p.setCount(QStringLiteral(" %1 entries").arg(removed));
+                                                         p.letThrough();
+                                                     });
+        return;
+    }
+    // one pipelined batch statement per client, then the few clients with
+    // more rows than a batch again
+    const int batch = o.limits.clientRemovalBatch;
+    std::vector<db::Params> params;
+    params.reserve(ids.size());
+    for (int id : ids)
+        params.push_back({db::Value(id), db::Value(false)});
+    c.ExecuteBatch(QStringLiteral("DELETE FROM Blacklist WHERE ID IN (SELECT TOP %1 ID FROM Blacklist WHERE "
+                                  "Client_ID = ? AND Manually_Entered = ? ORDER BY ID)")
+                       .arg(batch),
+                   params);
+    const db::ResultTable left = c.Query(
+        QStringLiteral("SELECT DISTINCT Client_ID FROM Blacklist WHERE Client_ID >= ? AND Client_ID <= ? AND "
+                       "Manually_Entered = ?"),
+        {db::Value(ids.front()), db::Value(ids.back()), db::Value(false)});
+    for (const auto& r : left.rows) {
+        const int id = r[0].toInt();
+        if (std::binary_search(ids.begin(), ids.end(), id))
+            detail::removeAutomaticRows(c, "Client_ID", id, batch);
+    }
+}
+
+// Adds the pairs that the charges of one client give, in the rule's order.
+void addPairs(int clientId, std::vector<ChargeRow>::const_iterator& row, std::vector<ChargeRow>::const_iterator end,
+              const std::array<std::vector<int>, 4>& agencies, PairSet& pairs, std::vector<detail::NewEntry>& added,
+              const ClientRebuildOptions& o, const Progress& p, const QString& step)
+{
+    while (row != end && row->clientId < clientId)
+        ++row;
+    if (row == end || row->clientId != clientId)
+        return;
+    if (o.showProgress)
+        p.setStep(step);
+    long counter = 0;
+    for (; row != end && row->clientId == clientId; ++row) {
+        for (int i = 0; i < 4; ++i) {
+            if (!row->flags.at(i))
+                continue;
+            for (int agency : agencies[i])
+                if (pairs.insert(pairKey(clientId, agency)).second)
+                    added.push_back({clientId, agency, QString()});
+        }
+        ++counter;
+        if (o.showProgress)
+            p.setCount(QStringLiteral("Processed %1 entries").arg(counter));
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+RuleResult rebuildClients(db::Connection& c, const std::vector<int>& ids, const ClientRebuildOptions& o,
+                          const Progress& p, const std::function<void(std::size_t)>& onClient)
+{
+    if (ids.empty())
+        return {};
+    const int createdBy = createdByOrSession(o.createdBy);
+    return inTransaction(c, o.limits, [&](RuleResult& result) {
+        if (!o.skipRemoval)
+            removeClients(c, ids, o, p, result);
+        if (o.fault)
+            o.fault(ids.front());
+        const int lo = ids.front();
+        const int hi = ids.back();
+        const auto agencies = readExclusions(c);
+        const auto cases = readCharges(c, false, lo, hi);
+        const auto history = readCharges(c, true, lo, hi);
+        PairSet pairs = readPairs(c, lo, hi);
+        std::vector<NewEntry> added;
+        auto caseRow = cases.cbegin();
+        auto historyRow = history.cbegin();
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (onClient)
+                onClient(i);
+            addPairs(ids[i], caseRow, cases.cend(), agencies, pairs, added, o, p,
+                     QStringLiteral("Updating Case entries..."));
+            addPairs(ids[i], historyRow, history.cend(), agencies, pairs, added, o, p,
+                     QStringLiteral("Updating Criminal History entries..."));
+        }
+        insertEntries(c, added, createdBy);
+        result.added = static_cast<long long>(added.size());
+    });
+}
+
+} // namespace detail
+
+RuleResult RebuildClientDisqualifications(int clientId, const ClientRebuildOptions& options, const Progress& progress)
+{
+    db::Connection c;
+    try {
+        c.Open(core::session().MainConnectionString);
+        c.SetBatchMode(true);
+    } catch (const db::DbError& e) {
+        return RuleResult{false, e.number(), e.description(), 0, 0};
+    }
+    RuleResult r = detail::rebuildClients(c, {clientId}, options, progress);
+    c.Close();
+    progress.letThrough();
+    return r;
+}
+
+} // namespace disqualifications

@@ -1,0 +1,249 @@
+#include "disqualifications/FullRebuild.h"
+
+#include "disqualifications/ClientRule.h"
+#include "disqualifications/FullRebuildPurge.h"
+#include "disqualifications/ResumeFile.h"
+#include "core/SchemaTests.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+
+#include <optional>
+
+namespace disqualifications {
+
+namespace {
+
+using Outcome = FullRebuildOutcome;
+
+bool yes(const QString& prompt, int icon = 0) { return ui::MsgBox(prompt, ui::vbYesNo | icon) == ui::vbYes; }
+
+// The questions before the run: false when it does not start. resumeFrom
+// gets the client ID of an interrupted run that is to be continued.
+bool askToStart(const FullRebuildOptions& o, std::optional<int>& resumeFrom, bool& purge, Outcome& outcome)
+{
+    const core::Session& s = core::session();
+    outcome = Outcome::Declined;
+    if (o.waitingListShown && s.IsAccess) {
+        ui::MsgBox(QStringLiteral("You must first turn off the 'Use Waiting List' feature in Administration|Application "
+                                  "Setup|Options and restart Corvane before using this function.\r\rYou can turn the "
+                                  "feature back on when this option is finished."),
+                   ui::vbOKOnly | ui::vbCritical);
+        outcome = Outcome::Refused;
+        return false;
+    }
+    if (!yes(QStringLiteral("This option will take a while to run. While it is running, you will not be able use "
+                            "Corvane.\r\rAre you sure you wish to continue?")))
+        return false;
+    const QString path = ResumeFilePath();
+    if (QFile::exists(path)) {
+        resumeFrom = ReadResumeFile(path);
+        if (!resumeFrom) {
+            if (!yes(QStringLiteral("Previous rebuild appears to have been interrupted, but the file %1 does not hold "
+                                    "the ID of a client.\r\rStart a new rebuild?")
+                         .arg(path),
+                     ui::vbExclamation))
+                return false;
+            QFile::remove(path);
+        } else if (!yes(QStringLiteral("Previous rebuild appears to have been interrupted.\r\rContinue that rebuild?"))) {
+            QFile::remove(path);
+            resumeFrom.reset();
+        }
+    }
+    purge = !resumeFrom
+        && yes(QStringLiteral("Do you want to delete all the old automatic disqualifications prior to rebuilding them?"));
+    return true;
+}
+
+QString nameOrNull(const db::Value& v) { return v.isNull() ? QStringLiteral("{Null}") : v.toString(); }
+
+class ClientLoop {
+public:
+    ClientLoop(db::Connection& c, const FullRebuildOptions& o, const Progress& p, bool skipRemoval)
+        : c_(c), o_(o), p_(p)
+    {
+        rule_.skipRemoval = skipRemoval;
+        rule_.limits = o.limits;
+        rule_.fault = o.fault;
+        batch_ = o.clientBatch > 0 ? o.clientBatch : core::session().IsAccess ? 8000 : 25000;
+    }
+
+    // Works every client above `after` (all when none); false when stopped.
+    bool run(std::optional<int> after)
+    {
+        lastCommitted_ = after;
+        bool first = true;
+        for (;;) {
+            const db::ResultTable batch = readBatch(lastCommitted_);
+            if (batch.rows.empty())
+                return true;
+            if (first)
+                p_.setStep(QStringLiteral("Processing clients..."));
+            first = false;
+            std::size_t at = 0;
+            while (at < batch.rows.size()) {
+                const std::size_t toCheckpoint = o_.checkpointInterval - std::size_t(processed_ % o_.checkpointInterval);
+                const std::size_t n = std::min(toCheckpoint, batch.rows.size() - at);
+                if (!runChunk(batch, at, n))
+                    return false;
+                at += n;
+            }
+            if (int(batch.rows.size()) < batch_)
+                return true;
+        }
+    }
+
+    long long processed() const { return processed_; }
+    std::optional<int> lastCommitted() const { return lastCommitted_; }
+    qint64 longestTransactionMs() const { return longestMs_; }
+
+private:
+    db::ResultTable readBatch(std::optional<int> after)
+    {
+        const core::Session& s = core::session();
+        QString sql = QStringLiteral("SELECT TOP %1 ID, [Last Name], [First Name] FROM Clients WHERE Deceased = %2 AND "
+                                     "Archived = %2")
+                          .arg(batch_)
+                          .arg(s.SQLFalse);
+        db::Params params;
+        if (after) {
+            sql += QStringLiteral(" AND [ID] > ?");
+            params.push_back(db::Value(*after));
+        }
+        return c_.Query(sql + QStringLiteral(" ORDER BY [ID]"), params);
+    }
+
+    bool runChunk(const db::ResultTable& batch, std::size_t at, std::size_t n)
+    {
+        std::vector<int> ids;
+        for (std::size_t i = at; i < at + n; ++i)
+            ids.push_back(batch.rows[i][0].toInt());
+        QElapsedTimer timer;
+        timer.start();
+        const RuleResult r = detail::rebuildClients(c_, ids, rule_, Progress{}, [&](std::size_t i) {
+            const auto& row = batch.rows[at + i];
+            p_.setStep(QStringLiteral("Processing: %1, %2 (%3)")
+                           .arg(nameOrNull(row[1]), nameOrNull(row[2]))
+                           .arg(row[0].toInt()));
+            p_.letThrough();
+        });
+        longestMs_ = std::max(longestMs_, timer.elapsed());
+        if (!r) {
+            stop(r);
+            return false;
+        }
+        processed_ += static_cast<long long>(n);
+        lastCommitted_ = ids.back();
+        if (processed_ % o_.checkpointInterval == 0) {
+            WriteResumeFile(ResumeFilePath(), *lastCommitted_);
+            p_.setCaption(QStringLiteral("Processed %1 clients.").arg(processed_));
+        }
+        p_.letThrough();
+        return true;
+    }
+
+    // The run ends after a failed transaction: the resume file holds the last
+    // committed client, so that the run can be continued.
+    void stop(const RuleResult& r)
+    {
+        if (lastCommitted_)
+            WriteResumeFile(ResumeFilePath(), *lastCommitted_);
+        QString left;
+        try {
+            const core::Session& s = core::session();
+            const qint64 remaining =
+                c_.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Clients WHERE Deceased = %1 AND Archived = %1 AND "
+                                             "[ID] > ?")
+                                  .arg(s.SQLFalse),
+                              {db::Value(lastCommitted_.value_or(-1))})
+                    .toLong();
+            left = QStringLiteral(" %1 clients remain to be processed.").arg(remaining);
+        } catch (const db::DbError&) {
+        }
+        ui::MsgBox(QStringLiteral("Error %1\r%2\r\rThe rebuild was stopped; the clients of the failed step were left as "
+                                  "they were.%3 Run Rebuild Disqualifications again to continue.")
+                       .arg(r.errorNumber)
+                       .arg(r.description, left),
+                   ui::vbOKOnly | ui::vbExclamation);
+    }
+
+    db::Connection& c_;
+    const FullRebuildOptions& o_;
+    const Progress& p_;
+    ClientRebuildOptions rule_;
+    int batch_ = 8000;
+    long long processed_ = 0;
+    qint64 longestMs_ = 0;
+    std::optional<int> lastCommitted_;
+};
+
+} // namespace
+
+FullRebuildResult RunFullRebuild(const FullRebuildOptions& o, const Progress& p)
+{
+    FullRebuildResult result;
+    std::optional<int> resumeFrom;
+    bool purge = false;
+    if (!askToStart(o, resumeFrom, purge, result.outcome))
+        return result;
+    const core::Session& s = core::session();
+    const auto compact = [&] {
+        if (!s.IsAccess)
+            return;
+        p.setStep(QStringLiteral("Compacting Database..."));
+        if (o.compact)
+            o.compact();
+        else
+            core::CompactJetDatabase(s.MainDatabaseFile, QStringLiteral("CV"), false);
+    };
+    ui::WaitCursor hourglass;
+    p.setCaption(QStringLiteral("Rebuilding Disqualifications"));
+    compact();
+    result.outcome = Outcome::Stopped;
+    db::Connection c;
+    const auto open = [&] {
+        c.Open(s.MainConnectionString);
+        c.SetBatchMode(true);
+    };
+    try {
+        open();
+        bool removalDone = false;
+        if (purge) {
+            const PurgeResult purged = PurgeAutomaticEntries(c, o, p);
+            result.entriesPurged = purged.removed;
+            result.longestTransactionMs = purged.longestTransactionMs;
+            if (purged.stopped)
+                return result;
+            removalDone = purged.complete;
+        }
+        if (s.IsAccess) {
+            c.Close();
+            compact();
+            open();
+        }
+        p.setStep(QStringLiteral("Retrieving Clients to Process..."));
+        ClientLoop loop(c, o, p, removalDone);
+        const bool finished = loop.run(resumeFrom);
+        result.clientsProcessed = loop.processed();
+        result.longestTransactionMs = std::max(result.longestTransactionMs, loop.longestTransactionMs());
+        if (!finished)
+            return result;
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("Error %1\r%2\r\rThe rebuild was stopped.").arg(e.number()).arg(e.description()),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return result;
+    }
+    QFile::remove(ResumeFilePath());
+    c.Close();
+    compact();
+    result.outcome = Outcome::Finished;
+    return result;
+}
+
+} // namespace disqualifications

@@ -1,0 +1,39 @@
+#pragma once
+// The full rebuild of the automatic disqualifications: an optional purge of
+// every automatic row, then the client rule for every client that is neither
+// deceased nor archived, in ID order, with checkpoints in the resume file so
+// that an interrupted run can be continued. It asks its own questions
+// (message boxes); its progress goes to the callbacks given.
+#include "disqualifications/RuleTypes.h"
+
+namespace disqualifications {
+
+struct FullRebuildOptions {
+    bool waitingListShown = false; // the main window shows the waiting list
+    int clientBatch = 0;           // clients read at once; 0: 8000 on the file database, 25000 on the server
+    int purgeBatch = 0;            // 0: 8000 rows read per pass on the file database, 500 per statement on the server
+    int checkpointInterval = 250;  // clients per transaction and per resume-file checkpoint
+    int progressInterval = 250;    // purge rows between counts on the file database
+    int purgeFailures = 5;         // failed purge statements in a row before the run stops
+    std::function<void()> compact; // compaction of the file database; default CompactJetDatabase
+    RuleLimits limits;
+    FaultHook fault;               // called with the first client of each transaction
+};
+
+enum class FullRebuildOutcome {
+    Refused,  // the waiting list is shown on the file database
+    Declined, // the person said No before anything changed
+    Finished,
+    Stopped,  // an error stopped it (told); the resume file holds the last committed client
+};
+
+struct FullRebuildResult {
+    FullRebuildOutcome outcome = FullRebuildOutcome::Declined;
+    long long clientsProcessed = 0;
+    long long entriesPurged = 0;
+    qint64 longestTransactionMs = 0; // the longest a write of another workstation may have waited
+};
+
+FullRebuildResult RunFullRebuild(const FullRebuildOptions& options, const Progress& progress);
+
+} // namespace disqualifications

@@ -1,0 +1,256 @@
+// The full rebuild, on both engines.
+#include "DisqualificationsTest.h"
+
+#include "disqualifications/FullRebuild.h"
+#include "disqualifications/ResumeFile.h"
+#include "support/ScriptedBoxes.h"
+
+#include "platform/ui/MsgBox.h"
+
+#include <QFile>
+
+namespace {
+
+using disqualifications::FullRebuildOptions;
+using disqualifications::FullRebuildOutcome;
+using disqualifications::RunFullRebuild;
+
+constexpr char kConfirm[] = "This option will take a while to run.";
+constexpr char kPurge[] = "Do you want to delete all the old automatic disqualifications";
+constexpr char kContinue[] = "Continue that rebuild?";
+
+class FullRebuildTest : public testenv::DisqualificationsTest {
+protected:
+    void SetUp() override
+    {
+        DisqualificationsTest::SetUp();
+        drugAgency = agency(drug());
+        drugCharge = charge(drug());
+        options.compact = [this] { ++compactions; };
+    }
+
+    // n active clients with a drug case each.
+    std::vector<int> clients(int n)
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < n; ++i) {
+            ids.push_back(client());
+            onCase(ids.back(), drugCharge);
+        }
+        return ids;
+    }
+    bool barred(int clientId) { return rowsOf(clientId).count({drugAgency, false}) == 1; }
+
+    disqualifications::FullRebuildResult run()
+    {
+        disqualifications::Progress p;
+        p.caption = [&](const QString& t) { captions.push_back(t.toStdString()); };
+        p.step = [&](const QString& t) { steps.push_back(t.toStdString()); };
+        p.count = [&](const QString& t) { counts.push_back(t.toStdString()); };
+        return RunFullRebuild(options, p);
+    }
+    QByteArray resumeBytes()
+    {
+        QFile f(disqualifications::ResumeFilePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    }
+    void writeResume(const QByteArray& bytes)
+    {
+        QFile f(disqualifications::ResumeFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    int drugAgency = 0;
+    int drugCharge = 0;
+    int compactions = 0;
+    FullRebuildOptions options;
+    std::vector<std::string> captions, steps, counts;
+};
+
+TEST_P(FullRebuildTest, WaitingListAndConfirmation)
+{
+    const auto ids = clients(1);
+    options.waitingListShown = true;
+    if (isSqlite()) {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "You must first turn off the 'Use Waiting List' feature");
+        EXPECT_EQ(run().outcome, FullRebuildOutcome::Refused);
+        EXPECT_FALSE(barred(ids[0]));
+        return;
+    }
+    writeResume("\"0\"\r\n");
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbNo, kConfirm);
+        EXPECT_EQ(run().outcome, FullRebuildOutcome::Declined);
+        EXPECT_EQ(resumeBytes(), QByteArray("\"0\"\r\n")) << "the resume file is left alone";
+    }
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, kConfirm).answer(ui::vbNo, kContinue).answer(ui::vbNo, kPurge);
+    EXPECT_EQ(run().outcome, FullRebuildOutcome::Finished) << "the server is not stopped by the waiting list";
+    EXPECT_TRUE(barred(ids[0]));
+}
+
+TEST_P(FullRebuildTest, PurgeKeepsManualRowsAndSkipsDeceasedAndArchived)
+{
+    const auto ids = clients(3);
+    const int deceased = client(QStringLiteral("Gone"), true);
+    const int archived = client(QStringLiteral("Old"), false, true);
+    for (int who : {deceased, archived}) {
+        onCase(who, drugCharge);
+        entry(who, drugAgency, false);
+    }
+    entry(ids[0], 999, false);           // an automatic row no rule gives
+    entry(ids[1], drugAgency, true);      // a manual pair
+    entry(ids[2], 998, true);             // a manual row elsewhere
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, kConfirm).answer(ui::vbNo, kPurge);
+        const auto r = run();
+        EXPECT_EQ(r.outcome, FullRebuildOutcome::Finished);
+        EXPECT_EQ(r.clientsProcessed, 3);
+        EXPECT_TRUE(barred(deceased)) << "without the purge the clients not processed keep their rows";
+        EXPECT_TRUE(rowsOf(ids[0]).count({999, false}) == 0) << "each client's old rows go";
+    }
+    entry(ids[0], 999, false);
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, kConfirm).answer(ui::vbYes, kPurge);
+    const auto r = run();
+    EXPECT_EQ(r.outcome, FullRebuildOutcome::Finished);
+    EXPECT_TRUE(rowsOf(deceased).empty());
+    EXPECT_TRUE(rowsOf(archived).empty());
+    EXPECT_EQ(rowsOf(ids[0]), (std::set<std::pair<int, bool>>{{drugAgency, false}}));
+    EXPECT_EQ(rowsOf(ids[1]), (std::set<std::pair<int, bool>>{{drugAgency, true}}));
+    EXPECT_EQ(rowsOf(ids[2]), (std::set<std::pair<int, bool>>{{998, true}, {drugAgency, false}}));
+    EXPECT_EQ(compactions, isSqlite() ? 6 : 0) << "three compactions a run on the file database";
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "Processing: Doe, Jo (" + std::to_string(ids[0]) + ")"),
+              steps.end());
+}
+
+TEST_P(FullRebuildTest, CheckpointsAndBatches)
+{
+    struct Case {
+        int clients;
+        int batch;
+        int checkpoint;
+        int checkpoints;
+    };
+    // 249 and 250 clients at the real interval; a batch full and one over
+    for (const Case& c : {Case{249, 0, 250, 0}, Case{250, 0, 250, 1}, Case{4, 4, 2, 2}, Case{5, 4, 2, 2}}) {
+        SCOPED_TRACE(c.clients);
+        conn.Execute(QStringLiteral("DELETE FROM Clients"));
+        conn.Execute(QStringLiteral("DELETE FROM Blacklist"));
+        const auto ids = clients(c.clients);
+        options.clientBatch = c.batch;
+        options.checkpointInterval = c.checkpoint;
+        captions.clear();
+        std::vector<QByteArray> files;
+        options.fault = [&](int) { files.push_back(resumeBytes()); };
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, kConfirm).answer(ui::vbNo, kPurge);
+        const auto r = run();
+        EXPECT_EQ(r.outcome, FullRebuildOutcome::Finished);
+        EXPECT_EQ(r.clientsProcessed, c.clients);
+        for (int id : ids)
+            ASSERT_TRUE(barred(id)) << id;
+        EXPECT_EQ(count(QStringLiteral("Blacklist")), c.clients) << "each client once";
+        EXPECT_EQ(std::count_if(captions.begin(), captions.end(),
+                                [](const std::string& s) { return s.rfind("Processed ", 0) == 0; }),
+                  c.checkpoints);
+        EXPECT_EQ(resumeBytes(), QByteArray("(none)")) << "deleted at the end";
+        if (c.clients == 5) {
+            EXPECT_EQ(files.back(), '"' + QByteArray::number(ids[3]) + "\"\r\n") << "a quoted ID, CR LF";
+        }
+    }
+}
+
+TEST_P(FullRebuildTest, AFailureStopsTheRunAndItContinuesAboveTheResumeId)
+{
+    const auto ids = clients(7);
+    for (int id : ids)
+        entry(id, 999, false);
+    options.checkpointInterval = 3;
+    options.fault = [&](int first) {
+        if (first == ids[3])
+            testenv::failHere(first);
+    };
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, kConfirm).answer(ui::vbNo, kPurge).answer(ui::vbOK, "4 clients remain to be processed.");
+        EXPECT_EQ(run().outcome, FullRebuildOutcome::Stopped);
+    }
+    EXPECT_EQ(resumeBytes(), '"' + QByteArray::number(ids[2]) + "\"\r\n");
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(rowsOf(ids[i]).count({999, false}), i < 3 ? 0u : 1u) << "the failed clients are as they were";
+    options.fault = nullptr;
+    conn.Execute(QStringLiteral("DELETE FROM Blacklist WHERE Client_ID = ?"), {db::Value(ids[0])});
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, kConfirm).answer(ui::vbYes, kContinue);
+    const auto r = run();
+    EXPECT_EQ(r.outcome, FullRebuildOutcome::Finished);
+    EXPECT_EQ(r.clientsProcessed, 4);
+    EXPECT_FALSE(barred(ids[0])) << "clients up to the resume ID are not processed again";
+    for (int i = 3; i < 7; ++i)
+        EXPECT_EQ(rowsOf(ids[i]), (std::set<std::pair<int, bool>>{{drugAgency, false}}));
+}
+
+TEST_P(FullRebuildTest, AResumeFileThatIsDeclinedOrMalformed)
+{
+    const auto ids = clients(2);
+    writeResume('"' + QByteArray::number(ids[1]) + "\"\r\n");
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, kConfirm).answer(ui::vbNo, kContinue).answer(ui::vbNo, kPurge);
+        EXPECT_EQ(run().clientsProcessed, 2) << "declining starts afresh";
+    }
+    for (const char* bytes : {"", "abc", "-5", "1 OR 1=1", "\"12\" OR 1=1"}) {
+        SCOPED_TRACE(bytes);
+        writeResume(bytes);
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbYes, kConfirm).answer(ui::vbNo, "does not hold the ID of a client");
+            EXPECT_EQ(run().outcome, FullRebuildOutcome::Declined);
+            EXPECT_EQ(resumeBytes(), QByteArray(bytes));
+        }
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, kConfirm).answer(ui::vbYes, "Start a new rebuild?").answer(ui::vbNo, kPurge);
+        EXPECT_EQ(run().clientsProcessed, 2);
+    }
+    EXPECT_EQ(disqualifications::ReadResumeFile(QStringLiteral("/nonexistent/x")), std::nullopt);
+    writeResume("500");
+    EXPECT_EQ(disqualifications::ReadResumeFile(disqualifications::ResumeFilePath()), 500);
+    ASSERT_TRUE(disqualifications::WriteResumeFile(disqualifications::ResumeFilePath(), 500));
+    EXPECT_EQ(resumeBytes(), QByteArray("\"500\"\r\n"));
+    EXPECT_EQ(resumeBytes().size(), 7);
+}
+
+TEST_P(FullRebuildTest, PurgeProgressAndARowClaimedElsewhere)
+{
+    clients(1);
+    for (int i = 0; i < 5; ++i)
+        entry(2000 + i, drugAgency, false);
+    const int claimedRow = entry(3000, drugAgency, false);
+    db::Connection other;
+    other.Open(connectionString());
+    options.purgeBatch = 2;
+    options.progressInterval = 2;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, kConfirm).answer(ui::vbYes, kPurge);
+    if (isSqlite()) {
+        ASSERT_TRUE(other.TryClaim(QStringLiteral("Blacklist"), claimedRow));
+        boxes.answer(ui::vbOK, "1 automatic disqualifications are being updated elsewhere");
+    }
+    EXPECT_EQ(run().outcome, FullRebuildOutcome::Finished);
+    if (isSqlite()) {
+        EXPECT_EQ(counts, (std::vector<std::string>{"Processed 2", "Processed 4", ""}));
+        EXPECT_EQ(count(QStringLiteral("Blacklist"), QStringLiteral("WHERE ID = ?"), {db::Value(claimedRow)}), 1)
+            << "the claimed row is left for its client's own removal";
+    } else {
+        EXPECT_EQ(counts, (std::vector<std::string>{"Processed 2", "Processed 4", "Processed 6", ""}));
+    }
+}
+
+INSTANTIATE_ENGINE_TESTS(FullRebuildTest);
+
+} // namespace
