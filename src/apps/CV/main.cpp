@@ -4,6 +4,7 @@
 #include "core/MenuTargets.h"
 #include "core/WindowClosing.h"
 #include "disqualifications/RebuildCommand.h"
+#include "disqualifications/frmAgencyQueue.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
@@ -50,6 +51,7 @@ void connectLayers()
     posting::RegisterPostingWindows();
     core::registerMenuTarget(QStringLiteral("RebuildDisqualifications"),
                              [] { disqualifications::RebuildDisqualifications(mainwindow::WaitingListShown()); });
+    core::registerMenuTarget(QStringLiteral("frmAgencyQueue"), &disqualifications::ShowAgencyQueue);
 }
 
 } // namespace
