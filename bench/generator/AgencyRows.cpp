@@ -16,7 +16,8 @@ TableRows Office::agencies() const
                             "Phone Number", "Contact Name", "Visit Date", "Males_Accepted", "Females_Accepted",
                             "Adults_Accepted", "Juveniles_Accepted", "No_Sex_Offenders", "No_Violent_Offenders",
                             "On_Bus_Route", "Inactive", "Open_On_Monday", "Open_On_Tuesday", "Open_On_Wednesday",
-                            "Open_On_Thursday", "Open_On_Friday", "Open_On_Saturday", "Date Created", "Created By"};
+                            "Open_On_Thursday", "Open_On_Friday", "Open_On_Saturday", "Date Created", "Created By",
+                            "No_Drug_Offenders", "No_Theft_Offenders"};
     t.count = size_.agencies;
     t.row = [seed = seed_](qint64 i) {
         Rng r(seed, AgencyStream, std::uint64_t(i));
@@ -24,7 +25,7 @@ TableRows Office::agencies() const
         const QString name = city[0] + u' ' + QString::fromUtf8(r.pick(words::agencyKinds())) + QStringLiteral(" #")
                              + QString::number(i + 1);
         db::Params p;
-        p.reserve(27);
+        p.reserve(29);
         p.push_back(Value(i + 1));
         p.push_back(Value(name));
         p.push_back(Value(name.toUpper()));
@@ -40,14 +41,18 @@ TableRows Office::agencies() const
         p.push_back(Value(r.chance(95)));
         p.push_back(Value(r.chance(97)));
         p.push_back(Value(r.chance(40)));
-        p.push_back(Value(r.chance(50)));
-        p.push_back(Value(r.chance(30)));
+        // offender exclusions, per thousand agencies: sex 10, violent 15 (and
+        // below drug 15, theft 10)
+        p.push_back(Value(r.below(1000) < 10));
+        p.push_back(Value(r.below(1000) < 15));
         p.push_back(Value(r.chance(60)));
         p.push_back(Value(r.chance(5)));
         for (int day = 0; day < 6; ++day)
             p.push_back(Value(day < 5 ? r.chance(90) : r.chance(30)));
         p.push_back(Value(at(windowDay(r.below(WindowDays / 2)), 10)));
         p.push_back(Value(staffName(r)));
+        p.push_back(Value(r.below(1000) < 15));
+        p.push_back(Value(r.below(1000) < 10));
         return p;
     };
     return t;

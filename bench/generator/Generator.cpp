@@ -89,7 +89,8 @@ void GenerateOffice(const QString& connectionString, const GenerateOptions& opti
     c.CommitTransaction();
 
     const QList<TableRows> big{office.agencies(),      office.clients(),  office.cases(),
-                               office.workSchedules(), office.payments(), office.restitutionPayments()};
+                               office.workSchedules(), office.payments(), office.restitutionPayments(),
+                               office.criminalHistory()};
     for (const TableRows& t : big)
         if (!isEmpty(c, t.table))
             throw db::DbError(db::err::Command,

@@ -9,7 +9,8 @@ OfficeSize OfficeSize::scaled(double scale)
     const OfficeSize full;
     auto times = [scale](qint64 n) { return std::max<qint64>(1, qint64(std::llround(double(n) * scale))); };
     return OfficeSize{times(full.clients),       times(full.cases),    times(full.agencies),
-                      times(full.workSchedules), times(full.payments), times(full.restitutionPayments)};
+                      times(full.workSchedules), times(full.payments), times(full.restitutionPayments),
+                      times(full.criminalHistory)};
 }
 
 Office::Office(quint64 seed, double scale) : seed_(seed), size_(OfficeSize::scaled(scale)) {}
@@ -17,7 +18,8 @@ Office::Office(quint64 seed, double scale) : seed_(seed), size_(OfficeSize::scal
 QList<TableRows> Office::tables() const
 {
     QList<TableRows> all = referenceTables();
-    all << agencies() << clients() << cases() << workSchedules() << payments() << restitutionPayments();
+    all << agencies() << clients() << cases() << workSchedules() << payments() << restitutionPayments()
+        << criminalHistory();
     return all;
 }
 

@@ -20,10 +20,14 @@ struct OfficeSize {
     qint64 workSchedules = 1000000;
     qint64 payments = 500000;
     qint64 restitutionPayments = 100000;
+    qint64 criminalHistory = 60000;
 
     // Each count times scale, at least 1.
     static OfficeSize scaled(double scale);
-    qint64 total() const { return clients + cases + agencies + workSchedules + payments + restitutionPayments; }
+    qint64 total() const
+    {
+        return clients + cases + agencies + workSchedules + payments + restitutionPayments + criminalHistory;
+    }
 };
 
 // The rows of one table: the columns ("ID" first) and row i (0-based; its ID is i + 1).
@@ -66,6 +70,7 @@ public:
     TableRows workSchedules() const;
     TableRows payments() const;
     TableRows restitutionPayments() const;
+    TableRows criminalHistory() const;
     // Every table, in writing order.
     QList<TableRows> tables() const;
 

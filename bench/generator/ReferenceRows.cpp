@@ -50,6 +50,8 @@ TableRows courtCharges()
         {"Driving Under Suspension", "4510.11", false, false, false, false, false},
         {"Criminal Damaging", "2909.06", false, false, false, false, false},
         {"Receiving Stolen Property", "2913.51", false, false, false, false, true},
+        {"Public Indecency", "2907.09", false, true, false, false, false},
+        {"Aggravated Robbery", "2911.01", false, false, false, true, true},
     };
     std::vector<db::Params> rows;
     for (int i = 0; i < CourtChargeCount; ++i) {

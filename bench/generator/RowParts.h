@@ -13,7 +13,8 @@
 namespace benchgen::detail {
 
 enum Stream : std::uint64_t {
-    ClientStream = 1, CaseStream, AgencyStream, ScheduleStream, PaymentStream, RestitutionStream, CaseRestitutionStream
+    ClientStream = 1, CaseStream, AgencyStream, ScheduleStream, PaymentStream, RestitutionStream, CaseRestitutionStream,
+    HistoryStream
 };
 
 // Items of the last weeks of the window are not posted yet.
@@ -29,7 +30,7 @@ QDateTime at(const QDate& day, int hour, int minute = 0);
 db::Value day(const QDate& date);                // the date at midnight
 
 // Reference rows of ReferenceRows.cpp that the big tables point to (IDs 1..n).
-constexpr int CourtChargeCount = 10;
+constexpr int CourtChargeCount = 12;
 constexpr int JurisdictionCount = 6;
 constexpr int CompletionCodeCount = 5;         // 1 "Completed" ... 5
 constexpr int SentencingTypeCount = 3;

@@ -1,0 +1,214 @@
+// bench_disqualifications: the disqualification rebuilds in an office of the
+// large size (100,000 clients, 250,000 cases, 1,000 agencies at scale 1) on
+// SQLite and, with CORVANE_BENCH_PG set to a server's conninfo, PostgreSQL:
+// the full rebuild with and without the purge, one agency's rebuild with all
+// four exclusions, and the client rule as a case save runs it; each against
+// the raw engine doing the same row work.
+//   bench_disqualifications [--scale F] [--runs N] [--clients N] [--seed N]
+#include "RawRebuild.h"
+
+#include "core/Session.h"
+#include "disqualifications/AgencyRule.h"
+#include "disqualifications/ClientRule.h"
+#include "disqualifications/FullRebuild.h"
+#include "platform/base/AppContext.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/MsgBoxScript.h"
+#include "support/BenchMain.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct Figure {
+    QString engine;
+    QString what;
+    double medianMs = 0;
+    double rawMedianMs = 0;
+    double longestTransactionMs = 0;
+    qint64 rows = 0; // automatic rows after it
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+template <class F>
+double timed(F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+qint64 automaticRows(const QString& cs)
+{
+    db::Connection c;
+    c.Open(cs);
+    return c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Blacklist WHERE Manually_Entered = ?"), {db::Value(false)})
+        .toLong();
+}
+
+// Runs the full rebuild with the questions answered: Yes, and the purge answer.
+disqualifications::FullRebuildResult fullRebuild(bool purge)
+{
+    auto& script = platform::AppContext::instance().get<ui::MsgBoxScript>();
+    script.activate([](const QString& failure) { std::fprintf(stderr, "unexpected box: %s\n", qPrintable(failure)); });
+    script.expectAnswer(ui::vbYes, QStringLiteral("This option will take a while"));
+    script.expectAnswer(purge ? ui::vbYes : ui::vbNo, QStringLiteral("Do you want to delete"));
+    disqualifications::FullRebuildOptions o;
+    o.compact = [] {}; // compaction is measured with the data layer
+    const auto r = disqualifications::RunFullRebuild(o, {});
+    script.deactivate();
+    if (r.outcome != disqualifications::FullRebuildOutcome::Finished)
+        throw db::DbError(db::err::Command, QStringLiteral("the full rebuild did not finish"));
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchsupport::defaultToOffscreen();
+    QApplication app(argc, argv);
+    double scale = 1.0;
+    int runs = 3;
+    int sampleClients = 200;
+    quint64 seed = 1;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == u"--scale")
+            scale = args[i + 1].toDouble();
+        else if (args[i] == u"--runs")
+            runs = args[i + 1].toInt();
+        else if (args[i] == u"--clients")
+            sampleClients = args[i + 1].toInt();
+        else if (args[i] == u"--seed")
+            seed = args[i + 1].toULongLong();
+    }
+    if (scale <= 0 || runs <= 0 || args.size() % 2) {
+        std::fprintf(stderr, "usage: bench_disqualifications [--scale F] [--runs N] [--clients N] [--seed N]\n");
+        return 2;
+    }
+    QTemporaryDir dataFolder;
+    QList<Figure> figures;
+    qint64 blacklistRows = 0;
+    const int failed = benchsupport::forEachEngine("bench_disqualifications", QStringLiteral("disq"), [&](const auto& d) {
+        benchsupport::prepareOffice(d, seed, scale);
+        core::Session& s = core::session();
+        s.MainConnectionString = d.connectionString;
+        s.MainDatabaseFile = d.file;
+        s.setDialect(d.isFile());
+        s.CurrentUserID = 7;
+        s.DataFolder = dataFolder.path() + u'/';
+        QByteArray conninfo;
+        if (!d.isFile()) {
+            const QString name =
+                QRegularExpression(QStringLiteral("Initial Catalog=([^;]+)")).match(d.connectionString).captured(1);
+            conninfo = qgetenv("CORVANE_BENCH_PG") + " dbname=" + name.toUtf8();
+        }
+        // agency 1 excludes all four kinds of offender
+        {
+            db::Connection c;
+            c.Open(d.connectionString);
+            c.Execute(QStringLiteral("UPDATE Agencies SET No_Drug_Offenders = ?, No_Sex_Offenders = ?, No_Theft_Offenders "
+                                     "= ?, No_Violent_Offenders = ?, Inactive = ? WHERE ID = 1"),
+                      {db::Value(true), db::Value(true), db::Value(true), db::Value(true), db::Value(false)});
+            if (!d.isFile())
+                c.Execute(QStringLiteral("ANALYZE"));
+        }
+        std::fprintf(stderr, "%s: first full rebuild...\n", qPrintable(d.engine));
+        fullRebuild(true);
+        blacklistRows = automaticRows(d.connectionString);
+        if (!d.isFile()) {
+            db::Connection c;
+            c.Open(d.connectionString);
+            c.Execute(QStringLiteral("ANALYZE"));
+        }
+        benchdisq::RawTarget raw(d.file, conninfo);
+        for (bool purge : {true, false}) {
+            Figure f{d.engine, purge ? QStringLiteral("full rebuild with purge") : QStringLiteral("full rebuild, no purge")};
+            std::vector<double> ours, theirs;
+            for (int i = 0; i < runs; ++i) {
+                std::fprintf(stderr, "%s: %s, run %d\n", qPrintable(d.engine), qPrintable(f.what), i + 1);
+                disqualifications::FullRebuildResult r;
+                ours.push_back(timed([&] { r = fullRebuild(purge); }));
+                f.longestTransactionMs = std::max(f.longestTransactionMs, double(r.longestTransactionMs));
+                theirs.push_back(timed([&] { benchdisq::rawFullRebuild(raw, purge); }));
+            }
+            f.medianMs = median(ours);
+            f.rawMedianMs = median(theirs);
+            f.rows = automaticRows(d.connectionString);
+            figures << f;
+        }
+        {
+            Figure f{d.engine, QStringLiteral("one agency, all four exclusions")};
+            std::vector<double> ours, theirs;
+            const disqualifications::OffenceFlags all{true, true, true, true};
+            for (int i = 0; i < runs * 3; ++i) {
+                disqualifications::RuleResult r;
+                ours.push_back(timed([&] { r = disqualifications::RebuildAgencyDisqualifications(1, all, all, true); }));
+                if (!r)
+                    throw db::DbError(r.errorNumber, r.description);
+                theirs.push_back(timed([&] { benchdisq::rawAgencyRebuild(raw, 1); }));
+                f.rows = r.added;
+            }
+            f.medianMs = median(ours);
+            f.rawMedianMs = median(theirs);
+            f.longestTransactionMs = *std::max_element(ours.begin(), ours.end());
+            figures << f;
+        }
+        {
+            Figure f{d.engine, QStringLiteral("client rule after a case save (per client)")};
+            std::vector<int> ids;
+            {
+                db::Connection c;
+                c.Open(d.connectionString);
+                for (const auto& r : c.Query(QStringLiteral("SELECT TOP %1 Client_ID FROM Blacklist GROUP BY Client_ID "
+                                                            "ORDER BY Client_ID")
+                                                 .arg(sampleClients))
+                                         .rows)
+                    ids.push_back(r[0].toInt());
+            }
+            std::vector<double> ours, theirs;
+            disqualifications::ClientRebuildOptions o;
+            o.showProgress = true;
+            for (int id : ids) {
+                disqualifications::RuleResult r;
+                ours.push_back(timed([&] { r = disqualifications::RebuildClientDisqualifications(id, o); }));
+                if (!r)
+                    throw db::DbError(r.errorNumber, r.description);
+                theirs.push_back(timed([&] { benchdisq::rawClientRebuild(raw, id); }));
+                f.rows += r.added;
+            }
+            f.medianMs = median(ours);
+            f.rawMedianMs = median(theirs);
+            f.longestTransactionMs = ours.empty() ? 0 : *std::max_element(ours.begin(), ours.end());
+            figures << f;
+        }
+    });
+    if (failed)
+        return failed;
+    std::printf("\nbench_disqualifications, %s, %s, scale %g, %d runs, %lld automatic rows\n\n",
+                qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
+                qPrintable(QSysInfo::prettyProductName()), scale, runs, static_cast<long long>(blacklistRows));
+    std::printf("| engine | rebuild | median | raw engine | ratio | longest transaction | rows |\n"
+                "|---|---|---:|---:|---:|---:|---:|\n");
+    for (const Figure& f : figures)
+        std::printf("| %s | %s | %.1f ms | %.1f ms | %.2f | %.1f ms | %lld |\n", qPrintable(f.engine), qPrintable(f.what),
+                    f.medianMs, f.rawMedianMs, f.rawMedianMs > 0 ? f.medianMs / f.rawMedianMs : 0.0,
+                    f.longestTransactionMs, static_cast<long long>(f.rows));
+    return 0;
+}
