@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -249,6 +250,32 @@ TEST_P(FullRebuildTest, PurgeProgressAndARowClaimedElsewhere)
     } else {
         EXPECT_EQ(counts, (std::vector<std::string>{"Processed 2", "Processed 4", "Processed 6", ""}));
     }
+}
+
+TEST_P(FullRebuildTest, ARunKilledAfter300ClientsIsContinued)
+{
+    const auto ids = clients(320);
+    for (int id : ids)
+        entry(id, 999, false); // an old automatic row the rule no longer gives
+    QProcess probe;
+    probe.start(QStringLiteral(CORVANE_DISQPROBE),
+                {connectionString(), core::session().DataFolder, isSqlite() ? QStringLiteral("sqlite") : QStringLiteral("postgres"),
+                 QStringLiteral("300")});
+    ASSERT_TRUE(probe.waitForFinished(120000));
+    EXPECT_EQ(probe.exitCode(), 9) << probe.readAllStandardError().toStdString();
+    EXPECT_EQ(resumeBytes(), '"' + QByteArray::number(ids[249]) + "\"\r\n") << "the last checkpoint";
+    for (int i : {0, 249})
+        EXPECT_EQ(rowsOf(ids[i]), (std::set<std::pair<int, bool>>{{drugAgency, false}})) << i;
+    for (int i : {250, 299, 319})
+        EXPECT_EQ(rowsOf(ids[i]), (std::set<std::pair<int, bool>>{{999, false}})) << i << ": as before the run";
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, kConfirm).answer(ui::vbYes, kContinue);
+    const auto r = run();
+    EXPECT_EQ(r.outcome, FullRebuildOutcome::Finished);
+    EXPECT_EQ(r.clientsProcessed, 70);
+    for (int id : ids)
+        ASSERT_EQ(rowsOf(id), (std::set<std::pair<int, bool>>{{drugAgency, false}})) << id;
+    EXPECT_EQ(resumeBytes(), QByteArray("(none)"));
 }
 
 INSTANTIATE_ENGINE_TESTS(FullRebuildTest);
