@@ -90,6 +90,17 @@ RuleResult inTransaction(db::Connection& connection, const RuleLimits& limits,
     }
 }
 
+RuleResult openMainDatabase(db::Connection& connection)
+{
+    try {
+        connection.Open(core::session().MainConnectionString);
+        connection.SetBatchMode(true);
+    } catch (const db::DbError& e) {
+        return RuleResult{false, e.number(), e.description(), 0, 0};
+    }
+    return {};
+}
+
 int createdByOrSession(int createdBy) { return createdBy >= 0 ? createdBy : core::session().CurrentUserID; }
 
 } // namespace detail

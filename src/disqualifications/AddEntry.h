@@ -46,6 +46,9 @@ long long removeAutomaticRows(db::Connection& connection, const char* column, in
 RuleResult inTransaction(db::Connection& connection, const RuleLimits& limits,
                          const std::function<void(RuleResult&)>& work);
 
+// Opens the main database for batch work; the error as a failed result.
+RuleResult openMainDatabase(db::Connection& connection);
+
 // The user ID that automatic rows carry: `createdBy`, or the logged-on
 // user's when it is negative.
 int createdByOrSession(int createdBy);

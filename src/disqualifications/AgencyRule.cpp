@@ -55,12 +55,8 @@ RuleResult RebuildAgencyDisqualifications(int agencyId, const OffenceFlags& flag
         return {};
     p.setCaption(o.texts.agencyCaption);
     db::Connection c;
-    try {
-        c.Open(core::session().MainConnectionString);
-        c.SetBatchMode(true);
-    } catch (const db::DbError& e) {
-        return RuleResult{false, e.number(), e.description(), 0, 0};
-    }
+    if (RuleResult opened = detail::openMainDatabase(c); !opened)
+        return opened;
     const int createdBy = detail::createdByOrSession(o.createdBy);
     RuleResult r = detail::inTransaction(c, o.limits, [&](RuleResult& result) {
         p.setStep(QStringLiteral("Removing disqualifications..."));

@@ -188,12 +188,8 @@ RuleResult rebuildClients(db::Connection& c, const std::vector<int>& ids, const 
 RuleResult RebuildClientDisqualifications(int clientId, const ClientRebuildOptions& options, const Progress& progress)
 {
     db::Connection c;
-    try {
-        c.Open(core::session().MainConnectionString);
-        c.SetBatchMode(true);
-    } catch (const db::DbError& e) {
-        return RuleResult{false, e.number(), e.description(), 0, 0};
-    }
+    if (RuleResult opened = detail::openMainDatabase(c); !opened)
+        return opened;
     RuleResult r = detail::rebuildClients(c, {clientId}, options, progress);
     c.Close();
     progress.letThrough();
