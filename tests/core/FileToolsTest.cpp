@@ -124,8 +124,9 @@ TEST_F(FileToolsTest, TempFilesArePrivateAndUnique)
         const QFileInfo fi(p);
         EXPECT_TRUE(fi.isFile());
         EXPECT_EQ(fi.size(), 0);
-        EXPECT_TRUE(fi.fileName().startsWith(QStringLiteral("CVN")));
-        EXPECT_FALSE(fi.fileName().startsWith(QStringLiteral("CVNo")));
+        // the prefix's first three letters, six random characters, ".tmp"
+        EXPECT_TRUE(fi.fileName().startsWith(QStringLiteral("CVN"))) << p.toStdString();
+        EXPECT_EQ(fi.fileName().size(), 3 + 6 + 4) << p.toStdString();
         EXPECT_EQ(fi.absolutePath(), QFileInfo(platform::runtimeFolder()).absoluteFilePath());
         EXPECT_EQ(fi.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
                                       | QFileDevice::WriteOther),

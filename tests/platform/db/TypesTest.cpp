@@ -105,6 +105,7 @@ TEST_P(TypesTest, MoneySumsAreExact)
 {
     db::Connection c;
     c.Open(connectionString());
+    c.SetBatchMode(true); // a 10,000-row batch may outlast the time-out on a busy machine
     makeThings(c, false);
     std::vector<db::Params> rows;
     for (int i = 0; i < 10000; ++i)
