@@ -28,8 +28,8 @@ protected:
 class CoreProbe : public testenv::ProbeProcess {
 public:
     CoreProbe(const QString& connectionString, const QString& user, const QString& workstation,
-              const QString& computer = QStringLiteral("HOST-B"))
-        : ProbeProcess(QStringLiteral(CORVANE_COREPROBE), {connectionString, user, workstation, computer})
+              const QString& computer = QStringLiteral("HOST-B"), int timeoutMs = 60000)
+        : ProbeProcess(QStringLiteral(CORVANE_COREPROBE), {connectionString, user, workstation, computer}, timeoutMs)
     {
     }
 };

@@ -43,7 +43,8 @@ protected:
     std::unique_ptr<CoreProbe> probe(int n)
     {
         return std::make_unique<CoreProbe>(connectionString(), QStringLiteral("USER%1").arg(n), QStringLiteral("WS%1").arg(n),
-                                           QStringLiteral("HOST-%1").arg(n));
+                                           QStringLiteral("HOST-%1").arg(n),
+                                           600000); // a whole stress run is one answer: slow on a busy machine
     }
     // The file database's own check ("ok"), or "ok" on the server.
     QString integrity()

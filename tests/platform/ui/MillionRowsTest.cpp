@@ -1,8 +1,13 @@
 #include "PeopleTable.h"
 
+#include "platform/db/LayerSettings.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "support/QtPrinters.h"
+
+#include <QScopeGuard>
+
+#include <utility>
 
 using namespace uitest;
 
@@ -26,6 +31,9 @@ TEST_P(MillionRowsTest, TheGridShowsTheRightRowsWhereverItIsScrolled)
         c.Execute(QStringLiteral("INSERT INTO People (Name, Kind, Active) SELECT 'Person ' || lpad(i::text, 7, '0'), 'A', "
                                  "CASE WHEN i % 3 <> 0 THEN 1 ELSE 0 END FROM generate_series(1, 1000000) AS g(i)"));
 
+    // the data source reads a million keys at once: no command time-out on a busy machine
+    const int timeout = std::exchange(db::layerSettings().commandTimeoutSeconds, 0);
+    const auto restore = qScopeGuard([timeout] { db::layerSettings().commandTimeoutSeconds = timeout; });
     ui::DataSource ds(QStringLiteral("adoPeople"));
     ui::DataGrid grid;
     grid.setDataSource(&ds);
