@@ -32,6 +32,24 @@ void endProgram() { QCoreApplication::exit(0); }
 
 void setMessageWindowHooks(MessageWindowHooks hooks) { state().messageWindow = std::move(hooks); }
 
+void SetMessageWindowCaption(const QString& caption)
+{
+    if (const auto& f = state().messageWindow.caption)
+        f(caption);
+}
+
+void SetMessageWindowText(const QString& message)
+{
+    if (const auto& f = state().messageWindow.message)
+        f(message);
+}
+
+void SetMessageWindowStatus(const QString& status)
+{
+    if (const auto& f = state().messageWindow.status)
+        f(status);
+}
+
 void ShowMessageStatus(const QString& caption, const QString& message)
 {
     const MessageWindowHooks& hooks = state().messageWindow;

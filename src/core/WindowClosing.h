@@ -42,11 +42,18 @@ struct MessageWindowHooks {
     // Shows it modeless with the caption and the text of lblMessage, painted at once.
     std::function<void(const QString& caption, const QString& text)> show;
     std::function<void()> unload;
+    // The shown window's caption, its lblMessage and its status line (shown
+    // at its first text), each painted at once.
+    std::function<void(const QString&)> caption, message, status;
 };
 void setMessageWindowHooks(MessageWindowHooks hooks);
 // The message window as the progress of a long operation: shown with the
 // caption and message, unloaded when both are empty (nothing without hooks).
 void ShowMessageStatus(const QString& caption, const QString& message);
+// Each changes the message window that is shown (nothing without hooks).
+void SetMessageWindowCaption(const QString& caption);
+void SetMessageWindowText(const QString& message);
+void SetMessageWindowStatus(const QString& status);
 
 // Registers FormClosed as the closing hook of every window, and the end of
 // the program's event loop for when the last window has gone.

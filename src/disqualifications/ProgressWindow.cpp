@@ -1,12 +1,9 @@
 #include "disqualifications/ProgressWindow.h"
 
-#include "platform/ui/FormRegistry.h"
+#include "core/WindowClosing.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmMessage.h"
 
 #include <QCoreApplication>
-#include <QLabel>
-#include <QStatusBar>
 
 namespace disqualifications {
 
@@ -18,12 +15,11 @@ void letEventsThrough() { QCoreApplication::processEvents(QEventLoop::ExcludeUse
 
 void ShowProgressWindow(const QString& caption)
 {
-    startup::frmMessage& w = startup::ShowMessageWindow(caption, QString());
-    w.stsBar->show();
-    w.repaint();
+    core::ShowMessageStatus(caption, QString());
+    core::SetMessageWindowStatus(QString());
 }
 
-void CloseProgressWindow() { startup::CloseMessageWindow(); }
+void CloseProgressWindow() { core::ShowMessageStatus(QString(), QString()); }
 
 Progress MessageWindowProgress(bool details)
 {
@@ -31,24 +27,9 @@ Progress MessageWindowProgress(bool details)
     p.yield = &letEventsThrough;
     if (!details)
         return p;
-    p.caption = [](const QString& t) {
-        if (auto* w = ui::findForm<startup::frmMessage>()) {
-            w->setWindowTitle(t);
-            w->repaint();
-        }
-    };
-    p.step = [](const QString& t) {
-        if (auto* w = ui::findForm<startup::frmMessage>()) {
-            w->lblMessage->setText(t);
-            w->lblMessage->repaint();
-        }
-    };
-    p.count = [](const QString& t) {
-        if (auto* w = ui::findForm<startup::frmMessage>()) {
-            w->stsBar->showMessage(t);
-            w->stsBar->repaint();
-        }
-    };
+    p.caption = &core::SetMessageWindowCaption;
+    p.step = &core::SetMessageWindowText;
+    p.count = &core::SetMessageWindowStatus;
     return p;
 }
 

@@ -62,6 +62,33 @@ void CloseMessageWindow()
         w->unload();
 }
 
+core::MessageWindowHooks MessageWindowHookSet()
+{
+    core::MessageWindowHooks h;
+    h.show = [](const QString& caption, const QString& text) { ShowMessageWindow(caption, text); };
+    h.unload = &CloseMessageWindow;
+    h.caption = [](const QString& t) {
+        if (frmMessage* w = ui::findForm<frmMessage>()) {
+            w->setWindowTitle(t);
+            w->repaint();
+        }
+    };
+    h.message = [](const QString& t) {
+        if (frmMessage* w = ui::findForm<frmMessage>()) {
+            w->lblMessage->setText(t);
+            w->lblMessage->repaint();
+        }
+    };
+    h.status = [](const QString& t) {
+        if (frmMessage* w = ui::findForm<frmMessage>()) {
+            w->stsBar->show();
+            w->stsBar->showMessage(t);
+            w->stsBar->repaint();
+        }
+    };
+    return h;
+}
+
 } // namespace startup
 
 namespace startup {

@@ -2,6 +2,7 @@
 // The shared please-wait window of long operations: a caption, one message
 // line, a picture and a status line that callers show when they count. It
 // does not block; the caller keeps working and repaints it as it goes.
+#include "core/WindowClosing.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -26,6 +27,8 @@ frmMessage& ShowMessageWindow(const QString& caption, const QString& message);
 void SetMessageText(const QString& message);
 // Unloads the window when it is loaded.
 void CloseMessageWindow();
+// The message-window hooks of core, driving this window.
+core::MessageWindowHooks MessageWindowHookSet();
 
 } // namespace startup
 

@@ -37,8 +37,7 @@ void connectLayers()
 {
     core::InstallWindowHooks();
     ui::installHelpKey([](int context) { mainwindow::ShowHelpTopic(context); });
-    core::setMessageWindowHooks({[](const QString& caption, const QString& text) { startup::ShowMessageWindow(caption, text); },
-                                 [] { startup::CloseMessageWindow(); }});
+    core::setMessageWindowHooks(startup::MessageWindowHookSet());
     startup::InstallStartupHooks();
     startup::setShowMainWindowHook(&mainwindow::ShowMainWindow);
     core::registerMenuTarget(QStringLiteral("Startup"), &showWindow<startup::Startup>);

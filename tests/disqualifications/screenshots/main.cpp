@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    core::setMessageWindowHooks(startup::MessageWindowHookSet());
     const QString out = shots::outputFolder(argc, argv, "disqualifications_screenshots");
     if (out.isEmpty())
         return 2;
