@@ -1,12 +1,9 @@
 #include "clients/ClientRemoval.h"
 
-#include "core/Connections.h"
 #include "core/FileTools.h"
 #include "core/Pictures.h"
-#include "core/RowWrites.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
 
 #include <QFileInfo>
 
@@ -41,13 +38,9 @@ core::RemoveSteps ClientRemovalSteps()
     steps.question = QStringLiteral("Are you sure you want to remove Client entry?");
     steps.rereadSql = QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?");
     steps.lockedMessage = QStringLiteral("That record may be in use elsewhere. Try again later.");
-    steps.remove = [](db::Connection& c, db::Recordset& client) {
-        const core::Session& s = core::session();
-        const db::Value id = client.value(u"ID");
+    steps.deleteDependents = [](db::Connection& c, std::int32_t id) {
         for (const char* rows : kClientRows)
-            if (core::ExecuteSQL(c, s.SQLDeleteVerb + QString::fromLatin1(rows), {id}) != 0)
-                return false;
-        return core::DeleteRecord(client, false, s.IsAccess);
+            c.Execute(core::session().SQLDeleteVerb + QString::fromLatin1(rows), {db::Value(id)});
     };
     // the photo only once the removal is committed
     steps.afterRemoved = [](std::int32_t id) { deletePhoto(id); };

@@ -45,7 +45,8 @@ bool RemovalSession::end(bool deleted, const QString& inUseMessage)
         return true;
     }
     rollback();
-    ui::MsgBox(inUseMessage, ui::vbInformation);
+    if (!inUseMessage.isEmpty())
+        ui::MsgBox(inUseMessage, ui::vbInformation);
     return false;
 }
 

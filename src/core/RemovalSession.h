@@ -24,7 +24,7 @@ public:
 
     void begin();
     // Ends what begin() started: commits when `deleted`, otherwise puts it
-    // back and shows `inUseMessage`. Answers `deleted`.
+    // back and shows `inUseMessage` (when there is one). Answers `deleted`.
     bool end(bool deleted, const QString& inUseMessage);
     // After an unexpected error: rolls back without throwing again, then
     // shows "Error #" with the number and the description.

@@ -11,30 +11,50 @@
 
 namespace core {
 
+namespace {
+
+void refuseInUse(const RemoveSteps& steps, long rows)
+{
+    ui::MsgBox(steps.inUseMessage ? steps.inUseMessage(rows) : QString(), ui::vbInformation);
+}
+
+} // namespace
+
 bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
 {
+    if (steps.reserved && steps.reserved(id)) {
+        ui::MsgBox(steps.reservedMessage, ui::vbInformation);
+        return false;
+    }
     ui::WaitCursor hourglass;
     RemovalSession removal;
     if (!removal.open())
         return false;
     db::Connection& c = removal.connection();
+    const db::Params key{db::Value(id)};
     auto ask = [&steps] { return ui::MsgBox(steps.question, ui::vbYesNo | ui::vbQuestion) == ui::vbYes; };
     bool removed = false;
-    db::Recordset inUse, row;
+    db::Recordset row;
     try {
-        if (!steps.inUseSql.isEmpty())
-            inUse.Open(steps.inUseSql, c, db::CursorType::Keyset, db::LockType::ReadOnly, {db::Value(id)});
-        if (inUse.IsOpen() && !inUse.Eof()) {
-            inUse.MoveLast();
-            ui::MsgBox(steps.inUseMessage ? steps.inUseMessage(inUse.RecordCount()) : QString(), ui::vbInformation);
+        const long inUse = steps.inUseSql.isEmpty() ? 0 : CountInUse(c, steps.inUseSql, key);
+        if (inUse > 0) {
+            refuseInUse(steps, inUse);
         } else if (steps.askAfterReread || ask()) {
-            row.Open(steps.rereadSql, c, db::CursorType::Keyset, db::LockType::Pessimistic, {db::Value(id)});
+            row.Open(steps.rereadSql, c, db::CursorType::Keyset, db::LockType::Pessimistic, key);
             if (row.Eof()) {
                 ui::MsgBox(QStringLiteral("That ID is no longer on file."), ui::vbExclamation);
             } else if (!steps.askAfterReread || ask()) {
                 removal.begin();
-                const bool deleted = steps.remove ? steps.remove(c, row) : DeleteRecord(row, false, session().IsAccess);
-                removed = removal.end(deleted, steps.lockedMessage);
+                DeleteGuard guard{steps.inUseSql, key, {}};
+                if (steps.deleteDependents)
+                    guard.before = [&steps, id](db::Connection& conn) { steps.deleteDependents(conn, id); };
+                const bool deleted = DeleteRecordGuarded(row, guard, false, session().IsAccess);
+                if (guard.inUse > 0) {
+                    removal.end(false, QString());
+                    refuseInUse(steps, guard.inUse);
+                } else {
+                    removed = removal.end(deleted, steps.lockedMessage);
+                }
                 RefreshJetCache(c, session().IsAccess);
             }
         }
@@ -42,7 +62,6 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
         removal.fail(e);
     }
     CloseRecordset(row);
-    CloseRecordset(inUse);
     if (removed && steps.afterRemoved)
         steps.afterRemoved(id);
     return removed;

@@ -42,6 +42,14 @@ void refuseWhenLockedElsewhere(db::Recordset& recordset)
                                              .arg(holders.rows[0][0].toString(), holders.rows[0][1].toString()));
 }
 
+void showDeleteFailed(const db::DbError& failure)
+{
+    ui::MsgBox(QStringLiteral("Unknown error #") + QString::number(failure.number()) + QStringLiteral(" during record delete.")
+                   + failure.description() + QStringLiteral("\n\n** Delete Failed **\n")
+                   + QStringLiteral("Contact your System Administrator if this continues."),
+               ui::vbCritical);
+}
+
 } // namespace
 
 bool UpdateRecord(db::Recordset& recordset, bool refreshCache, bool isAccess, bool quiet)
@@ -96,12 +104,52 @@ bool DeleteRecord(db::Recordset& recordset, bool refreshCache, bool isAccess)
         },
         mayWait, failure);
     if (outcome == RetryOutcome::Failed)
-        ui::MsgBox(QStringLiteral("Unknown error #") + QString::number(failure->number()) + QStringLiteral(" during record delete.")
-                       + failure->description() + QStringLiteral("\n\n** Delete Failed **\n")
-                       + QStringLiteral("Contact your System Administrator if this continues."),
-                   ui::vbCritical);
+        showDeleteFailed(*failure);
     refreshAfter(recordset, refreshCache, isAccess);
     return outcome == RetryOutcome::Done;
+}
+
+long CountInUse(db::Connection& connection, const QString& inUseSql, const db::Params& params)
+{
+    return long(connection.QueryValue(QStringLiteral("SELECT COUNT(*) FROM (") + inUseSql + QStringLiteral(") AS InUse"), params)
+                    .toLong());
+}
+
+bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard, bool refreshCache, bool isAccess)
+{
+    db::Connection* connection = recordset.ActiveConnection();
+    if (!connection || connection->InTransaction())
+        throw db::DbError(db::err::Command, QStringLiteral("A guarded delete runs its own transaction."));
+    guard.inUse = 0;
+    std::optional<db::DbError> failure;
+    const RetryOutcome outcome = RetryDelete(
+        [&] {
+            connection->BeginTransaction();
+            try {
+                if (!guard.inUseSql.isEmpty()) {
+                    connection->HoldTablesOf(guard.inUseSql);
+                    guard.inUse = CountInUse(*connection, guard.inUseSql, guard.params);
+                }
+                if (guard.inUse == 0) {
+                    refuseWhenLockedElsewhere(recordset);
+                    if (guard.before)
+                        guard.before(*connection);
+                    recordset.Delete();
+                }
+                connection->CommitTransaction();
+            } catch (...) {
+                if (connection->InTransaction())
+                    connection->RollbackTransaction();
+                throw;
+            }
+        },
+        true, failure);
+    if (outcome == RetryOutcome::Failed)
+        showDeleteFailed(*failure);
+    if (outcome != RetryOutcome::Done || guard.inUse > 0)
+        return false;
+    refreshAfter(recordset, refreshCache, isAccess);
+    return true;
 }
 
 bool CancelRecordUpdate(db::Recordset& recordset)

@@ -1,6 +1,8 @@
 #pragma once
 // Writing rows through open recordsets with the system's retry rules, and
 // claiming a row before a window lets the person change it.
+#include "platform/db/Value.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -40,6 +42,27 @@ bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Con
 // Cancel gives up (False). Other failures show the "** Delete Failed **"
 // message. True when deleted.
 bool DeleteRecord(db::Recordset& recordset, bool refreshCache, bool isAccess);
+
+// What must still hold when a row is deleted: checked in the same short
+// transaction as the delete, so that nothing can come to use the row between
+// the check and the delete.
+struct DeleteGuard {
+    QString inUseSql;  // selects the rows that use the row being deleted
+    db::Params params; // its bound values
+    // Deletes what goes with the row, before it (throws db::DbError).
+    std::function<void(db::Connection&)> before;
+    long inUse = 0; // set: the rows found using it (0 when it was deleted)
+};
+
+// Counts the rows that `inUseSql` selects, in the engine.
+long CountInUse(db::Connection& connection, const QString& inUseSql, const db::Params& params);
+
+// DeleteRecord under the same waiting rules, each attempt one short
+// transaction: the tables of the in-use query held still, the rows using the
+// row counted, then `before` and the delete. A row found in use is not
+// deleted: False with guard.inUse set, nothing shown. No transaction stays
+// open while it waits or asks.
+bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard, bool refreshCache, bool isAccess);
 
 // Drops the pending edit or addition of the current row.
 bool CancelRecordUpdate(db::Recordset& recordset);

@@ -5,6 +5,7 @@
 #include "platform/db/LayerSettings.h"
 #include "platform/db/Pool.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlTokenizer.h"
 
 #include <QRegularExpression>
 
@@ -369,6 +370,29 @@ void Connection::BeginTransaction() { backend().begin(); }
 void Connection::CommitTransaction() { backend().commit(); }
 void Connection::RollbackTransaction() { backend().rollback(); }
 bool Connection::InTransaction() const { return backend_ && backend_->inTransaction(); }
+
+void Connection::HoldTablesOf(const QString& sql)
+{
+    Backend& b = backend();
+    if (b.engine() != Engine::Postgres)
+        return;
+    if (!b.inTransaction())
+        throw DbError(err::Command, QStringLiteral("Tables can be held only inside a transaction."));
+    QStringList tables;
+    const std::vector<sql::Token> tokens = sql::tokenize(sql);
+    for (const sql::Token& t : tokens) {
+        if (t.kind != sql::TokenKind::Word && t.kind != sql::TokenKind::Bracket && t.kind != sql::TokenKind::DQuote)
+            continue;
+        const QString name = t.kind == sql::TokenKind::Word ? sql.mid(t.pos, t.len) : sql::tokenInner(sql, t);
+        if (const CatalogTable* table = catalog().table(name)) {
+            const QString quoted = quoteIdentifier(table->name, Engine::Postgres);
+            if (!tables.contains(quoted))
+                tables << quoted;
+        }
+    }
+    if (!tables.isEmpty())
+        b.run(QStringLiteral("LOCK TABLE ") + tables.join(QStringLiteral(", ")) + QStringLiteral(" IN SHARE MODE"), {}, 0);
+}
 
 void Connection::SetBatchMode(bool on)
 {

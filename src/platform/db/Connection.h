@@ -77,6 +77,12 @@ public:
     void CommitTransaction();
     void RollbackTransaction();
     bool InTransaction() const;
+    // Inside a real transaction: no other connection changes the tables that
+    // `sql` reads until the transaction ends, so that what a check read there
+    // still holds when the transaction writes (SQLite's write transaction
+    // holds the whole database already; PostgreSQL takes a share lock on
+    // each table).
+    void HoldTablesOf(const QString& sql);
 
     // Batch work (upgrade steps, rebuilds, posting, compaction) runs without
     // the command time-out.

@@ -224,3 +224,28 @@ TEST(ConnectionErrors, ABusyFileIsWaitedForUpToTheCommandTimeout)
     c.Open(cs);
     EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 4);
 }
+
+TEST_P(ConnectionTest, HeldTablesKeepOtherWritersOutUntilTheTransactionEnds)
+{
+    db::layerSettings().busyTimeoutMs = 50;
+    db::layerSettings().commandTimeoutSeconds = 1;
+    db::Connection a;
+    a.Open(connectionString());
+    makeThings(a);
+    db::Connection b;
+    b.Open(connectionString());
+    const QString insert = QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count]) VALUES ('Late', 1)");
+
+    a.BeginTransaction();
+    a.HoldTablesOf(QStringLiteral("SELECT ID FROM [Things Table] WHERE [Count] = ?"));
+    EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Count] = 1")).toInt(), 1);
+    try {
+        b.Execute(insert);
+        ADD_FAILURE() << "a row was added to a held table";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::Busy) << e.description().toStdString();
+    }
+    a.CommitTransaction();
+    b.Execute(insert);
+    EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Count] = 1")).toInt(), 2);
+}

@@ -1,0 +1,149 @@
+// The removal flow of the list windows: its order of checks, the in-use
+// check counted again in the delete's own transaction, and a row that
+// another workstation has open.
+#include "core/RowRemoval.h"
+
+#include "CoreDbTest.h"
+#include "support/ScriptedBoxes.h"
+
+#include "platform/ui/MsgBox.h"
+
+namespace {
+
+using coretest::CoreDbTest;
+using coretest::CoreProbe;
+
+class RowRemovalTest : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        db::layerSettings().busyTimeoutMs = 50;
+        db::layerSettings().commandTimeoutSeconds = 1;
+        makeTables({"Skills", "Clients/Skills Cross Reference", "Agency/Skills Cross Reference", "CV_Lock_Queue"});
+        for (const char* skill : {"Reserved", "Painting", "Roofing"})
+            exec(QStringLiteral("INSERT INTO Skills (Description) VALUES (?)"), {QString::fromLatin1(skill)});
+        platform::clock().setSleepObserver([this](int) {
+            ++waits;
+            if (onWait)
+                onWait(waits);
+        });
+    }
+    // A skill is in use while a client has it; its agency entries go with it.
+    static core::RemoveSteps skillSteps(bool askAfterReread = false)
+    {
+        core::RemoveSteps steps;
+        steps.reserved = [](std::int32_t id) { return id <= 1; };
+        steps.reservedMessage = QStringLiteral("Skill 1 is reserved and cannot be deleted.");
+        steps.inUseSql = QStringLiteral("SELECT * FROM [Clients/Skills Cross Reference] WHERE [Skill ID] = ?");
+        steps.inUseMessage = [](long n) { return QStringLiteral("That skill is used by %1 client(s).").arg(n); };
+        steps.question = QStringLiteral("Are you sure you want to remove this skill?");
+        steps.rereadSql = QStringLiteral("SELECT * FROM Skills WHERE [ID] = ?");
+        steps.lockedMessage = QStringLiteral("That skill is apparently in use elsewhere. Try again later.");
+        steps.askAfterReread = askAfterReread;
+        steps.deleteDependents = [](db::Connection& c, std::int32_t id) {
+            c.Execute(QStringLiteral("DELETE FROM [Agency/Skills Cross Reference] WHERE [Skill ID] = ?"), {db::Value(id)});
+        };
+        return steps;
+    }
+    void clientHas(int skill) { exec(QStringLiteral("INSERT INTO [Clients/Skills Cross Reference] ([Client ID], [Skill ID]) VALUES (7, ?)"), {skill}); }
+    void agencyHas(int skill) { exec(QStringLiteral("INSERT INTO [Agency/Skills Cross Reference] ([Agency ID], [Skill ID]) VALUES (3, ?)"), {skill}); }
+    qint64 skills() { return count(QStringLiteral("Skills")); }
+    qint64 agencyEntries() { return count(QStringLiteral("[Agency/Skills Cross Reference]")); }
+
+    int waits = 0;
+    std::function<void(int)> onWait;
+};
+INSTANTIATE_ENGINE_TESTS(RowRemovalTest);
+
+TEST_P(RowRemovalTest, ChecksComeInTheirOrderAndEachStopsTheRemoval)
+{
+    clientHas(2);
+    clientHas(2);
+    struct Case {
+        const char* what;
+        std::int32_t id;
+        bool askAfterReread;
+        std::vector<std::pair<int, const char*>> boxes;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a reserved row, before anything is read", 1, false, {{ui::vbOK, "Skill 1 is reserved and cannot be deleted."}}, false},
+        {"a row in use, counted, before the question", 2, false, {{ui::vbOK, "That skill is used by 2 client(s)."}}, false},
+        {"No", 3, false, {{ui::vbNo, "Are you sure"}}, false},
+        {"a row gone: asked first", 9, false, {{ui::vbYes, "Are you sure"}, {ui::vbOK, "That ID is no longer on file."}}, false},
+        {"a row gone: re-read first", 9, true, {{ui::vbOK, "That ID is no longer on file."}}, false},
+        {"asked after the re-read", 3, true, {{ui::vbYes, "Are you sure"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.removed)
+            agencyHas(3);
+        ScriptedBoxes boxes;
+        for (const auto& [answer, text] : c.boxes)
+            boxes.answer(answer, text);
+        EXPECT_EQ(core::RemoveRow(c.id, skillSteps(c.askAfterReread)), c.removed);
+        EXPECT_EQ(skills(), c.removed ? 2 : 3);
+    }
+    EXPECT_EQ(agencyEntries(), 0) << "what goes with the row went with it";
+}
+
+TEST_P(RowRemovalTest, AReservedRowIsRefusedWithoutOpeningTheDatabase)
+{
+    core::session().MainConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nonexistent/CV.MDB");
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Skill 1 is reserved and cannot be deleted.");
+    EXPECT_FALSE(core::RemoveRow(1, skillSteps()));
+}
+
+TEST_P(RowRemovalTest, ARowThatComesIntoUseWhileItsDeleteWaitsStays)
+{
+    // another workstation has the skill open; the delete waits for it
+    CoreProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
+    ASSERT_EQ(other.send(QStringLiteral("claim Skills 3 Description")), "ok 0");
+    agencyHas(3);
+    onWait = [&](int n) {
+        if (n != 1)
+            return;
+        // no transaction is open while it waits: others can write
+        clientHas(3);
+        other.send(QStringLiteral("cancel"));
+    };
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure");
+    boxes.answer(ui::vbOK, "That skill is used by 1 client(s).");
+    EXPECT_FALSE(core::RemoveRow(3, skillSteps()));
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(skills(), 3);
+    EXPECT_EQ(agencyEntries(), 1) << "put back with the row";
+}
+
+TEST_P(RowRemovalTest, ARowOpenOrLockedElsewhereWaitsRemindsAndStaysWhenGivenUp)
+{
+    CoreProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
+    agencyHas(3);
+    for (const char* holds : {"claim Skills 3 Description", "lock Skills 3"}) {
+        SCOPED_TRACE(holds);
+        ASSERT_TRUE(other.send(QString::fromLatin1(holds)).startsWith(QLatin1String("ok ")));
+        waits = 0;
+        onWait = [&](int) { exec(QStringLiteral("UPDATE Skills SET Notes = 'written meanwhile' WHERE ID = 2")); };
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure");
+        boxes.answer(ui::vbCancel, "Check other");
+        boxes.answer(ui::vbOK, "That skill is apparently in use elsewhere. Try again later.");
+        EXPECT_FALSE(core::RemoveRow(3, skillSteps()));
+        EXPECT_EQ(waits, 11) << "the eleventh attempt reminds";
+        EXPECT_EQ(skills(), 3);
+        EXPECT_EQ(agencyEntries(), 1);
+        other.send(QStringLiteral("cancel"));
+        other.send(QStringLiteral("unlock Skills 3"));
+    }
+    // once nobody holds it, it goes
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure");
+    EXPECT_TRUE(core::RemoveRow(3, skillSteps()));
+    EXPECT_EQ(skills(), 2);
+    EXPECT_EQ(agencyEntries(), 0);
+}
+
+} // namespace
