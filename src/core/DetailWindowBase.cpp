@@ -102,15 +102,21 @@ bool DetailWindowBase::useAccess(DetailWindowSession::Access access)
 
 void DetailWindowBase::showReadOnly()
 {
-    if (ok_)
-        ok_->hide();
+    if (ok_) {
+        if (okDisabledWhenReadOnly_)
+            ok_->setEnabled(false);
+        else
+            ok_->hide();
+    }
     MakeReadOnly();
 }
 
 void DetailWindowBase::showEditable()
 {
-    if (ok_)
+    if (ok_) {
+        ok_->setEnabled(true);
         ok_->show();
+    }
     MakeEditable();
 }
 

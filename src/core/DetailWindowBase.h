@@ -13,8 +13,8 @@
 //                writes the row at once, then OpenRecord() opens it with
 //                edit_.open(...) (lock + claim) or edit_.openClaimOnly(...),
 //                passing what it got to useAccess().
-//   read-only:   a record held elsewhere hides OK and calls MakeReadOnly();
-//                showEditable() goes back (show OK, MakeEditable()).
+//   read-only:   a record held elsewhere hides OK (or disables it) and
+//                calls MakeReadOnly(); showEditable() goes back.
 //   OK:          IsValid(), then SaveRecord() (by default saveRecord():
 //                bound fields, the Created / Updated stamps, writeUnbound(),
 //                the write, with alongside_'s statements in its
@@ -105,6 +105,8 @@ protected:
     void setOkCancel(QPushButton* ok, QPushButton* cancel);
     // Forgets a press of Cancel (the window goes on after all).
     void clearCancelPressed();
+    // The read-only view shows OK disabled instead of hiding it.
+    void disableOkWhenReadOnly() { okDisabledWhenReadOnly_ = true; }
     QPushButton* okButton() const { return ok_; }
 
     // After the controls: no close button, and the record control on
@@ -154,6 +156,7 @@ private:
     bool clearUpdatedOnAdd_ = true;
     QPushButton* ok_ = nullptr;
     CancelPressWatch* cancelWatch_ = nullptr;
+    bool okDisabledWhenReadOnly_ = false;
 };
 
 } // namespace core

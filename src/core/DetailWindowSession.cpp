@@ -51,7 +51,8 @@ std::int32_t DetailWindowSession::createRow(const std::function<void(db::Records
     return created_;
 }
 
-DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QString& recordSql, const QString& claimField)
+DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QString& recordSql, const QString& claimField,
+                                                      const std::function<void(std::int32_t id)>& missing)
 {
     ui::WaitCursor hourglass;
     id_ = id;

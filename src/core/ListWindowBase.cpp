@@ -1,12 +1,11 @@
 #include "core/ListWindowBase.h"
 
 #include "core/DataControls.h"
+#include "core/GridCommands.h"
 #include "core/Session.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
-
-#include <QEvent>
 
 namespace core {
 
@@ -15,21 +14,12 @@ ListWindowBase::ListWindowBase(const QString& name, const QString& controlName, 
 {
     ui::WaitCursor hourglass;
     grid_->setDataSource(list_);
-    grid_->installEventFilter(this);
     setupListControl();
     connect(list_, &ui::DataSource::error, this, [this](int number, const QString&, bool* cancelDisplay) {
         *cancelDisplay = IgnoreDataControlError(number);
         setupListControl();
     });
-    connect(grid_, &ui::DataGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        switch (key) {
-        case Qt::Key_Insert: AddEntry(); break;
-        case Qt::Key_Space: OpenEntry(); break;
-        case Qt::Key_Delete: RemoveEntry(); break;
-        default: break;
-        }
-    });
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { OpenEntry(); });
+    SetGridCommands(grid_, {[this] { AddEntry(); }, [this] { OpenEntry(); }, [this] { RemoveEntry(); }});
 }
 
 ListWindowBase::~ListWindowBase() = default;
@@ -55,16 +45,6 @@ void ListWindowBase::onActivate()
 {
     if (!isMinimized())
         RefreshList();
-}
-
-bool ListWindowBase::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == grid_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
-        QFont f = grid_->font();
-        f.setBold(e->type() == QEvent::FocusIn);
-        grid_->setFont(f);
-    }
-    return ui::Form::eventFilter(watched, e);
 }
 
 bool ListWindowBase::removeRow(const RemoveSteps& steps)

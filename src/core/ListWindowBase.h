@@ -73,7 +73,6 @@ protected:
     void setupListControl();
 
     void onActivate() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
     // The grid row that the openers store.
     int savedRow = 0;

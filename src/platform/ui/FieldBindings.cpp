@@ -92,7 +92,14 @@ db::Value FieldBindings::take(const Binding& b) const
     case Kind::Rich: return fromText(static_cast<QTextEdit*>(c)->toPlainText());
     case Kind::Label: return b.shown;
     case Kind::Check: return db::Value(static_cast<QCheckBox*>(c)->isChecked());
-    case Kind::Combo: return static_cast<DataCombo*>(c)->boundText();
+    case Kind::Combo: {
+        // a value the list does not hold (a list that could not be read)
+        // stays as it was until a row is chosen
+        auto* combo = static_cast<DataCombo*>(c);
+        if (combo->currentIndex() < 0 && !combo->isEditable())
+            return b.shown;
+        return combo->boundText();
+    }
     case Kind::Date: {
         auto* d = static_cast<QDateTimeEdit*>(c);
         if (d->dateTime() == d->minimumDateTime() && !d->specialValueText().isEmpty())

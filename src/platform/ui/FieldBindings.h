@@ -4,8 +4,9 @@
 // puts what changed into the recordset's edit buffer, for the window's save
 // to write. Text boxes (line and plain-text edits), memo boxes (rich-text
 // edits, holding the column's text), check boxes, date edits (Null shown
-// as the edit's special value), data-bound combo boxes (the bound value)
-// and labels (shown only).
+// as the edit's special value), data-bound combo boxes (the bound value; a
+// value that is not in the list is kept until a row is chosen) and labels
+// (shown only).
 #include "platform/db/Value.h"
 
 #include <QObject>
