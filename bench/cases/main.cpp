@@ -13,19 +13,15 @@
 #include "core/DataControls.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SqlRewrite.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/KeysetQuery.h"
 #include "support/BenchMain.h"
+#include "support/RawQueries.h"
 
 #include "support/Timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
-
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,91 +50,9 @@ struct Figure {
 
 using benchsupport::median;
 using benchsupport::timed;
-
-// One statement in the engine's own SQL with its values as text.
-struct RawStatement {
-    QByteArray sql;
-    std::vector<QByteArray> values;
-};
-
-RawStatement rawStatement(db::Connection& c, const QString& sql, const db::Params& params)
-{
-    RawStatement s;
-    s.sql = db::rewriteSql(sql, c.engine(), c.catalog()).sql.toUtf8();
-    for (const db::Value& v : params)
-        s.values.push_back(v.toString().toUtf8());
-    return s;
-}
-
-// The raw engines: the statements run one after the other, every cell read.
-class Raw {
-public:
-    virtual ~Raw() = default;
-    virtual long run(const RawStatement& s) = 0;
-};
-
-class RawSqlite : public Raw {
-public:
-    explicit RawSqlite(const QString& file)
-    {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error("sqlite open");
-    }
-    ~RawSqlite() override { sqlite3_close(db_); }
-    long run(const RawStatement& s) override
-    {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        for (size_t i = 0; i < s.values.size(); ++i)
-            sqlite3_bind_text(st, int(i + 1), s.values[i].constData(), int(s.values[i].size()), SQLITE_STATIC);
-        long rows = 0;
-        std::string cell;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int k = 0; k < sqlite3_column_count(st); ++k)
-                if (const unsigned char* t = sqlite3_column_text(st, k))
-                    cell.assign(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, k)));
-            ++rows;
-        }
-        sqlite3_finalize(st);
-        return rows;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-class RawLibpq : public Raw {
-public:
-    explicit RawLibpq(const QByteArray& conninfo) : pg_(PQconnectdb(conninfo.constData()))
-    {
-        if (PQstatus(pg_) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(pg_));
-    }
-    ~RawLibpq() override { PQfinish(pg_); }
-    long run(const RawStatement& s) override
-    {
-        std::vector<const char*> values;
-        for (const QByteArray& v : s.values)
-            values.push_back(v.constData());
-        PGresult* r = PQexecParams(pg_, s.sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-            const std::string e = PQresultErrorMessage(r);
-            PQclear(r);
-            throw std::runtime_error(e);
-        }
-        std::string cell;
-        const int n = PQntuples(r);
-        for (int i = 0; i < n; ++i)
-            for (int k = 0; k < PQnfields(r); ++k)
-                cell.assign(PQgetvalue(r, i, k), size_t(PQgetlength(r, i, k)));
-        PQclear(r);
-        return n;
-    }
-
-private:
-    PGconn* pg_;
-};
+using benchsupport::Raw;
+using benchsupport::rawStatement;
+using benchsupport::RawStatement;
 
 struct Search {
     const char* label;
@@ -295,15 +209,8 @@ int main(int argc, char** argv)
         s.MainConnectionString = d.connectionString;
         s.setDialect(d.isFile());
         s.CurrentUserName = QStringLiteral("BENCH");
-        std::unique_ptr<Raw> raw;
         try {
-            if (d.isFile()) {
-                raw = std::make_unique<RawSqlite>(d.file);
-            } else {
-                const QString database =
-                    QRegularExpression(QStringLiteral("Initial Catalog=([^;]+)")).match(d.connectionString).captured(1);
-                raw = std::make_unique<RawLibpq>((pgInfo + QStringLiteral(" dbname=") + database).toUtf8());
-            }
+            const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo);
             measureSearches(d.engine, d.connectionString, *raw, options, figures);
             measureOpen(d.engine, d.connectionString, *raw, options, figures);
         } catch (const std::runtime_error& e) {

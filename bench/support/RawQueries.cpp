@@ -1,0 +1,94 @@
+#include "support/RawQueries.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlRewrite.h"
+
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace benchsupport {
+
+RawStatement rawStatement(db::Connection& c, const QString& sql, const db::Params& params)
+{
+    RawStatement s;
+    s.sql = db::rewriteSql(sql, c.engine(), c.catalog()).sql.toUtf8();
+    for (const db::Value& v : params)
+        s.values.push_back(v.toString().toUtf8());
+    return s;
+}
+
+RawSqlite::RawSqlite(const QString& file, bool writable)
+{
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db_, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK)
+        throw std::runtime_error("sqlite open");
+}
+
+RawSqlite::~RawSqlite() { sqlite3_close(db_); }
+
+long RawSqlite::run(const RawStatement& s)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    for (size_t i = 0; i < s.values.size(); ++i)
+        sqlite3_bind_text(st, int(i + 1), s.values[i].constData(), int(s.values[i].size()), SQLITE_STATIC);
+    long rows = 0;
+    std::string cell;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int k = 0; k < sqlite3_column_count(st); ++k)
+            if (const unsigned char* t = sqlite3_column_text(st, k))
+                cell.assign(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, k)));
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    return rows;
+}
+
+RawLibpq::RawLibpq(const QByteArray& conninfo) : pg_(PQconnectdb(conninfo.constData()))
+{
+    if (PQstatus(pg_) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(pg_));
+}
+
+RawLibpq::~RawLibpq() { PQfinish(pg_); }
+
+long RawLibpq::run(const RawStatement& s)
+{
+    std::vector<const char*> values;
+    for (const QByteArray& v : s.values)
+        values.push_back(v.constData());
+    PGresult* r = PQexecParams(pg_, s.sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        const std::string e = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error(e);
+    }
+    std::string cell;
+    const int n = PQntuples(r);
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < PQnfields(r); ++k)
+            cell.assign(PQgetvalue(r, i, k), size_t(PQgetlength(r, i, k)));
+    PQclear(r);
+    return n;
+}
+
+std::unique_ptr<Raw> rawEngine(const QString& file, const QString& connectionString, const QString& pgConnInfo, bool writable)
+{
+    if (!file.isEmpty())
+        return std::make_unique<RawSqlite>(file, writable);
+    const QString database = QRegularExpression(QStringLiteral("Initial Catalog=([^;]+)")).match(connectionString).captured(1);
+    return std::make_unique<RawLibpq>((pgConnInfo + QStringLiteral(" dbname=") + database).toUtf8());
+}
+
+} // namespace benchsupport
