@@ -51,8 +51,7 @@ std::int32_t DetailWindowSession::createRow(const std::function<void(db::Records
     return created_;
 }
 
-DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QString& recordSql, const QString& claimField,
-                                                      const std::function<void(std::int32_t id)>& missing)
+DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QString& recordSql, const QString& claimField)
 {
     ui::WaitCursor hourglass;
     id_ = id;

@@ -10,6 +10,7 @@
 #include "platform/base/Process.h"
 #include "mainwindow/Help.h"
 #include "platform/ui/FormRegistry.h"
+#include "reference/ReferenceWindows.h"
 #include "reports/ReportWindows.h"
 #include "platform/ui/HelpKey.h"
 #include "posting/PostingWindows.h"
@@ -45,6 +46,7 @@ void connectLayers()
     core::registerMenuTarget(QStringLiteral("frmCheckDataStructure"), &showWindow<startup::frmCheckDataStructure>);
     clients::RegisterClientWindows();
     cases::RegisterCaseWindows();
+    reference::RegisterReferenceWindows();
     mainwindow::RegisterMainWindowWindows();
     reports::RegisterReportWindows();
     posting::RegisterPostingWindows();

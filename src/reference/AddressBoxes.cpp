@@ -1,0 +1,85 @@
+#include "reference/AddressBoxes.h"
+
+#include "core/DataControls.h"
+#include "core/FocusEvents.h"
+#include "core/Geography.h"
+#include "core/Session.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FieldBindings.h"
+
+#include <QLineEdit>
+
+namespace reference {
+
+namespace {
+
+const QString kNoCounties = QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [ID] = -1");
+
+} // namespace
+
+AddressBoxes::AddressBoxes(const Boxes& boxes, ui::FieldBindings& fields, QObject* parent)
+    : QObject(parent), boxes_(boxes), fields_(fields)
+{
+    setUpCounties();
+    connect(&adoCounties_, &ui::DataSource::error, this, [this](int number, const QString&, bool* cancelDisplay) {
+        *cancelDisplay = core::IgnoreDataControlError(number);
+        setUpCounties();
+    });
+    if (boxes_.county) {
+        boxes_.county->setRowSource(&adoCounties_, QStringLiteral("Name"), QStringLiteral("Name"));
+        core::OnFocusIn(boxes_.county, [this] { LoadCountyList(); });
+    }
+    if (boxes_.postalCode)
+        core::OnLostFocus(boxes_.postalCode, [this] { PostalCodeLeft(); });
+    if (boxes_.country)
+        core::OnFocusIn(boxes_.country, [this] { CountryFocused(); });
+}
+
+void AddressBoxes::setUpCounties()
+{
+    core::SetupDataControl(adoCounties_, core::session().SystemConnectionString, kNoCounties, ui::DataSource::adUseClient, 25);
+}
+
+int AddressBoxes::countryId() const
+{
+    if (!boxes_.country)
+        return 0;
+    bool numeric = false;
+    const int id = fields_.controlValue(boxes_.country).toString().toInt(&numeric);
+    return numeric ? id : 0;
+}
+
+void AddressBoxes::LoadCountyList()
+{
+    if (!core::session().SystemDatabaseFound)
+        return;
+    const int country = countryId();
+    const int region = country && boxes_.state ? core::GetRegionID(country, boxes_.state->text()) : 0;
+    core::RefreshDataControl(adoCounties_,
+                             QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [Country ID] = ? "
+                                            "AND [Region ID] = ? ORDER BY Name"),
+                             {db::Value(country), db::Value(region)});
+}
+
+void AddressBoxes::PostalCodeLeft()
+{
+    if (!core::session().SystemDatabaseFound || !boxes_.postalCode || !boxes_.city || !boxes_.state)
+        return;
+    const QString code = boxes_.postalCode->text();
+    if (code.isEmpty() || !boxes_.city->text().isEmpty())
+        return;
+    QString city, state;
+    core::LookupPostalCode(countryId(), code, city, state);
+    boxes_.city->setText(city);
+    boxes_.state->setText(state);
+    if (boxes_.county)
+        boxes_.county->setFocus(Qt::OtherFocusReason);
+}
+
+void AddressBoxes::CountryFocused()
+{
+    if (boxes_.country->currentText().isEmpty())
+        boxes_.country->setBoundText(db::Value(core::GetDefaultCountryID()));
+}
+
+} // namespace reference

@@ -1,0 +1,175 @@
+#include "reference/Jurisdictions.h"
+
+#include "core/Geography.h"
+#include "core/RowWrites.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+namespace reference {
+
+namespace {
+
+constexpr core::DetailWindowBase::StampColumns kStamps{u"Created By", u"Date Created", u"Updated By", u"Last Updated"};
+
+ui::GridColumn yesNo(const char* field)
+{
+    return ui::GridColumn(QString::fromLatin1(field)).yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Not Set"));
+}
+
+const QString kJurisdictionsWithType = QStringLiteral(
+    "SELECT [Jurisdiction Types].Description, Jurisdictions.* FROM Jurisdictions "
+    "LEFT JOIN [Jurisdiction Types] ON Jurisdictions.Type = [Jurisdiction Types].ID");
+
+const QString kCasesOfJurisdiction = QStringLiteral("SELECT ID FROM Cases WHERE [Referred By] = ?");
+const QString kJurisdictionsOfType = QStringLiteral("SELECT ID FROM Jurisdictions WHERE Type = ?");
+
+} // namespace
+
+core::RemoveSteps JurisdictionRemoval()
+{
+    core::RemoveSteps steps;
+    steps.inUseSql = kCasesOfJurisdiction;
+    steps.inUseMessage = [](long cases) -> QString {
+        return QStringLiteral("That Jurisdiction is used by %1 case(s) and cannot be removed.").arg(cases);
+    };
+    steps.question = QStringLiteral("Are you sure you want to remove Jurisdiction entry?");
+    steps.rereadSql = QStringLiteral("SELECT * FROM Jurisdictions WHERE [ID] = ?");
+    steps.lockedMessage = QStringLiteral("That record is apparently locked elsewhere. Try again later.");
+    return steps;
+}
+
+ListSpec JurisdictionList()
+{
+    ListSpec s;
+    s.caption = QStringLiteral("Jurisdictions");
+    s.gridName = QStringLiteral("CourtGrid");
+    s.controlName = QStringLiteral("adoJurisdictions");
+    s.emptySql = kJurisdictionsWithType + QStringLiteral(" WHERE Jurisdictions.ID = -1");
+    s.listSql = kJurisdictionsWithType + QStringLiteral(" ORDER BY [Sort Name]");
+    s.activeSql = kJurisdictionsWithType + QStringLiteral(" WHERE Active = TRUE ORDER BY [Sort Name]");
+    s.columns = {{QStringLiteral("ID"), QString(), 50},
+                         {QStringLiteral("Office Name"), QString(), 200},
+                         {QStringLiteral("Contact's Title")},
+                         {QStringLiteral("Contact's Name")},
+                         {QStringLiteral("City")},
+                         {QStringLiteral("State")},
+                         {QStringLiteral("County")},
+                         {QStringLiteral("Description"), QStringLiteral("Type")},
+                         {QStringLiteral("Phone Number")},
+                         {QStringLiteral("Fax Number")},
+                         yesNo("Active"),
+                         {QStringLiteral("Notes")},
+                         {QStringLiteral("Date Created")},
+                         {QStringLiteral("Created By")},
+                         {QStringLiteral("Last Updated")},
+                         {QStringLiteral("Updated By")}};
+    s.removal = JurisdictionRemoval();
+    s.size = QSize(760, 420);
+    return s;
+}
+
+DetailSpec JurisdictionDetail()
+{
+    DetailSpec s;
+    s.lockTable = QStringLiteral("Jurisdictions");
+    s.emptySql = QStringLiteral("SELECT * FROM Jurisdictions WHERE ID = -1");
+    s.recordSql = QStringLiteral("SELECT * FROM Jurisdictions WHERE [ID] = ?");
+    s.claimField = QStringLiteral("Office Name");
+    s.stamps = kStamps;
+    s.addCaption = QStringLiteral("Detail for Jurisdiction");
+    s.caption = [](db::Recordset& row) -> QString { return QStringLiteral("Detail for ") + row.Fields(u"Office Name").toString(); };
+    s.addDefaults = [](db::Recordset& row) {
+        row[u"Active"] = db::Value(true);
+        row[u"Country ID"] = db::Value(core::GetDefaultCountryID());
+    };
+    s.lookups = {
+        {QStringLiteral("Type"), QStringLiteral("adoTypes"), false,
+         QStringLiteral("SELECT ID, Description FROM [Jurisdiction Types] WHERE ID = -1"),
+         QStringLiteral("SELECT ID, Description FROM [Jurisdiction Types] ORDER BY Description"), {},
+         QStringLiteral("Description"), QStringLiteral("ID")},
+        {QStringLiteral("Country ID"), QStringLiteral("adoCountries"), true,
+         QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries WHERE [ID] = -1"),
+         QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries WHERE [Independent Sovereignty] = ? "
+                        "ORDER BY Name"),
+         {db::Value(true)}, QStringLiteral("Name"), QStringLiteral("ID")},
+    };
+    s.properCase = {QStringLiteral("Office Name"),    QStringLiteral("Contact's Name"), QStringLiteral("Contact's Title"),
+                    QStringLiteral("Address Line 1"), QStringLiteral("Address Line 2"), QStringLiteral("City"),
+                    QStringLiteral("State")};
+    s.sortName = DetailSpec::Derived{QStringLiteral("Office Name"), QStringLiteral("Sort Name")};
+    s.address = AddressRules{QStringLiteral("Country ID"), QStringLiteral("Postal Code"), QStringLiteral("City"),
+                             QStringLiteral("State"), QStringLiteral("County")};
+    return s;
+}
+
+core::RemoveSteps JurisdictionTypeRemoval()
+{
+    core::RemoveSteps steps;
+    steps.inUseSql = kJurisdictionsOfType;
+    steps.inUseMessage = [](long jurisdictions) -> QString {
+        return QStringLiteral("This type is in use by %1 juridictions and cannot be removed.").arg(jurisdictions);
+    };
+    steps.question = QStringLiteral("Are you sure you want to remove Jurisdiction Type entry?");
+    steps.rereadSql = QStringLiteral("SELECT * FROM [Jurisdiction Types] WHERE [ID] = ?");
+    steps.lockedMessage = QStringLiteral("This type may be in use elsewhere. Try again later.");
+    return steps;
+}
+
+ListSpec JurisdictionTypeList()
+{
+    ListSpec s; // the widths: 915, 2745, 3345, 2040, 1740, 2145 and 1740 twips
+    s.caption = QStringLiteral("Jurisdiction Types List");
+    s.gridName = QStringLiteral("grdTypes");
+    s.controlName = QStringLiteral("adoTypes");
+    s.emptySql = QStringLiteral("SELECT * FROM [Jurisdiction Types] WHERE [ID] = -1");
+    s.listSql = QStringLiteral("SELECT * FROM [Jurisdiction Types] ORDER BY Description");
+    s.columns = {{QStringLiteral("ID"), QString(), 61},
+                         {QStringLiteral("Description"), QString(), 183},
+                         {QStringLiteral("Notes"), QString(), 223},
+                         {QStringLiteral("Date Created"), QString(), 136},
+                         {QStringLiteral("Created By"), QString(), 116},
+                         {QStringLiteral("Last Updated"), QString(), 143},
+                         {QStringLiteral("Updated By"), QString(), 116}};
+    s.removal = JurisdictionTypeRemoval();
+    s.size = QSize(720, 360);
+    return s;
+}
+
+DetailSpec JurisdictionTypeDetail()
+{
+    DetailSpec s;
+    s.lockTable = QStringLiteral("Jurisdiction Types");
+    s.emptySql = QStringLiteral("SELECT * FROM [Jurisdiction Types] WHERE ID = -1");
+    s.recordSql = QStringLiteral("SELECT * FROM [Jurisdiction Types] WHERE [ID] = ?");
+    s.claimField = QStringLiteral("Description");
+    s.stamps = kStamps;
+    s.addCaption = QStringLiteral("New Detail for Type");
+    s.caption = [](db::Recordset& row) -> QString {
+        return QStringLiteral("Type Detail for '") + row.Fields(u"Description").toString() + u'\'';
+    };
+    s.addDefaults = [](db::Recordset& row) { row[u"Description"] = QString(); };
+    s.properCase = {QStringLiteral("Description")};
+    return s;
+}
+
+QString JurisdictionsOfTypeSql(bool activeOnly)
+{
+    return activeOnly ? QStringLiteral("SELECT * FROM Jurisdictions WHERE [Type] = ? AND Active = TRUE ORDER BY [Sort Name]")
+                      : QStringLiteral("SELECT * FROM Jurisdictions WHERE [Type] = ? ORDER BY [Sort Name]");
+}
+
+long CountJurisdictionCases(db::Connection& connection, std::int32_t jurisdictionId)
+{
+    return core::CountInUse(connection, kCasesOfJurisdiction, {db::Value(jurisdictionId)});
+}
+
+long CountJurisdictionsOfType(db::Connection& connection, std::int32_t typeId)
+{
+    return core::CountInUse(connection, kJurisdictionsOfType, {db::Value(typeId)});
+}
+
+bool RemoveJurisdiction(std::int32_t id) { return core::RemoveRow(id, JurisdictionRemoval()); }
+
+bool RemoveJurisdictionType(std::int32_t id) { return core::RemoveRow(id, JurisdictionTypeRemoval()); }
+
+} // namespace reference

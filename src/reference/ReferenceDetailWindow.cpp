@@ -1,0 +1,187 @@
+#include "reference/ReferenceDetailWindow.h"
+
+#include "core/DataControls.h"
+#include "core/FocusEvents.h"
+#include "core/LayoutHelpers.h"
+#include "core/Session.h"
+#include "core/TextBoxTools.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/ValueText.h"
+#include "reference/AddressBoxes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace reference {
+
+namespace {
+
+template <class W>
+W* as(QWidget* w)
+{
+    return qobject_cast<W*>(w);
+}
+
+// What an unbound control holds for its column (Null when empty).
+db::Value unboundValue(QWidget* control)
+{
+    QString text;
+    if (auto* combo = as<ui::DataCombo>(control)) {
+        const db::Value bound = combo->boundText();
+        text = bound.isNull() ? combo->currentText() : bound.toString();
+    } else if (auto* box = as<QLineEdit>(control)) {
+        text = box->text();
+    }
+    text = text.trimmed();
+    return text.isEmpty() ? db::Value() : db::Value(text);
+}
+
+} // namespace
+
+ReferenceDetailWindow::ReferenceDetailWindow(const QString& name, DetailSpec spec)
+    : core::DetailWindowBase(name, spec.lockTable, spec.stamps), spec_(std::move(spec))
+{
+}
+
+ReferenceDetailWindow::~ReferenceDetailWindow() = default;
+
+ui::DataSource* ReferenceDetailWindow::lookup(const QString& controlName) const
+{
+    for (const Lookup& l : lookups_)
+        if (l.list.controlName == controlName)
+            return l.source.get();
+    return nullptr;
+}
+
+void ReferenceDetailWindow::bindUnbound(QWidget* control, const QString& column)
+{
+    unbound_.emplace_back(column, control);
+    controls_.insert(column.toLower(), control);
+}
+
+void ReferenceDetailWindow::setUpLookup(Lookup& lookup)
+{
+    const core::Session& s = core::session();
+    core::SetupDataControl(*lookup.source, lookup.list.systemDatabase ? s.SystemConnectionString : s.MainConnectionString,
+                           lookup.list.emptySql, ui::DataSource::adUseClient, 25);
+}
+
+void ReferenceDetailWindow::finishControls(QPushButton* ok, QPushButton* cancel)
+{
+    setOkCancel(ok, cancel);
+    setDefaultButton(ok);
+    disableOkWhenReadOnly();
+    setUpRecord(spec_.emptySql);
+    ignoreDataErrors({});
+
+    for (const LookupList& list : spec_.lookups) {
+        lookups_.push_back({list, std::make_unique<ui::DataSource>(list.controlName)});
+        Lookup& l = lookups_.back();
+        setUpLookup(l);
+        ui::DataSource* source = l.source.get();
+        connect(source, &ui::DataSource::error, this, [this, source](int number, const QString&, bool* cancelDisplay) {
+            *cancelDisplay = core::IgnoreDataControlError(number);
+            for (Lookup& each : lookups_)
+                if (each.source.get() == source)
+                    setUpLookup(each);
+        });
+        if (auto* combo = as<ui::DataCombo>(control(list.column)))
+            combo->setRowSource(source, list.listField, list.boundColumn);
+    }
+
+    for (const QString& column : spec_.properCase)
+        if (auto* box = as<QLineEdit>(control(column)))
+            connect(box, &QLineEdit::textEdited, box, [box] { core::ProperCaseText(box); });
+
+    if (spec_.sortName)
+        if (QWidget* from = control(spec_.sortName->from))
+            core::OnLostFocus(from, [this] { deriveSortName(); });
+
+    if (spec_.address) {
+        const AddressRules& a = *spec_.address;
+        AddressBoxes::Boxes boxes{as<ui::DataCombo>(control(a.country)), as<QLineEdit>(control(a.postalCode)),
+                                  as<QLineEdit>(control(a.city)), as<QLineEdit>(control(a.state)),
+                                  as<ui::DataCombo>(control(a.county))};
+        address_ = new AddressBoxes(boxes, fields_, this);
+        // without a system data folder there are no countries to choose
+        if (boxes.country && core::session().SystemDataFolder.isEmpty()) {
+            boxes.country->hide();
+            for (QLabel* label : findChildren<QLabel*>())
+                if (label->buddy() == boxes.country)
+                    label->hide();
+        }
+    }
+
+    setMinimumSize(sizeHint());
+    core::FitFormToWorkArea(this);
+}
+
+void ReferenceDetailWindow::LoadRecord() { openEntry(spec_.addDefaults); }
+
+bool ReferenceDetailWindow::OpenRecord()
+{
+    const bool systemFound = core::session().SystemDatabaseFound;
+    for (Lookup& l : lookups_)
+        if (!l.list.systemDatabase || systemFound)
+            core::RefreshDataControl(*l.source, l.list.sql, l.list.params);
+    if (spec_.missing)
+        edit_.setMissingMessage(spec_.missing);
+    const auto access = edit_.open(DataID(), spec_.recordSql, spec_.claimField);
+    if (access == core::DetailWindowSession::Access::Missing || access == core::DetailWindowSession::Access::Refused)
+        return false;
+    if (address_)
+        address_->LoadCountyList();
+    loadUnbound();
+    if (db::Recordset* row = edit_.recordset())
+        setWindowTitle(AddMode() || !spec_.caption ? spec_.addCaption : spec_.caption(*row));
+    recordOpened();
+    return useAccess(access);
+}
+
+void ReferenceDetailWindow::loadUnbound()
+{
+    db::Recordset* row = edit_.recordset();
+    if (!row)
+        return;
+    for (const auto& [column, control] : unbound_) {
+        if (!control)
+            continue;
+        const db::Value v = row->Fields(column).value();
+        const QString text = ui::valueText(v, row->Fields(column).type());
+        if (auto* combo = as<ui::DataCombo>(control))
+            combo->setBoundText(v.isNull() ? db::Value(QString()) : v);
+        else if (auto* box = as<QLineEdit>(control))
+            box->setText(text);
+        else if (auto* label = as<QLabel>(control))
+            label->setText(text);
+    }
+}
+
+void ReferenceDetailWindow::deriveSortName()
+{
+    auto* from = as<QLineEdit>(control(spec_.sortName->from));
+    auto* to = as<QLineEdit>(control(spec_.sortName->to));
+    if (from && to && to->text().isEmpty())
+        to->setText(from->text().toUpper());
+}
+
+bool ReferenceDetailWindow::IsValid()
+{
+    if (!ValidateRecord())
+        return false;
+    if (spec_.sortName)
+        deriveSortName();
+    applySaveDefaults();
+    return true;
+}
+
+void ReferenceDetailWindow::writeUnbound(db::Recordset& row)
+{
+    for (const auto& [column, control] : unbound_)
+        if (control && !as<QLabel>(control))
+            row[column] = unboundValue(control);
+}
+
+} // namespace reference

@@ -1,0 +1,89 @@
+#pragma once
+// The detail window of a reference or code table, run from its DetailSpec:
+// add mode writes the row at once, the record lock and the claim (a record
+// held elsewhere opens read-only, OK disabled), the lookup lists, the
+// caption, the typing rules of the boxes, OK (ValidateRecord, the save-time
+// defaults, the stamps, the unbound columns, one short write; a write that
+// fails keeps the window) and Cancel. A table's window lays out its
+// controls, binds them by column with bind() and bindUnbound(), and calls
+// finishControls(); what the table does beyond the spec goes in the hooks.
+#include "core/DetailWindowBase.h"
+#include "reference/ReferenceTable.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class QPushButton;
+
+namespace ui {
+class DataCombo;
+}
+
+namespace reference {
+
+class AddressBoxes;
+
+class ReferenceDetailWindow : public core::DetailWindowBase {
+    Q_OBJECT
+public:
+    ~ReferenceDetailWindow() override;
+
+    const DetailSpec& spec() const { return spec_; }
+    // The control bound (or unbound) to a column; null when none.
+    QWidget* control(const QString& column) const { return controls_.value(column.toLower()); }
+    // The list control of a lookup, by its name ("adoTypes").
+    ui::DataSource* lookup(const QString& controlName) const;
+    AddressBoxes* address() const { return address_; }
+
+protected:
+    ReferenceDetailWindow(const QString& name, DetailSpec spec);
+
+    // Binds a control to a column of the row.
+    template <class W>
+    W* bind(W* control, const QString& column)
+    {
+        fields_.bind(control, column);
+        controls_.insert(column.toLower(), control);
+        return control;
+    }
+    // A control the window fills from the row when it is opened and whose
+    // text OK writes into the column (Null when empty); a label is only
+    // filled.
+    void bindUnbound(QWidget* control, const QString& column);
+    // After the controls: OK and Cancel, the record and lookup controls on
+    // their empty queries, the typing rules, the smallest size.
+    void finishControls(QPushButton* ok, QPushButton* cancel);
+
+    // OK's check (ValidateRecord); false keeps the window as it is.
+    virtual bool ValidateRecord() { return true; }
+    // OK's defaults besides the sort name, before the stamps.
+    virtual void applySaveDefaults() {}
+    // The row is open (editable or read-only): what the window shows beyond
+    // its bound controls.
+    virtual void recordOpened() {}
+
+    void LoadRecord() override;
+    bool OpenRecord() override;
+    bool IsValid() override;
+    void writeUnbound(db::Recordset& row) override;
+
+private:
+    struct Lookup {
+        LookupList list;
+        std::unique_ptr<ui::DataSource> source;
+    };
+    void setUpLookup(Lookup& lookup);
+    void loadUnbound();
+    void deriveSortName();
+
+    DetailSpec spec_;
+    QHash<QString, QWidget*> controls_;
+    std::vector<std::pair<QString, QPointer<QWidget>>> unbound_;
+    std::vector<Lookup> lookups_;
+    AddressBoxes* address_ = nullptr;
+};
+
+} // namespace reference

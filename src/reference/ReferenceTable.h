@@ -1,0 +1,96 @@
+#pragma once
+// What a reference or code table gives the list-and-detail pattern: the
+// values of its list window (queries, grid columns, the removal) and of its
+// detail window (record queries, lock, claim, stamps, captions, defaults,
+// lookup lists and the typing rules of its boxes). ReferenceListWindow and
+// ReferenceDetailWindow run the steps with these values; a window class
+// only lays out its controls, binds them by column and adds what its table
+// does beyond the pattern through the hooks below.
+#include "core/DetailWindowBase.h"
+#include "core/RowRemoval.h"
+#include "platform/db/Value.h"
+#include "platform/ui/RecordsetTableModel.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Recordset;
+}
+
+namespace reference {
+
+// The list window.
+struct ListSpec {
+    QString caption;     // the window's caption
+    QString gridName;    // the grid's control name ("CourtGrid")
+    QString controlName; // the list control's name ("adoJurisdictions")
+    QString emptySql;    // the list query finding no row (ID = -1)
+    QString listSql;     // the list query
+    // With "Active Only" checked (the box is checked when the window
+    // opens); empty: the window has no filter box.
+    QString activeSql;
+    QString activeBoxName = QStringLiteral("chkActive");
+    QList<ui::GridColumn> columns;
+    core::RemoveSteps removal;
+    QSize size{720, 420}; // the first size, which is also the smallest
+};
+
+// A list that a combo box of the detail window draws from.
+struct LookupList {
+    QString column;      // the row's column the combo box edits
+    QString controlName; // "adoTypes"
+    bool systemDatabase = false;
+    QString emptySql;    // finds no row (ID = -1)
+    QString sql;         // the whole list
+    db::Params params;
+    QString listField;   // shown
+    QString boundColumn; // stored
+};
+
+// The address boxes of a detail window: leaving the postal code looks the
+// city and state up (while the system database was found), the county list
+// follows the country and state, and an empty country box takes the default
+// country when it gets the focus. Columns of the row, the county unbound.
+struct AddressRules {
+    QString country;
+    QString postalCode;
+    QString city;
+    QString state;
+    QString county;
+};
+
+// The detail window.
+struct DetailSpec {
+    QString lockTable; // the record lock's table name
+    QString emptySql;  // the record query finding no row (ID = -1)
+    QString recordSql; // the row ("?" is DataID)
+    QString claimField;
+    core::DetailWindowBase::StampColumns stamps;
+    QString addCaption;                                  // the caption in add mode
+    std::function<QString(db::Recordset& row)> caption; // the caption of a row
+    // The new row's values when add mode writes it.
+    std::function<void(db::Recordset& row)> addDefaults;
+    // A row not found when opened; unset: "Internal Error: Unable to re-read
+    // record #...".
+    std::function<void(std::int32_t id)> missing;
+    QList<LookupList> lookups;
+    // Boxes (by column) whose words get capital initials while typed.
+    QStringList properCase;
+    // Leaving `from` with `to` empty, and OK with `to` empty, fill `to` with
+    // `from` in capitals (a sort name).
+    struct Derived {
+        QString from;
+        QString to;
+    };
+    std::optional<Derived> sortName;
+    std::optional<AddressRules> address;
+};
+
+} // namespace reference

@@ -1,0 +1,21 @@
+#pragma once
+// The jurisdictions list ("Jurisdictions"): active ones unless "Active Only"
+// is cleared, in sort-name order.
+#include "reference/ReferenceListWindow.h"
+
+namespace reference {
+
+class frmCourtList : public ReferenceListWindow {
+    Q_OBJECT
+public:
+    frmCourtList();
+};
+
+// The list of jurisdiction types ("Jurisdiction Types List").
+class frmJurisdictionTypesList : public ReferenceListWindow {
+    Q_OBJECT
+public:
+    frmJurisdictionTypesList();
+};
+
+} // namespace reference

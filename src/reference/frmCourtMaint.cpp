@@ -1,0 +1,167 @@
+#include "reference/frmCourtMaint.h"
+
+#include "core/TabOrder.h"
+#include "platform/ui/DataCombo.h"
+#include "reference/Jurisdictions.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace reference {
+
+namespace {
+
+QLineEdit* lineBox(QWidget* parent, const char* name, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+ui::DataCombo* combo(QWidget* parent, const char* name)
+{
+    auto* box = new ui::DataCombo(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+// A prompt in column `column` of the row, naming the box it stands for.
+void prompt(QGridLayout* grid, int row, int column, const char* text, QWidget* box)
+{
+    auto* label = new QLabel(QString::fromLatin1(text), box->parentWidget());
+    label->setBuddy(box);
+    grid->addWidget(label, row, column);
+}
+
+} // namespace
+
+frmCourtMaint::frmCourtMaint() : ReferenceDetailWindow(QStringLiteral("frmCourtMaint"), JurisdictionDetail())
+{
+    setWindowTitle(QStringLiteral("Jurisdiction Detail"));
+    Text3 = lineBox(this, "Text3", 10);
+    Text3->setEnabled(false);
+    Text1 = lineBox(this, "Text1", 40);
+    Text2 = lineBox(this, "Text2", 40);
+    Text9 = lineBox(this, "Text9", 15);
+    Text8 = lineBox(this, "Text8", 40);
+    Text15 = lineBox(this, "Text15", 15);
+    Text16 = lineBox(this, "Text16", 15);
+    DataCombo1 = combo(this, "DataCombo1");
+    DataCombo2 = combo(this, "DataCombo2");
+    Text14 = lineBox(this, "Text14", 30);
+    Text13 = lineBox(this, "Text13", 30);
+    Text10 = lineBox(this, "Text10", 50);
+    Text12 = lineBox(this, "Text12", 20);
+    Text11 = lineBox(this, "Text11", 30);
+    dcCounty = combo(this, "dcCounty");
+    dcCounty->setEditable(true);
+    dcCounty->lineEdit()->setMaxLength(30);
+    chkActive = new QCheckBox(QStringLiteral("Active?"), this);
+    chkActive->setObjectName(QStringLiteral("chkActive"));
+    auto* notes = new QGroupBox(QStringLiteral("Notes"), this);
+    Text4 = new QPlainTextEdit(notes);
+    Text4->setObjectName(QStringLiteral("Text4"));
+    Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    (new QVBoxLayout(notes))->addWidget(Text4);
+    for (int i = 0; i < 4; ++i) {
+        Label1[i] = new QLabel(this);
+        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+    }
+    OkButton = new QPushButton(QStringLiteral("&OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+
+    bind(Text3, QStringLiteral("ID"));
+    bind(Text1, QStringLiteral("Office Name"));
+    bind(Text2, QStringLiteral("Sort Name"));
+    bind(Text9, QStringLiteral("Contact's Title"));
+    bind(Text8, QStringLiteral("Contact's Name"));
+    bind(Text15, QStringLiteral("Phone Number"));
+    bind(Text16, QStringLiteral("Fax Number"));
+    bind(DataCombo1, QStringLiteral("Type"));
+    bind(DataCombo2, QStringLiteral("Country ID"));
+    bind(Text14, QStringLiteral("Address Line 1"));
+    bind(Text13, QStringLiteral("Address Line 2"));
+    bind(Text10, QStringLiteral("Postal Code"));
+    bind(Text12, QStringLiteral("City"));
+    bind(Text11, QStringLiteral("State"));
+    bindUnbound(dcCounty, QStringLiteral("County"));
+    bind(chkActive, QStringLiteral("Active"));
+    bind(Text4, QStringLiteral("Notes"));
+    const char* audit[] = {"Date Created", "Created By", "Last Updated", "Updated By"};
+    for (int i = 0; i < 4; ++i)
+        bind(Label1[i], QString::fromLatin1(audit[i]));
+
+    auto* grid = new QGridLayout;
+    prompt(grid, 0, 0, "Database ID", Text3);
+    grid->addWidget(Text3, 0, 1);
+    prompt(grid, 1, 0, "Office Name", Text1);
+    grid->addWidget(Text1, 1, 1, 1, 3);
+    prompt(grid, 2, 0, "Sort Name", Text2);
+    grid->addWidget(Text2, 2, 1, 1, 3);
+    prompt(grid, 3, 0, "Contact's Title", Text9);
+    grid->addWidget(Text9, 3, 1);
+    prompt(grid, 3, 2, "Contact's Name", Text8);
+    grid->addWidget(Text8, 3, 3);
+    prompt(grid, 4, 0, "Contact's Phone", Text15);
+    grid->addWidget(Text15, 4, 1);
+    prompt(grid, 4, 2, "Contact's Fax", Text16);
+    grid->addWidget(Text16, 4, 3);
+    prompt(grid, 5, 0, "Type", DataCombo1);
+    grid->addWidget(DataCombo1, 5, 1);
+    prompt(grid, 5, 2, "Country", DataCombo2);
+    grid->addWidget(DataCombo2, 5, 3);
+    prompt(grid, 6, 0, "Address Line 1", Text14);
+    grid->addWidget(Text14, 6, 1, 1, 3);
+    prompt(grid, 7, 0, "Address Line 2", Text13);
+    grid->addWidget(Text13, 7, 1, 1, 3);
+    prompt(grid, 8, 0, "Postal Code", Text10);
+    grid->addWidget(Text10, 8, 1);
+    prompt(grid, 9, 0, "City/State", Text12);
+    auto* cityState = new QHBoxLayout;
+    cityState->addWidget(Text12, 2);
+    cityState->addWidget(Text11, 1);
+    grid->addLayout(cityState, 9, 1, 1, 3);
+    prompt(grid, 10, 0, "County", dcCounty);
+    grid->addWidget(dcCounty, 10, 1);
+    grid->addWidget(chkActive, 10, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    auto* stamps = new QGridLayout;
+    stamps->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 0, 0);
+    stamps->addWidget(Label1[0], 0, 1);
+    stamps->addWidget(Label1[1], 1, 1);
+    stamps->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), 0, 2);
+    stamps->addWidget(Label1[2], 0, 3);
+    stamps->addWidget(Label1[3], 1, 3);
+    stamps->setColumnStretch(1, 1);
+    stamps->setColumnStretch(3, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(notes, 1);
+    layout->addLayout(stamps);
+    layout->addLayout(buttons);
+
+    core::SetTabOrder({Text3, Text1, Text2, Text9, Text8, Text15, Text16, DataCombo1, DataCombo2, Text14, Text13, Text10,
+                       Text12, Text11, dcCounty, chkActive, Text4, OkButton, CancelButton});
+    resize(620, 560);
+    finishControls(OkButton, CancelButton);
+}
+
+} // namespace reference

@@ -1,0 +1,172 @@
+#include "reference/frmJurisdictionMaint.h"
+
+#include "core/ChildGrid.h"
+#include "core/DataControls.h"
+#include "core/GridCommands.h"
+#include "core/Session.h"
+#include "core/TabOrder.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MousePointer.h"
+#include "reference/Jurisdictions.h"
+#include "reference/frmCourtMaint.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace reference {
+
+namespace {
+
+QList<ui::GridColumn> jurisdictionColumns()
+{
+    QList<ui::GridColumn> columns{{QStringLiteral("ID"), QString(), 2},
+                                  {QStringLiteral("Office Name")},
+                                  {QStringLiteral("Contact's Title"), QStringLiteral("Title")}};
+    for (const char* field : {"Contact's Name", "County", "City", "State", "Address Line 1", "Address Line 2", "Postal Code",
+                              "Phone Number", "Fax Number"})
+        columns.append(ui::GridColumn(QString::fromLatin1(field)));
+    columns.append(ui::GridColumn(QStringLiteral("Active")).yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Not Set")));
+    for (const char* field : {"Date Created", "Created By", "Last Updated", "Updated By"})
+        columns.append(ui::GridColumn(QString::fromLatin1(field)));
+    return columns;
+}
+
+} // namespace
+
+frmJurisdictionMaint::frmJurisdictionMaint()
+    : ReferenceDetailWindow(QStringLiteral("frmJurisdictionMaint"), JurisdictionTypeDetail())
+{
+    setWindowTitle(QStringLiteral("Jurisdiction Type Detail"));
+    Text3 = new QLineEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setEnabled(false);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(30);
+    auto* notes = new QGroupBox(QStringLiteral("Notes "), this);
+    Text2 = new QPlainTextEdit(notes);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    (new QVBoxLayout(notes))->addWidget(Text2);
+
+    auto* frame = new QGroupBox(QStringLiteral("Jurisdictions "), this);
+    chkActiveOnly = new QCheckBox(QStringLiteral("Active Only"), frame);
+    chkActiveOnly->setObjectName(QStringLiteral("chkActiveOnly"));
+    chkActiveOnly->setChecked(true);
+    lblJurisdictionCount = new QLabel(frame);
+    lblJurisdictionCount->setObjectName(QStringLiteral("lblJurisdictionCount"));
+    grdJurisdictions = new ui::DataGrid(frame);
+    grdJurisdictions->setObjectName(QStringLiteral("grdJurisdictions"));
+    grdJurisdictions->setDataSource(&adoJurisdictions);
+    grdJurisdictions->setColumns(jurisdictionColumns());
+    auto* frameLayout = new QVBoxLayout(frame);
+    auto* frameTop = new QHBoxLayout;
+    frameTop->addWidget(chkActiveOnly);
+    frameTop->addWidget(lblJurisdictionCount, 1);
+    frameLayout->addLayout(frameTop);
+    frameLayout->addWidget(grdJurisdictions, 1);
+
+    for (int i = 0; i < 4; ++i) {
+        Label4[i] = new QLabel(this);
+        Label4[i]->setObjectName(QStringLiteral("Label4_%1").arg(i));
+    }
+    OkButton = new QPushButton(QStringLiteral("&OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+
+    bind(Text3, QStringLiteral("ID"));
+    bind(Text1, QStringLiteral("Description"));
+    bind(Text2, QStringLiteral("Notes"));
+    const char* audit[] = {"Created By", "Date Created", "Updated By", "Last Updated"};
+    for (int i = 0; i < 4; ++i)
+        bindUnbound(Label4[i], QString::fromLatin1(audit[i]));
+
+    auto* fields = new QGridLayout;
+    auto* idPrompt = new QLabel(QStringLiteral("Database ID"), this);
+    idPrompt->setBuddy(Text3);
+    auto* descriptionPrompt = new QLabel(QStringLiteral("Description"), this);
+    descriptionPrompt->setBuddy(Text1);
+    fields->addWidget(idPrompt, 0, 0);
+    fields->addWidget(Text3, 0, 1);
+    fields->addWidget(descriptionPrompt, 1, 0);
+    fields->addWidget(Text1, 1, 1);
+    fields->setColumnStretch(1, 1);
+
+    auto* stamps = new QGridLayout;
+    stamps->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 0, 0);
+    stamps->addWidget(Label4[1], 0, 1);
+    stamps->addWidget(Label4[0], 1, 1);
+    stamps->addWidget(new QLabel(QStringLiteral("Last Updated"), this), 0, 2);
+    stamps->addWidget(Label4[3], 0, 3);
+    stamps->addWidget(Label4[2], 1, 3);
+    stamps->setColumnStretch(1, 1);
+    stamps->setColumnStretch(3, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(notes);
+    layout->addWidget(frame, 1);
+    layout->addLayout(stamps);
+    layout->addLayout(buttons);
+
+    setUpJurisdictions();
+    connect(&adoJurisdictions, &ui::DataSource::error, this, [this](int number, const QString&, bool* cancelDisplay) {
+        *cancelDisplay = core::IgnoreDataControlError(number);
+        setUpJurisdictions();
+    });
+    jurisdictions_ = new core::ChildGrid(grdJurisdictions, adoJurisdictions, JurisdictionsOfTypeSql(true), {}, this);
+    core::SetGridCommands(grdJurisdictions, {[this] { AddJurisdiction(); }, [this] { OpenJurisdiction(); },
+                                             [this] { RemoveJurisdiction(); }});
+    connect(chkActiveOnly, &QCheckBox::clicked, this, &frmJurisdictionMaint::RefreshJurisdictions);
+
+    core::SetTabOrder({Text3, Text1, Text2, chkActiveOnly, grdJurisdictions, OkButton, CancelButton});
+    resize(760, 560);
+    finishControls(OkButton, CancelButton);
+}
+
+void frmJurisdictionMaint::setUpJurisdictions()
+{
+    core::SetupDataControl(adoJurisdictions, core::session().MainConnectionString,
+                           QStringLiteral("SELECT * FROM Jurisdictions WHERE ID = -1"), ui::DataSource::adUseClient, 25);
+}
+
+void frmJurisdictionMaint::recordOpened() { RefreshJurisdictions(); }
+
+void frmJurisdictionMaint::RefreshJurisdictions()
+{
+    ui::WaitCursor hourglass;
+    jurisdictions_->setQuery(JurisdictionsOfTypeSql(chkActiveOnly->isChecked()));
+    jurisdictions_->refresh(DataID());
+    showCount();
+}
+
+void frmJurisdictionMaint::showCount()
+{
+    const long shown = adoJurisdictions.isOpen() ? adoJurisdictions.RecordCount() : 0;
+    lblJurisdictionCount->setText(QStringLiteral("(There are %1 jurisdictions displayed)").arg(shown));
+}
+
+void frmJurisdictionMaint::AddJurisdiction() { jurisdictions_->open(core::windowRef<frmCourtMaint>(), true, {}); }
+
+void frmJurisdictionMaint::OpenJurisdiction() { jurisdictions_->open(core::windowRef<frmCourtMaint>(), false, {}); }
+
+void frmJurisdictionMaint::RemoveJurisdiction()
+{
+    if (jurisdictions_->remove(JurisdictionRemoval()))
+        showCount();
+}
+
+} // namespace reference

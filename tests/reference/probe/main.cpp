@@ -1,0 +1,60 @@
+// The second workstation of the reference tests: another user opens the
+// jurisdiction window on the same database. Reads one command per line:
+//   open ID | cancel | quit
+// and answers "ok <state>" (editable, readonly, closed) followed by
+// " | <box text>" for each message box met (answered as Escape would),
+// line breaks shown as "/".
+#include "reference/frmCourtMaint.h"
+#include "support/ProbeSession.h"
+
+#include "platform/base/Clock.h"
+#include "platform/ui/FormRegistry.h"
+
+#include <QApplication>
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+QString state()
+{
+    auto* w = ui::findForm<reference::frmCourtMaint>();
+    if (!w)
+        return QStringLiteral("closed");
+    return w->editable() ? QStringLiteral("editable") : QStringLiteral("readonly");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 5)
+        return 2;
+    probe::startSession(argc, argv);
+    platform::clock().setSpeedFactor(0);
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
+        if (w.isEmpty())
+            continue;
+        const size_t before = probe::boxes().shown().size();
+        if (w[0] == QLatin1String("open") && w.size() > 1) {
+            auto& f = ui::form<reference::frmCourtMaint>();
+            f.setOpenRequest(core::OpenRequest::record(w[1].toInt()));
+            f.Form_Activate();
+        } else if (w[0] == QLatin1String("cancel")) {
+            if (auto* f = ui::findForm<reference::frmCourtMaint>())
+                f->CancelButton_Click();
+        } else if (w[0] == QLatin1String("quit")) {
+            std::cout << "ok" << std::endl;
+            return 0;
+        }
+        QApplication::processEvents();
+        std::cout << QString(QStringLiteral("ok ") + state() + probe::boxTexts(before)).toStdString() << std::endl;
+    }
+    return 0;
+}

@@ -1,0 +1,143 @@
+// Screenshots of the jurisdiction windows with data, taken offscreen:
+//   reference_screenshots <output folder>
+// Writes jurisdiction-window.png (a jurisdiction being edited, its county
+// list loaded), jurisdiction-list.png and jurisdiction-type-window.png.
+#include "core/Session.h"
+#include "platform/base/AppContext.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/FormRegistry.h"
+#include "reference/frmCourtList.h"
+#include "reference/frmCourtMaint.h"
+#include "reference/frmJurisdictionMaint.h"
+#include "schema/Schema.h"
+#include "support/Screenshots.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTemporaryDir>
+
+namespace {
+
+using db::Value;
+
+void insert(db::Connection& c, const char* table, const std::vector<std::pair<const char*, Value>>& columns)
+{
+    QStringList names, marks;
+    db::Params params;
+    for (const auto& [name, v] : columns) {
+        names << u'[' + QString::fromLatin1(name) + u']';
+        marks << QStringLiteral("?");
+        params.push_back(v);
+    }
+    c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                  .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              params);
+}
+
+QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
+
+void fill(const QString& main, const QString& system)
+{
+    db::Connection c;
+    c.Open(main);
+    for (const char* type : {"County Court", "Municipal Court", "Juvenile Court"})
+        insert(c, "Jurisdiction Types", {{"Description", Value(type)}, {"Date Created", Value(at(2024, 1, 8, 9, 0))},
+                                         {"Created By", Value("ADMIN")}});
+    struct Office {
+        const char* name;
+        int type;
+        const char* title;
+        const char* contact;
+        const char* city;
+        const char* county;
+        bool active;
+    };
+    const Office offices[] = {
+        {"Greene County Common Pleas Court", 1, "Clerk", "Dana Whitfield", "Xenia", "Greene", true},
+        {"Xenia Municipal Court", 2, "Bailiff", "Marcus O'Hara", "Xenia", "Greene", true},
+        {"Greene County Juvenile Court", 3, "Intake", "Rosa Delgado", "Xenia", "Greene", true},
+        {"Fairborn Municipal Court", 2, "Clerk", "Lee Chen", "Fairborn", "Greene", true},
+        {"Clark County Municipal Court", 2, "Clerk", "Amy Brennan", "Springfield", "Clark", true},
+        {"Beavercreek Mayor's Court", 2, "Magistrate", "Tom Okafor", "Beavercreek", "Greene", false},
+    };
+    for (const Office& o : offices)
+        insert(c, "Jurisdictions",
+               {{"Office Name", Value(o.name)}, {"Sort Name", Value(QString::fromLatin1(o.name).toUpper())},
+                {"Type", Value(o.type)}, {"Active", Value(o.active)}, {"Country ID", Value(1)},
+                {"Contact's Title", Value(o.title)}, {"Contact's Name", Value(o.contact)},
+                {"Address Line 1", Value("61 Greene Street")}, {"City", Value(o.city)}, {"State", Value("OH")},
+                {"Postal Code", Value("45385")}, {"County", Value(o.county)}, {"Phone Number", Value("(937) 562-5290")},
+                {"Fax Number", Value("(937) 562-5309")}, {"Notes", Value("Referrals by fax; call the clerk first.")},
+                {"Date Created", Value(at(2024, 1, 8, 9, 30))}, {"Created By", Value("ADMIN")},
+                {"Last Updated", Value(at(2026, 2, 17, 14, 2))}, {"Updated By", Value("DSMITH")}});
+    for (int i = 0; i < 3; ++i)
+        insert(c, "Cases", {{"Referred By", Value(1)}});
+
+    db::Connection s;
+    s.Open(system);
+    insert(s, "Countries", {{"Name", Value("United States")}, {"Independent Sovereignty", Value(true)},
+                            {"Postal Code Verify Length", Value(5)}});
+    insert(s, "Countries", {{"Name", Value("Canada")}, {"Independent Sovereignty", Value(true)},
+                            {"Postal Code Verify Length", Value(3)}});
+    insert(s, "National Administrative Regions", {{"Country ID", Value(1)}, {"Abbreviation", Value("OH")}, {"Name", Value("Ohio")}});
+    for (const char* county : {"Clark", "Greene", "Miami", "Montgomery"})
+        insert(s, "Local Administrative Regions", {{"Country ID", Value(1)}, {"Region ID", Value(1)}, {"Name", Value(county)}});
+    insert(s, "Postal Codes", {{"Country ID", Value(1)}, {"Postal Code", Value("45385")}, {"City", Value("Xenia")},
+                               {"State/Province", Value("OH")}});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString out = shots::outputFolder(argc, argv, "reference_screenshots");
+    if (out.isEmpty())
+        return 2;
+    QTemporaryDir dir;
+    auto& s = core::session();
+    s.MainConnectionString = shots::makeDatabase(dir.filePath(QStringLiteral("CV.MDB")),
+                                                 {"Jurisdictions", "Jurisdiction Types", "Cases", "CV_Lock_Queue"},
+                                                 schema::Database::Main);
+    s.SystemConnectionString = shots::makeDatabase(dir.filePath(QStringLiteral("VTSYS.MDB")),
+                                                   {"Countries", "National Administrative Regions",
+                                                    "Local Administrative Regions", "Postal Codes"},
+                                                   schema::Database::System);
+    s.SystemDataFolder = dir.path() + u'/';
+    s.SystemDatabaseFound = true;
+    s.setDialect(true);
+    s.CurrentUserName = QStringLiteral("DSMITH");
+    s.CurrentWorkstationName = QStringLiteral("FRONT-DESK");
+    fill(s.MainConnectionString, s.SystemConnectionString);
+    platform::clock().fixNow(at(2026, 3, 9, 9, 41));
+
+    auto& list = ui::form<reference::frmCourtList>();
+    list.show();
+    list.RefreshList();
+    list.grid()->setRow(1);
+    shots::save(list, out + QStringLiteral("/jurisdiction-list.png"));
+
+    auto& w = ui::form<reference::frmCourtMaint>();
+    w.setOpenRequest(core::OpenRequest::record(1));
+    w.show();
+    w.Form_Activate();
+    shots::save(w, out + QStringLiteral("/jurisdiction-window.png"));
+    w.CancelButton_Click();
+
+    auto& t = ui::form<reference::frmJurisdictionMaint>();
+    t.setOpenRequest(core::OpenRequest::record(2));
+    t.show();
+    t.Form_Activate();
+    shots::save(t, out + QStringLiteral("/jurisdiction-type-window.png"));
+    t.CancelButton_Click();
+    list.unload();
+
+    platform::AppContext::instance().reset();
+    return 0;
+}
