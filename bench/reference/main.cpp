@@ -1,0 +1,240 @@
+// bench_reference: the jurisdiction windows in an office of the large size
+// (250,000 cases at scale 1) with the system database made from the
+// committed geography, on SQLite and, with CORVANE_BENCH_PG set to a
+// server's conninfo, PostgreSQL. Each case is set against the raw engine
+// running the same queries:
+//   list refresh      frmCourtList's refresh with "Active Only" and without
+//   opening           frmCourtMaint opened on a jurisdiction: the lookup
+//                     lists, the record lock, the row, the claim, the county
+//                     list (Cancel is not timed)
+//   removal check     the refused removal of a jurisdiction with 2,000 cases:
+//                     a connection, the count of its cases, the message
+//   bench_reference [--scale F] [--runs N] [--seed N]
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/MsgBoxScript.h"
+#include "platform/base/AppContext.h"
+#include "reference/Jurisdictions.h"
+#include "reference/frmCourtList.h"
+#include "reference/frmCourtMaint.h"
+#include "schema/SystemDatabase.h"
+#include "support/BenchMain.h"
+#include "support/RawQueries.h"
+#include "support/Timing.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int kUsedCases = 2000;
+
+struct Options {
+    double scale = 1.0;
+    quint64 seed = 1;
+    int runs = 30;
+};
+
+struct Figure {
+    QString engine;
+    QString what;
+    double layerMs = 0;
+    double rawMs = 0;
+};
+
+using benchsupport::median;
+using benchsupport::Raw;
+using benchsupport::rawStatement;
+using benchsupport::timed;
+
+// Runs `layer` and `raw` runs + 1 times each (the first is a warm-up) and
+// keeps their medians.
+Figure measure(const QString& engine, const QString& what, int runs, const std::function<void(int run)>& layer,
+               const std::function<void(int run)>& raw)
+{
+    std::vector<double> l, r;
+    for (int run = 0; run <= runs; ++run) {
+        const double lt = timed([&] { layer(run); });
+        const double rt = timed([&] { raw(run); });
+        if (run > 0) {
+            l.push_back(lt);
+            r.push_back(rt);
+        }
+    }
+    Figure f{engine, what, median(l), median(r)};
+    std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f)\n", qPrintable(engine), qPrintable(what), f.layerMs, f.rawMs);
+    return f;
+}
+
+// A jurisdiction named by kUsedCases cases (the first ones), and the ID of
+// a jurisdiction to open.
+int prepareUsedJurisdiction(db::Connection& c)
+{
+    c.Execute(QStringLiteral("INSERT INTO Jurisdictions ([Office Name], [Sort Name], Active, [Country ID], City, State, "
+                             "[Postal Code]) VALUES ('Bench County Court', 'BENCH COUNTY COURT', ?, 1, 'Springfield', 'OH', "
+                             "'45501')"),
+              {db::Value(true)});
+    const int id = int(c.LastInsertId());
+    c.Execute(QStringLiteral("UPDATE Cases SET [Referred By] = ? WHERE ID <= ?"), {db::Value(id), db::Value(kUsedCases)});
+    if (c.engine() == db::Engine::Postgres)
+        c.Execute(QStringLiteral("ANALYZE"));
+    return id;
+}
+
+void measureList(const QString& engine, Raw& raw, db::Connection& c, int runs, std::vector<Figure>& out)
+{
+    auto& list = ui::form<reference::frmCourtList>();
+    list.show();
+    const reference::ListSpec spec = reference::JurisdictionList();
+    for (const bool active : {true, false}) {
+        list.filterBox()->setChecked(active);
+        const auto statement = rawStatement(c, active ? spec.activeSql : spec.listSql, {});
+        out.push_back(measure(
+            engine, active ? QStringLiteral("list refresh, Active Only") : QStringLiteral("list refresh, all"), runs,
+            [&](int) {
+                list.RefreshList();
+                list.grid()->viewport()->repaint();
+            },
+            [&](int) { raw.run(statement); }));
+    }
+    list.unload();
+}
+
+void measureOpen(const QString& engine, Raw& raw, Raw& system, db::Connection& c, int id, int runs, std::vector<Figure>& out)
+{
+    const reference::DetailSpec spec = reference::JurisdictionDetail();
+    const core::Session& s = core::session();
+    const db::Params lock{db::Value(QStringLiteral("Jurisdictions")), db::Value(id), db::Value(s.CurrentUserName),
+                          db::Value(s.CurrentWorkstationName)};
+    const auto insertLock = rawStatement(
+        c, QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
+                          "VALUES (?, ?, ?, ?, CURRENT_TIMESTAMP)"),
+        lock);
+    const auto deleteLock = rawStatement(c, QStringLiteral("DELETE FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?"),
+                                         {lock[0], lock[1]});
+    const auto types = rawStatement(c, spec.lookups[0].sql, spec.lookups[0].params);
+    const auto record = rawStatement(c, spec.recordSql, {db::Value(id)});
+    db::Connection sys;
+    sys.Open(s.SystemConnectionString);
+    const auto countries = rawStatement(sys, spec.lookups[1].sql, spec.lookups[1].params);
+    const auto region = rawStatement(
+        sys, QStringLiteral("SELECT ID FROM [National Administrative Regions] WHERE [Country ID] = ? AND Abbreviation = ?"),
+        {db::Value(1), db::Value(QStringLiteral("OH"))});
+    const auto counties = rawStatement(sys,
+                                       QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [Country ID] = ? "
+                                                      "AND [Region ID] = ? ORDER BY Name"),
+                                       {db::Value(1), db::Value(43)});
+    out.push_back(measure(
+        engine, QStringLiteral("opening a jurisdiction"), runs,
+        [&](int) {
+            auto& w = ui::form<reference::frmCourtMaint>();
+            w.setOpenRequest(core::OpenRequest::record(id));
+            w.show();
+            w.Form_Activate();
+            if (!w.editable())
+                throw std::runtime_error("the jurisdiction did not open editable");
+            w.repaint();
+            w.CancelButton_Click(); // timed too: the lock row goes again
+        },
+        [&](int) {
+            raw.run(insertLock);
+            raw.run(types);
+            system.run(countries);
+            raw.run(record);
+            system.run(region);
+            system.run(counties);
+            raw.run(deleteLock);
+        }));
+}
+
+void measureRemovalCheck(const QString& engine, Raw& raw, db::Connection& c, int id, int runs, std::vector<Figure>& out)
+{
+    auto& boxes = platform::AppContext::instance().get<ui::MsgBoxScript>();
+    boxes.activate([](const QString& failure) { throw std::runtime_error(failure.toStdString()); });
+    const auto count = rawStatement(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM Cases WHERE [Referred By] = ?) AS InUse"),
+                                    {db::Value(id)});
+    out.push_back(measure(
+        engine, QStringLiteral("removal check, 2,000 cases"), runs,
+        [&](int) {
+            boxes.expectAnswer(ui::vbOK, QStringLiteral("used by %1 case(s)").arg(kUsedCases));
+            if (reference::RemoveJurisdiction(id))
+                throw std::runtime_error("the jurisdiction was removed");
+        },
+        [&](int) { raw.run(count); }));
+    boxes.deactivate();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchsupport::defaultToOffscreen();
+    QApplication app(argc, argv);
+    Options options;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == u"--scale" && hasValue)
+            options.scale = args[++i].toDouble();
+        else if (args[i] == u"--runs" && hasValue)
+            options.runs = args[++i].toInt();
+        else if (args[i] == u"--seed" && hasValue)
+            options.seed = args[++i].toULongLong();
+        else {
+            std::fprintf(stderr, "usage: bench_reference [--scale F] [--runs N] [--seed N]\n");
+            return 2;
+        }
+    }
+    if (options.scale <= 0 || options.runs <= 0)
+        return 2;
+
+    QTemporaryDir systemFolder;
+    const QString systemFile = systemFolder.filePath(QStringLiteral("VTSYS.MDB"));
+    schema::CreateSystemDatabase(systemFile, QStringLiteral(CORVANE_GEOGRAPHY_SOURCE_DIR));
+
+    std::vector<Figure> figures;
+    bool failed = false;
+    const QString pgInfo = qEnvironmentVariable("CORVANE_BENCH_PG");
+    const int rc = benchsupport::forEachEngine("bench_reference", QStringLiteral("reference"), [&](const benchsupport::EngineDatabase& d) {
+        benchsupport::prepareOffice(d, options.seed, options.scale);
+        core::Session& s = core::session();
+        s.MainConnectionString = d.connectionString;
+        s.setDialect(d.isFile());
+        s.CurrentUserName = QStringLiteral("BENCH");
+        s.CurrentWorkstationName = QStringLiteral("WS1");
+        s.SystemConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + systemFile;
+        s.SystemDataFolder = systemFolder.path() + u'/';
+        s.SystemDatabaseFound = true;
+        try {
+            db::Connection c;
+            c.Open(d.connectionString);
+            const int used = prepareUsedJurisdiction(c);
+            const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo, true);
+            benchsupport::RawSqlite system(systemFile);
+            measureList(d.engine, *raw, c, options.runs, figures);
+            measureOpen(d.engine, *raw, system, c, used, options.runs, figures);
+            measureRemovalCheck(d.engine, *raw, c, used, options.runs, figures);
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "bench_reference: %s\n", e.what());
+            failed = true;
+        }
+    });
+    if (rc != 0 || failed)
+        return rc != 0 ? rc : 1;
+
+    std::printf("\nJurisdiction windows, office scale %g, medians of %d runs (ms)\n\n", options.scale, options.runs);
+    std::printf("| engine | what | Corvane | raw engine | ratio |\n|---|---|---:|---:|---:|\n");
+    for (const Figure& f : figures)
+        std::printf("| %s | %s | %.2f | %.2f | %.1f |\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs,
+                    f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0);
+    return 0;
+}
