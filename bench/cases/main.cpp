@@ -34,12 +34,6 @@ namespace {
 
 constexpr int kScreenRows = 25;
 
-struct Options {
-    double scale = 1.0;
-    quint64 seed = 1;
-    int runs = 20;
-};
-
 struct Figure {
     QString engine;
     QString what;
@@ -70,7 +64,8 @@ constexpr Search kSearches[] = {
     {"empty Name search", cases::CaseSearchMode::Name, "", nullptr},
 };
 
-void measureSearches(const QString& engine, const QString& cs, Raw& raw, const Options& options, std::vector<Figure>& out)
+void measureSearches(const QString& engine, const QString& cs, Raw& raw, const benchsupport::RunOptions& options,
+                     std::vector<Figure>& out)
 {
     db::Connection c;
     c.Open(cs);
@@ -126,7 +121,8 @@ void measureSearches(const QString& engine, const QString& cs, Raw& raw, const O
 }
 
 // Opening a case: the row, both paid totals, the hours and the facts.
-void measureOpen(const QString& engine, const QString& cs, Raw& raw, const Options& options, std::vector<Figure>& out)
+void measureOpen(const QString& engine, const QString& cs, Raw& raw, const benchsupport::RunOptions& options,
+                 std::vector<Figure>& out)
 {
     db::Connection c;
     c.Open(cs);
@@ -182,22 +178,9 @@ int main(int argc, char** argv)
 {
     benchsupport::defaultToOffscreen();
     QApplication app(argc, argv);
-    Options options;
-    const QStringList args = app.arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == u"--scale" && hasValue)
-            options.scale = args[++i].toDouble();
-        else if (args[i] == u"--runs" && hasValue)
-            options.runs = args[++i].toInt();
-        else if (args[i] == u"--seed" && hasValue)
-            options.seed = args[++i].toULongLong();
-        else {
-            std::fprintf(stderr, "usage: bench_cases [--scale F] [--runs N] [--seed N]\n");
-            return 2;
-        }
-    }
-    if (options.scale <= 0 || options.runs <= 0)
+    benchsupport::RunOptions options;
+    options.runs = 20;
+    if (!benchsupport::parseRunOptions(app.arguments().mid(1), options, "bench_cases [--scale F] [--runs N] [--seed N]"))
         return 2;
 
     std::vector<Figure> figures;

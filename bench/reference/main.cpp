@@ -38,12 +38,6 @@ namespace {
 
 constexpr int kUsedCases = 2000;
 
-struct Options {
-    double scale = 1.0;
-    quint64 seed = 1;
-    int runs = 30;
-};
-
 struct Figure {
     QString engine;
     QString what;
@@ -179,22 +173,9 @@ int main(int argc, char** argv)
 {
     benchsupport::defaultToOffscreen();
     QApplication app(argc, argv);
-    Options options;
-    const QStringList args = app.arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == u"--scale" && hasValue)
-            options.scale = args[++i].toDouble();
-        else if (args[i] == u"--runs" && hasValue)
-            options.runs = args[++i].toInt();
-        else if (args[i] == u"--seed" && hasValue)
-            options.seed = args[++i].toULongLong();
-        else {
-            std::fprintf(stderr, "usage: bench_reference [--scale F] [--runs N] [--seed N]\n");
-            return 2;
-        }
-    }
-    if (options.scale <= 0 || options.runs <= 0)
+    benchsupport::RunOptions options;
+    options.runs = 30;
+    if (!benchsupport::parseRunOptions(app.arguments().mid(1), options, "bench_reference [--scale F] [--runs N] [--seed N]"))
         return 2;
 
     QTemporaryDir systemFolder;

@@ -26,6 +26,26 @@ void printProgress(const QString& table, qint64 done, qint64 total)
 
 } // namespace
 
+bool parseRunOptions(const QStringList& args, RunOptions& options, const char* usage)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        bool ok = i + 1 < args.size();
+        if (ok && args[i] == u"--scale")
+            options.scale = args[++i].toDouble(&ok);
+        else if (ok && args[i] == u"--runs")
+            options.runs = args[++i].toInt(&ok);
+        else if (ok && args[i] == u"--seed")
+            options.seed = args[++i].toULongLong(&ok);
+        else
+            ok = false;
+        if (!ok || options.scale <= 0 || options.runs <= 0) {
+            std::fprintf(stderr, "usage: %s\n", usage);
+            return false;
+        }
+    }
+    return true;
+}
+
 void defaultToOffscreen()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -3,9 +3,21 @@
 // run on each engine (SQLite always, PostgreSQL when CORVANE_BENCH_PG holds
 // a server's conninfo) and the large office as the database of a run.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace benchsupport {
+
+// What the window benchmarks take on the command line:
+// [--scale F] [--runs N] [--seed N].
+struct RunOptions {
+    double scale = 1.0;
+    quint64 seed = 1;
+    int runs = 20;
+};
+// Reads them from the program's arguments (without its name); false after
+// printing `usage` for anything else or a value out of range.
+bool parseRunOptions(const QStringList& args, RunOptions& options, const char* usage);
 
 // Qt draws offscreen unless QT_QPA_PLATFORM chooses a platform.
 void defaultToOffscreen();

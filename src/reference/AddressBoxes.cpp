@@ -20,11 +20,7 @@ const QString kNoCounties = QStringLiteral("SELECT Name FROM [Local Administrati
 AddressBoxes::AddressBoxes(const Boxes& boxes, ui::FieldBindings& fields, QObject* parent)
     : QObject(parent), boxes_(boxes), fields_(fields)
 {
-    setUpCounties();
-    connect(&adoCounties_, &ui::DataSource::error, this, [this](int number, const QString&, bool* cancelDisplay) {
-        *cancelDisplay = core::IgnoreDataControlError(number);
-        setUpCounties();
-    });
+    core::SetupListControl(adoCounties_, core::ControlDatabase::System, kNoCounties, this);
     if (boxes_.county) {
         boxes_.county->setRowSource(&adoCounties_, QStringLiteral("Name"), QStringLiteral("Name"));
         core::OnFocusIn(boxes_.county, [this] { LoadCountyList(); });
@@ -33,11 +29,6 @@ AddressBoxes::AddressBoxes(const Boxes& boxes, ui::FieldBindings& fields, QObjec
         core::OnLostFocus(boxes_.postalCode, [this] { PostalCodeLeft(); });
     if (boxes_.country)
         core::OnFocusIn(boxes_.country, [this] { CountryFocused(); });
-}
-
-void AddressBoxes::setUpCounties()
-{
-    core::SetupDataControl(adoCounties_, core::session().SystemConnectionString, kNoCounties, ui::DataSource::adUseClient, 25);
 }
 
 int AddressBoxes::countryId() const

@@ -42,8 +42,6 @@ public:
     ui::DataSource& counties() { return adoCounties_; }
 
 private:
-    void setUpCounties();
-
     Boxes boxes_;
     ui::FieldBindings& fields_;
     ui::DataSource adoCounties_{QStringLiteral("adoCounties")};

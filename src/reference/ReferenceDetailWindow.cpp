@@ -10,6 +10,8 @@
 #include "platform/ui/ValueText.h"
 #include "reference/AddressBoxes.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,11 +63,33 @@ void ReferenceDetailWindow::bindUnbound(QWidget* control, const QString& column)
     controls_.insert(column.toLower(), control);
 }
 
-void ReferenceDetailWindow::setUpLookup(Lookup& lookup)
+void ReferenceDetailWindow::addPrompted(QGridLayout* grid, int row, int column, const QString& prompt, QWidget* box, int span)
 {
-    const core::Session& s = core::session();
-    core::SetupDataControl(*lookup.source, lookup.list.systemDatabase ? s.SystemConnectionString : s.MainConnectionString,
-                           lookup.list.emptySql, ui::DataSource::adUseClient, 25);
+    auto* label = new QLabel(prompt, this);
+    label->setBuddy(box);
+    grid->addWidget(label, row, column);
+    grid->addWidget(box, row, column + 1, 1, span);
+}
+
+void ReferenceDetailWindow::addStampsAndButtons(QBoxLayout* layout, const QString& updatedPrompt, QLabel* created,
+                                                QLabel* createdBy, QLabel* updated, QLabel* updatedBy, QPushButton* ok,
+                                                QPushButton* cancel)
+{
+    auto* stamps = new QGridLayout;
+    stamps->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 0, 0);
+    stamps->addWidget(created, 0, 1);
+    stamps->addWidget(createdBy, 1, 1);
+    stamps->addWidget(new QLabel(updatedPrompt, this), 0, 2);
+    stamps->addWidget(updated, 0, 3);
+    stamps->addWidget(updatedBy, 1, 3);
+    stamps->setColumnStretch(1, 1);
+    stamps->setColumnStretch(3, 1);
+    layout->addLayout(stamps);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
 }
 
 void ReferenceDetailWindow::finishControls(QPushButton* ok, QPushButton* cancel)
@@ -78,15 +102,9 @@ void ReferenceDetailWindow::finishControls(QPushButton* ok, QPushButton* cancel)
 
     for (const LookupList& list : spec_.lookups) {
         lookups_.push_back({list, std::make_unique<ui::DataSource>(list.controlName)});
-        Lookup& l = lookups_.back();
-        setUpLookup(l);
-        ui::DataSource* source = l.source.get();
-        connect(source, &ui::DataSource::error, this, [this, source](int number, const QString&, bool* cancelDisplay) {
-            *cancelDisplay = core::IgnoreDataControlError(number);
-            for (Lookup& each : lookups_)
-                if (each.source.get() == source)
-                    setUpLookup(each);
-        });
+        ui::DataSource* source = lookups_.back().source.get();
+        core::SetupListControl(*source, list.systemDatabase ? core::ControlDatabase::System : core::ControlDatabase::Main,
+                               list.emptySql, this);
         if (auto* combo = as<ui::DataCombo>(control(list.column)))
             combo->setRowSource(source, list.listField, list.boundColumn);
     }

@@ -16,6 +16,9 @@
 #include <memory>
 #include <vector>
 
+class QBoxLayout;
+class QGridLayout;
+class QLabel;
 class QPushButton;
 
 namespace ui {
@@ -53,6 +56,14 @@ protected:
     // text OK writes into the column (Null when empty); a label is only
     // filled.
     void bindUnbound(QWidget* control, const QString& column);
+    // Layout helpers: a box with its prompt (the prompt's buddy) in the
+    // grid's row, the prompt in `column` and the box over `span` columns after
+    // it; the audit area (the prompts over the date and the user of the
+    // creation and of the last update) followed by OK and Cancel at the right.
+    void addPrompted(QGridLayout* grid, int row, int column, const QString& prompt, QWidget* box, int span = 1);
+    void addStampsAndButtons(QBoxLayout* layout, const QString& updatedPrompt, QLabel* created, QLabel* createdBy,
+                             QLabel* updated, QLabel* updatedBy, QPushButton* ok, QPushButton* cancel);
+
     // After the controls: OK and Cancel, the record and lookup controls on
     // their empty queries, the typing rules, the smallest size.
     void finishControls(QPushButton* ok, QPushButton* cancel);
@@ -75,7 +86,6 @@ private:
         LookupList list;
         std::unique_ptr<ui::DataSource> source;
     };
-    void setUpLookup(Lookup& lookup);
     void loadUnbound();
     void deriveSortName();
 

@@ -33,14 +33,6 @@ ui::DataCombo* combo(QWidget* parent, const char* name)
     return box;
 }
 
-// A prompt in column `column` of the row, naming the box it stands for.
-void prompt(QGridLayout* grid, int row, int column, const char* text, QWidget* box)
-{
-    auto* label = new QLabel(QString::fromLatin1(text), box->parentWidget());
-    label->setBuddy(box);
-    grid->addWidget(label, row, column);
-}
-
 } // namespace
 
 frmCourtMaint::frmCourtMaint() : ReferenceDetailWindow(QStringLiteral("frmCourtMaint"), JurisdictionDetail())
@@ -102,61 +94,35 @@ frmCourtMaint::frmCourtMaint() : ReferenceDetailWindow(QStringLiteral("frmCourtM
         bind(Label1[i], QString::fromLatin1(audit[i]));
 
     auto* grid = new QGridLayout;
-    prompt(grid, 0, 0, "Database ID", Text3);
-    grid->addWidget(Text3, 0, 1);
-    prompt(grid, 1, 0, "Office Name", Text1);
-    grid->addWidget(Text1, 1, 1, 1, 3);
-    prompt(grid, 2, 0, "Sort Name", Text2);
-    grid->addWidget(Text2, 2, 1, 1, 3);
-    prompt(grid, 3, 0, "Contact's Title", Text9);
-    grid->addWidget(Text9, 3, 1);
-    prompt(grid, 3, 2, "Contact's Name", Text8);
-    grid->addWidget(Text8, 3, 3);
-    prompt(grid, 4, 0, "Contact's Phone", Text15);
-    grid->addWidget(Text15, 4, 1);
-    prompt(grid, 4, 2, "Contact's Fax", Text16);
-    grid->addWidget(Text16, 4, 3);
-    prompt(grid, 5, 0, "Type", DataCombo1);
-    grid->addWidget(DataCombo1, 5, 1);
-    prompt(grid, 5, 2, "Country", DataCombo2);
-    grid->addWidget(DataCombo2, 5, 3);
-    prompt(grid, 6, 0, "Address Line 1", Text14);
-    grid->addWidget(Text14, 6, 1, 1, 3);
-    prompt(grid, 7, 0, "Address Line 2", Text13);
-    grid->addWidget(Text13, 7, 1, 1, 3);
-    prompt(grid, 8, 0, "Postal Code", Text10);
-    grid->addWidget(Text10, 8, 1);
-    prompt(grid, 9, 0, "City/State", Text12);
+    addPrompted(grid, 0, 0, QStringLiteral("Database ID"), Text3);
+    addPrompted(grid, 1, 0, QStringLiteral("Office Name"), Text1, 3);
+    addPrompted(grid, 2, 0, QStringLiteral("Sort Name"), Text2, 3);
+    addPrompted(grid, 3, 0, QStringLiteral("Contact's Title"), Text9);
+    addPrompted(grid, 3, 2, QStringLiteral("Contact's Name"), Text8);
+    addPrompted(grid, 4, 0, QStringLiteral("Contact's Phone"), Text15);
+    addPrompted(grid, 4, 2, QStringLiteral("Contact's Fax"), Text16);
+    addPrompted(grid, 5, 0, QStringLiteral("Type"), DataCombo1);
+    addPrompted(grid, 5, 2, QStringLiteral("Country"), DataCombo2);
+    addPrompted(grid, 6, 0, QStringLiteral("Address Line 1"), Text14, 3);
+    addPrompted(grid, 7, 0, QStringLiteral("Address Line 2"), Text13, 3);
+    addPrompted(grid, 8, 0, QStringLiteral("Postal Code"), Text10);
+    auto* cityPrompt = new QLabel(QStringLiteral("City/State"), this);
+    cityPrompt->setBuddy(Text12);
+    grid->addWidget(cityPrompt, 9, 0);
     auto* cityState = new QHBoxLayout;
     cityState->addWidget(Text12, 2);
     cityState->addWidget(Text11, 1);
     grid->addLayout(cityState, 9, 1, 1, 3);
-    prompt(grid, 10, 0, "County", dcCounty);
-    grid->addWidget(dcCounty, 10, 1);
+    addPrompted(grid, 10, 0, QStringLiteral("County"), dcCounty);
     grid->addWidget(chkActive, 10, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    auto* stamps = new QGridLayout;
-    stamps->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 0, 0);
-    stamps->addWidget(Label1[0], 0, 1);
-    stamps->addWidget(Label1[1], 1, 1);
-    stamps->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), 0, 2);
-    stamps->addWidget(Label1[2], 0, 3);
-    stamps->addWidget(Label1[3], 1, 3);
-    stamps->setColumnStretch(1, 1);
-    stamps->setColumnStretch(3, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(notes, 1);
-    layout->addLayout(stamps);
-    layout->addLayout(buttons);
+    addStampsAndButtons(layout, QStringLiteral("Last Updated:"), Label1[0], Label1[1], Label1[2], Label1[3], OkButton,
+                        CancelButton);
 
     core::SetTabOrder({Text3, Text1, Text2, Text9, Text8, Text15, Text16, DataCombo1, DataCombo2, Text14, Text13, Text10,
                        Text12, Text11, dcCounty, chkActive, Text4, OkButton, CancelButton});

@@ -90,43 +90,19 @@ frmJurisdictionMaint::frmJurisdictionMaint()
         bindUnbound(Label4[i], QString::fromLatin1(audit[i]));
 
     auto* fields = new QGridLayout;
-    auto* idPrompt = new QLabel(QStringLiteral("Database ID"), this);
-    idPrompt->setBuddy(Text3);
-    auto* descriptionPrompt = new QLabel(QStringLiteral("Description"), this);
-    descriptionPrompt->setBuddy(Text1);
-    fields->addWidget(idPrompt, 0, 0);
-    fields->addWidget(Text3, 0, 1);
-    fields->addWidget(descriptionPrompt, 1, 0);
-    fields->addWidget(Text1, 1, 1);
+    addPrompted(fields, 0, 0, QStringLiteral("Database ID"), Text3);
+    addPrompted(fields, 1, 0, QStringLiteral("Description"), Text1);
     fields->setColumnStretch(1, 1);
-
-    auto* stamps = new QGridLayout;
-    stamps->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 0, 0);
-    stamps->addWidget(Label4[1], 0, 1);
-    stamps->addWidget(Label4[0], 1, 1);
-    stamps->addWidget(new QLabel(QStringLiteral("Last Updated"), this), 0, 2);
-    stamps->addWidget(Label4[3], 0, 3);
-    stamps->addWidget(Label4[2], 1, 3);
-    stamps->setColumnStretch(1, 1);
-    stamps->setColumnStretch(3, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(notes);
     layout->addWidget(frame, 1);
-    layout->addLayout(stamps);
-    layout->addLayout(buttons);
+    addStampsAndButtons(layout, QStringLiteral("Last Updated"), Label4[1], Label4[0], Label4[3], Label4[2], OkButton,
+                        CancelButton);
 
-    setUpJurisdictions();
-    connect(&adoJurisdictions, &ui::DataSource::error, this, [this](int number, const QString&, bool* cancelDisplay) {
-        *cancelDisplay = core::IgnoreDataControlError(number);
-        setUpJurisdictions();
-    });
+    core::SetupListControl(adoJurisdictions, core::ControlDatabase::Main,
+                           QStringLiteral("SELECT * FROM Jurisdictions WHERE ID = -1"), this);
     jurisdictions_ = new core::ChildGrid(grdJurisdictions, adoJurisdictions, JurisdictionsOfTypeSql(true), {}, this);
     core::SetGridCommands(grdJurisdictions, {[this] { AddJurisdiction(); }, [this] { OpenJurisdiction(); },
                                              [this] { RemoveJurisdiction(); }});
@@ -135,12 +111,6 @@ frmJurisdictionMaint::frmJurisdictionMaint()
     core::SetTabOrder({Text3, Text1, Text2, chkActiveOnly, grdJurisdictions, OkButton, CancelButton});
     resize(760, 560);
     finishControls(OkButton, CancelButton);
-}
-
-void frmJurisdictionMaint::setUpJurisdictions()
-{
-    core::SetupDataControl(adoJurisdictions, core::session().MainConnectionString,
-                           QStringLiteral("SELECT * FROM Jurisdictions WHERE ID = -1"), ui::DataSource::adUseClient, 25);
 }
 
 void frmJurisdictionMaint::recordOpened() { RefreshJurisdictions(); }

@@ -47,7 +47,6 @@ protected:
     void recordOpened() override;
 
 private:
-    void setUpJurisdictions();
     void showCount();
 
     ui::DataSource adoJurisdictions{QStringLiteral("adoJurisdictions")};

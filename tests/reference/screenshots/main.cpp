@@ -23,20 +23,7 @@
 namespace {
 
 using db::Value;
-
-void insert(db::Connection& c, const char* table, const std::vector<std::pair<const char*, Value>>& columns)
-{
-    QStringList names, marks;
-    db::Params params;
-    for (const auto& [name, v] : columns) {
-        names << u'[' + QString::fromLatin1(name) + u']';
-        marks << QStringLiteral("?");
-        params.push_back(v);
-    }
-    c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                  .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-              params);
-}
+using shots::insert;
 
 QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 
