@@ -391,7 +391,7 @@ void Connection::HoldTablesOf(const QString& sql)
         }
     }
     if (!tables.isEmpty())
-        b.run(QStringLiteral("LOCK TABLE ") + tables.join(QStringLiteral(", ")) + QStringLiteral(" IN SHARE MODE"), {}, 0);
+        b.run(QStringLiteral("LOCK TABLE ") + tables.join(QStringLiteral(", ")) + QStringLiteral(" IN SHARE MODE NOWAIT"), {}, 0);
 }
 
 void Connection::SetBatchMode(bool on)

@@ -78,10 +78,10 @@ public:
     void RollbackTransaction();
     bool InTransaction() const;
     // Inside a real transaction: no other connection changes the tables that
-    // `sql` reads until the transaction ends, so that what a check read there
-    // still holds when the transaction writes (SQLite's write transaction
-    // holds the whole database already; PostgreSQL takes a share lock on
-    // each table).
+    // `sql` reads until the transaction ends (SQLite's write transaction holds
+    // the file already; PostgreSQL share-locks each table). A table another
+    // transaction is writing is err::Busy at once: the caller waits outside
+    // its transaction and tries again.
     void HoldTablesOf(const QString& sql);
 
     // Batch work (upgrade steps, rebuilds, posting, compaction) runs without

@@ -236,16 +236,33 @@ TEST_P(ConnectionTest, HeldTablesKeepOtherWritersOutUntilTheTransactionEnds)
     b.Open(connectionString());
     const QString insert = QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count]) VALUES ('Late', 1)");
 
+    const QString check = QStringLiteral("SELECT ID FROM [Things Table] WHERE [Count] = ?");
     a.BeginTransaction();
-    a.HoldTablesOf(QStringLiteral("SELECT ID FROM [Things Table] WHERE [Count] = ?"));
+    a.HoldTablesOf(check);
     EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Count] = 1")).toInt(), 1);
     try {
         b.Execute(insert);
         ADD_FAILURE() << "a row was added to a held table";
     } catch (const db::DbError& e) {
-        EXPECT_EQ(e.number(), db::err::Busy) << e.description().toStdString();
+        // the writer waited for the hold until its lock wait or its command ended
+        EXPECT_TRUE(e.number() == db::err::Busy || e.number() == db::err::Timeout) << e.description().toStdString();
     }
     a.CommitTransaction();
     b.Execute(insert);
     EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Count] = 1")).toInt(), 2);
+
+    // a table that another transaction is writing is busy at once
+    b.BeginTransaction();
+    b.Execute(insert);
+    try {
+        a.BeginTransaction();
+        a.HoldTablesOf(check);
+        a.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE [Count] = 1"));
+        ADD_FAILURE() << "held while another transaction writes";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::Busy) << e.description().toStdString();
+    }
+    if (a.InTransaction())
+        a.RollbackTransaction();
+    b.RollbackTransaction();
 }
