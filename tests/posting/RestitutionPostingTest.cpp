@@ -64,3 +64,36 @@ TEST_P(RestitutionPosting, OnlyPostedPaymentsMake75)
     EXPECT_EQ(again.processed, 0);
     EXPECT_EQ(balance(caseId), money(75));
 }
+
+TEST_P(RestitutionPosting, AFailedWriteLeavesThePaymentUnpostedUntilTheNextRun)
+{
+    const qint64 client = addClient();
+    const qint64 good = addCase(client);
+    const qint64 refused = addCase(client);
+    const qint64 a = addRestitution(db::Value(good), db::Value(money(15)));
+    const qint64 b = addRestitution(db::Value(refused), db::Value(money(20)));
+    // the case balance is the item's last write
+    refuseWrites(QStringLiteral("refuse_case"), "Cases", "BEFORE UPDATE", newColumn("ID") + QStringLiteral(" = ") + QString::number(refused));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Restitution could not be posted");
+        StageRun run(connectionString());
+        const posting::PassCounts counts = ProcessRestitution(run.context());
+        EXPECT_EQ(counts.processed, 2);
+        EXPECT_EQ(counts.posted, 1);
+        EXPECT_EQ(run.errorCount(), 1);
+        EXPECT_NE(boxes.texts().at(0).find("for the amount of: $20.00"), std::string::npos);
+    }
+    EXPECT_TRUE(posted(QStringLiteral("[Restitution Received]"), a));
+    EXPECT_FALSE(posted(QStringLiteral("[Restitution Received]"), b));
+    EXPECT_TRUE(field(QStringLiteral("[Restitution Received]"), "Posted By", b).isNull());
+    EXPECT_EQ(balance(good), money(85));
+    EXPECT_EQ(balance(refused), money(100));
+
+    dropTrigger(QStringLiteral("refuse_case"), "Cases");
+    StageRun again(connectionString());
+    EXPECT_EQ(ProcessRestitution(again.context()).posted, 1);
+    EXPECT_TRUE(posted(QStringLiteral("[Restitution Received]"), b));
+    EXPECT_EQ(balance(refused), money(80));
+    EXPECT_EQ(balance(good), money(85));
+}

@@ -198,3 +198,49 @@ TEST_P(Run, DatesThatCannotBeCheckedAreCounted)
     posting::CheckCaseDates({2015, 2025}, sink, {});
     EXPECT_EQ(errors, 1);
 }
+
+TEST_P(Run, ClearAloneClearsNothing)
+{
+    exec(QStringLiteral("DELETE FROM [Payments Received] WHERE ID = ?"), {db::Value(bad_)});
+    const QDateTime stamp(QDate(2021, 1, 1), QTime(9, 0));
+    exec(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ?, [Posted By] = 'ANN'"), {db::Value(stamp)});
+    exec(QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, 'A', 'ANN', ?)"),
+         {db::Value(day(2020, 3, 14)), db::Value(money(10))});
+    PostingOptions o;
+    o.clear = true;
+    o.startYearText = QStringLiteral("2015");
+    o.endYearText = QStringLiteral("2025");
+    posting::PostingState state;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Posting is Complete.");
+    EXPECT_EQ(posting::RunPosting(o, state, {}).outcome, RunOutcome::Completed);
+    EXPECT_TRUE(posted(QStringLiteral("[Payments Received]"), good_));
+    EXPECT_EQ(count(QStringLiteral("[Daily Receipts]")), 1);
+}
+
+TEST_P(Run, AFailedClearingLeavesItsKindUnpostedAndIsCounted)
+{
+    const qint64 restitution = addRestitution(db::Value(case_), db::Value(money(5)));
+    exec(QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, 'A', 'ANN', ?)"),
+         {db::Value(day(2019, 3, 14)), db::Value(money(7))});
+    refuseWrites(QStringLiteral("refuse_receipts"), "Daily Receipts", "BEFORE DELETE", QStringLiteral("1 = 1"));
+    PostingOptions o = options(LogDestination::File);
+    o.restitution = true;
+    posting::PostingState state;
+    ScriptedBoxes boxes;
+    // no "Done with ProcessPayments" and no "Posting is Complete.": the fee payments were not processed
+    boxes.answer(ui::vbNo, "Errors were detected during posting.");
+    const posting::RunResult r = posting::RunPosting(o, state, {});
+    EXPECT_EQ(r.outcome, RunOutcome::Completed);
+    EXPECT_EQ(r.payments.processed, 0);
+    EXPECT_EQ(r.restitution.posted, 1);
+    EXPECT_EQ(state.errorCount, 1);
+    EXPECT_FALSE(posted(QStringLiteral("[Payments Received]"), good_));
+    EXPECT_TRUE(posted(QStringLiteral("[Restitution Received]"), restitution));
+    EXPECT_EQ(count(QStringLiteral("[Daily Receipts]")), 1);
+    EXPECT_EQ(feeBalance(case_), money(100));
+    const QStringList lines = logLines(logPath());
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("Clearing the posted fee payments failed and nothing was cleared; they were not posted in this run.")));
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("Total of 1 error(s) reported."));
+}

@@ -4,13 +4,17 @@
 
 #include "posting/PostingWindows.h"
 #include "posting/frmCVPost.h"
+#include "mainwindow/CVMenu.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MenuCommands.h"
+#include "mainwindow/WaitingListModel.h"
 #include "platform/base/Clock.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -39,6 +43,7 @@ protected:
     void TearDown() override
     {
         ui::setDesktopOpener({});
+        qunsetenv("CORVANE_SHARE_DIR");
         core::session().PostingInProgress = false;
         PostingTest::TearDown();
     }
@@ -179,4 +184,103 @@ TEST_P(PostingWindow, WalkThroughFromTheMenu)
     }
     EXPECT_EQ(feeBalance(caseId), money(75));
     EXPECT_EQ(value(QStringLiteral("SELECT SUM(Amount) FROM [Daily Receipts]")).toCurrency(), money(25));
+}
+
+TEST_P(PostingWindow, RefusedThenProceedAgainRunsTheSameOptionsIntoTheSameLog)
+{
+    const qint64 caseId = addCase(addClient());
+    const qint64 payment = addPayment(caseId, db::Value(money(5)));
+    auto other = std::make_unique<db::Connection>();
+    other->Open(connectionString());
+    if (!isSqlite()) {
+        ASSERT_TRUE(other->TryClaim(QStringLiteral("Transaction Posting"), 0));
+    }
+    frmCVPost& w = open();
+    w.chkPayments->setChecked(true);
+    w.optLog2File->setChecked(true);
+    w.txtStartYear->setText(QStringLiteral("2015"));
+    w.txtEndYear->setText(QStringLiteral("2025"));
+    {
+        ScriptedBoxes boxes;
+        if (isSqlite())
+            boxes.answer(ui::vbOK, "Timeout error");
+        boxes.answer(ui::vbOK, posting::kInUseMessage);
+        w.cmdProceed->click();
+    }
+    EXPECT_FALSE(posted(QStringLiteral("[Payments Received]"), payment));
+    // the other connection goes; Proceed again, a minute later
+    other.reset();
+    platform::clock().fixNow(QDateTime(QDate(2026, 3, 14), QTime(10, 1)));
+    {
+        // no error: no offer of the log
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Done with ProcessPayments").answer(ui::vbOK, "Posting is Complete.");
+        w.cmdProceed->click();
+    }
+    EXPECT_FALSE(ui::findForm<frmCVPost>());
+    EXPECT_FALSE(core::session().PostingInProgress);
+    EXPECT_TRUE(posted(QStringLiteral("[Payments Received]"), payment));
+    EXPECT_EQ(feeBalance(caseId), money(95));
+    const QStringList logs = QDir(core::session().DataFolder).entryList({QStringLiteral("Post Log *")});
+    ASSERT_EQ(logs.size(), 1);
+    QFile f(core::session().DataFolder + logs[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("Posting Log\r\n")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Check for years between 2015 and 2025\r\nProcess Payments Entries\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Total of 0 error(s) reported.\r\n-----------------\r\n")));
+    EXPECT_TRUE(opened_.empty());
+}
+
+TEST_P(PostingWindow, ThroughTheMainWindowWhichStaysOpen)
+{
+    // the main window of a logged-on session, its waiting list on the database
+    qputenv("CORVANE_SHARE_DIR", CORVANE_BUILD_SHARE);
+    const QString users = newFileDatabase(QStringLiteral("CV_USERS.MDB"));
+    core::Session& s = core::session();
+    s.UsersConnectionString = users;
+    s.CurrentUserID = 7;
+    s.LoggedOn = true;
+    makeTables(schema::Database::Main, connectionString(),
+               {"Parameters", "Waiting_List", "Clients_Processed_Stats", "Waiting_List_Purposes", "Disqualifications_Queue"});
+    makeTables(schema::Database::Users, users, {"Application User List"});
+    exec(QStringLiteral("INSERT INTO Parameters (ID) VALUES (1)"));
+    exec(QStringLiteral("INSERT INTO Waiting_List (First_Name, Last_Name, Check_In_Time, Client_ID, Purpose) VALUES ('Amy', 'Able', ?, 0, 'Visit')"),
+         {db::Value(QDateTime(QDate(2026, 3, 14), QTime(9, 0)))});
+    const qint64 caseId = addCase(addClient());
+    const qint64 payment = addPayment(caseId, db::Value(money(5)));
+    posting::RegisterPostingWindows();
+    mainwindow::ShowMainWindow();
+    auto& m = ui::form<mainwindow::CVMenu>();
+    m.Form_Activate();
+    auto waitingFirst = [&m] { return m.waitingList().cellText(0, mainwindow::WaitingListModel::ColFirstName); };
+    m.Timer1_Timer();
+    EXPECT_EQ(waitingFirst(), QStringLiteral("Amy"));
+
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Do you wish to proceed at this time?");
+        m.menuItem(QStringLiteral("CV_Posting"))->trigger();
+    }
+    frmCVPost* w = ui::findForm<frmCVPost>();
+    ASSERT_TRUE(w);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    // while the posting window is open the waiting list leaves the database alone
+    m.Timer1_Timer();
+    EXPECT_EQ(waitingFirst(), QStringLiteral("Unavailable - Posting in Progress"));
+    w->chkPayments->setChecked(true);
+    {
+        // the main window holds no connection that keeps the exclusive open out
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Done with ProcessPayments")
+            .answer(ui::vbOK, "1 out of 1 fee payments posted.")
+            .answer(ui::vbOK, "Posting is Complete.");
+        w->cmdProceed->click();
+    }
+    EXPECT_FALSE(ui::findForm<frmCVPost>());
+    EXPECT_TRUE(posted(QStringLiteral("[Payments Received]"), payment));
+    EXPECT_TRUE(ui::isLoaded(QStringLiteral("CVMenu")));
+    m.Timer1_Timer();
+    EXPECT_EQ(waitingFirst(), QStringLiteral("Amy"));
 }
