@@ -1,12 +1,12 @@
 #include "clients/ClientMaintFocus.h"
 
 #include "clients/frmClientMaint.h"
+#include "core/TabOrder.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,22 +14,20 @@
 
 namespace clients {
 
-namespace {
-
-void boldHeadings(ui::DataGrid* grid, bool bold)
-{
-    QFont f = grid->horizontalHeader()->font();
-    f.setBold(bold);
-    grid->horizontalHeader()->setFont(f);
-}
-
-} // namespace
-
 ClientMaintFocus::ClientMaintFocus(frmClientMaint& window)
     : QObject(nullptr), w_(window)
 {
-    for (const auto& [index, control] : tabIndexControls())
+    // Tab follows the tab indexes; the Waiting button comes last, and the
+    // read-only Database ID takes the focus only on a click
+    std::vector<QWidget*> chain;
+    for (const auto& [index, control] : tabIndexControls()) {
         control->installEventFilter(this);
+        if (chain.empty() || chain.back() != control)
+            chain.push_back(control);
+    }
+    chain.push_back(w_.cmdWaiting);
+    core::SetTabOrder(chain);
+    w_.Text3->setFocusPolicy(Qt::ClickFocus);
 }
 
 std::map<int, QWidget*> ClientMaintFocus::tabIndexControls() const
@@ -65,9 +63,9 @@ bool ClientMaintFocus::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && w) {
         recordFocus(w);
         if (grid)
-            boldHeadings(grid, true);
+            grid->setHeadingsBold(true);
     } else if (event->type() == QEvent::FocusOut && grid) {
-        boldHeadings(grid, false);
+        grid->setHeadingsBold(false);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Where the focus is in the client window: the tab index of the control
-// that had it last (given back when the window is activated again), the
-// page brought forward for a control on a page, and the bold headings of
-// the grid that has it.
+// Where the focus is in the client window: the Tab order by the controls'
+// tab indexes, the tab index of the control that had it last (given back
+// when the window is activated again), the page brought forward for a
+// control on a page, and the bold headings of the grid that has it.
 #include <QObject>
 
 #include <map>

@@ -87,7 +87,14 @@ ClientMaintTabs::ClientMaintTabs(frmClientMaint& window)
 
     connectGrid(*blacklist_, [this] { OpenDisqualificationEntry(); }, [this] { NewDisqualificationEntry(); },
                 [this] { RemoveDisqualification(); }, false);
-    connectGrid(*cases_, [this] { OpenCaseEntry(); }, [this] { AddCase(); }, [this] { RemoveCase(); }, true);
+    // Insert adds a case only while Add may (a read-only client, no case window)
+    connectGrid(
+        *cases_, [this] { OpenCaseEntry(); },
+        [this] {
+            if (w_.cmdCases[0]->isEnabled())
+                AddCase();
+        },
+        [this] { RemoveCase(); }, true);
     connectGrid(*history_, [this] { OpenHistoryEntry(); }, [this] { AddHistoryEntry(); }, [this] { RemoveHistoryEntry(); },
                 true);
     connectGrid(*skills_, [this] { OpenSkillEntry(); }, [this] { AddSkillEntry(); }, [this] { RemoveSkillEntry(); }, true);

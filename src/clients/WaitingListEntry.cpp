@@ -9,13 +9,14 @@
 
 namespace clients {
 
-int PutOnWaitingList(int clientId, const QString& firstName, const QString& lastName)
+WaitingListResult PutOnWaitingList(int clientId, const QString& firstName, const QString& lastName)
 {
     const core::Session& s = core::session();
     db::Connection c;
     if (!core::OpenConnection(c, s.MainConnectionString))
-        return 0;
-    int id = 0;
+        return {};
+    WaitingListResult result;
+    int& id = result.id;
     bool inTrans = false;
     try {
         db::Recordset rs;
@@ -42,13 +43,14 @@ int PutOnWaitingList(int clientId, const QString& firstName, const QString& last
         inTrans = false;
         core::RefreshJetCache(c, s.IsAccess);
         core::CloseRecordset(rs);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         if (inTrans)
             c.RollbackTrans();
         id = 0;
+        result.error = QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral("\n\n") + e.description();
     }
     core::CloseConnection(c);
-    return id;
+    return result;
 }
 
 } // namespace clients

@@ -4,9 +4,13 @@
 
 namespace clients {
 
+struct WaitingListResult {
+    int id = 0;    // the new Waiting_List row; 0 when none was written
+    QString error; // what the database said when it refused (empty when the write helper has said why)
+};
+
 // Writes a Waiting_List row for the client (checked in now, waiting for
-// nobody, no purpose yet) in a transaction of its own and answers its ID;
-// 0 when it could not be written (the write helper has said why).
-int PutOnWaitingList(int clientId, const QString& firstName, const QString& lastName);
+// nobody, no purpose yet) in a transaction of its own.
+WaitingListResult PutOnWaitingList(int clientId, const QString& firstName, const QString& lastName);
 
 } // namespace clients

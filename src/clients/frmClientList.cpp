@@ -6,6 +6,7 @@
 #include "core/DataControls.h"
 #include "core/FocusEvents.h"
 #include "core/Session.h"
+#include "core/TabOrder.h"
 #include "core/SettingsReaders.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
@@ -155,7 +156,8 @@ void frmClientList::buildControls()
     const int rows = ClientGrid->verticalHeader()->defaultSectionSize() * 5 + ClientGrid->horizontalHeader()->sizeHint().height();
     setMinimumSize(top->sizeHint().width() + 2 * layout->contentsMargins().left(),
                    top->sizeHint().height() + rows + layout->spacing() + 2 * layout->contentsMargins().top());
-    setTabOrder(Text1, cmdRefresh);
+    // the search box comes first, the grid last
+    core::SetTabOrder({Text1, cmdRefresh, chkBlank, chkArchived, optType[0], optType[1], DataCombo1, ClientGrid});
 }
 
 void frmClientList::ResetClientTypeSource()
@@ -191,6 +193,7 @@ void frmClientList::Form_Activate()
     }
     ClientGrid->setColumnHidden(kSsnColumn, !useSsn);
     showHint();
+    Text1->setFocus();
     ClientListInitialized = true;
 }
 

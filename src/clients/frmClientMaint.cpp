@@ -271,8 +271,10 @@ bool frmClientMaint::IsValid()
 
 bool frmClientMaint::SaveRecord()
 {
-    if (!OkButton->isVisibleTo(this) || !edit_.recordset())
+    if (!OkButton->isVisibleTo(this))
         return true; // a read-only window has nothing to save
+    if (!edit_.recordset())
+        return false; // no record loaded: nothing can be saved
     {
         ui::WaitCursor hourglass;
         if (!saveRecord())
@@ -312,9 +314,8 @@ void frmClientMaint::rebuildWhenEdited()
 {
     if (!tabs_->disqualificationsEdited())
         return;
-    // the rebuild's progress window gives the activation back: no reload
-    skipNextActivation();
-    disqualifications::RebuildClientDisqualifications(DataID(), this, false, true, false);
+    // the activation that the rebuild's progress window gives back reloads nothing
+    skipActivationFrom([this] { disqualifications::RebuildClientDisqualifications(DataID(), this, false, true, false); });
     tabs_->setDisqualificationsEdited(false);
 }
 
@@ -371,10 +372,20 @@ void frmClientMaint::cmdWaiting_Click()
     const QString last = Text2->text();
     if (!SaveRecord())
         return;
-    const int entry = PutOnWaitingList(clientId, first, last);
-    if (entry && entryWindow) {
+    const WaitingListResult entry = PutOnWaitingList(clientId, first, last);
+    if (!entry.id) {
+        // the client is saved; the window stays, with the client taken up again
+        QString message = QStringLiteral("The client was not put on the waiting list.");
+        if (!entry.error.isEmpty())
+            message = entry.error + QStringLiteral("\n\n") + message;
+        ui::MsgBox(message, ui::vbOKOnly | ui::vbExclamation);
+        releaseForAnotherWindow();
+        reloadNow();
+        return;
+    }
+    if (entryWindow) {
         ui::Form& w = entryWindow.load();
-        entryWindow.request(w, core::OpenRequest::record(entry));
+        entryWindow.request(w, core::OpenRequest::record(entry.id));
         w.show();
         w.activateWindow();
     }

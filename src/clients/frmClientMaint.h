@@ -67,8 +67,8 @@ public:
     bool recordFound() const { return edit_.recordset() != nullptr; }
 
     // Writes the client; false when the row could not be written (the
-    // window then stays as it is, nothing committed). A read-only window has
-    // nothing to write.
+    // window then stays as it is, nothing committed) or no record is loaded.
+    // A read-only window has nothing to write.
     bool SaveRecord() override;
     void CancelButton_Click() override;
     bool IsValid() override;

@@ -205,6 +205,7 @@ QWidget* frmClientMaint::buildTopPart()
     // type, SSN and names
     auto* who = new QGridLayout;
     DataCombo1 = named(new ui::DataCombo(top), QStringLiteral("DataCombo1"));
+    DataCombo1->setKeepsUnlistedValue(true); // a stored type code since removed stays the client's
     DataCombo1->setMinimumWidth(150);
     txtSSN = line(top, "txtSSN", 11);
     txtSSN->setFixedWidth(110);
@@ -360,16 +361,17 @@ QWidget* frmClientMaint::buildTabs()
     // 1: availability
     auto* availability = named(new QWidget(SSIndexTab1), QStringLiteral("Frame6"));
     auto* v = new QGridLayout(availability);
-    // the county combos show a stored county also when their list lacks it
+    // the county combos show a stored county also when their list lacks it,
+    // and take only what their lists offer
     dcCounty = named(new ui::DataCombo(availability), QStringLiteral("dcCounty"));
-    dcCounty->setEditable(true);
+    dcCounty->setKeepsUnlistedValue(true);
     v->addWidget(prompt(availability, "Home County"), 0, 0);
     v->addWidget(dcCounty, 0, 1);
     v->addWidget(prompt(availability, "Will Also Work in (State, County)..."), 1, 0, 1, 2);
     for (int i = 0; i < 3; ++i) {
         txtAltState[i] = line(availability, QStringLiteral("txtAltState%1").arg(i + 1).toLatin1().constData(), 30);
         dcAltCounty[i] = named(new ui::DataCombo(availability), QStringLiteral("dcAltCounty%1").arg(i + 1));
-        dcAltCounty[i]->setEditable(true);
+        dcAltCounty[i]->setKeepsUnlistedValue(true);
         v->addWidget(txtAltState[i], 2 + i, 0);
         v->addWidget(dcAltCounty[i], 2 + i, 1);
     }

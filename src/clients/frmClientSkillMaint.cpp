@@ -37,7 +37,7 @@ frmClientSkillMaint::frmClientSkillMaint()
                            ui::DataSource::adUseClient, 25);
     bindCommon({&adoSkills, &adoClients});
     DataCombo1->setRowSource(&adoSkills, QStringLiteral("Description"), QStringLiteral("ID"));
-    fields_.bind(DataCombo1, QStringLiteral("Skill ID"));
+    fields_.bind(DataCombo1, QStringLiteral("Skill ID"), db::Value(0)); // no skill yet: 0, which the next addition clears
     dcClient->setRowSource(&adoClients, QStringLiteral("Full_Name"), QStringLiteral("ID"));
     fields_.bind(dcClient, QStringLiteral("Client ID"));
     fitFirstSize();

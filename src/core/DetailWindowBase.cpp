@@ -4,10 +4,12 @@
 #include "core/FocusEvents.h"
 #include "core/SaveFailed.h"
 #include "core/Session.h"
+#include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Recordset.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 namespace core {
@@ -62,12 +64,67 @@ void DetailWindowBase::Form_Activate()
         skipActivation_ = false;
         return;
     }
+    loadAndActivate();
+}
+
+void DetailWindowBase::loadAndActivate()
+{
     if (!recordLoaded_) {
         recordLoaded_ = true;
+        // Tab in a notes or alert box goes on to the next control
+        TabLeavesMultiLineBoxes(this);
         LoadRecord();
     }
     if (isLoaded() && !isMinimized() && edit_.recordset())
         Activated();
+}
+
+void DetailWindowBase::reloadNow()
+{
+    skipActivation_ = false;
+    recordLoaded_ = false;
+    loadAndActivate();
+}
+
+namespace {
+
+// Notes whether a window other than `self` is shown while it lives.
+class WindowShownWatch : public QObject {
+public:
+    explicit WindowShownWatch(QWidget* self)
+        : self_(self)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WindowShownWatch() override { qApp->removeEventFilter(this); }
+    bool shown() const { return shown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && watched != self_ && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow())
+            shown_ = true;
+        return false;
+    }
+
+private:
+    QWidget* self_;
+    bool shown_ = false;
+};
+
+} // namespace
+
+void DetailWindowBase::skipActivationFrom(const std::function<void()>& work)
+{
+    bool shown = false;
+    {
+        WindowShownWatch watch(this);
+        work();
+        shown = watch.shown();
+    }
+    if (shown)
+        skipActivation_ = true;
 }
 
 bool DetailWindowBase::openEntry(const std::function<void(db::Recordset&)>& defaults)
@@ -161,6 +218,12 @@ bool DetailWindowBase::saveRecord()
 
 void DetailWindowBase::OkButton_Click()
 {
+    if (!edit_.recordset()) {
+        // saved already and waiting to be loaded again: load it, stay open
+        if (!recordLoaded_)
+            reloadNow();
+        return;
+    }
     if (!edit_.editable() || !IsValid())
         return;
     if (SaveRecord())

@@ -25,7 +25,8 @@
 //                done, keeps the window open.
 //   unload:      an edit that neither OK nor Cancel ended (the session
 //                ending) is given up, keeping a row written in add mode.
-// The window has no close button: a close request is ignored.
+// The window has no close button: a close request is ignored. Tab in its
+// multi-line boxes moves on; its Tab order is set with core::SetTabOrder.
 #include "core/DetailWindowSession.h"
 #include "core/OpenRequest.h"
 #include "platform/ui/DataSource.h"
@@ -70,6 +71,9 @@ public:
     // record; every activation with the record open calls Activated().
     void Form_Activate();
     // Checks, stamps and saves; the window stays open when either failed.
+    // A window whose record is not loaded (it waits for its next
+    // activation) loads it and stays open: OK never closes a window that
+    // saved nothing.
     virtual void OkButton_Click();
     virtual void CancelButton_Click();
 
@@ -127,9 +131,13 @@ protected:
     // The next activation loads the record again (the window saved it and
     // let another window take it up meanwhile).
     void loadAgain() { recordLoaded_ = false; }
-    // The next activation changes nothing (it comes back from a progress
-    // window the window showed itself).
-    void skipNextActivation() { skipActivation_ = true; }
+    // Loads the record again at once (the window saved it and goes on).
+    void reloadNow();
+    // Runs `work` (a rebuild that may show a progress window). When it
+    // showed a window, the activation that window gives back changes
+    // nothing; work that showed none leaves no skip behind, so the next
+    // activation (after an entry window, say) loads the record as it should.
+    void skipActivationFrom(const std::function<void()>& work);
     // Add mode leaves the updated-by stamps as the new row has them.
     void keepUpdateStampsOnAdd() { clearUpdatedOnAdd_ = false; }
 
@@ -149,6 +157,8 @@ protected:
     std::function<void(db::Connection&)> alongside_;
 
 private:
+    void loadAndActivate();
+
     OpenRequest request_;
     StampColumns stamps_;
     bool recordLoaded_ = false;

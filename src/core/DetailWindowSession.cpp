@@ -75,6 +75,8 @@ DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QSt
     case ClaimGranted:
         break;
     case ClaimBusyElsewhere:
+        // read-only: the lock goes at once, so nobody is told that this
+        // window is editing the record
         lock_.release();
         return access_ = Access::ReadOnly;
     default:

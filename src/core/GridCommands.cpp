@@ -9,7 +9,7 @@ namespace core {
 
 namespace {
 
-// Bold while the grid has the focus.
+// Headings bold while the grid has the focus.
 class FocusFont : public QObject {
 public:
     using QObject::QObject;
@@ -17,12 +17,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-            auto* w = static_cast<QWidget*>(watched);
-            QFont f = w->font();
-            f.setBold(e->type() == QEvent::FocusIn);
-            w->setFont(f);
-        }
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+            static_cast<ui::DataGrid*>(watched)->setHeadingsBold(e->type() == QEvent::FocusIn);
         return false;
     }
 };

@@ -2,7 +2,7 @@
 // The list window of the list-and-detail pattern: a grid over one list
 // control on the main database, filled when the window becomes active and
 // from its first row; Insert adds, Space or a double-click shows the
-// detail, Delete removes; the grid's font is bold while it has the focus;
+// detail, Delete removes; the grid's headings are bold while it has the focus;
 // the control's errors pass through IgnoreDataControlError and leave the
 // list empty until its next refresh. A window derives from it, lays out its
 // grid and says what its list query is and what its three commands do

@@ -13,4 +13,8 @@ void SetTabOrder(std::initializer_list<QWidget*> chain);
 // The same for a chain built by code; null entries are left out.
 void SetTabOrder(const std::vector<QWidget*>& chain);
 
+// Every multi-line box of the window passes Tab on (the detail-window base
+// does this for each of its windows when it first loads its record).
+void TabLeavesMultiLineBoxes(QWidget* window);
+
 } // namespace core

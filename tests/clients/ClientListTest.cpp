@@ -8,8 +8,12 @@
 #include "core/MenuTargets.h"
 #include "platform/ui/DataGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -84,6 +88,28 @@ TEST_P(ClientList, FindsByNameTypeAndArchivedStateThroughItsControls)
     // Esc closes the list
     key(list->ClientGrid, Qt::Key_Escape);
     EXPECT_EQ(ui::findForm<frmClientList>(), nullptr);
+}
+
+TEST_P(ClientList, StartsInTheSearchBoxAndOnlyTheHeadingsOfTheFocusedGridTurnBold)
+{
+    addClient("John", "Smith");
+    list->show();
+    list->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), list->Text1);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(list->Text1, &tab);
+    EXPECT_EQ(QApplication::focusWidget(), list->cmdRefresh);
+
+    search(QStringLiteral("Smith"));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), list->ClientGrid);
+    EXPECT_TRUE(list->ClientGrid->horizontalHeader()->font().bold());
+    EXPECT_FALSE(list->ClientGrid->font().bold()) << "the rows keep their weight";
+    list->Text1->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(list->ClientGrid->horizontalHeader()->font().bold());
+    list->unload();
 }
 
 TEST_P(ClientList, OpensTheChosenClientOnceAndStartsNewClients)

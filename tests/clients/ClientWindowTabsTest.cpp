@@ -40,6 +40,24 @@ protected:
                                                     {"Inactive", Value(false)}});
     }
 
+    // The United States with Ohio (Montgomery, Greene) and Indiana (Wayne),
+    // and one postal code in Dayton.
+    void addGeography()
+    {
+        const QString& sys = systemDatabase();
+        insert(QStringLiteral("Countries"), {{"Name", Value("United States")}, {"Independent Sovereignty", Value(true)},
+                                             {"Postal Code Verify Length", Value(5)}}, sys);
+        const int ohio = insert(QStringLiteral("National Administrative Regions"),
+                                {{"Country ID", Value(1)}, {"Abbreviation", Value("OH")}, {"Name", Value("Ohio")}}, sys);
+        const int indiana = insert(QStringLiteral("National Administrative Regions"),
+                                   {{"Country ID", Value(1)}, {"Abbreviation", Value("IN")}, {"Name", Value("Indiana")}}, sys);
+        for (auto [region, name] : {std::pair{ohio, "Montgomery"}, {ohio, "Greene"}, {indiana, "Wayne"}})
+            insert(QStringLiteral("Local Administrative Regions"),
+                   {{"Country ID", Value(1)}, {"Region ID", Value(region)}, {"Name", Value(name)}}, sys);
+        insert(QStringLiteral("Postal Codes"), {{"Country ID", Value(1)}, {"Postal Code", Value("45402")}, {"City", Value("Dayton")},
+                                                {"State/Province", Value("OH")}}, sys);
+    }
+
     int client = 0, dwi = 0, carpentry = 0, parks = 0;
 };
 
@@ -161,6 +179,92 @@ TEST_P(ClientTabs, ManualDisqualificationsAreAddedInTheEditAndOnlyTheyAreRemoved
     EXPECT_FALSE(isOpen());
 }
 
+TEST_P(ClientTabs, AfterADisqualificationEntryAnEntryWindowStillGivesTheClientBack)
+{
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    // a disqualification entry made beside the window: its rebuild waits for the save
+    w->tabs().NewDisqualificationEntry();
+    auto* disqualification = ui::findForm<clients::frmBlacklistMaint>();
+    ASSERT_NE(disqualification, nullptr);
+    disqualification->Form_Activate();
+    disqualification->dcAgency->setBoundText(Value(parks));
+    disqualification->OkButton_Click();
+    w->Form_Activate();
+    ASSERT_TRUE(w->editable());
+
+    // a history entry: the client is saved (and rebuilt) before the entry window opens
+    w->Text20->setText(QStringLiteral("Johnny"));
+    w->tabs().AddHistoryEntry();
+    EXPECT_EQ(cell("Nickname", client).toString(), QStringLiteral("Johnny"));
+    auto* entry = ui::findForm<clients::frmClientCriminalMaint>();
+    ASSERT_NE(entry, nullptr);
+    entry->Form_Activate();
+    EXPECT_EQ(locks(), 1) << "only the entry's lock";
+    entry->DataCombo1->setBoundText(Value(dwi));
+    entry->OkButton_Click();
+
+    // back in the client window: loaded, locked and claimed again
+    w->Form_Activate();
+    EXPECT_TRUE(w->editable());
+    EXPECT_EQ(locks(), 1);
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("John"));
+    EXPECT_EQ(w->Text20->text(), QStringLiteral("Johnny"));
+    EXPECT_EQ(w->DataCombo1->currentText(), QStringLiteral("Adult"));
+    w->Text9->setText(QStringLiteral("Quincy"));
+    w->OkButton_Click();
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(cell("Middle_Name", client).toString(), QStringLiteral("Quincy"));
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ClientTabs, OkWhileTheClientWaitsForAnEntryWindowLoadsItAndKeepsTheWindowOpen)
+{
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    w->tabs().AddHistoryEntry();
+    auto* entry = ui::findForm<clients::frmClientCriminalMaint>();
+    ASSERT_NE(entry, nullptr);
+    entry->Form_Activate();
+    ASSERT_FALSE(w->editable());
+    // OK on the saved client, which waits to be loaded again: never a silent close
+    w->OkButton_Click();
+    ASSERT_TRUE(isOpen());
+    EXPECT_TRUE(w->editable());
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("John"));
+    entry->CancelButton_Click();
+    w->Form_Activate();
+    w->Text1->setText(QStringLiteral("Jon"));
+    w->OkButton_Click();
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(cell("First Name", client).toString(), QStringLiteral("Jon"));
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ClientTabs, InsertInTheCasesGridDoesNothingWhileAddIsDisabled)
+{
+    // no case window here, and a read-only client: Add is disabled either way
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->cmdCases[0]->isEnabled());
+    key(w->grdCases, Qt::Key_Insert); // no case-types message, nothing saved
+    EXPECT_TRUE(w->editable());
+    EXPECT_TRUE(cell("Updated By", client).isNull());
+    w->CancelButton_Click();
+
+    lockAs("BOB", "Clients", client);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "BOB started updating this record at");
+        w = open(client);
+    }
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->cmdCases[0]->isEnabled());
+    key(w->grdCases, Qt::Key_Insert);
+    EXPECT_TRUE(isOpen());
+    w->CancelButton_Click();
+}
+
 TEST_P(ClientTabs, DwiWarningAndRecordsCheckLabel)
 {
     insert(QStringLiteral("Cases"), {{"People ID", Value(client)}, {"Court Charge", Value(dwi)},
@@ -182,18 +286,7 @@ TEST_P(ClientTabs, DwiWarningAndRecordsCheckLabel)
 
 TEST_P(ClientTabs, CountyListsAndThePostalCodeLookUp)
 {
-    const QString& sys = systemDatabase();
-    insert(QStringLiteral("Countries"), {{"Name", Value("United States")}, {"Independent Sovereignty", Value(true)},
-                                         {"Postal Code Verify Length", Value(5)}}, sys);
-    const int ohio = insert(QStringLiteral("National Administrative Regions"),
-                            {{"Country ID", Value(1)}, {"Abbreviation", Value("OH")}, {"Name", Value("Ohio")}}, sys);
-    const int indiana = insert(QStringLiteral("National Administrative Regions"),
-                               {{"Country ID", Value(1)}, {"Abbreviation", Value("IN")}, {"Name", Value("Indiana")}}, sys);
-    for (auto [region, name] : {std::pair{ohio, "Montgomery"}, {ohio, "Greene"}, {indiana, "Wayne"}})
-        insert(QStringLiteral("Local Administrative Regions"),
-               {{"Country ID", Value(1)}, {"Region ID", Value(region)}, {"Name", Value(name)}}, sys);
-    insert(QStringLiteral("Postal Codes"), {{"Country ID", Value(1)}, {"Postal Code", Value("45402")}, {"City", Value("Dayton")},
-                                            {"State/Province", Value("OH")}}, sys);
+    addGeography();
     exec(QStringLiteral("UPDATE Clients SET State = 'OH', [Country ID] = 1, County = 'Greene', Alt_State_1 = 'IN', "
                         "Alt_County_1 = 'Gone' WHERE ID = ?"),
          {Value(client)});
@@ -203,7 +296,8 @@ TEST_P(ClientTabs, CountyListsAndThePostalCodeLookUp)
     ASSERT_EQ(w->dcCounty->count(), 2);
     EXPECT_EQ(w->dcCounty->itemText(0), QStringLiteral("Greene"));
     EXPECT_EQ(w->dcCounty->currentText(), QStringLiteral("Greene"));
-    EXPECT_EQ(w->dcAltCounty[0]->count(), 1);
+    ASSERT_EQ(w->dcAltCounty[0]->count(), 2);
+    EXPECT_EQ(w->dcAltCounty[0]->itemText(0), QStringLiteral("Wayne"));
     EXPECT_EQ(w->dcAltCounty[0]->currentText(), QStringLiteral("Gone")) << "a stored county stays shown";
     EXPECT_EQ(w->dcAltCounty[1]->count(), 0);
 
@@ -232,6 +326,46 @@ TEST_P(ClientTabs, CountyListsAndThePostalCodeLookUp)
     EXPECT_EQ(cell("Alt_County_1", client).toString(), QStringLiteral("Gone"));
     EXPECT_TRUE(cell("Alt_County_2", client).isNull());
     EXPECT_EQ(cell("Country ID", client).toInt(), 1);
+}
+
+TEST_P(ClientTabs, ACountyIsChosenFromItsListAndAStoredOneNoLongerListedStaysShown)
+{
+    addGeography();
+    exec(QStringLiteral("UPDATE Clients SET State = 'OH', [Country ID] = 1, County = 'Old Clark' WHERE ID = ?"), {Value(client)});
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    w->showPage(frmClientMaint::Availability);
+    EXPECT_EQ(w->dcCounty->currentText(), QStringLiteral("Old Clark"));
+    // typing does not put free text into the box: it only picks from the list
+    type(w->dcCounty, QStringLiteral("Zanesville and much more than thirty characters"));
+    const QString picked = w->dcCounty->currentText();
+    EXPECT_TRUE(picked == QStringLiteral("Old Clark") || picked == QStringLiteral("Greene")
+                || picked == QStringLiteral("Montgomery"))
+        << qPrintable(picked);
+    w->dcCounty->setCurrentIndex(w->dcCounty->findText(QStringLiteral("Old Clark")));
+    w->OkButton_Click();
+    EXPECT_FALSE(isOpen()) << "the stored county saves as it was";
+    EXPECT_EQ(cell("County", client).toString(), QStringLiteral("Old Clark"));
+
+    w = open(client);
+    ASSERT_NE(w, nullptr);
+    type(w->dcCounty, QStringLiteral("m"));
+    EXPECT_EQ(w->dcCounty->currentText(), QStringLiteral("Montgomery"));
+    w->OkButton_Click();
+    EXPECT_EQ(cell("County", client).toString(), QStringLiteral("Montgomery"));
+}
+
+TEST_P(ClientTabs, AStoredClientTypeNoLongerListedIsKept)
+{
+    exec(QStringLiteral("UPDATE Clients SET Type = 'X' WHERE ID = ?"), {Value(client)});
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->DataCombo1->currentText(), QStringLiteral("X"));
+    w->Text20->setText(QStringLiteral("Johnny"));
+    w->OkButton_Click();
+    EXPECT_FALSE(isOpen()) << "no type to choose first";
+    EXPECT_EQ(cell("Type", client).toString(), QStringLiteral("X"));
+    EXPECT_EQ(cell("Nickname", client).toString(), QStringLiteral("Johnny"));
 }
 
 TEST_P(ClientTabs, ADuplicateBirthdateOffersTheCombineEitherWay)
@@ -325,6 +459,33 @@ TEST_P(ClientTabs, TheWaitingButtonSavesTheClientAndOpensItsWaitingListEntry)
     EXPECT_EQ(list->DataID(), entry.toInt());
     EXPECT_FALSE(list->AddMode());
     list->unload();
+}
+
+TEST_P(ClientTabs, AWaitingListEntryThatCannotBeWrittenIsToldAndTheWindowStays)
+{
+    setParameter("Use_Waiting_List", Value(true));
+    mainwindow::RegisterMainWindowWindows();
+    exec(QStringLiteral("DROP TABLE Waiting_List"));
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    w->Text1->setText(QStringLiteral("Johnny"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The client was not put on the waiting list.");
+        w->cmdWaiting_Click();
+        const auto shown = boxes.texts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find("Error #"), std::string::npos) << shown[0];
+    }
+    ASSERT_TRUE(isOpen());
+    EXPECT_EQ(cell("First Name", client).toString(), QStringLiteral("Johnny")) << "the client was saved first";
+    // the window goes on with the client, locked again
+    EXPECT_TRUE(w->editable());
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("Johnny"));
+    EXPECT_EQ(locks(), 1);
+    EXPECT_EQ(ui::findForm<mainwindow::frmWaitingListMaint>(), nullptr);
+    w->CancelButton_Click();
+    EXPECT_EQ(locks(), 0);
 }
 
 TEST_P(ClientTabs, WhatTheBoxesDoWithTypedText)

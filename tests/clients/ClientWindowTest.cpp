@@ -6,6 +6,7 @@
 #include "clients/frmBlacklistMaint.h"
 #include "clients/frmClientCriminalMaint.h"
 #include "core/GeneralDate.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -201,6 +205,62 @@ TEST_P(ClientWindow, AReadOnlyWindowThatReloadsKeepsNoLockBehind)
     EXPECT_EQ(locks(), 1);
     w->CancelButton_Click();
     EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(ClientWindow, TabFollowsTheTabIndexesAndMovesOnFromTheMultiLineBoxes)
+{
+    // a city on file: leaving the postal code looks nothing up
+    const int id = addClient("John", "Smith", "A", {{"City", Value("Dayton")}});
+    frmClientMaint* w = open(id);
+    ASSERT_NE(w, nullptr);
+    {
+        ScriptedBoxes boxes;
+        boxes.input(QStringLiteral("Moved"), "Enter the reason for updating the address:");
+        w->changeLogs().cmdChangeAddress_Click();
+    }
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    auto tab = [] {
+        QWidget* from = QApplication::focusWidget();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(from, &key);
+        return QApplication::focusWidget();
+    };
+    // once round the window from the client type
+    w->DataCombo1->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->DataCombo1);
+    w->txtClientAlert->setPlainText(QStringLiteral("Careful"));
+    std::vector<QWidget*> visited{w->DataCombo1};
+    for (int i = 0; i < 120; ++i) {
+        QWidget* next = tab();
+        if (!next || next == w->DataCombo1)
+            break;
+        visited.push_back(next);
+    }
+    auto at = [&visited](QWidget* control) {
+        const auto it = std::find(visited.begin(), visited.end(), control);
+        return it == visited.end() ? -1 : int(it - visited.begin());
+    };
+    QWidget* tabBar = w->SSIndexTab1->focusProxy() ? w->SSIndexTab1->focusProxy() : w->SSIndexTab1;
+    const std::pair<QWidget*, const char*> order[] = {
+        {w->DataCombo1, "type"},     {w->Text1, "first name"},    {w->Text9, "middle name"},   {w->Text2, "last name"},
+        {w->Text20, "nickname"},     {w->Text14, "address"},      {w->Text11, "state"},        {w->Text15, "gender"},
+        {w->Text16, "birthdate"},    {w->Text4, "grade"},         {w->Text5, "limitations"},   {w->Text17, "employer"},
+        {w->Text19, "other phone"},  {w->chkDeceased, "deceased"}, {w->txtClientAlert, "alert"}, {tabBar, "tabs"},
+        {w->grdCases, "cases grid"}, {w->OkButton, "OK"},         {w->CancelButton, "Cancel"},
+    };
+    int last = -1;
+    for (const auto& [control, name] : order) {
+        const int i = at(control);
+        EXPECT_GT(i, last) << name;
+        last = std::max(last, i);
+    }
+    EXPECT_EQ(at(w->Text15), at(w->Text11) + 1) << "after State comes Gender, not the employer";
+    EXPECT_EQ(at(w->Text3), -1) << "the Database ID is not a Tab stop";
+    EXPECT_EQ(w->txtClientAlert->toPlainText(), QStringLiteral("Careful")) << "Tab typed nothing into the alert";
+    w->CancelButton_Click();
 }
 
 TEST_P(ClientWindow, ValidationKeepsTheWindowOpen)

@@ -239,6 +239,34 @@ TEST_P(EntryDialogsTest, SkillFromTheClientWindow)
     EXPECT_EQ(cell(kSkills, "Updated By", existing).toString(), QString::fromLatin1(clienttest::kUser));
 }
 
+TEST_P(EntryDialogsTest, ASkillEntryLeftWithoutASkillKeepsZeroSoTheNextAdditionClearsIt)
+{
+    using clients::frmClientSkillMaint;
+    auto* w = open<frmClientSkillMaint>({{"DataID", -1}, {"ClientID", client}, {"SkillID", 0}, {"AddMode", 1}});
+    ASSERT_NE(w, nullptr);
+    const int id = w->DataID();
+    EXPECT_EQ(w->DataCombo1->currentText(), QString());
+    w->OkButton_Click();
+    EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmClientSkillMaint")));
+    EXPECT_FALSE(cell(kSkills, "Skill ID", id).isNull());
+    EXPECT_EQ(cell(kSkills, "Skill ID", id).toInt(), 0);
+
+    // edited again without a skill: still 0
+    w = open<frmClientSkillMaint>({{"DataID", id}, {"ClientID", client}, {"SkillID", 0}, {"AddMode", 0}});
+    ASSERT_NE(w, nullptr);
+    w->Text2->setPlainText(QStringLiteral("Asked about"));
+    w->OkButton_Click();
+    EXPECT_FALSE(cell(kSkills, "Skill ID", id).isNull());
+    EXPECT_EQ(cell(kSkills, "Skill ID", id).toInt(), 0);
+
+    // the client's next skill clears it away
+    w = open<frmClientSkillMaint>({{"DataID", -1}, {"ClientID", client}, {"SkillID", 0}, {"AddMode", 1}});
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(cell(kSkills, "ID", id).isNull());
+    w->CancelButton_Click();
+    EXPECT_EQ(count(u'[' + kSkills + u']'), 0);
+}
+
 TEST_P(EntryDialogsTest, SkillWithoutAClientHasTheClientChosen)
 {
     using clients::frmClientSkillMaint;

@@ -72,6 +72,11 @@ protected:
         return useAccess(access);
     }
     bool IsValid() override { return !txtCode->text().isEmpty(); }
+    void Activated() override { ++activations; }
+
+public:
+    using core::DetailWindowBase::skipActivationFrom;
+    int activations = 0;
 };
 
 class frmClientTypeList : public core::ListWindowBase {
@@ -225,7 +230,8 @@ TEST_P(ListDetailPatternTest, SomeoneElsesLockOrClaimGivesAReadOnlyWindow)
     EXPECT_EQ(locks(), 1);
     c.Execute(QStringLiteral("DELETE * FROM CV_Lock_Queue"));
 
-    // another connection is changing the row: read-only, and our lock is released at once
+    // another connection is changing the row: read-only, and the lock taken
+    // for it released at once, so nobody is told that this window edits it
     db::Connection other;
     other.Open(connectionString());
     db::Recordset editing;
@@ -243,9 +249,32 @@ TEST_P(ListDetailPatternTest, SomeoneElsesLockOrClaimGivesAReadOnlyWindow)
         EXPECT_EQ(w->access, core::DetailWindowSession::Access::ReadOnly);
         EXPECT_FALSE(w->edit_.holdsLock());
         EXPECT_EQ(locks(), 0);
+        EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+        EXPECT_FALSE(w->txtDescription->isEnabled());
         w->cancel();
     }
     EXPECT_EQ(locks(), 0);
+    EXPECT_EQ(cell("Description", 1).toString(), QStringLiteral("Adult")) << "Cancel of a read-only view changes nothing";
+}
+
+TEST_P(ListDetailPatternTest, OnlyAWindowShownByTheWorkSkipsTheActivationItGivesBack)
+{
+    frmClientTypeMaint* w = open(false);
+    ASSERT_NE(w, nullptr);
+    const int before = w->activations;
+    w->skipActivationFrom([] {});
+    w->load();
+    EXPECT_EQ(w->activations, before + 1) << "no window was shown: nothing to skip";
+    w->skipActivationFrom([] {
+        QWidget progress;
+        progress.show();
+        progress.hide();
+    });
+    w->load();
+    EXPECT_EQ(w->activations, before + 1) << "the activation the progress window gives back";
+    w->load();
+    EXPECT_EQ(w->activations, before + 2);
+    w->cancel();
 }
 
 TEST_P(ListDetailPatternTest, AMissingRowIsSaidAndItsLockNotKept)

@@ -84,6 +84,10 @@ void DataCombo::setBoundText(const db::Value& value)
                 found = i;
         }
     }
+    if (found < 0 && keepsUnlisted_ && !value.isNullOrEmpty()) {
+        addItem(value.toString(), toVariant(value));
+        found = count() - 1;
+    }
     setCurrentIndex(found);
     if (found < 0 && isEditable())
         setEditText(value.isNull() ? QString() : value.toString());

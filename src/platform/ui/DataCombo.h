@@ -28,8 +28,15 @@ public:
     db::Value boundText() const;
     // Chooses the row whose bound value equals `value` (texts without regard
     // to case); none when no row has it (the text is cleared unless the box
-    // is editable and `value` is not Null, then the text shows it).
+    // is editable and `value` is not Null, then the text shows it), except
+    // in a box that keeps unlisted values.
     void setBoundText(const db::Value& value);
+
+    // A value that the list lacks (a stored county no longer on file, a
+    // type code since removed) is shown as itself, as an item of its own
+    // after the list's rows, and stays the bound value until another row is
+    // chosen; the box still takes no typed text.
+    void setKeepsUnlistedValue(bool keep) { keepsUnlisted_ = keep; }
 
     // Fills the list from the row source as it stands, keeping the choice.
     void reload();
@@ -38,6 +45,7 @@ private:
     QPointer<DataSource> source_;
     QString listField_;
     QString boundColumn_;
+    bool keepsUnlisted_ = false;
 };
 
 } // namespace ui

@@ -97,6 +97,13 @@ QString DataGrid::text(int row, int column) const { return model_->text(row, col
 
 QString DataGrid::columnText(int column) const { return model_->text(row(), column); }
 
+void DataGrid::setHeadingsBold(bool bold)
+{
+    QFont f = horizontalHeader()->font();
+    f.setBold(bold);
+    horizontalHeader()->setFont(f);
+}
+
 void DataGrid::keyboardSearch(const QString&) {}
 
 void DataGrid::keyPressEvent(QKeyEvent* e)

@@ -33,6 +33,10 @@ public:
     QString text(int row, int column) const;
     QString columnText(int column) const;
 
+    // The column headings in bold (the cue of a grid that has the focus),
+    // the cells as they are.
+    void setHeadingsBold(bool bold);
+
     // No search by typing: it would read every row of a long list.
     void keyboardSearch(const QString& search) override;
 

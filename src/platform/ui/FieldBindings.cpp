@@ -26,16 +26,19 @@ FieldBindings::FieldBindings(DataSource& source, QObject* parent)
     });
 }
 
-void FieldBindings::add(Kind kind, QObject* control, const QString& field)
+void FieldBindings::add(Kind kind, QObject* control, const QString& field, const db::Value& noChoice)
 {
-    bindings_.push_back(Binding{kind, control, field, db::Value()});
+    bindings_.push_back(Binding{kind, control, field, db::Value(), noChoice});
 }
 
 void FieldBindings::bind(QLineEdit* box, const QString& field) { add(Kind::Line, box, field); }
 void FieldBindings::bind(QPlainTextEdit* box, const QString& field) { add(Kind::Plain, box, field); }
 void FieldBindings::bind(QTextEdit* box, const QString& field) { add(Kind::Rich, box, field); }
 void FieldBindings::bind(QCheckBox* box, const QString& field) { add(Kind::Check, box, field); }
-void FieldBindings::bind(DataCombo* box, const QString& field) { add(Kind::Combo, box, field); }
+void FieldBindings::bind(DataCombo* box, const QString& field, const db::Value& noChoice)
+{
+    add(Kind::Combo, box, field, noChoice);
+}
 void FieldBindings::bind(QLabel* label, const QString& field) { add(Kind::Label, label, field); }
 
 void FieldBindings::bind(QDateTimeEdit* box, const QString& field)
@@ -98,7 +101,8 @@ db::Value FieldBindings::take(const Binding& b) const
         auto* combo = static_cast<DataCombo*>(c);
         if (combo->currentIndex() < 0 && !combo->isEditable())
             return b.shown;
-        return combo->boundText();
+        const db::Value chosen = combo->boundText();
+        return chosen.isNull() ? b.noChoice : chosen;
     }
     case Kind::Date: {
         auto* d = static_cast<QDateTimeEdit*>(c);

@@ -37,7 +37,9 @@ public:
     void bind(QTextEdit* box, const QString& field);
     void bind(QCheckBox* box, const QString& field);
     void bind(QDateTimeEdit* box, const QString& field);
-    void bind(DataCombo* box, const QString& field);
+    // `noChoice`: what the field takes while no row of the list is chosen
+    // (a number column that stands for "none" with 0, say); Null by default.
+    void bind(DataCombo* box, const QString& field, const db::Value& noChoice = db::Value());
     void bind(QLabel* label, const QString& field);
 
     // Fills every bound control from the current row (empty when there is
@@ -58,9 +60,10 @@ private:
         Kind kind;
         QPointer<QObject> control;
         QString field;
-        db::Value shown; // what read() put into the control, as a value
+        db::Value shown;    // what read() put into the control, as a value
+        db::Value noChoice; // a combo's value while none of its rows is chosen
     };
-    void add(Kind kind, QObject* control, const QString& field);
+    void add(Kind kind, QObject* control, const QString& field, const db::Value& noChoice = db::Value());
     void show(Binding& b, const db::Value& v);
     db::Value take(const Binding& b) const;
 
