@@ -1,8 +1,6 @@
 #include "cases/frmCaseCodesMaint.h"
 
 #include "core/DataControls.h"
-#include "core/DateEntry.h"
-#include "core/GeneralDate.h"
 #include "core/Session.h"
 #include "core/TabOrder.h"
 #include "core/TypingRules.h"
@@ -51,14 +49,12 @@ void frmCaseCodesMaint::buildControls()
     DataCombo1 = new ui::DataCombo(this);
     DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
     DataCombo1->setMinimumWidth(180);
-    Text7 = new QLineEdit(this);
-    Text7->setObjectName(QStringLiteral("Text7"));
+    makeDateBox();
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(1);
     Text1->setFixedWidth(40);
     core::SetTypingRule(Text1, core::TypingRule::UpperCase);
-    checkOnLeaving(Text7, [this] { Text7_LostFocus(); });
     QGroupBox* notes = makeNotesAndButtons(false, true);
 
     QGridLayout* grid = startGrid(QStringLiteral("Database ID"));
@@ -76,8 +72,7 @@ void frmCaseCodesMaint::LoadRecord()
 {
     if (!openEntry([this](db::Recordset& rs) { rs[u"Case ID"] = db::Value(parentId(core::Parent::CaseID)); }))
         return;
-    const db::Value date = edit_.recordset()->value(u"Date");
-    Text7->setText(date.isNull() ? QString() : core::ShortDateText(date.toDate()));
+    showDate(*edit_.recordset());
     showStamps(Label1);
     setWindowTitle(AddMode() ? QStringLiteral("New Detail for Case Notice") : QStringLiteral("Notice Detail for Case"));
 }
@@ -89,26 +84,8 @@ bool frmCaseCodesMaint::OpenRecord()
     return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Code")));
 }
 
-bool frmCaseCodesMaint::CheckDateField(bool required)
-{
-    if (core::ValidateDateEntry(Text7->text(), required))
-        return true;
-    Text7->setFocus();
-    return false;
-}
-
 bool frmCaseCodesMaint::IsValid() { return CheckDateField(true); }
 
-void frmCaseCodesMaint::Text7_LostFocus()
-{
-    if (!cancelPressed())
-        CheckDateField(false);
-}
-
-void frmCaseCodesMaint::writeUnbound(db::Recordset& rs)
-{
-    const auto date = core::ParseDateEntry(Text7->text().trimmed());
-    rs[u"Date"] = date ? db::Value(*date) : db::Value();
-}
+void frmCaseCodesMaint::writeUnbound(db::Recordset& rs) { writeDate(rs); }
 
 } // namespace cases

@@ -15,11 +15,9 @@ public:
     frmCaseCodesMaint();
     ~frmCaseCodesMaint() override;
 
-    void Text7_LostFocus();
     bool IsValid() override;
 
     ui::DataCombo* DataCombo1 = nullptr; // notice type
-    QLineEdit* Text7 = nullptr;          // date
     QLineEdit* Text1 = nullptr;          // code
     QLabel* Label1[4] = {};              // Created By, Date Created, Updated By, Last Updated
 
@@ -28,7 +26,6 @@ private:
     void LoadRecord() override;
     bool OpenRecord() override;
     void writeUnbound(db::Recordset& rs) override;
-    bool CheckDateField(bool required);
 
     ui::DataSource adoTypes{QStringLiteral("adoTypes")};
 };

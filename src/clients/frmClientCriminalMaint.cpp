@@ -1,8 +1,6 @@
 #include "clients/frmClientCriminalMaint.h"
 
 #include "core/DataControls.h"
-#include "core/DateEntry.h"
-#include "core/GeneralDate.h"
 #include "core/Session.h"
 #include "core/TabOrder.h"
 #include "platform/db/Recordset.h"
@@ -45,9 +43,7 @@ void frmClientCriminalMaint::buildControls()
     DataCombo1 = new ui::DataCombo(this);
     DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
     DataCombo1->setMinimumWidth(200);
-    Text7 = new QLineEdit(this);
-    Text7->setObjectName(QStringLiteral("Text7"));
-    checkOnLeaving(Text7, [this] { Text7_LostFocus(); });
+    makeDateBox();
     QGroupBox* notes = makeNotesAndButtons(true, true);
 
     QGridLayout* grid = startGrid(QStringLiteral("ID"));
@@ -63,8 +59,7 @@ void frmClientCriminalMaint::LoadRecord()
 {
     if (!openEntry([this](db::Recordset& rs) { rs[u"Client ID"] = db::Value(parentId(core::Parent::ClientID)); }))
         return;
-    const db::Value date = edit_.recordset()->value(u"Date");
-    Text7->setText(date.isNull() ? QString() : core::ShortDateText(date.toDate()));
+    showDate(*edit_.recordset());
     showStamps(Label1);
     setWindowTitle(AddMode() ? QStringLiteral("New Detail for Client's Criminal History")
                             : QStringLiteral("Criminal History Detail for Client"));
@@ -77,26 +72,8 @@ bool frmClientCriminalMaint::OpenRecord()
     return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Client ID")));
 }
 
-bool frmClientCriminalMaint::CheckDateField(bool required)
-{
-    if (core::ValidateDateEntry(Text7->text(), required))
-        return true;
-    Text7->setFocus();
-    return false;
-}
-
 bool frmClientCriminalMaint::IsValid() { return CheckDateField(false); }
 
-void frmClientCriminalMaint::Text7_LostFocus()
-{
-    if (!cancelPressed())
-        CheckDateField(false);
-}
-
-void frmClientCriminalMaint::writeUnbound(db::Recordset& rs)
-{
-    const QString typed = Text7->text().trimmed();
-    rs[u"Date"] = typed.isEmpty() ? db::Value() : db::Value(*core::ParseDateEntry(typed));
-}
+void frmClientCriminalMaint::writeUnbound(db::Recordset& rs) { writeDate(rs); }
 
 } // namespace clients

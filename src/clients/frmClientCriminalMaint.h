@@ -15,11 +15,9 @@ public:
     frmClientCriminalMaint();
     ~frmClientCriminalMaint() override;
 
-    void Text7_LostFocus();
     bool IsValid() override;
 
     ui::DataCombo* DataCombo1 = nullptr; // charge
-    QLineEdit* Text7 = nullptr;          // date
     QLabel* Label1[4] = {};              // Created By, Date Created, Updated By, Last Updated
 
 private:
@@ -27,7 +25,6 @@ private:
     void LoadRecord() override;
     bool OpenRecord() override;
     void writeUnbound(db::Recordset& rs) override;
-    bool CheckDateField(bool required);
 
     ui::DataSource adoOffenses{QStringLiteral("adoOffenses")};
 };

@@ -1,6 +1,8 @@
 #include "core/EntryDialog.h"
 
+#include "core/DateEntry.h"
 #include "core/FocusEvents.h"
+#include "core/GeneralDate.h"
 #include "core/LayoutHelpers.h"
 #include "core/NotesBox.h"
 #include "platform/db/Recordset.h"
@@ -29,6 +31,33 @@ void EntryDialog::makeIdBox()
     Text3 = new QLineEdit(this);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setReadOnly(true);
+}
+
+void EntryDialog::makeDateBox()
+{
+    Text7 = new QLineEdit(this);
+    Text7->setObjectName(QStringLiteral("Text7"));
+    checkOnLeaving(Text7, [this] { CheckDateField(false); });
+}
+
+bool EntryDialog::CheckDateField(bool required)
+{
+    if (ValidateDateEntry(Text7->text(), required))
+        return true;
+    Text7->setFocus();
+    return false;
+}
+
+void EntryDialog::showDate(const db::Recordset& rs)
+{
+    const db::Value date = rs.value(u"Date");
+    Text7->setText(date.isNull() ? QString() : ShortDateText(date.toDate()));
+}
+
+void EntryDialog::writeDate(db::Recordset& rs) const
+{
+    const auto date = ParseDateEntry(Text7->text().trimmed());
+    rs[u"Date"] = date ? db::Value(*date) : db::Value();
 }
 
 void EntryDialog::checkOnLeaving(QWidget* box, std::function<void()> check)

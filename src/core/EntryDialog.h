@@ -23,6 +23,7 @@ public:
     ~EntryDialog() override;
 
     QLineEdit* Text3 = nullptr;      // ID
+    QLineEdit* Text7 = nullptr;      // the date, where the dialog has one
     QPlainTextEdit* Text2 = nullptr; // notes
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
@@ -32,6 +33,15 @@ protected:
 
     // Controls, in the order they are made.
     void makeIdBox();
+    // The date box `Text7` (not bound: the column "Date" is loaded and
+    // written by showDate and writeDate); leaving it checks it, a blank
+    // date allowed. Before makeNotesAndButtons.
+    void makeDateBox();
+    // The date as typed: a text that is no date, a year before 1800 or (when
+    // `required`) a blank is said, and the box gets the focus.
+    bool CheckDateField(bool required);
+    void showDate(const db::Recordset& rs);
+    void writeDate(db::Recordset& rs) const;
     // The box losing the focus within the window runs `check`, unless Cancel
     // is being pressed. Called before makeNotesAndButtons: Cancel then takes
     // no focus on a click.
