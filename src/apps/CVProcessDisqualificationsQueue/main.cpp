@@ -1,0 +1,27 @@
+// CVProcessDisqualificationsQueue: started by CV when an administrator has
+// scheduled the disqualification rebuild; takes no arguments and ends when
+// its one window closes.
+#include "core/WindowClosing.h"
+#include "platform/base/AppContext.h"
+#include "platform/base/Process.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MsgBox.h"
+#include "queueprocessor/frmProcessDisqualificationsQueue.h"
+#include "startup/frmMessage.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    platform::prepareProcess();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    ui::setProgramTitle(QLatin1String(queueprocessor::kProgramTitle));
+    core::InstallWindowHooks();
+    core::setMessageWindowHooks(startup::MessageWindowHookSet());
+    ui::form<queueprocessor::frmProcessDisqualificationsQueue>().Form_Load();
+    const int result = app.exec();
+    platform::AppContext::instance().reset();
+    return result;
+}

@@ -1,0 +1,150 @@
+#include "queueprocessor/QueuedRebuilds.h"
+
+#include "core/ActivityLog.h"
+#include "core/GeneralDate.h"
+#include "core/RowWrites.h"
+#include "core/Session.h"
+#include "disqualifications/AgencyRule.h"
+#include "disqualifications/ClientRule.h"
+#include "platform/db/Recordset.h"
+
+#include <optional>
+#include <utility>
+
+namespace queueprocessor {
+
+namespace {
+
+namespace dq = disqualifications;
+
+// The rules' message window for one rebuild, closed however the rebuild ends.
+class RuleWindowScope {
+public:
+    RuleWindowScope(const RuleWindow& window, const QString& caption, bool details)
+        : window_(window)
+    {
+        if (window_.show)
+            progress_ = window_.show(caption, details);
+    }
+    ~RuleWindowScope()
+    {
+        if (window_.close)
+            window_.close();
+    }
+    RuleWindowScope(const RuleWindowScope&) = delete;
+    RuleWindowScope& operator=(const RuleWindowScope&) = delete;
+    const dq::Progress& progress() const { return progress_; }
+
+private:
+    const RuleWindow& window_;
+    dq::Progress progress_;
+};
+
+void logWithTime(const QueueClock& clock, const char* what)
+{
+    core::WriteActivityLog(QLatin1String(kProgramTitle) + QLatin1String(what) + core::GeneralDateText(clock.now())
+                           + u'.');
+}
+
+// Rebuilds the queued agency. Null when it is no longer on file; else its
+// name and the rules' answer.
+std::optional<std::pair<QString, dq::RuleResult>> rebuildAgency(db::Connection& main, int agencyId,
+                                                                const QueueRunOptions& options)
+{
+    db::Recordset agency;
+    agency.Open(QStringLiteral("SELECT * FROM Agencies WHERE ID = ?"), main, db::CursorType::ForwardOnly,
+                db::LockType::ReadOnly, {db::Value(agencyId)});
+    if (agency.Eof())
+        return std::nullopt;
+    dq::OffenceFlags flags;
+    flags.drug = agency.value(u"No_Drug_Offenders").toBool();
+    flags.sex = agency.value(u"No_Sex_Offenders").toBool();
+    flags.theft = agency.value(u"No_Theft_Offenders").toBool();
+    flags.violent = agency.value(u"No_Violent_Offenders").toBool();
+    const dq::OffenceFlags oldFlags{!flags.drug, !flags.sex, !flags.theft, !flags.violent};
+    const QString name = agency.value(u"Name").toString();
+    const int id = agency.value(u"ID").toInt();
+    agency.Close();
+
+    dq::AgencyRebuildOptions rule;
+    rule.createdBy = core::session().CurrentUserID;
+    rule.texts = dq::RuleTexts::queueProcessor();
+    rule.limits = options.limits;
+    rule.fault = options.agencyFault;
+    RuleWindowScope window(options.ruleWindow, rule.texts.agencyCaption, true);
+    return std::make_pair(name, dq::RebuildAgencyDisqualifications(id, flags, oldFlags, true, rule, window.progress()));
+}
+
+dq::RuleResult rebuildClient(int clientId, const QueueRunOptions& options)
+{
+    dq::ClientRebuildOptions rule;
+    rule.createdBy = core::session().CurrentUserID;
+    rule.limits = options.limits;
+    rule.fault = options.clientFault;
+    RuleWindowScope window(options.ruleWindow, QStringLiteral("Updating disqualifications. Please wait..."), false);
+    return dq::RebuildClientDisqualifications(clientId, rule, window.progress());
+}
+
+} // namespace
+
+QueueRunResult RunQueuedRebuilds(const QueueDisplay& display, const QueueClock& clock, const QueueRunOptions& options)
+{
+    const core::Session& s = core::session();
+    QueueRunResult result;
+    logWithTime(clock, " began at ");
+
+    db::Connection main;
+    main.Open(s.MainConnectionString);
+    db::Recordset queue;
+    queue.Open(QStringLiteral("SELECT * FROM Disqualifications_Queue ORDER BY Creation_Date, ID"), main,
+               db::CursorType::Keyset, db::LockType::Pessimistic);
+    if (queue.Eof()) {
+        display.setQueueSize(QStringLiteral("There are no disqualifications in the rebuild queue."));
+    } else {
+        queue.MoveLast();
+        queue.MoveFirst();
+        result.queued = int(queue.RecordCount());
+        display.setQueueSize(QStringLiteral("There are %1 item(s) in the queue.").arg(result.queued));
+        for (; !queue.Eof(); queue.MoveNext()) {
+            const int tableId = queue.value(u"Table_ID").toInt();
+            std::optional<dq::RuleResult> rebuilt;
+            QString agencyName;
+            const bool isAgency = queue.value(u"Table_Name").toString() == QLatin1String("Agencies");
+            if (isAgency) {
+                if (auto agency = rebuildAgency(main, tableId, options)) {
+                    agencyName = agency->first;
+                    rebuilt = agency->second;
+                }
+            } else {
+                rebuilt = rebuildClient(tableId, options);
+            }
+            if (rebuilt && !rebuilt->ok) {
+                ++result.failed;
+                display.setQueueSize(rebuilt->description);
+            } else if (rebuilt) {
+                core::DeleteRecord(queue, true, s.IsAccess);
+                ++result.processed;
+                if (isAgency)
+                    core::WriteActivityLog(QStringLiteral("Disqualications rebuild for agency ") + agencyName);
+            }
+            display.setProcessCount(QStringLiteral("Total of %1 processed.").arg(result.processed));
+            display.letThrough();
+        }
+    }
+    queue.Close();
+
+    db::Recordset parameters;
+    parameters.Open(QStringLiteral("SELECT * FROM [Parameters] WHERE ID = 1"), main, db::CursorType::ForwardOnly,
+                    db::LockType::Pessimistic);
+    if (!parameters.Eof()) {
+        parameters[u"Next_Disqualifications_Rebuild"] = db::Value();
+        parameters[u"Next_Rebuild_Requested_By"] = db::Value();
+        core::UpdateRecord(parameters, true, s.IsAccess);
+    }
+    parameters.Close();
+    main.Close();
+    logWithTime(clock, " finished at ");
+    return result;
+}
+
+} // namespace queueprocessor
