@@ -16,11 +16,11 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/MsgBoxScript.h"
 #include "support/BenchMain.h"
+#include "support/ServerConnection.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -113,12 +113,7 @@ int main(int argc, char** argv)
         s.setDialect(d.isFile());
         s.CurrentUserID = 7;
         s.DataFolder = dataFolder.path() + u'/';
-        QByteArray conninfo;
-        if (!d.isFile()) {
-            const QString name =
-                QRegularExpression(QStringLiteral("Initial Catalog=([^;]+)")).match(d.connectionString).captured(1);
-            conninfo = qgetenv("CORVANE_BENCH_PG") + " dbname=" + name.toUtf8();
-        }
+        const QByteArray conninfo = d.isFile() ? QByteArray() : benchsupport::rawServerConninfo(d.connectionString);
         // agency 1 excludes all four kinds of offender
         {
             db::Connection c;

@@ -25,4 +25,10 @@ QString serverConnectionString(const QString& conninfo, const QString& database)
     return cs;
 }
 
+QByteArray rawServerConninfo(const QString& connectionString)
+{
+    const QString name = QRegularExpression(QStringLiteral("Initial Catalog=([^;]+)")).match(connectionString).captured(1);
+    return qgetenv("CORVANE_BENCH_PG") + " dbname=" + name.toUtf8();
+}
+
 } // namespace benchsupport
