@@ -288,7 +288,8 @@ TEST_P(JurisdictionWindowTest, WhichReadOnlyViewReleasesTheLock)
     EXPECT_EQ(locks(), 1);
     exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
 
-    // the row claimed by another connection: read-only, our lock released at Cancel
+    // the row claimed by another connection: read-only, and the lock taken
+    // for it released at once
     db::Connection other;
     other.Open(connectionString());
     db::Recordset editing;
@@ -303,7 +304,7 @@ TEST_P(JurisdictionWindowTest, WhichReadOnlyViewReleasesTheLock)
         frmCourtMaint* w = open<frmCourtMaint>(id);
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->OkButton->isEnabled());
-        EXPECT_EQ(locks(), 1);
+        EXPECT_EQ(locks(), 0);
         w->CancelButton_Click();
     }
     EXPECT_EQ(locks(), 0);
