@@ -18,6 +18,15 @@ void refuseInUse(const RemoveSteps& steps, long rows)
     ui::MsgBox(steps.inUseMessage ? steps.inUseMessage(rows) : QString(), ui::vbInformation);
 }
 
+// The first row guard that keeps the row, or none.
+const RowGuard* firstRowGuard(db::Connection& c, const RemoveSteps& steps, const db::Params& key)
+{
+    for (const RowGuard& g : steps.rowGuards)
+        if (CountInUse(c, g.sql, key) > 0)
+            return &g;
+    return nullptr;
+}
+
 } // namespace
 
 bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
@@ -41,17 +50,26 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
             refuseInUse(steps, inUse);
         } else if (steps.askAfterReread || ask()) {
             row.Open(steps.rereadSql, c, db::CursorType::Keyset, db::LockType::Pessimistic, key);
+            const RowGuard* kept = row.Eof() ? nullptr : firstRowGuard(c, steps, key);
             if (row.Eof()) {
                 ui::MsgBox(QStringLiteral("That ID is no longer on file."), ui::vbExclamation);
+            } else if (kept) {
+                ui::MsgBox(kept->message, kept->icon);
             } else if (!steps.askAfterReread || ask()) {
                 removal.begin();
                 DeleteGuard guard{steps.inUseSql, key, {}};
+                for (const RowGuard& g : steps.rowGuards)
+                    guard.alsoInUse.push_back(g.sql);
                 if (steps.deleteDependents)
                     guard.before = [&steps, id](db::Connection& conn) { steps.deleteDependents(conn, id); };
                 const bool deleted = DeleteRecordGuarded(row, guard, false, session().IsAccess);
                 if (guard.inUse > 0) {
                     removal.end(false, QString());
-                    refuseInUse(steps, guard.inUse);
+                    if (guard.refusedBy < 0)
+                        refuseInUse(steps, guard.inUse);
+                    else
+                        ui::MsgBox(steps.rowGuards[size_t(guard.refusedBy)].message,
+                                   steps.rowGuards[size_t(guard.refusedBy)].icon);
                 } else {
                     removed = removal.end(deleted, steps.lockedMessage);
                 }

@@ -3,16 +3,27 @@
 // reserved rows, the in-use check, the question, the re-read of the row, the
 // delete (the in-use check run again in the delete's own short transaction,
 // a row locked elsewhere waited for), and what follows a committed removal.
+#include "platform/ui/MsgBox.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace db {
 class Connection;
 }
 
 namespace core {
+
+// A rule of the row itself that keeps it: when `sql` ("?" is the row's ID)
+// selects rows, the removal is refused with `message`.
+struct RowGuard {
+    QString sql;
+    QString message;
+    int icon = ui::vbInformation;
+};
 
 struct RemoveSteps {
     QString inUseSql;                               // the rows that still use the entry ("?" is its ID); "" for none
@@ -21,6 +32,10 @@ struct RemoveSteps {
     QString rereadSql;                              // the row itself ("?" is its ID)
     QString lockedMessage;                          // when the delete fails or is given up (information)
     bool askAfterReread = false;                    // the question after the re-read instead of before
+    // Checked in order once the row was read again (a row gone is "no
+    // longer on file" first), and counted again in the delete's own
+    // transaction: a row that no longer qualifies stays.
+    std::vector<RowGuard> rowGuards;
     // Rows that can never be removed: refused with reservedMessage
     // (information) before anything is read.
     std::function<bool(std::int32_t id)> reserved;
@@ -33,10 +48,11 @@ struct RemoveSteps {
 };
 
 // Removes the entry `id` by `steps`; true when it was removed. The in-use
-// query is counted by the engine (no rows are fetched). An entry that comes
-// into use between the check and the delete stays and is refused with the
-// in-use message; one that another person has open waits and reminds as
-// DeleteRecord does, and giving up shows the locked message. An unexpected
+// query and the row guards are counted by the engine (no rows are fetched).
+// An entry that comes into use (or meets a row guard) between the check and
+// the delete stays and is refused with that message; one that another
+// person has open waits and reminds as DeleteRecord does, and giving up
+// shows the locked message (when there is one). An unexpected
 // error puts back what was deleted and shows "Error #".
 bool RemoveRow(std::int32_t id, const RemoveSteps& steps);
 

@@ -120,15 +120,22 @@ bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard, bool refr
     db::Connection* connection = recordset.ActiveConnection();
     if (!connection || connection->InTransaction())
         throw db::DbError(db::err::Command, QStringLiteral("A guarded delete runs its own transaction."));
-    guard.inUse = 0;
     std::optional<db::DbError> failure;
     const RetryOutcome outcome = RetryDelete(
         [&] {
+            guard.inUse = 0;
+            guard.refusedBy = -1;
             connection->BeginTransaction();
             try {
                 if (!guard.inUseSql.isEmpty()) {
                     connection->HoldTablesOf(guard.inUseSql);
                     guard.inUse = CountInUse(*connection, guard.inUseSql, guard.params);
+                }
+                for (size_t i = 0; i < guard.alsoInUse.size() && guard.inUse == 0; ++i) {
+                    connection->HoldTablesOf(guard.alsoInUse[i]);
+                    guard.inUse = CountInUse(*connection, guard.alsoInUse[i], guard.params);
+                    if (guard.inUse > 0)
+                        guard.refusedBy = int(i);
                 }
                 if (guard.inUse == 0) {
                     refuseWhenLockedElsewhere(recordset);

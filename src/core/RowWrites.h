@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -52,6 +53,11 @@ struct DeleteGuard {
     // Deletes what goes with the row, before it (throws db::DbError).
     std::function<void(db::Connection&)> before;
     long inUse = 0; // set: the rows found using it (0 when it was deleted)
+    // Further queries of the same kind, counted in order after inUseSql; the
+    // first that selects rows keeps the row (its index in refusedBy, its
+    // count in inUse).
+    std::vector<QString> alsoInUse;
+    int refusedBy = -1; // -1: inUseSql (or nothing) refused
 };
 
 // Counts the rows that `inUseSql` selects, in the engine.

@@ -147,3 +147,40 @@ TEST_P(RowRemovalTest, ARowOpenOrLockedElsewhereWaitsRemindsAndStaysWhenGivenUp)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(RowRemovalTest, RowGuardsComeAfterTheRereadAndHoldAgainInTheDelete)
+{
+    core::RemoveSteps steps = skillSteps(true);
+    steps.rowGuards = {{QStringLiteral("SELECT ID FROM Skills WHERE ID = ? AND Description = 'Painting'"),
+                        QStringLiteral("Painting cannot be removed."), ui::vbCritical},
+                       {QStringLiteral("SELECT * FROM [Agency/Skills Cross Reference] WHERE [Skill ID] = ? AND [Agency ID] = 9"),
+                        QStringLiteral("Agency 9 still offers it."), ui::vbInformation}};
+    {
+        // a row gone is no longer on file before any guard; a guard refuses before the question
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That ID is no longer on file.");
+        boxes.answer(ui::vbOK, "Painting cannot be removed.");
+        EXPECT_FALSE(core::RemoveRow(9, steps));
+        EXPECT_FALSE(core::RemoveRow(2, steps));
+        EXPECT_EQ(boxes.shown().at(1).style & 0x70, ui::vbCritical);
+    }
+    // the second guard turns true while the delete waits for another workstation: the row stays
+    CoreProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
+    ASSERT_EQ(other.send(QStringLiteral("claim Skills 3 Description")), "ok 0");
+    onWait = [&](int n) {
+        if (n != 1)
+            return;
+        other.send(QStringLiteral("cancel"));
+        exec(QStringLiteral("INSERT INTO [Agency/Skills Cross Reference] ([Agency ID], [Skill ID]) VALUES (9, 3)"));
+    };
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure");
+    boxes.answer(ui::vbOK, "Agency 9 still offers it.");
+    EXPECT_FALSE(core::RemoveRow(3, steps));
+    EXPECT_EQ(skills(), 3);
+    EXPECT_EQ(agencyEntries(), 1) << "nothing that goes with it was deleted";
+}
+
+} // namespace
