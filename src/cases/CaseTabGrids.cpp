@@ -1,6 +1,6 @@
 #include "cases/CaseTabGrids.h"
 
-#include "cases/frmCaseCodesMaint.h"
+#include "cases/CaseHooks.h"
 #include "cases/frmCaseMaint.h"
 #include "core/DataControls.h"
 #include "core/Session.h"
@@ -33,31 +33,37 @@ QList<C> auditColumns(int created = 2040, int createdBy = 1740, int updated = 20
 
 CaseTabGrids::CaseTabGrids(frmCaseMaint& w) : w_(w)
 {
+    const CaseWindowHooks& hooks = caseWindowHooks();
     notices_ = new core::ChildGrid(
         w.grdNotices, adoNotices,
-        QStringLiteral("SELECT [Notice Types].Prompt, [Case Notice Dates].* FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON "
-                       "[Case Notice Dates].[Notice Type ID] = [Notice Types].ID WHERE [Case ID] = ? ORDER BY [Notice Types].Prompt"),
-        {w.cmdNotices[1], nullptr}, this);
+        QStringLiteral(
+            "SELECT [Notice Types].Prompt, [Case Notice Dates].* FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON "
+            "[Case Notice Dates].[Notice Type ID] = [Notice Types].ID WHERE [Case ID] = ? ORDER BY [Notice Types].Prompt"),
+        {w.cmdNotices[1], w.cmdNotices[2]}, this);
     documents_ = new core::ChildGrid(
         w.grdDocHistory, adoDocHistory,
-        QStringLiteral("SELECT Case_Document_Types.Description as BigDescription, Case_Document_Log.* FROM Case_Document_Log LEFT JOIN "
-                       "Case_Document_Types ON Case_Document_Log.Case_Document_Type_ID = Case_Document_Types.ID WHERE Case_ID = ? "
-                       "ORDER BY Date_Generated DESC"),
-        {}, this);
-    payments_ = new core::ChildGrid(
-        w.grdPayments, adoPayments,
-        QStringLiteral("SELECT * FROM [Payments Received] WHERE [Case ID] = ? ORDER BY [Payment Date] DESC"), {}, this);
+        QStringLiteral(
+            "SELECT Case_Document_Types.Description as BigDescription, Case_Document_Log.* FROM Case_Document_Log LEFT JOIN "
+            "Case_Document_Types ON Case_Document_Log.Case_Document_Type_ID = Case_Document_Types.ID WHERE Case_ID = ? "
+            "ORDER BY Date_Generated DESC"),
+        {nullptr, w.cmdDocHistory[2]}, this);
+    payments_ =
+        new core::ChildGrid(w.grdPayments, adoPayments,
+                            QStringLiteral("SELECT * FROM [Payments Received] WHERE [Case ID] = ? ORDER BY [Payment Date] DESC"),
+                            {hooks.paymentWindow ? w.cmdPayment[1] : nullptr, w.cmdPayment[2]}, this);
     restitution_ = new core::ChildGrid(
         w.grdRestitution, adoRestitution,
-        QStringLiteral("SELECT [Restitution Types].Description AS GeneralDescription, [Restitution Orders].* FROM [Restitution Orders] "
-                       "LEFT JOIN [Restitution Types] ON [Restitution Orders].[Type ID] = [Restitution Types].[ID] "
-                       "WHERE [Restitution Orders].[Case ID] = ? ORDER BY [Total]"),
-        {}, this);
+        QStringLiteral(
+            "SELECT [Restitution Types].Description AS GeneralDescription, [Restitution Orders].* FROM [Restitution Orders] "
+            "LEFT JOIN [Restitution Types] ON [Restitution Orders].[Type ID] = [Restitution Types].[ID] "
+            "WHERE [Restitution Orders].[Case ID] = ? ORDER BY [Total]"),
+        {hooks.restitutionOrderWindow ? w.cmdRestitution[1] : nullptr, w.cmdRestitution[2]}, this);
     schedules_ = new core::ChildGrid(
         w.grdWorkSchedule, adoSchedules,
-        QStringLiteral("SELECT Agencies.Name, [Work Schedules].* FROM [Work Schedules] LEFT JOIN [Agencies] ON "
-                       "[Work Schedules].[Agency ID] = [Agencies].[ID] WHERE [Case ID] = ? ORDER BY [Work Schedules].[Occurance]"),
-        {}, this);
+        QStringLiteral(
+            "SELECT Agencies.Name, [Work Schedules].* FROM [Work Schedules] LEFT JOIN [Agencies] ON "
+            "[Work Schedules].[Agency ID] = [Agencies].[ID] WHERE [Case ID] = ? ORDER BY [Work Schedules].[Occurance]"),
+        {hooks.scheduleWindow ? w.cmdSchedule[1] : nullptr, w.cmdSchedule[2]}, this);
     tabs_ = {
         {frmCaseMaint::Dates, notices_, &adoNotices,
          QStringLiteral("SELECT [Notice Types].Prompt, [Case Notice Dates].* FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON "
@@ -121,27 +127,14 @@ CaseTabGrids::CaseTabGrids(frmCaseMaint& w) : w_(w)
                  C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2625))}
         + auditColumns(2055, 1740, 1980, 1740));
 
-    // what the other tabs' buttons open comes with their windows
-    for (QPushButton* b : {w.cmdNotices[2], w.cmdDocHistory[0], w.cmdDocHistory[1], w.cmdDocHistory[2], w.cmdPayment[0],
-                           w.cmdPayment[1], w.cmdPayment[2], w.cmdRestitution[0], w.cmdRestitution[1], w.cmdRestitution[2],
-                           w.cmdSchedule[0], w.cmdSchedule[1], w.cmdSchedule[2], w.cmdSchedule[3], w.cmdSchedule[4],
-                           w.cmdSchedule[5], w.cmdResetFont, w.cmdViewNotes, w.cmdWaiting, w.cmdPrint})
+    // the Update and Remove buttons (and the letter) follow the rows
+    for (QPushButton* b : {w.cmdNotices[1], w.cmdNotices[2], w.cmdDocHistory[2], w.cmdPayment[1], w.cmdPayment[2],
+                           w.cmdRestitution[1], w.cmdRestitution[2], w.cmdSchedule[1], w.cmdSchedule[2]})
         b->setEnabled(false);
-    w.cmdNotices[1]->setEnabled(false);
+    w.cmdSchedule[3]->setEnabled(false);
 
     parentSteps_.save = [this] { return w_.SaveBeforeOpening(); };
     parentSteps_.reactivate = [this] { w_.Form_Activate(); };
-    connect(w.cmdNotices[0], &QPushButton::clicked, this, &CaseTabGrids::AddNoticeDate);
-    connect(w.cmdNotices[1], &QPushButton::clicked, this, &CaseTabGrids::OpenNoticeDate);
-    connect(w.grdNotices, &QAbstractItemView::doubleClicked, this, &CaseTabGrids::OpenNoticeDate);
-    connect(w.grdNotices, &ui::DataGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (!w_.okButton()->isVisibleTo(&w_))
-            return; // the keys act only while the case can be changed
-        if (key == Qt::Key_Space)
-            OpenNoticeDate();
-        else if (key == Qt::Key_Insert)
-            AddNoticeDate();
-    });
     connect(w.SSIndexTab1, &QTabWidget::tabBarClicked, this, [this](int index) {
         if (index >= 0 && w_.RecordFound)
             QMetaObject::invokeMethod(this, [this] { LoadCaseTabGrid(); }, Qt::QueuedConnection);
@@ -155,6 +148,9 @@ void CaseTabGrids::LoadCaseTabGrid()
     for (const Tab& tab : tabs_)
         if (tab.index == shown)
             tab.grid->refresh(w_.DataID());
+    // the letter of the chosen schedule
+    if (shown == frmCaseMaint::WorkSchedules)
+        w_.cmdSchedule[3]->setEnabled(schedules_->hasRows() && bool(caseWindowHooks().createWorkScheduleLetter));
 }
 
 void CaseTabGrids::setPageVisible(int tab, bool visible) { w_.SSIndexTab1->setTabVisible(tab, visible); }
@@ -163,18 +159,6 @@ void CaseTabGrids::SetRestitutionTabVisible(bool visible)
 {
     setPageVisible(frmCaseMaint::Restitutions, visible);
     w_.Frame3->setVisible(visible);
-}
-
-void CaseTabGrids::AddNoticeDate()
-{
-    notices_->open(core::windowRef<frmCaseCodesMaint>(), true, core::OpenRequest{}.with(core::Parent::CaseID, w_.DataID()),
-                   &parentSteps_);
-}
-
-void CaseTabGrids::OpenNoticeDate()
-{
-    notices_->open(core::windowRef<frmCaseCodesMaint>(), false, core::OpenRequest{}.with(core::Parent::CaseID, w_.DataID()),
-                   &parentSteps_);
 }
 
 bool CaseTabGrids::eventFilter(QObject* watched, QEvent* event)

@@ -2,8 +2,7 @@
 // The grids on the case window's tabs: the case's notice dates, document
 // log entries, fee payments, restitution orders and work schedules, each
 // read with the case's ID when its tab is shown; the Update and Remove
-// buttons follow the rows. The Dates tab opens the notice-date dialog,
-// saving the case first.
+// buttons follow the rows (CaseTabCommands says what the buttons do).
 #include "core/ChildGrid.h"
 #include "platform/ui/DataSource.h"
 
@@ -22,11 +21,6 @@ public:
     // The Fee Payments and Restitutions tabs (the latter with its frame).
     void setPageVisible(int tab, bool visible);
     void SetRestitutionTabVisible(bool visible);
-
-    // The Dates tab: a new notice date, or the chosen one, in the notice-date
-    // dialog, after the case was saved.
-    void AddNoticeDate();
-    void OpenNoticeDate();
 
     core::ChildGrid* notices() const { return notices_; }
     core::ChildGrid* documents() const { return documents_; }

@@ -1,5 +1,6 @@
 #include "cases/CaseWindows.h"
 
+#include "cases/CaseHooks.h"
 #include "cases/frmCaseList.h"
 #include "cases/frmCaseMaint.h"
 #include "clients/ClientHooks.h"
@@ -7,6 +8,8 @@
 #include "core/Openers.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
+#include "reports/Launchers.h"
+#include "reports/WorkScheduleLetter.h"
 
 namespace cases {
 
@@ -20,6 +23,11 @@ void RegisterCaseWindows()
 {
     core::registerMenuTarget(QStringLiteral("frmCaseList"), [] { ShowCaseList(); });
     clients::clientWindowHooks().caseWindow = core::windowRef<frmCaseMaint>();
+    CaseWindowHooks& hooks = caseWindowHooks();
+    hooks.caseDetailListAvailable = reports::caseDetailListAvailable;
+    hooks.showCaseDetailReport = reports::ShowCaseDetailReport;
+    hooks.createWorkScheduleLetter = reports::CreateWorkScheduleLetter;
+    hooks.printWorkScheduleReport = reports::PrintWorkScheduleReport;
 }
 
 } // namespace cases

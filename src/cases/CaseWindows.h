@@ -7,8 +7,8 @@ namespace cases {
 void ShowCaseList();
 
 // Registers File > Cases ("frmCaseList") with the main window's menu
-// targets and the case window with the client window's hooks; called once
-// at start-up.
+// targets, the case window with the client window's hooks and the report
+// launchers with the case window's; called once at start-up.
 void RegisterCaseWindows();
 
 } // namespace cases

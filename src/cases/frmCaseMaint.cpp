@@ -7,12 +7,18 @@
 #include "cases/CaseHours.h"
 #include "cases/CaseLookups.h"
 #include "cases/CaseMoney.h"
+#include "cases/CaseNotes.h"
+#include "cases/CaseOutputs.h"
 #include "cases/CaseSave.h"
 #include "cases/CaseSearch.h"
+#include "cases/CaseTabCommands.h"
 #include "cases/CaseTabGrids.h"
+#include "cases/CaseValidation.h"
+#include "cases/CaseWaitingList.h"
 #include "cases/CaseWindowLayout.h"
 #include "cases/FileNumbers.h"
 #include "cases/NewCase.h"
+#include "clients/ClientHooks.h"
 #include "core/ActivityLog.h"
 #include "core/Connections.h"
 #include "core/FileTools.h"
@@ -26,6 +32,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ValueText.h"
 
@@ -71,6 +78,9 @@ frmCaseMaint::frmCaseMaint()
                                          [this] { showMoneyTabs(); });
     rules_ = std::make_unique<CaseControlRules>(*this);
     fieldRules_ = std::make_unique<CaseFieldRules>(*this);
+    tabCommands_ = std::make_unique<CaseTabCommands>(*this, *tabGrids_);
+    notes_ = std::make_unique<CaseNotes>(*this);
+    outputs_ = std::make_unique<CaseOutputs>(*this, *tabGrids_);
 
     const std::pair<QLineEdit*, const char*> boxes[] = {
         {Text1, "Availability"},          {Text4, "Jail Time"},
@@ -91,6 +101,7 @@ frmCaseMaint::frmCaseMaint()
     connect(cmdTransfer, &QPushButton::clicked, this, &frmCaseMaint::UnlockClientForTransfer);
     connect(cmdClearCompletion, &QPushButton::clicked, this, &frmCaseMaint::ClearCompletionCode);
     connect(cmdClearProbationOfficer, &QPushButton::clicked, this, &frmCaseMaint::ClearProbationOfficer);
+    connect(cmdWaiting, &QPushButton::clicked, this, &frmCaseMaint::RequestWaitingListEntry);
 
     cmdWaiting->setVisible(core::SettingOr(false, core::GetUseWaitingList));
     SSIndexTab1->setCurrentIndex(Dates);
@@ -125,6 +136,7 @@ void frmCaseMaint::ResetCaseWindow()
     loadAgain();
     RecordFound = false;
     ClientIDUnlocked = false;
+    WaitingListRequested = false;
     LastFocusTabIndex = 0;
     clearCancelPressed();
 }
@@ -203,6 +215,8 @@ void frmCaseMaint::fillCase()
 
     facts_ = ReadCaseFacts(DataID());
     rules_->applyLoadRules(facts_.postedSchedules, useFileNumber(), lookups_->hasSentencingTypes());
+    tabCommands_->disableUnavailable();
+    outputs_->disableUnavailable();
     showMoneyTabs();
     lblHours->setText(CaseHoursSummary(DataID(), int(rs.value(u"Hours Assigned").toLong())));
     ui::LoadRichText(*rtxtNotes->document(), rs.value(u"Notes").toString());
@@ -380,6 +394,49 @@ void frmCaseMaint::clientBoxLeft()
     }
     OkButton->show();
     Text8->setEnabled(false);
+}
+
+void frmCaseMaint::RequestWaitingListEntry()
+{
+    if (!ValidateCase())
+        return;
+    const QString box = Text8->text();
+    bool whole = IsWholeNumberText(box);
+    const qlonglong client = whole ? box.trimmed().toLongLong(&whole) : 0;
+    WaitingListClientID = whole && client <= std::numeric_limits<int>::max() ? int(client) : 0;
+    if (!SaveCase())
+        return; // not written: the window stays, nothing is put on the list
+    WaitingListRequested = true;
+    unload();
+}
+
+void frmCaseMaint::onUnload()
+{
+    core::DetailWindowBase::onUnload();
+    if (WaitingListRequested) {
+        WaitingListRequested = false;
+        AddWaitingListEntryOnClose();
+    }
+}
+
+void frmCaseMaint::AddWaitingListEntryOnClose()
+{
+    if (WaitingListClientID <= 0)
+        return; // the client box held no client number
+    const clients::WaitingListResult entry = PutCaseClientOnWaitingList(WaitingListClientID);
+    if (!entry.id) {
+        QString message = QStringLiteral("The client was not put on the waiting list.");
+        if (!entry.error.isEmpty())
+            message = entry.error + QStringLiteral("\n\n") + message;
+        ui::MsgBox(message, ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
+    const core::DetailWindowRef& window = clients::clientWindowHooks().waitingListEntry;
+    if (!window)
+        return;
+    // one open with another entry is refused; the new entry stays on the list
+    int row = 0;
+    core::ShowDetail(window, nullptr, core::OpenRequest::record(entry.id), row, true);
 }
 
 void frmCaseMaint::ClearCompletionCode()

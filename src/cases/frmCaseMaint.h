@@ -35,6 +35,9 @@ class CaseControlRules;
 class CaseFieldRules;
 class CaseLookups;
 class CaseMoney;
+class CaseNotes;
+class CaseOutputs;
+class CaseTabCommands;
 class CaseTabGrids;
 
 class frmCaseMaint : public core::DetailWindowBase {
@@ -70,6 +73,9 @@ public:
 
     void OkButton_Click() override;
     void CancelButton_Click() override;
+    // "&Waiting...": checks and saves the case, then closes the window; as it
+    // closes, the client is put on the waiting list and the entry opened.
+    void RequestWaitingListEntry();
     // The two "X" buttons: no completion code, no probation officer.
     void ClearCompletionCode();
     void ClearProbationOfficer();
@@ -82,6 +88,9 @@ public:
     bool SkipNextReload = false;
     int LastFocusTabIndex = 0;
     int LastCourtChargeID = 0;
+    // The waiting-list hand-off at the close (0: the client box held no whole number).
+    int WaitingListClientID = 0;
+    bool WaitingListRequested = false;
 
     // Upper part.
     QLineEdit* Text8 = nullptr;  // client ID, [People ID]
@@ -157,6 +166,9 @@ public:
     CaseControlRules& rules() { return *rules_; }
     CaseMoney& money() { return *money_; }
     CaseTabGrids& tabGrids() { return *tabGrids_; }
+    CaseTabCommands& tabCommands() { return *tabCommands_; }
+    CaseNotes& notes() { return *notes_; }
+    CaseOutputs& outputs() { return *outputs_; }
 
     // The window edits its case (locked, claimed, in its transaction).
     bool editing() const;
@@ -176,6 +188,7 @@ protected:
     void MakeReadOnly() override;
     void onActivate() override { Form_Activate(); }
     void Activated() override;
+    void onUnload() override;
 
 private:
     void fillCase();
@@ -185,6 +198,7 @@ private:
     void ShowClientBlock();
     void ShowPhoto();
     void clientBoxLeft();
+    void AddWaitingListEntryOnClose();
 
     int clientId_ = 0;
     bool readOnlyView_ = false;
@@ -194,6 +208,9 @@ private:
     std::unique_ptr<CaseFieldRules> fieldRules_;
     std::unique_ptr<CaseMoney> money_;
     std::unique_ptr<CaseTabGrids> tabGrids_;
+    std::unique_ptr<CaseTabCommands> tabCommands_;
+    std::unique_ptr<CaseNotes> notes_;
+    std::unique_ptr<CaseOutputs> outputs_;
 };
 
 } // namespace cases

@@ -5,8 +5,10 @@
 //   hold casetype ID    the same for a case type row
 //   hold client ID      the same for a client row
 //   hold case ID        the same for a case row
+//   hold TABLE ID       the same for a row of another table ("+" for a blank: Payments+Received)
 //   release             lets the held row go
 //   lock case ID        takes the case's record lock, as an open case window does
+//   lock TABLE ID       the same for a row of another table ("+" for a blank)
 //   unlock              gives it back
 //   quit
 // and answers "ok <result>" followed by " | <box text>" for each message box
@@ -50,10 +52,11 @@ int main(int argc, char** argv)
             result = numbers.join(u',');
         } else if (w[0] == QLatin1String("hold") && w.size() > 1) {
             const bool settings = w[1] == QLatin1String("parameters");
-            const QString table = settings                        ? QStringLiteral("[Parameters]")
-                                  : w[1] == QLatin1String("client") ? QStringLiteral("[Clients]")
-                                  : w[1] == QLatin1String("case")   ? QStringLiteral("[Cases]")
-                                                                    : QStringLiteral("[Case Types]");
+            const QString table = settings                            ? QStringLiteral("[Parameters]")
+                                  : w[1] == QLatin1String("client")   ? QStringLiteral("[Clients]")
+                                  : w[1] == QLatin1String("case")     ? QStringLiteral("[Cases]")
+                                  : w[1] == QLatin1String("casetype") ? QStringLiteral("[Case Types]")
+                                                                      : u'[' + QString(w[1]).replace(u'+', u' ') + u']';
             holder.Open(core::session().MainConnectionString);
             held = std::make_unique<db::Recordset>();
             held->Open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ID = ?"), holder, db::CursorType::Keyset,
@@ -66,7 +69,8 @@ int main(int argc, char** argv)
             result = QStringLiteral("released");
         } else if (w[0] == QLatin1String("lock") && w.size() > 2) {
             lock = std::make_unique<core::RecordLock>();
-            result = lock->lock(QStringLiteral("Cases"), w[2].toInt()) ? QStringLiteral("locked") : QStringLiteral("refused");
+            const QString table = w[1] == QLatin1String("case") ? QStringLiteral("Cases") : QString(w[1]).replace(u'+', u' ');
+            result = lock->lock(table, w[2].toInt()) ? QStringLiteral("locked") : QStringLiteral("refused");
         } else if (w[0] == QLatin1String("unlock")) {
             lock.reset();
             result = QStringLiteral("unlocked");

@@ -1,8 +1,10 @@
 // Screenshots of the case windows with data, taken offscreen:
 //   cases_screenshots <output folder>
 // Writes case-list.png (a name search), case-window.png (a case on its Dates
-// page), case-window-payments.png (its Fee Payments page) and
-// notice-date.png (the notice-date dialog on one of its dates).
+// page), case-window-payments.png, case-window-schedules.png and
+// case-window-notes.png (its Fee Payments, Work Schedules and Notes pages)
+// and notice-date.png (the notice-date dialog on one of its dates).
+#include "cases/CaseWindows.h"
 #include "cases/frmCaseCodesMaint.h"
 #include "cases/frmCaseList.h"
 #include "cases/frmCaseMaint.h"
@@ -51,7 +53,8 @@ void fill(const QString& main)
     insert(c, "Sentencing Types", {{"Description", Value("Sentence")}});
     insert(c, "Notice Types", {{"Prompt", Value("Reminder")}});
     insert(c, "Notice Types", {{"Prompt", Value("Final Notice")}});
-    insert(c, "Agencies", {{"Name", Value("Riverside Food Pantry")}});
+    for (const char* agency : {"Riverside Food Pantry", "Habitat Build Site", "City Parks Department"})
+        insert(c, "Agencies", {{"Name", Value(agency)}});
 
     const std::pair<const char*, const char*> people[] = {
         {"Jordan", "Ellis"}, {"Maria", "Ellison"}, {"Tom", "Elliott"}, {"Sara", "Ellis"}, {"Kevin", "Ellsworth"}};
@@ -100,8 +103,42 @@ void fill(const QString& main)
     insert(c, "Case Notice Dates", {{"Case ID", Value(1)}, {"Notice Type ID", Value(2)}, {"Date", Value(at(2026, 5, 20))},
                                     {"Code", Value("F")}, {"Created By", Value("JLOPEZ")},
                                     {"Date Created", Value(at(2026, 3, 2, 15, 40))}});
-    insert(c, "Work Schedules", {{"Case ID", Value(1)}, {"Agency ID", Value(1)}, {"Completed", Value(false)},
-                                 {"Total Hours", Value(8)}, {"Date Starting", Value(at(2026, 3, 7))}});
+    struct Schedule {
+        int agency;
+        const char* supervisor;
+        bool completed;
+        int hours, minutes, month, day;
+        const char* weekday;
+        const char* notes;
+    };
+    const Schedule schedules[] = {
+        {1, "L. Grant", true, 8, 0, 2, 7, "Saturday", "Sorting donations"},
+        {2, "M. Ortiz", true, 6, 30, 2, 14, "Saturday", ""},
+        {3, "P. Novak", false, 8, 0, 3, 14, "Saturday", "Bring work boots"},
+        {1, "L. Grant", false, 4, 15, 3, 21, "Saturday", ""},
+    };
+    int occurrence = 1;
+    for (const Schedule& w : schedules)
+        insert(c, "Work Schedules",
+               {{"Case ID", Value(1)},
+                {"Agency ID", Value(w.agency)},
+                {"Supervisor", Value(w.supervisor)},
+                {"Completed", Value(w.completed)},
+                {"Total Hours", Value(w.hours)},
+                {"Total_Minutes", Value(w.minutes)},
+                {"Date Starting", Value(at(2026, w.month, w.day))},
+                {"Date Ending", Value(at(2026, w.month, w.day))},
+                {"Starting Time", Value("8:00 AM")},
+                {"Ending Time", Value("4:00 PM")},
+                {"Occurance", Value(occurrence++)},
+                {"Day", Value(w.weekday)},
+                {"Notes", Value(w.notes)},
+                {"Created By", Value("DSMITH")},
+                {"Date Created", Value(at(2026, 2, 1, 10, 5))}});
+    c.Execute(
+        QStringLiteral("UPDATE Cases SET Notes = ? WHERE ID = 1"),
+        {Value(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Called the client about the March schedule. "
+                              "3/2/2026 10:14:05 AM DSMITH \\par Agreed to bring the receipt for the February payment.}"))});
 }
 
 } // namespace
@@ -130,6 +167,7 @@ int main(int argc, char** argv)
     s.IsAdministrator = true;
     fill(s.MainConnectionString);
     platform::clock().fixNow(at(2026, 3, 9, 9, 41));
+    cases::RegisterCaseWindows();
 
     auto& list = ui::form<cases::frmCaseList>();
     list.show();
@@ -148,6 +186,13 @@ int main(int argc, char** argv)
     w.SSIndexTab1->setCurrentIndex(cases::frmCaseMaint::FeePayments);
     w.Form_Activate();
     shots::save(w, out + QStringLiteral("/case-window-payments.png"));
+    w.SSIndexTab1->setCurrentIndex(cases::frmCaseMaint::WorkSchedules);
+    w.Form_Activate();
+    w.grdWorkSchedule->setRow(2);
+    shots::save(w, out + QStringLiteral("/case-window-schedules.png"));
+    w.SSIndexTab1->setCurrentIndex(cases::frmCaseMaint::Notes);
+    w.Form_Activate();
+    shots::save(w, out + QStringLiteral("/case-window-notes.png"));
     w.CancelButton_Click();
 
     auto& notice = ui::form<cases::frmCaseCodesMaint>();

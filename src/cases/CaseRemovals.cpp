@@ -1,0 +1,57 @@
+#include "cases/CaseRemovals.h"
+
+namespace cases {
+
+namespace {
+
+// The re-read comes before the question; nothing is said when the person
+// gives up waiting for a row another window has open.
+core::RemoveSteps steps(const char* table, const char* question)
+{
+    core::RemoveSteps s;
+    s.rereadSql = QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE [ID] = ?");
+    s.question = QString::fromLatin1(question);
+    s.askAfterReread = true;
+    return s;
+}
+
+} // namespace
+
+core::RemoveSteps NoticeDateRemoval() { return steps("[Case Notice Dates]", "Are you sure you want to remove Notice entry?"); }
+
+core::RemoveSteps DocumentLogRemoval()
+{
+    return steps("Case_Document_Log", "Are you sure you want to remove this document history entry?");
+}
+
+core::RemoveSteps FeePaymentRemoval()
+{
+    core::RemoveSteps s = steps("[Payments Received]", "Are you sure you want to remove Payment entry?");
+    s.rowGuards = {
+        {QStringLiteral("SELECT ID FROM [Payments Received] WHERE [ID] = ? AND [When Posted] IS NOT NULL"),
+         QStringLiteral("You cannot remove a posted fee payment."), ui::vbCritical},
+        {QStringLiteral("SELECT * FROM [Receipts] WHERE [Fee Payment ID] = ?"),
+         QStringLiteral("The payment has had a receipt issued. It cannot be removed."), ui::vbInformation},
+    };
+    return s;
+}
+
+core::RemoveSteps RestitutionOrderRemoval()
+{
+    core::RemoveSteps s = steps("[Restitution Orders]", "Are you sure you want to remove the Restitution Order entry?");
+    // paid against: refused before the order is read again
+    s.inUseSql = QStringLiteral("SELECT * FROM [Restitution Received] WHERE [Order ID] = ?");
+    s.inUseMessage = [](long) { return QStringLiteral("That restitution order has payment(s) against it. Cannot remove."); };
+    return s;
+}
+
+core::RemoveSteps WorkScheduleRemoval()
+{
+    core::RemoveSteps s = steps("[Work Schedules]", "Are you sure you want to remove Work Schedule entry?");
+    s.rowGuards = {{QStringLiteral("SELECT ID FROM [Work Schedules] WHERE [ID] = ? AND [When Posted] IS NOT NULL"),
+                    QStringLiteral("This work schedule has been posted.\nYou must unpost it before it can be removed."),
+                    ui::vbInformation}};
+    return s;
+}
+
+} // namespace cases

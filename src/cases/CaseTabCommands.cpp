@@ -1,0 +1,163 @@
+#include "cases/CaseTabCommands.h"
+
+#include "cases/CaseHooks.h"
+#include "cases/CaseMoney.h"
+#include "cases/CaseRemovals.h"
+#include "cases/CaseTabGrids.h"
+#include "cases/frmCaseCodesMaint.h"
+#include "cases/frmCaseMaint.h"
+#include "core/ChildGrid.h"
+#include "core/Session.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QPushButton>
+
+#include <vector>
+
+namespace cases {
+
+namespace {
+
+core::OpenRequest onCase(int caseId) { return core::OpenRequest{}.with(core::Parent::CaseID, caseId); }
+
+} // namespace
+
+CaseTabCommands::CaseTabCommands(frmCaseMaint& w, CaseTabGrids& grids) : w_(w), grids_(grids)
+{
+    const auto click = [this](QPushButton* b, void (CaseTabCommands::*command)()) {
+        connect(b, &QPushButton::clicked, this, command);
+    };
+    click(w.cmdNotices[0], &CaseTabCommands::AddNoticeDate);
+    click(w.cmdNotices[1], &CaseTabCommands::OpenNoticeDate);
+    click(w.cmdNotices[2], &CaseTabCommands::RemoveNoticeDate);
+    click(w.cmdDocHistory[2], &CaseTabCommands::RemoveDocumentLogEntry);
+    click(w.cmdPayment[0], &CaseTabCommands::AddFeePayment);
+    click(w.cmdPayment[1], &CaseTabCommands::OpenFeePayment);
+    click(w.cmdPayment[2], &CaseTabCommands::RemoveFeePayment);
+    click(w.cmdRestitution[0], &CaseTabCommands::AddRestitutionOrder);
+    click(w.cmdRestitution[1], &CaseTabCommands::OpenRestitutionOrder);
+    click(w.cmdRestitution[2], &CaseTabCommands::RemoveRestitutionOrder);
+    click(w.cmdSchedule[0], &CaseTabCommands::AddWorkSchedule);
+    click(w.cmdSchedule[1], &CaseTabCommands::OpenWorkSchedule);
+    click(w.cmdSchedule[2], &CaseTabCommands::RemoveWorkSchedule);
+    click(w.cmdSchedule[5], &CaseTabCommands::QuickAddWorkSchedule);
+
+    connectGrid(
+        grids.notices(), [this] { OpenNoticeDate(); }, [this] { AddNoticeDate(); }, [this] { RemoveNoticeDate(); });
+    connectGrid(grids.documents(), {}, {}, [this] { RemoveDocumentLogEntry(); });
+    connectGrid(
+        grids.payments(), [this] { OpenFeePayment(); }, [this] { AddFeePayment(); }, [this] { RemoveFeePayment(); });
+    connectGrid(
+        grids.restitution(), [this] { OpenRestitutionOrder(); }, [this] { AddRestitutionOrder(); },
+        [this] { RemoveRestitutionOrder(); });
+    // Insert opens the full work-schedule window, never the quick add
+    connectGrid(
+        grids.schedules(), [this] { OpenWorkSchedule(); }, [this] { AddWorkSchedule(); }, [this] { RemoveWorkSchedule(); });
+    // a click on the payments allows a new one while a fee balance is due
+    connect(w.grdPayments, &QAbstractItemView::clicked, this, [this] {
+        w_.cmdPayment[0]->setEnabled(bool(caseWindowHooks().paymentWindow) && !w_.money().lastBalance(BalanceKind::Fee).isZero());
+    });
+    disableUnavailable();
+}
+
+bool CaseTabCommands::editable() const { return w_.okButton()->isVisibleTo(&w_); }
+
+void CaseTabCommands::connectGrid(core::ChildGrid* grid, std::function<void()> open, std::function<void()> add,
+                                  std::function<void()> remove)
+{
+    ui::DataGrid* g = grid->grid();
+    connect(g, &ui::DataGrid::keyDown, this, [this, open, add, remove](int key, Qt::KeyboardModifiers) {
+        if (!editable())
+            return; // the keys act only while the case can be changed
+        const std::function<void()>* command = key == Qt::Key_Space    ? &open
+                                               : key == Qt::Key_Insert ? &add
+                                               : key == Qt::Key_Delete ? &remove
+                                                                       : nullptr;
+        if (command && *command)
+            (*command)();
+    });
+    if (open)
+        connect(g, &QAbstractItemView::doubleClicked, this, [open] { open(); });
+}
+
+void CaseTabCommands::disableUnavailable()
+{
+    const CaseWindowHooks& hooks = caseWindowHooks();
+    const std::pair<bool, std::vector<QPushButton*>> windows[] = {
+        {bool(hooks.paymentWindow), {w_.cmdPayment[0], w_.cmdPayment[1]}},
+        {bool(hooks.restitutionOrderWindow), {w_.cmdRestitution[0], w_.cmdRestitution[1]}},
+        {bool(hooks.scheduleWindow), {w_.cmdSchedule[0], w_.cmdSchedule[1]}},
+        {bool(hooks.quickAddScheduleWindow), {w_.cmdSchedule[5]}},
+    };
+    for (const auto& [available, buttons] : windows)
+        if (!available)
+            for (QPushButton* b : buttons)
+                b->setEnabled(false);
+}
+
+void CaseTabCommands::openFrom(core::ChildGrid* grid, const core::DetailWindowRef& window, bool add)
+{
+    if (!window) {
+        // its window is not there yet: only the empty grid is said
+        if (!add && !grid->hasRows())
+            core::ShowNoRecordsMessage();
+        return;
+    }
+    // the case's ID is read once the case is saved: a new case has it from its first write
+    grid->open(window, add, onCase(w_.DataID()), &grids_.parentSteps());
+}
+
+void CaseTabCommands::AddNoticeDate() { openFrom(grids_.notices(), core::windowRef<frmCaseCodesMaint>(), true); }
+void CaseTabCommands::OpenNoticeDate() { openFrom(grids_.notices(), core::windowRef<frmCaseCodesMaint>(), false); }
+void CaseTabCommands::AddFeePayment() { openFrom(grids_.payments(), caseWindowHooks().paymentWindow, true); }
+void CaseTabCommands::OpenFeePayment() { openFrom(grids_.payments(), caseWindowHooks().paymentWindow, false); }
+void CaseTabCommands::AddRestitutionOrder() { openFrom(grids_.restitution(), caseWindowHooks().restitutionOrderWindow, true); }
+void CaseTabCommands::OpenRestitutionOrder() { openFrom(grids_.restitution(), caseWindowHooks().restitutionOrderWindow, false); }
+void CaseTabCommands::AddWorkSchedule() { openFrom(grids_.schedules(), caseWindowHooks().scheduleWindow, true); }
+void CaseTabCommands::QuickAddWorkSchedule() { openFrom(grids_.schedules(), caseWindowHooks().quickAddScheduleWindow, true); }
+void CaseTabCommands::OpenWorkSchedule() { openFrom(grids_.schedules(), caseWindowHooks().scheduleWindow, false); }
+
+void CaseTabCommands::removeFrom(core::ChildGrid* grid, const core::RemoveSteps& steps, QPushButton* remove, QPushButton* first)
+{
+    if (!grid->remove(steps))
+        return;
+    const auto usable = [this](QWidget* b) { return b->isEnabled() && b->isVisibleTo(&w_); };
+    if (usable(remove))
+        remove->setFocus();
+    else if (usable(first))
+        first->setFocus();
+    else
+        grid->grid()->setFocus();
+}
+
+void CaseTabCommands::RemoveNoticeDate()
+{
+    removeFrom(grids_.notices(), NoticeDateRemoval(), w_.cmdNotices[2], w_.cmdNotices[0]);
+}
+
+void CaseTabCommands::RemoveDocumentLogEntry()
+{
+    if (!core::session().IsAdministrator) {
+        ui::MsgBox(QStringLiteral("Only an Corvane Administrator can remove these entries."), ui::vbInformation);
+        return;
+    }
+    removeFrom(grids_.documents(), DocumentLogRemoval(), w_.cmdDocHistory[2], w_.cmdDocHistory[0]);
+}
+
+void CaseTabCommands::RemoveFeePayment()
+{
+    removeFrom(grids_.payments(), FeePaymentRemoval(), w_.cmdPayment[2], w_.cmdPayment[0]);
+}
+
+void CaseTabCommands::RemoveRestitutionOrder()
+{
+    removeFrom(grids_.restitution(), RestitutionOrderRemoval(), w_.cmdRestitution[2], w_.cmdRestitution[0]);
+}
+
+void CaseTabCommands::RemoveWorkSchedule()
+{
+    removeFrom(grids_.schedules(), WorkScheduleRemoval(), w_.cmdSchedule[2], w_.cmdSchedule[0]);
+}
+
+} // namespace cases

@@ -1,0 +1,60 @@
+#pragma once
+// What the case window's tab buttons and grid keys do: open a new or the
+// chosen sub-record in its own window after the case was checked and saved
+// (the window loads the case again when it is next activated), and remove
+// the chosen row by its tab's rules. Space, Insert and Delete act only
+// while the case can be changed; the buttons and a double-click always act.
+#include "core/Openers.h"
+#include "core/RowRemoval.h"
+
+#include <QObject>
+
+class QPushButton;
+
+namespace core {
+class ChildGrid;
+}
+
+namespace cases {
+
+class frmCaseMaint;
+class CaseTabGrids;
+
+class CaseTabCommands : public QObject {
+public:
+    CaseTabCommands(frmCaseMaint& w, CaseTabGrids& grids);
+
+    void AddNoticeDate();
+    void OpenNoticeDate();
+    void AddFeePayment();
+    void OpenFeePayment();
+    void AddRestitutionOrder();
+    void OpenRestitutionOrder();
+    void AddWorkSchedule();
+    void QuickAddWorkSchedule();
+    void OpenWorkSchedule();
+
+    void RemoveNoticeDate();
+    void RemoveDocumentLogEntry();
+    void RemoveFeePayment();
+    void RemoveRestitutionOrder();
+    void RemoveWorkSchedule();
+
+    // Buttons whose window is not registered stay disabled (after each load).
+    void disableUnavailable();
+
+private:
+    bool editable() const;
+    // Opens a new (add) or the chosen row of `grid` in `window`, the case saved first.
+    void openFrom(core::ChildGrid* grid, const core::DetailWindowRef& window, bool add);
+    // Removes the chosen row; the focus then goes to Remove, or else to the
+    // tab's first button, or else to the grid.
+    void removeFrom(core::ChildGrid* grid, const core::RemoveSteps& steps, QPushButton* remove, QPushButton* first);
+    // Space, Insert and Delete of a grid (while editable), its double-click.
+    void connectGrid(core::ChildGrid* grid, std::function<void()> open, std::function<void()> add, std::function<void()> remove);
+
+    frmCaseMaint& w_;
+    CaseTabGrids& grids_;
+};
+
+} // namespace cases

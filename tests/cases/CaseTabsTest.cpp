@@ -1,0 +1,540 @@
+// The case window's tabs on both engines: what each tab's buttons and keys
+// open after the case was checked and saved, and the removals with their
+// rules, checked once more in the delete's own transaction, a row another
+// window has open waited for, and a row removed elsewhere.
+#include "CaseWindowTest.h"
+
+#include "cases/CaseHooks.h"
+#include "cases/CaseTabCommands.h"
+#include "cases/CaseTabGrids.h"
+#include "cases/frmCaseCodesMaint.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QTabWidget>
+
+namespace {
+
+using casetest::CaseProbe;
+using casetest::CaseWindowTest;
+using casetest::kNow;
+
+// A sub-record window of another subsystem: keeps what it was opened on.
+class StubWindow : public ui::Form {
+public:
+    using ui::Form::Form;
+    void setOpenRequest(const core::OpenRequest& r) { request = r; }
+    core::OpenRequest request;
+};
+template <int N> class frmStub : public StubWindow {
+public:
+    frmStub() : StubWindow(QStringLiteral("frmStub%1").arg(N)) { }
+};
+using frmPaymentStub = frmStub<1>;
+using frmRestitutionStub = frmStub<2>;
+using frmScheduleStub = frmStub<3>;
+using frmQuickAddStub = frmStub<4>;
+
+class CaseTabs : public CaseWindowTest {
+protected:
+    void SetUp() override
+    {
+        CaseWindowTest::SetUp();
+        makeTables(schema::Database::Main, connectionString(), {"Receipts"});
+        client = addClient("Pat", "Doe");
+        cases::CaseWindowHooks& hooks = cases::caseWindowHooks();
+        hooks.paymentWindow = core::windowRef<frmPaymentStub>();
+        hooks.restitutionOrderWindow = core::windowRef<frmRestitutionStub>();
+        hooks.scheduleWindow = core::windowRef<frmScheduleStub>();
+        hooks.quickAddScheduleWindow = core::windowRef<frmQuickAddStub>();
+        platform::clock().setSleepObserver([this](int) {
+            ++waits;
+            if (onWait)
+                onWait(waits);
+        });
+    }
+    int addNotice(int caseId)
+    {
+        return insert(QStringLiteral("Case Notice Dates"), {{"Case ID", db::Value(caseId)}, {"Date", db::Value(kNow)}});
+    }
+    int addPayment(int caseId, bool posted = false)
+    {
+        return insert(QStringLiteral("Payments Received"), {{"Case ID", db::Value(caseId)},
+                                                            {"Payment Amount", money("10")},
+                                                            {"Payment Date", db::Value(kNow)},
+                                                            {"When Posted", posted ? db::Value(kNow) : db::Value()}});
+    }
+    int addOrder(int caseId)
+    {
+        return insert(QStringLiteral("Restitution Orders"), {{"Case ID", db::Value(caseId)}, {"Total", money("50")}});
+    }
+    int addSchedule(int caseId, db::Value posted = db::Value())
+    {
+        return insert(QStringLiteral("Work Schedules"), {{"Case ID", db::Value(caseId)}, {"When Posted", posted}});
+    }
+    int addLogEntry(int caseId)
+    {
+        return insert(QStringLiteral("Case_Document_Log"), {{"Case_ID", db::Value(caseId)}, {"Date_Generated", db::Value(kNow)}});
+    }
+    qint64 rowsOf(const char* table, int id)
+    {
+        return value(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE ID = ?").arg(QString::fromLatin1(table)), {db::Value(id)})
+            .toLong();
+    }
+    // The case window on the tab, its grid loaded.
+    cases::frmCaseMaint* openOn(int caseId, int tab)
+    {
+        cases::frmCaseMaint* w = open(caseId, client);
+        if (w) {
+            w->SSIndexTab1->setCurrentIndex(tab);
+            w->tabGrids().LoadCaseTabGrid();
+        }
+        return w;
+    }
+    static void press(QWidget* grid, Qt::Key key)
+    {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(grid, &e);
+    }
+
+    int client = 0;
+    int waits = 0;
+    std::function<void(int)> onWait;
+};
+INSTANTIATE_ENGINE_TESTS(CaseTabs);
+
+TEST_P(CaseTabs, EachRemovalKeepsWhatItsRulesProtect)
+{
+    const int id = addFullCase(client, {{"Total Fee", money("100")},
+                                        {"Fee Balance Due", money("80")},
+                                        {"Total Restitution", money("50")},
+                                        {"Restitution Balance Due", money("45")}});
+    const int postedPayment = addPayment(id, true);
+    const int receipted = addPayment(id);
+    insert(QStringLiteral("Receipts"), {{"Fee Payment ID", db::Value(receipted)}});
+    const int paidOrder = addOrder(id);
+    insert(QStringLiteral("Restitution Received"),
+           {{"Case ID", db::Value(id)}, {"Order ID", db::Value(paidOrder)}, {"Amount Received", money("5")}});
+    const int postedSchedule = addSchedule(id, db::Value(kNow));
+    struct Case {
+        const char* what;
+        int tab;
+        const char* table;
+        int rowId;
+        const char* message;
+        int icon;
+    };
+    const Case refusals[] = {
+        {"a posted payment, even without a receipt", cases::frmCaseMaint::FeePayments, "Payments Received", postedPayment,
+         "You cannot remove a posted fee payment.", ui::vbCritical},
+        {"a receipted payment", cases::frmCaseMaint::FeePayments, "Payments Received", receipted,
+         "The payment has had a receipt issued. It cannot be removed.", ui::vbInformation},
+        {"a paid order", cases::frmCaseMaint::Restitutions, "Restitution Orders", paidOrder,
+         "That restitution order has payment(s) against it. Cannot remove.", ui::vbInformation},
+        {"a posted schedule", cases::frmCaseMaint::WorkSchedules, "Work Schedules", postedSchedule,
+         "This work schedule has been posted.\nYou must unpost it before it can be removed.", ui::vbInformation},
+    };
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.what);
+        cases::frmCaseMaint* w = openOn(id, c.tab);
+        ASSERT_NE(w, nullptr);
+        ui::DataGrid* grid = c.tab == cases::frmCaseMaint::FeePayments    ? w->grdPayments
+                             : c.tab == cases::frmCaseMaint::Restitutions ? w->grdRestitution
+                                                                          : w->grdWorkSchedule;
+        QPushButton* remove = c.tab == cases::frmCaseMaint::FeePayments    ? w->cmdPayment[2]
+                              : c.tab == cases::frmCaseMaint::Restitutions ? w->cmdRestitution[2]
+                                                                           : w->cmdSchedule[2];
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->text(r, 0).toInt() == c.rowId)
+                grid->setRow(r);
+        ASSERT_EQ(grid->columnText(0).toInt(), c.rowId);
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, c.message);
+        remove->click();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].style & 0x70, c.icon);
+        EXPECT_EQ(rowsOf(c.table, c.rowId), 1);
+        w->CancelButton_Click();
+    }
+
+    // a paid order removed elsewhere meanwhile still gets the payments message
+    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::Restitutions);
+    ASSERT_NE(w, nullptr);
+    exec(QStringLiteral("DELETE FROM [Restitution Orders] WHERE ID = ?"), {db::Value(paidOrder)});
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That restitution order has payment(s) against it. Cannot remove.");
+        w->cmdRestitution[2]->click();
+    }
+    w->CancelButton_Click();
+}
+
+TEST_P(CaseTabs, RemovingTheLastRowsOfEachTab)
+{
+    core::session().IsAdministrator = true;
+    core::session().WordVersion = QStringLiteral("LibreOffice");
+    const int id = addFullCase(client, {{"Docket Number", db::Value("D1")}});
+    struct Case {
+        const char* what;
+        int tab;
+        const char* table;
+        std::function<int()> add;
+        ui::DataGrid* cases::frmCaseMaint::*grid;
+        const char* question;
+    };
+    const Case tabs[] = {
+        {"a notice date", cases::frmCaseMaint::Dates, "Case Notice Dates", [&] { return addNotice(id); },
+         &cases::frmCaseMaint::grdNotices, "Are you sure you want to remove Notice entry?"},
+        {"a document log entry", cases::frmCaseMaint::DocumentHistory, "Case_Document_Log", [&] { return addLogEntry(id); },
+         &cases::frmCaseMaint::grdDocHistory, "Are you sure you want to remove this document history entry?"},
+        {"a fee payment", cases::frmCaseMaint::FeePayments, "Payments Received",
+         [&] {
+             exec(QStringLiteral("UPDATE Cases SET [Fee Balance Due] = -10"));
+             return addPayment(id);
+         },
+         &cases::frmCaseMaint::grdPayments, "Are you sure you want to remove Payment entry?"},
+        {"a restitution order", cases::frmCaseMaint::Restitutions, "Restitution Orders", [&] { return addOrder(id); },
+         &cases::frmCaseMaint::grdRestitution, "Are you sure you want to remove the Restitution Order entry?"},
+        {"a work schedule", cases::frmCaseMaint::WorkSchedules, "Work Schedules", [&] { return addSchedule(id); },
+         &cases::frmCaseMaint::grdWorkSchedule, "Are you sure you want to remove Work Schedule entry?"},
+    };
+    for (const Case& c : tabs) {
+        SCOPED_TRACE(c.what);
+        const int row = c.add();
+        cases::frmCaseMaint* w = openOn(id, c.tab);
+        ASSERT_NE(w, nullptr);
+        ui::DataGrid* grid = w->*c.grid;
+        QPushButton* const* buttons = c.tab == cases::frmCaseMaint::Dates             ? w->cmdNotices
+                                      : c.tab == cases::frmCaseMaint::DocumentHistory ? w->cmdDocHistory
+                                      : c.tab == cases::frmCaseMaint::FeePayments     ? w->cmdPayment
+                                      : c.tab == cases::frmCaseMaint::Restitutions    ? w->cmdRestitution
+                                                                                      : w->cmdSchedule;
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        EXPECT_TRUE(buttons[2]->isEnabled());
+        // No: nothing changes, the focus stays where it was
+        grid->setFocus();
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbNo, c.question);
+            press(grid, Qt::Key_Delete);
+        }
+        EXPECT_EQ(rowsOf(c.table, row), 1);
+        EXPECT_EQ(grid->model()->rowCount(), 1);
+        EXPECT_EQ(w->focusWidget(), grid);
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbYes, c.question);
+            buttons[2]->click();
+        }
+        EXPECT_EQ(rowsOf(c.table, row), 0);
+        EXPECT_EQ(grid->model()->rowCount(), 0) << "the grid was read again";
+        EXPECT_FALSE(buttons[2]->isEnabled());
+        if (c.tab != cases::frmCaseMaint::DocumentHistory)
+            EXPECT_FALSE(buttons[1]->isEnabled());
+        EXPECT_EQ(w->focusWidget(), buttons[0]->isEnabled() ? static_cast<QWidget*>(buttons[0]) : grid);
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+            press(grid, Qt::Key_Delete);
+        }
+        w->CancelButton_Click();
+        exec(QStringLiteral("UPDATE Cases SET [Fee Balance Due] = 0"));
+    }
+    EXPECT_EQ(caseValue(id, "Docket Number").toString(), "D1") << "the case itself is not touched";
+}
+
+TEST_P(CaseTabs, OnlyAnAdministratorRemovesDocumentHistory)
+{
+    core::session().IsAdministrator = false;
+    const int id = addFullCase(client);
+    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::DocumentHistory);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->grdDocHistory->model()->rowCount(), 0);
+    {
+        // even on an empty grid
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Only an Corvane Administrator can remove these entries.");
+        press(w->grdDocHistory, Qt::Key_Delete);
+    }
+    w->CancelButton_Click();
+    const int entry = addLogEntry(id);
+    w = openOn(id, cases::frmCaseMaint::DocumentHistory);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Only an Corvane Administrator can remove these entries.");
+        press(w->grdDocHistory, Qt::Key_Delete);
+    }
+    EXPECT_EQ(rowsOf("Case_Document_Log", entry), 1);
+    w->CancelButton_Click();
+}
+
+TEST_P(CaseTabs, AGuardThatTurnsTrueWhileTheDeleteWaitsKeepsTheRow)
+{
+    const int id = addFullCase(client, {{"Total Fee", money("100")}, {"Fee Balance Due", money("90")}});
+    const int payment = addPayment(id);
+    // another window has the payment open: the delete waits for it, and meanwhile it is posted
+    insert(QStringLiteral("CV_Lock_Queue"), {{"Table_Name", db::Value("Payments Received")},
+                                             {"Table_ID", db::Value(payment)},
+                                             {"User_Name", db::Value("BOB")},
+                                             {"Workstation_Name", db::Value("WS2")},
+                                             {"Date_Locked", db::Value(kNow)}});
+    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::FeePayments);
+    ASSERT_NE(w, nullptr);
+    onWait = [&](int n) {
+        if (n != 2)
+            return;
+        // no transaction is held while it waits: the posting can write
+        exec(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ? WHERE ID = ?"),
+             {db::Value(kNow), db::Value(payment)});
+        exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
+    };
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure you want to remove Payment entry?");
+        boxes.answer(ui::vbOK, "You cannot remove a posted fee payment.");
+        w->cmdPayment[2]->click();
+    }
+    EXPECT_EQ(waits, 2);
+    EXPECT_EQ(rowsOf("Payments Received", payment), 1);
+
+    // a receipt printed while it waits: the same
+    const int second = addPayment(id);
+    w->tabGrids().LoadCaseTabGrid();
+    CaseProbe other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("hold Payments+Received %1").arg(second)), QStringLiteral("ok held"));
+    waits = 0;
+    onWait = [&](int n) {
+        if (n != 1)
+            return;
+        other.send(QStringLiteral("release"));
+        insert(QStringLiteral("Receipts"), {{"Fee Payment ID", db::Value(second)}});
+    };
+    for (int r = 0; r < w->grdPayments->model()->rowCount(); ++r)
+        if (w->grdPayments->text(r, 0).toInt() == second)
+            w->grdPayments->setRow(r);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure you want to remove Payment entry?");
+        boxes.answer(ui::vbOK, "The payment has had a receipt issued. It cannot be removed.");
+        w->cmdPayment[2]->click();
+    }
+    EXPECT_EQ(rowsOf("Payments Received", second), 1);
+    w->CancelButton_Click();
+}
+
+TEST_P(CaseTabs, ARowOpenElsewhereIsWaitedForAndStaysWhenGivenUp)
+{
+    const int id = addFullCase(client);
+    const int notice = addNotice(id);
+    const int schedule = addSchedule(id);
+    // the notice-date dialog of another workstation holds its record lock
+    CaseProbe other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("lock Case+Notice+Dates %1").arg(notice)), QStringLiteral("ok locked"));
+    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::Dates);
+    ASSERT_NE(w, nullptr);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure you want to remove Notice entry?");
+        boxes.answer(ui::vbCancel, "Check other Corvane workstations to make sure they exit their update.");
+        w->cmdNotices[2]->click();
+        EXPECT_EQ(boxes.shown().size(), 2u) << "giving up says nothing more";
+    }
+    EXPECT_EQ(waits, 11);
+    EXPECT_EQ(rowsOf("Case Notice Dates", notice), 1);
+    EXPECT_EQ(w->grdNotices->model()->rowCount(), 1);
+
+    // a schedule claimed by another window: waited for until it is let go
+    ASSERT_EQ(other.send(QStringLiteral("hold Work+Schedules %1").arg(schedule)), QStringLiteral("ok held"));
+    w->SSIndexTab1->setCurrentIndex(cases::frmCaseMaint::WorkSchedules);
+    w->tabGrids().LoadCaseTabGrid();
+    waits = 0;
+    onWait = [&](int n) {
+        if (n == 3)
+            other.send(QStringLiteral("release"));
+    };
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure you want to remove Work Schedule entry?");
+        w->cmdSchedule[2]->click();
+    }
+    EXPECT_EQ(waits, 3);
+    EXPECT_EQ(rowsOf("Work Schedules", schedule), 0);
+    w->CancelButton_Click();
+}
+
+TEST_P(CaseTabs, ARowRemovedElsewhereIsNoLongerOnFile)
+{
+    const int id = addFullCase(client);
+    const int notice = addNotice(id);
+    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::Dates);
+    ASSERT_NE(w, nullptr);
+    exec(QStringLiteral("DELETE FROM [Case Notice Dates] WHERE ID = ?"), {db::Value(notice)});
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That ID is no longer on file.");
+        w->cmdNotices[2]->click();
+    }
+    EXPECT_EQ(w->grdNotices->model()->rowCount(), 1) << "not read again";
+    w->CancelButton_Click();
+}
+
+TEST_P(CaseTabs, EachSaveFirstActionOpensItsWindowOnTheSavedCase)
+{
+    struct Case {
+        const char* what;
+        int tab;
+        int button;
+        bool add;
+        std::function<ui::Form*()> opened;
+    };
+    const Case actions[] = {
+        {"Add a fee payment", cases::frmCaseMaint::FeePayments, 0, true, [] { return ui::findForm<frmPaymentStub>(); }},
+        {"Update a fee payment", cases::frmCaseMaint::FeePayments, 1, false, [] { return ui::findForm<frmPaymentStub>(); }},
+        {"Add a restitution order", cases::frmCaseMaint::Restitutions, 0, true,
+         [] { return ui::findForm<frmRestitutionStub>(); }},
+        {"Update a restitution order", cases::frmCaseMaint::Restitutions, 1, false,
+         [] { return ui::findForm<frmRestitutionStub>(); }},
+        {"Add a work schedule", cases::frmCaseMaint::WorkSchedules, 0, true, [] { return ui::findForm<frmScheduleStub>(); }},
+        {"Update a work schedule", cases::frmCaseMaint::WorkSchedules, 1, false, [] { return ui::findForm<frmScheduleStub>(); }},
+        {"Quick Add", cases::frmCaseMaint::WorkSchedules, 5, true, [] { return ui::findForm<frmQuickAddStub>(); }},
+    };
+    for (const Case& a : actions) {
+        SCOPED_TRACE(a.what);
+        const auto buttonOf = [&a](cases::frmCaseMaint* w) {
+            return a.tab == cases::frmCaseMaint::FeePayments    ? w->cmdPayment[a.button]
+                   : a.tab == cases::frmCaseMaint::Restitutions ? w->cmdRestitution[a.button]
+                                                                : w->cmdSchedule[a.button];
+        };
+        // a new case with a fee and restitution, so that both tabs show
+        cases::frmCaseMaint* w = open(-1, client, true);
+        ASSERT_NE(w, nullptr);
+        const int caseId = w->DataID();
+        int row = 0;
+        if (!a.add) {
+            row = a.tab == cases::frmCaseMaint::FeePayments    ? addPayment(caseId)
+                  : a.tab == cases::frmCaseMaint::Restitutions ? addOrder(caseId)
+                                                               : addSchedule(caseId);
+        }
+        w->txtTotalFee->setText("$100.00");
+        leave(w->txtTotalFee);
+        w->txtTotalRestitution->setText("$50.00");
+        leave(w->txtTotalRestitution);
+        w->SSIndexTab1->setCurrentIndex(a.tab);
+        w->tabGrids().LoadCaseTabGrid();
+        // not valid yet (no case type): nothing opens, nothing is saved
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbOK, "You must specify a case type.");
+            buttonOf(w)->click();
+        }
+        EXPECT_EQ(a.opened(), nullptr);
+        EXPECT_TRUE(w->AddMode());
+        EXPECT_TRUE(caseValue(caseId, "Case Type").isNull());
+
+        // valid: saved, no longer new, the window opened on the saved case
+        choose(w->DataCombo4, db::Value("A"));
+        w->txtDocketNumber->setText("CR-9");
+        buttonOf(w)->click();
+        ui::Form* opened = a.opened();
+        ASSERT_NE(opened, nullptr);
+        const core::OpenRequest& r = static_cast<StubWindow*>(opened)->request;
+        EXPECT_EQ(r.addMode, a.add);
+        EXPECT_EQ(r.dataId, a.add ? -1 : row);
+        EXPECT_EQ(r.parent(core::Parent::CaseID), caseId);
+        EXPECT_EQ(caseValue(caseId, "Docket Number").toString(), "CR-9");
+        EXPECT_EQ(caseValue(caseId, "Total Fee").toCurrency(), cur("100"));
+        EXPECT_FALSE(w->AddMode());
+        EXPECT_EQ(locks(), 0) << "saved and unlocked while the other window is open";
+        EXPECT_EQ(w->SSIndexTab1->currentIndex(), a.tab) << "the tab is kept";
+        opened->unload();
+        w->Form_Activate();
+        EXPECT_TRUE(w->editing());
+        EXPECT_EQ(locks(), 1);
+
+        // a write that fails (the case changed elsewhere): nothing opens
+        exec(QStringLiteral("UPDATE Cases SET [Docket Number] = 'X' WHERE ID = ?"), {db::Value(caseId)});
+        w->txtDocketNumber->setText("CR-10");
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbOK, "** Update Failed **");
+            boxes.answer(ui::vbOK, "Nothing was saved.");
+            buttonOf(w)->click();
+        }
+        EXPECT_EQ(a.opened(), nullptr);
+        EXPECT_TRUE(w->editing()) << "still editing";
+        EXPECT_EQ(caseValue(caseId, "Docket Number").toString(), "X");
+        w->CancelButton_Click();
+        EXPECT_EQ(window(), nullptr);
+        EXPECT_EQ(locks(), 0);
+    }
+}
+
+TEST_P(CaseTabs, GridKeysActOnlyWhileTheCaseCanBeChanged)
+{
+    const int id = addFullCase(client);
+    addNotice(id);
+    const int schedule = addSchedule(id);
+    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::WorkSchedules);
+    ASSERT_NE(w, nullptr);
+    // Insert opens the full work-schedule window, Space the chosen one
+    press(w->grdWorkSchedule, Qt::Key_Insert);
+    ASSERT_NE(ui::findForm<frmScheduleStub>(), nullptr);
+    EXPECT_EQ(ui::findForm<frmQuickAddStub>(), nullptr);
+    EXPECT_TRUE(ui::findForm<frmScheduleStub>()->request.addMode);
+    ui::findForm<frmScheduleStub>()->unload();
+    w->Form_Activate();
+    press(w->grdWorkSchedule, Qt::Key_Space);
+    ASSERT_NE(ui::findForm<frmScheduleStub>(), nullptr);
+    EXPECT_EQ(ui::findForm<frmScheduleStub>()->request.dataId, schedule);
+    ui::findForm<frmScheduleStub>()->unload();
+    w->Form_Activate();
+    w->CancelButton_Click();
+
+    // read-only: the keys do nothing; the double-click and the buttons still act
+    lockAs("BOB", id);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "BOB started updating this record");
+        w = openOn(id, cases::frmCaseMaint::Dates);
+    }
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+    EXPECT_FALSE(w->cmdNotices[0]->isEnabled());
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Insert, Qt::Key_Delete})
+        press(w->grdNotices, key);
+    EXPECT_EQ(ui::findForm<cases::frmCaseCodesMaint>(), nullptr);
+    EXPECT_EQ(count(QStringLiteral("[Case Notice Dates]")), 1);
+    Q_EMIT w->grdNotices->doubleClicked(w->grdNotices->model()->index(0, 1));
+    ASSERT_NE(ui::findForm<cases::frmCaseCodesMaint>(), nullptr);
+    ui::findForm<cases::frmCaseCodesMaint>()->unload();
+    w->Form_Activate();
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure you want to remove Notice entry?");
+        w->cmdNotices[2]->click();
+    }
+    EXPECT_EQ(count(QStringLiteral("[Case Notice Dates]")), 0);
+    w->CancelButton_Click();
+}
+
+TEST_P(CaseTabs, UpdateOnAnEmptyGridSaysSoWithoutSaving)
+{
+    const int id = addFullCase(client, {{"Total Fee", money("100")}, {"Fee Balance Due", money("100")}});
+    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::FeePayments);
+    ASSERT_NE(w, nullptr);
+    w->txtDocketNumber->setText("CR-1");
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+        w->tabCommands().OpenFeePayment();
+    }
+    EXPECT_TRUE(w->editing());
+    EXPECT_TRUE(caseValue(id, "Docket Number").isNull());
+    EXPECT_EQ(ui::findForm<frmPaymentStub>(), nullptr);
+    // a click on the payments: Add follows the fee balance
+    Q_EMIT w->grdPayments->clicked(QModelIndex());
+    EXPECT_TRUE(w->cmdPayment[0]->isEnabled());
+    w->CancelButton_Click();
+}
+
+} // namespace
