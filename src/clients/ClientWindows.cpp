@@ -3,6 +3,7 @@
 #include "clients/ClientHooks.h"
 #include "clients/frmClientList.h"
 #include "clients/frmClientMaint.h"
+#include "clients/frmClientSkillMaint.h"
 #include "core/Connections.h"
 #include "core/MenuTargets.h"
 #include "core/Openers.h"
@@ -79,6 +80,8 @@ void ShowClientWindow(bool addMode, int dataId, const QString& lastName, const Q
     w.show();
     w.activateWindow();
 }
+
+core::DetailWindowRef ClientSkillWindow() { return core::windowRef<frmClientSkillMaint>(); }
 
 void RegisterClientWindows()
 {

@@ -2,6 +2,8 @@
 // How other windows open the client windows: the client list (File >
 // Clients), the client window for a new client (once client types exist) and
 // the client window for a waiting visitor.
+#include "core/Openers.h"
+
 #include <QString>
 
 class QAbstractItemView;
@@ -24,6 +26,10 @@ void ShowNewClientForm(QAbstractItemView* grid, const ui::DataSource* clientList
 // client window is open.
 void ShowClientWindow(bool addMode, int dataId, const QString& lastName = QString(), const QString& firstName = QString(),
                       const QString& middleName = QString());
+
+// The client skill entry window, for other subsystems' grids of client
+// skills (Parent::ClientID 0: the person chooses the client there).
+core::DetailWindowRef ClientSkillWindow();
 
 // Registers File > Clients ("frmClientList") and the client window's opener
 // with the main window's menu targets; called once at start-up.

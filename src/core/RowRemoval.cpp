@@ -13,9 +13,31 @@ namespace core {
 
 namespace {
 
-void refuseInUse(const RemoveSteps& steps, long rows)
+// The in-use queries of the steps in their order, with their messages.
+std::vector<RemoveSteps::InUseCheck> inUseChecks(const RemoveSteps& steps)
 {
-    ui::MsgBox(steps.inUseMessage ? steps.inUseMessage(rows) : QString(), ui::vbInformation);
+    std::vector<RemoveSteps::InUseCheck> checks;
+    if (!steps.inUseSql.isEmpty())
+        checks.push_back({steps.inUseSql, steps.inUseMessage});
+    checks.insert(checks.end(), steps.moreInUse.begin(), steps.moreInUse.end());
+    return checks;
+}
+
+void refuse(const RemoveSteps::InUseCheck& check, long rows)
+{
+    ui::MsgBox(check.message ? check.message(rows) : QString(), ui::vbInformation);
+}
+
+// Refuses the entry with the message of the first query that finds rows;
+// true when one did.
+bool refusedInUse(db::Connection& c, const std::vector<RemoveSteps::InUseCheck>& checks, const db::Params& key)
+{
+    for (const RemoveSteps::InUseCheck& check : checks)
+        if (const long rows = CountInUse(c, check.sql, key); rows > 0) {
+            refuse(check, rows);
+            return true;
+        }
+    return false;
 }
 
 // The first row guard that keeps the row, or none.
@@ -45,9 +67,9 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
     bool removed = false;
     db::Recordset row;
     try {
-        const long inUse = steps.inUseSql.isEmpty() ? 0 : CountInUse(c, steps.inUseSql, key);
-        if (inUse > 0) {
-            refuseInUse(steps, inUse);
+        const std::vector<RemoveSteps::InUseCheck> checks = inUseChecks(steps);
+        if (refusedInUse(c, checks, key)) {
+            // refused
         } else if (steps.askAfterReread || ask()) {
             row.Open(steps.rereadSql, c, db::CursorType::Keyset, db::LockType::Pessimistic, key);
             const RowGuard* kept = row.Eof() ? nullptr : firstRowGuard(c, steps, key);
@@ -58,6 +80,8 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
             } else if (!steps.askAfterReread || ask()) {
                 removal.begin();
                 DeleteGuard guard{steps.inUseSql, key, {}};
+                for (const RemoveSteps::InUseCheck& more : steps.moreInUse)
+                    guard.alsoInUse.push_back(more.sql);
                 for (const RowGuard& g : steps.rowGuards)
                     guard.alsoInUse.push_back(g.sql);
                 if (steps.deleteDependents)
@@ -65,11 +89,14 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
                 const bool deleted = DeleteRecordGuarded(row, guard, false, session().IsAccess);
                 if (guard.inUse > 0) {
                     removal.end(false, QString());
+                    const size_t by = size_t(guard.refusedBy);
                     if (guard.refusedBy < 0)
-                        refuseInUse(steps, guard.inUse);
+                        refuse(checks.front(), guard.inUse);
+                    else if (by < steps.moreInUse.size())
+                        refuse(steps.moreInUse[by], guard.inUse);
                     else
-                        ui::MsgBox(steps.rowGuards[size_t(guard.refusedBy)].message,
-                                   steps.rowGuards[size_t(guard.refusedBy)].icon);
+                        ui::MsgBox(steps.rowGuards[by - steps.moreInUse.size()].message,
+                                   steps.rowGuards[by - steps.moreInUse.size()].icon);
                 } else {
                     removed = removal.end(deleted, steps.lockedMessage);
                 }

@@ -45,6 +45,13 @@ struct RemoveSteps {
     std::function<void(db::Connection&, std::int32_t id)> deleteDependents;
     // Once the removal is committed (files that go with the row).
     std::function<void(std::int32_t id)> afterRemoved;
+    // Further in-use queries ("?" is the ID), checked in order after inUseSql,
+    // each refused with its own message; the delete counts them all again.
+    struct InUseCheck {
+        QString sql;
+        std::function<QString(long rows)> message;
+    };
+    std::vector<InUseCheck> moreInUse;
 };
 
 // Removes the entry `id` by `steps`; true when it was removed. The in-use

@@ -27,7 +27,7 @@ AddressBoxes::AddressBoxes(const Boxes& boxes, ui::FieldBindings& fields, QObjec
     }
     if (boxes_.postalCode)
         core::OnLostFocus(boxes_.postalCode, [this] { PostalCodeLeft(); });
-    if (boxes_.country)
+    if (boxes_.country && boxes_.defaultCountryOnFocus)
         core::OnFocusIn(boxes_.country, [this] { CountryFocused(); });
 }
 
@@ -57,14 +57,16 @@ void AddressBoxes::PostalCodeLeft()
     if (!core::session().SystemDatabaseFound || !boxes_.postalCode || !boxes_.city || !boxes_.state)
         return;
     const QString code = boxes_.postalCode->text();
-    if (code.isEmpty() || !boxes_.city->text().isEmpty())
+    if (!boxes_.city->text().isEmpty())
+        return;
+    if (boxes_.lookUpWhileCityEmpty ? countryId() == 0 : code.isEmpty())
         return;
     QString city, state;
     core::LookupPostalCode(countryId(), code, city, state);
     boxes_.city->setText(city);
     boxes_.state->setText(state);
-    if (boxes_.county)
-        boxes_.county->setFocus(Qt::OtherFocusReason);
+    if (QWidget* next = boxes_.afterLookUp ? boxes_.afterLookUp : boxes_.county)
+        next->setFocus(Qt::OtherFocusReason);
 }
 
 void AddressBoxes::CountryFocused()

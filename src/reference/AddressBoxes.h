@@ -25,6 +25,12 @@ public:
         QLineEdit* city = nullptr;
         QLineEdit* state = nullptr;
         ui::DataCombo* county = nullptr;
+        // Where the focus goes after a look-up; null: the county box.
+        QWidget* afterLookUp = nullptr;
+        // Look up whenever the city is empty, an empty code too, but only
+        // with a country chosen.
+        bool lookUpWhileCityEmpty = false;
+        bool defaultCountryOnFocus = true;
     };
     // `fields` are the window's bindings, which hold the country's value.
     AddressBoxes(const Boxes& boxes, ui::FieldBindings& fields, QObject* parent);
@@ -32,7 +38,8 @@ public:
     // The county list of the chosen country and the state box's region.
     void LoadCountyList();
     // Leaving the postal code: a code on file fills the city and the state
-    // (an unknown one empties both) when the city is empty; then the county.
+    // (an unknown one empties both) when the city is empty; then the county
+    // (or the box the window names).
     void PostalCodeLeft();
     // The country box gets the focus: empty, it takes the default country.
     void CountryFocused();

@@ -1,5 +1,7 @@
 #include "reference/Jurisdictions.h"
 
+#include "reference/ReferenceTables.h"
+
 #include "core/Geography.h"
 #include "core/RowWrites.h"
 #include "platform/db/Connection.h"
@@ -83,22 +85,27 @@ DetailSpec JurisdictionDetail()
         row[u"Country ID"] = db::Value(core::GetDefaultCountryID());
     };
     s.lookups = {
-        {QStringLiteral("Type"), QStringLiteral("adoTypes"), false,
+        {QStringLiteral("Type"),
+         QStringLiteral("adoTypes"),
+         false,
          QStringLiteral("SELECT ID, Description FROM [Jurisdiction Types] WHERE ID = -1"),
-         QStringLiteral("SELECT ID, Description FROM [Jurisdiction Types] ORDER BY Description"), {},
-         QStringLiteral("Description"), QStringLiteral("ID")},
-        {QStringLiteral("Country ID"), QStringLiteral("adoCountries"), true,
-         QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries WHERE [ID] = -1"),
-         QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries WHERE [Independent Sovereignty] = ? "
-                        "ORDER BY Name"),
-         {db::Value(true)}, QStringLiteral("Name"), QStringLiteral("ID")},
+         QStringLiteral("SELECT ID, Description FROM [Jurisdiction Types] ORDER BY Description"),
+         {},
+         QStringLiteral("Description"),
+         QStringLiteral("ID")},
+        CountryList(QStringLiteral("Country ID")),
     };
     s.properCase = {QStringLiteral("Office Name"),    QStringLiteral("Contact's Name"), QStringLiteral("Contact's Title"),
                     QStringLiteral("Address Line 1"), QStringLiteral("Address Line 2"), QStringLiteral("City"),
                     QStringLiteral("State")};
     s.sortName = DetailSpec::Derived{QStringLiteral("Office Name"), QStringLiteral("Sort Name")};
-    s.address = AddressRules{QStringLiteral("Country ID"), QStringLiteral("Postal Code"), QStringLiteral("City"),
-                             QStringLiteral("State"), QStringLiteral("County")};
+    AddressRules address;
+    address.country = QStringLiteral("Country ID");
+    address.postalCode = QStringLiteral("Postal Code");
+    address.city = QStringLiteral("City");
+    address.state = QStringLiteral("State");
+    address.county = QStringLiteral("County");
+    s.address = address;
     return s;
 }
 

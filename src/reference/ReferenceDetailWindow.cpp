@@ -12,8 +12,10 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace reference {
@@ -61,6 +63,70 @@ void ReferenceDetailWindow::bindUnbound(QWidget* control, const QString& column)
 {
     unbound_.emplace_back(column, control);
     controls_.insert(column.toLower(), control);
+}
+
+void ReferenceDetailWindow::makeStampLabels(QLabel* (&labels)[4], const QString& name)
+{
+    for (int i = 0; i < 4; ++i) {
+        labels[i] = new QLabel(this);
+        labels[i]->setObjectName(name + QStringLiteral("_%1").arg(i));
+        if (!spec_.stamps[i].isEmpty())
+            bindUnbound(labels[i], spec_.stamps[i].toString());
+    }
+}
+
+QLineEdit* ReferenceDetailWindow::lineBox(const char* name, int maxLength)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+ui::DataCombo* ReferenceDetailWindow::comboBox(const char* name)
+{
+    auto* box = new ui::DataCombo(this);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QPlainTextEdit* ReferenceDetailWindow::notesBox(const char* name, const QString& frameTitle, QGroupBox*& frame)
+{
+    frame = new QGroupBox(frameTitle, this);
+    auto* box = new QPlainTextEdit(frame);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    (new QVBoxLayout(frame))->addWidget(box);
+    return box;
+}
+
+void ReferenceDetailWindow::makeOkCancel(QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+}
+
+core::ChildGrid::ParentSteps ReferenceDetailWindow::saveBeforeOpening()
+{
+    core::ChildGrid::ParentSteps steps;
+    steps.save = [this] {
+        if (edit_.editable()) {
+            if (!IsValid() || !SaveRecord())
+                return false;
+        } else if (edit_.recordset()) {
+            edit_.abandon();
+        }
+        core::OpenRequest request = openRequest();
+        request.addMode = false; // the row is saved: a later Cancel keeps it
+        setOpenRequest(request);
+        loadAgain();
+        return true;
+    };
+    steps.reactivate = [this] { reloadNow(); };
+    return steps;
 }
 
 void ReferenceDetailWindow::addPrompted(QGridLayout* grid, int row, int column, const QString& prompt, QWidget* box, int span)
@@ -119,12 +185,17 @@ void ReferenceDetailWindow::finishControls(QPushButton* ok, QPushButton* cancel)
 
     if (spec_.address) {
         const AddressRules& a = *spec_.address;
-        AddressBoxes::Boxes boxes{as<ui::DataCombo>(control(a.country)), as<QLineEdit>(control(a.postalCode)),
-                                  as<QLineEdit>(control(a.city)), as<QLineEdit>(control(a.state)),
-                                  as<ui::DataCombo>(control(a.county))};
+        AddressBoxes::Boxes boxes{as<ui::DataCombo>(control(a.country)),
+                                  as<QLineEdit>(control(a.postalCode)),
+                                  as<QLineEdit>(control(a.city)),
+                                  as<QLineEdit>(control(a.state)),
+                                  as<ui::DataCombo>(control(a.county)),
+                                  a.focusAfterLookUp.isEmpty() ? nullptr : control(a.focusAfterLookUp),
+                                  a.lookUpWhileCityEmpty,
+                                  a.defaultCountryOnFocus};
         address_ = new AddressBoxes(boxes, fields_, this);
         // without a system data folder there are no countries to choose
-        if (boxes.country && core::session().SystemDataFolder.isEmpty()) {
+        if (boxes.country && a.hideCountryWithoutSystemFolder && core::session().SystemDataFolder.isEmpty()) {
             boxes.country->hide();
             for (QLabel* label : findChildren<QLabel*>())
                 if (label->buddy() == boxes.country)

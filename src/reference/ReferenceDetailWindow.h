@@ -7,6 +7,7 @@
 // fails keeps the window) and Cancel. A table's window lays out its
 // controls, binds them by column with bind() and bindUnbound(), and calls
 // finishControls(); what the table does beyond the spec goes in the hooks.
+#include "core/ChildGrid.h"
 #include "core/DetailWindowBase.h"
 #include "reference/ReferenceTable.h"
 
@@ -18,7 +19,10 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace ui {
@@ -56,6 +60,22 @@ protected:
     // text OK writes into the column (Null when empty); a label is only
     // filled.
     void bindUnbound(QWidget* control, const QString& column);
+    // Four new labels showing the stamp columns (created by, date created,
+    // updated by, last updated), named `name`_0 to _3.
+    void makeStampLabels(QLabel* (&labels)[4], const QString& name = QStringLiteral("Label4"));
+    // New controls named as the window names them: a text box (limited to
+    // `maxLength` characters when given), a list box, a notes box with its
+    // scroll bar in a frame with the title, and "&OK" and "Cancel".
+    QLineEdit* lineBox(const char* name, int maxLength = 0);
+    ui::DataCombo* comboBox(const char* name);
+    QPlainTextEdit* notesBox(const char* name, const QString& frameTitle, QGroupBox*& frame);
+    void makeOkCancel(QPushButton*& ok, QPushButton*& cancel);
+    // How the window's record goes along when a case or an entry window
+    // opens from one of its grids: an editable record is checked and saved
+    // (its lock released), a read-only one let go without saving (a lock it
+    // does not hold stays); it loads again at its next activation, and at
+    // once when the other window was refused.
+    core::ChildGrid::ParentSteps saveBeforeOpening();
     // Layout helpers: a box with its prompt (the prompt's buddy) in the
     // grid's row, the prompt in `column` and the box over `span` columns after
     // it; the audit area (the prompts over the date and the user of the

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace reference {
@@ -16,14 +17,31 @@ ReferenceListWindow::ReferenceListWindow(const QString& name, ListSpec spec, cor
     grid()->setObjectName(spec_.gridName);
     grid()->setColumns(spec_.columns);
 
-    CloseButton = new QPushButton(QStringLiteral("Close"), this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    setDefaultButton(CloseButton);
-    setCancelButton(CloseButton);
-    connect(CloseButton, &QPushButton::clicked, this, [this] { unload(); });
+    if (spec_.closeButton) {
+        CloseButton = new QPushButton(QStringLiteral("Close"), this);
+        CloseButton->setObjectName(QStringLiteral("CloseButton"));
+        setDefaultButton(CloseButton);
+        setCancelButton(CloseButton);
+        connect(CloseButton, &QPushButton::clicked, this, [this] { unload(); });
+    }
 
     auto* layout = new QVBoxLayout(this);
-    if (!spec_.activeSql.isEmpty()) {
+    if (!spec_.activeSql.isEmpty() && spec_.filterOptions) {
+        optAll = new QRadioButton(QStringLiteral("Show All"), this);
+        optAll->setObjectName(QStringLiteral("optAll"));
+        optActive = new QRadioButton(QStringLiteral("Active Only"), this);
+        optActive->setObjectName(QStringLiteral("optActive"));
+        optActive->setChecked(true);
+        for (QRadioButton* option : {optActive, optAll})
+            connect(option, &QRadioButton::clicked, this, &ReferenceListWindow::chkActive_Click);
+        auto* options = new QHBoxLayout;
+        options->addWidget(optActive);
+        options->addWidget(optAll);
+        options->addStretch(1);
+        layout->addLayout(options);
+        setTabOrder(optAll, optActive);
+        setTabOrder(optActive, grid());
+    } else if (!spec_.activeSql.isEmpty()) {
         filter_ = new QCheckBox(QStringLiteral("Active Only"), this);
         filter_->setObjectName(spec_.activeBoxName);
         filter_->setChecked(true);
@@ -31,17 +49,20 @@ ReferenceListWindow::ReferenceListWindow(const QString& name, ListSpec spec, cor
         layout->addWidget(filter_);
     }
     layout->addWidget(grid(), 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CloseButton);
-    layout->addLayout(buttons);
+    if (CloseButton) {
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(CloseButton);
+        layout->addLayout(buttons);
+    }
     resize(spec_.size);
     setMinimumSize(spec_.size);
 }
 
 QString ReferenceListWindow::listQuery() const
 {
-    return filter_ && filter_->isChecked() ? spec_.activeSql : spec_.listSql;
+    const bool activeOnly = (filter_ && filter_->isChecked()) || (optActive && optActive->isChecked());
+    return activeOnly ? spec_.activeSql : spec_.listSql;
 }
 
 void ReferenceListWindow::chkActive_Click() { RefreshList(); }

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QRadioButton;
 
 namespace reference {
 
@@ -18,6 +19,9 @@ class ReferenceListWindow : public core::ListWindowBase {
 public:
     // The filter box ("Active Only"), when the table has one.
     QCheckBox* filterBox() const { return filter_; }
+    // The filter's option buttons, when the table has them.
+    QRadioButton* optActive = nullptr;
+    QRadioButton* optAll = nullptr;
     QPushButton* CloseButton = nullptr;
 
     const ListSpec& spec() const { return spec_; }

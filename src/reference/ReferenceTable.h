@@ -37,6 +37,10 @@ struct ListSpec {
     // opens); empty: the window has no filter box.
     QString activeSql;
     QString activeBoxName = QStringLiteral("chkActive");
+    // The filter as the option buttons "Show All" (optAll) and "Active Only"
+    // (optActive, chosen when the window opens) instead of the check box.
+    bool filterOptions = false;
+    bool closeButton = true; // false: the window closes through its title bar
     QList<ui::GridColumn> columns;
     core::RemoveSteps removal;
     QSize size{720, 420}; // the first size, which is also the smallest
@@ -64,6 +68,13 @@ struct AddressRules {
     QString city;
     QString state;
     QString county;
+    // Leaving the postal code looks up whenever the city is empty, an empty
+    // code too (a country chosen), and then moves on to this box (by column)
+    // instead of the county.
+    bool lookUpWhileCityEmpty = false;
+    QString focusAfterLookUp;
+    bool defaultCountryOnFocus = true;
+    bool hideCountryWithoutSystemFolder = true;
 };
 
 // The detail window.

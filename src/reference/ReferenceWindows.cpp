@@ -4,26 +4,32 @@
 #include "core/MenuTargets.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
+#include "reference/ReferenceLists.h"
 #include "reference/frmCourtList.h"
 
 namespace reference {
 
-void ShowCourtList()
+namespace {
+
+// Shows the window's one instance (loaded when it is not) under the hourglass.
+template <class F> void showWindow()
 {
     ui::WaitCursor hourglass;
-    ui::bringToFront(ui::form<frmCourtList>());
+    ui::bringToFront(ui::form<F>());
 }
 
-void ShowJurisdictionTypesList()
-{
-    ui::WaitCursor hourglass;
-    ui::bringToFront(ui::form<frmJurisdictionTypesList>());
-}
+} // namespace
+
+void ShowCourtList() { showWindow<frmCourtList>(); }
+
+void ShowJurisdictionTypesList() { showWindow<frmJurisdictionTypesList>(); }
 
 void RegisterReferenceWindows()
 {
     core::registerMenuTarget(QStringLiteral("frmCourtList"), &ShowCourtList);
     core::registerMenuTarget(QStringLiteral("frmJurisdictionTypesList"), &ShowJurisdictionTypesList);
+    core::registerMenuTarget(QStringLiteral("frmOfficeLocationsList"), &showWindow<frmOfficeLocationsList>);
+    core::registerMenuTarget(QStringLiteral("frmSkillsList"), &showWindow<frmSkillsList>);
     clients::clientWindowHooks().showCourtList = &ShowCourtList;
 }
 

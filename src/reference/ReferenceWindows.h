@@ -6,9 +6,9 @@ namespace reference {
 void ShowCourtList();
 void ShowJurisdictionTypesList();
 
-// Registers Administration > Auxiliary Tables > Jurisdictions and Types
-// of... > Jurisdictions, and the client windows' opener of the
-// jurisdictions list.
+// Registers the menu items of Administration > Auxiliary Tables
+// (Jurisdictions, Office Locations, Skills, Types of... > Jurisdictions)
+// and the client windows' opener of the jurisdictions list.
 void RegisterReferenceWindows();
 
 } // namespace reference

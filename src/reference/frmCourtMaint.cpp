@@ -16,61 +16,36 @@
 
 namespace reference {
 
-namespace {
-
-QLineEdit* lineBox(QWidget* parent, const char* name, int maxLength)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(maxLength);
-    return box;
-}
-
-ui::DataCombo* combo(QWidget* parent, const char* name)
-{
-    auto* box = new ui::DataCombo(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-} // namespace
-
 frmCourtMaint::frmCourtMaint() : ReferenceDetailWindow(QStringLiteral("frmCourtMaint"), JurisdictionDetail())
 {
     setWindowTitle(QStringLiteral("Jurisdiction Detail"));
-    Text3 = lineBox(this, "Text3", 10);
+    Text3 = lineBox("Text3", 10);
     Text3->setEnabled(false);
-    Text1 = lineBox(this, "Text1", 40);
-    Text2 = lineBox(this, "Text2", 40);
-    Text9 = lineBox(this, "Text9", 15);
-    Text8 = lineBox(this, "Text8", 40);
-    Text15 = lineBox(this, "Text15", 15);
-    Text16 = lineBox(this, "Text16", 15);
-    DataCombo1 = combo(this, "DataCombo1");
-    DataCombo2 = combo(this, "DataCombo2");
-    Text14 = lineBox(this, "Text14", 30);
-    Text13 = lineBox(this, "Text13", 30);
-    Text10 = lineBox(this, "Text10", 50);
-    Text12 = lineBox(this, "Text12", 20);
-    Text11 = lineBox(this, "Text11", 30);
-    dcCounty = combo(this, "dcCounty");
+    Text1 = lineBox("Text1", 40);
+    Text2 = lineBox("Text2", 40);
+    Text9 = lineBox("Text9", 15);
+    Text8 = lineBox("Text8", 40);
+    Text15 = lineBox("Text15", 15);
+    Text16 = lineBox("Text16", 15);
+    DataCombo1 = comboBox("DataCombo1");
+    DataCombo2 = comboBox("DataCombo2");
+    Text14 = lineBox("Text14", 30);
+    Text13 = lineBox("Text13", 30);
+    Text10 = lineBox("Text10", 50);
+    Text12 = lineBox("Text12", 20);
+    Text11 = lineBox("Text11", 30);
+    dcCounty = comboBox("dcCounty");
     dcCounty->setEditable(true);
     dcCounty->lineEdit()->setMaxLength(30);
     chkActive = new QCheckBox(QStringLiteral("Active?"), this);
     chkActive->setObjectName(QStringLiteral("chkActive"));
-    auto* notes = new QGroupBox(QStringLiteral("Notes"), this);
-    Text4 = new QPlainTextEdit(notes);
-    Text4->setObjectName(QStringLiteral("Text4"));
-    Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    (new QVBoxLayout(notes))->addWidget(Text4);
+    QGroupBox* notes = nullptr;
+    Text4 = notesBox("Text4", QStringLiteral("Notes"), notes);
     for (int i = 0; i < 4; ++i) {
         Label1[i] = new QLabel(this);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
     }
-    OkButton = new QPushButton(QStringLiteral("&OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    makeOkCancel(OkButton, CancelButton);
 
     bind(Text3, QStringLiteral("ID"));
     bind(Text1, QStringLiteral("Office Name"));

@@ -44,17 +44,11 @@ frmJurisdictionMaint::frmJurisdictionMaint()
     : ReferenceDetailWindow(QStringLiteral("frmJurisdictionMaint"), JurisdictionTypeDetail())
 {
     setWindowTitle(QStringLiteral("Jurisdiction Type Detail"));
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3 = lineBox("Text3");
     Text3->setEnabled(false);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setMaxLength(30);
-    auto* notes = new QGroupBox(QStringLiteral("Notes "), this);
-    Text2 = new QPlainTextEdit(notes);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    (new QVBoxLayout(notes))->addWidget(Text2);
+    Text1 = lineBox("Text1", 30);
+    QGroupBox* notes = nullptr;
+    Text2 = notesBox("Text2", QStringLiteral("Notes "), notes);
 
     auto* frame = new QGroupBox(QStringLiteral("Jurisdictions "), this);
     chkActiveOnly = new QCheckBox(QStringLiteral("Active Only"), frame);
@@ -77,10 +71,7 @@ frmJurisdictionMaint::frmJurisdictionMaint()
         Label4[i] = new QLabel(this);
         Label4[i]->setObjectName(QStringLiteral("Label4_%1").arg(i));
     }
-    OkButton = new QPushButton(QStringLiteral("&OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    makeOkCancel(OkButton, CancelButton);
 
     bind(Text3, QStringLiteral("ID"));
     bind(Text1, QStringLiteral("Description"));

@@ -1,7 +1,9 @@
 // Screenshots of the jurisdiction windows with data, taken offscreen:
 //   reference_screenshots <output folder>
 // Writes jurisdiction-window.png (a jurisdiction being edited, its county
-// list loaded), jurisdiction-list.png and jurisdiction-type-window.png.
+// list loaded), jurisdiction-list.png, jurisdiction-type-window.png,
+// office-location-window.png, skill-window-agencies.png and
+// skill-window-clients.png (a skill with both tabs filled).
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
@@ -12,12 +14,15 @@
 #include "reference/frmCourtList.h"
 #include "reference/frmCourtMaint.h"
 #include "reference/frmJurisdictionMaint.h"
+#include "reference/frmOfficeLocationMaint.h"
+#include "reference/frmSkillsMaint.h"
 #include "schema/Schema.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -64,6 +69,46 @@ void fill(const QString& main, const QString& system)
     for (int i = 0; i < 3; ++i)
         insert(c, "Cases", {{"Referred By", Value(1)}});
 
+    insert(c, "Office_Locations",
+           {{"Location_Name", Value("Greene County Community Service")},
+            {"Address_Line_1", Value("61 Greene Street")},
+            {"Address_Line_2", Value("Suite 200")},
+            {"Country_ID", Value(1)},
+            {"City", Value("Xenia")},
+            {"State", Value("OH")},
+            {"Postal_Code", Value("45385")},
+            {"Phone_Number", Value("(937) 562-5290")},
+            {"Notes", Value("Main office; intake Monday to Friday.")},
+            {"Created_By", Value("ADMIN")},
+            {"Date_Created", Value(at(2024, 1, 8, 9, 0))},
+            {"Updated_By", Value("")}});
+    insert(c, "Skills",
+           {{"Description", Value("Carpentry")},
+            {"Notes", Value("Framing, finish work, simple repairs.")},
+            {"Date Created", Value(at(2024, 2, 1, 10, 15))},
+            {"Created By", Value("ADMIN")},
+            {"Last Updated", Value(at(2026, 1, 12, 16, 40))},
+            {"Updated By", Value("DSMITH")}});
+    for (const char* agency : {"Habitat Restore", "Xenia Parks Department", "Greene County Fairgrounds"}) {
+        insert(c, "Agencies", {{"Name", Value(agency)}});
+        insert(c, "Agency/Skills Cross Reference",
+               {{"Agency ID", Value(int(c.LastInsertId()))},
+                {"Skill ID", Value(1)},
+                {"Notes", Value("Two volunteers a week")},
+                {"Created By", Value("DSMITH")},
+                {"Date Created", Value(at(2025, 5, 6, 11, 0))}});
+    }
+    const char* clientNames[][2] = {{"Alvarez", "Maria"}, {"Brooks", "Terrence"}, {"Nguyen", "Kim"}};
+    for (const auto& n : clientNames) {
+        insert(c, "Clients", {{"Last Name", Value(n[0])}, {"First Name", Value(n[1])}});
+        insert(c, "Clients/Skills Cross Reference",
+               {{"Client ID", Value(int(c.LastInsertId()))},
+                {"Skill ID", Value(1)},
+                {"Notes", Value("Own tools")},
+                {"Created By", Value("DSMITH")},
+                {"Date Created", Value(at(2025, 9, 22, 14, 30))}});
+    }
+
     db::Connection s;
     s.Open(system);
     insert(s, "Countries", {{"Name", Value("United States")}, {"Independent Sovereignty", Value(true)},
@@ -89,9 +134,11 @@ int main(int argc, char** argv)
         return 2;
     QTemporaryDir dir;
     auto& s = core::session();
-    s.MainConnectionString = shots::makeDatabase(dir.filePath(QStringLiteral("CV.MDB")),
-                                                 {"Jurisdictions", "Jurisdiction Types", "Cases", "CV_Lock_Queue"},
-                                                 schema::Database::Main);
+    s.MainConnectionString =
+        shots::makeDatabase(dir.filePath(QStringLiteral("CV.MDB")),
+                            {"Jurisdictions", "Jurisdiction Types", "Cases", "CV_Lock_Queue", "Office_Locations", "Skills",
+                             "Agencies", "Agency/Skills Cross Reference", "Clients", "Clients/Skills Cross Reference"},
+                            schema::Database::Main);
     s.SystemConnectionString = shots::makeDatabase(dir.filePath(QStringLiteral("VTSYS.MDB")),
                                                    {"Countries", "National Administrative Regions",
                                                     "Local Administrative Regions", "Postal Codes"},
@@ -124,6 +171,22 @@ int main(int argc, char** argv)
     shots::save(t, out + QStringLiteral("/jurisdiction-type-window.png"));
     t.CancelButton_Click();
     list.unload();
+
+    auto& o = ui::form<reference::frmOfficeLocationMaint>();
+    o.setOpenRequest(core::OpenRequest::record(1));
+    o.show();
+    o.Form_Activate();
+    shots::save(o, out + QStringLiteral("/office-location-window.png"));
+    o.CancelButton_Click();
+
+    auto& k = ui::form<reference::frmSkillsMaint>();
+    k.setOpenRequest(core::OpenRequest::record(1));
+    k.show();
+    k.Form_Activate();
+    shots::save(k, out + QStringLiteral("/skill-window-agencies.png"));
+    k.SSIndexTab1->setCurrentIndex(1);
+    shots::save(k, out + QStringLiteral("/skill-window-clients.png"));
+    k.CancelButton_Click();
 
     platform::AppContext::instance().reset();
     return 0;

@@ -1,0 +1,91 @@
+#include "reference/ReferenceTables.h"
+
+#include "core/Geography.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MsgBox.h"
+
+namespace reference {
+
+void ShowRowNotOnFile(std::int32_t id)
+{
+    ui::MsgBox(QStringLiteral("Internal Error. Unable to re-read #%1's record.").arg(id), ui::vbOKOnly);
+}
+
+LookupList CountryList(const QString& column)
+{
+    return {column,
+            QStringLiteral("adoCountries"),
+            true,
+            QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries WHERE [ID] = -1"),
+            QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries WHERE [Independent Sovereignty] = ? "
+                           "ORDER BY Name"),
+            {db::Value(true)},
+            QStringLiteral("Name"),
+            QStringLiteral("ID")};
+}
+
+core::RemoveSteps OfficeLocationRemoval()
+{
+    core::RemoveSteps steps;
+    steps.reserved = [](std::int32_t id) { return id == 1; };
+    steps.reservedMessage = QStringLiteral("This is the default office location and cannot be removed.");
+    steps.inUseSql = QStringLiteral("SELECT ID FROM Cases WHERE Office_Location_ID = ?");
+    steps.inUseMessage = [](long) {
+        return QStringLiteral("This office location is being used by at least one case.\nYou cannot remove it.");
+    };
+    steps.rereadSql = QStringLiteral("SELECT * FROM Office_Locations WHERE [ID] = ?");
+    steps.askAfterReread = true;
+    steps.question = QStringLiteral("Are you sure you want to remove this entry?");
+    steps.lockedMessage = QStringLiteral("This office location is apparently is use elsewhere. Try again later.");
+    return steps;
+}
+
+ListSpec OfficeLocationList()
+{
+    ListSpec s; // the widths in twips: 915, 2745, 2130, 1740, 1740, 825, 1065, 1515 and 1740 for the rest
+    s.caption = QStringLiteral("Office Locations List");
+    s.gridName = QStringLiteral("OfficesGrid");
+    s.controlName = QStringLiteral("adoOffices");
+    s.emptySql = QStringLiteral("SELECT * FROM Office_Locations WHERE ID = -1");
+    s.listSql = QStringLiteral("SELECT * FROM Office_Locations ORDER BY Location_Name");
+    const struct {
+        const char* field;
+        int twips;
+    } columns[] = {{"ID", 915},           {"Location_Name", 2745}, {"Address_Line_1", 2130}, {"Address_Line_2", 1740},
+                   {"City", 1740},        {"State", 825},          {"Postal_Code", 1065},    {"Phone_Number", 1515},
+                   {"Notes", 1740},       {"Created_By", 1740},    {"Date_Created", 1740},   {"Updated_By", 1740},
+                   {"Last_Updated", 1740}};
+    for (const auto& c : columns)
+        s.columns.append(ui::GridColumn(QString::fromLatin1(c.field), QString(), c.twips / 15));
+    s.removal = OfficeLocationRemoval();
+    s.size = QSize(760, 400);
+    return s;
+}
+
+DetailSpec OfficeLocationDetail()
+{
+    DetailSpec s;
+    s.lockTable = QStringLiteral("Office_Locations");
+    s.emptySql = QStringLiteral("SELECT * FROM Office_Locations WHERE [ID] = -1");
+    s.recordSql = QStringLiteral("SELECT * FROM Office_Locations WHERE [ID] = ?");
+    s.claimField = QStringLiteral("Location_Name");
+    s.stamps = {u"Created_By", u"Date_Created", u"Updated_By", u"Last_Updated"};
+    s.addCaption = QStringLiteral("New Office Location Detail");
+    s.caption = [](db::Recordset&) { return QStringLiteral("Office Location Detail"); };
+    s.addDefaults = [](db::Recordset& row) { row[u"Country_ID"] = db::Value(core::GetDefaultCountryID()); };
+    s.missing = &ShowRowNotOnFile;
+    s.lookups = {CountryList(QStringLiteral("Country_ID"))};
+    s.properCase = {QStringLiteral("Location_Name"), QStringLiteral("Address_Line_1"), QStringLiteral("Address_Line_2")};
+    AddressRules address;
+    address.country = QStringLiteral("Country_ID");
+    address.postalCode = QStringLiteral("Postal_Code");
+    address.city = QStringLiteral("City");
+    address.state = QStringLiteral("State");
+    address.lookUpWhileCityEmpty = true;
+    address.focusAfterLookUp = QStringLiteral("Phone_Number");
+    address.hideCountryWithoutSystemFolder = false;
+    s.address = address;
+    return s;
+}
+
+} // namespace reference

@@ -1,0 +1,20 @@
+#include "reference/ReferenceLists.h"
+
+#include "reference/ReferenceTables.h"
+#include "reference/frmOfficeLocationMaint.h"
+#include "reference/frmSkillsMaint.h"
+
+namespace reference {
+
+frmOfficeLocationsList::frmOfficeLocationsList()
+    : ReferenceListWindow(QStringLiteral("frmOfficeLocationsList"), OfficeLocationList(),
+                          core::windowRef<frmOfficeLocationMaint>())
+{
+}
+
+frmSkillsList::frmSkillsList()
+    : ReferenceListWindow(QStringLiteral("frmSkillsList"), SkillList(), core::windowRef<frmSkillsMaint>())
+{
+}
+
+} // namespace reference

@@ -1,0 +1,33 @@
+#pragma once
+// The other reference tables: office locations and skills. The values of their list and detail windows and the
+// removals their lists run.
+#include "reference/ReferenceTable.h"
+
+#include <cstdint>
+
+namespace reference {
+
+// "Internal Error. Unable to re-read #<id>'s record." (OK only): a row gone
+// when an office location is opened.
+void ShowRowNotOnFile(std::int32_t id);
+
+// The country box's list (sovereign countries of the system database by
+// name) for the row's column.
+LookupList CountryList(const QString& column);
+
+// frmOfficeLocationsList and frmOfficeLocationMaint. Row 1 is the default
+// office location of new cases and is never removed.
+ListSpec OfficeLocationList();
+DetailSpec OfficeLocationDetail();
+core::RemoveSteps OfficeLocationRemoval();
+
+// frmSkillsList and frmSkillsMaint; a skill that a client or an agency
+// entry names stays.
+ListSpec SkillList();
+DetailSpec SkillDetail();
+core::RemoveSteps SkillRemoval();
+// A skill's agency and client entries ("?" is the skill's ID).
+QString SkillAgenciesSql();
+QString SkillClientsSql();
+
+} // namespace reference

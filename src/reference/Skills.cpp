@@ -1,0 +1,81 @@
+#include "reference/ReferenceTables.h"
+
+#include "core/Session.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Recordset.h"
+
+namespace reference {
+
+core::RemoveSteps SkillRemoval()
+{
+    core::RemoveSteps steps;
+    // client entries first: a skill with both kinds names only its clients
+    steps.inUseSql = QStringLiteral("SELECT ID FROM [Clients/Skills Cross Reference] WHERE [Skill ID] = ?");
+    steps.inUseMessage = [](long rows) {
+        return QStringLiteral("That skill is being used by %1 Clients and cannot be removed.").arg(rows);
+    };
+    steps.moreInUse = {{QStringLiteral("SELECT ID FROM [Agency/Skills Cross Reference] WHERE [Skill ID] = ?"), [](long rows) {
+                            return QStringLiteral("That skill is being used by %1 agencies and cannot be removed.").arg(rows);
+                        }}};
+    steps.question = QStringLiteral("Are you sure you want to remove Skills entry?");
+    steps.rereadSql = QStringLiteral("SELECT * FROM [Skills] WHERE [ID] = ?");
+    steps.lockedMessage = QStringLiteral("That skill is apparently is use elsewhere. Try again later.");
+    return steps;
+}
+
+ListSpec SkillList()
+{
+    ListSpec s;
+    s.caption = QStringLiteral("Skills");
+    s.gridName = QStringLiteral("SkillsGrid");
+    s.controlName = QStringLiteral("adoSkills");
+    s.emptySql = QStringLiteral("SELECT * FROM Skills WHERE ID = -1");
+    s.listSql = QStringLiteral("SELECT * FROM Skills ORDER BY Description");
+    s.columns = {{QStringLiteral("ID"), QString(), 50},
+                 {QStringLiteral("Description"), QString(), 200},
+                 {QStringLiteral("Notes"), QString(), 200},
+                 {QStringLiteral("Created By")},
+                 {QStringLiteral("Date Created")},
+                 {QStringLiteral("Last Updated")},
+                 {QStringLiteral("Updated By")}};
+    s.removal = SkillRemoval();
+    s.size = QSize(640, 400);
+    return s;
+}
+
+DetailSpec SkillDetail()
+{
+    DetailSpec s;
+    s.lockTable = QStringLiteral("Skills");
+    s.emptySql = QStringLiteral("SELECT * FROM Skills WHERE ID = -1");
+    s.recordSql = QStringLiteral("SELECT * FROM Skills WHERE ID = ?");
+    s.claimField = QStringLiteral("Description");
+    s.stamps = {u"Created By", u"Date Created", u"Updated By", u"Last Updated"};
+    s.addCaption = QStringLiteral("Detail for Skills");
+    s.caption = [](db::Recordset& row) -> QString {
+        return QStringLiteral("Detail for ") + row.Fields(u"Description").toString();
+    };
+    s.addDefaults = [](db::Recordset& row) {
+        row[u"Date Created"] = db::Value(platform::clock().now());
+        row[u"Created By"] = core::session().CurrentUserName;
+    };
+    s.properCase = {QStringLiteral("Description")};
+    return s;
+}
+
+QString SkillAgenciesSql()
+{
+    return QStringLiteral("SELECT [Agency/Skills Cross Reference].*, [Agencies].[Name] FROM [Agency/Skills Cross Reference] "
+                          "LEFT JOIN [Agencies] ON [Agency/Skills Cross Reference].[Agency ID] = [Agencies].[ID] "
+                          "WHERE [Skill ID] = ? ORDER BY [Name]");
+}
+
+QString SkillClientsSql()
+{
+    return QStringLiteral("SELECT [Clients/Skills Cross Reference].*, [Clients].[Last Name], [Clients].[First Name], "
+                          "Clients.Middle_Name FROM [Clients/Skills Cross Reference] "
+                          "LEFT JOIN [Clients] ON [Clients/Skills Cross Reference].[Client ID] = [Clients].[ID] "
+                          "WHERE [Skill ID] = ? ORDER BY [Last Name], [First Name], Middle_Name");
+}
+
+} // namespace reference

@@ -1,0 +1,76 @@
+#include "reference/frmOfficeLocationMaint.h"
+
+#include "core/TabOrder.h"
+#include "platform/ui/DataCombo.h"
+#include "reference/ReferenceTables.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace reference {
+
+frmOfficeLocationMaint::frmOfficeLocationMaint()
+    : ReferenceDetailWindow(QStringLiteral("frmOfficeLocationMaint"), OfficeLocationDetail())
+{
+    setWindowTitle(QStringLiteral("Office Location Detail"));
+    Text3 = lineBox("Text3");
+    Text3->setEnabled(false);
+    Text1 = lineBox("Text1", 40);
+    DataCombo1 = comboBox("DataCombo1");
+    Text4 = lineBox("Text4", 30);
+    Text5 = lineBox("Text5", 30);
+    Text10 = lineBox("Text10", 9); // the column's width
+    Text12 = lineBox("Text12", 20);
+    Text11 = lineBox("Text11", 2);
+    Text6 = lineBox("Text6", 15);
+    QGroupBox* notes = nullptr;
+    Text2 = notesBox("Text2", QStringLiteral("Notes "), notes);
+    makeStampLabels(Label4);
+    makeOkCancel(OkButton, CancelButton);
+
+    bind(Text3, QStringLiteral("ID"));
+    bind(Text1, QStringLiteral("Location_Name"));
+    bind(DataCombo1, QStringLiteral("Country_ID"));
+    bind(Text4, QStringLiteral("Address_Line_1"));
+    bind(Text5, QStringLiteral("Address_Line_2"));
+    bind(Text10, QStringLiteral("Postal_Code"));
+    bind(Text12, QStringLiteral("City"));
+    bind(Text11, QStringLiteral("State"));
+    bind(Text6, QStringLiteral("Phone_Number"));
+    bind(Text2, QStringLiteral("Notes"));
+
+    auto* grid = new QGridLayout;
+    addPrompted(grid, 0, 0, QStringLiteral("Database ID"), Text3);
+    addPrompted(grid, 1, 0, QStringLiteral("Office Name"), Text1);
+    addPrompted(grid, 2, 0, QStringLiteral("Country"), DataCombo1);
+    addPrompted(grid, 3, 0, QStringLiteral("Address Line 1"), Text4);
+    addPrompted(grid, 4, 0, QStringLiteral("Address Line 2"), Text5);
+    auto* zipPrompt = new QLabel(QStringLiteral("Zip/City/State"), this);
+    zipPrompt->setBuddy(Text10);
+    grid->addWidget(zipPrompt, 5, 0);
+    auto* zipCityState = new QHBoxLayout;
+    zipCityState->addWidget(Text10, 2);
+    zipCityState->addWidget(Text12, 4);
+    zipCityState->addWidget(Text11, 1);
+    grid->addLayout(zipCityState, 5, 1);
+    addPrompted(grid, 6, 0, QStringLiteral("Phone Number"), Text6);
+    grid->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(notes, 1);
+    addStampsAndButtons(layout, QStringLiteral("Last Updated:"), Label4[1], Label4[0], Label4[3], Label4[2], OkButton,
+                        CancelButton);
+
+    core::SetTabOrder({Text3, Text1, DataCombo1, Text4, Text5, Text10, Text12, Text11, Text6, Text2, OkButton, CancelButton});
+    resize(520, 440);
+    finishControls(OkButton, CancelButton);
+}
+
+} // namespace reference
