@@ -38,10 +38,11 @@ core::RemoveSteps ClientRemovalSteps()
     steps.question = QStringLiteral("Are you sure you want to remove Client entry?");
     steps.rereadSql = QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?");
     steps.lockedMessage = QStringLiteral("That record may be in use elsewhere. Try again later.");
-    steps.deleteDependents = [](db::Connection& c, std::int32_t id) {
-        for (const char* rows : kClientRows)
-            c.Execute(core::session().SQLDeleteVerb + QString::fromLatin1(rows), {db::Value(id)});
-    };
+    steps.deleteDependents = {{[](db::Connection& c, std::int32_t id) {
+                                   for (const char* rows : kClientRows)
+                                       c.Execute(core::session().SQLDeleteVerb + QString::fromLatin1(rows), {db::Value(id)});
+                               },
+                               {}}};
     // the photo only once the removal is committed
     steps.afterRemoved = [](std::int32_t id) { deletePhoto(id); };
     return steps;

@@ -49,6 +49,15 @@ const RowGuard* firstRowGuard(db::Connection& c, const RemoveSteps& steps, const
     return nullptr;
 }
 
+// The message of a delete that failed or was given up in dependents' part
+// `part` (-1: in the row's own delete).
+const QString& failedMessage(const RemoveSteps& steps, int part)
+{
+    if (part >= 0 && !steps.deleteDependents[std::size_t(part)].failedMessage.isEmpty())
+        return steps.deleteDependents[std::size_t(part)].failedMessage;
+    return steps.lockedMessage;
+}
+
 } // namespace
 
 bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
@@ -84,8 +93,12 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
                     guard.alsoInUse.push_back(more.sql);
                 for (const RowGuard& g : steps.rowGuards)
                     guard.alsoInUse.push_back(g.sql);
-                if (steps.deleteDependents)
-                    guard.before = [&steps, id](db::Connection& conn) { steps.deleteDependents(conn, id); };
+                std::size_t part = 0; // the part of the dependents being deleted
+                if (!steps.deleteDependents.empty())
+                    guard.before = [&steps, &part, id](db::Connection& conn) {
+                        for (part = 0; part < steps.deleteDependents.size(); ++part)
+                            steps.deleteDependents[part].remove(conn, id);
+                    };
                 const bool deleted = DeleteRecordGuarded(row, guard, false, session().IsAccess);
                 if (guard.inUse > 0) {
                     removal.end(false, QString());
@@ -98,7 +111,7 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
                         ui::MsgBox(steps.rowGuards[by - steps.moreInUse.size()].message,
                                    steps.rowGuards[by - steps.moreInUse.size()].icon);
                 } else {
-                    removed = removal.end(deleted, steps.lockedMessage);
+                    removed = removal.end(deleted, failedMessage(steps, guard.beforeFailed ? int(part) : -1));
                 }
                 RefreshJetCache(c, session().IsAccess);
             }

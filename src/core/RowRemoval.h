@@ -41,8 +41,14 @@ struct RemoveSteps {
     std::function<bool(std::int32_t id)> reserved;
     QString reservedMessage;
     // What goes with the row (dependent rows), deleted in the same short
-    // transaction just before it; throws db::DbError.
-    std::function<void(db::Connection&, std::int32_t id)> deleteDependents;
+    // transaction just before it, part by part in this order; each throws
+    // db::DbError. A part's failedMessage, when set, is shown in place of
+    // lockedMessage when the delete fails or is given up in that part.
+    struct Dependents {
+        std::function<void(db::Connection&, std::int32_t id)> remove;
+        QString failedMessage;
+    };
+    std::vector<Dependents> deleteDependents;
     // Once the removal is committed (files that go with the row).
     std::function<void(std::int32_t id)> afterRemoved;
     // Further in-use queries ("?" is the ID), checked in order after inUseSql,

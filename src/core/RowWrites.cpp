@@ -10,6 +10,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 
+#include <vector>
+
 namespace core {
 
 namespace {
@@ -22,24 +24,26 @@ void refreshAfter(db::Recordset& recordset, bool refreshCache, bool isAccess)
         RefreshJetCache(*recordset.ActiveConnection(), isAccess);
 }
 
-// A row whose record lock someone else holds counts as locked: another
-// person has it open for change.
-void refuseWhenLockedElsewhere(db::Recordset& recordset)
+// A row whose record lock (taken under `lockName`) someone else holds
+// counts as locked: another person has it open for change.
+void refuseWhenLockedElsewhere(db::Connection& connection, const QString& lockName, qint64 id)
 {
-    db::Connection* connection = recordset.ActiveConnection();
-    const QString& table = recordset.BaseTable();
-    if (!connection || table.isEmpty() || table.compare(kLockTable, Qt::CaseInsensitive) == 0
-        || !connection->TableExists(kLockTable))
+    if (lockName.isEmpty() || lockName.compare(kLockTable, Qt::CaseInsensitive) == 0 || !connection.TableExists(kLockTable))
         return;
-    const qint64 id = recordset.value(u"ID").toLong();
-    if (HoldsRecordLock(table, id))
+    if (HoldsRecordLock(lockName, id))
         return;
-    const db::ResultTable holders = connection->Query(
+    const db::ResultTable holders = connection.Query(
         QStringLiteral("SELECT User_Name, Workstation_Name FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?"),
-        {db::Value(table), db::Value(id)});
+        {db::Value(lockName), db::Value(id)});
     if (!holders.rows.empty())
         throw db::DbError(db::err::Busy, QStringLiteral("Could not delete; %1 is updating this record on workstation %2.")
                                              .arg(holders.rows[0][0].toString(), holders.rows[0][1].toString()));
+}
+
+void refuseWhenLockedElsewhere(db::Recordset& recordset)
+{
+    if (db::Connection* connection = recordset.ActiveConnection())
+        refuseWhenLockedElsewhere(*connection, recordset.BaseTable(), recordset.value(u"ID").toLong());
 }
 
 void showDeleteFailed(const db::DbError& failure)
@@ -125,6 +129,7 @@ bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard, bool refr
         [&] {
             guard.inUse = 0;
             guard.refusedBy = -1;
+            guard.beforeFailed = false;
             connection->BeginTransaction();
             try {
                 if (!guard.inUseSql.isEmpty()) {
@@ -139,8 +144,14 @@ bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard, bool refr
                 }
                 if (guard.inUse == 0) {
                     refuseWhenLockedElsewhere(recordset);
-                    if (guard.before)
-                        guard.before(*connection);
+                    if (guard.before) {
+                        try {
+                            guard.before(*connection);
+                        } catch (...) {
+                            guard.beforeFailed = true;
+                            throw;
+                        }
+                    }
                     recordset.Delete();
                 }
                 connection->CommitTransaction();
@@ -157,6 +168,32 @@ bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard, bool refr
         return false;
     refreshAfter(recordset, refreshCache, isAccess);
     return true;
+}
+
+void DeleteRowsNotOpenElsewhere(db::Connection& connection, const QString& table, const QString& whereSql,
+                                const db::Params& params, const QString& lockName)
+{
+    const QString t = u'[' + table + u']';
+    const db::ResultTable rows = connection.Query(QStringLiteral("SELECT ID FROM ") + t + QStringLiteral(" WHERE ") + whereSql, params);
+    std::vector<qint64> claimed;
+    auto release = [&] {
+        for (const qint64 id : claimed)
+            connection.ReleaseClaim(table, id);
+    };
+    try {
+        for (const auto& row : rows.rows) {
+            const qint64 id = row[0].toLong();
+            refuseWhenLockedElsewhere(connection, lockName.isEmpty() ? table : lockName, id);
+            if (!connection.TryClaim(table, id))
+                throw db::DbError(db::err::Busy, QStringLiteral("Could not delete; the record is currently locked by another user."));
+            claimed.push_back(id);
+            connection.Execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ID = ?"), {db::Value(id)});
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
 }
 
 bool CancelRecordUpdate(db::Recordset& recordset)

@@ -52,13 +52,22 @@ struct DeleteGuard {
     db::Params params; // its bound values
     // Deletes what goes with the row, before it (throws db::DbError).
     std::function<void(db::Connection&)> before;
-    long inUse = 0; // set: the rows found using it (0 when it was deleted)
+    long inUse = 0;            // set: the rows found using it (0 when it was deleted)
+    bool beforeFailed = false; // set: the last attempt failed in `before`
     // Further queries of the same kind, counted in order after inUseSql; the
     // first that selects rows keeps the row (its index in refusedBy, its
     // count in inUse).
     std::vector<QString> alsoInUse;
     int refusedBy = -1; // -1: inUseSql (or nothing) refused
 };
+
+// For DeleteGuard::before: deletes the rows of `table` that `whereSql`
+// selects (bound to `params`) one by one. A row claimed by another
+// connection, or whose record lock (taken under `lockName`, the table's name
+// when empty) someone else holds, throws a busy error, so the guarded delete
+// waits for it and reminds. The claims it takes end with it.
+void DeleteRowsNotOpenElsewhere(db::Connection& connection, const QString& table, const QString& whereSql,
+                                const db::Params& params, const QString& lockName = {});
 
 // Counts the rows that `inUseSql` selects, in the engine.
 long CountInUse(db::Connection& connection, const QString& inUseSql, const db::Params& params);

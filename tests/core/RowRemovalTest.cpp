@@ -2,6 +2,7 @@
 // check counted again in the delete's own transaction, and a row that
 // another workstation has open.
 #include "core/RowRemoval.h"
+#include "core/RowWrites.h"
 
 #include "CoreDbTest.h"
 #include "support/ScriptedBoxes.h"
@@ -41,8 +42,30 @@ protected:
         steps.rereadSql = QStringLiteral("SELECT * FROM Skills WHERE [ID] = ?");
         steps.lockedMessage = QStringLiteral("That skill is apparently in use elsewhere. Try again later.");
         steps.askAfterReread = askAfterReread;
-        steps.deleteDependents = [](db::Connection& c, std::int32_t id) {
-            c.Execute(QStringLiteral("DELETE FROM [Agency/Skills Cross Reference] WHERE [Skill ID] = ?"), {db::Value(id)});
+        steps.deleteDependents = {{[](db::Connection& c, std::int32_t id) {
+                                       c.Execute(QStringLiteral("DELETE FROM [Agency/Skills Cross Reference] WHERE [Skill ID] = ?"),
+                                                 {db::Value(id)});
+                                   },
+                                   {}}};
+        return steps;
+    }
+    // The agency entries go one by one, each waited for while it is open
+    // elsewhere, and say themselves when that is given up; the client
+    // entries follow as a second part without a message of their own.
+    static core::RemoveSteps skillStepsWithParts()
+    {
+        core::RemoveSteps steps = skillSteps();
+        steps.inUseSql.clear();
+        steps.deleteDependents = {
+            {[](db::Connection& c, std::int32_t id) {
+                 core::DeleteRowsNotOpenElsewhere(c, QStringLiteral("Agency/Skills Cross Reference"), QStringLiteral("[Skill ID] = ?"),
+                                                  {db::Value(id)}, QStringLiteral("Agency Skills"));
+             },
+             QStringLiteral("Unable to remove the agency entries. Remove cancelled.")},
+            {[](db::Connection& c, std::int32_t id) {
+                 c.Execute(QStringLiteral("DELETE FROM [Clients/Skills Cross Reference] WHERE [Skill ID] = ?"), {db::Value(id)});
+             },
+             {}},
         };
         return steps;
     }
@@ -144,6 +167,60 @@ TEST_P(RowRemovalTest, ARowOpenOrLockedElsewhereWaitsRemindsAndStaysWhenGivenUp)
     EXPECT_TRUE(core::RemoveRow(3, skillSteps()));
     EXPECT_EQ(skills(), 2);
     EXPECT_EQ(agencyEntries(), 0);
+}
+
+TEST_P(RowRemovalTest, APartHeldElsewhereIsWaitedForAndSaysItselfWhenGivenUp)
+{
+    CoreProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
+    agencyHas(2);
+    agencyHas(3);
+    agencyHas(3);
+    clientHas(3);
+    const int entry = int(value(QStringLiteral("SELECT max(ID) FROM [Agency/Skills Cross Reference]")).toLong());
+    const char* part = "Unable to remove the agency entries. Remove cancelled.";
+    const char* row = "That skill is apparently in use elsewhere. Try again later.";
+    const QString claimEntry = QStringLiteral("claim Agency/Skills+Cross+Reference %1 Notes").arg(entry);
+    const QString lockEntry = QStringLiteral("lock Agency+Skills %1").arg(entry);
+    struct Case {
+        const char* what;
+        QStringList hold;        // the probe's commands at the start
+        QStringList atFirstWait; // and once the delete waits
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an agency entry claimed elsewhere", {claimEntry}, {}, part},
+        {"an agency entry whose record lock is held elsewhere", {lockEntry}, {}, part},
+        {"the row itself, held once the part was free", {claimEntry}, {QStringLiteral("cancel"), QStringLiteral("lock Skills 3")}, row},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& command : c.hold)
+            ASSERT_TRUE(other.send(command).startsWith(QLatin1String("ok ")));
+        waits = 0;
+        onWait = [&](int n) {
+            if (n == 1)
+                for (const QString& command : c.atFirstWait)
+                    other.send(command);
+        };
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure");
+        boxes.answer(ui::vbCancel, "Check other");
+        boxes.answer(ui::vbOK, c.message);
+        EXPECT_FALSE(core::RemoveRow(3, skillStepsWithParts()));
+        EXPECT_EQ(waits, 11);
+        EXPECT_EQ(skills(), 3);
+        EXPECT_EQ(agencyEntries(), 3) << "the entries deleted before the held one are back";
+        EXPECT_EQ(count(QStringLiteral("[Clients/Skills Cross Reference]")), 1);
+        for (const QString& release : QStringList{QStringLiteral("cancel"), QStringLiteral("un") + lockEntry, QStringLiteral("unlock Skills 3")})
+            other.send(release);
+    }
+    onWait = nullptr;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure");
+    EXPECT_TRUE(core::RemoveRow(3, skillStepsWithParts()));
+    EXPECT_EQ(skills(), 2);
+    EXPECT_EQ(agencyEntries(), 1) << "only the other skill's entry stays";
+    EXPECT_EQ(count(QStringLiteral("[Clients/Skills Cross Reference]")), 0);
 }
 
 } // namespace
