@@ -1,0 +1,339 @@
+#include "agencies/AgencyPrintout.h"
+
+#include "agencies/AgencyRules.h"
+#include "core/GeneralDate.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+
+#include <QLocale>
+
+namespace agencies {
+
+namespace {
+
+constexpr double kLineWidth = 6.0;
+
+struct Row {
+    const db::ResultTable& t;
+    size_t i;
+    db::Value operator[](const char* column) const
+    {
+        const int at = t.columnIndex(QString::fromLatin1(column));
+        return at < 0 ? db::Value() : t.rows[i][size_t(at)];
+    }
+    bool yes(const char* column) const
+    {
+        const db::Value v = (*this)[column];
+        return !v.isNull() && v.toBool();
+    }
+    QString text(const char* column) const { return (*this)[column].toString(); }
+    bool filled(const char* column) const { return !(*this)[column].isNull() && !text(column).isEmpty(); }
+};
+
+// "05-Mar-07"
+QString mediumDate(const QDate& d)
+{
+    return QLocale::c().toString(d, QStringLiteral("dd-MMM-yy"));
+}
+
+// "#,##0": thousands separated as the workstation writes them
+QString wholeNumber(qint64 n)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(n);
+}
+
+} // namespace
+
+QString PrintoutDateText(const QDateTime& when)
+{
+    if (when.date() == QDate(1899, 12, 30))
+        return QLocale().toString(when.time(), QLocale().timeFormat(QLocale::LongFormat).remove(u't').trimmed());
+    return core::GeneralDateText(when);
+}
+
+AgencyPrintout::AgencyPrintout(PrintingModel& model, std::array<QString, 4> titles, QString user, QDateTime now,
+                               QString agencyTerm)
+    : m_(model), titles_(std::move(titles)), user_(std::move(user)), now_(std::move(now)), agencyTerm_(std::move(agencyTerm))
+{
+}
+
+void AgencyPrintout::PrintReportPageHeader()
+{
+    const QString family = m_.fontName();
+    const double points = m_.fontSize();
+    const bool bold = m_.bold();
+    if (pages_ > 0)
+        m_.newPage();
+    ++pages_;
+    m_.print(QString());
+    m_.setFont(QStringLiteral("Arial"), 10, true);
+    auto centred = [this](const QString& title) { m_.setX(m_.printableWidth() / 2 - m_.textWidth(title) / 2); };
+    m_.setBold(false);
+    m_.printPart(QStringLiteral("Run by ") + user_);
+    m_.setBold(true);
+    centred(titles_[0]);
+    m_.printPart(titles_[0]);
+    m_.setBold(false);
+    const QString page = QStringLiteral("Page ") + QString::number(pages_);
+    m_.setX(m_.printableWidth() - m_.textWidth(page));
+    m_.print(page);
+    m_.printPart(QStringLiteral("at ") + core::GeneralDateText(now_));
+    m_.setBold(true);
+    centred(titles_[1]);
+    m_.print(titles_[1]);
+    for (int i : {2, 3}) {
+        centred(titles_[i]);
+        m_.print(titles_[i]);
+    }
+    m_.print(QString());
+    m_.setFont(family, points, bold);
+}
+
+void AgencyPrintout::EnsurePageRoom(double h)
+{
+    if (m_.printableHeight() <= m_.y() + h)
+        PrintReportPageHeader();
+}
+
+void AgencyPrintout::PrintWrappedText(const QString& text)
+{
+    const double h = m_.textHeight(text);
+    QString rest = text;
+    do {
+        if (m_.textWidth(rest) <= kLineWidth) {
+            m_.print(rest);
+            EnsurePageRoom(h);
+            return;
+        }
+        // the longest run of whole words that fits
+        qsizetype best = -1;
+        for (qsizetype space = rest.indexOf(u' '); space >= 0; space = rest.indexOf(u' ', space + 1)) {
+            if (m_.textWidth(rest.left(space)) > kLineWidth)
+                break;
+            best = space;
+        }
+        QString line;
+        if (best > 0) {
+            line = rest.left(best);
+            rest = rest.mid(best + 1);
+        } else {
+            // a word wider than the line: as many of its characters as fit
+            qsizetype n = 1;
+            while (n < rest.size() && m_.textWidth(rest.left(n + 1)) <= kLineWidth)
+                ++n;
+            line = rest.left(n);
+            rest = rest.mid(n);
+        }
+        m_.print(line);
+        EnsurePageRoom(h);
+    } while (!rest.isEmpty());
+}
+
+void AgencyPrintout::PrintFieldParagraphs(const QString& text)
+{
+    QString rest = text;
+    for (;;) {
+        const qsizetype cr = rest.indexOf(u'\r');
+        const qsizetype lf = rest.indexOf(u'\n');
+        const qsizetype at = cr < 0 ? lf : (lf < 0 ? cr : std::min(cr, lf));
+        if (at < 0) {
+            PrintWrappedText(rest);
+            return;
+        }
+        PrintWrappedText(rest.left(at));
+        const bool pair = rest.at(at) == u'\r' && at + 1 < rest.size() && rest.at(at + 1) == u'\n';
+        rest = rest.mid(at + (pair ? 2 : 1));
+    }
+}
+
+void AgencyPrintout::printAt(int column, const QString& text)
+{
+    m_.tab(column);
+    m_.printPart(text);
+}
+
+void AgencyPrintout::boldLine(const QString& text)
+{
+    m_.setBold(true);
+    m_.print(text);
+    m_.setBold(false);
+}
+
+void AgencyPrintout::PrintAgencyDetails(db::Connection& connection, const db::ResultTable& agency, std::int32_t agencyId,
+                                        const PrintoutSections& sections)
+{
+    const Row r{agency, 0};
+    std::array<QString, 4> l;
+    int k = 0;
+    l[0] = r.text("Name");
+    if (r.filled("Address Line 1"))
+        l[size_t(k = 1)] = r.text("Address Line 1");
+    if (r.filled("Address Line 2"))
+        l[size_t(++k)] = r.text("Address Line 2");
+    if (!r["City"].isNull()) {
+        QString& city = l[size_t(++k)];
+        city = r.text("City");
+        if (!r["State"].isNull())
+            city += u' ' + r.text("State");
+        if (!r["Postal Code"].isNull())
+            city += u' ' + r.text("Postal Code");
+    }
+    QString status;
+    if (r.yes("Inactive")) {
+        status = QStringLiteral("Inactive/Not Taking Clients");
+        if (!r["Date_Inactivated"].isNull())
+            status += QStringLiteral(" as of ") + core::GeneralDateText(r["Date_Inactivated"].toDateTime());
+    }
+    const double h = m_.textHeight(QStringLiteral("Testing"));
+    m_.printPart(l[0]);
+    if (!r["Contact Name"].isNull())
+        printAt(43, QStringLiteral("Contact: ") + r.text("Contact Name"));
+    printAt(93, r.filled("Phone Number") ? QStringLiteral("Main Phone: ") + r.text("Phone Number")
+                                         : QStringLiteral("Main Phone: None Given"));
+    m_.endLine();
+    EnsurePageRoom(h);
+    m_.printPart(l[1]);
+    printAt(43, status);
+    printAt(93, r.filled("Fax Number") ? QStringLiteral("Fax: ") + r.text("Fax Number") : QStringLiteral("Fax: None Given"));
+    m_.endLine();
+    m_.printPart(l[2]);
+    printAt(93, r.filled("E_Mail") ? QStringLiteral("Email: ") + r.text("E_Mail") : QStringLiteral("No Email Address"));
+    m_.endLine();
+    EnsurePageRoom(h);
+    m_.printPart(l[3]);
+    printAt(43, r.filled("Visit Date") ? QStringLiteral("Last Visit: ") + core::GeneralDateText(r["Visit Date"].toDateTime())
+                                       : QStringLiteral("No Last Visitation Date"));
+    m_.endLine();
+    EnsurePageRoom(h);
+
+    if (sections.hours)
+        PrintHoursOfOperationSection(agency);
+
+    m_.setBold(true);
+    m_.print(QString());
+    EnsurePageRoom(h);
+    m_.print(QStringLiteral("Worker Criteria:"));
+    EnsurePageRoom(h);
+    m_.setBold(false);
+    const std::pair<const char*, const char*> criteria[] = {
+        {"No_Drug_Offenders", "No Drug Offenses"}, {"No_Sex_Offenders", "No Sex Offenses"},
+        {"No_Theft_Offenders", "No Theft Offenses"}, {"No_Violent_Offenders", "No Violent Offenses"},
+        {"Males_Accepted", "Accepts Males"}, {"Females_Accepted", "Accepts Females"},
+        {"Adults_Accepted", "Accepts Adults"}, {"Juveniles_Accepted", "Accepts Juveniles"},
+    };
+    for (const auto& [column, text] : criteria)
+        if (r.yes(column)) {
+            m_.print(QString::fromLatin1(text));
+            EnsurePageRoom(h);
+        }
+
+    if (sections.disqualified)
+        PrintDisqualifiedClientsSection(connection, agencyId);
+    if (sections.workSchedules)
+        PrintWorkAssignmentsSection(connection, agencyId);
+
+    for (auto [column, heading] : {std::pair{"Directions", " Directions:"}, {"Notes", " Notes:"}}) {
+        if (!r.filled(column))
+            continue;
+        m_.setBold(true);
+        m_.setFontSize(9);
+        m_.print(QString());
+        m_.print(agencyTerm_ + QString::fromLatin1(heading));
+        m_.setBold(false);
+        PrintFieldParagraphs(r.text(column));
+    }
+}
+
+void AgencyPrintout::PrintHoursOfOperationSection(const db::ResultTable& agency)
+{
+    const Row r{agency, 0};
+    const double h = m_.textHeight(QStringLiteral("Test"));
+    m_.print(QString());
+    EnsurePageRoom(2 * h);
+    boldLine(QStringLiteral("Hours of Operation"));
+    EnsurePageRoom(h);
+    bool any = false;
+    for (const AgencyDay& day : AgencyDays()) {
+        if (!r.yes(day.openFlag))
+            continue;
+        any = true;
+        m_.printPart(QString::fromLatin1(day.name));
+        if (!r[day.startTime].isNull())
+            printAt(15, PrintoutDateText(r[day.startTime].toDateTime()));
+        if (!r[day.endTime].isNull())
+            printAt(27, PrintoutDateText(r[day.endTime].toDateTime()));
+        EnsurePageRoom(h);
+        m_.endLine();
+    }
+    if (!any) {
+        m_.print(QStringLiteral("Not on File"));
+        EnsurePageRoom(h);
+    }
+}
+
+void AgencyPrintout::PrintDisqualifiedClientsSection(db::Connection& connection, std::int32_t agencyId)
+{
+    const double h = m_.textHeight(QStringLiteral("Test"));
+    const db::ResultTable t = connection.Query(
+        QStringLiteral("SELECT Clients.[First Name], Clients.[Last Name] FROM Blacklist LEFT JOIN Clients "
+                       "ON Blacklist.Client_ID = Clients.ID WHERE Agency_ID = ? ORDER BY Clients.[Last Name], Clients.[First Name]"),
+        {db::Value(agencyId)});
+    m_.print(QString());
+    EnsurePageRoom(h);
+    boldLine(t.rows.empty() ? QStringLiteral("No Disqualified Clients") : QStringLiteral("Client Name"));
+    EnsurePageRoom(h);
+    for (const auto& row : t.rows) {
+        m_.print(row[1].toString() + QStringLiteral(", ") + row[0].toString());
+        EnsurePageRoom(h);
+    }
+}
+
+void AgencyPrintout::PrintWorkAssignmentsSection(db::Connection& connection, std::int32_t agencyId)
+{
+    const double h = m_.textHeight(QStringLiteral("Test"));
+    const db::ResultTable t = connection.Query(
+        QStringLiteral("SELECT [Work Schedules].*, Clients.[First Name], Clients.[Last Name] FROM [Work Schedules] LEFT JOIN Clients "
+                       "ON [Work Schedules].[Client ID] = [Clients].[ID] WHERE [Agency ID] = ? AND Completed = ")
+            + core::session().SQLFalse + QStringLiteral(" ORDER BY [Date Starting]"),
+        {db::Value(agencyId)});
+    m_.print(QString());
+    if (t.rows.empty()) {
+        EnsurePageRoom(h);
+        boldLine(QStringLiteral("No Active Work Schedules"));
+        EnsurePageRoom(h);
+        return;
+    }
+    EnsurePageRoom(3 * h);
+    m_.setBold(true);
+    m_.print(QStringLiteral("Work Assignments"));
+    m_.printPart(QStringLiteral("Client"));
+    const std::pair<int, const char*> headings[] = {{43, "Starting"}, {55, "Ending"}, {66, "Hours"}, {74, "Comp?"}, {85, "Supervisor"}};
+    for (const auto& [column, text] : headings)
+        printAt(column, QString::fromLatin1(text));
+    m_.endLine();
+    m_.setBold(false);
+    EnsurePageRoom(h);
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        const Row r{t, i};
+        m_.printPart(r.filled("Last Name") ? r.text("Last Name") + u' ' + r.text("First Name") : QStringLiteral("N/A"));
+        auto date = [&](const char* column) {
+            return r[column].isNull() ? QStringLiteral("N/A") : mediumDate(r[column].toDate());
+        };
+        printAt(43, date("Date Starting"));
+        printAt(55, date("Date Ending"));
+        printAt(70, r["Total Hours"].isNull() ? QString() : wholeNumber(r["Total Hours"].toLong()));
+        printAt(79, r.yes("Completed") ? QStringLiteral("Yes") : QStringLiteral("No"));
+        printAt(90, r.filled("Supervisor") ? r.text("Supervisor") : QStringLiteral("N/A"));
+        m_.endLine();
+        EnsurePageRoom(h);
+        if (r.filled("Notes")) {
+            PrintFieldParagraphs(r.text("Notes"));
+            m_.print(QString());
+            EnsurePageRoom(h);
+        }
+    }
+}
+
+} // namespace agencies

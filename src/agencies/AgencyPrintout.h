@@ -1,0 +1,69 @@
+#pragma once
+// The agency detail printout through the printing model: the page header,
+// the page-room rule, word wrapping at 6.0 inches and the body (the agency
+// block, hours, worker criteria, disqualified clients, work assignments,
+// directions and notes).
+#include "agencies/PrintingModel.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace db {
+class Connection;
+struct ResultTable;
+}
+
+namespace agencies {
+
+struct PrintoutSections {
+    bool hours = true;
+    bool disqualified = true;
+    bool workSchedules = true;
+};
+
+class AgencyPrintout {
+public:
+    // `titles` are the four title lines; `user` and `now` the "Run by" and
+    // "at" of every header; `agencyTerm` heads the directions and notes.
+    AgencyPrintout(PrintingModel& model, std::array<QString, 4> titles, QString user, QDateTime now, QString agencyTerm);
+
+    // Starts a page (a new one after the first) and prints its header.
+    void PrintReportPageHeader();
+    // A new page when a line (or group) of height h no longer fits.
+    void EnsurePageRoom(double h);
+    // One paragraph in lines of whole words at most 6.0 inches wide; a word
+    // wider than that is broken between characters.
+    void PrintWrappedText(const QString& text);
+    // The paragraphs of a memo text (separated by line breaks).
+    void PrintFieldParagraphs(const QString& text);
+
+    // The body for the agency row `agency` (its first row), reading the
+    // optional sections on `connection`. Throws db::DbError.
+    void PrintAgencyDetails(db::Connection& connection, const db::ResultTable& agency, std::int32_t agencyId,
+                            const PrintoutSections& sections);
+
+    int pages() const { return pages_; }
+
+private:
+    void printAt(int column, const QString& text);
+    void boldLine(const QString& text);
+    void PrintHoursOfOperationSection(const db::ResultTable& agency);
+    void PrintDisqualifiedClientsSection(db::Connection& connection, std::int32_t agencyId);
+    void PrintWorkAssignmentsSection(db::Connection& connection, std::int32_t agencyId);
+
+    PrintingModel& m_;
+    std::array<QString, 4> titles_;
+    QString user_;
+    QDateTime now_;
+    QString agencyTerm_;
+    int pages_ = 0;
+};
+
+// A stored date and time as the printout writes it: the time alone for a
+// time of day (on the zero date), the general date otherwise.
+QString PrintoutDateText(const QDateTime& when);
+
+} // namespace agencies
