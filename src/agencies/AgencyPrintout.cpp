@@ -31,10 +31,7 @@ struct Row {
 };
 
 // "05-Mar-07"
-QString mediumDate(const QDate& d)
-{
-    return QLocale::c().toString(d, QStringLiteral("dd-MMM-yy"));
-}
+QString mediumDate(const QDate& d) { return QLocale::c().toString(d, QStringLiteral("dd-MMM-yy")); }
 
 // "#,##0": thousands separated as the workstation writes them
 QString wholeNumber(qint64 n)
@@ -218,10 +215,10 @@ void AgencyPrintout::PrintAgencyDetails(db::Connection& connection, const db::Re
     EnsurePageRoom(h);
     m_.setBold(false);
     const std::pair<const char*, const char*> criteria[] = {
-        {"No_Drug_Offenders", "No Drug Offenses"}, {"No_Sex_Offenders", "No Sex Offenses"},
+        {"No_Drug_Offenders", "No Drug Offenses"},   {"No_Sex_Offenders", "No Sex Offenses"},
         {"No_Theft_Offenders", "No Theft Offenses"}, {"No_Violent_Offenders", "No Violent Offenses"},
-        {"Males_Accepted", "Accepts Males"}, {"Females_Accepted", "Accepts Females"},
-        {"Adults_Accepted", "Accepts Adults"}, {"Juveniles_Accepted", "Accepts Juveniles"},
+        {"Males_Accepted", "Accepts Males"},         {"Females_Accepted", "Accepts Females"},
+        {"Adults_Accepted", "Accepts Adults"},       {"Juveniles_Accepted", "Accepts Juveniles"},
     };
     for (const auto& [column, text] : criteria)
         if (r.yes(column)) {
@@ -277,8 +274,9 @@ void AgencyPrintout::PrintDisqualifiedClientsSection(db::Connection& connection,
 {
     const double h = m_.textHeight(QStringLiteral("Test"));
     const db::ResultTable t = connection.Query(
-        QStringLiteral("SELECT Clients.[First Name], Clients.[Last Name] FROM Blacklist LEFT JOIN Clients "
-                       "ON Blacklist.Client_ID = Clients.ID WHERE Agency_ID = ? ORDER BY Clients.[Last Name], Clients.[First Name]"),
+        QStringLiteral(
+            "SELECT Clients.[First Name], Clients.[Last Name] FROM Blacklist LEFT JOIN Clients "
+            "ON Blacklist.Client_ID = Clients.ID WHERE Agency_ID = ? ORDER BY Clients.[Last Name], Clients.[First Name]"),
         {db::Value(agencyId)});
     m_.print(QString());
     EnsurePageRoom(h);
@@ -294,8 +292,9 @@ void AgencyPrintout::PrintWorkAssignmentsSection(db::Connection& connection, std
 {
     const double h = m_.textHeight(QStringLiteral("Test"));
     const db::ResultTable t = connection.Query(
-        QStringLiteral("SELECT [Work Schedules].*, Clients.[First Name], Clients.[Last Name] FROM [Work Schedules] LEFT JOIN Clients "
-                       "ON [Work Schedules].[Client ID] = [Clients].[ID] WHERE [Agency ID] = ? AND Completed = ")
+        QStringLiteral(
+            "SELECT [Work Schedules].*, Clients.[First Name], Clients.[Last Name] FROM [Work Schedules] LEFT JOIN Clients "
+            "ON [Work Schedules].[Client ID] = [Clients].[ID] WHERE [Agency ID] = ? AND Completed = ")
             + core::session().SQLFalse + QStringLiteral(" ORDER BY [Date Starting]"),
         {db::Value(agencyId)});
     m_.print(QString());
@@ -309,7 +308,11 @@ void AgencyPrintout::PrintWorkAssignmentsSection(db::Connection& connection, std
     m_.setBold(true);
     m_.print(QStringLiteral("Work Assignments"));
     m_.printPart(QStringLiteral("Client"));
-    const std::pair<int, const char*> headings[] = {{43, "Starting"}, {55, "Ending"}, {66, "Hours"}, {74, "Comp?"}, {85, "Supervisor"}};
+    const std::pair<int, const char*> headings[] = {{43, "Starting"},
+                                                    {55, "Ending"},
+                                                    {66, "Hours"},
+                                                    {74, "Comp?"},
+                                                    {85, "Supervisor"}};
     for (const auto& [column, text] : headings)
         printAt(column, QString::fromLatin1(text));
     m_.endLine();

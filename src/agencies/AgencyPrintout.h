@@ -14,7 +14,7 @@
 namespace db {
 class Connection;
 struct ResultTable;
-}
+} // namespace db
 
 namespace agencies {
 

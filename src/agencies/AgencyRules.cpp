@@ -42,7 +42,10 @@ const std::array<AgencyDay, 7>& AgencyDays()
     return days;
 }
 
-QDateTime StoredTimeOfDay(const QTime& time) { return QDateTime(QDate(1899, 12, 30), QTime(time.hour(), time.minute(), time.second())); }
+QDateTime StoredTimeOfDay(const QTime& time)
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(time.hour(), time.minute(), time.second()));
+}
 
 QString SortNameFor(const QString& name) { return name.toUpper(); }
 

@@ -24,10 +24,10 @@ QString ClosingTimeMessage();
 
 // One day of the agency's hours: its name and its three columns.
 struct AgencyDay {
-    const char* name;      // "Monday"
-    const char* openFlag;  // "Open_On_Monday"
+    const char* name; // "Monday"
+    const char* openFlag; // "Open_On_Monday"
     const char* startTime; // "Monday_Start_Time"
-    const char* endTime;   // "Monday_End_Time"
+    const char* endTime; // "Monday_End_Time"
 };
 
 // Sunday to Saturday.

@@ -35,7 +35,9 @@ void refusal(const QString& text) { ui::MsgBox(text, ui::vbInformation); }
 class Combination {
 public:
     Combination(db::Connection& c, CombineIds ids, const std::function<void(const char*)>& afterStep)
-        : c_(c), s_(ids.source), d_(ids.destination), afterStep_(afterStep) {}
+        : c_(c), s_(ids.source), d_(ids.destination), afterStep_(afterStep)
+    {
+    }
 
     void run()
     {
@@ -83,10 +85,10 @@ private:
             const auto& row = source.rows[i];
             // a Null type is looked for as the empty text
             const Value type = row[1].isNull() ? Value(QString()) : row[1];
-            const db::ResultTable dest = c_.Query(
-                QStringLiteral("SELECT ID, [Hours Assigned], Minutes_Assigned, [Hours Completed], Minutes_Completed "
-                               "FROM [Agency Hours Summary] WHERE [Agency ID] = ? AND [Type] = ? AND [Year] = ?"),
-                {Value(d_), type, row[2]});
+            const db::ResultTable dest =
+                c_.Query(QStringLiteral("SELECT ID, [Hours Assigned], Minutes_Assigned, [Hours Completed], Minutes_Completed "
+                                        "FROM [Agency Hours Summary] WHERE [Agency ID] = ? AND [Type] = ? AND [Year] = ?"),
+                         {Value(d_), type, row[2]});
             if (dest.rows.empty()) {
                 c_.Execute(QStringLiteral("UPDATE [Agency Hours Summary] SET [Agency ID] = ? WHERE ID = ?"), {Value(d_), row[0]});
                 continue;
@@ -149,9 +151,10 @@ bool movedRowsOpenElsewhere(db::Connection& c, std::int32_t source)
         {QStringLiteral("Blacklist"), "SELECT ID FROM Blacklist WHERE Agency_ID = ?"},
     };
     for (const auto& t : tables) {
-        const Value held = c.QueryValue(QStringLiteral("SELECT Table_ID FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID IN (")
-                                            + QString::fromLatin1(t.rows) + u')',
-                                        {Value(t.lockName), Value(source)});
+        const Value held =
+            c.QueryValue(QStringLiteral("SELECT Table_ID FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID IN (")
+                             + QString::fromLatin1(t.rows) + u')',
+                         {Value(t.lockName), Value(source)});
         if (!held.isNull())
             return true;
     }

@@ -21,8 +21,8 @@ std::optional<CombineIds> ParseCombineIds(const QString& sourceText, const QStri
 
 enum class CombineOutcome {
     Complete, // everything moved, the source deleted, the note written
-    Failed,   // nothing changed: a lock or row held elsewhere, or an error (both said)
-    Refused,  // nothing done: the IDs are not two agencies on file (said)
+    Failed, // nothing changed: a lock or row held elsewhere, or an error (both said)
+    Refused, // nothing done: the IDs are not two agencies on file (said)
 };
 
 // One hour-summary side (assigned or completed): Null counts as 0, 60

@@ -40,9 +40,8 @@ std::vector<QString> RecordedPrintout::lines(int page) const
     for (const Text& t : texts_)
         if (t.page == page)
             on.push_back(t);
-    std::stable_sort(on.begin(), on.end(), [](const Text& a, const Text& b) {
-        return a.y < b.y - 1e-6 || (std::abs(a.y - b.y) <= 1e-6 && a.x < b.x);
-    });
+    std::stable_sort(on.begin(), on.end(),
+                     [](const Text& a, const Text& b) { return a.y < b.y - 1e-6 || (std::abs(a.y - b.y) <= 1e-6 && a.x < b.x); });
     std::vector<QString> out;
     double lastY = -1;
     for (const Text& t : on) {
@@ -98,7 +97,7 @@ void PaintedPrintout::cancel()
         painter_->end();
 }
 
-PrintingModel::PrintingModel(PrintSink& sink, QSizeF printableInches) : sink_(sink), size_(printableInches) {}
+PrintingModel::PrintingModel(PrintSink& sink, QSizeF printableInches) : sink_(sink), size_(printableInches) { }
 
 QFont PrintingModel::font() const { return modelFont(family_, points_, bold_); }
 
@@ -140,10 +139,7 @@ void PrintingModel::tab(int column)
     x_ = at;
 }
 
-double PrintingModel::textWidth(const QString& text) const
-{
-    return QFontMetricsF(font()).horizontalAdvance(text) / kModelDpi;
-}
+double PrintingModel::textWidth(const QString& text) const { return QFontMetricsF(font()).horizontalAdvance(text) / kModelDpi; }
 
 double PrintingModel::textHeight(const QString& text) const
 {

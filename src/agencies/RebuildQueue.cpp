@@ -18,8 +18,7 @@ bool IsAgencyQueued(db::Connection& connection, std::int32_t agencyId)
     return !connection.QueryValue(kQueued, {db::Value(agencyId)}).isNull();
 }
 
-QueueOutcome QueueAgencyRebuild(db::Connection& connection, std::int32_t agencyId, const QString& user,
-                                const QDateTime& now)
+QueueOutcome QueueAgencyRebuild(db::Connection& connection, std::int32_t agencyId, const QString& user, const QDateTime& now)
 {
     if (IsAgencyQueued(connection, agencyId))
         return QueueOutcome::AlreadyQueued;
@@ -32,8 +31,8 @@ QueueOutcome QueueAgencyRebuild(db::Connection& connection, std::int32_t agencyI
 QString QueueMessage(QueueOutcome outcome)
 {
     return outcome == QueueOutcome::Queued
-        ? QStringLiteral("The disqualification list for this agency has been queued for rebuilding later.")
-        : QStringLiteral("The disqualification list for this agency has already been queued.");
+               ? QStringLiteral("The disqualification list for this agency has been queued for rebuilding later.")
+               : QStringLiteral("The disqualification list for this agency has already been queued.");
 }
 
 } // namespace agencies

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-namespace db { class Connection; }
+namespace db {
+class Connection;
+}
 
 namespace agencies {
 
@@ -31,8 +33,7 @@ enum class QueueOutcome { Queued, AlreadyQueued };
 // Created_By `user`, Creation_Date `now`) unless it has one already. Runs on
 // the caller's connection, inside the caller's transaction when there is
 // one; throws db::DbError.
-QueueOutcome QueueAgencyRebuild(db::Connection& connection, std::int32_t agencyId, const QString& user,
-                                const QDateTime& now);
+QueueOutcome QueueAgencyRebuild(db::Connection& connection, std::int32_t agencyId, const QString& user, const QDateTime& now);
 
 // True when the agency has a queue row.
 bool IsAgencyQueued(db::Connection& connection, std::int32_t agencyId);

@@ -44,7 +44,7 @@ class QPushButton;
 namespace db {
 class Connection;
 class Recordset;
-}
+} // namespace db
 
 namespace core {
 

@@ -21,7 +21,7 @@
 namespace db {
 class Connection;
 class Recordset;
-}
+} // namespace db
 namespace ui { class DataSource; }
 
 namespace core {

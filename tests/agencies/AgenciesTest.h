@@ -45,10 +45,11 @@ protected:
     }
     int schedule(int agencyId, int clientId, bool completed = false, bool posted = false)
     {
-        return insert(QStringLiteral("INSERT INTO [Work Schedules] ([Agency ID], [Client ID], [Case ID], Completed, [When Posted]) "
-                                     "VALUES (?, ?, 1, ?, ?)"),
-                      {db::Value(agencyId), db::Value(clientId), db::Value(completed),
-                       posted ? db::Value(QDateTime(QDate(2026, 1, 5), QTime(9, 0))) : db::Value()});
+        return insert(
+            QStringLiteral("INSERT INTO [Work Schedules] ([Agency ID], [Client ID], [Case ID], Completed, [When Posted]) "
+                           "VALUES (?, ?, 1, ?, ?)"),
+            {db::Value(agencyId), db::Value(clientId), db::Value(completed),
+             posted ? db::Value(QDateTime(QDate(2026, 1, 5), QTime(9, 0))) : db::Value()});
     }
     int disqualification(int agencyId, int clientId, bool manual = false)
     {

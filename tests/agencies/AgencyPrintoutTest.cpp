@@ -25,8 +25,12 @@ struct Printout {
     }
     RecordedPrintout sink;
     PrintingModel model;
-    AgencyPrintout out{model, {QStringLiteral("Helping Hands"), QStringLiteral("Agency Detail Report"), QStringLiteral("Park"), QString()},
-                       QStringLiteral("ANN"), kNow, QStringLiteral("Agency")};
+    AgencyPrintout out{
+        model,
+        {QStringLiteral("Helping Hands"), QStringLiteral("Agency Detail Report"), QStringLiteral("Park"), QString()},
+        QStringLiteral("ANN"),
+        kNow,
+        QStringLiteral("Agency")};
     // The texts printed after the header of page 1.
     std::vector<QString> body() const
     {
@@ -74,8 +78,9 @@ TEST(AgencyPrintout, WrappingKeepsEveryCharacter)
     for (size_t i = 0; i < wordLines; ++i) {
         EXPECT_LE(p.model.textWidth(b[i]), 6.0);
         // the longest run of whole words: the next word would not have fitted
-        if (i + 1 < wordLines)
+        if (i + 1 < wordLines) {
             EXPECT_GT(p.model.textWidth(b[i] + u' ' + b[i + 1].section(u' ', 0, 0)), 6.0);
+        }
         joined << b[i];
     }
     EXPECT_EQ(joined.join(u' '), words);
@@ -106,7 +111,8 @@ TEST(AgencyPrintout, ParagraphsAndPageBreaks)
         for (const QString& line : p.sink.lines(page))
             if (!line.startsWith(u"Run by") && !line.startsWith(u"at ") && line != u"Park")
                 all.push_back(line);
-    EXPECT_EQ(all, (std::vector<QString>{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four")}));
+    EXPECT_EQ(all, (std::vector<QString>{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                                         QStringLiteral("four")}));
     EXPECT_GT(p.sink.pages(), 1) << "the page broke";
     EXPECT_EQ(p.out.pages(), p.sink.pages());
     EXPECT_EQ(p.sink.lines(1)[0], u"Run by ANN|Helping Hands|Page 2");
@@ -142,10 +148,11 @@ TEST_P(AgencyPrintoutBodyTest, TheAddressBlock)
     const std::vector<QString> b = print(full, {false, false, false});
     ASSERT_GE(b.size(), 4u);
     EXPECT_EQ(b[0], u"Park|Contact: Sue|Main Phone: 555-1234");
-    EXPECT_EQ(b[1], QStringLiteral("1 Main St|Inactive/Not Taking Clients as of ") + core::GeneralDateText(QDateTime(QDate(2026, 4, 1), QTime(0, 0)))
-                        + QStringLiteral("|Fax: 555-9"));
+    EXPECT_EQ(b[1], QStringLiteral("1 Main St|Inactive/Not Taking Clients as of ")
+                        + core::GeneralDateText(QDateTime(QDate(2026, 4, 1), QTime(0, 0))) + QStringLiteral("|Fax: 555-9"));
     EXPECT_EQ(b[2], u"Suite 2|Email: p@x.org");
-    EXPECT_EQ(b[3], QStringLiteral("Rome GA 30161|Last Visit: ") + core::GeneralDateText(QDateTime(QDate(2026, 3, 5), QTime(0, 0))));
+    EXPECT_EQ(b[3],
+              QStringLiteral("Rome GA 30161|Last Visit: ") + core::GeneralDateText(QDateTime(QDate(2026, 3, 5), QTime(0, 0))));
     EXPECT_EQ(b[4], u"Worker Criteria:");
     EXPECT_EQ(b.size(), 5u) << "no section, no criterion";
 }
@@ -170,18 +177,20 @@ TEST_P(AgencyPrintoutBodyTest, TheSections)
     const int a = agency(QStringLiteral("Park"),
                          QStringLiteral("Open_On_Monday, Monday_Start_Time, Monday_End_Time, Open_On_Friday, No_Sex_Offenders, "
                                         "Adults_Accepted, Directions, Notes"),
-                         {true, QDateTime(QDate(1899, 12, 30), QTime(9, 0)), QDateTime(QDate(1899, 12, 30), QTime(17, 0)), true, true,
-                          true, QStringLiteral("Turn left"), QString()});
+                         {true, QDateTime(QDate(1899, 12, 30), QTime(9, 0)), QDateTime(QDate(1899, 12, 30), QTime(17, 0)), true,
+                          true, true, QStringLiteral("Turn left"), QString()});
     const int ann = client(QStringLiteral("Abel"), QStringLiteral("Ann"));
     disqualification(a, ann);
     disqualification(a, 999); // a client gone
     const int s = schedule(a, ann);
-    exec(QStringLiteral("UPDATE [Work Schedules] SET [Date Starting] = ?, [Total Hours] = 1250, Supervisor = 'Sue', Notes = 'Bring gloves' "
-                        "WHERE ID = ?"),
+    exec(QStringLiteral(
+             "UPDATE [Work Schedules] SET [Date Starting] = ?, [Total Hours] = 1250, Supervisor = 'Sue', Notes = 'Bring gloves' "
+             "WHERE ID = ?"),
          {QDateTime(QDate(2007, 3, 5), QTime(0, 0)), s});
     schedule(a, 999, true); // completed: never listed
     const int orphan = schedule(a, 998); // no client row
-    exec(QStringLiteral("UPDATE [Work Schedules] SET [Date Starting] = ? WHERE ID = ?"), {QDateTime(QDate(2007, 1, 1), QTime(0, 0)), orphan});
+    exec(QStringLiteral("UPDATE [Work Schedules] SET [Date Starting] = ? WHERE ID = ?"),
+         {QDateTime(QDate(2007, 1, 1), QTime(0, 0)), orphan});
     const std::vector<QString> l = print(a);
     const auto from = [&](const char* first) {
         auto it = std::find(l.begin(), l.end(), QString::fromLatin1(first));
@@ -200,7 +209,8 @@ TEST_P(AgencyPrintoutBodyTest, TheSections)
     const auto clients = from("Client Name");
     ASSERT_GE(clients.size(), 3u);
     // a client gone prints the comma alone (where it sorts is the engine's)
-    EXPECT_EQ(std::set<QString>({clients[1], clients[2]}), std::set<QString>({QStringLiteral(", "), QStringLiteral("Abel, Ann")}));
+    EXPECT_EQ(std::set<QString>({clients[1], clients[2]}),
+              std::set<QString>({QStringLiteral(", "), QStringLiteral("Abel, Ann")}));
     const auto work = from("Work Assignments");
     ASSERT_GE(work.size(), 5u);
     EXPECT_EQ(work[1], u"Client|Starting|Ending|Hours|Comp?|Supervisor");

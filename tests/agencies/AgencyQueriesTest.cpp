@@ -40,13 +40,23 @@ TEST_P(AgencyQueriesTest, TheListSearch)
         {"St. Mary's", true, false, {QStringLiteral("St. Mary's Kitchen")}},
         {"st. mar", true, false, {QStringLiteral("St. Mark Shelter"), QStringLiteral("St. Mary's Kitchen")}},
         {"St", true, true, {QStringLiteral("St. Mark Shelter"), QStringLiteral("St. Mary's Kitchen")}},
-        {"St", false, true, {QStringLiteral("Stables 10% Off"), QStringLiteral("St. Mark Shelter"), QStringLiteral("St. Mary's Kitchen")}},
-        {"%Bank", true, false, {QStringLiteral("Food_Bank")}},      // "%" is a wildcard
+        {"St",
+         false,
+         true,
+         {QStringLiteral("Stables 10% Off"), QStringLiteral("St. Mark Shelter"), QStringLiteral("St. Mary's Kitchen")}},
+        {"%Bank", true, false, {QStringLiteral("Food_Bank")}}, // "%" is a wildcard
         {"Food_", true, false, {QStringLiteral("Food_Bank")}},
-        {"F__d", true, false, {QStringLiteral("Food_Bank")}},       // "_" too
-        {"", true, false, {QStringLiteral("Food_Bank"), QStringLiteral("Park"), QStringLiteral("St. Mark Shelter"), QStringLiteral("St. Mary's Kitchen")}},
-        {"", false, false, {QStringLiteral("Food_Bank"), QStringLiteral("Park"), QStringLiteral("St. Mark Shelter"),
-                            QStringLiteral("St. Mary's Kitchen"), QStringLiteral("Stables 10% Off")}},
+        {"F__d", true, false, {QStringLiteral("Food_Bank")}}, // "_" too
+        {"",
+         true,
+         false,
+         {QStringLiteral("Food_Bank"), QStringLiteral("Park"), QStringLiteral("St. Mark Shelter"),
+          QStringLiteral("St. Mary's Kitchen")}},
+        {"",
+         false,
+         false,
+         {QStringLiteral("Food_Bank"), QStringLiteral("Park"), QStringLiteral("St. Mark Shelter"),
+          QStringLiteral("St. Mary's Kitchen"), QStringLiteral("Stables 10% Off")}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(run(AgencyListQuery(QString::fromLatin1(c.search), c.activeOnly, c.postal), "Name"), c.names)
@@ -71,8 +81,8 @@ TEST_P(AgencyQueriesTest, TheDisqualifiedClients)
         QStringList names;
     } cases[] = {
         {false, "", "", "", all},
-        {false, "GA", "", "Cobb", all},           // no county: no filter
-        {false, "", "Cobb", "", all},             // no state: no filter
+        {false, "GA", "", "Cobb", all}, // no county: no filter
+        {false, "", "Cobb", "", all}, // no state: no filter
         {true, "", "", "", {QStringLiteral("Abel"), QStringLiteral("Cole")}},
         {false, "GA", "Cobb", "", {QStringLiteral("Abel")}},
         {false, "GA", "Cobb", "O'Brien", {QStringLiteral("Abel"), QStringLiteral("Baker")}}, // a quote in a county

@@ -19,8 +19,8 @@ protected:
     qint64 rowsOf(int agencyId)
     {
         return count(QStringLiteral("Agencies"), QStringLiteral("WHERE ID = ?"), {agencyId})
-            + count(QStringLiteral("[Agency/Skills Cross Reference]"), QStringLiteral("WHERE [Agency ID] = ?"), {agencyId})
-            + count(QStringLiteral("Blacklist"), QStringLiteral("WHERE Agency_ID = ?"), {agencyId});
+               + count(QStringLiteral("[Agency/Skills Cross Reference]"), QStringLiteral("WHERE [Agency ID] = ?"), {agencyId})
+               + count(QStringLiteral("Blacklist"), QStringLiteral("WHERE Agency_ID = ?"), {agencyId});
     }
     // Yes to the question, then gives the wait up: the removal says `message`.
     void removeGivingUp(int agencyId, const char* message)

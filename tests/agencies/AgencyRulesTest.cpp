@@ -19,14 +19,14 @@ TEST(AgencyRules, EMailCases)
     } cases[] = {
         {"", ""},
         {"ann@site.org", ""},
-        {"ann@site.org.", ""},        // only the first period after the @ is tested against the end
-        {"@site.org", ""},            // nothing before the @ is fine
+        {"ann@site.org.", ""}, // only the first period after the @ is tested against the end
+        {"@site.org", ""}, // nothing before the @ is fine
         {"ann.smith", "An e-mail must have an @ somewhere."},
         {"ann@", "An e-mail cannot end with an @ character."},
         {"ann@site", "An e-mail must have a period after the @ somewhere."},
         {"a.b@site", "An e-mail must have a period after the @ somewhere."}, // the period before the @ does not count
         {"ann@site.", "An e-mail cannot end with a period."},
-        {"ann@x@y.z", ""},             // the first @ counts
+        {"ann@x@y.z", ""}, // the first @ counts
     };
     for (const auto& c : cases)
         EXPECT_EQ(EMailProblem(QString::fromLatin1(c.address)), QString::fromLatin1(c.problem)) << c.address;
@@ -38,15 +38,14 @@ TEST(AgencyRules, HoursCases)
         QTime open, close;
         bool ok;
     } cases[] = {
-        {QTime(9, 0), QTime(9, 0), false},
-        {QTime(9, 0), QTime(9, 1), true},
-        {QTime(9, 0), QTime(17, 0), true},
-        {QTime(17, 0), QTime(9, 0), false}, // no crossing of midnight
+        {QTime(9, 0), QTime(9, 0), false},        {QTime(9, 0), QTime(9, 1), true},
+        {QTime(9, 0), QTime(17, 0), true},        {QTime(17, 0), QTime(9, 0), false}, // no crossing of midnight
         {QTime(9, 0, 59), QTime(9, 1, 0), true}, // minute boundaries are counted
         {QTime(9, 0, 0), QTime(9, 0, 59), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ClosingAfterOpening(c.open, c.close), c.ok) << c.open.toString().toStdString() << "-" << c.close.toString().toStdString();
+        EXPECT_EQ(ClosingAfterOpening(c.open, c.close), c.ok)
+            << c.open.toString().toStdString() << "-" << c.close.toString().toStdString();
     EXPECT_EQ(StoredTimeOfDay(QTime(9, 30)), QDateTime(QDate(1899, 12, 30), QTime(9, 30)));
 }
 
@@ -71,7 +70,7 @@ TEST(AgencyRules, TheQueueDecision)
         EXPECT_EQ(NeedsRebuild(c.loaded, c.now, c.requested), c.queue);
 }
 
-class RebuildQueueTest : public agencytest::AgenciesTest {};
+class RebuildQueueTest : public agencytest::AgenciesTest { };
 INSTANTIATE_ENGINE_TESTS(RebuildQueueTest);
 
 TEST_P(RebuildQueueTest, OneRowPerAgency)

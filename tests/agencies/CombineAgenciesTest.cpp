@@ -67,9 +67,10 @@ protected:
     }
     void summary(int agencyId, const char* type, int year, db::Value h, db::Value m, db::Value hc, db::Value mc)
     {
-        exec(QStringLiteral("INSERT INTO [Agency Hours Summary] ([Agency ID], [Type], [Year], [Hours Assigned], Minutes_Assigned, "
-                            "[Hours Completed], Minutes_Completed) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {agencyId, QString::fromLatin1(type), year, h, m, hc, mc});
+        exec(
+            QStringLiteral("INSERT INTO [Agency Hours Summary] ([Agency ID], [Type], [Year], [Hours Assigned], Minutes_Assigned, "
+                           "[Hours Completed], Minutes_Completed) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {agencyId, QString::fromLatin1(type), year, h, m, hc, mc});
     }
     qint64 of(const char* table, const char* column, int agencyId)
     {
@@ -80,14 +81,19 @@ protected:
     {
         std::vector<qint64> out;
         for (int a : {source, destination})
-            for (auto [t, c] : {std::pair{"[Work Schedules]", "Agency ID"}, {"[Agency/Skills Cross Reference]", "Agency ID"},
-                                {"Blacklist", "Agency_ID"}, {"[Special Projects]", "Agency ID"}, {"[Project Skills]", "Agency ID"},
-                                {"[Work Schedule Line Items]", "Agency ID"}, {"[Agency Hours Summary]", "Agency ID"},
+            for (auto [t, c] : {std::pair{"[Work Schedules]", "Agency ID"},
+                                {"[Agency/Skills Cross Reference]", "Agency ID"},
+                                {"Blacklist", "Agency_ID"},
+                                {"[Special Projects]", "Agency ID"},
+                                {"[Project Skills]", "Agency ID"},
+                                {"[Work Schedule Line Items]", "Agency ID"},
+                                {"[Agency Hours Summary]", "Agency ID"},
                                 {"Agencies", "ID"}})
                 out.push_back(of(t, c, a));
-        out.push_back(value(QStringLiteral("SELECT [Hours Assigned] FROM [Agency Hours Summary] WHERE [Agency ID] = ? AND [Year] = 2025"),
-                            {destination})
-                          .toLong());
+        out.push_back(
+            value(QStringLiteral("SELECT [Hours Assigned] FROM [Agency Hours Summary] WHERE [Agency ID] = ? AND [Year] = 2025"),
+                  {destination})
+                .toLong());
         return out;
     }
     CombineOutcome combine(const std::function<void(const char*)>& afterStep = {})
@@ -117,9 +123,10 @@ TEST_P(CombineAgenciesTest, EverythingMovesAndMerges)
     const db::ResultTable merged = [&] {
         db::Connection c;
         c.Open(connectionString());
-        return c.Query(QStringLiteral("SELECT [Hours Assigned], Minutes_Assigned, Time_Assigned, [Hours Completed], Minutes_Completed, "
-                                      "Time_Completed FROM [Agency Hours Summary] WHERE [Agency ID] = ? AND [Year] = 2025"),
-                       {destination});
+        return c.Query(
+            QStringLiteral("SELECT [Hours Assigned], Minutes_Assigned, Time_Assigned, [Hours Completed], Minutes_Completed, "
+                           "Time_Completed FROM [Agency Hours Summary] WHERE [Agency ID] = ? AND [Year] = 2025"),
+            {destination});
     }();
     ASSERT_EQ(merged.rows.size(), 1u);
     EXPECT_EQ(merged.rows[0][0].toLong(), 16);
@@ -129,7 +136,10 @@ TEST_P(CombineAgenciesTest, EverythingMovesAndMerges)
     EXPECT_EQ(merged.rows[0][4].toLong(), 15);
     EXPECT_NEAR(merged.rows[0][5].toDouble(), 5.25, 1e-4);
     EXPECT_EQ(value(QStringLiteral("SELECT Notes FROM Agencies WHERE ID = ?"), {destination}).toString(),
-              QStringLiteral("Good site\r\nTransferred %1 to %2 on %3 by ANN").arg(source).arg(destination).arg(core::ShortDateText(QDate(2026, 12, 13))));
+              QStringLiteral("Good site\r\nTransferred %1 to %2 on %3 by ANN")
+                  .arg(source)
+                  .arg(destination)
+                  .arg(core::ShortDateText(QDate(2026, 12, 13))));
     EXPECT_EQ(count(QStringLiteral("CV_Lock_Queue")), 0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the screenshot programs share: the output folder, SQLite databases
 // with tables from the schema description, and a window saved as a picture.
+#include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Create.h"
 #include "schema/Schema.h"
@@ -53,6 +54,38 @@ inline void insert(db::Connection& c, const char* table, const std::vector<std::
     c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
                   .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
               params);
+}
+
+// The session of DSMITH at FRONT-DESK over a main database in `folder` with
+// `mainTables` and a system database with the geography tables.
+inline void useFileDatabases(const QString& folder, const std::vector<const char*>& mainTables)
+{
+    auto& s = core::session();
+    s.MainConnectionString = makeDatabase(folder + QStringLiteral("/CV.MDB"), mainTables, schema::Database::Main);
+    s.SystemConnectionString =
+        makeDatabase(folder + QStringLiteral("/VTSYS.MDB"),
+                     {"Countries", "National Administrative Regions", "Local Administrative Regions", "Postal Codes"},
+                     schema::Database::System);
+    s.SystemDataFolder = folder + u'/';
+    s.SystemDatabaseFound = true;
+    s.DataFolder = folder + u'/';
+    s.setDialect(true);
+    s.CurrentUserName = QStringLiteral("DSMITH");
+    s.CurrentWorkstationName = QStringLiteral("FRONT-DESK");
+}
+
+// The system database's United States with Ohio and three of its counties.
+inline void insertOhio(db::Connection& system)
+{
+    insert(system, "Countries",
+           {{"Name", db::Value("United States")},
+            {"Independent Sovereignty", db::Value(true)},
+            {"Postal Code Verify Length", db::Value(5)}});
+    insert(system, "National Administrative Regions",
+           {{"Country ID", db::Value(1)}, {"Abbreviation", db::Value("OH")}, {"Name", db::Value("Ohio")}});
+    for (const char* county : {"Greene", "Miami", "Montgomery"})
+        insert(system, "Local Administrative Regions",
+               {{"Country ID", db::Value(1)}, {"Region ID", db::Value(1)}, {"Name", db::Value(county)}});
 }
 
 // The widget as drawn once the pending events are handled; prints the file's name.

@@ -1,6 +1,9 @@
 // CV: the logon window first; the program ends when its last window has gone.
+#include "agencies/AgencyHooks.h"
+#include "agencies/AgencyWindows.h"
 #include "cases/CaseWindows.h"
 #include "clients/ClientWindows.h"
+#include "clients/frmBlacklistMaint.h"
 #include "core/MenuTargets.h"
 #include "core/WindowClosing.h"
 #include "disqualifications/RebuildCommand.h"
@@ -14,6 +17,7 @@
 #include "reports/ReportWindows.h"
 #include "platform/ui/HelpKey.h"
 #include "posting/PostingWindows.h"
+#include "reports/frmCrystalXI.h"
 #include "startup/DataLocation.h"
 #include "startup/MainWindowHook.h"
 #include "startup/SingleInstance.h"
@@ -47,6 +51,10 @@ void connectLayers()
     clients::RegisterClientWindows();
     cases::RegisterCaseWindows();
     reference::RegisterReferenceWindows();
+    agencies::RegisterAgencyWindows();
+    agencies::AgencyWindowHooks& agencyHooks = agencies::agencyWindowHooks();
+    agencyHooks.disqualificationEntry = core::windowRef<clients::frmBlacklistMaint>();
+    agencyHooks.showReport = [](const reports::ReportRequest& r) { reports::ShowReportWindow(r); };
     mainwindow::RegisterMainWindowWindows();
     reports::RegisterReportWindows();
     posting::RegisterPostingWindows();

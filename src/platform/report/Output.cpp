@@ -78,6 +78,14 @@ void setPrintDialogHook(std::function<bool(QPrinter&)> hook)
     platform::AppContext::instance().get<PrintHooks>().dialog = std::move(hook);
 }
 
+bool ShowPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    if (auto& hook = platform::AppContext::instance().get<PrintHooks>().dialog)
+        return hook(printer);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 bool PrintReport(const Document& doc, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);

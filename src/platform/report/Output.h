@@ -22,6 +22,10 @@ bool PrintReport(const Document& doc, QWidget* parent);
 // for OK. An empty function puts the real dialog back.
 void setPrintDialogHook(std::function<bool(QPrinter&)> hook);
 
+// The print dialog (or its stand-in) for a printing of the caller's own;
+// true for OK.
+bool ShowPrintDialog(QPrinter& printer, QWidget* parent);
+
 // Writes every page as PDF. Throws ReportError.
 void WritePdf(const Document& doc, QIODevice& device);
 void WritePdfFile(const Document& doc, const QString& path);

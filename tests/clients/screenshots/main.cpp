@@ -105,11 +105,7 @@ void fill(const QString& main, const QString& system)
 
     db::Connection s;
     s.Open(system);
-    insert(s, "Countries", {{"Name", Value("United States")}, {"Independent Sovereignty", Value(true)},
-                            {"Postal Code Verify Length", Value(5)}});
-    insert(s, "National Administrative Regions", {{"Country ID", Value(1)}, {"Abbreviation", Value("OH")}, {"Name", Value("Ohio")}});
-    for (const char* county : {"Greene", "Miami", "Montgomery"})
-        insert(s, "Local Administrative Regions", {{"Country ID", Value(1)}, {"Region ID", Value(1)}, {"Name", Value(county)}});
+    shots::insertOhio(s);
 }
 
 } // namespace
@@ -123,23 +119,11 @@ int main(int argc, char** argv)
     if (out.isEmpty())
         return 2;
     QTemporaryDir dir;
+    shots::useFileDatabases(dir.path(),
+                            {"Parameters", "Clients", "Cases", "Client Criminal History", "Clients/Skills Cross Reference",
+                             "Blacklist", "Agencies", "Court Charges", "Client Types", "Ethnicities", "Skills", "CV_Lock_Queue",
+                             "Waiting_List", "Completion Codes", "Case Types", "Jurisdictions"});
     auto& s = core::session();
-    s.MainConnectionString = shots::makeDatabase(
-        dir.filePath(QStringLiteral("CV.MDB")),
-        {"Parameters", "Clients", "Cases", "Client Criminal History", "Clients/Skills Cross Reference", "Blacklist", "Agencies",
-         "Court Charges", "Client Types", "Ethnicities", "Skills", "CV_Lock_Queue", "Waiting_List", "Completion Codes",
-         "Case Types", "Jurisdictions"},
-        schema::Database::Main);
-    s.SystemConnectionString = shots::makeDatabase(dir.filePath(QStringLiteral("VTSYS.MDB")),
-                                                   {"Countries", "National Administrative Regions",
-                                                    "Local Administrative Regions", "Postal Codes"},
-                                                   schema::Database::System);
-    s.SystemDataFolder = dir.path() + u'/';
-    s.SystemDatabaseFound = true;
-    s.DataFolder = dir.path() + u'/';
-    s.setDialect(true);
-    s.CurrentUserName = QStringLiteral("DSMITH");
-    s.CurrentWorkstationName = QStringLiteral("FRONT-DESK");
     fill(s.MainConnectionString, s.SystemConnectionString);
     platform::clock().fixNow(at(2026, 3, 9, 9, 41));
 

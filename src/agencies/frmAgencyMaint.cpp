@@ -1,0 +1,609 @@
+#include "agencies/frmAgencyMaint.h"
+
+#include "agencies/AgencyFieldRules.h"
+#include "agencies/AgencyHooks.h"
+#include "agencies/AgencyHours.h"
+#include "agencies/AgencyMaintTabs.h"
+#include "agencies/AgencyRules.h"
+#include "agencies/frmAgencyMap.h"
+#include "core/Connections.h"
+#include "core/DataControls.h"
+#include "core/DateEntry.h"
+#include "core/FileTools.h"
+#include "core/GeneralDate.h"
+#include "core/Geography.h"
+#include "core/Pictures.h"
+#include "core/Session.h"
+#include "core/SettingsReaders.h"
+#include "core/TextBoxTools.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+#include "reports/Launchers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace agencies {
+
+namespace {
+
+const QString kRecordSql = QStringLiteral("SELECT * FROM Agencies WHERE [ID] = ?");
+
+QLineEdit* box(const char* name, int maxLength, QWidget* parent)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        b->setMaxLength(maxLength);
+    return b;
+}
+
+db::Value dateOrNull(const QString& text)
+{
+    const std::optional<QDate> d = core::ParseDateEntry(text);
+    return d ? db::Value(*d) : db::Value();
+}
+
+QString dateText(const db::Value& v) { return v.isNull() ? QString() : core::ShortDateText(v.toDate()); }
+
+db::Value textOrNull(const QString& text) { return text.isEmpty() ? db::Value() : db::Value(text); }
+
+} // namespace
+
+frmAgencyMaint::frmAgencyMaint()
+    : core::DetailWindowBase(QStringLiteral("frmAgencyMaint"), QStringLiteral("Agencies"),
+                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+{
+    ui::WaitCursor hourglass;
+    setWindowTitle(QStringLiteral("Agency Detail"));
+    QWidget* upper = buildUpperPart();
+    SSIndexTab1 = new QTabWidget(this);
+    SSIndexTab1->setObjectName(QStringLiteral("SSIndexTab1"));
+    tabs = new AgencyMaintTabs(*this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(upper);
+    layout->addWidget(SSIndexTab1, 1);
+    setOkCancel(OkButton, CancelButton);
+    setUpRecord(QStringLiteral("SELECT * FROM Agencies WHERE ID = -1"));
+    setupDataControls();
+    ignoreDataErrors({&adoCountries, &adoCounties, &adoAltCounties});
+    BindFields();
+    rules = new AgencyFieldRules(*this);
+    if (core::session().SystemDataFolder.isEmpty()) {
+        lblCountry->hide();
+        DataCombo1->hide();
+    }
+    tabs->showTab(AgencyMaintTabs::Notes);
+    EnableCommandButtons(false);
+    resize(900, 640);
+    setMinimumSize(sizeHint().boundedTo(size()));
+}
+
+frmAgencyMaint::~frmAgencyMaint()
+{
+    // their event filters read the window: they go while it is whole
+    delete rules;
+    delete hours;
+    delete tabs;
+}
+
+QWidget* frmAgencyMaint::buildUpperPart()
+{
+    auto* top = new QWidget(this);
+    auto* g = new QGridLayout(top);
+    g->setContentsMargins(0, 0, 0, 0);
+    Text3 = box("Text3", 0, top);
+    Text3->setReadOnly(true);
+    Text8 = box("Text8", 30, top);
+    Text9 = box("Text9", 30, top);
+    Text14 = box("Text14", 30, top);
+    Text13 = box("Text13", 30, top);
+    Text12 = box("Text12", 20, top);
+    Text11 = box("Text11", 2, top);
+    Text10 = box("Text10", 50, top);
+    lblCountry = new QLabel(QStringLiteral("Country"), top);
+    DataCombo1 = new ui::DataCombo(top);
+    DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
+    dcCounty = new ui::DataCombo(top);
+    dcCounty->setObjectName(QStringLiteral("dcCounty"));
+    dcCounty->setEditable(true);
+    Text21 = box("Text21", 2, top);
+    dcAltCounty1 = new ui::DataCombo(top);
+    dcAltCounty1->setObjectName(QStringLiteral("dcAltCounty1"));
+    dcAltCounty1->setEditable(true);
+    cmdClearAltCounty1 = new QPushButton(QStringLiteral("Clear"), top);
+    cmdClearAltCounty1->setObjectName(QStringLiteral("cmdClearAltCounty1"));
+    cmdClearAltCounty1->setToolTip(QStringLiteral("Click here to clear the first alternate county."));
+    Text19 = box("Text19", 13, top);
+    Text5 = box("Text5", 5, top);
+    Text20 = box("Text20", 13, top);
+    Text4 = box("Text4", 30, top);
+    txtAltContactName = box("txtAltContactName", 30, top);
+    Text15 = box("Text15", 13, top);
+    Text16 = box("Text16", 5, top);
+    Text6 = box("Text6", 0, top);
+    Text17 = box("Text17", 13, top);
+    Text18 = box("Text18", 15, top);
+    cboDestination = new QComboBox(top);
+    cboDestination->setObjectName(QStringLiteral("cboDestination"));
+    cboDestination->addItems({QStringLiteral("Unknown"), QStringLiteral("Printer/Fax"), QStringLiteral("Email")});
+    Check1 = new QCheckBox(QStringLiteral("Inactive"), top);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    lblWhen = new QLabel(QStringLiteral("When"), top);
+    txtDateInactivated = box("txtDateInactivated", 15, top);
+    imgMap = new QLabel(top);
+    imgMap->setObjectName(QStringLiteral("imgMap"));
+    imgMap->setFixedSize(96, 72);
+    imgMap->setFrameShape(QFrame::Box);
+    imgMap->setScaledContents(true);
+    cmdMap[0] = new QPushButton(QStringLiteral("&Add Map"), top);
+    cmdMap[0]->setObjectName(QStringLiteral("cmdMap_0"));
+    cmdMap[1] = new QPushButton(QStringLiteral("&View Map"), top);
+    cmdMap[1]->setObjectName(QStringLiteral("cmdMap_1"));
+    cmdListing = new QPushButton(QStringLiteral("Print"), top);
+    cmdListing->setObjectName(QStringLiteral("cmdListing"));
+    lblQueueStatus = new QLabel(top);
+    lblQueueStatus->setObjectName(QStringLiteral("lblQueueStatus"));
+    QPalette red = lblQueueStatus->palette();
+    red.setColor(QPalette::WindowText, Qt::darkRed);
+    lblQueueStatus->setPalette(red);
+    Label3 = new QLabel(top);
+    Label4 = new QLabel(top);
+    Label1 = new QLabel(top);
+    Label2 = new QLabel(top);
+    OkButton = new QPushButton(QStringLiteral("&OK"), top);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), top);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    setDefaultButton(OkButton);
+
+    auto label = [top](const char* text) { return new QLabel(QString::fromLatin1(text), top); };
+    auto pair = [top](QWidget* a, QWidget* b, int stretchA = 3) {
+        auto* w = new QWidget(top);
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(a, stretchA);
+        l->addWidget(b, 1);
+        return w;
+    };
+    int r = 0;
+    g->addWidget(label("Name"), r, 0);
+    g->addWidget(Text8, r, 1);
+    g->addWidget(label("Main Phone"), r, 2);
+    g->addWidget(pair(Text19, pair(label("Ext:"), Text5, 1)), r++, 3);
+    g->addWidget(label("Sort Name"), r, 0);
+    g->addWidget(Text9, r, 1);
+    g->addWidget(label("Fax Phone"), r, 2);
+    g->addWidget(Text20, r++, 3);
+    g->addWidget(label("Address Line 1"), r, 0);
+    g->addWidget(Text14, r, 1);
+    g->addWidget(label("Contact"), r, 2);
+    g->addWidget(Text4, r++, 3);
+    g->addWidget(label("Address Line 2"), r, 0);
+    g->addWidget(Text13, r, 1);
+    g->addWidget(label("Alt. Contact"), r, 2);
+    g->addWidget(txtAltContactName, r++, 3);
+    g->addWidget(label("City/State"), r, 0);
+    g->addWidget(pair(Text12, Text11), r, 1);
+    g->addWidget(label("Alt. Phone"), r, 2);
+    g->addWidget(pair(Text15, pair(label("Ext:"), Text16, 1)), r++, 3);
+    g->addWidget(label("Postal Code"), r, 0);
+    g->addWidget(Text10, r, 1);
+    g->addWidget(label("E Mail"), r, 2);
+    g->addWidget(Text6, r++, 3);
+    g->addWidget(lblCountry, r, 0);
+    g->addWidget(DataCombo1, r, 1);
+    g->addWidget(label("FEIN"), r, 2);
+    g->addWidget(Text17, r++, 3);
+    g->addWidget(label("County"), r, 0);
+    g->addWidget(dcCounty, r, 1);
+    g->addWidget(label("Last Visit"), r, 2);
+    g->addWidget(Text18, r++, 3);
+    g->addWidget(label("Alt State/County"), r, 0);
+    auto* alt = new QHBoxLayout;
+    alt->addWidget(Text21, 1);
+    alt->addWidget(dcAltCounty1, 4);
+    alt->addWidget(cmdClearAltCounty1);
+    g->addLayout(alt, r, 1);
+    g->addWidget(label("Work Schedules"), r, 2);
+    g->addWidget(cboDestination, r++, 3);
+    auto* inactive = new QHBoxLayout;
+    inactive->addWidget(Check1);
+    inactive->addWidget(lblWhen);
+    inactive->addWidget(txtDateInactivated);
+    inactive->addStretch(1);
+    g->addWidget(label("Database ID"), r, 0);
+    g->addWidget(pair(Text3, new QWidget(top)), r, 1);
+    g->addLayout(inactive, r++, 3);
+    g->addWidget(lblQueueStatus, r++, 0, 1, 4);
+
+    auto* right = new QGridLayout;
+    right->addWidget(OkButton, 0, 0);
+    right->addWidget(CancelButton, 1, 0);
+    right->addWidget(cmdListing, 2, 0);
+    right->addWidget(imgMap, 0, 1, 3, 1);
+    right->addWidget(cmdMap[0], 3, 1);
+    right->addWidget(cmdMap[1], 4, 1);
+    right->addWidget(label("Date Created:"), 5, 0, 1, 2);
+    right->addWidget(Label3, 6, 0, 1, 2);
+    right->addWidget(Label4, 7, 0, 1, 2);
+    right->addWidget(label("Last Updated:"), 8, 0, 1, 2);
+    right->addWidget(Label1, 9, 0, 1, 2);
+    right->addWidget(Label2, 10, 0, 1, 2);
+    right->setRowStretch(11, 1);
+    g->addLayout(right, 0, 4, r, 1);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    connect(cmdMap[0], &QPushButton::clicked, this, [this] { cmdMap_Click(0); });
+    connect(cmdMap[1], &QPushButton::clicked, this, [this] { cmdMap_Click(1); });
+    connect(cmdListing, &QPushButton::clicked, this, &frmAgencyMaint::cmdListing_Click);
+    return top;
+}
+
+void frmAgencyMaint::setupDataControls()
+{
+    const QString& system = core::session().SystemConnectionString;
+    core::SetupDataControl(adoCountries, system,
+                           QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries WHERE [ID] = -1"),
+                           ui::DataSource::adUseClient, 25);
+    for (ui::DataSource* counties : {&adoCounties, &adoAltCounties})
+        core::SetupDataControl(*counties, system,
+                               QStringLiteral("SELECT Name, Name FROM [Local Administrative Regions] WHERE [ID] = -1"),
+                               ui::DataSource::adUseClient, 25);
+}
+
+void frmAgencyMaint::BindFields()
+{
+    const std::pair<QLineEdit*, const char*> lines[] = {{Text3, "ID"},
+                                                        {Text8, "Name"},
+                                                        {Text9, "Sort Name"},
+                                                        {Text14, "Address Line 1"},
+                                                        {Text13, "Address Line 2"},
+                                                        {Text12, "City"},
+                                                        {Text11, "State"},
+                                                        {Text10, "Postal Code"},
+                                                        {Text21, "Alternate_State"},
+                                                        {Text19, "Phone Number"},
+                                                        {Text5, "Phone Extension"},
+                                                        {Text20, "Fax Number"},
+                                                        {Text4, "Contact Name"},
+                                                        {txtAltContactName, "Alternate_Contact_Name"},
+                                                        {Text15, "Alternate_Phone_Number"},
+                                                        {Text16, "Alternate_Phone_Extension"},
+                                                        {Text6, "E_Mail"},
+                                                        {Text17, "FEIN"}};
+    for (const auto& [b, column] : lines)
+        fields_.bind(b, QString::fromLatin1(column));
+    const std::pair<QPlainTextEdit*, const char*> memos[] = {{tabs->Text1, "Notes"},
+                                                             {tabs->Text2, "Directions"},
+                                                             {tabs->txtHoursNotes, "Hours_Notes"},
+                                                             {tabs->Text7, "Special_Work_Criteria"}};
+    for (const auto& [b, column] : memos)
+        fields_.bind(b, QString::fromLatin1(column));
+    const std::pair<QCheckBox*, const char*> checks[] = {{Check1, "Inactive"},
+                                                         {tabs->chkAdultsAccepted, "Adults_Accepted"},
+                                                         {tabs->chkJuvenilesAccepted, "Juveniles_Accepted"},
+                                                         {tabs->chkMalesAccepted, "Males_Accepted"},
+                                                         {tabs->chkFemalesAccepted, "Females_Accepted"},
+                                                         {tabs->chkNoDrugOffenders, "No_Drug_Offenders"},
+                                                         {tabs->chkNoSexOffenders, "No_Sex_Offenders"},
+                                                         {tabs->chkNoTheftOffenders, "No_Theft_Offenders"},
+                                                         {tabs->chkNoViolentOffenders, "No_Violent_Offenders"},
+                                                         {tabs->chkOnBusRoute, "On_Bus_Route"}};
+    for (const auto& [b, column] : checks)
+        fields_.bind(b, QString::fromLatin1(column));
+    for (size_t d = 0; d < hours->days.size(); ++d)
+        fields_.bind(hours->days[d], QString::fromLatin1(AgencyDays()[d].openFlag));
+    DataCombo1->setRowSource(&adoCountries, QStringLiteral("Name"), QStringLiteral("ID"));
+    fields_.bind(DataCombo1, QStringLiteral("Country ID"));
+    dcCounty->setRowSource(&adoCounties, QStringLiteral("Name"), QStringLiteral("Name"));
+    dcAltCounty1->setRowSource(&adoAltCounties, QStringLiteral("Name"), QStringLiteral("Name"));
+}
+
+int frmAgencyMaint::agencyId() const { return Text3->text().toInt(); }
+
+void frmAgencyMaint::EnableCommandButtons(bool enabled)
+{
+    for (QPushButton* b : {CancelButton, cmdListing, cmdMap[0], cmdMap[1]})
+        b->setEnabled(enabled);
+}
+
+void frmAgencyMaint::LoadRecord()
+{
+    const bool opened = openEntry([](db::Recordset& rs) { rs[u"Country ID"] = db::Value(core::GetDefaultCountryID()); });
+    if (!opened)
+        return;
+    fillUnboundControls(*edit_.recordset());
+    setWindowTitle(AddMode() ? QStringLiteral("Detail for Agency") : QStringLiteral("Detail for ") + Text8->text());
+    if (!core::SkillsExist())
+        SSIndexTab1->setTabVisible(AgencyMaintTabs::Skills, false);
+    ShowInactiveDate();
+    EnableClearAltCounty();
+    hours->EnableHourPickers();
+    tabs->showTab(AgencyMaintTabs::Notes);
+    loadedFlags_ = currentFlags();
+    rebuildRequested_ = false;
+    showStamps();
+    ShowQueueStatus();
+    EnableCommandButtons(true);
+}
+
+bool frmAgencyMaint::OpenRecord()
+{
+    ui::WaitCursor hourglass;
+    core::RefreshDataControl(adoCountries, QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries "
+                                                          "WHERE [Independent Sovereignty] = TRUE ORDER BY Name"));
+    rules->RefreshCountyList();
+    tabs->RefreshProjects();
+    SSIndexTab1->setTabVisible(AgencyMaintTabs::Projects, tabs->adoProjects.isOpen() && tabs->adoProjects.RecordCount() > 0);
+    return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Name")));
+}
+
+void frmAgencyMaint::fillUnboundControls(const db::Recordset& rs)
+{
+    hours->load(rs);
+    Text18->setText(dateText(rs.value(u"Visit Date")));
+    txtDateInactivated->setText(dateText(rs.value(u"Date_Inactivated")));
+    cboDestination->setCurrentIndex(std::clamp(rs.value(u"Work_Schedule_Destination").toInt(), 0, 2));
+    rules->RefreshCountyList();
+    rules->RefreshAltCountyList();
+    dcCounty->setBoundText(rs.value(u"County"));
+    dcCounty->setEditText(rs.value(u"County").toString());
+    dcAltCounty1->setBoundText(rs.value(u"Alternate_County_1"));
+    dcAltCounty1->setEditText(rs.value(u"Alternate_County_1").toString());
+    map_ = rs.value(u"Map").toBytes();
+    mapChanged_ = false;
+    showMap(map_);
+}
+
+void frmAgencyMaint::showStamps()
+{
+    const db::Recordset& rs = *edit_.recordset();
+    auto text = [&rs](const char16_t* column) {
+        const db::Value v = rs.value(column);
+        return v.isNull() ? QString()
+                          : (v.kind() == db::Value::Kind::Date ? core::GeneralDateText(v.toDateTime()) : v.toString());
+    };
+    Label3->setText(text(u"Date Created"));
+    Label4->setText(text(u"Created By"));
+    Label1->setText(text(u"Last Updated"));
+    Label2->setText(text(u"Updated By"));
+}
+
+void frmAgencyMaint::ShowQueueStatus()
+{
+    lblQueueStatus->clear();
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return;
+    try {
+        if (IsAgencyQueued(c, agencyId()))
+            lblQueueStatus->setText(QStringLiteral("Disqualified Clients scheduled to be rebuilt later"));
+    } catch (const db::DbError& e) {
+        record_.reportError(e);
+    }
+    core::CloseConnection(c);
+    lblQueueStatus->repaint();
+}
+
+void frmAgencyMaint::ShowInactiveDate()
+{
+    lblWhen->setVisible(Check1->isChecked());
+    txtDateInactivated->setVisible(Check1->isChecked());
+}
+
+void frmAgencyMaint::EnableClearAltCounty() { cmdClearAltCounty1->setEnabled(!dcAltCounty1->currentText().isEmpty()); }
+
+void frmAgencyMaint::showMap(const QByteArray& bytes)
+{
+    QPixmap picture;
+    if (!bytes.isEmpty() && picture.loadFromData(bytes))
+        imgMap->setPixmap(picture);
+    else
+        imgMap->clear();
+}
+
+void frmAgencyMaint::Activated()
+{
+    tabs->RefreshCurrentTab();
+    if (!photo_.isEmpty()) {
+        applyPhoto();
+        return;
+    }
+    if (removePhoto_) {
+        map_.clear();
+        mapChanged_ = true;
+        imgMap->clear();
+        removePhoto_ = false;
+    }
+    const bool hasMap = !map_.isEmpty();
+    cmdMap[0]->setText(hasMap ? QStringLiteral("&Update Map") : QStringLiteral("&Add Map"));
+    cmdMap[1]->setEnabled(hasMap);
+    cmdMap[0]->setEnabled(editable());
+}
+
+void frmAgencyMaint::applyPhoto()
+{
+    if (!IsValid())
+        return; // the picture waits for a later activation
+    const QString path = photo_;
+    if (core::LoadPictureInto(path, imgMap)) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            map_ = f.readAll();
+            mapChanged_ = true;
+        }
+    }
+    photo_.clear();
+    const auto& ownFile = agencyWindowHooks().isOwnPictureFile;
+    if (ownFile && ownFile(path))
+        QFile::remove(path); // a failure leaves the file; the save goes on
+    if (saveAndStay())
+        Form_Activate(); // loaded and locked again
+}
+
+void frmAgencyMaint::MakeReadOnly()
+{
+    core::DetailWindowBase::MakeReadOnly();
+    cmdMap[0]->setEnabled(false);
+}
+
+void frmAgencyMaint::MakeEditable()
+{
+    core::DetailWindowBase::MakeEditable();
+    hours->EnableHourPickers();
+}
+
+RebuildFlags frmAgencyMaint::currentFlags() const
+{
+    return {Check1->isChecked(), tabs->chkNoDrugOffenders->isChecked(), tabs->chkNoSexOffenders->isChecked(),
+            tabs->chkNoTheftOffenders->isChecked(), tabs->chkNoViolentOffenders->isChecked()};
+}
+
+bool frmAgencyMaint::IsValidEMail()
+{
+    const QString problem = EMailProblem(Text6->text());
+    if (problem.isEmpty())
+        return true;
+    ui::MsgBox(problem, ui::vbInformation);
+    Text6->setFocus();
+    return false;
+}
+
+bool frmAgencyMaint::IsValid()
+{
+    for (QLineEdit* date : {Text18, txtDateInactivated})
+        if (!core::ValidateDateEntry(date->text(), false)) {
+            date->setFocus();
+            return false;
+        }
+    return IsValidEMail() && hours->CheckAllDays();
+}
+
+void frmAgencyMaint::writeUnbound(db::Recordset& rs)
+{
+    rs[u"Visit Date"] = dateOrNull(Text18->text());
+    rs[u"Date_Inactivated"] = dateOrNull(txtDateInactivated->text());
+    rs[u"Work_Schedule_Destination"] = db::Value(cboDestination->currentIndex());
+    rs[u"County"] = textOrNull(dcCounty->currentText());
+    rs[u"Alternate_County_1"] = textOrNull(dcAltCounty1->currentText());
+    hours->write(rs);
+    if (mapChanged_)
+        rs[u"Map"] = map_.isEmpty() ? db::Value() : db::Value(map_);
+}
+
+bool frmAgencyMaint::SaveRecord()
+{
+    if (!editable())
+        return true;
+    OkButton->setEnabled(false);
+    CancelButton->setEnabled(false);
+    const bool queue = NeedsRebuild(loadedFlags_, currentFlags(), rebuildRequested_);
+    std::optional<QueueOutcome> queued;
+    const int id = agencyId();
+    if (queue)
+        alongside_ = [&](db::Connection& c) {
+            queued = QueueAgencyRebuild(c, id, core::session().CurrentUserName, platform::clock().now());
+        };
+    const bool saved = saveRecord();
+    alongside_ = {};
+    if (saved && queued)
+        ui::MsgBox(QueueMessage(*queued), ui::vbInformation);
+    OkButton->setEnabled(true);
+    CancelButton->setEnabled(true);
+    return saved;
+}
+
+bool frmAgencyMaint::saveAndStay()
+{
+    if (!SaveRecord())
+        return false;
+    setOpenRequest(core::OpenRequest::record(DataID()));
+    loadAgain();
+    return true;
+}
+
+bool frmAgencyMaint::saveAndReload() { return IsValid() && saveAndStay(); }
+
+void frmAgencyMaint::OkButton_Click()
+{
+    if (!editable() || !IsValid())
+        return;
+    EnableCommandButtons(false);
+    if (Text9->text().isEmpty())
+        Text9->setText(SortNameFor(Text8->text()));
+    if (SaveRecord())
+        unload();
+    else
+        EnableCommandButtons(true);
+}
+
+void frmAgencyMaint::CancelButton_Click()
+{
+    const bool okEnabled = OkButton->isEnabled();
+    EnableCommandButtons(false);
+    OkButton->setEnabled(false);
+    if (!edit_.cancel()) {
+        // not removed or not undone (said so): the window stays
+        EnableCommandButtons(true);
+        OkButton->setEnabled(okEnabled);
+        return;
+    }
+    unload();
+}
+
+void frmAgencyMaint::cmdRebuild_Click()
+{
+    if (!IsValid())
+        return;
+    rebuildRequested_ = true;
+    if (editable() && !SaveRecord())
+        return;
+    unload();
+}
+
+void frmAgencyMaint::cmdListing_Click()
+{
+    if (!IsValid())
+        return;
+    if (editable() && !SaveRecord())
+        return;
+    reports::ShowAgencyDetailReport(agencyId(), Text8->text());
+    unload();
+}
+
+void frmAgencyMaint::cmdMap_Click(int index)
+{
+    if (index == 0) {
+        if (const auto& getPicture = agencyWindowHooks().getPicture) {
+            ui::WaitCursor hourglass;
+            getPicture(this);
+        }
+    } else if (index == 1) {
+        if (map_.isEmpty()) {
+            ui::MsgBox(QStringLiteral("No map available.  "), ui::vbInformation);
+            return;
+        }
+        ui::WaitCursor hourglass;
+        ShowAgencyMap(agencyId());
+    }
+}
+
+} // namespace agencies

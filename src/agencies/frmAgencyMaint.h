@@ -1,0 +1,156 @@
+#pragma once
+// The agency window ("Agency Detail"): one agency with its eight tabs
+// (Disqualified Clients, Directions, Hours of Operation, Notes, Projects,
+// Skills, Work Schedules, Worker Criteria). A new agency's row is written
+// when the window opens; the record is then locked, claimed and edited in
+// the window's transaction until OK or Cancel. A save that changes the
+// agency's exclusions or its inactive flag queues it for a disqualification
+// rebuild, in the same transaction as the row.
+#include "agencies/RebuildQueue.h"
+#include "core/DetailWindowBase.h"
+#include "platform/ui/DataSource.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace ui {
+class DataCombo;
+}
+
+namespace agencies {
+
+class AgencyFieldRules;
+class AgencyHours;
+class AgencyMaintTabs;
+
+class frmAgencyMaint : public core::DetailWindowBase {
+    Q_OBJECT
+    // set by name by the picture dialog
+    Q_PROPERTY(QString Photo READ Photo WRITE setPhoto)
+    Q_PROPERTY(bool RemovePhoto READ RemovePhoto WRITE setRemovePhoto)
+public:
+    frmAgencyMaint();
+    ~frmAgencyMaint() override;
+
+    QString Photo() const { return photo_; }
+    void setPhoto(const QString& v) { photo_ = v; }
+    bool RemovePhoto() const { return removePhoto_; }
+    void setRemovePhoto(bool v) { removePhoto_ = v; }
+
+    // The record's checks, in their order (dates, e-mail, hours).
+    bool IsValid() override;
+    bool IsValidEMail();
+    // Writes the agency (and its queue row where the flags changed or a
+    // rebuild was asked for) and ends the edit. Nothing in a read-only
+    // window. False when the row could not be written: the window then
+    // stays as it is, still editing.
+    bool SaveRecord() override;
+    void OkButton_Click() override;
+    void CancelButton_Click() override;
+    // Saves (when editable) and lets the next activation load the record
+    // again, no longer in add mode; for the commands that keep the window
+    // open. False when the record was not valid or not written.
+    bool saveAndReload();
+
+    // The commands of the upper part.
+    void cmdMap_Click(int index);
+    void cmdListing_Click();
+    void cmdRebuild_Click();
+
+    // The agency's ID as the window shows it.
+    int agencyId() const;
+    // "Disqualified Clients scheduled to be rebuilt later" or nothing.
+    void ShowQueueStatus();
+    void ShowInactiveDate();
+    void EnableClearAltCounty();
+
+    // controls, by the system's names
+    QLineEdit* Text3 = nullptr; // Database ID
+    QLineEdit* Text8 = nullptr; // name
+    QLineEdit* Text9 = nullptr; // sort name
+    QLineEdit* Text14 = nullptr; // address line 1
+    QLineEdit* Text13 = nullptr; // address line 2
+    QLineEdit* Text12 = nullptr; // city
+    QLineEdit* Text11 = nullptr; // state
+    QLineEdit* Text10 = nullptr; // postal code
+    QLabel* lblCountry = nullptr;
+    ui::DataCombo* DataCombo1 = nullptr; // country
+    ui::DataCombo* dcCounty = nullptr;
+    QLineEdit* Text21 = nullptr; // alternate state
+    ui::DataCombo* dcAltCounty1 = nullptr;
+    QPushButton* cmdClearAltCounty1 = nullptr;
+    QLineEdit* Text19 = nullptr; // main phone
+    QLineEdit* Text5 = nullptr; // extension
+    QLineEdit* Text20 = nullptr; // fax
+    QLineEdit* Text4 = nullptr; // contact
+    QLineEdit* txtAltContactName = nullptr;
+    QLineEdit* Text15 = nullptr; // alternate phone
+    QLineEdit* Text16 = nullptr; // alternate extension
+    QLineEdit* Text6 = nullptr; // e-mail
+    QLineEdit* Text17 = nullptr; // FEIN
+    QLineEdit* Text18 = nullptr; // last visit
+    QComboBox* cboDestination = nullptr;
+    QCheckBox* Check1 = nullptr; // inactive
+    QLabel* lblWhen = nullptr;
+    QLineEdit* txtDateInactivated = nullptr;
+    QLabel* imgMap = nullptr;
+    QPushButton* cmdMap[2] = {};
+    QPushButton* cmdListing = nullptr;
+    QLabel* lblQueueStatus = nullptr;
+    QLabel* Label3 = nullptr; // date created
+    QLabel* Label4 = nullptr; // created by
+    QLabel* Label1 = nullptr; // last updated
+    QLabel* Label2 = nullptr; // updated by
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QTabWidget* SSIndexTab1 = nullptr;
+
+    AgencyMaintTabs* tabs = nullptr;
+    AgencyHours* hours = nullptr;
+    AgencyFieldRules* rules = nullptr;
+
+    ui::DataSource adoCountries{QStringLiteral("adoCountries")};
+    ui::DataSource adoCounties{QStringLiteral("adoCounties")};
+    ui::DataSource adoAltCounties{QStringLiteral("adoAltCounties")};
+
+    // The picture shown in imgMap as stored (empty: none).
+    QByteArray mapBytes() const { return map_; }
+    bool recordOpen() const { return edit_.recordset() != nullptr; }
+    using core::DetailWindowBase::cancelPressed;
+
+protected:
+    void LoadRecord() override;
+    bool OpenRecord() override;
+    void Activated() override;
+    void writeUnbound(db::Recordset& rs) override;
+    void MakeReadOnly() override;
+    void MakeEditable() override;
+
+private:
+    QWidget* buildUpperPart();
+    void setupDataControls();
+    void BindFields();
+    void fillUnboundControls(const db::Recordset& rs);
+    void showMap(const QByteArray& bytes);
+    void showStamps();
+    // SaveRecord, then the next activation loads the record again (no
+    // longer in add mode).
+    bool saveAndStay();
+    void applyPhoto();
+    void EnableCommandButtons(bool enabled);
+    RebuildFlags currentFlags() const;
+
+    QString photo_;
+    bool removePhoto_ = false;
+    QByteArray map_;
+    bool mapChanged_ = false;
+    RebuildFlags loadedFlags_;
+    bool rebuildRequested_ = false;
+};
+
+} // namespace agencies
