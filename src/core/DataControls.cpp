@@ -23,12 +23,26 @@ void SetupDataControl(ui::DataSource& control, const QString& connectionString, 
     control.setRecordSource(sql);
 }
 
+QString ConnectionStringOf(ControlDatabase database)
+{
+    const Session& s = session();
+    switch (database) {
+    case ControlDatabase::System:
+        return s.SystemConnectionString;
+    case ControlDatabase::Users:
+        return s.UsersConnectionString;
+    case ControlDatabase::Main:
+        break;
+    }
+    return s.MainConnectionString;
+}
+
+bool IsFileDatabase(ControlDatabase database) { return database != ControlDatabase::Main || session().IsAccess; }
+
 void SetupListControl(ui::DataSource& control, ControlDatabase database, const QString& emptySql, QObject* context)
 {
     auto prepare = [&control, database, emptySql] {
-        const Session& s = session();
-        SetupDataControl(control, database == ControlDatabase::System ? s.SystemConnectionString : s.MainConnectionString,
-                         emptySql, ui::DataSource::adUseClient, 25);
+        SetupDataControl(control, ConnectionStringOf(database), emptySql, ui::DataSource::adUseClient, 25);
     };
     prepare();
     QObject::connect(&control, &ui::DataSource::error, context, [prepare](int number, const QString&, bool* cancelDisplay) {

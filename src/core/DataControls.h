@@ -24,11 +24,19 @@ namespace core {
 void SetupDataControl(ui::DataSource& control, const QString& connectionString, const QString& sql, int cursorLocation,
                       int cacheSize);
 
-// A list's control (client cursor, 25 rows to a fetch) on `emptySql` in the
-// main or the system database. Its data errors go through
+// The databases a control can read: the main database, the system database
+// and the users database (both always files).
+enum class ControlDatabase { Main, System, Users };
+// The session's connection string of the database.
+QString ConnectionStringOf(ControlDatabase database);
+// True when the database is a file database (the users and system databases
+// always are; the main database when the session's is).
+bool IsFileDatabase(ControlDatabase database);
+
+// A list's control (client cursor, 25 rows to a fetch) on `emptySql` in one
+// of the databases. Its data errors go through
 // IgnoreDataControlError and put it back on `emptySql` until its window
 // reads it anew (a failed read leaves no half-read list behind).
-enum class ControlDatabase { Main, System };
 void SetupListControl(ui::DataSource& control, ControlDatabase database, const QString& emptySql, QObject* context);
 
 // Sets the record source (with its bound values) and reads it; true when it

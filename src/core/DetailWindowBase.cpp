@@ -8,8 +8,10 @@
 #include "core/TextBoxTools.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ValueText.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 
 namespace core {
@@ -39,10 +41,10 @@ void DetailWindowBase::clearCancelPressed()
         cancelWatch_->reset();
 }
 
-void DetailWindowBase::setUpRecord(const QString& emptySql)
+void DetailWindowBase::setUpRecord(const QString& emptySql, ControlDatabase database)
 {
     setCloseButtonDisabled(true);
-    SetupDataControl(record_, session().MainConnectionString, emptySql, ui::DataSource::adUseServer, 1);
+    SetupDataControl(record_, ConnectionStringOf(database), emptySql, ui::DataSource::adUseServer, 1);
 }
 
 void DetailWindowBase::ignoreDataErrors(std::initializer_list<ui::DataSource*> lists)
@@ -214,6 +216,14 @@ bool DetailWindowBase::saveRecord()
         return false;
     }
     return true;
+}
+
+void DetailWindowBase::showStamps(QLabel* const (&labels)[4])
+{
+    db::Recordset* rs = edit_.recordset();
+    for (int i = 0; i < 4; ++i)
+        labels[i]->setText(rs ? ui::valueText(rs->value(stampColumn(i)), i % 2 ? db::ColumnType::DateTime : db::ColumnType::Text)
+                              : QString());
 }
 
 void DetailWindowBase::OkButton_Click()

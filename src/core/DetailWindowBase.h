@@ -27,6 +27,7 @@
 //                ending) is given up, keeping a row written in add mode.
 // The window has no close button: a close request is ignored. Tab in its
 // multi-line boxes moves on; its Tab order is set with core::SetTabOrder.
+#include "core/DataControls.h"
 #include "core/DetailWindowSession.h"
 #include "core/OpenRequest.h"
 #include "platform/ui/DataSource.h"
@@ -39,6 +40,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QLabel;
 class QPushButton;
 
 namespace db {
@@ -114,8 +116,8 @@ protected:
     QPushButton* okButton() const { return ok_; }
 
     // After the controls: no close button, and the record control on
-    // `emptySql` (which finds no row).
-    void setUpRecord(const QString& emptySql);
+    // `emptySql` (which finds no row) in the main or another database.
+    void setUpRecord(const QString& emptySql, ControlDatabase database = ControlDatabase::Main);
     // The record control's and the lists' data errors go through
     // IgnoreDataControlError.
     void ignoreDataErrors(std::initializer_list<ui::DataSource*> lists);
@@ -146,6 +148,9 @@ protected:
     // nothing was saved; the window stays as it is.
     bool saveRecord();
     QStringView stampColumn(int i) const { return stamps_[i]; }
+    // The record's stamps in `labels` (created by, date created, updated
+    // by, last updated); empty for Null.
+    void showStamps(QLabel* const (&labels)[4]);
 
     void onActivate() override;
     void onUnload() override;

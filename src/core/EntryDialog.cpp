@@ -6,7 +6,6 @@
 #include "core/LayoutHelpers.h"
 #include "core/NotesBox.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/ValueText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -133,13 +132,6 @@ void EntryDialog::fitFirstSize()
     adjustSize();
     setMinimumSize(size());
     FitFormToWorkArea(this);
-}
-
-void EntryDialog::showStamps(QLabel* const (&labels)[4])
-{
-    db::Recordset* rs = edit_.recordset();
-    for (int i = 0; i < 4; ++i)
-        labels[i]->setText(ui::valueText(rs->value(stampColumn(i)), i % 2 ? db::ColumnType::DateTime : db::ColumnType::Text));
 }
 
 } // namespace core

@@ -62,8 +62,6 @@ protected:
     // Last in the constructor: the first size is the smallest, in the work
     // area's corner.
     void fitFirstSize();
-    // The stamps of the record in `labels`.
-    void showStamps(QLabel* const (&labels)[4]);
 
 private:
     bool checksOnLeaving_ = false;

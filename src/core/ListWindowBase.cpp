@@ -10,7 +10,17 @@
 namespace core {
 
 ListWindowBase::ListWindowBase(const QString& name, const QString& controlName, const QString& emptySql, QWidget* parent)
-    : ui::Form(name, parent), emptySql_(emptySql), list_(new ui::DataSource(controlName, this)), grid_(new ui::DataGrid(this))
+    : ListWindowBase(name, controlName, emptySql, ControlDatabase::Main, parent)
+{
+}
+
+ListWindowBase::ListWindowBase(const QString& name, const QString& controlName, const QString& emptySql, ControlDatabase database,
+                               QWidget* parent)
+    : ui::Form(name, parent),
+      emptySql_(emptySql),
+      database_(database),
+      list_(new ui::DataSource(controlName, this)),
+      grid_(new ui::DataGrid(this))
 {
     ui::WaitCursor hourglass;
     grid_->setDataSource(list_);
@@ -28,7 +38,7 @@ QAbstractItemView* ListWindowBase::gridItemView() const { return grid_; }
 
 void ListWindowBase::setupListControl()
 {
-    SetupDataControl(*list_, session().MainConnectionString, emptySql_, ui::DataSource::adUseClient, 25);
+    SetupDataControl(*list_, ConnectionStringOf(database_), emptySql_, ui::DataSource::adUseClient, 25);
 }
 
 bool ListWindowBase::RefreshList()
@@ -58,7 +68,9 @@ bool ListWindowBase::removeRow(const RemoveSteps& steps)
         ShowNoRecordsMessage();
         return false;
     }
-    if (!RemoveRow(currentId(), steps))
+    RemoveSteps onThisDatabase = steps;
+    onThisDatabase.database = database_;
+    if (!RemoveRow(currentId(), onThisDatabase))
         return false;
     RefreshList();
     return true;

@@ -7,6 +7,7 @@
 // list empty until its next refresh. A window derives from it, lays out its
 // grid and says what its list query is and what its three commands do
 // (usually showDetail<frmXxxMaint>() and removeRow(...)): the one list flow.
+#include "core/DataControls.h"
 #include "core/Openers.h"
 #include "core/RowRemoval.h"
 #include "platform/db/Value.h"
@@ -29,6 +30,9 @@ public:
     // `controlName` names the list control in its messages ("adoJurisdictions");
     // `emptySql` is the list query with "ID = -1" that it starts on.
     ListWindowBase(const QString& name, const QString& controlName, const QString& emptySql, QWidget* parent = nullptr);
+    // The same on another database than the main one.
+    ListWindowBase(const QString& name, const QString& controlName, const QString& emptySql, ControlDatabase database,
+                   QWidget* parent = nullptr);
     ~ListWindowBase() override;
 
     ui::DataGrid* grid() const { return grid_; }
@@ -81,6 +85,7 @@ private:
     QAbstractItemView* gridItemView() const;
 
     QString emptySql_;
+    ControlDatabase database_;
     ui::DataSource* list_;
     ui::DataGrid* grid_;
 };

@@ -1,7 +1,6 @@
 #include "core/RemovalSession.h"
 
 #include "core/Connections.h"
-#include "core/Session.h"
 #include "platform/db/Error.h"
 #include "platform/ui/MsgBox.h"
 
@@ -16,7 +15,7 @@ RemovalSession::~RemovalSession()
     }
 }
 
-bool RemovalSession::open() { return OpenConnection(conn_, session().MainConnectionString, false); }
+bool RemovalSession::open(ControlDatabase database) { return OpenConnection(conn_, ConnectionStringOf(database), false); }
 
 void RemovalSession::begin()
 {

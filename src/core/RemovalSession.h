@@ -2,6 +2,7 @@
 // The connection and window-style transaction of a removal: each delete
 // commits at once and a rollback puts the rows back, so the waits of
 // DeleteRecord hold no database transaction.
+#include "core/DataControls.h"
 #include "platform/db/Connection.h"
 
 namespace db {
@@ -18,8 +19,8 @@ public:
     // Rolls back what is not committed and closes the connection.
     ~RemovalSession();
 
-    // Opens the main database; false (already told) when it cannot.
-    bool open();
+    // Opens the database; false (already told) when it cannot.
+    bool open(ControlDatabase database = ControlDatabase::Main);
     db::Connection& connection() { return conn_; }
 
     void begin();

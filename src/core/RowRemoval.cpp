@@ -3,7 +3,6 @@
 #include "core/Connections.h"
 #include "core/RemovalSession.h"
 #include "core/RowWrites.h"
-#include "core/Session.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MousePointer.h"
@@ -68,7 +67,7 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
     }
     ui::WaitCursor hourglass;
     RemovalSession removal;
-    if (!removal.open())
+    if (!removal.open(steps.database))
         return false;
     db::Connection& c = removal.connection();
     const db::Params key{db::Value(id)};
@@ -99,7 +98,7 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
                         for (part = 0; part < steps.deleteDependents.size(); ++part)
                             steps.deleteDependents[part].remove(conn, id);
                     };
-                const bool deleted = DeleteRecordGuarded(row, guard, false, session().IsAccess);
+                const bool deleted = DeleteRecordGuarded(row, guard, false, IsFileDatabase(steps.database));
                 if (guard.inUse > 0) {
                     removal.end(false, QString());
                     const size_t by = size_t(guard.refusedBy);
@@ -113,7 +112,7 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
                 } else {
                     removed = removal.end(deleted, failedMessage(steps, guard.beforeFailed ? int(part) : -1));
                 }
-                RefreshJetCache(c, session().IsAccess);
+                RefreshJetCache(c, IsFileDatabase(steps.database));
             }
         }
     } catch (const db::DbError& e) {

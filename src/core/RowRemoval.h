@@ -3,6 +3,7 @@
 // reserved rows, the in-use check, the question, the re-read of the row, the
 // delete (the in-use check run again in the delete's own short transaction,
 // a row locked elsewhere waited for), and what follows a committed removal.
+#include "core/DataControls.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QString>
@@ -58,6 +59,8 @@ struct RemoveSteps {
         std::function<QString(long rows)> message;
     };
     std::vector<InUseCheck> moreInUse;
+    // The database of the row (a list window sets its own).
+    ControlDatabase database = ControlDatabase::Main;
 };
 
 // Removes the entry `id` by `steps`; true when it was removed. The in-use

@@ -145,6 +145,8 @@ QString RecordsetTableModel::text(int row, int column) const
     }
     if (const GridColumn* c = columnAt(column); c && c->money && !v.isNull())
         return v.toCurrency().toMoneyText();
+    if (const GridColumn* c = columnAt(column); c && !c->dateFormat.isEmpty() && !v.isNull())
+        return v.toDateTime().toString(c->dateFormat);
     return valueText(v, type);
 }
 

@@ -32,6 +32,13 @@ struct GridColumn {
         return *this;
     }
 
+    // Dates and times shown in a Qt date-time format ("M/d/yy h:mm AP").
+    GridColumn& asDateTime(QString format)
+    {
+        dateFormat = std::move(format);
+        return *this;
+    }
+
     QString field;   // the source's column
     QString caption; // header text; the field's name when empty
     int width;       // in pixels; -1 keeps the grid's default
@@ -39,6 +46,7 @@ struct GridColumn {
     QString noText = QStringLiteral("No");
     QString nullText;
     bool money = false;
+    QString dateFormat;
 };
 
 class RecordsetTableModel : public QAbstractTableModel {
