@@ -37,6 +37,12 @@ void hashStoredPassword(db::Connection& c, int userID, const QString& password)
 
 } // namespace
 
+bool PasswordProves(const db::Value& stored, const QString& typed)
+{
+    bool plain = false;
+    return passwordMatches(stored, typed, plain);
+}
+
 LogonOutcome CheckLogon(const QString& userName, const QString& password, const QString& workstation, AcceptedLogon& out)
 {
     db::Connection c;

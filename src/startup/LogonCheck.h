@@ -1,6 +1,8 @@
 #pragma once
 // The logon check against the users database: the user (by name, without
 // regard to case), the password, the user's access and the workstation.
+#include "platform/db/Value.h"
+
 #include <QString>
 
 namespace startup {
@@ -23,6 +25,11 @@ enum class LogonOutcome {
 // hash of the password in upper case must match. A stored password that is
 // not a hash (an older database) is compared without regard to case and, at
 // its first accepted logon, replaced by its hash.
+// True when `typed` proves the stored password: a Null asks for an empty
+// text, a hash must verify, and a plain value (an older database) compares
+// without regard to case.
+bool PasswordProves(const db::Value& stored, const QString& typed);
+
 LogonOutcome CheckLogon(const QString& userName, const QString& password, const QString& workstation, AcceptedLogon& out);
 
 } // namespace startup
