@@ -1,6 +1,7 @@
 // CV: the logon window first; the program ends when its last window has gone.
 #include "agencies/AgencyHooks.h"
 #include "agencies/AgencyWindows.h"
+#include "administration/AdministrationWindows.h"
 #include "cases/CaseWindows.h"
 #include "clients/ClientWindows.h"
 #include "clients/frmBlacklistMaint.h"
@@ -8,15 +9,15 @@
 #include "core/WindowClosing.h"
 #include "disqualifications/RebuildCommand.h"
 #include "disqualifications/frmAgencyQueue.h"
+#include "mainwindow/Help.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
-#include "mainwindow/Help.h"
 #include "platform/ui/FormRegistry.h"
-#include "reference/ReferenceWindows.h"
-#include "reports/ReportWindows.h"
 #include "platform/ui/HelpKey.h"
 #include "posting/PostingWindows.h"
+#include "reference/ReferenceWindows.h"
+#include "reports/ReportWindows.h"
 #include "reports/frmCrystalXI.h"
 #include "startup/DataLocation.h"
 #include "startup/MainWindowHook.h"
@@ -58,6 +59,7 @@ void connectLayers()
     mainwindow::RegisterMainWindowWindows();
     reports::RegisterReportWindows();
     posting::RegisterPostingWindows();
+    administration::RegisterAdministrationWindows();
     core::registerMenuTarget(QStringLiteral("RebuildDisqualifications"),
                              [] { disqualifications::RebuildDisqualifications(mainwindow::WaitingListShown()); });
     core::registerMenuTarget(QStringLiteral("frmAgencyQueue"), &disqualifications::ShowAgencyQueue);

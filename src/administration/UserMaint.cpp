@@ -1,0 +1,180 @@
+#include "administration/UserMaint.h"
+
+#include "administration/PasswordBox.h"
+#include "administration/SessionsGrid.h"
+#include "administration/UserQueries.h"
+#include "core/FocusEvents.h"
+#include "core/LayoutHelpers.h"
+#include "core/RereadError.h"
+#include "core/TabOrder.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace administration {
+
+namespace {
+
+const QString kSessions = QStringLiteral(
+    "SELECT [Access Log].[ID], [Time In], [Time Out], [Workstation Name], [Terminated] FROM [Access Log] "
+    "INNER JOIN [Application Workstation List] ON [Access Log].[Computer ID] = [Application Workstation List].[ID] ");
+
+QList<ui::GridColumn> sessionColumns()
+{
+    const QString format = QString::fromLatin1(kSessionTimeFormat);
+    return {ui::GridColumn(QStringLiteral("ID"), QString(), 50),
+            ui::GridColumn(QStringLiteral("Time In"), QString(), 120).asDateTime(format),
+            ui::GridColumn(QStringLiteral("Time Out"), QString(), 120).asDateTime(format),
+            ui::GridColumn(QStringLiteral("Terminated"), QString(), 80)
+                .yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Unknown")),
+            ui::GridColumn(QStringLiteral("Workstation Name"), QString(), 150)};
+}
+
+const QString kMustHaveAdministrator = QStringLiteral("Must have at least one administrator on file.");
+
+} // namespace
+
+UserMaint::UserMaint()
+    : core::DetailWindowBase(QStringLiteral("UserMaint"), QStringLiteral("Application User List"),
+                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("UserData"))
+{
+    setWindowTitle(QStringLiteral("Application User Detail"));
+    auto box = [this](const char* name, int maxLength) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QString::fromLatin1(name));
+        if (maxLength)
+            b->setMaxLength(maxLength);
+        return b;
+    };
+    Text1 = box("Text1", 0);
+    Text1->setEnabled(false);
+    Text2 = box("Text2", 20);
+    Text3 = box("Text3", 0);
+    password_ = new PasswordBox(Text3);
+    Check1 = new QCheckBox(QStringLiteral("Allow Access"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check2 = new QCheckBox(QStringLiteral("Administrator"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    for (int i = 0; i < 4; ++i) {
+        Label4[i] = new QLabel(this);
+        Label4[i]->setObjectName(QStringLiteral("Label4_%1").arg(i));
+    }
+    OkButton = new QPushButton(QStringLiteral("&OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    setDefaultButton(OkButton);
+    setOkCancel(OkButton, CancelButton);
+
+    auto* frame = new QGroupBox(QStringLiteral("Access Log"), this);
+    sessions_ = new SessionsGrid(frame, QStringLiteral("dtaAccessLog"), kSessions + QStringLiteral("WHERE [User ID] = -1"),
+                                 kSessions + QStringLiteral("WHERE [User ID] = ? ORDER BY [Time In] DESC"), sessionColumns(),
+                                 core::Parent::UserID);
+    grdAccessLog = sessions_->grid();
+    grdAccessLog->setObjectName(QStringLiteral("grdAccessLog"));
+    (new QVBoxLayout(frame))->addWidget(grdAccessLog);
+
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    for (auto [caption, control] :
+         {std::pair<const char*, QWidget*>{"Database ID", Text1}, {"User Name", Text2}, {"Password", Text3}}) {
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
+        grid->addWidget(control, row++, 1);
+    }
+    grid->addWidget(Check1, row++, 1);
+    grid->addWidget(Check2, row++, 1);
+    grid->addWidget(OkButton, 0, 3);
+    grid->addWidget(CancelButton, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 2, 2);
+    grid->addWidget(Label4[1], 2, 3);
+    grid->addWidget(Label4[0], 3, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), 4, 2);
+    grid->addWidget(Label4[3], 4, 3);
+    grid->addWidget(Label4[2], 5, 3);
+    grid->addWidget(frame, 6, 0, 1, 4);
+    grid->setRowStretch(6, 1);
+    grid->setColumnStretch(1, 1);
+
+    setUpRecord(QStringLiteral("SELECT * FROM [Application User List] WHERE [ID] = -1"), core::ControlDatabase::Users);
+    ignoreDataErrors({});
+    keepUpdateStampsOnAdd();
+    fields_.bind(Text1, QStringLiteral("ID"));
+    fields_.bind(Text2, QStringLiteral("User Name"));
+    fields_.bind(Check1, QStringLiteral("Allow Access"));
+    fields_.bind(Check2, QStringLiteral("Administrator"));
+    core::OnLostFocus(Check2, [this] { Check2_LostFocus(); });
+    core::SetTabOrder({Text2, Text3, Check1, Check2, grdAccessLog, OkButton, CancelButton});
+    resize(620, 460);
+    setMinimumSize(size());
+    core::FitFormToWorkArea(this);
+}
+
+void UserMaint::LoadRecord()
+{
+    const bool opened = openEntry([](db::Recordset& rs) {
+        rs[u"Administrator"] = false;
+        rs[u"Allow Access"] = false;
+    });
+    if (!opened) {
+        if (AddMode() && DataID() < 1)
+            ui::MsgBox(QStringLiteral("Unable to create new user record."), ui::vbCritical);
+        return;
+    }
+    sessions_->refresh(DataID());
+    const db::Recordset& rs = *edit_.recordset();
+    storedAdministrator_ = rs.value(u"Administrator").toBool();
+    storedAccess_ = rs.value(u"Allow Access").toBool();
+    password_->show(rs.value(u"Password"));
+    showStamps(Label4);
+}
+
+bool UserMaint::OpenRecord()
+{
+    const auto access = edit_.openClaimOnly(DataID(), QStringLiteral("SELECT * FROM [Application User List] WHERE [ID] = ?"),
+                                            QStringLiteral("User Name"));
+    if (access == core::DetailWindowSession::Access::Missing)
+        core::ShowRereadError(DataID());
+    return useAccess(access);
+}
+
+void UserMaint::Check2_LostFocus()
+{
+    if (!editable() || cancelPressed() || Check2->isChecked() || !storedAdministrator_)
+        return;
+    if (OtherAdministratorExists(DataID()) == false) {
+        ui::MsgBox(kMustHaveAdministrator);
+        Check2->setChecked(true);
+    }
+}
+
+bool UserMaint::IsValid()
+{
+    // Enter presses OK with the focus still in the box, and Allow Access
+    // counts too: OK itself keeps one administrator with access
+    if (!(storedAdministrator_ && storedAccess_) || (Check1->isChecked() && Check2->isChecked()))
+        return true;
+    const std::optional<bool> other = OtherAdministratorExists(DataID());
+    if (!other)
+        return false;
+    if (!*other) {
+        ui::MsgBox(kMustHaveAdministrator);
+        return false;
+    }
+    return true;
+}
+
+void UserMaint::writeUnbound(db::Recordset& rs)
+{
+    if (password_->changed())
+        rs[u"Password"] = password_->valueToStore();
+}
+
+} // namespace administration

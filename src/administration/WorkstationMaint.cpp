@@ -1,0 +1,133 @@
+#include "administration/WorkstationMaint.h"
+
+#include "administration/SessionsGrid.h"
+#include "core/LayoutHelpers.h"
+#include "core/RereadError.h"
+#include "core/TabOrder.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace administration {
+
+namespace {
+
+const QString kSessions =
+    QStringLiteral("SELECT [Access Log].[ID], [User Name], [Time In], [Time Out], [Terminated] FROM [Access Log] "
+                   "INNER JOIN [Application User List] ON [Access Log].[User ID] = [Application User List].[ID] ");
+
+QList<ui::GridColumn> sessionColumns()
+{
+    const QString format = QString::fromLatin1(kSessionTimeFormat);
+    return {ui::GridColumn(QStringLiteral("ID"), QString(), 50), ui::GridColumn(QStringLiteral("User Name"), QString(), 140),
+            ui::GridColumn(QStringLiteral("Time In"), QString(), 120).asDateTime(format),
+            ui::GridColumn(QStringLiteral("Time Out"), QString(), 120).asDateTime(format),
+            ui::GridColumn(QStringLiteral("Terminated"), QString(), 80)
+                .yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("(Not Set)"))};
+}
+
+} // namespace
+
+WorkstationMaint::WorkstationMaint()
+    : core::DetailWindowBase(QStringLiteral("WorkstationMaint"), QStringLiteral("Application Workstation List"),
+                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("WorkstationData"))
+{
+    setWindowTitle(QStringLiteral("Workstation Entry"));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setEnabled(false);
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setMaxLength(20);
+    auto* notes = new QGroupBox(QStringLiteral("Notes "), this);
+    Text3 = new QPlainTextEdit(notes);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    (new QVBoxLayout(notes))->addWidget(Text3);
+    Check1 = new QCheckBox(QStringLiteral("Allow Access"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check2 = new QCheckBox(QStringLiteral("Active"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    for (int i = 0; i < 4; ++i) {
+        Label4[i] = new QLabel(this);
+        Label4[i]->setObjectName(QStringLiteral("Label4_%1").arg(i));
+    }
+    OkButton = new QPushButton(QStringLiteral("&OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    setDefaultButton(OkButton);
+    setOkCancel(OkButton, CancelButton);
+
+    auto* frame = new QGroupBox(QStringLiteral("Access Log"), this);
+    sessions_ = new SessionsGrid(frame, QStringLiteral("dtaActivity"), kSessions + QStringLiteral("WHERE [Access Log].[ID] = -1"),
+                                 kSessions + QStringLiteral("WHERE [Computer ID] = ? ORDER BY [Time In] DESC"), sessionColumns(),
+                                 core::Parent::WorkstationID);
+    grdActivity = sessions_->grid();
+    grdActivity->setObjectName(QStringLiteral("grdActivity"));
+    (new QVBoxLayout(frame))->addWidget(grdActivity);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Database ID"), this), 0, 0);
+    grid->addWidget(Text1, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Name"), this), 1, 0);
+    grid->addWidget(Text2, 1, 1);
+    grid->addWidget(Check1, 2, 1);
+    grid->addWidget(Check2, 3, 1);
+    grid->addWidget(notes, 4, 0, 1, 2);
+    grid->addWidget(OkButton, 0, 3);
+    grid->addWidget(CancelButton, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 2, 2);
+    grid->addWidget(Label4[1], 2, 3);
+    grid->addWidget(Label4[0], 3, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), 4, 2, Qt::AlignTop);
+    auto* updated = new QVBoxLayout;
+    updated->addWidget(Label4[3]);
+    updated->addWidget(Label4[2]);
+    updated->addStretch();
+    grid->addLayout(updated, 4, 3);
+    grid->addWidget(frame, 5, 0, 1, 4);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(1, 1);
+
+    setUpRecord(QStringLiteral("SELECT * FROM [Application Workstation List] WHERE [ID] = -1"), core::ControlDatabase::Users);
+    ignoreDataErrors({});
+    keepUpdateStampsOnAdd();
+    fields_.bind(Text1, QStringLiteral("ID"));
+    fields_.bind(Text2, QStringLiteral("Workstation Name"));
+    fields_.bind(Text3, QStringLiteral("Notes"));
+    fields_.bind(Check1, QStringLiteral("Allow Access"));
+    fields_.bind(Check2, QStringLiteral("Active"));
+    core::SetTabOrder({Text2, Check1, Check2, Text3, grdActivity, OkButton, CancelButton});
+    resize(620, 520);
+    setMinimumSize(size());
+    core::FitFormToWorkArea(this);
+}
+
+void WorkstationMaint::LoadRecord()
+{
+    if (!openEntry({}))
+        return;
+    showStamps(Label4);
+}
+
+bool WorkstationMaint::OpenRecord()
+{
+    const auto access =
+        edit_.openClaimOnly(DataID(), QStringLiteral("SELECT * FROM [Application Workstation List] WHERE [ID] = ?"),
+                            QStringLiteral("Workstation Name"));
+    if (access == core::DetailWindowSession::Access::Missing)
+        core::ShowRereadError(DataID());
+    return useAccess(access);
+}
+
+void WorkstationMaint::Activated() { sessions_->refresh(DataID()); }
+
+} // namespace administration
