@@ -10,12 +10,18 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 
+#include <QGroupBox>
+#include <QVBoxLayout>
+
 namespace administration {
 
-SessionsGrid::SessionsGrid(QWidget* window, const QString& controlName, const QString& emptySql, QString sql,
-                           const QList<ui::GridColumn>& columns, core::Parent owner)
-    : QObject(window), source_(new ui::DataSource(controlName, window)), grid_(new ui::DataGrid(window)), owner_(owner)
+SessionsGrid::SessionsGrid(QWidget* window, const QString& controlName, const QString& gridName, const QString& emptySql,
+                           QString sql, const QList<ui::GridColumn>& columns, core::Parent owner)
+    : QObject(window), frame_(new QGroupBox(QStringLiteral("Access Log"), window)),
+      source_(new ui::DataSource(controlName, window)), grid_(new ui::DataGrid(frame_)), owner_(owner)
 {
+    grid_->setObjectName(gridName);
+    (new QVBoxLayout(frame_))->addWidget(grid_);
     grid_->setDataSource(source_);
     grid_->setColumns(columns);
     core::SetupListControl(*source_, core::ControlDatabase::Users, emptySql, this);

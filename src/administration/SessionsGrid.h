@@ -26,12 +26,15 @@ inline constexpr const char* kSessionTimeFormat = "M/d/yy h:mm AP";
 
 class SessionsGrid : public QObject {
 public:
-    // `controlName` names the data control; `sql` has one "?", the ID of
-    // the window's record; `owner` is the request's parent (UserID or
-    // WorkstationID) that the session window gets with that ID.
-    SessionsGrid(QWidget* window, const QString& controlName, const QString& emptySql, QString sql,
+    // `controlName` and `gridName` name the data control and the grid;
+    // `sql` has one "?", the ID of the window's record; `owner` is the
+    // request's parent (UserID or WorkstationID) that the session window
+    // gets with that ID.
+    SessionsGrid(QWidget* window, const QString& controlName, const QString& gridName, const QString& emptySql, QString sql,
                  const QList<ui::GridColumn>& columns, core::Parent owner);
 
+    // The "Access Log" frame that holds the grid.
+    QWidget* frame() const { return frame_; }
     ui::DataGrid* grid() const { return grid_; }
     ui::DataSource& source() const { return *source_; }
     // Reads the sessions of the record `id`.
@@ -41,6 +44,7 @@ public:
 private:
     void showSession();
 
+    QWidget* frame_;
     ui::DataSource* source_;
     ui::DataGrid* grid_;
     core::ChildGrid* rows_;

@@ -1,5 +1,6 @@
 #include "administration/UserMaint.h"
 
+#include "administration/DetailParts.h"
 #include "administration/PasswordBox.h"
 #include "administration/SessionsGrid.h"
 #include "administration/UserQueries.h"
@@ -13,11 +14,9 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace administration {
 
@@ -63,24 +62,16 @@ UserMaint::UserMaint()
     Check1->setObjectName(QStringLiteral("Check1"));
     Check2 = new QCheckBox(QStringLiteral("Administrator"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
-    for (int i = 0; i < 4; ++i) {
-        Label4[i] = new QLabel(this);
-        Label4[i]->setObjectName(QStringLiteral("Label4_%1").arg(i));
-    }
-    OkButton = new QPushButton(QStringLiteral("&OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    const DetailParts parts = MakeDetailParts(this, Label4);
+    OkButton = parts.ok;
+    CancelButton = parts.cancel;
     setDefaultButton(OkButton);
     setOkCancel(OkButton, CancelButton);
-
-    auto* frame = new QGroupBox(QStringLiteral("Access Log"), this);
-    sessions_ = new SessionsGrid(frame, QStringLiteral("dtaAccessLog"), kSessions + QStringLiteral("WHERE [User ID] = -1"),
+    sessions_ = new SessionsGrid(this, QStringLiteral("dtaAccessLog"), QStringLiteral("grdAccessLog"),
+                                 kSessions + QStringLiteral("WHERE [User ID] = -1"),
                                  kSessions + QStringLiteral("WHERE [User ID] = ? ORDER BY [Time In] DESC"), sessionColumns(),
                                  core::Parent::UserID);
     grdAccessLog = sessions_->grid();
-    grdAccessLog->setObjectName(QStringLiteral("grdAccessLog"));
-    (new QVBoxLayout(frame))->addWidget(grdAccessLog);
 
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -91,15 +82,8 @@ UserMaint::UserMaint()
     }
     grid->addWidget(Check1, row++, 1);
     grid->addWidget(Check2, row++, 1);
-    grid->addWidget(OkButton, 0, 3);
-    grid->addWidget(CancelButton, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 2, 2);
-    grid->addWidget(Label4[1], 2, 3);
-    grid->addWidget(Label4[0], 3, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), 4, 2);
-    grid->addWidget(Label4[3], 4, 3);
-    grid->addWidget(Label4[2], 5, 3);
-    grid->addWidget(frame, 6, 0, 1, 4);
+    AddDetailParts(grid, parts, Label4, 3);
+    grid->addWidget(sessions_->frame(), 6, 0, 1, 4);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
 

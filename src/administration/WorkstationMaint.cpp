@@ -1,5 +1,6 @@
 #include "administration/WorkstationMaint.h"
 
+#include "administration/DetailParts.h"
 #include "administration/SessionsGrid.h"
 #include "core/LayoutHelpers.h"
 #include "core/RereadError.h"
@@ -55,24 +56,16 @@ WorkstationMaint::WorkstationMaint()
     Check1->setObjectName(QStringLiteral("Check1"));
     Check2 = new QCheckBox(QStringLiteral("Active"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
-    for (int i = 0; i < 4; ++i) {
-        Label4[i] = new QLabel(this);
-        Label4[i]->setObjectName(QStringLiteral("Label4_%1").arg(i));
-    }
-    OkButton = new QPushButton(QStringLiteral("&OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    const DetailParts parts = MakeDetailParts(this, Label4);
+    OkButton = parts.ok;
+    CancelButton = parts.cancel;
     setDefaultButton(OkButton);
     setOkCancel(OkButton, CancelButton);
-
-    auto* frame = new QGroupBox(QStringLiteral("Access Log"), this);
-    sessions_ = new SessionsGrid(frame, QStringLiteral("dtaActivity"), kSessions + QStringLiteral("WHERE [Access Log].[ID] = -1"),
+    sessions_ = new SessionsGrid(this, QStringLiteral("dtaActivity"), QStringLiteral("grdActivity"),
+                                 kSessions + QStringLiteral("WHERE [Access Log].[ID] = -1"),
                                  kSessions + QStringLiteral("WHERE [Computer ID] = ? ORDER BY [Time In] DESC"), sessionColumns(),
                                  core::Parent::WorkstationID);
     grdActivity = sessions_->grid();
-    grdActivity->setObjectName(QStringLiteral("grdActivity"));
-    (new QVBoxLayout(frame))->addWidget(grdActivity);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Database ID"), this), 0, 0);
@@ -81,20 +74,10 @@ WorkstationMaint::WorkstationMaint()
     grid->addWidget(Text2, 1, 1);
     grid->addWidget(Check1, 2, 1);
     grid->addWidget(Check2, 3, 1);
-    grid->addWidget(notes, 4, 0, 1, 2);
-    grid->addWidget(OkButton, 0, 3);
-    grid->addWidget(CancelButton, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 2, 2);
-    grid->addWidget(Label4[1], 2, 3);
-    grid->addWidget(Label4[0], 3, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), 4, 2, Qt::AlignTop);
-    auto* updated = new QVBoxLayout;
-    updated->addWidget(Label4[3]);
-    updated->addWidget(Label4[2]);
-    updated->addStretch();
-    grid->addLayout(updated, 4, 3);
-    grid->addWidget(frame, 5, 0, 1, 4);
-    grid->setRowStretch(5, 1);
+    grid->addWidget(notes, 4, 0, 2, 2);
+    AddDetailParts(grid, parts, Label4, 3);
+    grid->addWidget(sessions_->frame(), 6, 0, 1, 4);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
 
     setUpRecord(QStringLiteral("SELECT * FROM [Application Workstation List] WHERE [ID] = -1"), core::ControlDatabase::Users);

@@ -129,6 +129,23 @@ protected:
         }
     }
 
+    // Another connection changing a row of the users database (its claim
+    // held until end()).
+    struct EditElsewhere {
+        db::Connection connection;
+        db::Recordset rs;
+        void end() { rs.CancelUpdate(); }
+    };
+    std::unique_ptr<EditElsewhere> editElsewhere(const char* table, int id, const char* column, const db::Value& v)
+    {
+        auto e = std::make_unique<EditElsewhere>();
+        e->connection.Open(users_);
+        e->rs.Open(QStringLiteral("SELECT * FROM [%1] WHERE [ID] = ?").arg(QString::fromLatin1(table)), e->connection,
+                   db::CursorType::Keyset, db::LockType::Optimistic, {db::Value(id)});
+        e->rs[QString::fromLatin1(column)] = v;
+        return e;
+    }
+
     int waits = 0;
     std::function<void(int)> onWait;
 

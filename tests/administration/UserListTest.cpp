@@ -149,12 +149,7 @@ TEST_P(UserListTest, DeletingAUserBeingChangedElsewhereWaitsAndCanBeGivenUp)
 {
     const int bob = addUser("BOB", true, false);
     addActivity(bob);
-    db::Connection other;
-    other.Open(users());
-    db::Recordset editing;
-    editing.Open(QStringLiteral("SELECT * FROM [Application User List] WHERE [ID] = ?"), other, db::CursorType::Keyset,
-                 db::LockType::Optimistic, {db::Value(bob)});
-    editing[u"User Name"] = QStringLiteral("BOB");
+    auto editing = editElsewhere("Application User List", bob, "User Name", db::Value("BOB"));
 
     UserList& list = showList<UserList>();
     choose(list.UserGrid, bob);
@@ -172,7 +167,7 @@ TEST_P(UserListTest, DeletingAUserBeingChangedElsewhereWaitsAndCanBeGivenUp)
     waits = 0;
     onWait = [&](int n) {
         if (n == 3)
-            editing.CancelUpdate();
+            editing->end();
     };
     choose(list.UserGrid, bob);
     {

@@ -130,12 +130,7 @@ TEST_P(UserWindowTest, ThePasswordIsStoredAsItsHashAndNeverShown)
 TEST_P(UserWindowTest, AUserBeingChangedElsewhereIsShownReadOnly)
 {
     const int bob = addUser("BOB", true, false);
-    db::Connection other;
-    other.Open(users());
-    db::Recordset editing;
-    editing.Open(QStringLiteral("SELECT * FROM [Application User List] WHERE [ID] = ?"), other, db::CursorType::Keyset,
-                 db::LockType::Optimistic, {db::Value(bob)});
-    editing[u"User Name"] = QStringLiteral("BOB");
+    auto editing = editElsewhere("Application User List", bob, "User Name", db::Value("BOB"));
 
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "This record is apparently being updated elsewhere.");
@@ -148,7 +143,7 @@ TEST_P(UserWindowTest, AUserBeingChangedElsewhereIsShownReadOnly)
     EXPECT_FALSE(w->Check2->isEnabled());
     w->CancelButton_Click();
     EXPECT_FALSE(loaded());
-    editing.CancelUpdate();
+    editing->end();
 
     // once the other edit ended, the row is this window's
     w = open<UserMaint>(bob);

@@ -195,12 +195,7 @@ TEST_P(WorkstationWindowTest, TheListDeletesAnyWorkstation)
 TEST_P(WorkstationWindowTest, AWorkstationBeingChangedElsewhereIsShownReadOnly)
 {
     const int ws = core::session().CurrentWorkstationID;
-    db::Connection other;
-    other.Open(users());
-    db::Recordset editing;
-    editing.Open(QStringLiteral("SELECT * FROM [Application Workstation List] WHERE [ID] = ?"), other, db::CursorType::Keyset,
-                 db::LockType::Optimistic, {db::Value(ws)});
-    editing[u"Notes"] = QStringLiteral("busy");
+    auto editing = editElsewhere("Application Workstation List", ws, "Notes", db::Value("busy"));
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "This record is apparently being updated elsewhere.");
     boxes.answer(ui::vbOK, "Current Computers In Use:");
