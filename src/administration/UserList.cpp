@@ -4,6 +4,7 @@
 #include "administration/UserQueries.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
 

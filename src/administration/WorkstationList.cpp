@@ -2,6 +2,7 @@
 
 #include "administration/WorkstationMaint.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
 
 #include <QVBoxLayout>
 

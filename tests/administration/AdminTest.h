@@ -6,6 +6,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/FormRegistry.h"
 
 #include <QApplication>

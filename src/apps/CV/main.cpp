@@ -25,6 +25,7 @@
 #include "startup/Startup.h"
 #include "startup/VTLogon.h"
 #include "startup/frmCheckDataStructure.h"
+#include "startup/frmGetSQLInfo.h"
 #include "startup/frmMessage.h"
 
 #include <QApplication>
@@ -49,6 +50,11 @@ void connectLayers()
     core::registerMenuTarget(QStringLiteral("Startup"), &showWindow<startup::Startup>);
     core::registerMenuTarget(QStringLiteral("TechSupport"), &showWindow<startup::TechSupport>);
     core::registerMenuTarget(QStringLiteral("frmCheckDataStructure"), &showWindow<startup::frmCheckDataStructure>);
+    core::registerMenuTarget(QStringLiteral("frmGetSQLInfo"), [] {
+        auto& dialog = ui::form<startup::frmGetSQLInfo>();
+        dialog.AppID = QStringLiteral("CV");
+        ui::bringToFront(dialog);
+    });
     clients::RegisterClientWindows();
     cases::RegisterCaseWindows();
     reference::RegisterReferenceWindows();
