@@ -253,6 +253,22 @@ TEST_P(OptionsTest, ClearWhenAndTheValuesOutsideTheBindings)
     w->CancelButton_Click();
 }
 
+TEST_P(OptionsTest, AnEmptiedNumberBoxStoresNoNumber)
+{
+    exec(QStringLiteral("UPDATE [Parameters] SET Days_Of_Stat_History = 365, Auto_Assign_File_Number = 1, "
+                        "Last_File_Number_Assigned = 40 WHERE ID = 1"));
+    frmOptions* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text5->text(), QStringLiteral("365"));
+    EXPECT_EQ(w->Text4->text(), QStringLiteral("40"));
+    w->Text5->clear();
+    w->Text4->clear();
+    w->OkButton_Click();
+    ASSERT_FALSE(loaded());
+    EXPECT_TRUE(parameter("Days_Of_Stat_History").isNull());
+    EXPECT_TRUE(parameter("Last_File_Number_Assigned").isNull());
+}
+
 TEST_P(OptionsTest, AFailedWriteKeepsTheWindowOpenAndTheSettingsAsTheyWere)
 {
     frmOptions* w = open();
