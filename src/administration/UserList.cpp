@@ -54,9 +54,9 @@ core::RemoveSteps UserRemovalSteps()
     steps.question = QStringLiteral("Are you sure you want to delete this record?");
     steps.rereadSql = QStringLiteral("SELECT * FROM [Application User List] WHERE [ID] = ?");
     // a delete given up is put back whole (the activity rows stay); nothing more to say
-    steps.deleteDependents = [](db::Connection& c, std::int32_t id) {
+    steps.deleteDependents = {{[](db::Connection& c, std::int32_t id) {
         c.Execute(QStringLiteral("DELETE * FROM [Activity Log] WHERE [User ID] = ?"), {db::Value(id)});
-    };
+    }}};
     steps.database = core::ControlDatabase::Users;
     return steps;
 }
