@@ -156,6 +156,39 @@ TEST_P(Run, InUseThenProceedAgainIntoTheSameLog)
     EXPECT_EQ(QDir(core::session().DataFolder).entryList({QStringLiteral("Post Log *")}).size(), 1);
 }
 
+TEST_P(Run, InUseOnScreenChecksTheDatesAgainAndKeepsTheCount)
+{
+    exec(QStringLiteral("UPDATE Cases SET [Date Referred] = NULL WHERE ID = ?"), {db::Value(case_)});
+    exec(QStringLiteral("DELETE FROM [Payments Received] WHERE ID = ?"), {db::Value(bad_)});
+    posting::PostingState state;
+    const PostingOptions o = options(LogDestination::Screen);
+    db::Connection other;
+    other.Open(connectionString());
+    if (!isSqlite()) {
+        ASSERT_TRUE(other.TryClaim(QStringLiteral("Transaction Posting"), 0));
+    }
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Unknown Referral date.");
+        if (isSqlite())
+            boxes.answer(ui::vbOK, "Timeout error");
+        boxes.answer(ui::vbOK, posting::kInUseMessage);
+        EXPECT_EQ(posting::RunPosting(o, state, {}).outcome, RunOutcome::Refused);
+    }
+    EXPECT_EQ(state.errorCount, 1);
+    other.Close();
+
+    // the retry checks the dates again and reports the entry again; the count goes on
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Unknown Referral date.")
+        .answer(ui::vbOK, "Done with ProcessPayments")
+        .answer(ui::vbOK, "1 out of 1 fee payments posted.");
+    EXPECT_EQ(posting::RunPosting(o, state, {}).outcome, RunOutcome::Completed);
+    EXPECT_EQ(state.errorCount, 2);
+    EXPECT_TRUE(posted(QStringLiteral("[Payments Received]"), good_));
+    EXPECT_FALSE(QFile::exists(logPath()));
+}
+
 TEST_P(Run, ALogThatCannotBeCreatedStopsBeforeAnything)
 {
     core::session().DataFolder = folder().path() + QStringLiteral("/missing/");

@@ -115,6 +115,7 @@ TEST_P(PostingWindow, RefusedThenCancelEndsTheLog)
     frmCVPost& w = open();
     w.chkPayments->setChecked(true);
     w.optLog2File->setChecked(true);
+    w.txtStartYear->setText(QStringLiteral("2017"));
     {
         ScriptedBoxes boxes;
         if (isSqlite())
@@ -122,6 +123,9 @@ TEST_P(PostingWindow, RefusedThenCancelEndsTheLog)
         boxes.answer(ui::vbOK, posting::kInUseMessage);
         w.cmdProceed->click();
     }
+    // the years are saved although the run was refused
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("CV"), QStringLiteral("Control"), QStringLiteral("Posting Start Year")),
+              QStringLiteral("2017"));
     EXPECT_TRUE(w.cmdProceed->isEnabled());
     EXPECT_TRUE(w.cmdCancel->isEnabled());
     const QWidget* options[] = {w.Frame1, w.Frame2, w.chkClear, w.chkDates, w.txtStartYear, w.txtEndYear};
