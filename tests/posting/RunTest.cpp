@@ -62,6 +62,22 @@ protected:
         return lines;
     }
     QString logPath() const { return posting::PostingLogPath(core::session().DataFolder, kStart); }
+    // Another window of the program or another workstation on the file
+    // database; on the server, another run.
+    void holdTheDatabase(db::Connection& other)
+    {
+        other.Open(connectionString());
+        if (!isSqlite()) {
+            ASSERT_TRUE(other.TryClaim(QStringLiteral("Transaction Posting"), 0));
+        }
+    }
+    // The boxes of a refused run: the file database's time-out, then the in-use message.
+    void answerRefusal(ScriptedBoxes& boxes) const
+    {
+        if (isSqlite())
+            boxes.answer(ui::vbOK, "Timeout error");
+        boxes.answer(ui::vbOK, posting::kInUseMessage);
+    }
 
     inline static const QDateTime kStart{QDate(2026, 3, 14), QTime(14, 5, 9)};
     qint64 case_ = 0, good_ = 0, bad_ = 0;
@@ -125,18 +141,11 @@ TEST_P(Run, InUseThenProceedAgainIntoTheSameLog)
 {
     posting::PostingState state;
     const PostingOptions o = options(LogDestination::File);
-    // another window of the program or another workstation on the file
-    // database; on the server, another run
     db::Connection other;
-    other.Open(connectionString());
-    if (!isSqlite()) {
-        ASSERT_TRUE(other.TryClaim(QStringLiteral("Transaction Posting"), 0));
-    }
+    holdTheDatabase(other);
     {
         ScriptedBoxes boxes;
-        if (isSqlite())
-            boxes.answer(ui::vbOK, "Timeout error");
-        boxes.answer(ui::vbOK, posting::kInUseMessage);
+        answerRefusal(boxes);
         EXPECT_EQ(posting::RunPosting(o, state, {}).outcome, RunOutcome::Refused);
         EXPECT_EQ(boxes.shown().back().style, int(ui::vbOKOnly | ui::vbInformation));
     }
@@ -163,16 +172,11 @@ TEST_P(Run, InUseOnScreenChecksTheDatesAgainAndKeepsTheCount)
     posting::PostingState state;
     const PostingOptions o = options(LogDestination::Screen);
     db::Connection other;
-    other.Open(connectionString());
-    if (!isSqlite()) {
-        ASSERT_TRUE(other.TryClaim(QStringLiteral("Transaction Posting"), 0));
-    }
+    holdTheDatabase(other);
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "Unknown Referral date.");
-        if (isSqlite())
-            boxes.answer(ui::vbOK, "Timeout error");
-        boxes.answer(ui::vbOK, posting::kInUseMessage);
+        answerRefusal(boxes);
         EXPECT_EQ(posting::RunPosting(o, state, {}).outcome, RunOutcome::Refused);
     }
     EXPECT_EQ(state.errorCount, 1);
