@@ -1,7 +1,7 @@
 // bench_posting: transaction posting on the large office, through the data
 // layer and on the raw engine doing the same row work (same chunks and
 // transactions), on SQLite and, with CORVANE_BENCH_PG set, PostgreSQL.
-//   bench_posting [--scale F] [--runs N] [--seed N] [--only CASE]
+//   bench_posting [--scale F] [--runs N] [--seed N] [--only CASE[,CASE...]]
 // Cases: payments (every fee payment unposted first), schedules (every
 // completed schedule unposted first), restitution, run (clean-up, clearing
 // and posting of all three kinds), cleanup (the clean-up alone).
@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -37,7 +38,7 @@ struct Options {
     double scale = 1.0;
     int runs = 3;
     quint64 seed = 1;
-    QString only;
+    QStringList only; // case name prefixes; empty: every case
 };
 
 struct Figure {
@@ -85,7 +86,8 @@ public:
                  const std::function<qint64(posting::PostingContext&)>& layer,
                  const std::function<qint64(benchposting::RawDb&)>& rawWork, QList<Figure>& out)
     {
-        if (!options_.only.isEmpty() && !name.startsWith(options_.only))
+        if (!options_.only.isEmpty()
+            && std::none_of(options_.only.begin(), options_.only.end(), [&](const QString& p) { return name.startsWith(p); }))
             return;
         std::vector<double> layerMs, rawMs;
         qint64 items = 0;
@@ -192,10 +194,10 @@ int main(int argc, char** argv)
         else if (args[i] == u"--seed")
             options.seed = args[i + 1].toULongLong();
         else if (args[i] == u"--only")
-            options.only = args[i + 1];
+            options.only = args[i + 1].split(u',', Qt::SkipEmptyParts);
     }
     if (args.size() % 2 || options.scale <= 0 || options.runs <= 0) {
-        std::fprintf(stderr, "usage: bench_posting [--scale F] [--runs N] [--seed N] [--only CASE]\n");
+        std::fprintf(stderr, "usage: bench_posting [--scale F] [--runs N] [--seed N] [--only CASE[,CASE...]]\n");
         return 2;
     }
 
