@@ -3,6 +3,7 @@
 #include "platform/report/DefinitionFile.h"
 #include "platform/report/Formula.h"
 #include "platform/report/ReportError.h"
+#include "schema/Schema.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
-        report::parseDefinition(text, QStringLiteral("fuzz.rpt"));
+        report::parseDefinition(text, QStringLiteral("fuzz.rpt"), schema::currentMainTable);
     } catch (const report::ReportError&) {
     } catch (const report::FormulaError&) {
     }

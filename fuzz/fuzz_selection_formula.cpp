@@ -4,6 +4,7 @@
 #include "platform/report/DefinitionFile.h"
 #include "platform/report/Formula.h"
 #include "platform/report/ReportError.h"
+#include "schema/Schema.h"
 #include "platform/report/SelectionSql.h"
 
 #include <cstddef>
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               "select ")
                                + text + u'\n';
     try {
-        const auto def = report::parseDefinition(definition, QStringLiteral("fuzz.rpt"));
+        const auto def = report::parseDefinition(definition, QStringLiteral("fuzz.rpt"), schema::currentMainTable);
         const report::SelectionSplit split = report::splitSelection(
             def->selection.get(), [](const report::Node& f) { return QStringLiteral("t%1.[%2]").arg(f.tableIndex).arg(f.column); });
         // every "?" of the WHERE has its value
