@@ -35,11 +35,10 @@ core::RemoveSteps AgencyRemovalSteps()
 core::RemoveSteps WorkScheduleRemovalSteps()
 {
     core::RemoveSteps steps;
-    // a schedule gone meanwhile is not posted: the re-read then says so
-    steps.inUseSql = QStringLiteral("SELECT ID FROM [Work Schedules] WHERE [ID] = ? AND [When Posted] IS NOT NULL");
-    steps.inUseMessage = [](long) { return QStringLiteral("You cannot remove a posted work schedule."); };
-    steps.question = QStringLiteral("Are you sure you want to remove work schedule entry?");
     steps.rereadSql = QStringLiteral("SELECT * FROM [Work Schedules] WHERE [ID] = ?");
+    steps.rowGuards = {{QStringLiteral("SELECT ID FROM [Work Schedules] WHERE [ID] = ? AND [When Posted] IS NOT NULL"),
+                        QStringLiteral("You cannot remove a posted work schedule."), ui::vbInformation}};
+    steps.question = QStringLiteral("Are you sure you want to remove work schedule entry?");
     steps.lockedMessage = QStringLiteral("That entry may be in use elsewhere. Try again later.");
     steps.askAfterReread = true;
     return steps;
