@@ -4,12 +4,16 @@
 // read as the list reads it (the keys in order, which give the count, then
 // the first screen of rows) and against the raw engine running the same two
 // queries; opening a case reads its row, its balances' sums, its hours and
-// the facts of its control rules, against the raw engine running the same.
+// the facts of its control rules, against the raw engine running the same;
+// the Work Schedules and Fee Payments tabs read a case's rows with their
+// one query, against the raw engine running it.
 //   bench_cases [--scale F] [--runs N] [--seed N]
 #include "cases/CaseBalances.h"
 #include "cases/CaseFacts.h"
 #include "cases/CaseHours.h"
 #include "cases/CaseSearch.h"
+#include "cases/CaseTabGrids.h"
+#include "cases/frmCaseMaint.h"
 #include "core/DataControls.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
@@ -172,6 +176,46 @@ void measureOpen(const QString& engine, const QString& cs, Raw& raw, const bench
     out.push_back(f);
 }
 
+// A tab of the case window: its grid's query for one case, every row and
+// column read as the grid shows them.
+void measureTab(const QString& engine, const QString& cs, Raw& raw, const benchsupport::RunOptions& options, int tab,
+                const char* label, std::vector<Figure>& out)
+{
+    db::Connection c;
+    c.Open(cs);
+    const qint64 maxId = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM Cases")).toLong();
+    const QString sql = cases::CaseTabQuery(tab);
+    Figure f;
+    f.engine = engine;
+    f.what = QString::fromLatin1(label);
+    long rows = 0;
+    std::vector<double> layer, rawTimes;
+    for (int run = 0; run <= options.runs; ++run) {
+        const int id = int(1 + (qint64(run) * 104729) % std::max<qint64>(maxId, 1));
+        ui::DataSource grid;
+        core::SetupDataControl(grid, cs, sql, 3, 25);
+        long found = 0;
+        const double t = timed([&] {
+            core::RefreshDataControl(grid, sql, {db::Value(id)});
+            found = grid.RecordCount();
+            for (long r = 0; r < found; ++r)
+                for (int k = 0; k < grid.FieldCount(); ++k)
+                    (void)grid.value(r, k);
+        });
+        const double rt = timed([&] { raw.run(rawStatement(c, sql, {db::Value(id)})); });
+        if (run > 0) {
+            layer.push_back(t);
+            rawTimes.push_back(rt);
+            rows += found;
+        }
+    }
+    f.rows = options.runs > 0 ? rows / options.runs : 0;
+    f.layerMs = median(layer);
+    f.rawMs = median(rawTimes);
+    std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f), %ld rows a case\n", qPrintable(engine), label, f.layerMs, f.rawMs, f.rows);
+    out.push_back(f);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -196,6 +240,10 @@ int main(int argc, char** argv)
             const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo);
             measureSearches(d.engine, d.connectionString, *raw, options, figures);
             measureOpen(d.engine, d.connectionString, *raw, options, figures);
+            measureTab(d.engine, d.connectionString, *raw, options, cases::frmCaseMaint::WorkSchedules, "Work Schedules tab",
+                       figures);
+            measureTab(d.engine, d.connectionString, *raw, options, cases::frmCaseMaint::FeePayments, "Fee Payments tab",
+                       figures);
         } catch (const std::runtime_error& e) {
             std::fprintf(stderr, "bench_cases: %s\n", e.what());
             failed = true;

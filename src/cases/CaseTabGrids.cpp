@@ -31,39 +31,47 @@ QList<C> auditColumns(int created = 2040, int createdBy = 1740, int updated = 20
 
 } // namespace
 
+QString CaseTabQuery(int tab)
+{
+    switch (tab) {
+    case frmCaseMaint::Dates:
+        return QStringLiteral(
+            "SELECT [Notice Types].Prompt, [Case Notice Dates].* FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON "
+            "[Case Notice Dates].[Notice Type ID] = [Notice Types].ID WHERE [Case ID] = ? ORDER BY [Notice Types].Prompt");
+    case frmCaseMaint::DocumentHistory:
+        return QStringLiteral(
+            "SELECT Case_Document_Types.Description as BigDescription, Case_Document_Log.* FROM Case_Document_Log LEFT JOIN "
+            "Case_Document_Types ON Case_Document_Log.Case_Document_Type_ID = Case_Document_Types.ID WHERE Case_ID = ? "
+            "ORDER BY Date_Generated DESC");
+    case frmCaseMaint::FeePayments:
+        return QStringLiteral("SELECT * FROM [Payments Received] WHERE [Case ID] = ? ORDER BY [Payment Date] DESC");
+    case frmCaseMaint::Restitutions:
+        return QStringLiteral(
+            "SELECT [Restitution Types].Description AS GeneralDescription, [Restitution Orders].* FROM [Restitution Orders] "
+            "LEFT JOIN [Restitution Types] ON [Restitution Orders].[Type ID] = [Restitution Types].[ID] "
+            "WHERE [Restitution Orders].[Case ID] = ? ORDER BY [Total]");
+    case frmCaseMaint::WorkSchedules:
+        return QStringLiteral("SELECT Agencies.Name, [Work Schedules].* FROM [Work Schedules] LEFT JOIN [Agencies] ON "
+                              "[Work Schedules].[Agency ID] = [Agencies].[ID] WHERE [Case ID] = ? ORDER BY "
+                              "[Work Schedules].[Occurance]");
+    default:
+        return QString();
+    }
+}
+
 CaseTabGrids::CaseTabGrids(frmCaseMaint& w) : w_(w)
 {
     const CaseWindowHooks& hooks = caseWindowHooks();
-    notices_ = new core::ChildGrid(
-        w.grdNotices, adoNotices,
-        QStringLiteral(
-            "SELECT [Notice Types].Prompt, [Case Notice Dates].* FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON "
-            "[Case Notice Dates].[Notice Type ID] = [Notice Types].ID WHERE [Case ID] = ? ORDER BY [Notice Types].Prompt"),
-        {w.cmdNotices[1], w.cmdNotices[2]}, this);
-    documents_ = new core::ChildGrid(
-        w.grdDocHistory, adoDocHistory,
-        QStringLiteral(
-            "SELECT Case_Document_Types.Description as BigDescription, Case_Document_Log.* FROM Case_Document_Log LEFT JOIN "
-            "Case_Document_Types ON Case_Document_Log.Case_Document_Type_ID = Case_Document_Types.ID WHERE Case_ID = ? "
-            "ORDER BY Date_Generated DESC"),
-        {nullptr, w.cmdDocHistory[2]}, this);
-    payments_ =
-        new core::ChildGrid(w.grdPayments, adoPayments,
-                            QStringLiteral("SELECT * FROM [Payments Received] WHERE [Case ID] = ? ORDER BY [Payment Date] DESC"),
-                            {hooks.paymentWindow ? w.cmdPayment[1] : nullptr, w.cmdPayment[2]}, this);
-    restitution_ = new core::ChildGrid(
-        w.grdRestitution, adoRestitution,
-        QStringLiteral(
-            "SELECT [Restitution Types].Description AS GeneralDescription, [Restitution Orders].* FROM [Restitution Orders] "
-            "LEFT JOIN [Restitution Types] ON [Restitution Orders].[Type ID] = [Restitution Types].[ID] "
-            "WHERE [Restitution Orders].[Case ID] = ? ORDER BY [Total]"),
-        {hooks.restitutionOrderWindow ? w.cmdRestitution[1] : nullptr, w.cmdRestitution[2]}, this);
-    schedules_ = new core::ChildGrid(
-        w.grdWorkSchedule, adoSchedules,
-        QStringLiteral(
-            "SELECT Agencies.Name, [Work Schedules].* FROM [Work Schedules] LEFT JOIN [Agencies] ON "
-            "[Work Schedules].[Agency ID] = [Agencies].[ID] WHERE [Case ID] = ? ORDER BY [Work Schedules].[Occurance]"),
-        {hooks.scheduleWindow ? w.cmdSchedule[1] : nullptr, w.cmdSchedule[2]}, this);
+    notices_ = new core::ChildGrid(w.grdNotices, adoNotices, CaseTabQuery(frmCaseMaint::Dates),
+                                   {w.cmdNotices[1], w.cmdNotices[2]}, this);
+    documents_ = new core::ChildGrid(w.grdDocHistory, adoDocHistory, CaseTabQuery(frmCaseMaint::DocumentHistory),
+                                     {nullptr, w.cmdDocHistory[2]}, this);
+    payments_ = new core::ChildGrid(w.grdPayments, adoPayments, CaseTabQuery(frmCaseMaint::FeePayments),
+                                    {hooks.paymentWindow ? w.cmdPayment[1] : nullptr, w.cmdPayment[2]}, this);
+    restitution_ = new core::ChildGrid(w.grdRestitution, adoRestitution, CaseTabQuery(frmCaseMaint::Restitutions),
+                                       {hooks.restitutionOrderWindow ? w.cmdRestitution[1] : nullptr, w.cmdRestitution[2]}, this);
+    schedules_ = new core::ChildGrid(w.grdWorkSchedule, adoSchedules, CaseTabQuery(frmCaseMaint::WorkSchedules),
+                                     {hooks.scheduleWindow ? w.cmdSchedule[1] : nullptr, w.cmdSchedule[2]}, this);
     tabs_ = {
         {frmCaseMaint::Dates, notices_, &adoNotices,
          QStringLiteral("SELECT [Notice Types].Prompt, [Case Notice Dates].* FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON "

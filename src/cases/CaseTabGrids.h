@@ -12,6 +12,10 @@ namespace cases {
 
 class frmCaseMaint;
 
+// The query of a tab's grid (frmCaseMaint::Tab), its one "?" the case's ID;
+// empty for Notes.
+QString CaseTabQuery(int tab);
+
 class CaseTabGrids : public QObject {
 public:
     explicit CaseTabGrids(frmCaseMaint& w);

@@ -87,7 +87,9 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
                 ui::MsgBox(kept->message, kept->icon);
             } else if (!steps.askAfterReread || ask()) {
                 removal.begin();
-                DeleteGuard guard{steps.inUseSql, key, {}};
+                DeleteGuard guard;
+                guard.inUseSql = steps.inUseSql;
+                guard.params = key;
                 for (const RemoveSteps::InUseCheck& more : steps.moreInUse)
                     guard.alsoInUse.push_back(more.sql);
                 for (const RowGuard& g : steps.rowGuards)

@@ -19,17 +19,8 @@ using casetest::CaseProbe;
 using casetest::CaseWindowTest;
 using casetest::kNow;
 
-// A sub-record window of another subsystem: keeps what it was opened on.
-class StubWindow : public ui::Form {
-public:
-    using ui::Form::Form;
-    void setOpenRequest(const core::OpenRequest& r) { request = r; }
-    core::OpenRequest request;
-};
-template <int N> class frmStub : public StubWindow {
-public:
-    frmStub() : StubWindow(QStringLiteral("frmStub%1").arg(N)) { }
-};
+using casetest::frmStub;
+using casetest::StubWindow;
 using frmPaymentStub = frmStub<1>;
 using frmRestitutionStub = frmStub<2>;
 using frmScheduleStub = frmStub<3>;
@@ -81,16 +72,6 @@ protected:
         return value(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE ID = ?").arg(QString::fromLatin1(table)), {db::Value(id)})
             .toLong();
     }
-    // The case window on the tab, its grid loaded.
-    cases::frmCaseMaint* openOn(int caseId, int tab)
-    {
-        cases::frmCaseMaint* w = open(caseId, client);
-        if (w) {
-            w->SSIndexTab1->setCurrentIndex(tab);
-            w->tabGrids().LoadCaseTabGrid();
-        }
-        return w;
-    }
     static void press(QWidget* grid, Qt::Key key)
     {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
@@ -136,7 +117,7 @@ TEST_P(CaseTabs, EachRemovalKeepsWhatItsRulesProtect)
     };
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.what);
-        cases::frmCaseMaint* w = openOn(id, c.tab);
+        cases::frmCaseMaint* w = openOn(id, client, c.tab);
         ASSERT_NE(w, nullptr);
         ui::DataGrid* grid = c.tab == cases::frmCaseMaint::FeePayments    ? w->grdPayments
                              : c.tab == cases::frmCaseMaint::Restitutions ? w->grdRestitution
@@ -158,7 +139,7 @@ TEST_P(CaseTabs, EachRemovalKeepsWhatItsRulesProtect)
     }
 
     // a paid order removed elsewhere meanwhile still gets the payments message
-    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::Restitutions);
+    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Restitutions);
     ASSERT_NE(w, nullptr);
     exec(QStringLiteral("DELETE FROM [Restitution Orders] WHERE ID = ?"), {db::Value(paidOrder)});
     {
@@ -201,7 +182,7 @@ TEST_P(CaseTabs, RemovingTheLastRowsOfEachTab)
     for (const Case& c : tabs) {
         SCOPED_TRACE(c.what);
         const int row = c.add();
-        cases::frmCaseMaint* w = openOn(id, c.tab);
+        cases::frmCaseMaint* w = openOn(id, client, c.tab);
         ASSERT_NE(w, nullptr);
         ui::DataGrid* grid = w->*c.grid;
         QPushButton* const* buttons = c.tab == cases::frmCaseMaint::Dates             ? w->cmdNotices
@@ -247,7 +228,7 @@ TEST_P(CaseTabs, OnlyAnAdministratorRemovesDocumentHistory)
 {
     core::session().IsAdministrator = false;
     const int id = addFullCase(client);
-    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::DocumentHistory);
+    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::DocumentHistory);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->grdDocHistory->model()->rowCount(), 0);
     {
@@ -258,7 +239,7 @@ TEST_P(CaseTabs, OnlyAnAdministratorRemovesDocumentHistory)
     }
     w->CancelButton_Click();
     const int entry = addLogEntry(id);
-    w = openOn(id, cases::frmCaseMaint::DocumentHistory);
+    w = openOn(id, client, cases::frmCaseMaint::DocumentHistory);
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "Only an Corvane Administrator can remove these entries.");
@@ -278,7 +259,7 @@ TEST_P(CaseTabs, AGuardThatTurnsTrueWhileTheDeleteWaitsKeepsTheRow)
                                              {"User_Name", db::Value("BOB")},
                                              {"Workstation_Name", db::Value("WS2")},
                                              {"Date_Locked", db::Value(kNow)}});
-    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::FeePayments);
+    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::FeePayments);
     ASSERT_NE(w, nullptr);
     onWait = [&](int n) {
         if (n != 2)
@@ -330,7 +311,7 @@ TEST_P(CaseTabs, ARowOpenElsewhereIsWaitedForAndStaysWhenGivenUp)
     // the notice-date dialog of another workstation holds its record lock
     CaseProbe other(connectionString());
     ASSERT_EQ(other.send(QStringLiteral("lock Case+Notice+Dates %1").arg(notice)), QStringLiteral("ok locked"));
-    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::Dates);
+    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Dates);
     ASSERT_NE(w, nullptr);
     {
         ScriptedBoxes boxes;
@@ -366,7 +347,7 @@ TEST_P(CaseTabs, ARowRemovedElsewhereIsNoLongerOnFile)
 {
     const int id = addFullCase(client);
     const int notice = addNotice(id);
-    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::Dates);
+    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Dates);
     ASSERT_NE(w, nullptr);
     exec(QStringLiteral("DELETE FROM [Case Notice Dates] WHERE ID = ?"), {db::Value(notice)});
     {
@@ -474,7 +455,7 @@ TEST_P(CaseTabs, GridKeysActOnlyWhileTheCaseCanBeChanged)
     const int id = addFullCase(client);
     addNotice(id);
     const int schedule = addSchedule(id);
-    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::WorkSchedules);
+    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::WorkSchedules);
     ASSERT_NE(w, nullptr);
     // Insert opens the full work-schedule window, Space the chosen one
     press(w->grdWorkSchedule, Qt::Key_Insert);
@@ -495,7 +476,7 @@ TEST_P(CaseTabs, GridKeysActOnlyWhileTheCaseCanBeChanged)
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "BOB started updating this record");
-        w = openOn(id, cases::frmCaseMaint::Dates);
+        w = openOn(id, client, cases::frmCaseMaint::Dates);
     }
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->OkButton->isVisibleTo(w));
@@ -520,7 +501,7 @@ TEST_P(CaseTabs, GridKeysActOnlyWhileTheCaseCanBeChanged)
 TEST_P(CaseTabs, UpdateOnAnEmptyGridSaysSoWithoutSaving)
 {
     const int id = addFullCase(client, {{"Total Fee", money("100")}, {"Fee Balance Due", money("100")}});
-    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::FeePayments);
+    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::FeePayments);
     ASSERT_NE(w, nullptr);
     w->txtDocketNumber->setText("CR-1");
     {

@@ -35,13 +35,8 @@ namespace {
 using casetest::CaseWindowTest;
 using casetest::kNow;
 
-// The main window's waiting-list entry window: keeps what it was opened on.
-class frmWaitingListStub : public ui::Form {
-public:
-    frmWaitingListStub() : ui::Form(QStringLiteral("frmWaitingListMaint")) { }
-    void setOpenRequest(const core::OpenRequest& r) { request = r; }
-    core::OpenRequest request;
-};
+// The main window's waiting-list entry window.
+using frmWaitingListStub = casetest::frmStub<9>;
 
 class CaseTools : public CaseWindowTest {
 protected:
@@ -73,15 +68,6 @@ protected:
         if (agency)
             agencyId = db::Value(insert(QStringLiteral("Agencies"), {{"Name", db::Value(agency)}}));
         return insert(QStringLiteral("Work Schedules"), {{"Case ID", db::Value(caseId)}, {"Agency ID", agencyId}});
-    }
-    cases::frmCaseMaint* openOn(int caseId, int tab)
-    {
-        cases::frmCaseMaint* w = open(caseId, client);
-        if (w) {
-            w->SSIndexTab1->setCurrentIndex(tab);
-            w->tabGrids().LoadCaseTabGrid();
-        }
-        return w;
     }
     qint64 waiting() { return count(QStringLiteral("Waiting_List")); }
     static frmWaitingListStub* entryWindow() { return ui::findForm<frmWaitingListStub>(); }
@@ -117,7 +103,7 @@ INSTANTIATE_ENGINE_TESTS(CaseTools);
 TEST_P(CaseTools, NotesTakeTheStampAndKeepItAsRichText)
 {
     const int id = addFullCase(client);
-    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::Notes);
+    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Notes);
     ASSERT_NE(w, nullptr);
     QTextEdit* notes = w->rtxtNotes;
     notes->setFocus();
@@ -144,7 +130,7 @@ TEST_P(CaseTools, NotesTakeTheStampAndKeepItAsRichText)
 TEST_P(CaseTools, ResetFontSetsTheWholeTextAndCanBeStored)
 {
     const int id = addFullCase(client);
-    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::Notes);
+    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Notes);
     ASSERT_NE(w, nullptr);
     // empty notes: nothing changes, the focus goes to the button
     w->cmdResetFont->click();
@@ -185,7 +171,7 @@ TEST_P(CaseTools, TheTextEditorGetsAPrivatePlainCopyRemovedWhenTheProgramEnds)
         opened << url.toLocalFile();
         return editorStarts;
     });
-    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::Notes);
+    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Notes);
     ASSERT_NE(w, nullptr);
     {
         ScriptedBoxes boxes;
@@ -266,7 +252,7 @@ TEST_P(CaseTools, PrintAtTheFootShowsTheCaseDetailAndCloses)
 TEST_P(CaseTools, TheLetterAndSummaryNeedAnAgencyAndCopyThePhoto)
 {
     const int id = addFullCase(client);
-    cases::frmCaseMaint* w = openOn(id, cases::frmCaseMaint::WorkSchedules);
+    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::WorkSchedules);
     ASSERT_NE(w, nullptr);
     {
         ScriptedBoxes boxes;
@@ -279,7 +265,7 @@ TEST_P(CaseTools, TheLetterAndSummaryNeedAnAgencyAndCopyThePhoto)
     const QByteArray photo = writePhoto(client, 640, 560);
     ASSERT_GT(photo.size(), 1048576) << "written in chunks";
     addSchedule(id, nullptr);
-    w = openOn(id, cases::frmCaseMaint::WorkSchedules);
+    w = openOn(id, client, cases::frmCaseMaint::WorkSchedules);
     ASSERT_TRUE(w->cmdSchedule[3]->isEnabled());
     w->txtDocketNumber->setText("CR-5");
     for (QPushButton* b : {w->cmdSchedule[3], w->cmdSchedule[4]}) {
@@ -295,7 +281,7 @@ TEST_P(CaseTools, TheLetterAndSummaryNeedAnAgencyAndCopyThePhoto)
 
     exec(QStringLiteral("DELETE FROM [Work Schedules]"));
     const int schedule = addSchedule(id, "Food Bank");
-    w = openOn(id, cases::frmCaseMaint::WorkSchedules);
+    w = openOn(id, client, cases::frmCaseMaint::WorkSchedules);
     w->txtDocketNumber->setText("CR-6");
     w->cmdSchedule[3]->click();
     EXPECT_EQ(outputs, QStringList{QStringLiteral("letter %1 %2").arg(schedule).arg(id)});

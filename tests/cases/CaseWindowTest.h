@@ -5,6 +5,7 @@
 #include "CasesTest.h"
 
 #include "cases/CaseClient.h"
+#include "cases/CaseTabGrids.h"
 #include "cases/frmCaseMaint.h"
 #include "core/OpenRequest.h"
 #include "platform/base/Clock.h"
@@ -13,16 +14,30 @@
 
 #include <QApplication>
 
-#include <algorithm>
-#include <cstring>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
+#include <cstring>
 
 namespace casetest {
 
 inline const QDateTime kNow(QDate(2026, 12, 13), QTime(10, 30));
+
+// A window of another subsystem that the case window opens: keeps what it
+// was opened on.
+class StubWindow : public ui::Form {
+public:
+    using ui::Form::Form;
+    void setOpenRequest(const core::OpenRequest& r) { request = r; }
+    core::OpenRequest request;
+};
+template <int N> class frmStub : public StubWindow {
+public:
+    frmStub() : StubWindow(QStringLiteral("frmStub%1").arg(N)) { }
+};
 
 class CaseWindowTest : public CasesTest {
 protected:
@@ -77,6 +92,16 @@ protected:
         w.setOpenRequest(r.with(core::Parent::ClientID, clientId));
         w.Form_Activate();
         return window();
+    }
+    // The same on one of its tabs, the tab's grid loaded.
+    cases::frmCaseMaint* openOn(int caseId, int clientId, int tab)
+    {
+        cases::frmCaseMaint* w = open(caseId, clientId);
+        if (w) {
+            w->SSIndexTab1->setCurrentIndex(tab);
+            w->tabGrids().LoadCaseTabGrid();
+        }
+        return w;
     }
     static cases::frmCaseMaint* window() { return ui::findForm<cases::frmCaseMaint>(); }
 
