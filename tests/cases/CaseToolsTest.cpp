@@ -109,6 +109,7 @@ TEST_P(CaseTools, NotesTakeTheStampAndKeepItAsRichText)
     notes->setFocus();
     CaseWindowTest::focus(notes);
     EXPECT_EQ(w->SSIndexTab1->currentIndex(), cases::frmCaseMaint::Notes);
+    EXPECT_EQ(w->defaultButton(), nullptr) << "Enter makes a new line here";
     type(notes, "Seen");
     // F12 with any modifier: one stamp at the caret, nothing else
     key(notes, Qt::Key_F12, Qt::ShiftModifier);
@@ -118,6 +119,7 @@ TEST_P(CaseTools, NotesTakeTheStampAndKeepItAsRichText)
     key(notes, Qt::Key_F11);
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("Seen") + stamp + QStringLiteral("ok"));
     leave(notes);
+    EXPECT_EQ(w->defaultButton(), w->OkButton) << "and presses OK again once the notes are left";
     w->OkButton_Click();
     ASSERT_EQ(window(), nullptr);
     const QString stored = caseValue(id, "Notes").toString();
