@@ -1,6 +1,7 @@
 #include "reference/ReferenceLists.h"
 
 #include "reference/ReferenceTables.h"
+#include "reference/frmChargeMaint.h"
 #include "reference/frmOfficeLocationMaint.h"
 #include "reference/frmSkillsMaint.h"
 
@@ -14,6 +15,11 @@ frmOfficeLocationsList::frmOfficeLocationsList()
 
 frmSkillsList::frmSkillsList()
     : ReferenceListWindow(QStringLiteral("frmSkillsList"), SkillList(), core::windowRef<frmSkillsMaint>())
+{
+}
+
+frmChargesList::frmChargesList()
+    : ReferenceListWindow(QStringLiteral("frmChargesList"), ChargeList(), core::windowRef<frmChargeMaint>())
 {
 }
 

@@ -18,4 +18,10 @@ public:
     frmSkillsList();
 };
 
+class frmChargesList : public ReferenceListWindow {
+    Q_OBJECT
+public:
+    frmChargesList();
+};
+
 } // namespace reference

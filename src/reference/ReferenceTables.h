@@ -1,5 +1,6 @@
 #pragma once
-// The other reference tables: office locations and skills. The values of their list and detail windows and the
+// The other reference tables: office locations, skills and court charges.
+// The values of their list and detail windows and the
 // removals their lists run.
 #include "reference/ReferenceTable.h"
 
@@ -8,7 +9,7 @@
 namespace reference {
 
 // "Internal Error. Unable to re-read #<id>'s record." (OK only): a row gone
-// when an office location is opened.
+// when a court charge or an office location is opened.
 void ShowRowNotOnFile(std::int32_t id);
 
 // The country box's list (sovereign countries of the system database by
@@ -29,5 +30,14 @@ core::RemoveSteps SkillRemoval();
 // A skill's agency and client entries ("?" is the skill's ID).
 QString SkillAgenciesSql();
 QString SkillClientsSql();
+
+// frmChargesList and frmChargeMaint; a charge that a case or a criminal
+// history entry names stays.
+ListSpec ChargeList();
+DetailSpec ChargeDetail();
+core::RemoveSteps ChargeRemoval();
+// The charge's cases with their clients' names and referring office, open
+// ones only or all ("?" is the charge's ID).
+QString ChargeCasesSql(bool openOnly);
 
 } // namespace reference

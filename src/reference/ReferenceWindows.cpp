@@ -30,7 +30,9 @@ void RegisterReferenceWindows()
     core::registerMenuTarget(QStringLiteral("frmJurisdictionTypesList"), &ShowJurisdictionTypesList);
     core::registerMenuTarget(QStringLiteral("frmOfficeLocationsList"), &showWindow<frmOfficeLocationsList>);
     core::registerMenuTarget(QStringLiteral("frmSkillsList"), &showWindow<frmSkillsList>);
+    core::registerMenuTarget(QStringLiteral("frmChargesList"), &showWindow<frmChargesList>);
     clients::clientWindowHooks().showCourtList = &ShowCourtList;
+    clients::clientWindowHooks().showChargesList = &showWindow<frmChargesList>;
 }
 
 } // namespace reference

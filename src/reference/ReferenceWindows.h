@@ -7,8 +7,9 @@ void ShowCourtList();
 void ShowJurisdictionTypesList();
 
 // Registers the menu items of Administration > Auxiliary Tables
-// (Jurisdictions, Office Locations, Skills, Types of... > Jurisdictions)
-// and the client windows' opener of the jurisdictions list.
+// (Jurisdictions, Office Locations, Offenses, Skills, Types of... >
+// Jurisdictions) and the client windows' openers of the jurisdictions and
+// court charges lists.
 void RegisterReferenceWindows();
 
 } // namespace reference

@@ -1,0 +1,92 @@
+#include "reference/ReferenceTables.h"
+
+#include "disqualifications/RuleTypes.h"
+#include "platform/db/Recordset.h"
+
+namespace reference {
+
+namespace {
+
+const QString kCasesWithNames =
+    QStringLiteral("SELECT Clients.[Last Name], Clients.[First Name], Clients.Middle_Name, Jurisdictions.[Office Name], Cases.* "
+                   "FROM ([Cases] LEFT JOIN [Clients] ON [Cases].[People ID] = [Clients].[ID]) "
+                   "LEFT JOIN [Jurisdictions] ON [Cases].[Referred By] = [Jurisdictions].[ID] ");
+
+} // namespace
+
+core::RemoveSteps ChargeRemoval()
+{
+    core::RemoveSteps steps;
+    steps.inUseSql = QStringLiteral("SELECT ID FROM Cases WHERE [Court Charge] = ?");
+    steps.inUseMessage = [](long) { return QStringLiteral("That Court Charge is being used by a case.\nYou cannot remove it."); };
+    steps.moreInUse = {{QStringLiteral("SELECT ID FROM [Client Criminal History] WHERE [Court Charge ID] = ?"), [](long) {
+                            return QStringLiteral(
+                                "That Court Charge is being used by a case's criminal history.\nYou cannot remove it.");
+                        }}};
+    steps.rereadSql = QStringLiteral("SELECT * FROM [Court Charges] WHERE [ID] = ?");
+    steps.askAfterReread = true;
+    steps.question = QStringLiteral("Are you sure you want to remove this court charge definition?");
+    steps.lockedMessage = QStringLiteral("That record is apparently locked elsewhere. Try again later.");
+    return steps;
+}
+
+ListSpec ChargeList()
+{
+    ListSpec s;
+    s.caption = QStringLiteral("Court Charges");
+    s.gridName = QStringLiteral("ChargesGrid");
+    s.controlName = QStringLiteral("adoCharges");
+    s.emptySql = QStringLiteral("SELECT * FROM [Court Charges] WHERE [ID] = -1");
+    s.listSql = QStringLiteral("SELECT * FROM [Court Charges] ORDER BY [Description]");
+    s.columns = {{QStringLiteral("ID"), QString(), 50},
+                 {QStringLiteral("Description"), QString(), 200},
+                 {QStringLiteral("State")},
+                 {QStringLiteral("Local Jurisdiction")},
+                 {QStringLiteral("Section")},
+                 ui::GridColumn(QStringLiteral("Forces Rejection From Service"), QStringLiteral("Reject?"))
+                     .yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Not Set"))};
+    const char* flags[][2] = {{"Alcohol_Related", "Alcohol Related"},
+                              {"Sex_Crime", "Sex Crime"},
+                              {"Drug_Related", "Drug Related"},
+                              {"Violent_Crime", "Violent Crime"},
+                              {"Theft_Related", "Theft Related"}};
+    for (const auto& f : flags)
+        s.columns.append(ui::GridColumn(QString::fromLatin1(f[0]), QString::fromLatin1(f[1])));
+    for (const char* field : {"Notes", "Date Created", "Created By", "Updated By", "Last Updated"})
+        s.columns.append(ui::GridColumn(QString::fromLatin1(field)));
+    s.removal = ChargeRemoval();
+    s.size = QSize(760, 420);
+    return s;
+}
+
+DetailSpec ChargeDetail()
+{
+    DetailSpec s;
+    s.lockTable = QStringLiteral("Court Charges");
+    s.emptySql = QStringLiteral("SELECT * FROM [Court Charges] WHERE ID = -1");
+    s.recordSql = QStringLiteral("SELECT * FROM [Court Charges] WHERE [ID] = ?");
+    s.claimField = QStringLiteral("Description");
+    s.stamps = {u"Created By", u"Date Created", u"Updated By", u"Last Updated"};
+    s.addCaption = QStringLiteral("Detail for Charge");
+    s.caption = [](db::Recordset& row) -> QString {
+        return QStringLiteral("Detail for ") + row.Fields(u"Description").toString();
+    };
+    s.addDefaults = [](db::Recordset& row) {
+        row[u"Forces Rejection From Service"] = db::Value(false);
+        row[u"Alcohol_Related"] = db::Value(false);
+        for (const char* flag : disqualifications::kChargeFlagColumns)
+            row[QString::fromLatin1(flag)] = db::Value(false);
+    };
+    s.missing = &ShowRowNotOnFile;
+    s.properCase = {QStringLiteral("State")};
+    return s;
+}
+
+QString ChargeCasesSql(bool openOnly)
+{
+    return kCasesWithNames + QStringLiteral("WHERE [Cases].[Court Charge] = ? ")
+           + (openOnly ? QStringLiteral("AND [Completion Code] = 0 ") : QString())
+           + QStringLiteral("ORDER BY [Last Name], [First Name], Middle_Name, [Date Referred]");
+}
+
+} // namespace reference

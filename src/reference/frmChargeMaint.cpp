@@ -1,0 +1,199 @@
+#include "reference/frmChargeMaint.h"
+
+#include "clients/ClientHooks.h"
+#include "core/ChildGrid.h"
+#include "core/DataControls.h"
+#include "core/GridCommands.h"
+#include "core/TabOrder.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+#include "reference/ChargeRefresh.h"
+#include "reference/ReferenceTables.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace reference {
+
+namespace {
+
+QList<ui::GridColumn> caseColumns()
+{
+    QList<ui::GridColumn> columns{{QStringLiteral("ID"), QString(), 50}, {QStringLiteral("People ID"), QString(), 60}};
+    for (const char* field : {"Last Name", "First Name", "Date Referred"})
+        columns.append(ui::GridColumn(QString::fromLatin1(field)));
+    columns.append(ui::GridColumn(QStringLiteral("Office Name"), QStringLiteral("Referred By")));
+    for (const char* field : {"Docket Number", "Case Type", "File Number", "Hours Assigned", "Date Completed",
+                              "Assigned Completion", "Continuance Date", "Registration Date", "Date Created", "Created By",
+                              "Last Updated", "Updated By", "Probation_Officer_ID"})
+        columns.append(ui::GridColumn(QString::fromLatin1(field)));
+    return columns;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+} // namespace
+
+frmChargeMaint::frmChargeMaint() : ReferenceDetailWindow(QStringLiteral("frmChargeMaint"), ChargeDetail())
+{
+    setWindowTitle(QStringLiteral("Court Charge/Offense Definition"));
+    Text3 = lineBox("Text3");
+    Text3->setEnabled(false);
+    QFont bold = Text3->font();
+    bold.setBold(true);
+    Text3->setFont(bold);
+    Text1 = lineBox("Text1", 40);
+    Text8 = lineBox("Text8", 30);
+    Text9 = lineBox("Text9", 25);
+    Text10 = lineBox("Text10", 12);
+    QGroupBox* notes = nullptr;
+    Text2 = notesBox("Text2", QStringLiteral("Notes "), notes);
+    Check1 = checkBox(this, "Check1", "Forces Rejection From Program");
+    Check2 = checkBox(this, "Check2", "Alcohol Related");
+    Check3 = checkBox(this, "Check3", "Drug Related");
+    Check4 = checkBox(this, "Check4", "Sex Crime");
+    Check5 = checkBox(this, "Check5", "Theft Related");
+    Check6 = checkBox(this, "Check6", "Violent Crime");
+    makeStampLabels(Label9, QStringLiteral("Label9"));
+    makeOkCancel(OkButton, CancelButton);
+
+    auto* frame = new QGroupBox(QStringLiteral("Cases "), this);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    chkActiveOnly = checkBox(frame, "chkActiveOnly", "Active Only");
+    chkActiveOnly->setChecked(true);
+    lblCaseCount = new QLabel(frame);
+    lblCaseCount->setObjectName(QStringLiteral("lblCaseCount"));
+    grdCases = new ui::DataGrid(frame);
+    grdCases->setObjectName(QStringLiteral("grdCases"));
+    grdCases->setDataSource(&adoCases);
+    grdCases->setColumns(caseColumns());
+    auto* frameTop = new QHBoxLayout;
+    frameTop->addWidget(chkActiveOnly);
+    frameTop->addWidget(lblCaseCount, 1);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addLayout(frameTop);
+    frameLayout->addWidget(grdCases, 1);
+
+    bind(Text3, QStringLiteral("ID"));
+    bind(Text1, QStringLiteral("Description"));
+    bind(Text8, QStringLiteral("State"));
+    bind(Text9, QStringLiteral("Local Jurisdiction"));
+    bind(Text10, QStringLiteral("Section"));
+    bind(Text2, QStringLiteral("Notes"));
+    bind(Check1, QStringLiteral("Forces Rejection From Service"));
+    bind(Check2, QStringLiteral("Alcohol_Related"));
+    bind(Check3, QStringLiteral("Drug_Related"));
+    bind(Check4, QStringLiteral("Sex_Crime"));
+    bind(Check5, QStringLiteral("Theft_Related"));
+    bind(Check6, QStringLiteral("Violent_Crime"));
+
+    // the text fields at the upper left, OK and Cancel at the top right with
+    // the flags and the stamps below them, notes and cases below
+    auto* fields = new QGridLayout;
+    addPrompted(fields, 0, 0, QStringLiteral("Database ID"), Text3);
+    addPrompted(fields, 1, 0, QStringLiteral("Name"), Text1);
+    addPrompted(fields, 2, 0, QStringLiteral("State"), Text8);
+    addPrompted(fields, 3, 0, QStringLiteral("Local Jurisdiction"), Text9);
+    addPrompted(fields, 4, 0, QStringLiteral("Section"), Text10);
+    fields->setColumnStretch(1, 1);
+    auto* left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addWidget(notes, 1);
+    auto* right = new QVBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    right->addLayout(buttons);
+    for (QCheckBox* flag : {Check1, Check2, Check3, Check4, Check5, Check6})
+        right->addWidget(flag);
+    auto* stamps = new QGridLayout;
+    stamps->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 0, 0);
+    stamps->addWidget(Label9[1], 0, 1);
+    stamps->addWidget(Label9[0], 1, 1);
+    stamps->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), 2, 0);
+    stamps->addWidget(Label9[3], 2, 1);
+    stamps->addWidget(Label9[2], 3, 1);
+    right->addLayout(stamps);
+    right->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(frame, 1);
+
+    core::SetupListControl(
+        adoCases, core::ControlDatabase::Main,
+        ChargeCasesSql(false).replace(QStringLiteral("[Cases].[Court Charge] = ?"), QStringLiteral("Cases.ID = -1")), this);
+    cases_ = new core::ChildGrid(grdCases, adoCases, ChargeCasesSql(true), {}, this);
+    core::SetGridCommands(grdCases,
+                          {[] { ui::MsgBox(QStringLiteral("You make only add Cases under Clients."), ui::vbInformation); },
+                           [this] { ShowCaseFromGrid(); },
+                           [] { ui::MsgBox(QStringLiteral("Removal of Cases not allowed from here."), ui::vbInformation); }});
+    connect(chkActiveOnly, &QCheckBox::clicked, this, &frmChargeMaint::RefreshCases);
+
+    core::SetTabOrder({Text3, Text1, Text8, Text9, Text10, Text2, OkButton, CancelButton, Check1, Check2, Check3, Check4, Check5,
+                       Check6, chkActiveOnly, grdCases});
+    resize(760, 600);
+    finishControls(OkButton, CancelButton);
+    ignoreDataErrors({&adoCases});
+}
+
+void frmChargeMaint::recordOpened()
+{
+    loaded_ = shownFlags();
+    RefreshCases();
+}
+
+disqualifications::OffenceFlags frmChargeMaint::shownFlags() const
+{
+    return {Check3->isChecked(), Check4->isChecked(), Check5->isChecked(), Check6->isChecked()};
+}
+
+void frmChargeMaint::RefreshCases()
+{
+    ui::WaitCursor hourglass;
+    cases_->setQuery(ChargeCasesSql(chkActiveOnly->isChecked()));
+    cases_->refresh(DataID());
+    const long shown = adoCases.isOpen() ? adoCases.RecordCount() : 0;
+    lblCaseCount->setText(QStringLiteral("(There are %1 cases displayed)").arg(shown));
+}
+
+void frmChargeMaint::ShowCaseFromGrid()
+{
+    const core::DetailWindowRef& caseWindow = clients::clientWindowHooks().caseWindow;
+    if (!cases_->hasRows()) {
+        core::ShowNoRecordsMessage();
+        return;
+    }
+    if (!caseWindow)
+        return; // no case window in this program
+    const int client = grdCases->columnText(1).trimmed().toInt();
+    cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, client));
+}
+
+bool frmChargeMaint::SaveRecord()
+{
+    const disqualifications::OffenceFlags written = shownFlags();
+    if (!saveRecord())
+        return false;
+    // the rule reads the flags as committed, so only now that the charge is saved and let go
+    RefreshChargeDisqualifications(DataID(), loaded_, written);
+    return true;
+}
+
+} // namespace reference
