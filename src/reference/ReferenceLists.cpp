@@ -3,6 +3,7 @@
 #include "reference/ReferenceTables.h"
 #include "reference/frmChargeMaint.h"
 #include "reference/frmOfficeLocationMaint.h"
+#include "reference/frmProbationOfficerMaint.h"
 #include "reference/frmSkillsMaint.h"
 
 namespace reference {
@@ -20,6 +21,11 @@ frmSkillsList::frmSkillsList()
 
 frmChargesList::frmChargesList()
     : ReferenceListWindow(QStringLiteral("frmChargesList"), ChargeList(), core::windowRef<frmChargeMaint>())
+{
+}
+
+frmProbationOfficersList::frmProbationOfficersList()
+    : ReferenceListWindow(QStringLiteral("frmProbationOfficersList"), OfficerList(), core::windowRef<frmProbationOfficerMaint>())
 {
 }
 

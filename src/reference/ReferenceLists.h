@@ -24,4 +24,10 @@ public:
     frmChargesList();
 };
 
+class frmProbationOfficersList : public ReferenceListWindow {
+    Q_OBJECT
+public:
+    frmProbationOfficersList();
+};
+
 } // namespace reference

@@ -1,6 +1,6 @@
 #pragma once
-// The other reference tables: office locations, skills and court charges.
-// The values of their list and detail windows and the
+// The other reference tables: office locations, skills, court charges and
+// probation officers. The values of their list and detail windows and the
 // removals their lists run.
 #include "reference/ReferenceTable.h"
 
@@ -9,7 +9,7 @@
 namespace reference {
 
 // "Internal Error. Unable to re-read #<id>'s record." (OK only): a row gone
-// when a court charge or an office location is opened.
+// when a court charge, an officer or an office location is opened.
 void ShowRowNotOnFile(std::int32_t id);
 
 // The country box's list (sovereign countries of the system database by
@@ -39,5 +39,15 @@ core::RemoveSteps ChargeRemoval();
 // The charge's cases with their clients' names and referring office, open
 // ones only or all ("?" is the charge's ID).
 QString ChargeCasesSql(bool openOnly);
+
+// frmProbationOfficersList and frmProbationOfficerMaint; an officer with
+// any case stays.
+ListSpec OfficerList();
+DetailSpec OfficerDetail();
+core::RemoveSteps OfficerRemoval();
+// The officer's cases, open ones only or all ("?" is the officer's ID).
+QString OfficerCasesSql(bool openOnly);
+// Whether the officer has an open case (then Inactive cannot change).
+bool OfficerHasOpenCase(std::int32_t officerId);
 
 } // namespace reference

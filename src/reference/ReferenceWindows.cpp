@@ -31,6 +31,7 @@ void RegisterReferenceWindows()
     core::registerMenuTarget(QStringLiteral("frmOfficeLocationsList"), &showWindow<frmOfficeLocationsList>);
     core::registerMenuTarget(QStringLiteral("frmSkillsList"), &showWindow<frmSkillsList>);
     core::registerMenuTarget(QStringLiteral("frmChargesList"), &showWindow<frmChargesList>);
+    core::registerMenuTarget(QStringLiteral("frmProbationOfficersList"), &showWindow<frmProbationOfficersList>);
     clients::clientWindowHooks().showCourtList = &ShowCourtList;
     clients::clientWindowHooks().showChargesList = &showWindow<frmChargesList>;
 }

@@ -7,7 +7,7 @@ void ShowCourtList();
 void ShowJurisdictionTypesList();
 
 // Registers the menu items of Administration > Auxiliary Tables
-// (Jurisdictions, Office Locations, Offenses, Skills, Types of... >
+// (Jurisdictions, Office Locations, Offenses, Probation Officers, Skills, Types of... >
 // Jurisdictions) and the client windows' openers of the jurisdictions and
 // court charges lists.
 void RegisterReferenceWindows();

@@ -1,0 +1,215 @@
+#include "reference/frmProbationOfficerMaint.h"
+
+#include "clients/ClientHooks.h"
+#include "core/ChildGrid.h"
+#include "core/DataControls.h"
+#include "core/FocusEvents.h"
+#include "core/GridCommands.h"
+#include "core/TabOrder.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+#include "reference/ReferenceTables.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace reference {
+
+namespace {
+
+constexpr int kFirstRemembered = 2; // Title; 0 and 1 start at Inactive or Title
+
+void notFromHere() { ui::MsgBox(QStringLiteral("you cannot add or delete cases except through Clients."), ui::vbInformation); }
+
+} // namespace
+
+frmProbationOfficerMaint::frmProbationOfficerMaint()
+    : ReferenceDetailWindow(QStringLiteral("frmProbationOfficerMaint"), OfficerDetail())
+{
+    setWindowTitle(QStringLiteral("Probation Officer Detail"));
+    Text3 = lineBox("Text3");
+    Text3->setEnabled(false);
+    Check1 = new QCheckBox(QStringLiteral("Inactive?"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Text8 = lineBox("Text8", 20);
+    Text1 = lineBox("Text1", 30);
+    Text4 = lineBox("Text4", 30);
+    Text9 = lineBox("Text9", 20);
+    Text5 = lineBox("Text5", 30);
+    Text6 = lineBox("Text6", 30);
+    Text7 = lineBox("Text7", 30);
+    DataCombo1 = comboBox("DataCombo1");
+    Text10 = lineBox("Text10", 11);
+    Text11 = lineBox("Text11", 11);
+    Text12 = lineBox("Text12", 11);
+    Text13 = lineBox("Text13", 12);
+    Text14 = lineBox("Text14", 12);
+    Text15 = lineBox("Text15", 12);
+    Text16 = lineBox("Text16");
+    QGroupBox* notes = nullptr;
+    Text2 = notesBox("Text2", QStringLiteral("Notes "), notes);
+    makeStampLabels(Label4);
+    makeOkCancel(OkButton, CancelButton);
+
+    auto* frame = new QGroupBox(QStringLiteral("Cases "), this);
+    chkActive = new QCheckBox(QStringLiteral("Active Only"), frame);
+    chkActive->setObjectName(QStringLiteral("chkActive"));
+    chkActive->setChecked(true);
+    lblCaseCount = new QLabel(frame);
+    lblCaseCount->setObjectName(QStringLiteral("lblCaseCount"));
+    grdCases = new ui::DataGrid(frame);
+    grdCases->setObjectName(QStringLiteral("grdCases"));
+    grdCases->setDataSource(&adoCases);
+    grdCases->setColumns({{QStringLiteral("Case_ID"), QStringLiteral("ID"), 50},
+                          {QStringLiteral("Client_ID"), QStringLiteral("Clients.ID"), 70},
+                          {QStringLiteral("Docket Number")},
+                          {QStringLiteral("Last Name")},
+                          {QStringLiteral("First Name")},
+                          {QStringLiteral("Assigned Completion")}});
+    auto* frameTop = new QHBoxLayout;
+    frameTop->addWidget(chkActive);
+    frameTop->addWidget(lblCaseCount, 1);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addLayout(frameTop);
+    frameLayout->addWidget(grdCases, 1);
+
+    const std::pair<QLineEdit*, const char*> boxes[] = {
+        {Text3, "ID"},           {Text8, "Title"},        {Text1, "First_Name"},     {Text4, "Last_Name"},
+        {Text9, "Post_Title"},   {Text5, "Organization"}, {Text6, "Address_Line_1"}, {Text7, "Address_Line_2"},
+        {Text10, "Postal_Code"}, {Text11, "City"},        {Text12, "State"},         {Text13, "Phone_Number"},
+        {Text14, "Cell_Number"}, {Text15, "Fax_Number"},  {Text16, "E_Mail"}};
+    for (const auto& [box, column] : boxes)
+        bind(box, QString::fromLatin1(column));
+    bind(Check1, QStringLiteral("Inactive"));
+    bind(DataCombo1, QStringLiteral("Country_ID"));
+    bind(Text2, QStringLiteral("Notes"));
+
+    auto* grid = new QGridLayout;
+    addPrompted(grid, 0, 0, QStringLiteral("Database ID"), Text3);
+    grid->addWidget(Check1, 0, 3);
+    addPrompted(grid, 1, 0, QStringLiteral("Title"), Text8);
+    addPrompted(grid, 1, 2, QStringLiteral("Title Suffix"), Text9);
+    addPrompted(grid, 2, 0, QStringLiteral("First Name"), Text1);
+    addPrompted(grid, 2, 2, QStringLiteral("Last Name"), Text4);
+    addPrompted(grid, 3, 0, QStringLiteral("Organization"), Text5, 3);
+    addPrompted(grid, 4, 0, QStringLiteral("Address Line 1"), Text6, 3);
+    addPrompted(grid, 5, 0, QStringLiteral("Address Line 2"), Text7, 3);
+    addPrompted(grid, 6, 0, QStringLiteral("Country"), DataCombo1);
+    auto* zipPrompt = new QLabel(QStringLiteral("Zip Code/City/St"), this);
+    zipPrompt->setBuddy(Text10);
+    grid->addWidget(zipPrompt, 7, 0);
+    auto* zipCityState = new QHBoxLayout;
+    zipCityState->addWidget(Text10, 2);
+    zipCityState->addWidget(Text11, 3);
+    zipCityState->addWidget(Text12, 1);
+    grid->addLayout(zipCityState, 7, 1, 1, 3);
+    addPrompted(grid, 8, 0, QStringLiteral("Phone Number"), Text13);
+    addPrompted(grid, 8, 2, QStringLiteral("Cell Phone"), Text14);
+    addPrompted(grid, 9, 0, QStringLiteral("Fax Number"), Text15);
+    addPrompted(grid, 10, 0, QStringLiteral("E-mail Address"), Text16, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(notes);
+    layout->addWidget(frame, 1);
+    addStampsAndButtons(layout, QStringLiteral("Last Updated:"), Label4[1], Label4[0], Label4[3], Label4[2], OkButton,
+                        CancelButton);
+
+    tabOrder_ = {Text3,  Check1, Text8,  Text1,  Text4,  Text9,  Text5, Text6,    Text7,     DataCombo1, Text10,
+                 Text11, Text12, Text13, Text14, Text15, Text16, Text2, grdCases, chkActive, OkButton,   CancelButton};
+    core::SetTabOrder(std::vector<QWidget*>(tabOrder_.begin(), tabOrder_.end()));
+    for (int position = 1; position < 20; ++position)
+        core::OnFocusIn(tabOrder_[position], [this, position] { focusPosition_ = position; });
+
+    core::SetupListControl(adoCases, core::ControlDatabase::Main,
+                           QStringLiteral("SELECT Cases.ID AS Case_ID, Clients.ID AS Client_ID, [Docket Number], [Last Name], "
+                                          "[First Name], [Assigned Completion] FROM Cases LEFT JOIN Clients ON "
+                                          "Cases.[People ID] = Clients.ID WHERE Cases.ID = -1"),
+                           this);
+    cases_ = new core::ChildGrid(grdCases, adoCases, OfficerCasesSql(true), {}, this);
+    parentSteps_ = saveBeforeOpening();
+    core::SetGridCommands(grdCases, {&notFromHere, [this] { OpenSelectedCase(); }, &notFromHere});
+    connect(chkActive, &QCheckBox::clicked, this, &frmProbationOfficerMaint::LoadCaseList);
+
+    resize(640, 720);
+    finishControls(OkButton, CancelButton);
+    ignoreDataErrors({&adoCases});
+}
+
+void frmProbationOfficerMaint::recordOpened()
+{
+    LoadCaseList();
+    UpdateInactiveEnabled();
+    focusPosition_ = 0;
+}
+
+void frmProbationOfficerMaint::UpdateInactiveEnabled()
+{
+    Check1->setEnabled(!AddMode() && editable() && !OfficerHasOpenCase(DataID()));
+}
+
+void frmProbationOfficerMaint::LoadCaseList()
+{
+    ui::WaitCursor hourglass;
+    cases_->setQuery(OfficerCasesSql(chkActive->isChecked()));
+    cases_->refresh(DataID());
+    const long shown = adoCases.isOpen() ? adoCases.RecordCount() : 0;
+    lblCaseCount->setText(QStringLiteral("(There are %1 displayed)").arg(shown));
+}
+
+void frmProbationOfficerMaint::Activated()
+{
+    // the cases as they are now (the count stays), the focus where it was
+    const int position = focusPosition_;
+    cases_->refresh();
+    focusPosition_ = position;
+    RestoreFocus();
+}
+
+void frmProbationOfficerMaint::RestoreFocus()
+{
+    QWidget* target = nullptr;
+    if (!editable())
+        target = CancelButton;
+    else if (focusPosition_ < kFirstRemembered)
+        target = Check1->isEnabled() ? static_cast<QWidget*>(Check1) : Text8;
+    else if (focusPosition_ < tabOrder_.size())
+        target = tabOrder_[focusPosition_];
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void frmProbationOfficerMaint::OpenSelectedCase()
+{
+    const core::DetailWindowRef& caseWindow = clients::clientWindowHooks().caseWindow;
+    if (!cases_->hasRows()) {
+        core::ShowNoRecordsMessage();
+        return;
+    }
+    if (!caseWindow)
+        return; // no case window in this program
+    const int client = grdCases->columnText(1).trimmed().toInt();
+    cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, client), &parentSteps_);
+}
+
+void frmProbationOfficerMaint::writeUnbound(db::Recordset& row)
+{
+    ReferenceDetailWindow::writeUnbound(row);
+    // the case window joins the three names: never Null
+    for (const char* column : {"Organization", "First_Name", "Last_Name"})
+        if (row.value(QString::fromLatin1(column)).isNull())
+            row[QString::fromLatin1(column)] = QString();
+}
+
+} // namespace reference
