@@ -4,6 +4,7 @@
 #include "core/MenuTargets.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
+#include "reference/CombineWindow.h"
 #include "reference/ReferenceLists.h"
 #include "reference/frmCourtList.h"
 
@@ -32,6 +33,8 @@ void RegisterReferenceWindows()
     core::registerMenuTarget(QStringLiteral("frmSkillsList"), &showWindow<frmSkillsList>);
     core::registerMenuTarget(QStringLiteral("frmChargesList"), &showWindow<frmChargesList>);
     core::registerMenuTarget(QStringLiteral("frmProbationOfficersList"), &showWindow<frmProbationOfficersList>);
+    core::registerMenuTarget(QStringLiteral("frmCombineJurisdictions"), &showWindow<frmCombineJurisdictions>);
+    core::registerMenuTarget(QStringLiteral("frmCombineProbationOfficers"), &showWindow<frmCombineProbationOfficers>);
     clients::clientWindowHooks().showCourtList = &ShowCourtList;
     clients::clientWindowHooks().showChargesList = &showWindow<frmChargesList>;
 }

@@ -8,7 +8,8 @@ void ShowJurisdictionTypesList();
 
 // Registers the menu items of Administration > Auxiliary Tables
 // (Jurisdictions, Office Locations, Offenses, Probation Officers, Skills, Types of... >
-// Jurisdictions) and the client windows' openers of the jurisdictions and
+// Jurisdictions), Utilities > Combine > Jurisdictions and Probation
+// Officers, and the client windows' openers of the jurisdictions and
 // court charges lists.
 void RegisterReferenceWindows();
 

@@ -1,6 +1,7 @@
 // The second workstation of the reference tests: another user opens the
-// jurisdiction window on the same database. Reads one command per line:
-//   open ID | cancel | quit
+// jurisdiction window on the same database, or changes a row of a table.
+// Reads one command per line:
+//   open ID | cancel | claim TABLE ID | quit
 // and answers "ok <state>" (editable, readonly, closed) followed by
 // " | <box text>" for each message box met (answered as Escape would),
 // line breaks shown as "/".
@@ -8,6 +9,7 @@
 #include "support/ProbeSession.h"
 
 #include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/FormRegistry.h"
 
 #include <QApplication>
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
     probe::startSession(argc, argv);
     platform::clock().setSpeedFactor(0);
 
+    db::Connection editing; // the rows this workstation is changing
     std::string line;
     while (std::getline(std::cin, line)) {
         const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
@@ -49,6 +52,12 @@ int main(int argc, char** argv)
         } else if (w[0] == QLatin1String("cancel")) {
             if (auto* f = ui::findForm<reference::frmCourtMaint>())
                 f->CancelButton_Click();
+        } else if (w[0] == QLatin1String("claim") && w.size() > 2) {
+            if (!editing.IsOpen())
+                editing.Open(QString::fromLocal8Bit(argv[1]));
+            const bool claimed = editing.TryClaim(w[1], w[2].toLongLong());
+            std::cout << (claimed ? "ok claimed" : "ok busy") << std::endl;
+            continue;
         } else if (w[0] == QLatin1String("quit")) {
             std::cout << "ok" << std::endl;
             return 0;
