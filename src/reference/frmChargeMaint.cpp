@@ -1,14 +1,9 @@
 #include "reference/frmChargeMaint.h"
 
-#include "clients/ClientHooks.h"
-#include "core/ChildGrid.h"
-#include "core/DataControls.h"
-#include "core/GridCommands.h"
 #include "core/TabOrder.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/MousePointer.h"
-#include "platform/ui/MsgBox.h"
+#include "reference/CasesFrame.h"
 #include "reference/ChargeRefresh.h"
 #include "reference/ReferenceTables.h"
 
@@ -71,22 +66,20 @@ frmChargeMaint::frmChargeMaint() : ReferenceDetailWindow(QStringLiteral("frmChar
     makeStampLabels(Label9, QStringLiteral("Label9"));
     makeOkCancel(OkButton, CancelButton);
 
-    auto* frame = new QGroupBox(QStringLiteral("Cases "), this);
+    CasesFrame::Spec cases;
+    cases.activeBoxName = QStringLiteral("chkActiveOnly");
+    cases.emptySql = ChargeCasesSql(false).replace(QStringLiteral("[Cases].[Court Charge] = ?"), QStringLiteral("Cases.ID = -1"));
+    cases.sql = &ChargeCasesSql;
+    cases.columns = caseColumns();
+    cases.countText = QStringLiteral("(There are %1 cases displayed)");
+    cases.notFromHere[0] = QStringLiteral("You make only add Cases under Clients.");
+    cases.notFromHere[1] = QStringLiteral("Removal of Cases not allowed from here.");
+    cases_ = new CasesFrame(this, adoCases, cases);
+    QGroupBox* frame = cases_->frame;
     frame->setObjectName(QStringLiteral("Frame2"));
-    chkActiveOnly = checkBox(frame, "chkActiveOnly", "Active Only");
-    chkActiveOnly->setChecked(true);
-    lblCaseCount = new QLabel(frame);
-    lblCaseCount->setObjectName(QStringLiteral("lblCaseCount"));
-    grdCases = new ui::DataGrid(frame);
-    grdCases->setObjectName(QStringLiteral("grdCases"));
-    grdCases->setDataSource(&adoCases);
-    grdCases->setColumns(caseColumns());
-    auto* frameTop = new QHBoxLayout;
-    frameTop->addWidget(chkActiveOnly);
-    frameTop->addWidget(lblCaseCount, 1);
-    auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addLayout(frameTop);
-    frameLayout->addWidget(grdCases, 1);
+    chkActiveOnly = cases_->activeOnly;
+    lblCaseCount = cases_->count;
+    grdCases = cases_->grid;
 
     bind(Text3, QStringLiteral("ID"));
     bind(Text1, QStringLiteral("Description"));
@@ -136,14 +129,6 @@ frmChargeMaint::frmChargeMaint() : ReferenceDetailWindow(QStringLiteral("frmChar
     layout->addLayout(top);
     layout->addWidget(frame, 1);
 
-    core::SetupListControl(
-        adoCases, core::ControlDatabase::Main,
-        ChargeCasesSql(false).replace(QStringLiteral("[Cases].[Court Charge] = ?"), QStringLiteral("Cases.ID = -1")), this);
-    cases_ = new core::ChildGrid(grdCases, adoCases, ChargeCasesSql(true), {}, this);
-    core::SetGridCommands(grdCases,
-                          {[] { ui::MsgBox(QStringLiteral("You make only add Cases under Clients."), ui::vbInformation); },
-                           [this] { ShowCaseFromGrid(); },
-                           [] { ui::MsgBox(QStringLiteral("Removal of Cases not allowed from here."), ui::vbInformation); }});
     connect(chkActiveOnly, &QCheckBox::clicked, this, &frmChargeMaint::RefreshCases);
 
     core::SetTabOrder({Text3, Text1, Text8, Text9, Text10, Text2, OkButton, CancelButton, Check1, Check2, Check3, Check4, Check5,
@@ -164,27 +149,9 @@ disqualifications::OffenceFlags frmChargeMaint::shownFlags() const
     return {Check3->isChecked(), Check4->isChecked(), Check5->isChecked(), Check6->isChecked()};
 }
 
-void frmChargeMaint::RefreshCases()
-{
-    ui::WaitCursor hourglass;
-    cases_->setQuery(ChargeCasesSql(chkActiveOnly->isChecked()));
-    cases_->refresh(DataID());
-    const long shown = adoCases.isOpen() ? adoCases.RecordCount() : 0;
-    lblCaseCount->setText(QStringLiteral("(There are %1 cases displayed)").arg(shown));
-}
+void frmChargeMaint::RefreshCases() { cases_->refresh(DataID()); }
 
-void frmChargeMaint::ShowCaseFromGrid()
-{
-    const core::DetailWindowRef& caseWindow = clients::clientWindowHooks().caseWindow;
-    if (!cases_->hasRows()) {
-        core::ShowNoRecordsMessage();
-        return;
-    }
-    if (!caseWindow)
-        return; // no case window in this program
-    const int client = grdCases->columnText(1).trimmed().toInt();
-    cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, client));
-}
+void frmChargeMaint::ShowCaseFromGrid() { cases_->openCase(); }
 
 bool frmChargeMaint::SaveRecord()
 {

@@ -10,14 +10,13 @@
 
 class QCheckBox;
 
-namespace core {
-class ChildGrid;
-}
 namespace ui {
 class DataGrid;
 }
 
 namespace reference {
+
+class CasesFrame;
 
 class frmChargeMaint : public ReferenceDetailWindow {
     Q_OBJECT
@@ -57,7 +56,7 @@ protected:
 private:
     disqualifications::OffenceFlags shownFlags() const;
 
-    core::ChildGrid* cases_ = nullptr;
+    CasesFrame* cases_ = nullptr;
     disqualifications::OffenceFlags loaded_;
 };
 

@@ -1,16 +1,11 @@
 #include "reference/frmProbationOfficerMaint.h"
 
-#include "clients/ClientHooks.h"
-#include "core/ChildGrid.h"
-#include "core/DataControls.h"
 #include "core/FocusEvents.h"
-#include "core/GridCommands.h"
 #include "core/TabOrder.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/MousePointer.h"
-#include "platform/ui/MsgBox.h"
+#include "reference/CasesFrame.h"
 #include "reference/ReferenceTables.h"
 
 #include <QCheckBox>
@@ -28,8 +23,6 @@ namespace reference {
 namespace {
 
 constexpr int kFirstRemembered = 2; // Title; 0 and 1 start at Inactive or Title
-
-void notFromHere() { ui::MsgBox(QStringLiteral("you cannot add or delete cases except through Clients."), ui::vbInformation); }
 
 } // namespace
 
@@ -61,27 +54,27 @@ frmProbationOfficerMaint::frmProbationOfficerMaint()
     makeStampLabels(Label4);
     makeOkCancel(OkButton, CancelButton);
 
-    auto* frame = new QGroupBox(QStringLiteral("Cases "), this);
-    chkActive = new QCheckBox(QStringLiteral("Active Only"), frame);
-    chkActive->setObjectName(QStringLiteral("chkActive"));
-    chkActive->setChecked(true);
-    lblCaseCount = new QLabel(frame);
-    lblCaseCount->setObjectName(QStringLiteral("lblCaseCount"));
-    grdCases = new ui::DataGrid(frame);
-    grdCases->setObjectName(QStringLiteral("grdCases"));
-    grdCases->setDataSource(&adoCases);
-    grdCases->setColumns({{QStringLiteral("Case_ID"), QStringLiteral("ID"), 50},
-                          {QStringLiteral("Client_ID"), QStringLiteral("Clients.ID"), 70},
-                          {QStringLiteral("Docket Number")},
-                          {QStringLiteral("Last Name")},
-                          {QStringLiteral("First Name")},
-                          {QStringLiteral("Assigned Completion")}});
-    auto* frameTop = new QHBoxLayout;
-    frameTop->addWidget(chkActive);
-    frameTop->addWidget(lblCaseCount, 1);
-    auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addLayout(frameTop);
-    frameLayout->addWidget(grdCases, 1);
+    parentSteps_ = saveBeforeOpening();
+    CasesFrame::Spec cases;
+    cases.activeBoxName = QStringLiteral("chkActive");
+    cases.emptySql = QStringLiteral("SELECT Cases.ID AS Case_ID, Clients.ID AS Client_ID, [Docket Number], [Last Name], "
+                                    "[First Name], [Assigned Completion] FROM Cases LEFT JOIN Clients ON "
+                                    "Cases.[People ID] = Clients.ID WHERE Cases.ID = -1");
+    cases.sql = &OfficerCasesSql;
+    cases.columns = {{QStringLiteral("Case_ID"), QStringLiteral("ID"), 50},
+                     {QStringLiteral("Client_ID"), QStringLiteral("Clients.ID"), 70},
+                     {QStringLiteral("Docket Number")},
+                     {QStringLiteral("Last Name")},
+                     {QStringLiteral("First Name")},
+                     {QStringLiteral("Assigned Completion")}};
+    cases.countText = QStringLiteral("(There are %1 displayed)");
+    cases.notFromHere[0] = cases.notFromHere[1] = QStringLiteral("you cannot add or delete cases except through Clients.");
+    cases.parentSteps = &parentSteps_;
+    cases_ = new CasesFrame(this, adoCases, cases);
+    QGroupBox* frame = cases_->frame;
+    chkActive = cases_->activeOnly;
+    lblCaseCount = cases_->count;
+    grdCases = cases_->grid;
 
     const std::pair<QLineEdit*, const char*> boxes[] = {
         {Text3, "ID"},           {Text8, "Title"},        {Text1, "First_Name"},     {Text4, "Last_Name"},
@@ -132,14 +125,6 @@ frmProbationOfficerMaint::frmProbationOfficerMaint()
     for (int position = 1; position < 20; ++position)
         core::OnFocusIn(tabOrder_[position], [this, position] { focusPosition_ = position; });
 
-    core::SetupListControl(adoCases, core::ControlDatabase::Main,
-                           QStringLiteral("SELECT Cases.ID AS Case_ID, Clients.ID AS Client_ID, [Docket Number], [Last Name], "
-                                          "[First Name], [Assigned Completion] FROM Cases LEFT JOIN Clients ON "
-                                          "Cases.[People ID] = Clients.ID WHERE Cases.ID = -1"),
-                           this);
-    cases_ = new core::ChildGrid(grdCases, adoCases, OfficerCasesSql(true), {}, this);
-    parentSteps_ = saveBeforeOpening();
-    core::SetGridCommands(grdCases, {&notFromHere, [this] { OpenSelectedCase(); }, &notFromHere});
     connect(chkActive, &QCheckBox::clicked, this, &frmProbationOfficerMaint::LoadCaseList);
 
     resize(640, 720);
@@ -159,20 +144,13 @@ void frmProbationOfficerMaint::UpdateInactiveEnabled()
     Check1->setEnabled(!AddMode() && editable() && !OfficerHasOpenCase(DataID()));
 }
 
-void frmProbationOfficerMaint::LoadCaseList()
-{
-    ui::WaitCursor hourglass;
-    cases_->setQuery(OfficerCasesSql(chkActive->isChecked()));
-    cases_->refresh(DataID());
-    const long shown = adoCases.isOpen() ? adoCases.RecordCount() : 0;
-    lblCaseCount->setText(QStringLiteral("(There are %1 displayed)").arg(shown));
-}
+void frmProbationOfficerMaint::LoadCaseList() { cases_->refresh(DataID()); }
 
 void frmProbationOfficerMaint::Activated()
 {
     // the cases as they are now (the count stays), the focus where it was
     const int position = focusPosition_;
-    cases_->refresh();
+    cases_->requery();
     focusPosition_ = position;
     RestoreFocus();
 }
@@ -190,18 +168,7 @@ void frmProbationOfficerMaint::RestoreFocus()
         target->setFocus(Qt::OtherFocusReason);
 }
 
-void frmProbationOfficerMaint::OpenSelectedCase()
-{
-    const core::DetailWindowRef& caseWindow = clients::clientWindowHooks().caseWindow;
-    if (!cases_->hasRows()) {
-        core::ShowNoRecordsMessage();
-        return;
-    }
-    if (!caseWindow)
-        return; // no case window in this program
-    const int client = grdCases->columnText(1).trimmed().toInt();
-    cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, client), &parentSteps_);
-}
+void frmProbationOfficerMaint::OpenSelectedCase() { cases_->openCase(); }
 
 void frmProbationOfficerMaint::writeUnbound(db::Recordset& row)
 {

@@ -9,14 +9,13 @@
 
 class QCheckBox;
 
-namespace core {
-class ChildGrid;
-}
 namespace ui {
 class DataGrid;
 }
 
 namespace reference {
+
+class CasesFrame;
 
 class frmProbationOfficerMaint : public ReferenceDetailWindow {
     Q_OBJECT
@@ -66,7 +65,7 @@ protected:
 private:
     // The controls by tab position (0 the ID box ... 21 Cancel).
     QList<QWidget*> tabOrder_;
-    core::ChildGrid* cases_ = nullptr;
+    CasesFrame* cases_ = nullptr;
     core::ChildGrid::ParentSteps parentSteps_;
     int focusPosition_ = 0;
 };
