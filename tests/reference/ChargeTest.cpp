@@ -29,15 +29,8 @@ namespace {
 using disqualifications::OffenceFlags;
 using reference::frmChargeMaint;
 using reference::frmChargesList;
+using referencetest::CaseWindowStandIn;
 using referencetest::ReferenceTest;
-
-// Stands in for the case window: takes the request it is opened on.
-class CaseWindowStandIn : public ui::Form {
-public:
-    CaseWindowStandIn() : ui::Form(QStringLiteral("frmCaseMaint")) { }
-    void setOpenRequest(const core::OpenRequest& r) { request = r; }
-    core::OpenRequest request;
-};
 
 class ChargeTest : public ReferenceTest {
 protected:

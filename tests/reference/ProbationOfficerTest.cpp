@@ -26,15 +26,8 @@ namespace {
 
 using reference::frmProbationOfficerMaint;
 using reference::frmProbationOfficersList;
+using referencetest::CaseWindowStandIn;
 using referencetest::ReferenceTest;
-
-// Stands in for the case window: takes the request it is opened on.
-class CaseWindowStandIn : public ui::Form {
-public:
-    CaseWindowStandIn() : ui::Form(QStringLiteral("frmCaseMaint")) { }
-    void setOpenRequest(const core::OpenRequest& r) { request = r; }
-    core::OpenRequest request;
-};
 
 class ProbationOfficerTest : public ReferenceTest {
 protected:

@@ -6,6 +6,8 @@
 #include "support/ProbeProcess.h"
 #include "support/SessionDbTest.h"
 
+#include "core/OpenRequest.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 
 #include <QApplication>
@@ -14,6 +16,14 @@
 namespace referencetest {
 
 inline const QDateTime kNow(QDate(2026, 12, 13), QTime(10, 30));
+
+// Stands in for the case window: takes the request it is opened on.
+class CaseWindowStandIn : public ui::Form {
+public:
+    CaseWindowStandIn() : ui::Form(QStringLiteral("frmCaseMaint")) { }
+    void setOpenRequest(const core::OpenRequest& r) { request = r; }
+    core::OpenRequest request;
+};
 
 class ReferenceTest : public testenv::SessionDbTest {
 protected:
