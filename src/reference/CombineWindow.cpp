@@ -114,7 +114,7 @@ bool CombineWindow::eventFilter(QObject* watched, QEvent* event)
     return ui::Form::eventFilter(watched, event);
 }
 
-void CombineWindow::show(QLineEdit* box, const QList<QLabel*>& lines)
+void CombineWindow::showLines(QLineEdit* box, const QList<QLabel*>& lines)
 {
     for (QLabel* line : lines)
         line->clear();
@@ -125,9 +125,9 @@ void CombineWindow::show(QLineEdit* box, const QList<QLabel*>& lines)
         lines[i]->setText(shown[i]);
 }
 
-void CombineWindow::ShowSource() { show(Text1[0], Label2); }
+void CombineWindow::ShowSource() { showLines(Text1[0], Label2); }
 
-void CombineWindow::ShowDestination() { show(Text1[1], Label3); }
+void CombineWindow::ShowDestination() { showLines(Text1[1], Label3); }
 
 void CombineWindow::cmdProceed_Click()
 {

@@ -38,7 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void show(QLineEdit* box, const QList<QLabel*>& lines);
+    void showLines(QLineEdit* box, const QList<QLabel*>& lines);
 
     CombineKind kind_;
 };

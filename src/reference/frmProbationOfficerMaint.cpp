@@ -66,7 +66,7 @@ frmProbationOfficerMaint::frmProbationOfficerMaint()
                      {QStringLiteral("Docket Number")},
                      {QStringLiteral("Last Name")},
                      {QStringLiteral("First Name")},
-                     {QStringLiteral("Assigned Completion")}};
+                     {QStringLiteral("Assigned Completion"), QString(), 140}};
     cases.countText = QStringLiteral("(There are %1 displayed)");
     cases.notFromHere[0] = cases.notFromHere[1] = QStringLiteral("you cannot add or delete cases except through Clients.");
     cases.parentSteps = &parentSteps_;

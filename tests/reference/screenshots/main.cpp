@@ -3,7 +3,9 @@
 // Writes jurisdiction-window.png (a jurisdiction being edited, its county
 // list loaded), jurisdiction-list.png, jurisdiction-type-window.png,
 // office-location-window.png, skill-window-agencies.png and
-// skill-window-clients.png (a skill with both tabs filled).
+// skill-window-clients.png (a skill with both tabs filled),
+// charge-window.png, officer-list.png, officer-window.png,
+// combine-jurisdictions.png and quick-conversion.png.
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
@@ -11,10 +13,15 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormRegistry.h"
+#include "reference/CombineWindow.h"
+#include "reference/ReferenceLists.h"
+#include "reference/convert/frmQuickProbationConvert.h"
+#include "reference/frmChargeMaint.h"
 #include "reference/frmCourtList.h"
 #include "reference/frmCourtMaint.h"
 #include "reference/frmJurisdictionMaint.h"
 #include "reference/frmOfficeLocationMaint.h"
+#include "reference/frmProbationOfficerMaint.h"
 #include "reference/frmSkillsMaint.h"
 #include "schema/Schema.h"
 #include "support/Screenshots.h"
@@ -98,15 +105,57 @@ void fill(const QString& main, const QString& system)
                 {"Created By", Value("DSMITH")},
                 {"Date Created", Value(at(2025, 5, 6, 11, 0))}});
     }
+    insert(c, "Court Charges",
+           {{"Description", Value("Possession of Drug Paraphernalia")},
+            {"State", Value("Ohio")},
+            {"Local Jurisdiction", Value("Greene County")},
+            {"Section", Value("2925.14")},
+            {"Notes", Value("Minor misdemeanor unless aggravated.")},
+            {"Forces Rejection From Service", Value(false)},
+            {"Alcohol_Related", Value(false)},
+            {"Drug_Related", Value(true)},
+            {"Sex_Crime", Value(false)},
+            {"Theft_Related", Value(false)},
+            {"Violent_Crime", Value(false)},
+            {"Date Created", Value(at(2024, 1, 8, 9, 0))},
+            {"Created By", Value("ADMIN")}});
+    const char* officers[][4] = {{"Dana", "Whitfield", "Greene County Adult Probation", "562-5300"},
+                                 {"Marcus", "O'Hara", "Xenia Municipal Probation", "376-7290"},
+                                 {"", "", "Ohio Adult Parole Authority", "461-5100"}};
+    for (const auto& o : officers)
+        insert(c, "Probation_Officers",
+               {{"First_Name", Value(o[0])},
+                {"Last_Name", Value(o[1])},
+                {"Organization", Value(o[2])},
+                {"Phone_Number", Value(o[3])},
+                {"Address_Line_1", Value("61 Greene Street")},
+                {"City", Value("Xenia")},
+                {"State", Value("OH")},
+                {"Postal_Code", Value("45385")},
+                {"Country_ID", Value(1)},
+                {"Inactive", Value(false)},
+                {"Date_Created", Value(at(2024, 1, 8, 9, 0))},
+                {"Created_By", Value("ADMIN")}});
     const char* clientNames[][2] = {{"Alvarez", "Maria"}, {"Brooks", "Terrence"}, {"Nguyen", "Kim"}};
     for (const auto& n : clientNames) {
         insert(c, "Clients", {{"Last Name", Value(n[0])}, {"First Name", Value(n[1])}});
+        const int client = int(c.LastInsertId());
         insert(c, "Clients/Skills Cross Reference",
-               {{"Client ID", Value(int(c.LastInsertId()))},
+               {{"Client ID", Value(client)},
                 {"Skill ID", Value(1)},
                 {"Notes", Value("Own tools")},
                 {"Created By", Value("DSMITH")},
                 {"Date Created", Value(at(2025, 9, 22, 14, 30))}});
+        insert(c, "Cases",
+               {{"People ID", Value(client)},
+                {"Court Charge", Value(1)},
+                {"Referred By", Value(2)},
+                {"Probation_Officer_ID", Value(1)},
+                {"Completion Code", Value(0)},
+                {"Docket Number", Value(QStringLiteral("25CRB0%1").arg(client + 410))},
+                {"Date Referred", Value(at(2025, 10, client))},
+                {"Hours Assigned", Value(40)},
+                {"Assigned Completion", Value(at(2026, 4, client))}});
     }
 
     db::Connection s;
@@ -134,11 +183,11 @@ int main(int argc, char** argv)
         return 2;
     QTemporaryDir dir;
     auto& s = core::session();
-    s.MainConnectionString =
-        shots::makeDatabase(dir.filePath(QStringLiteral("CV.MDB")),
-                            {"Jurisdictions", "Jurisdiction Types", "Cases", "CV_Lock_Queue", "Office_Locations", "Skills",
-                             "Agencies", "Agency/Skills Cross Reference", "Clients", "Clients/Skills Cross Reference"},
-                            schema::Database::Main);
+    s.MainConnectionString = shots::makeDatabase(
+        dir.filePath(QStringLiteral("CV.MDB")),
+        {"Jurisdictions", "Jurisdiction Types", "Cases", "CV_Lock_Queue", "Office_Locations", "Skills", "Agencies",
+         "Agency/Skills Cross Reference", "Clients", "Clients/Skills Cross Reference", "Court Charges", "Probation_Officers"},
+        schema::Database::Main);
     s.SystemConnectionString = shots::makeDatabase(dir.filePath(QStringLiteral("VTSYS.MDB")),
                                                    {"Countries", "National Administrative Regions",
                                                     "Local Administrative Regions", "Postal Codes"},
@@ -187,6 +236,41 @@ int main(int argc, char** argv)
     k.SSIndexTab1->setCurrentIndex(1);
     shots::save(k, out + QStringLiteral("/skill-window-clients.png"));
     k.CancelButton_Click();
+
+    auto& charge = ui::form<reference::frmChargeMaint>();
+    charge.setOpenRequest(core::OpenRequest::record(1));
+    charge.show();
+    charge.Form_Activate();
+    shots::save(charge, out + QStringLiteral("/charge-window.png"));
+    charge.CancelButton_Click();
+
+    auto& officers = ui::form<reference::frmProbationOfficersList>();
+    officers.show();
+    officers.RefreshList();
+    shots::save(officers, out + QStringLiteral("/officer-list.png"));
+    auto& officer = ui::form<reference::frmProbationOfficerMaint>();
+    officer.setOpenRequest(core::OpenRequest::record(1));
+    officer.show();
+    officer.Form_Activate();
+    shots::save(officer, out + QStringLiteral("/officer-window.png"));
+    officer.CancelButton_Click();
+    officers.unload();
+
+    auto& combine = ui::form<reference::frmCombineJurisdictions>();
+    combine.show();
+    combine.Text1[0]->setText(QStringLiteral("6"));
+    combine.Text1[1]->setText(QStringLiteral("2"));
+    shots::save(combine, out + QStringLiteral("/combine-jurisdictions.png"));
+    combine.unload();
+
+    auto* convert = new reference::frmQuickProbationConvert(QStringLiteral("Det. R. Kowalski / Greene Co. 562-5301"), {});
+    convert->show();
+    convert->txtLastName->setText(QStringLiteral("Kowalski"));
+    convert->txtFirstName->setText(QStringLiteral("R."));
+    convert->txtOrganization->setText(QStringLiteral("Greene Co."));
+    convert->txtPhoneNumber->setText(QStringLiteral("(937) 562-5301"));
+    shots::save(*convert, out + QStringLiteral("/quick-conversion.png"));
+    delete convert;
 
     platform::AppContext::instance().reset();
     return 0;
