@@ -2,6 +2,7 @@
 
 #include "agencies/frmAgencyDetailList.h"
 #include "agencies/frmAgencyList.h"
+#include "agencies/frmAgencySkillMaint.h"
 #include "agencies/frmCombineAgencies.h"
 #include "core/MenuTargets.h"
 #include "platform/ui/FormRegistry.h"
@@ -20,6 +21,8 @@ void ShowCombineAgencies()
     ui::WaitCursor hourglass;
     ui::bringToFront(ui::form<frmCombineAgencies>());
 }
+
+core::DetailWindowRef AgencySkillWindow() { return core::windowRef<frmAgencySkillMaint>(); }
 
 void RegisterAgencyWindows()
 {

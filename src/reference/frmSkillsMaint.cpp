@@ -1,5 +1,6 @@
 #include "reference/frmSkillsMaint.h"
 
+#include "agencies/AgencyWindows.h"
 #include "clients/ClientWindows.h"
 #include "core/ChildGrid.h"
 #include "core/DataControls.h"
@@ -8,7 +9,6 @@
 #include "core/SharedRemovals.h"
 #include "core/TabOrder.h"
 #include "platform/ui/DataGrid.h"
-#include "reference/ReferenceHooks.h"
 #include "reference/ReferenceTables.h"
 
 #include <QFont>
@@ -157,10 +157,6 @@ void frmSkillsMaint::recordOpened()
 {
     agencies_->refresh(DataID());
     clients_->refresh(DataID());
-    // without the agency-skill window (not part of this program) its buttons stay disabled
-    if (!referenceWindowHooks().agencySkillWindow)
-        for (QPushButton* b : cmdAgencies)
-            b->setEnabled(false);
 }
 
 void frmSkillsMaint::openEntryWindow(core::ChildGrid* entries, const core::DetailWindowRef& window, bool addMode,
@@ -173,9 +169,9 @@ void frmSkillsMaint::openEntryWindow(core::ChildGrid* entries, const core::Detai
         entries->refresh(DataID());
 }
 
-void frmSkillsMaint::AddAgencyEntry() { openEntryWindow(agencies_, referenceWindowHooks().agencySkillWindow, true, {}); }
+void frmSkillsMaint::AddAgencyEntry() { openEntryWindow(agencies_, agencies::AgencySkillWindow(), true, {}); }
 
-void frmSkillsMaint::UpdateAgencyEntry() { openEntryWindow(agencies_, referenceWindowHooks().agencySkillWindow, false, {}); }
+void frmSkillsMaint::UpdateAgencyEntry() { openEntryWindow(agencies_, agencies::AgencySkillWindow(), false, {}); }
 
 void frmSkillsMaint::AddClientEntry() { openEntryWindow(clients_, clients::ClientSkillWindow(), true, {}); }
 

@@ -3,10 +3,10 @@
 // open after the skill is saved and let go.
 #include "ReferenceTest.h"
 
+#include "agencies/frmAgencySkillMaint.h"
 #include "clients/frmClientSkillMaint.h"
 #include "core/MenuTargets.h"
 #include "posting/CleanUp.h"
-#include "reference/ReferenceHooks.h"
 #include "reference/ReferenceLists.h"
 #include "reference/ReferenceTables.h"
 #include "reference/ReferenceWindows.h"
@@ -38,7 +38,10 @@ protected:
         ReferenceTest::SetUp();
         makeTables(schema::Database::Main, connectionString(),
                    {"Skills", "Clients/Skills Cross Reference", "Agency/Skills Cross Reference", "Agencies", "Clients",
-                    "Payments Received", "Restitution Received", "Restitution Orders", "Work Schedules", "Case Notice Dates"});
+                    "Payments Received", "Restitution Received", "Restitution Orders", "Work Schedules", "Case Notice Dates",
+                    "Parameters"});
+        // the agency skill window reads the agency wording
+        insert(QStringLiteral("Parameters"), {{"ID", db::Value(1)}});
     }
     int addSkill(const char* description) { return insert(QStringLiteral("Skills"), {{"Description", db::Value(description)}}); }
     int addClient(const char* last, const char* first)
@@ -140,6 +143,7 @@ TEST_P(SkillTest, ANewSkillGetsAClientEntryFromItsTabAndCancelKeepsIt)
 {
     const int jo = addClient("Doe", "Jo");
     addClient("Roe", "Al");
+    const int parks = addAgency("Parks");
     frmSkillsMaint* w = open<frmSkillsMaint>(0, true);
     ASSERT_NE(w, nullptr);
     const int skill = w->DataID();
@@ -147,7 +151,6 @@ TEST_P(SkillTest, ANewSkillGetsAClientEntryFromItsTabAndCancelKeepsIt)
     EXPECT_EQ(w->SSIndexTab1->currentIndex(), 0);
     EXPECT_EQ(w->SSIndexTab1->tabText(1), QStringLiteral("Clients"));
     EXPECT_FALSE(w->cmdClients[1]->isEnabled()) << "no entries: no Update";
-    EXPECT_FALSE(w->cmdAgencies[0]->isEnabled()) << "no agency-skill window in this program";
     type(w->Text1, QStringLiteral("welding and cutting"));
     EXPECT_EQ(w->Text1->text(), QStringLiteral("Welding And Cutting"));
 
@@ -182,6 +185,20 @@ TEST_P(SkillTest, ANewSkillGetsAClientEntryFromItsTabAndCancelKeepsIt)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Detail for Welding And Cutting"));
     EXPECT_EQ(column(w->grdClients, 2), QStringList{"Doe"});
     EXPECT_TRUE(w->cmdClients[1]->isEnabled());
+
+    // an agency entry from the Agencies tab, the agency chosen there
+    w->cmdAgencies[0]->click();
+    EXPECT_EQ(locks(), 0);
+    auto* agencyEntryWindow = ui::findForm<agencies::frmAgencySkillMaint>();
+    ASSERT_NE(agencyEntryWindow, nullptr);
+    agencyEntryWindow->Form_Activate();
+    EXPECT_EQ(agencyEntryWindow->parentId(core::Parent::AgencyID), 0);
+    EXPECT_EQ(agencyEntryWindow->parentId(core::Parent::SkillID), skill);
+    agencyEntryWindow->DataCombo2->setBoundText(db::Value(parks));
+    agencyEntryWindow->OkButton_Click();
+    EXPECT_EQ(ui::findForm<agencies::frmAgencySkillMaint>(), nullptr);
+    w->Form_Activate();
+    EXPECT_EQ(column(w->AgencyGrid, 1), QStringList{"Parks"});
     w->CancelButton_Click();
     EXPECT_EQ(cell("Description", skill, "Skills").toString(), QStringLiteral("Welding And Cutting")) << "Cancel keeps it";
     EXPECT_EQ(locks(), 0);

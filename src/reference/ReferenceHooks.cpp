@@ -1,9 +1,0 @@
-#include "reference/ReferenceHooks.h"
-
-#include "platform/base/AppContext.h"
-
-namespace reference {
-
-ReferenceWindowHooks& referenceWindowHooks() { return platform::AppContext::instance().get<ReferenceWindowHooks>(); }
-
-} // namespace reference
