@@ -27,12 +27,13 @@ void refuse(const RemoveSteps::InUseCheck& check, long rows)
     ui::MsgBox(check.message ? check.message(rows) : QString(), ui::vbInformation);
 }
 
-// Refuses the entry with the message of the first query that finds rows;
-// true when one did.
-bool refusedInUse(db::Connection& c, const std::vector<RemoveSteps::InUseCheck>& checks, const db::Params& key)
+// Refuses the entry with the message of the first query that finds rows
+// (the first bound to `first`, the others to the ID); true when one did.
+bool refusedInUse(db::Connection& c, const std::vector<RemoveSteps::InUseCheck>& checks, const db::Params& first,
+                  const db::Params& key)
 {
     for (const RemoveSteps::InUseCheck& check : checks)
-        if (const long rows = CountInUse(c, check.sql, key); rows > 0) {
+        if (const long rows = CountInUse(c, check.sql, &check == &checks.front() ? first : key); rows > 0) {
             refuse(check, rows);
             return true;
         }
@@ -65,31 +66,37 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
         ui::MsgBox(steps.reservedMessage, ui::vbInformation);
         return false;
     }
+    auto ask = [&steps] { return ui::MsgBox(steps.question, ui::vbYesNo | ui::vbQuestion) == ui::vbYes; };
+    if (steps.askFirst && !ask())
+        return false;
     ui::WaitCursor hourglass;
     RemovalSession removal;
     if (!removal.open(steps.database))
         return false;
     db::Connection& c = removal.connection();
     const db::Params key{db::Value(id)};
-    auto ask = [&steps] { return ui::MsgBox(steps.question, ui::vbYesNo | ui::vbQuestion) == ui::vbYes; };
+    const db::Params inUseParams = steps.inUseSql.isEmpty() ? key : steps.inUseParams.value_or(key);
+    const bool askBeforeReread = !steps.askFirst && !steps.askAfterReread;
+    const bool askAfterReread = !steps.askFirst && steps.askAfterReread;
     bool removed = false;
     db::Recordset row;
     try {
         const std::vector<RemoveSteps::InUseCheck> checks = inUseChecks(steps);
-        if (refusedInUse(c, checks, key)) {
+        if (refusedInUse(c, checks, inUseParams, key)) {
             // refused
-        } else if (steps.askAfterReread || ask()) {
+        } else if (!askBeforeReread || ask()) {
             row.Open(steps.rereadSql, c, db::CursorType::Keyset, db::LockType::Pessimistic, key);
             const RowGuard* kept = row.Eof() ? nullptr : firstRowGuard(c, steps, key);
             if (row.Eof()) {
                 ui::MsgBox(QStringLiteral("That ID is no longer on file."), ui::vbExclamation);
             } else if (kept) {
                 ui::MsgBox(kept->message, kept->icon);
-            } else if (!steps.askAfterReread || ask()) {
+            } else if (!askAfterReread || ask()) {
                 removal.begin();
                 DeleteGuard guard;
                 guard.inUseSql = steps.inUseSql;
-                guard.params = key;
+                guard.params = inUseParams;
+                guard.alsoParams = key;
                 for (const RemoveSteps::InUseCheck& more : steps.moreInUse)
                     guard.alsoInUse.push_back(more.sql);
                 for (const RowGuard& g : steps.rowGuards)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -61,6 +62,10 @@ struct RemoveSteps {
     std::vector<InUseCheck> moreInUse;
     // The database of the row (a list window sets its own).
     ControlDatabase database = ControlDatabase::Main;
+    // The values of inUseSql when they are not the ID (a code the list
+    // shows); the further queries and the row guards keep the ID.
+    std::optional<db::Params> inUseParams;
+    bool askFirst = false; // the question before the database is opened (and only then)
 };
 
 // Removes the entry `id` by `steps`; true when it was removed. The in-use

@@ -138,7 +138,8 @@ bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard, bool refr
                 }
                 for (size_t i = 0; i < guard.alsoInUse.size() && guard.inUse == 0; ++i) {
                     connection->HoldTablesOf(guard.alsoInUse[i]);
-                    guard.inUse = CountInUse(*connection, guard.alsoInUse[i], guard.params);
+                    guard.inUse = CountInUse(*connection, guard.alsoInUse[i],
+                                             guard.alsoParams.empty() ? guard.params : guard.alsoParams);
                     if (guard.inUse > 0)
                         guard.refusedBy = int(i);
                 }

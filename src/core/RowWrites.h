@@ -58,6 +58,7 @@ struct DeleteGuard {
     // first that selects rows keeps the row (its index in refusedBy, its
     // count in inUse).
     std::vector<QString> alsoInUse;
+    db::Params alsoParams; // their bound values; empty: `params`
     int refusedBy = -1; // -1: inUseSql (or nothing) refused
 };
 

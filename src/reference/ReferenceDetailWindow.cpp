@@ -109,6 +109,13 @@ void ReferenceDetailWindow::makeOkCancel(QPushButton*& ok, QPushButton*& cancel)
     cancel->setObjectName(QStringLiteral("CancelButton"));
 }
 
+void ReferenceDetailWindow::addFooter(QBoxLayout* layout, QLabel* (&stamps)[4], QPushButton*& ok, QPushButton*& cancel)
+{
+    makeStampLabels(stamps);
+    makeOkCancel(ok, cancel);
+    addStampsAndButtons(layout, QStringLiteral("Last Updated:"), stamps[1], stamps[0], stamps[3], stamps[2], ok, cancel);
+}
+
 core::ChildGrid::ParentSteps ReferenceDetailWindow::saveBeforeOpening()
 {
     core::ChildGrid::ParentSteps steps;

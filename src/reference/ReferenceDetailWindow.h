@@ -70,6 +70,10 @@ protected:
     ui::DataCombo* comboBox(const char* name);
     QPlainTextEdit* notesBox(const char* name, const QString& frameTitle, QGroupBox*& frame);
     void makeOkCancel(QPushButton*& ok, QPushButton*& cancel);
+    // The foot of a window: the stamp labels (makeStampLabels) under "Date
+    // Created:" and "Last Updated:", then OK and Cancel (makeOkCancel) at the
+    // right.
+    void addFooter(QBoxLayout* layout, QLabel* (&stamps)[4], QPushButton*& ok, QPushButton*& cancel);
     // How the window's record goes along when a case or an entry window
     // opens from one of its grids: an editable record is checked and saved
     // (its lock released), a read-only one let go without saving (a lock it

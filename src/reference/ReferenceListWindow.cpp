@@ -21,7 +21,8 @@ ReferenceListWindow::ReferenceListWindow(const QString& name, ListSpec spec, cor
         CloseButton = new QPushButton(QStringLiteral("Close"), this);
         CloseButton->setObjectName(QStringLiteral("CloseButton"));
         setDefaultButton(CloseButton);
-        setCancelButton(CloseButton);
+        if (spec_.escapeCloses)
+            setCancelButton(CloseButton);
         connect(CloseButton, &QPushButton::clicked, this, [this] { unload(); });
     }
 
@@ -75,12 +76,14 @@ void ReferenceListWindow::showDetail(bool addMode)
     }
     core::OpenRequest request = addMode ? core::OpenRequest::newRecord() : core::OpenRequest::record(currentId());
     core::ShowDetail(detail_, grid(), request, savedRow, addMode || hasRows());
+    if (spec_.refreshAfterOpening)
+        RefreshList();
 }
 
 void ReferenceListWindow::AddEntry() { showDetail(true); }
 
 void ReferenceListWindow::OpenEntry() { showDetail(false); }
 
-void ReferenceListWindow::RemoveEntry() { removeRow(spec_.removal); }
+void ReferenceListWindow::RemoveEntry() { removeRow(removalSteps()); }
 
 } // namespace reference

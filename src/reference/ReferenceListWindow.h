@@ -36,6 +36,9 @@ protected:
     void AddEntry() override;
     void OpenEntry() override;
     void RemoveEntry() override;
+    // The removal of the chosen entry (a table whose in-use check needs what
+    // the grid shows adds it here).
+    virtual core::RemoveSteps removalSteps() const { return spec_.removal; }
 
 private:
     void showDetail(bool addMode);

@@ -41,6 +41,10 @@ struct ListSpec {
     // (optActive, chosen when the window opens) instead of the check box.
     bool filterOptions = false;
     bool closeButton = true; // false: the window closes through its title bar
+    bool escapeCloses = true; // Close is the cancel button (Esc presses it)
+    // Insert, Space and a double-click read the list again right after the
+    // detail window was asked to open (also when it was refused).
+    bool refreshAfterOpening = false;
     QList<ui::GridColumn> columns;
     core::RemoveSteps removal;
     QSize size{720, 420}; // the first size, which is also the smallest

@@ -7,6 +7,7 @@
 #include "CoreDbTest.h"
 #include "support/ScriptedBoxes.h"
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 
 namespace {
@@ -117,6 +118,52 @@ TEST_P(RowRemovalTest, AReservedRowIsRefusedWithoutOpeningTheDatabase)
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "Skill 1 is reserved and cannot be deleted.");
     EXPECT_FALSE(core::RemoveRow(1, skillSteps()));
+}
+
+TEST_P(RowRemovalTest, AQuestionAskedFirstIsAnsweredBeforeTheDatabaseIsOpened)
+{
+    core::RemoveSteps steps = skillSteps();
+    steps.askFirst = true;
+    const QString database = core::session().MainConnectionString;
+    core::session().MainConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nonexistent/CV.MDB");
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbNo, "Are you sure");
+        EXPECT_FALSE(core::RemoveRow(3, steps));
+    }
+    core::session().MainConnectionString = database;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure");
+    EXPECT_TRUE(core::RemoveRow(3, steps));
+    EXPECT_EQ(boxes.shown().size(), 1u) << "asked once";
+}
+
+TEST_P(RowRemovalTest, AnInUseQueryTakesItsOwnValuesWhileRowGuardsTakeTheId)
+{
+    // the in-use query asks about skill 2, whichever skill is removed
+    core::RemoveSteps steps = skillSteps(true);
+    steps.deleteDependents = {};
+    steps.inUseParams = db::Params{db::Value(2)};
+    steps.rowGuards = {{QStringLiteral("SELECT * FROM [Agency/Skills Cross Reference] WHERE [Skill ID] = ?"),
+                        QStringLiteral("An agency asks for that skill.")}};
+    clientHas(2);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That skill is used by 1 client(s).");
+        EXPECT_FALSE(core::RemoveRow(3, steps));
+    }
+    steps.inUseParams = db::Params{db::Value(9)};
+    agencyHas(3);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "An agency asks for that skill.");
+        EXPECT_FALSE(core::RemoveRow(3, steps));
+    }
+    exec(QStringLiteral("DELETE FROM [Agency/Skills Cross Reference]"));
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure");
+    EXPECT_TRUE(core::RemoveRow(3, steps));
+    EXPECT_EQ(skills(), 2);
 }
 
 TEST_P(RowRemovalTest, ARowThatComesIntoUseWhileItsDeleteWaitsStays)

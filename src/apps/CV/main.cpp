@@ -4,6 +4,7 @@
 #include "administration/AdministrationWindows.h"
 #include "cases/CaseWindows.h"
 #include "clients/ClientWindows.h"
+#include "codetables/CodeTableWindows.h"
 #include "clients/frmBlacklistMaint.h"
 #include "core/MenuTargets.h"
 #include "core/WindowClosing.h"
@@ -62,6 +63,7 @@ void connectLayers()
     agencies::AgencyWindowHooks& agencyHooks = agencies::agencyWindowHooks();
     agencyHooks.disqualificationEntry = core::windowRef<clients::frmBlacklistMaint>();
     agencyHooks.showReport = [](const reports::ReportRequest& r) { reports::ShowReportWindow(r); };
+    codetables::RegisterCodeTableWindows();
     mainwindow::RegisterMainWindowWindows();
     reports::RegisterReportWindows();
     posting::RegisterPostingWindows();

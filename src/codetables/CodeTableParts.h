@@ -1,0 +1,30 @@
+#pragma once
+// The pieces the code-table descriptors are made of: stamp columns, grid
+// columns, the removal texts and the messages for an entry that is gone.
+#include "reference/ReferenceTable.h"
+
+namespace codetables::parts {
+
+// Created by, date created, updated by, last updated.
+inline constexpr core::DetailWindowBase::StampColumns kUnderscoreStamps{u"Created_By", u"Date_Created", u"Updated_By",
+                                                                        u"Last_Updated"};
+inline constexpr core::DetailWindowBase::StampColumns kBlankStamps{u"Created By", u"Date Created", u"Updated By",
+                                                                   u"Last Updated"};
+
+// The width of a code table's grid column (-1: the grid's own).
+int widthOf(const QString& field);
+// Grid columns captioned with their column names.
+QList<ui::GridColumn> columns(std::initializer_list<const char*> fields);
+// A Yes/No column: "Yes", "No" and `null` when empty.
+ui::GridColumn yesNo(const char* field, const QString& caption = QString(), const QString& null = QString());
+
+// The refusal of an entry in use: the text, a line feed and "You cannot
+// remove it.".
+std::function<QString(long)> cannotRemove(const QString& inUseText);
+
+// An entry gone when its detail window opens: "Internal Error. Unable to
+// re-read #<ID>'s record." (no icon); "Internal Error: Unable to re-read
+// record #<ID>." (information) is the detail window's own.
+void sayCannotReread(std::int32_t id);
+
+} // namespace codetables::parts

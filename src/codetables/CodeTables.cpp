@@ -1,0 +1,230 @@
+#include "codetables/CodeTables.h"
+
+#include "codetables/CodeTableParts.h"
+#include "core/RereadError.h"
+#include "core/Session.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MsgBox.h"
+
+namespace codetables {
+
+using namespace parts;
+
+namespace {
+
+QString q(const char* text) { return QString::fromLatin1(text); }
+
+// The list and removal values that every code table has.
+struct ListTexts {
+    const char* caption;
+    const char* grid;
+    const char* control;
+    const char* table; // as the SQL names it ("[Sentencing Types]")
+    const char* orderBy;
+    const char* question;
+    const char* failure;
+};
+
+CodeTable describe(const ListTexts& t, QList<ui::GridColumn> gridColumns)
+{
+    CodeTable c;
+    reference::ListSpec& l = c.list;
+    l.caption = q(t.caption);
+    l.gridName = q(t.grid);
+    l.controlName = q(t.control);
+    l.emptySql = QStringLiteral("SELECT * FROM %1 WHERE [ID] = -1").arg(q(t.table));
+    l.listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(q(t.table), q(t.orderBy));
+    l.columns = std::move(gridColumns);
+    l.removal.question = q(t.question);
+    l.removal.rereadSql = QStringLiteral("SELECT * FROM %1 WHERE [ID] = ?").arg(q(t.table));
+    l.removal.lockedMessage = q(t.failure);
+    l.removal.askAfterReread = true; // in use, still on file, then the question
+
+    reference::DetailSpec& d = c.detail;
+    d.emptySql = l.emptySql;
+    d.recordSql = l.removal.rereadSql;
+    return c;
+}
+
+void inUse(CodeTable& c, const char* sql, const char* text)
+{
+    c.list.removal.inUseSql = q(sql);
+    c.list.removal.inUseMessage = cannotRemove(q(text));
+}
+
+void reserveUpTo(CodeTable& c, std::int32_t last, const char* message)
+{
+    c.list.removal.reserved = [last](std::int32_t id) { return id <= last; };
+    c.list.removal.reservedMessage = q(message);
+}
+
+void detail(CodeTable& c, const char* lockTable, const char* claim, core::DetailWindowBase::StampColumns stamps,
+            const char* addCaption, const char* caption)
+{
+    reference::DetailSpec& d = c.detail;
+    d.lockTable = q(lockTable);
+    d.claimField = q(claim);
+    d.stamps = stamps;
+    d.addCaption = q(addCaption);
+    const QString shown = q(caption);
+    d.caption = [shown](db::Recordset&) -> QString { return shown; };
+}
+
+// The three tables of one shape: Description, Notes and the underscore stamps.
+CodeTable described(const ListTexts& t, const char* lockTable, const char* addCaption, const char* caption)
+{
+    CodeTable c =
+        describe(t, columns({"ID", "Description", "Notes", "Created_By", "Date_Created", "Updated_By", "Last_Updated"}));
+    detail(c, lockTable, "Description", kUnderscoreStamps, addCaption, caption);
+    c.detail.properCase = {QStringLiteral("Description")};
+    c.detail.missing = &sayCannotReread;
+    return c;
+}
+
+// Description, Notes and the blank-named stamps, created with theirs.
+CodeTable blankStamped(const ListTexts& t, const char* lockTable, const char* caption)
+{
+    CodeTable c =
+        describe(t, columns({"ID", "Description", "Notes", "Date Created", "Created By", "Last Updated", "Updated By"}));
+    detail(c, lockTable, "Description", kBlankStamps, "New Detail", caption);
+    c.detail.properCase = {QStringLiteral("Description")};
+    c.detail.missing = &core::ShowRereadError;
+    c.detail.addDefaults = [](db::Recordset& row) {
+        row[u"Date Created"] = db::Value(platform::clock().now());
+        row[u"Created By"] = core::session().CurrentUserName;
+    };
+    return c;
+}
+
+} // namespace
+
+CodeTable CaseClassifications()
+{
+    CodeTable c = described({"Case Classifications List", "TypesGrid", "adoTypes", "Case_Classifications", "Description",
+                             "Are you sure you want to remove this case classification definition?",
+                             "That case classification is apparently is use elsewhere. Try again later."},
+                            "Case_Classifications", "New Case Classification Detail", "Case Classification Detail");
+    reserveUpTo(c, 1, "Case Classification 1 is reserved and cannot be deleted.");
+    inUse(c, "SELECT ID FROM Cases WHERE Classification_ID = ?", "That case classification is being used by at least one case.");
+    return c;
+}
+
+CodeTable Ethnicities()
+{
+    CodeTable c = described({"Ethnicities List", "TypesGrid", "adoTypes", "Ethnicities", "Description",
+                             "Are you sure you want to remove this ethnicity definition?",
+                             "That ethnicity is apparently is use elsewhere. Try again later."},
+                            "Ethnicities", "New Ethnicity Detail", "Ethnicity Detail");
+    reserveUpTo(c, 3, "Ethnicities 1 through 3 are reserved and cannot be deleted.");
+    inUse(c, "SELECT ID FROM Clients WHERE Ethnicity_ID = ?", "That ethnicity is being used by at least one case.");
+    return c;
+}
+
+CodeTable PaymentTypes()
+{
+    CodeTable c = described({"Payment Types List", "TypesGrid", "adoTypes", "Payment_Types", "Description",
+                             "Are you sure you want to remove this payment type definition?",
+                             "That payment type is apparently is use elsewhere. Try again later."},
+                            "Payment_Types", "New Payment Type Detail", "Payment Type Detail");
+    inUse(c, "SELECT ID FROM [Payments Received] WHERE Type_ID = ?", "That Payment Type is being used by at least one case.");
+    return c;
+}
+
+CodeTable SentencingTypes()
+{
+    CodeTable c = blankStamped({"Sentencing Types", "TypesGrid", "adoTypes", "[Sentencing Types]", "Description",
+                                "Are you sure you want to remove this sentencing type definition?",
+                                "That sentencing type is apparently is use elsewhere. Try again later."},
+                               "Sentencing Types", "Sentencing Type Detail");
+    inUse(c, "SELECT ID FROM [Cases] WHERE [Sentencing Type ID] = ?", "That Sentencing Type is being used by at least one case.");
+    return c;
+}
+
+CodeTable RestitutionTypes()
+{
+    CodeTable c = blankStamped({"Restitution Types", "grdRestitutionTypes", "adoTypes", "[Restitution Types]", "[Description]",
+                                "Are you sure you want to remove this restitution type definition?",
+                                "That restitution type is apparently is use elsewhere. Try again later."},
+                               "Restitution Types", "Restitution Type Detail");
+    inUse(c, "SELECT ID FROM [Restitution Orders] WHERE [Type ID] = ?",
+          "That Restitution Type is being used by at least one restitution order.");
+    return c;
+}
+
+CodeTable CompletionCodes()
+{
+    CodeTable c = describe({"Completion Codes List", "grdCodes", "adoCompletionCodes", "[Completion Codes]", "Description",
+                            "Are you sure you want to remove Code entry?", "This code may be in use elsewhere. Try again later."},
+                           columns({"ID", "Description"}));
+    c.list.columns.append(yesNo("Failure", QStringLiteral("Failure?")));
+    c.list.columns.append(columns({"Notes", "Date Created", "Created By", "Last Updated", "Updated By"}));
+    core::RemoveSteps& r = c.list.removal;
+    r.inUseSql = QStringLiteral("SELECT ID FROM Cases WHERE [Completion Code] = ?");
+    r.inUseMessage = [](long cases) -> QString {
+        return QStringLiteral("This code is in use by %1 case(s).\n\nYou cannot remove it.").arg(cases);
+    };
+    r.askAfterReread = false; // in use, the question, then still on file
+    c.list.refreshAfterOpening = true;
+    detail(c, "Completion Codes", "Description", kBlankStamps, "New Detail for Completion Code", "");
+    c.detail.caption = [](db::Recordset& row) -> QString {
+        return QStringLiteral("Completion Code Detail for ") + row.Fields(u"Description").toString();
+    };
+    c.detail.addDefaults = [](db::Recordset& row) { row[u"Failure"] = db::Value(false); };
+    c.detail.missing = &core::ShowRereadError;
+    return c;
+}
+
+CodeTable NoticeTypes()
+{
+    CodeTable c = describe({"Notice Type Lists", "grdNotices", "adoNotices", "[Notice Types]", "[Name]",
+                            "Are you sure you want to remove Notice Type entry?",
+                            "This Notice Type appears to be in use elsewhere. Try again later."},
+                           columns({"ID", "Name", "Prompt"}));
+    c.list.columns.append(yesNo("Use Completion Date", QString(), QStringLiteral("Not Set")));
+    c.list.columns.append(
+        columns({"Date Operator", "SQL Query", "Notes", "Date Created", "Created By", "Last Updated", "Updated By"}));
+    c.list.removal.askFirst = true;
+    c.list.escapeCloses = false;
+    detail(c, "Notice Types", "Name", kBlankStamps, "New Detail for Notice Type", "");
+    c.detail.caption = [](db::Recordset& row) -> QString {
+        return QStringLiteral("Notice Detail for ") + row.Fields(u"Name").toString();
+    };
+    c.detail.addDefaults = [](db::Recordset& row) { row[u"Date Operator"] = QStringLiteral("<="); };
+    c.detail.missing = &core::ShowRereadError;
+    return c;
+}
+
+CodeTable WaitingListPurposes()
+{
+    CodeTable c = describe({"Waiting List Purposes", "grdPurposes", "adoData1", "Waiting_List_Purposes", "Purpose, ID",
+                            "Are you sure you want to remove this waiting list purpose?",
+                            "That purpose may be in use elsewhere. Try again later."},
+                           columns({"ID", "Purpose", "Created_By", "Creation_Date", "Updated_By", "Last_Updated"}));
+    c.list.removal.askFirst = true;
+    static constexpr core::DetailWindowBase::StampColumns kStamps{u"Created_By", u"Creation_Date", u"Updated_By",
+                                                                  u"Last_Updated"};
+    detail(c, "Waiting_List_Purposes", "Purpose", kStamps, "New Purpose Detail", "Purpose Detail");
+    c.detail.properCase = {QStringLiteral("Purpose")};
+    c.detail.missing = [](std::int32_t id) {
+        ui::MsgBox(QStringLiteral("Unable to retrieve record #") + QString::number(id), ui::vbCritical);
+    };
+    return c;
+}
+
+CodeTable CaseDocumentTypes()
+{
+    CodeTable c = describe({"Case Document Types List", "TypesGrid", "adoTypes", "Case_Document_Types", "Description",
+                            "Are you sure you want to remove this case document type definition?",
+                            "That case document type is apparently is use elsewhere. Try again later."},
+                           columns({"ID", "Description", "Date_Created", "Created_By", "Last_Updated", "Updated_By"}));
+    inUse(c, "SELECT ID FROM Case_Document_Log WHERE Case_Document_Type_ID = ?",
+          "That case document type is being used by at least one case.");
+    detail(c, "Case_Document_Types", "Description", kUnderscoreStamps, "New Case Document Type Detail",
+           "Case Document Type Detail");
+    c.detail.properCase = {QStringLiteral("Description")};
+    c.detail.missing = &sayCannotReread;
+    return c;
+}
+
+} // namespace codetables

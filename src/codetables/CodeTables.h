@@ -1,0 +1,27 @@
+#pragma once
+// The code tables that cases, clients, payments, restitution orders,
+// notices, the waiting list and case documents point to: one descriptor per
+// table (its list window's values with the removal, and its detail window's
+// values), run by the reference list-and-detail windows.
+#include "reference/ReferenceTable.h"
+
+namespace codetables {
+
+struct CodeTable {
+    reference::ListSpec list;
+    reference::DetailSpec detail;
+};
+
+CodeTable CaseClassifications();
+CodeTable Ethnicities();
+CodeTable PaymentTypes();
+CodeTable SentencingTypes();
+CodeTable RestitutionTypes();
+CodeTable CompletionCodes();
+CodeTable NoticeTypes();
+CodeTable WaitingListPurposes();
+CodeTable CaseDocumentTypes();
+CodeTable CaseTypes();
+CodeTable ClientTypes();
+
+} // namespace codetables
