@@ -58,7 +58,7 @@ PasswordChange ChangeOwnPassword(std::int32_t userId, const QString& current, co
         ShowDbError(e);
         return PasswordChange::NotWritten;
     }
-    const bool written = core::UpdateRecord(rs, true, true);
+    const bool written = core::UpdateRecord(rs);
     core::CloseRecordset(rs);
     core::CloseConnection(c);
     return written ? PasswordChange::Changed : PasswordChange::NotWritten;

@@ -54,7 +54,7 @@ bool AddWorkstationName(const QString& name)
         ShowDbError(e);
         return false;
     }
-    const bool written = core::UpdateRecord(rs, true, true);
+    const bool written = core::UpdateRecord(rs);
     core::CloseRecordset(rs);
     core::CloseConnection(c);
     return written;

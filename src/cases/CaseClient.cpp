@@ -70,7 +70,7 @@ RollUp RollUpRecordsCheckDate(int clientId)
                         result = RollUp::Busy;
                     } else {
                         client[u"Last_Records_Check_Date"] = db::Value(newest.toDateTime());
-                        if (core::UpdateRecord(client, false, core::session().IsAccess))
+                        if (core::UpdateRecord(client))
                             result = RollUp::Moved;
                         else
                             core::CancelRecordUpdate(client);

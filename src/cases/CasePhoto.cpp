@@ -46,7 +46,7 @@ bool StoreClientPhotoInRecord(const QString& clientBox)
         rs.Open(QStringLiteral("SELECT ID, Photograph FROM Clients WHERE ID = ?"), c, db::CursorType::Keyset,
                 db::LockType::Pessimistic, {db::Value(int(id))});
         if (!rs.Eof() && core::FileToBlob(file, rs[u"Photograph"], kSingleWriteLimit))
-            stored = core::UpdateRecord(rs, true, core::session().IsAccess);
+            stored = core::UpdateRecord(rs);
     } catch (const db::DbError& e) {
         // a client row someone is changing keeps its photo until the next letter
         if (e.number() != db::err::ClaimedElsewhere)

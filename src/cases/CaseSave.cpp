@@ -62,7 +62,7 @@ std::function<void(db::Connection&)> CaseBalancesAlongside(db::Recordset& row)
 
 bool WriteCase(db::Recordset& row)
 {
-    return core::UpdateRecordWith(row, CaseBalancesAlongside(row), false, core::session().IsAccess);
+    return core::UpdateRecordWith(row, CaseBalancesAlongside(row));
 }
 
 } // namespace cases

@@ -30,7 +30,7 @@ WaitingListResult PutOnWaitingList(int clientId, const QString& firstName, const
             rs[u"First_Name"] = firstName;
             rs[u"Waiting_For"] = QString();
             rs[u"Purpose"] = QString();
-            if (core::UpdateRecord(rs, false, true, false))
+            if (core::UpdateRecord(rs, false))
                 id = rs[u"ID"].toInt();
             else
                 core::CancelRecordUpdate(rs);

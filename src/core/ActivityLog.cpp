@@ -29,7 +29,7 @@ void WriteActivityLog(const QString& notes)
             log[u"Notes"] = db::Value(notes);
             log[u"Last Updated"] = log[u"Time"].value();
             log[u"Updated By"] = db::Value(QStringLiteral("* SYSTEM *"));
-            UpdateRecord(log, false, true);
+            UpdateRecord(log);
         }
         CloseRecordset(log);
     } catch (const db::DbError&) {

@@ -116,11 +116,11 @@ private:
             // one is reported) but none is changed
             if (claim(rs, client) && complete_) {
                 if (t.duplicateColumn && destinationHas(t, rs.value(QString::fromLatin1(t.duplicateColumn)))) {
-                    if (!DeleteRecord(rs, true, session().IsAccess))
+                    if (!DeleteRecord(rs))
                         giveUp(rs);
                 } else {
                     rs[client] = db::Value(destination_);
-                    if (!UpdateRecord(rs, true, session().IsAccess))
+                    if (!UpdateRecord(rs))
                         giveUp(rs);
                 }
             } else if (rs.editMode() != db::EditMode::None) {
@@ -158,7 +158,7 @@ private:
         if (rs.RecordCount() > 1) {
             box(QStringLiteral("Found multiple client records to delete. This should never happen."), ui::vbCritical);
         } else if (!rs.Eof() && claim(rs, QStringLiteral("First Name"))) {
-            if (DeleteRecord(rs, true, session().IsAccess))
+            if (DeleteRecord(rs))
                 sourceDeleted_ = true;
             else
                 giveUp(rs);
@@ -181,7 +181,7 @@ private:
                                           GeneralDateText(platform::clock().now()), session().CurrentUserName);
             const QString notes = rs[u"Notes"].toString();
             rs[u"Notes"] = db::Value(notes.isEmpty() ? line : notes + QStringLiteral("\r\n") + line);
-            if (!UpdateRecord(rs, true, session().IsAccess))
+            if (!UpdateRecord(rs))
                 giveUp(rs);
         }
         CloseRecordset(rs);

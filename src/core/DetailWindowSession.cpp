@@ -41,7 +41,7 @@ std::int32_t DetailWindowSession::createRow(const std::function<void(db::Records
         CancelRecordUpdate(*rs);
         return 0;
     }
-    if (!UpdateRecord(*rs, false, session().IsAccess)) {
+    if (!UpdateRecord(*rs)) {
         CancelRecordUpdate(*rs);
         return 0;
     }
@@ -126,7 +126,7 @@ bool DetailWindowSession::save(const std::function<void(db::Connection&)>& along
     db::Recordset* rs = record_.recordset();
     if (!editable() || !rs)
         return false;
-    if (!UpdateRecordWith(*rs, alongside, false, session().IsAccess))
+    if (!UpdateRecordWith(*rs, alongside))
         return false;
     db::Connection& c = record_.connection();
     c.CommitTrans();
@@ -203,7 +203,7 @@ bool DetailWindowSession::deleteCreatedRow()
     db::Recordset* rs = record_.recordset();
     bool deleted;
     if (rs && rs->Updatable() && !rs->Eof() && rs->Fields(u"ID").toLong() == id) {
-        deleted = DeleteRecord(*rs, true, session().IsAccess);
+        deleted = DeleteRecord(*rs);
     } else {
         // shown read-only: the row goes by its ID
         const QString table = rs && !rs->BaseTable().isEmpty() ? rs->BaseTable() : lockTable_;

@@ -107,7 +107,7 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
                         for (part = 0; part < steps.deleteDependents.size(); ++part)
                             steps.deleteDependents[part].remove(conn, id);
                     };
-                const bool deleted = DeleteRecordGuarded(row, guard, false, IsFileDatabase(steps.database));
+                const bool deleted = DeleteRecordGuarded(row, guard);
                 if (guard.inUse > 0) {
                     removal.end(false, QString());
                     const size_t by = size_t(guard.refusedBy);

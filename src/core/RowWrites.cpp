@@ -18,12 +18,6 @@ namespace {
 
 const QString kLockTable = QStringLiteral("CV_Lock_Queue");
 
-void refreshAfter(db::Recordset& recordset, bool refreshCache, bool isAccess)
-{
-    if (refreshCache && recordset.ActiveConnection())
-        RefreshJetCache(*recordset.ActiveConnection(), isAccess);
-}
-
 // A row whose record lock (taken under `lockName`) someone else holds
 // counts as locked: another person has it open for change.
 void refuseWhenLockedElsewhere(db::Connection& connection, const QString& lockName, qint64 id)
@@ -56,13 +50,12 @@ void showDeleteFailed(const db::DbError& failure)
 
 } // namespace
 
-bool UpdateRecord(db::Recordset& recordset, bool refreshCache, bool isAccess, bool quiet)
+bool UpdateRecord(db::Recordset& recordset, bool quiet)
 {
-    return UpdateRecordWith(recordset, {}, refreshCache, isAccess, quiet);
+    return UpdateRecordWith(recordset, {}, quiet);
 }
 
-bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Connection&)>& alongside, bool refreshCache,
-                      bool isAccess, bool quiet)
+bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Connection&)>& alongside, bool quiet)
 {
     std::optional<db::DbError> failure;
     const RetryOutcome outcome = RetryWrite(
@@ -91,11 +84,10 @@ bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Con
                        + failure->description() + QStringLiteral("\n\n** Update Failed **\n")
                        + QStringLiteral("Contact your System Administrator if this continues."),
                    ui::vbCritical);
-    refreshAfter(recordset, refreshCache, isAccess);
     return outcome == RetryOutcome::Done;
 }
 
-bool DeleteRecord(db::Recordset& recordset, bool refreshCache, bool isAccess)
+bool DeleteRecord(db::Recordset& recordset)
 {
     db::Connection* connection = recordset.ActiveConnection();
     // waiting inside a real transaction would keep the holder from finishing
@@ -109,7 +101,6 @@ bool DeleteRecord(db::Recordset& recordset, bool refreshCache, bool isAccess)
         mayWait, failure);
     if (outcome == RetryOutcome::Failed)
         showDeleteFailed(*failure);
-    refreshAfter(recordset, refreshCache, isAccess);
     return outcome == RetryOutcome::Done;
 }
 
@@ -119,7 +110,7 @@ long CountInUse(db::Connection& connection, const QString& inUseSql, const db::P
                     .toLong());
 }
 
-bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard, bool refreshCache, bool isAccess)
+bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard)
 {
     db::Connection* connection = recordset.ActiveConnection();
     if (!connection || connection->InTransaction())
@@ -167,7 +158,6 @@ bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard, bool refr
         showDeleteFailed(*failure);
     if (outcome != RetryOutcome::Done || guard.inUse > 0)
         return false;
-    refreshAfter(recordset, refreshCache, isAccess);
     return true;
 }
 

@@ -29,20 +29,19 @@ enum ClaimResult : int {
 // gives up at once); a row not available is retried without counting, and in
 // quiet mode the person is asked now and then whether to go on. Other
 // failures show the "** Update Failed **" message. True when written.
-bool UpdateRecord(db::Recordset& recordset, bool refreshCache, bool isAccess, bool quiet = false);
+bool UpdateRecord(db::Recordset& recordset, bool quiet = false);
 
 // UpdateRecord with `alongside`'s statements run first, on the recordset's
 // connection, in the same short transaction as the row's write: both are
 // written or neither is. The transaction is never open during a prompt.
-bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Connection&)>& alongside, bool refreshCache,
-                      bool isAccess, bool quiet = false);
+bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Connection&)>& alongside, bool quiet = false);
 
 // Deletes the current row. A row that is locked (busy, claimed by another
 // connection, or held in CV_Lock_Queue by someone else) is tried again every
 // second; every eleventh attempt shows a reminder with OK and Cancel, and
 // Cancel gives up (False). Other failures show the "** Delete Failed **"
 // message. True when deleted.
-bool DeleteRecord(db::Recordset& recordset, bool refreshCache, bool isAccess);
+bool DeleteRecord(db::Recordset& recordset);
 
 // What must still hold when a row is deleted: checked in the same short
 // transaction as the delete, so that nothing can come to use the row between
@@ -78,7 +77,7 @@ long CountInUse(db::Connection& connection, const QString& inUseSql, const db::P
 // row counted, then `before` and the delete. A row found in use is not
 // deleted: False with guard.inUse set, nothing shown. No transaction stays
 // open while it waits or asks.
-bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard, bool refreshCache, bool isAccess);
+bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard);
 
 // Drops the pending edit or addition of the current row.
 bool CancelRecordUpdate(db::Recordset& recordset);

@@ -29,7 +29,7 @@ bool removeSkill(const QString& question, const QString& table, int entryId)
             return false;
         }
         removal.begin();
-        const bool removed = removal.end(DeleteRecord(rs, false, session().IsAccess),
+        const bool removed = removal.end(DeleteRecord(rs),
                                          QStringLiteral("That skill may be in use elsewhere. Try again later."));
         RefreshJetCache(removal.connection(), session().IsAccess);
         return removed;
@@ -99,7 +99,7 @@ bool RemoveCase(int caseId)
                       && ExecuteSQL(conn, session().SQLDeleteVerb + QStringLiteral("FROM [%1] WHERE [Case ID] = ?").arg(QString::fromLatin1(table)),
                                     {db::Value(caseId)})
                              == 0;
-        removed = removed && DeleteRecord(rs, false, session().IsAccess);
+        removed = removed && DeleteRecord(rs);
         return removal.end(removed, QStringLiteral("The case may be in use elsewhere. Try again later."));
     } catch (const db::DbError& e) {
         removal.fail(e);
@@ -123,7 +123,7 @@ void ClearPendingNotices(int noticeTypeId, const QDate& date)
                         .arg(before ? QStringLiteral("<") : QStringLiteral("=")),
                     conn, db::CursorType::Keyset, db::LockType::Pessimistic, {db::Value(noticeTypeId), db::Value(date)});
             while (!rs.Eof()) {
-                DeleteRecord(rs, false, session().IsAccess);
+                DeleteRecord(rs);
                 rs.MoveNext();
             }
             CloseRecordset(rs);

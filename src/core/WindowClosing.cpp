@@ -124,7 +124,7 @@ void LogOff()
                                ui::vbOKOnly | ui::vbCritical);
                 } else {
                     rs[u"Time Out"] = db::Value(platform::clock().now());
-                    UpdateRecord(rs, false, true); // the users database is always a file
+                    UpdateRecord(rs); // the users database is always a file
                     platform::clock().sleep(2000);
                 }
             } catch (const db::DbError& e) {

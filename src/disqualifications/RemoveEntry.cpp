@@ -36,7 +36,7 @@ bool removeEntry(int id)
                               ui::vbYesNo | ui::vbQuestion)
                    == ui::vbYes) {
             removal.begin();
-            removed = removal.end(core::DeleteRecord(rs, false, s.IsAccess),
+            removed = removal.end(core::DeleteRecord(rs),
                                   QStringLiteral("That entry may be in use elsewhere. Try again later."));
             core::RefreshJetCache(conn, s.IsAccess);
         }

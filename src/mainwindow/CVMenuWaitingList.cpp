@@ -175,7 +175,7 @@ void CVMenu::RemoveWaitingListEntry()
                 ui::MsgBox(QStringLiteral("That ID is no longer on file."), ui::vbExclamation);
             } else {
                 connection.BeginTrans();
-                if (core::DeleteRecord(rs, false, s.IsAccess)) {
+                if (core::DeleteRecord(rs)) {
                     connection.CommitTrans();
                     core::RefreshJetCache(connection, s.IsAccess);
                     removed = true;

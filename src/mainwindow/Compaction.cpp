@@ -33,7 +33,7 @@ void clearPhotographs(const CompactionStatus& status)
                                  + QStringLiteral(" temporary photo information... Please wait..."));
             while (!rs.Eof()) {
                 rs[u"Photograph"] = db::Value();
-                core::UpdateRecord(rs, true, s.IsAccess);
+                core::UpdateRecord(rs);
                 rs.MoveNext();
             }
         }

@@ -44,7 +44,7 @@ bool AddProcessingStatsRow(const ProcessedEntry& entry)
             rs[u"Employee_Name"] = db::Value(s.CurrentUserName);
             rs[u"Purpose"] = db::Value(entry.purpose);
             rs[u"Extra_Info"] = db::Value(entry.extraInfo);
-            written = core::UpdateRecord(rs, true, s.IsAccess, false);
+            written = core::UpdateRecord(rs, false);
         }
         core::CloseRecordset(rs);
     } catch (const db::DbError& e) {
@@ -91,7 +91,7 @@ void PurgeProcessingStats()
                         throw;
                     }
                     rs[u"Date_Stats_Last_Purged"] = db::Value(today);
-                    core::UpdateRecord(rs, true, s.IsAccess, false);
+                    core::UpdateRecord(rs, false);
                 }
             }
         }

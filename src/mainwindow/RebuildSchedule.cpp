@@ -72,7 +72,7 @@ bool ScheduleDisqualificationRebuild()
             rs[u"Next_Rebuild_Requested_By"] = db::Value(s.CurrentUserID);
             rs[u"Next_Disqualifications_Rebuild"] = db::Value(when);
             // counts as scheduled only once it is written
-            scheduled = core::UpdateRecord(rs, true, s.IsAccess, true);
+            scheduled = core::UpdateRecord(rs, true);
         }
         core::CloseRecordset(rs);
     } catch (const db::DbError& e) {

@@ -122,7 +122,7 @@ QueueRunResult RunQueuedRebuilds(const QueueDisplay& display, const QueueClock& 
                 ++result.failed;
                 display.setQueueSize(rebuilt->description);
             } else if (rebuilt) {
-                core::DeleteRecord(queue, true, s.IsAccess);
+                core::DeleteRecord(queue);
                 ++result.processed;
                 if (isAgency)
                     core::WriteActivityLog(QStringLiteral("Disqualications rebuild for agency ") + agencyName);
@@ -139,7 +139,7 @@ QueueRunResult RunQueuedRebuilds(const QueueDisplay& display, const QueueClock& 
     if (!parameters.Eof()) {
         parameters[u"Next_Disqualifications_Rebuild"] = db::Value();
         parameters[u"Next_Rebuild_Requested_By"] = db::Value();
-        core::UpdateRecord(parameters, true, s.IsAccess);
+        core::UpdateRecord(parameters);
     }
     parameters.Close();
     main.Close();

@@ -22,7 +22,7 @@ void WriteAccessLogIn()
         while (!rs.Eof()) {
             rs[u"Time Out"] = db::Value(platform::clock().now());
             rs[u"Terminated"] = db::Value(true);
-            core::UpdateRecord(rs, true, true, true);
+            core::UpdateRecord(rs, true);
             rs.MoveNext();
         }
         core::CloseRecordset(rs);
@@ -32,7 +32,7 @@ void WriteAccessLogIn()
         rs[u"User ID"] = db::Value(s.CurrentUserID);
         rs[u"Computer ID"] = db::Value(s.CurrentWorkstationID);
         rs[u"Time In"] = db::Value(platform::clock().now());
-        if (core::UpdateRecord(rs, false, true, false))
+        if (core::UpdateRecord(rs, false))
             s.AccessLogID = rs.value(u"ID").toInt();
         core::CloseRecordset(rs);
     } catch (const db::DbError& e) {

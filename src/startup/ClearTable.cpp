@@ -21,7 +21,7 @@ int ClearTable(db::Connection& connection, const QString& table, bool isAccess, 
         rs.Open(QStringLiteral("SELECT * FROM [") + table + u']', connection, db::CursorType::ForwardOnly,
                 db::LockType::Pessimistic);
         while (!rs.Eof()) {
-            if (core::DeleteRecord(rs, true, isAccess)) {
+            if (core::DeleteRecord(rs)) {
                 ++count;
                 if (count % 100 == 0)
                     SetMessageText(QStringLiteral("Cleared ") + QString::number(count) + QStringLiteral(" records from ") + table

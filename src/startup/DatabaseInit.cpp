@@ -106,7 +106,7 @@ void InitializeDatabases()
             const int claim = core::CanEditRecord(rs[u"Data Initialized"], true);
             if (claim == core::ClaimGranted) {
                 rs[u"Data Initialized"] = db::Value(true);
-                core::UpdateRecord(rs, true, s.IsAccess, false);
+                core::UpdateRecord(rs, false);
             } else if (claim == core::ClaimBusyElsewhere) {
                 ui::MsgBox(QStringLiteral("Unable to Clear databases at this time. Try again later."), ui::vbInformation);
             }

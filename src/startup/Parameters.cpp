@@ -29,7 +29,7 @@ bool CreateDefaultParameters(db::Connection& connection, db::Recordset& recordse
         recordset[u"Minor Version Number"] = db::Value(v.minor);
         recordset[u"Revision Number"] = db::Value(v.revision);
     }
-    return core::UpdateRecord(recordset, true, s.IsAccess, false);
+    return core::UpdateRecord(recordset, false);
 }
 
 bool OpenParametersRow(db::Connection& connection, db::Recordset& recordset)

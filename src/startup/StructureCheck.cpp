@@ -102,7 +102,7 @@ void RecreatePrimaryKey(const QString& table)
             rs.Open(QStringLiteral("SELECT * FROM [") + table + QStringLiteral("] ORDER BY ID"), c, db::CursorType::ForwardOnly,
                     db::LockType::Pessimistic);
             while (!rs.Eof() && rs.value(u"ID").isNull()) {
-                if (core::DeleteRecord(rs, true, core::session().IsAccess)) {
+                if (core::DeleteRecord(rs)) {
                     ui::MsgBox(QStringLiteral("Bad record in [") + table + QStringLiteral("] removed."), ui::vbInformation);
                 } else {
                     ui::MsgBox(QStringLiteral("Bad record(s) in [") + table

@@ -34,7 +34,7 @@ void writeVersion(db::Connection& c, int major, int minor, int revision)
     rs[kVersionColumns[0]] = db::Value(major);
     rs[kVersionColumns[1]] = db::Value(minor);
     rs[kVersionColumns[2]] = db::Value(revision);
-    core::UpdateRecord(rs, true, core::session().IsAccess, false);
+    core::UpdateRecord(rs, false);
     core::CloseRecordset(rs);
 }
 

@@ -64,13 +64,13 @@ TEST_P(RowWritesTest, PromptedBusyUpdateCancelledLeavesTheRowUnchanged)
     Writer other(connectionString());
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "Error: -2147").answer(ui::vbCancel, "Then click OK to continue or click Cancel to quit.");
-    EXPECT_FALSE(core::UpdateRecord(rs, true, isSqlite()));
+    EXPECT_FALSE(core::UpdateRecord(rs));
     EXPECT_EQ(rs.editMode(), db::EditMode::InProgress) << "the edit stays pending";
     other.finish();
     EXPECT_EQ(description(1), "Painting");
     EXPECT_TRUE(waits.empty());
 
-    EXPECT_TRUE(core::UpdateRecord(rs, true, isSqlite()));
+    EXPECT_TRUE(core::UpdateRecord(rs));
     EXPECT_EQ(description(1), "Plumbing");
 }
 
@@ -82,7 +82,7 @@ TEST_P(RowWritesTest, QuietBusyUpdateIsTriedSixTimesThenReportedAsFailed)
     Writer other(connectionString());
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "** Update Failed **");
-    EXPECT_FALSE(core::UpdateRecord(rs, false, isSqlite(), true));
+    EXPECT_FALSE(core::UpdateRecord(rs, true));
     EXPECT_EQ(waits, std::vector<int>(5, 250));
     const QString shown = boxes.shown().at(0).prompt;
     EXPECT_TRUE(shown.startsWith(QLatin1String("Error -2147"))) << shown.toStdString();
@@ -103,7 +103,7 @@ TEST_P(RowWritesTest, QuietBusyUpdateGoesThroughOnceTheOtherWriterFinishes)
         if (n == 3)
             other->finish();
     };
-    EXPECT_TRUE(core::UpdateRecord(rs, false, isSqlite(), true));
+    EXPECT_TRUE(core::UpdateRecord(rs, true));
     EXPECT_EQ(waits.size(), 3u);
     EXPECT_EQ(description(1), "Plumbing");
 }
@@ -116,7 +116,7 @@ TEST_P(RowWritesTest, AnUpdateOverAnotherUsersChangeIsReportedOnce)
     rs[u"Description"] = db::Value("Plumbing");
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "Error -2147217864 during record update.");
-    EXPECT_FALSE(core::UpdateRecord(rs, false, isSqlite()));
+    EXPECT_FALSE(core::UpdateRecord(rs));
     EXPECT_EQ(description(2), "Fencing");
     EXPECT_TRUE(waits.empty());
 }
@@ -130,7 +130,7 @@ TEST_P(RowWritesTest, DeletingARowAnotherProcessEditsWaitsRemindsAndCanBeGivenUp
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbCancel, "Check other Corvane workstations to make sure they exit their update.");
-        EXPECT_FALSE(core::DeleteRecord(rs, true, isSqlite()));
+        EXPECT_FALSE(core::DeleteRecord(rs));
         EXPECT_EQ(waits, std::vector<int>(11, 1000)) << "the reminder comes with the 11th attempt";
         EXPECT_EQ(skillCount(), 2);
     }
@@ -142,7 +142,7 @@ TEST_P(RowWritesTest, DeletingARowAnotherProcessEditsWaitsRemindsAndCanBeGivenUp
     };
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "Check other");
-    EXPECT_TRUE(core::DeleteRecord(rs, true, isSqlite()));
+    EXPECT_TRUE(core::DeleteRecord(rs));
     EXPECT_EQ(waits.size(), 14u);
     EXPECT_EQ(skillCount(), 1);
 }
@@ -155,7 +155,7 @@ TEST_P(RowWritesTest, ARowWhoseRecordLockAnotherHoldsIsLockedToDelete)
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbCancel, "BOB is updating this record on workstation WS2.");
-        EXPECT_FALSE(core::DeleteRecord(rs, false, isSqlite()));
+        EXPECT_FALSE(core::DeleteRecord(rs));
         EXPECT_EQ(waits.size(), 11u);
         EXPECT_EQ(skillCount(), 2);
     }
@@ -163,7 +163,7 @@ TEST_P(RowWritesTest, ARowWhoseRecordLockAnotherHoldsIsLockedToDelete)
     waits.clear();
     exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
     ASSERT_TRUE(core::LockRecord(QStringLiteral("Skills"), 1));
-    EXPECT_TRUE(core::DeleteRecord(rs, false, isSqlite()));
+    EXPECT_TRUE(core::DeleteRecord(rs));
     EXPECT_EQ(skillCount(), 1);
     EXPECT_TRUE(waits.empty());
 }
@@ -176,7 +176,7 @@ TEST_P(RowWritesTest, ALockedDeleteInsideARealTransactionFailsAtOnce)
     conn.BeginTransaction();
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "** Delete Failed **");
-    EXPECT_FALSE(core::DeleteRecord(rs, false, isSqlite()));
+    EXPECT_FALSE(core::DeleteRecord(rs));
     conn.RollbackTransaction();
     EXPECT_TRUE(waits.empty());
     EXPECT_TRUE(boxes.shown().at(0).prompt.startsWith(QLatin1String("Unknown error #-2147467259 during record delete.")));
@@ -227,7 +227,7 @@ TEST_P(RowWritesTest, AddNewRecordWithIdKeepsTheIdOrLetsTheDatabaseChoose)
     ASSERT_TRUE(core::AddNewRecordWithID(QStringLiteral("SQL Server"), conn, rs, QStringLiteral("Skills"), 7));
     EXPECT_EQ(rs[u"ID"].toInt(), 7);
     rs[u"Description"] = db::Value("Carpentry");
-    ASSERT_TRUE(core::UpdateRecord(rs, false, isSqlite()));
+    ASSERT_TRUE(core::UpdateRecord(rs));
     EXPECT_EQ(description(7), "Carpentry");
     // an ID that exists already shows that row
     ASSERT_TRUE(core::AddNewRecordWithID(QStringLiteral("Access"), conn, rs, QStringLiteral("[Skills]"), 7));
@@ -236,7 +236,7 @@ TEST_P(RowWritesTest, AddNewRecordWithIdKeepsTheIdOrLetsTheDatabaseChoose)
     ASSERT_TRUE(core::AddNewRecordWithID(QStringLiteral("Access"), conn, rs, QStringLiteral("Skills"), 0));
     EXPECT_EQ(rs.editMode(), db::EditMode::Add);
     rs[u"Description"] = db::Value("Masonry");
-    ASSERT_TRUE(core::UpdateRecord(rs, false, isSqlite()));
+    ASSERT_TRUE(core::UpdateRecord(rs));
     EXPECT_EQ(description(8), "Masonry");
     // a table the schema does not know is refused without a message
     EXPECT_FALSE(core::AddNewRecordWithID(QStringLiteral("Access"), conn, rs, QStringLiteral("Skills] (ID) VALUES (9); --"), 9));
