@@ -171,12 +171,10 @@ void CaseTabGrids::SetRestitutionTabVisible(bool visible)
 
 bool CaseTabGrids::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        auto* grid = static_cast<ui::DataGrid*>(watched);
-        QFont f = grid->horizontalHeader()->font();
-        f.setBold(event->type() == QEvent::FocusIn);
-        grid->horizontalHeader()->setFont(f);
-    }
+    // a grid that is being destroyed loses the focus as a plain QWidget
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        if (auto* grid = qobject_cast<ui::DataGrid*>(watched))
+            grid->setHeadingsBold(event->type() == QEvent::FocusIn);
     return QObject::eventFilter(watched, event);
 }
 

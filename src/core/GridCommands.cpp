@@ -17,8 +17,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // a grid that is being destroyed loses the focus as a plain QWidget
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
-            static_cast<ui::DataGrid*>(watched)->setHeadingsBold(e->type() == QEvent::FocusIn);
+            if (auto* grid = qobject_cast<ui::DataGrid*>(watched))
+                grid->setHeadingsBold(e->type() == QEvent::FocusIn);
         return false;
     }
 };
