@@ -39,6 +39,9 @@ public:
     // 0 when it could not be written (the write helpers have said why).
     // Cancel removes this row again.
     std::int32_t createRow(const std::function<void(db::Recordset&)>& defaults = {});
+    // Add mode with a row the window wrote itself (numbered under a lock of
+    // its own, say): Cancel removes it as one made by createRow.
+    void adoptCreatedRow(std::int32_t id) { created_ = id; }
 
     enum class Access {
         Editable, // locked, claimed, transaction begun

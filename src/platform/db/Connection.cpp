@@ -394,6 +394,18 @@ void Connection::HoldTablesOf(const QString& sql)
         b.run(QStringLiteral("LOCK TABLE ") + tables.join(QStringLiteral(", ")) + QStringLiteral(" IN SHARE MODE NOWAIT"), {}, 0);
 }
 
+void Connection::LockInTransaction(const QString& name, qint64 id)
+{
+    Backend& b = backend();
+    if (!b.inTransaction())
+        throw DbError(err::Command, QStringLiteral("A key can be locked only inside a transaction."));
+    if (b.engine() != Engine::Postgres)
+        return;
+    // the one-number key space, apart from the row claims' two-number one
+    const qint64 key = (qint64(detail::fnv1a32(name.toUtf8())) << 32) | quint32(id);
+    b.run(QStringLiteral("SELECT pg_advisory_xact_lock($1::bigint)"), {Value(qint64(key))}, 1);
+}
+
 void Connection::SetBatchMode(bool on)
 {
     backend().setCommandTimeout(on ? 0 : layerSettings().commandTimeoutSeconds);

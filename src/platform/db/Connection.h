@@ -83,6 +83,13 @@ public:
     // transaction is writing is err::Busy at once: the caller waits outside
     // its transaction and tries again.
     void HoldTablesOf(const QString& sql);
+    // Inside a real transaction: waits until no other transaction holds the
+    // key (a name and an ID; no row needed) and holds it until this one
+    // ends, so that work keyed alike (numbering one case's rows, say) runs
+    // one at a time. SQLite's write transaction runs alone already;
+    // PostgreSQL takes a transaction advisory lock, waiting up to the lock
+    // time-out (err::Busy).
+    void LockInTransaction(const QString& name, qint64 id);
 
     // Batch work (upgrade steps, rebuilds, posting, compaction) runs without
     // the command time-out.
