@@ -16,6 +16,7 @@
 #include "platform/base/Process.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/HelpKey.h"
+#include "payments/PaymentsWindows.h"
 #include "posting/PostingWindows.h"
 #include "reference/ReferenceWindows.h"
 #include "reports/ReportWindows.h"
@@ -67,6 +68,7 @@ void connectLayers()
     mainwindow::RegisterMainWindowWindows();
     reports::RegisterReportWindows();
     posting::RegisterPostingWindows();
+    payments::RegisterPaymentsWindows();
     administration::RegisterAdministrationWindows();
     core::registerMenuTarget(QStringLiteral("RebuildDisqualifications"),
                              [] { disqualifications::RebuildDisqualifications(mainwindow::WaitingListShown()); });

@@ -1,0 +1,86 @@
+#include "payments/PaymentBoxes.h"
+
+#include "core/DateEntry.h"
+#include "core/FocusEvents.h"
+#include "core/GeneralDate.h"
+#include "core/TextBoxTools.h"
+#include "core/TypingRules.h"
+#include "platform/base/Clock.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include <limits>
+
+namespace payments {
+
+namespace {
+
+// Selects the text once the click that gave the focus is done with.
+void selectAllOnEntry(QLineEdit* box)
+{
+    core::OnFocusIn(box, [box] {
+        core::SelectAllText(box);
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus())
+                core::SelectAllText(box);
+        });
+    });
+}
+
+} // namespace
+
+void SetUpAmountBox(QLineEdit* box)
+{
+    core::SetTypingRule(box, core::TypingRule::Money);
+    selectAllOnEntry(box);
+}
+
+QString AmountText(const db::Value& amount) { return amount.isNull() ? QString() : amount.toCurrency().toMoneyText(); }
+
+std::optional<db::Currency> AmountOf(const QString& text) { return db::Currency::parse(text.trimmed()); }
+
+void SetUpPaymentDateBox(QLineEdit* box)
+{
+    core::OnFocusIn(box, [box] {
+        if (box->text().isEmpty())
+            box->setText(core::ShortDateText(platform::clock().now().date()));
+    });
+    selectAllOnEntry(box);
+}
+
+QString DateText(const db::Value& date) { return date.isNull() ? QString() : core::ShortDateText(date.toDate()); }
+
+db::Value DateOf(const QString& text)
+{
+    const auto date = core::ParseDateEntry(text.trimmed());
+    return date ? db::Value(*date) : db::Value();
+}
+
+std::optional<db::Value> ReceiptNumberOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return db::Value();
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9')
+            ok = false;
+    if (!ok || n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return db::Value(qint32(n));
+}
+
+void EndCancelPressOnFocus(QWidget* window, QWidget* cancel, std::function<void()> clear)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, window,
+                     [window, cancel = QPointer<QWidget>(cancel), clear = std::move(clear)](QWidget*, QWidget* now) {
+                         if (now && now != cancel && window->isAncestorOf(now))
+                             clear();
+                     });
+}
+
+} // namespace payments

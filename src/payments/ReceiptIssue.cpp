@@ -1,0 +1,235 @@
+#include "payments/ReceiptIssue.h"
+
+#include "core/Session.h"
+#include "payments/ReceiptCanvas.h"
+#include "payments/ShortWrites.h"
+#include "platform/base/AppContext.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace payments {
+
+namespace {
+
+const QString kReceiptLock = QStringLiteral("Receipts Fee Payment");
+
+// The first row of a query as named values; empty when there is none.
+struct Row {
+    db::ResultTable table;
+    bool found() const { return !table.rows.empty(); }
+    db::Value operator[](const char* column) const
+    {
+        const int i = table.columnIndex(QString::fromLatin1(column));
+        return i < 0 || table.rows.empty() ? db::Value() : table.rows.front()[std::size_t(i)];
+    }
+};
+
+Row first(db::Connection& c, const QString& sql, const db::Params& params = {}) { return {c.Query(sql, params)}; }
+
+template <class Device> class PaintedJob : public ReceiptJob {
+public:
+    template <class... Args> explicit PaintedJob(Args&&... args) : device_(std::forward<Args>(args)...) { }
+    void start()
+    {
+        canvas_ = std::make_unique<PaintedCanvas>(device_);
+        if (!canvas_->active())
+            throw PrinterError{482, QStringLiteral("The printer cannot start the document.")};
+    }
+    ReceiptCanvas& canvas() override { return *canvas_; }
+    bool end() override { return canvas_->end(); }
+    void abort() override
+    {
+        if constexpr (std::is_same_v<Device, QPrinter>)
+            device_.abort();
+        canvas_.reset();
+    }
+    Device& device() { return device_; }
+
+private:
+    Device device_;
+    std::unique_ptr<PaintedCanvas> canvas_;
+};
+
+struct PrinterSetting {
+    ReceiptPrinter printer;
+};
+
+} // namespace
+
+ReceiptRead ReadReceiptFigures(db::Connection& c, qint32 paymentId, const db::Value& typeId)
+{
+    ReceiptRead read;
+    ReceiptFigures& f = read.figures;
+    const Row payment = first(c, QStringLiteral("SELECT * FROM [Payments Received] WHERE [ID] = ?"), {db::Value(paymentId)});
+    if (!payment.found()) {
+        read.stop = ReceiptStop::PaymentMissing;
+        return read;
+    }
+    const Row theCase = first(c, QStringLiteral("SELECT * FROM Cases WHERE [ID] = ?"), {payment["Case ID"]});
+    if (!theCase.found()) {
+        read.stop = ReceiptStop::CaseMissing;
+        return read;
+    }
+    const Row client = first(c, QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?"), {theCase["People ID"]});
+    if (!client.found()) {
+        read.stop = ReceiptStop::ClientMissing;
+        return read;
+    }
+    const Row settings = first(c, QStringLiteral("SELECT * FROM [Parameters] WHERE [ID] = 1"));
+    if (!settings.found()) {
+        read.stop = ReceiptStop::SettingsMissing;
+        return read;
+    }
+    f.licensee = settings["Licensee"];
+    f.address1 = settings["Address Line 1"];
+    f.address2 = settings["Address Line 2"];
+    f.address3 = settings["Address Line 3"];
+    f.receiptCopies = settings["Receipt_Copies"];
+    f.firstName = client["First Name"];
+    f.lastName = client["Last Name"];
+    f.clientAddress1 = client["Address Line 1"];
+    f.clientAddress2 = client["Address Line 2"];
+    f.city = client["City"];
+    f.state = client["State"];
+    f.postalCode = client["Postal Code"];
+    f.caseId = qint32(theCase["ID"].toLong());
+    f.referredBy = theCase["Referred By"];
+    f.docketNumber = theCase["Docket Number"];
+    f.totalFee = theCase["Total Fee"];
+    if (!f.referredBy.isNull() && f.referredBy.toLong() > 0)
+        f.officeName = c.QueryValue(QStringLiteral("SELECT [Office Name] FROM [Jurisdictions] WHERE [ID] = ?"), {f.referredBy});
+    f.paymentId = paymentId;
+    f.receiptNumber = payment["Receipt Number"];
+    f.paymentDate = payment["Payment Date"];
+    f.paymentAmount = payment["Payment Amount"];
+    f.memo = payment["Description"];
+    f.totalPaid = TotalPaidThrough(c, f.caseId, f.paymentDate.toDate());
+
+    const Row method = typeId.isNull() ? Row{} : first(c, QStringLiteral("SELECT * FROM Payment_Types WHERE ID = ?"), {typeId});
+    if (!method.found())
+        read.stop = ReceiptStop::MethodMissing;
+    else if (method["Description"].isNullOrEmpty())
+        read.stop = ReceiptStop::MethodWithoutDescription;
+    else
+        f.method = method["Description"].toString();
+    return read;
+}
+
+QString ReceiptStopMessage(ReceiptStop stop, const db::Value& typeId)
+{
+    switch (stop) {
+    case ReceiptStop::PaymentMissing:
+        return QStringLiteral("Could not retrieve payment record for receipting.");
+    case ReceiptStop::CaseMissing:
+        return QStringLiteral("Could not retrieve case record for receipting.");
+    case ReceiptStop::ClientMissing:
+        return QStringLiteral("Could not retrieve client record for receipting.");
+    case ReceiptStop::SettingsMissing:
+        return QStringLiteral("Could not retrieve Parameters. This should never happen.");
+    case ReceiptStop::MethodMissing:
+        return QStringLiteral("Payment method is missing.");
+    case ReceiptStop::MethodWithoutDescription:
+        return QStringLiteral("Payment type ") + QString::number(typeId.toLong()) + QStringLiteral(" has no description.");
+    case ReceiptStop::None:
+        break;
+    }
+    return {};
+}
+
+db::Value TotalPaidThrough(db::Connection& c, qint32 caseId, const QDate& date)
+{
+    if (!date.isValid())
+        return db::Value();
+    return c.QueryValue(QStringLiteral("SELECT SUM([Payment Amount]) AS [Total Paid] FROM [Payments Received] "
+                                       "WHERE [Payment Date] < ? AND [Case ID] = ?"),
+                        {db::Value(QDateTime(date.addDays(1), QTime(0, 0))), db::Value(caseId)});
+}
+
+bool RegisterReceipt(db::Connection& c, const ReceiptFigures& f, const QDateTime& now, int userId)
+{
+    bool added = false;
+    c.BeginTransaction();
+    try {
+        c.LockInTransaction(kReceiptLock, f.paymentId);
+        const db::Value existing = c.QueryValue(
+            QStringLiteral("SELECT TOP 1 ID FROM [Receipts] WHERE [Fee Payment ID] = ? ORDER BY ID"), {db::Value(f.paymentId)});
+        if (existing.isNull()) {
+            c.Execute(QStringLiteral("INSERT INTO [Receipts] ([Receipt Number], [Restitution Payment ID], [Fee Payment ID], "
+                                     "Receipt_Date, [Date Printed], [Date Created], [Created By]) VALUES (?, 0, ?, ?, ?, ?, ?)"),
+                      {f.receiptNumber, db::Value(f.paymentId), f.paymentDate, db::Value(now), db::Value(now),
+                       db::Value(QString::number(userId))});
+            added = true;
+        } else {
+            c.Execute(QStringLiteral("UPDATE [Receipts] SET [Date Printed] = ? WHERE ID = ?"), {db::Value(now), existing});
+        }
+        c.CommitTransaction();
+    } catch (...) {
+        if (c.InTransaction())
+            c.RollbackTransaction();
+        throw;
+    }
+    return added;
+}
+
+std::unique_ptr<ReceiptJob> DefaultPrinterJob()
+{
+    auto job = std::make_unique<PaintedJob<QPrinter>>(QPrinter::HighResolution);
+    QPrinter& p = job->device();
+    p.setDocName(QStringLiteral("Receipt"));
+    p.setCopyCount(1);
+    p.setPageOrientation(QPageLayout::Portrait);
+    job->start();
+    return job;
+}
+
+std::unique_ptr<ReceiptJob> PdfJob(const QString& path)
+{
+    auto job = std::make_unique<PaintedJob<QPdfWriter>>(path);
+    job->device().setPageOrientation(QPageLayout::Portrait);
+    job->start();
+    return job;
+}
+
+void setReceiptPrinter(ReceiptPrinter printer)
+{
+    platform::AppContext::instance().get<PrinterSetting>().printer = std::move(printer);
+}
+
+bool RecordReceipt(db::Connection& connection, const ReceiptFigures& figures)
+{
+    const auto printerError = [](const PrinterError& e) {
+        if (e.number == 482)
+            ui::MsgBox(QStringLiteral("Error from printer driver makes this impossible to print."), ui::vbCritical);
+        else
+            ui::MsgBox(QStringLiteral("Error #") + QString::number(e.number) + u'\r' + e.description
+                           + QStringLiteral("\r\rUnable to use printer.\nContact your System Administrator if this continues."),
+                       ui::vbCritical);
+    };
+    const ReceiptPrinter& chosen = platform::AppContext::instance().get<PrinterSetting>().printer;
+    std::unique_ptr<ReceiptJob> job;
+    try {
+        job = chosen ? chosen() : DefaultPrinterJob();
+    } catch (const PrinterError& e) {
+        printerError(e);
+    }
+    if (job) {
+        try {
+            PrintReceipt(job->canvas(), figures);
+            job->canvas().setBold(false);
+            if (!job->end())
+                throw PrinterError{482, QStringLiteral("The page could not be sent to the printer.")};
+        } catch (const PrinterError& e) {
+            job->abort(); // nothing half drawn goes out
+            printerError(e);
+        }
+    }
+
+    return WriteWithRetry([&] { RegisterReceipt(connection, figures, platform::clock().now(), core::session().CurrentUserID); });
+}
+
+} // namespace payments

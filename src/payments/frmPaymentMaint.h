@@ -1,0 +1,62 @@
+#pragma once
+// One fee payment of a case ([Payments Received]), opened from the case
+// window's fee payments tab. A new payment's row is written when the window
+// opens, with the next receipt number when the installation assigns them;
+// Cancel removes it again. A posted payment keeps its date, amount, receipt
+// number and method and offers Unpost; Receipt saves the payment, prints
+// its receipt and registers it.
+#include "core/EntryDialog.h"
+#include "platform/ui/DataSource.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DataCombo;
+}
+
+namespace payments {
+
+class frmPaymentMaint : public core::EntryDialog {
+    Q_OBJECT
+public:
+    frmPaymentMaint();
+    ~frmPaymentMaint() override;
+
+    int CaseID() const { return parentId(core::Parent::CaseID); }
+
+    void OkButton_Click() override;
+    void cmdUnpost_Click();
+    void cmdReceipt_Click();
+    bool IsValid() override;
+
+    ui::DataCombo* DataCombo1 = nullptr; // the case (its docket number)
+    ui::DataCombo* dcmbTypes = nullptr; // the payment method
+    QLineEdit* Text8 = nullptr; // description
+    QLineEdit* txtAmount = nullptr;
+    QLineEdit* Text1 = nullptr; // receipt number
+    QPushButton* cmdUnpost = nullptr;
+    QPushButton* cmdReceipt = nullptr;
+    QLabel* Label1[4] = {}; // Created By, Date Created, Updated By, Last Updated
+    QLabel* Posted[2] = {}; // When Posted, Posted By
+
+private:
+    void buildControls();
+    void LoadRecord() override;
+    bool OpenRecord() override;
+    void MakeReadOnly() override;
+    void writeUnbound(db::Recordset& rs) override;
+    bool createRow();
+    void showRecord();
+    bool ValidatePaymentDate();
+    bool ValidatePaymentAmount();
+    bool receiptNumberValid();
+    bool refuseZeroAmount();
+
+    ui::DataSource adoCases{QStringLiteral("adoCases")};
+    ui::DataSource adoTypes{QStringLiteral("adoTypes")};
+    QString shownAmount_;
+};
+
+} // namespace payments
