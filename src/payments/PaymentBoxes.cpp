@@ -7,9 +7,7 @@
 #include "core/TypingRules.h"
 #include "platform/base/Clock.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 
 #include <limits>
@@ -76,11 +74,10 @@ std::optional<db::Value> ReceiptNumberOf(const QString& text)
 
 void EndCancelPressOnFocus(QWidget* window, QWidget* cancel, std::function<void()> clear)
 {
-    QObject::connect(qApp, &QApplication::focusChanged, window,
-                     [window, cancel = QPointer<QWidget>(cancel), clear = std::move(clear)](QWidget*, QWidget* now) {
-                         if (now && now != cancel && window->isAncestorOf(now))
-                             clear();
-                     });
+    // every control of the window that can take the focus, but Cancel
+    for (QWidget* control : window->findChildren<QWidget*>())
+        if (control != cancel && control->focusPolicy() != Qt::NoFocus)
+            core::OnFocusIn(control, clear);
 }
 
 } // namespace payments

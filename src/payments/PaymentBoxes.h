@@ -36,6 +36,7 @@ std::optional<db::Value> ReceiptNumberOf(const QString& text);
 
 // Calls `clear` whenever the focus lands on a control of `window` other
 // than `cancel` (a press on Cancel that did not close the window ends).
+// Called once the window's controls are made.
 void EndCancelPressOnFocus(QWidget* window, QWidget* cancel, std::function<void()> clear);
 
 } // namespace payments

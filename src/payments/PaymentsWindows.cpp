@@ -1,7 +1,12 @@
 #include "payments/PaymentsWindows.h"
 
 #include "cases/CaseHooks.h"
+#include "core/MenuTargets.h"
+#include "payments/frmMissingReceipts.h"
 #include "payments/frmPaymentMaint.h"
+#include "payments/frmRestitutionOrderMaint.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MousePointer.h"
 
 namespace payments {
 
@@ -9,6 +14,11 @@ void RegisterPaymentsWindows()
 {
     cases::CaseWindowHooks& hooks = cases::caseWindowHooks();
     hooks.paymentWindow = core::windowRef<frmPaymentMaint>();
+    hooks.restitutionOrderWindow = core::windowRef<frmRestitutionOrderMaint>();
+    core::registerMenuTarget(QStringLiteral("frmMissingReceipts"), [] {
+        ui::WaitCursor hourglass;
+        ui::bringToFront(ui::form<frmMissingReceipts>());
+    });
 }
 
 } // namespace payments

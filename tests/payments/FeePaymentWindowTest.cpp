@@ -2,6 +2,7 @@
 // (also from two workstations at once), OK's checks and the row it writes,
 // Cancel, a payment held elsewhere, a posted payment, and the unposting.
 #include "PaymentsTest.h"
+#include "support/WindowInput.h"
 
 #include "core/GeneralDate.h"
 #include "payments/ReceiptNumbers.h"
@@ -218,20 +219,14 @@ TEST_P(FeePaymentWindowTest, AmountAndReceiptBoxesTakeDigitsAndPointOnly)
 {
     frmPaymentMaint* w = openNew();
     ASSERT_NE(w, nullptr);
-    w->show();
     for (QLineEdit* box : {w->txtAmount, w->Text1}) {
         box->clear();
-        box->setFocus();
-        for (const char* key : {"1", "a", "-", ",", "$", "2", ".", "5"}) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(key));
-            QApplication::sendEvent(box, &press);
-        }
+        testenv::type(box, QStringLiteral("1a-,$2.5"));
         EXPECT_EQ(box->text(), QStringLiteral("12.5"));
     }
     // the empty date box gets today's date on entry
     w->Text7->clear();
-    w->Text7->setFocus();
-    QApplication::processEvents();
+    testenv::enter(w->Text7);
     EXPECT_EQ(w->Text7->text(), core::ShortDateText(kNow.date()));
     w->CancelButton_Click();
 }
@@ -240,14 +235,11 @@ TEST_P(FeePaymentWindowTest, OkWorksAgainOnceTheFocusLeavesCancel)
 {
     frmPaymentMaint* w = openNew();
     ASSERT_NE(w, nullptr);
-    w->show();
     w->Text7->setText(core::ShortDateText(QDate(2026, 3, 2)));
     w->txtAmount->setText(QStringLiteral("5.00"));
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
-    QApplication::sendEvent(w->CancelButton, &tab); // a key down on Cancel, the window stays
+    testenv::key(w->CancelButton, Qt::Key_Shift); // a key down on Cancel, the window stays
     EXPECT_TRUE(w->cancelPressed());
-    w->Text8->setFocus();
-    QApplication::processEvents();
+    testenv::enter(w->Text8);
     EXPECT_FALSE(w->cancelPressed());
     w->OkButton_Click();
     EXPECT_FALSE(loaded());

@@ -1,0 +1,277 @@
+#include "payments/frmMissingReceipts.h"
+
+#include "core/Connections.h"
+#include "core/Session.h"
+#include "payments/MissingReceipts.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include <limits>
+#include <optional>
+
+namespace payments {
+
+namespace {
+
+const QDate kFirstPickerDate(2004, 12, 20);
+
+// A whole number typed into a range box; nullopt otherwise.
+std::optional<qint64> wholeNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool digits = !t.isEmpty();
+    for (const QChar c : t)
+        digits = digits && c >= u'0' && c <= u'9';
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    return digits && ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+} // namespace
+
+frmMissingReceipts::frmMissingReceipts() : ui::Form(QStringLiteral("frmMissingReceipts"))
+{
+    setWindowTitle(QStringLiteral("Search for Missing Receipts"));
+    buildControls();
+    FillReceiptRange();
+    ShowRangeControls();
+    adjustSize();
+    setMinimumSize(size()); // never smaller than at load
+}
+
+frmMissingReceipts::~frmMissingReceipts() = default;
+
+void frmMissingReceipts::buildControls()
+{
+    auto* frame = new QGroupBox(QStringLiteral("Select By... "), this);
+    optReceipts = new QRadioButton(QStringLiteral("By Reeipt Numbers"), frame);
+    optReceipts->setObjectName(QStringLiteral("optReceipts"));
+    optDates = new QRadioButton(QStringLiteral("By Date Range"), frame);
+    optDates->setObjectName(QStringLiteral("optDates"));
+    optDates->setChecked(true);
+    const char* prompts[] = {"Starting Receipt #", "Ending Receipt #", "", "", "Starting Date", "Ending Date"};
+    for (int i = 0; i < 6; ++i) {
+        lblPrompts[i] = new QLabel(QString::fromLatin1(prompts[i]), i == 2 ? static_cast<QWidget*>(this) : frame);
+        lblPrompts[i]->setObjectName(QStringLiteral("lblPrompts_%1").arg(i));
+    }
+    Text1 = new QLineEdit(frame);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text2 = new QLineEdit(frame);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    dpStart = new QDateEdit(kFirstPickerDate, frame);
+    dpStart->setObjectName(QStringLiteral("dpStart"));
+    dpEnd = new QDateEdit(kFirstPickerDate, frame);
+    dpEnd->setObjectName(QStringLiteral("dpEnd"));
+    for (QDateEdit* d : {dpStart, dpEnd})
+        d->setCalendarPopup(true);
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(optReceipts, 0, 0, 1, 2);
+    grid->addWidget(lblPrompts[0], 1, 0);
+    grid->addWidget(Text1, 1, 1);
+    grid->addWidget(lblPrompts[1], 2, 0);
+    grid->addWidget(Text2, 2, 1);
+    grid->addWidget(optDates, 3, 0, 1, 2);
+    grid->addWidget(lblPrompts[4], 4, 0);
+    grid->addWidget(dpStart, 4, 1);
+    grid->addWidget(lblPrompts[5], 5, 0);
+    grid->addWidget(dpEnd, 5, 1);
+    lblPrompts[3]->hide();
+
+    pbFees = new QProgressBar(this);
+    pbFees->setObjectName(QStringLiteral("pbFees"));
+    lblPrompts[2]->hide();
+    pbFees->hide();
+    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
+    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    setDefaultButton(cmdProceed);
+    setCancelButton(cmdCancel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdProceed);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addWidget(lblPrompts[2]);
+    layout->addWidget(pbFees);
+    layout->addLayout(buttons);
+
+    connect(optReceipts, &QRadioButton::clicked, this, [this] { ShowRangeControls(); });
+    connect(optDates, &QRadioButton::clicked, this, [this] { ShowRangeControls(); });
+    connect(cmdProceed, &QPushButton::clicked, this, &frmMissingReceipts::cmdProceed_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(); });
+}
+
+void frmMissingReceipts::FillReceiptRange()
+{
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return;
+    try {
+        for (bool last : {false, true}) {
+            const db::ResultTable rows = c.Query(
+                QStringLiteral(
+                    "SELECT TOP 1 [Receipts].[Receipt Number], [Payment Date] FROM [Receipts] LEFT JOIN [Payments Received] "
+                    "ON [Receipts].[Fee Payment ID] = [Payments Received].[ID] ORDER BY [Receipts].[Receipt Number]")
+                + (last ? QStringLiteral(" DESC") : QString()));
+            if (rows.rows.empty())
+                continue;
+            const db::Value number = rows.rows.front()[0];
+            const db::Value date = rows.rows.front()[1];
+            (last ? Text2 : Text1)->setText(number.isNull() ? QString() : QString::number(number.toLong()));
+            if (!date.isNull())
+                (last ? dpEnd : dpStart)->setDate(date.toDate());
+        }
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(": ") + e.description(),
+                   ui::vbCritical);
+    }
+    core::CloseConnection(c);
+}
+
+void frmMissingReceipts::ShowRangeControls()
+{
+    const bool dates = optDates->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(dpStart), static_cast<QWidget*>(dpEnd), static_cast<QWidget*>(lblPrompts[4]),
+                       static_cast<QWidget*>(lblPrompts[5])})
+        w->setVisible(dates);
+    for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2), static_cast<QWidget*>(lblPrompts[0]),
+                       static_cast<QWidget*>(lblPrompts[1])})
+        w->setVisible(!dates);
+}
+
+void frmMissingReceipts::cmdProceed_Click()
+{
+    const bool done = optDates->isChecked() ? ScanReceiptsByDate() : ScanReceiptsByNumber();
+    if (done)
+        unload();
+}
+
+bool frmMissingReceipts::writeLog(const QStringList& lines)
+{
+    QSaveFile file(logPath_);
+    bool ok = file.open(QIODevice::WriteOnly);
+    for (const QString& line : lines)
+        ok = ok && file.write((line + QStringLiteral("\r\n")).toUtf8()) >= 0;
+    if (ok && file.commit())
+        return true;
+    ui::MsgBox(QStringLiteral("Unable to write the log file ") + logPath_ + QStringLiteral(".\n\n") + file.errorString(),
+               ui::vbCritical);
+    return false;
+}
+
+void frmMissingReceipts::offerLog()
+{
+    if (ui::MsgBox(QStringLiteral("Errors found. Do you want to see them now?"), ui::vbYesNo) == ui::vbYes)
+        ui::OpenInTextEditor(logPath_);
+}
+
+namespace {
+
+// The progress caption and bar of the window, redrawn at every step.
+ScanProgress progressOf(QLabel* caption, QProgressBar* bar)
+{
+    ScanProgress p;
+    p.begin = [caption, bar](const QString& text, long steps) {
+        caption->setText(text);
+        caption->show();
+        bar->setRange(0, int(std::min<long>(steps, std::numeric_limits<int>::max())));
+        bar->setValue(0);
+        bar->show();
+        ui::DoEvents();
+    };
+    p.step = [bar] {
+        bar->setValue(bar->value() + 1);
+        if (bar->value() % 100 == 0 || bar->value() == bar->maximum())
+            ui::DoEvents();
+    };
+    p.end = [caption, bar] {
+        caption->hide();
+        bar->setValue(0);
+        bar->hide();
+    };
+    return p;
+}
+
+} // namespace
+
+bool frmMissingReceipts::ScanReceiptsByNumber()
+{
+    const auto first = wholeNumber(Text1->text());
+    const auto last = wholeNumber(Text2->text());
+    if (!first || !last) {
+        ui::MsgBox(QStringLiteral("The starting and ending receipt numbers must be whole numbers."), ui::vbInformation);
+        (first ? Text2 : Text1)->setFocus();
+        return false;
+    }
+    const QDateTime started = platform::clock().now();
+    logPath_ = core::session().DataFolder + ReceiptCheckLogName(started);
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return false;
+    ScanResult result;
+    try {
+        ui::WaitCursor hourglass;
+        result = payments::ScanReceiptsByNumber(c, *first, *last, progressOf(lblPrompts[2], pbFees));
+    } catch (const db::DbError& e) {
+        core::CloseConnection(c);
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" while scanning receipts.\n\n")
+                       + e.description(),
+                   ui::vbCritical);
+        return false;
+    }
+    core::CloseConnection(c);
+    if (!writeLog(NumberScanLog(Text1->text(), Text2->text(), started, result)))
+        return true;
+    if (!result.missing.empty())
+        offerLog();
+    return true;
+}
+
+bool frmMissingReceipts::ScanReceiptsByDate()
+{
+    const QDateTime started = platform::clock().now();
+    logPath_ = core::session().DataFolder + ReceiptCheckLogName(started);
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return false;
+    ScanResult result;
+    try {
+        ui::WaitCursor hourglass;
+        result = payments::ScanReceiptsByDate(c, dpStart->date(), dpEnd->date(), progressOf(lblPrompts[2], pbFees));
+    } catch (const db::DbError& e) {
+        core::CloseConnection(c);
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" while scanning receipts.\n\n")
+                       + e.description(),
+                   ui::vbCritical);
+        return false;
+    }
+    core::CloseConnection(c);
+    if (!result.anyPayment)
+        ui::MsgBox(QStringLiteral("No receipts found in that date range."), ui::vbInformation);
+    if (!writeLog(DateScanLog(dpStart->date(), dpEnd->date(), started, result)))
+        return true;
+    if (!result.missing.empty() || result.withoutNumber > 0)
+        offerLog();
+    return true;
+}
+
+} // namespace payments

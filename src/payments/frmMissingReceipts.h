@@ -1,0 +1,49 @@
+#pragma once
+// "Search for Missing Receipts": the check over a range of receipt numbers
+// or over the fee payments of a date range; the log goes to the data folder
+// and, when something was found, is offered in the text editor.
+#include "platform/ui/Form.h"
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace payments {
+
+class frmMissingReceipts : public ui::Form {
+    Q_OBJECT
+public:
+    frmMissingReceipts();
+    ~frmMissingReceipts() override;
+
+    void cmdProceed_Click();
+    // The log of the last scan (its full path).
+    const QString& logPath() const { return logPath_; }
+
+    QRadioButton* optReceipts = nullptr;
+    QRadioButton* optDates = nullptr;
+    QLineEdit* Text1 = nullptr; // starting receipt number
+    QLineEdit* Text2 = nullptr; // ending receipt number
+    QDateEdit* dpStart = nullptr;
+    QDateEdit* dpEnd = nullptr;
+    QLabel* lblPrompts[6] = {};
+    QProgressBar* pbFees = nullptr;
+    QPushButton* cmdProceed = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    void buildControls();
+    void FillReceiptRange();
+    void ShowRangeControls();
+    bool ScanReceiptsByNumber();
+    bool ScanReceiptsByDate();
+    bool writeLog(const QStringList& lines);
+    void offerLog();
+
+    QString logPath_;
+};
+
+} // namespace payments

@@ -1,0 +1,278 @@
+#include "payments/frmRestitutionMaint.h"
+
+#include "core/Connections.h"
+#include "core/DataControls.h"
+#include "core/DateEntry.h"
+#include "core/SaveFailed.h"
+#include "core/Session.h"
+#include "core/TabOrder.h"
+#include "core/TextBoxTools.h"
+#include "payments/PaymentBoxes.h"
+#include "payments/RestitutionPaid.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ValueText.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace payments {
+
+namespace {
+
+const QString kRecordSql = QStringLiteral("SELECT * FROM [Restitution Received] WHERE [ID] = ?");
+
+} // namespace
+
+frmRestitutionMaint::frmRestitutionMaint()
+    : core::EntryDialog(QStringLiteral("frmRestitutionMaint"), QStringLiteral("Restitution Received"),
+                        {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+{
+    setWindowTitle(QStringLiteral("Restitution Received Entry"));
+    buildControls();
+    setUpRecord(QStringLiteral("SELECT * FROM [Restitution Received] WHERE ID = -1"));
+    core::SetupListControl(adoOrders, core::ControlDatabase::Main,
+                           QStringLiteral("SELECT ID, Description FROM [Restitution ORDERS] WHERE ID = -1"), this);
+    bindCommon({});
+    DataCombo1->setRowSource(&adoOrders, QStringLiteral("Description"), QStringLiteral("ID"));
+    fields_.bind(DataCombo1, QStringLiteral("Order ID"));
+    fields_.bind(Text8, QStringLiteral("Description"));
+    // the order's paid amount is written with the payment: the others' sum and this one's amount
+    alongside_ = [this](db::Connection& c) {
+        const db::Value amount = edit_.recordset()->value(u"Amount Received");
+        orderFound_ =
+            WriteOrderPaid(c, OrderID(), PaymentChange{DataID(), amount.isNull() ? db::Currency() : amount.toCurrency()});
+    };
+    EndCancelPressOnFocus(this, CancelButton, [this] { clearCancelPressed(); });
+    fitFirstSize();
+}
+
+frmRestitutionMaint::~frmRestitutionMaint() = default;
+
+void frmRestitutionMaint::buildControls()
+{
+    makeIdBox();
+    DataCombo1 = new ui::DataCombo(this);
+    DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
+    DataCombo1->setMinimumWidth(200);
+    Text8 = new QLineEdit(this);
+    Text8->setObjectName(QStringLiteral("Text8"));
+    Text8->setMaxLength(30);
+    connect(Text8, &QLineEdit::textEdited, Text8, [this] { core::ProperCaseText(Text8); });
+    Text7 = new QLineEdit(this);
+    Text7->setObjectName(QStringLiteral("Text7"));
+    SetUpPaymentDateBox(Text7);
+    checkOnLeaving(Text7, [this] { ValidateDateReceived(); });
+    txtAmount = new QLineEdit(this);
+    txtAmount->setObjectName(QStringLiteral("txtAmount"));
+    SetUpAmountBox(txtAmount);
+    checkOnLeaving(txtAmount, [this] { ValidateAmountReceived(); });
+    QGroupBox* notes = makeNotesAndButtons(false, true);
+    cmdUnpost = new QPushButton(QStringLiteral("&Unpost"), this);
+    cmdUnpost->setObjectName(QStringLiteral("cmdUnpost"));
+    connect(cmdUnpost, &QPushButton::clicked, this, &frmRestitutionMaint::cmdUnpost_Click);
+
+    QGridLayout* grid = startGrid(QStringLiteral("Database ID"));
+    const std::pair<const char*, QWidget*> rows[] = {{"Order", DataCombo1},
+                                                     {"Description", Text8},
+                                                     {"Date Paid", Text7},
+                                                     {"Amount", txtAmount}};
+    int row = 1;
+    for (const auto& [prompt, box] : rows) {
+        auto* label = new QLabel(QString::fromLatin1(prompt), this);
+        label->setBuddy(box);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1, 1, 2);
+        ++row;
+    }
+    grid->addWidget(cmdUnpost, 1, 3, 1, 2, Qt::AlignLeft);
+    grid->addWidget(new QLabel(QStringLiteral("When Posted:"), this), 2, 3, Qt::AlignTop);
+    for (int i = 0; i < 2; ++i) {
+        Posted[i] = new QLabel(this);
+        Posted[i]->setObjectName(QStringLiteral("lblPosted_%1").arg(i));
+        Posted[i]->setMinimumWidth(140);
+        grid->addWidget(Posted[i], 2 + i, 4, Qt::AlignTop);
+    }
+    finishGrid(grid, notes, row, Label1, QStringLiteral("Label1"), {1, 0, 3, 2});
+    core::SetTabOrder({Text3, DataCombo1, Text8, Text7, txtAmount, Text2, OkButton, CancelButton, cmdUnpost});
+}
+
+void frmRestitutionMaint::setNewPayment(db::Recordset& rs)
+{
+    rs[u"Order ID"] = db::Value(OrderID());
+    rs[u"Client ID"] = db::Value(0);
+    rs[u"Case ID"] = db::Value(0);
+    if (OrderID() > 0) {
+        db::Connection c;
+        if (core::OpenConnection(c, core::session().MainConnectionString)) {
+            const db::ResultTable order = c.Query(
+                QStringLiteral("SELECT [Client ID], [Case ID] FROM [Restitution Orders] WHERE [ID] = ?"), {db::Value(OrderID())});
+            core::CloseConnection(c);
+            if (order.rows.empty()) {
+                ui::MsgBox(QStringLiteral("Could not retrieve Order ID."), ui::vbCritical);
+            } else {
+                rs[u"Client ID"] = order.rows.front()[0];
+                rs[u"Case ID"] = order.rows.front()[1];
+            }
+        }
+    }
+    rs[u"Date Received"] = db::Value();
+    rs[u"Amount Received"] = db::Value(db::Currency());
+    rs[u"When Posted"] = db::Value();
+}
+
+void frmRestitutionMaint::LoadRecord()
+{
+    if (AddMode()) {
+        const int id = edit_.createRow([this](db::Recordset& rs) { setNewPayment(rs); });
+        if (!id) {
+            ui::MsgBox(QStringLiteral("Unable to finish creating new restitution entry."), ui::vbCritical);
+            unload();
+            return;
+        }
+        core::OpenRequest request = openRequest();
+        request.dataId = id;
+        setOpenRequest(request);
+    }
+    if (!OpenRecord()) {
+        unload();
+        return;
+    }
+    db::Recordset& rs = *edit_.recordset();
+    Posted[0]->setText(ui::valueText(rs.value(u"When Posted"), db::ColumnType::DateTime));
+    Posted[1]->setText(ui::valueText(rs.value(u"Posted By"), db::ColumnType::Text));
+    showStamps(Label1);
+    setWindowTitle(AddMode() ? QStringLiteral("New Detail for Restitution Payment Received")
+                             : QStringLiteral("Restitution Payment for Case"));
+    Text7->setText(DateText(rs.value(u"Date Received")));
+    shownAmount_ = AmountText(rs.value(u"Amount Received"));
+    txtAmount->setText(shownAmount_);
+    const bool posted = !rs.value(u"When Posted").isNull();
+    if (posted) {
+        Text7->setEnabled(false);
+        txtAmount->setEnabled(false);
+    }
+    cmdUnpost->setEnabled(posted && editable());
+}
+
+bool frmRestitutionMaint::OpenRecord()
+{
+    ui::WaitCursor hourglass;
+    if (OrderID() < 1)
+        core::RefreshDataControl(adoOrders,
+                                 QStringLiteral("SELECT ID, Description FROM [Restitution Orders] ORDER BY [Description]"));
+    else
+        core::RefreshDataControl(adoOrders, QStringLiteral("SELECT ID, Description FROM [Restitution Orders] WHERE [ID] = ?"),
+                                 {db::Value(OrderID())});
+    return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Description")));
+}
+
+void frmRestitutionMaint::MakeReadOnly()
+{
+    cmdUnpost->setEnabled(false);
+    core::EntryDialog::MakeReadOnly();
+}
+
+bool frmRestitutionMaint::ValidateDateReceived()
+{
+    if (core::ValidateDateEntry(Text7->text().trimmed(), true))
+        return true;
+    Text7->setFocus();
+    return false;
+}
+
+bool frmRestitutionMaint::ValidateAmountReceived()
+{
+    const auto amount = AmountOf(txtAmount->text());
+    if (!amount) {
+        ui::MsgBox(QStringLiteral("The payment amount must be a valid monetary amount."), ui::vbInformation);
+        txtAmount->setFocus();
+        return false;
+    }
+    if (amount->isZero()) {
+        ui::MsgBox(QStringLiteral("You need to enter a non-zero payment amount."), ui::vbInformation);
+        txtAmount->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmRestitutionMaint::IsValid()
+{
+    if (cancelPressed())
+        return false;
+    const bool date = ValidateDateReceived();
+    const bool amount = ValidateAmountReceived(); // also when the date failed
+    return date && amount;
+}
+
+void frmRestitutionMaint::writeUnbound(db::Recordset& rs)
+{
+    if (Text7->text() != DateText(rs.value(u"Date Received")))
+        rs[u"Date Received"] = DateOf(Text7->text());
+    if (txtAmount->text() != shownAmount_)
+        if (const auto amount = AmountOf(txtAmount->text()))
+            rs[u"Amount Received"] = db::Value(*amount);
+}
+
+void frmRestitutionMaint::OkButton_Click()
+{
+    orderFound_ = true;
+    core::EntryDialog::OkButton_Click();
+    if (!isLoaded() && !orderFound_)
+        ui::MsgBox(QStringLiteral("Cannot update Restitution Orders total paid."), ui::vbInformation);
+}
+
+void frmRestitutionMaint::cmdUnpost_Click()
+{
+    db::Recordset* rs = edit_.recordset();
+    if (!rs || !editable() || rs->value(u"When Posted").isNull())
+        return;
+    bool orderThere = false;
+    db::Connection c;
+    if (core::OpenConnection(c, core::session().MainConnectionString)) {
+        try {
+            orderThere =
+                !c.QueryValue(QStringLiteral("SELECT ID FROM [Restitution Orders] WHERE [ID] = ?"), {db::Value(OrderID())})
+                     .isNull();
+        } catch (const db::DbError& e) {
+            record_.reportError(e);
+            core::CloseConnection(c);
+            return;
+        }
+        core::CloseConnection(c);
+    }
+    if (!orderThere) {
+        ui::MsgBox(QStringLiteral("Cannot read order record for this restitution. Unpost cancelled.\n"
+                                  "You should repost all your payments after clearing."),
+                   ui::vbCritical);
+        return;
+    }
+    const db::Value whenPosted = rs->value(u"When Posted");
+    const db::Value postedBy = rs->value(u"Posted By");
+    try {
+        // what was typed goes with it; the stamps stay as they are
+        fields_.write();
+        writeUnbound(*rs);
+        (*rs)[u"When Posted"] = db::Value();
+        (*rs)[u"Posted By"] = QString();
+        if (edit_.save()) {
+            unload();
+            return;
+        }
+        (*rs)[u"When Posted"] = whenPosted;
+        (*rs)[u"Posted By"] = postedBy;
+    } catch (const db::DbError& e) {
+        record_.reportError(e);
+    }
+    core::ShowNothingSaved();
+}
+
+} // namespace payments

@@ -1,0 +1,54 @@
+#pragma once
+// One restitution payment ([Restitution Received]) of an order, opened from
+// the order window. A new payment's row is written when the window opens
+// and Cancel removes it again; OK writes the payment and the order's Paid
+// (the sum of its payments) together. A posted payment keeps its date and
+// amount and offers Unpost.
+#include "core/EntryDialog.h"
+#include "platform/ui/DataSource.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DataCombo;
+}
+
+namespace payments {
+
+class frmRestitutionMaint : public core::EntryDialog {
+    Q_OBJECT
+public:
+    frmRestitutionMaint();
+    ~frmRestitutionMaint() override;
+
+    int OrderID() const { return parentId(core::Parent::OrderID); }
+
+    void OkButton_Click() override;
+    void cmdUnpost_Click();
+    bool IsValid() override;
+
+    ui::DataCombo* DataCombo1 = nullptr; // the order
+    QLineEdit* Text8 = nullptr; // description
+    QLineEdit* txtAmount = nullptr;
+    QPushButton* cmdUnpost = nullptr;
+    QLabel* Label1[4] = {}; // Created By, Date Created, Updated By, Last Updated
+    QLabel* Posted[2] = {}; // When Posted, Posted By
+
+private:
+    void buildControls();
+    void LoadRecord() override;
+    bool OpenRecord() override;
+    void MakeReadOnly() override;
+    void writeUnbound(db::Recordset& rs) override;
+    void setNewPayment(db::Recordset& rs);
+    bool ValidateDateReceived();
+    bool ValidateAmountReceived();
+
+    ui::DataSource adoOrders{QStringLiteral("adoOrders")};
+    QString shownAmount_;
+    bool orderFound_ = true;
+};
+
+} // namespace payments

@@ -1,0 +1,337 @@
+// The restitution order window and its payment window on both engines: a
+// new order, its payments and the order's Paid after add, OK, remove and
+// Cancel, two saves at once, a payment open elsewhere, the unposting, and no
+// lock row left behind.
+#include "PaymentsTest.h"
+
+#include "core/GeneralDate.h"
+#include "payments/RestitutionPaid.h"
+#include "payments/frmRestitutionMaint.h"
+#include "payments/frmRestitutionOrderMaint.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+using namespace paytest;
+using payments::frmRestitutionMaint;
+using payments::frmRestitutionOrderMaint;
+
+const QString kOrderWindow = QStringLiteral("frmRestitutionOrderMaint");
+const QString kPaymentWindow = QStringLiteral("frmRestitutionMaint");
+
+class RestitutionWindowsTest : public PaymentsTest {
+protected:
+    void SetUp() override
+    {
+        PaymentsTest::SetUp();
+        caseId = addCase({{"Total Restitution", money("500")}, {"Restitution Balance Due", money("500")}});
+        victim = insert(QStringLiteral("Restitution Types"), {{"Description", Value("Victim")}});
+    }
+    frmRestitutionOrderMaint* openOrder(int id)
+    {
+        return open<frmRestitutionOrderMaint>(
+            (id < 0 ? core::OpenRequest::newRecord() : core::OpenRequest::record(id)).with(core::Parent::CaseID, caseId));
+    }
+    int addOrder(const char* total = "100")
+    {
+        return insert(QStringLiteral("Restitution Orders"), {{"Case ID", Value(caseId)},
+                                                             {"Client ID", Value(client)},
+                                                             {"Type ID", Value(victim)},
+                                                             {"Description", Value("Window")},
+                                                             {"Total", money(total)},
+                                                             {"Paid", money("0")}});
+    }
+    int addReceived(int order, const char* amount, bool posted = false)
+    {
+        return insert(QStringLiteral("Restitution Received"), {{"Order ID", Value(order)},
+                                                               {"Case ID", Value(caseId)},
+                                                               {"Client ID", Value(client)},
+                                                               {"Date Received", Value(QDate(2026, 3, 2))},
+                                                               {"Amount Received", money(amount)},
+                                                               {"When Posted", posted ? Value(kNow) : Value()},
+                                                               {"Posted By", posted ? Value("ANN") : Value()}});
+    }
+    db::Currency paid(int order) { return cell("Restitution Orders", "Paid", order).toCurrency(); }
+    // The payment window opened as the order window opens it, activated again afterwards.
+    frmRestitutionMaint* paymentWindow() { return ui::findForm<frmRestitutionMaint>(); }
+    void backToOrder()
+    {
+        if (auto* order = ui::findForm<frmRestitutionOrderMaint>())
+            order->Form_Activate();
+    }
+    frmRestitutionMaint* activatePayment()
+    {
+        frmRestitutionMaint* p = paymentWindow();
+        if (p)
+            p->Form_Activate();
+        return paymentWindow();
+    }
+
+    int caseId = 0, victim = 0;
+};
+
+TEST_P(RestitutionWindowsTest, NewOrderCancelledLeavesNothing)
+{
+    frmRestitutionOrderMaint* w = openOrder(-1);
+    ASSERT_NE(w, nullptr);
+    const int id = w->DataID();
+    EXPECT_EQ(cell("Restitution Orders", "Case ID", id).toInt(), caseId);
+    EXPECT_EQ(cell("Restitution Orders", "Client ID", id).toInt(), client);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("New Restitution Order Detail"));
+    EXPECT_EQ(w->txtPaidToDate->text(), QStringLiteral("$0.00"));
+    w->CancelButton_Click();
+    EXPECT_FALSE(ui::isLoaded(kOrderWindow));
+    EXPECT_EQ(count(QStringLiteral("[Restitution Orders]")), 0);
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(RestitutionWindowsTest, PaymentOfANewOrderShowsAsPaid)
+{
+    frmRestitutionOrderMaint* w = openOrder(-1);
+    ASSERT_NE(w, nullptr);
+    const int order = w->DataID();
+    w->DataCombo1->setBoundText(Value(victim));
+    w->Text1->setText(QStringLiteral("Broken Window"));
+    w->txtTotalDue->setText(QStringLiteral("100"));
+    w->AddPayment();
+    EXPECT_EQ(cell("Restitution Orders", "Created By", order).toString(), QString::fromLatin1(kUser)) << "saved first";
+    EXPECT_EQ(cell("Restitution Orders", "Total", order).toCurrency(), cur("100"));
+    EXPECT_EQ(locks(), 0) << "the order is let go while its payment is open";
+
+    frmRestitutionMaint* p = activatePayment();
+    ASSERT_NE(p, nullptr);
+    const int payment = p->DataID();
+    EXPECT_EQ(cell("Restitution Received", "Order ID", payment).toInt(), order);
+    EXPECT_EQ(cell("Restitution Received", "Case ID", payment).toInt(), caseId);
+    EXPECT_EQ(cell("Restitution Received", "Client ID", payment).toInt(), client);
+    EXPECT_EQ(p->DataCombo1->currentText(), QStringLiteral("Broken Window"));
+    p->Text7->setText(core::ShortDateText(QDate(2026, 3, 2)));
+    p->txtAmount->setText(QStringLiteral("12.50"));
+    p->OkButton_Click();
+    EXPECT_FALSE(ui::isLoaded(kPaymentWindow));
+    EXPECT_EQ(cell("Restitution Received", "Amount Received", payment).toCurrency(), cur("12.50"));
+    EXPECT_EQ(cell("Restitution Received", "Created By", payment).toString(), QString::fromLatin1(kUser));
+    EXPECT_EQ(cell("Restitution Received", "Updated By", payment).toString(), QString());
+    EXPECT_EQ(paid(order), cur("12.50")) << "written with the payment";
+
+    backToOrder();
+    EXPECT_EQ(w->txtPaidToDate->text(), QStringLiteral("$12.50"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Restitution Order for Broken Window Detail"));
+    EXPECT_EQ(locks(), 1) << "loaded and locked again";
+    EXPECT_EQ(w->grdPayments->model()->rowCount(), 1);
+    w->CancelButton_Click(); // the order is kept now
+    EXPECT_EQ(count(QStringLiteral("[Restitution Orders]")), 1);
+    EXPECT_EQ(paid(order), cur("12.50"));
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(RestitutionWindowsTest, PaidFollowsEveryChangeOfThePayments)
+{
+    const int order = addOrder();
+    const int first = addReceived(order, "20");
+    addReceived(order, "30");
+    exec(QStringLiteral("UPDATE [Restitution Orders] SET Paid = 7 WHERE ID = ?"), {Value(order)}); // out of step
+
+    frmRestitutionOrderMaint* w = openOrder(order);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtPaidToDate->text(), QStringLiteral("$50.00"));
+    w->OkButton_Click();
+    EXPECT_EQ(paid(order), cur("50")) << "OK writes the sum";
+
+    // a changed amount
+    w = openOrder(order);
+    ASSERT_NE(w, nullptr);
+    for (int row = 0; row < w->grdPayments->model()->rowCount(); ++row)
+        if (w->grdPayments->text(row, 0).toInt() == first)
+            w->grdPayments->setRow(row);
+    ASSERT_EQ(w->grdPayments->columnText(0).toInt(), first);
+    w->ShowPaymentDetail();
+    frmRestitutionMaint* p = activatePayment();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->DataID(), first);
+    p->txtAmount->setText(QStringLiteral("25"));
+    p->OkButton_Click();
+    EXPECT_EQ(paid(order), cur("55"));
+    backToOrder();
+
+    // a removal
+    w->grdPayments->setRow(0);
+    const int removed = w->grdPayments->columnText(0).toInt();
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure you want to remove the Restitution Payment entry?");
+        w->RemovePayment();
+    }
+    EXPECT_EQ(count(QStringLiteral("[Restitution Received]"), QStringLiteral("WHERE ID = ?"), {Value(removed)}), 0);
+    const db::Currency left = removed == first ? cur("30") : cur("25");
+    EXPECT_EQ(paid(order), left);
+    EXPECT_EQ(w->txtPaidToDate->text(), left.toMoneyText());
+
+    // Cancel keeps the removal and writes the sum
+    exec(QStringLiteral("UPDATE [Restitution Orders] SET Paid = 7 WHERE ID = ?"), {Value(order)});
+    w->CancelButton_Click();
+    EXPECT_EQ(count(QStringLiteral("[Restitution Received]")), 1);
+    EXPECT_EQ(paid(order), left);
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(RestitutionWindowsTest, PostedPaymentIsNotRemovedAndAnEmptyGridSaysSo)
+{
+    const int order = addOrder();
+    frmRestitutionOrderMaint* w = openOrder(order);
+    ASSERT_NE(w, nullptr);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+        w->RemovePayment();
+    }
+    w->CancelButton_Click();
+    const int posted = addReceived(order, "40", true);
+    w = openOrder(order);
+    ASSERT_NE(w, nullptr);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes).answer(ui::vbOK, "That payment has been posted and cannot be removed.");
+        w->RemovePayment();
+    }
+    EXPECT_EQ(count(QStringLiteral("[Restitution Received]"), QStringLiteral("WHERE ID = ?"), {Value(posted)}), 1);
+    w->CancelButton_Click();
+    EXPECT_EQ(paid(order), cur("40"));
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(RestitutionWindowsTest, PaymentOpenOnAnotherWorkstationIsNotRemoved)
+{
+    const int order = addOrder();
+    const int payment = addReceived(order, "40");
+    Probe other(CORVANE_COREPROBE, connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("lock Restitution+Received %1").arg(payment)), QStringLiteral("ok 1"));
+    frmRestitutionOrderMaint* w = openOrder(order);
+    ASSERT_NE(w, nullptr);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes); // the question
+        for (int i = 0; i < 1; ++i)
+            boxes.answer(ui::vbCancel); // the reminder while it waits: give up
+        w->RemovePayment();
+    }
+    EXPECT_EQ(count(QStringLiteral("[Restitution Received]")), 1);
+    EXPECT_EQ(paid(order), db::Currency()) << "nothing changed";
+    w->CancelButton_Click();
+}
+
+TEST_P(RestitutionWindowsTest, TwoSavesAtOnceLoseNothing)
+{
+    const int order = addOrder();
+    // a payment saved elsewhere while this window holds its own
+    const int mine = addReceived(order, "10");
+    frmRestitutionMaint* p = open<frmRestitutionMaint>(core::OpenRequest::record(mine).with(core::Parent::OrderID, order));
+    ASSERT_NE(p, nullptr);
+    p->txtAmount->setText(QStringLiteral("15"));
+    addReceived(order, "100"); // the other workstation's payment, committed meanwhile
+    db::Connection c;
+    c.Open(connectionString());
+    c.BeginTransaction();
+    payments::WriteOrderPaid(c, order);
+    c.CommitTransaction();
+    EXPECT_EQ(paid(order), cur("110"));
+    p->OkButton_Click();
+    EXPECT_EQ(paid(order), cur("115")) << "both payments counted";
+}
+
+TEST_P(RestitutionWindowsTest, PaymentChecksAndCancel)
+{
+    const int order = addOrder();
+    frmRestitutionMaint* p = open<frmRestitutionMaint>(core::OpenRequest::newRecord().with(core::Parent::OrderID, order));
+    ASSERT_NE(p, nullptr);
+    const int id = p->DataID();
+    EXPECT_EQ(p->txtAmount->text(), QStringLiteral("$0.00"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "A date is required for this field.")
+            .answer(ui::vbOK, "You need to enter a non-zero payment amount.");
+        p->OkButton_Click();
+    }
+    EXPECT_TRUE(ui::isLoaded(kPaymentWindow));
+    p->Text7->setText(core::ShortDateText(QDate(2026, 3, 2)));
+    p->txtAmount->setText(QStringLiteral("-5"));
+    p->OkButton_Click(); // a negative amount passes
+    EXPECT_FALSE(ui::isLoaded(kPaymentWindow));
+    EXPECT_EQ(paid(order), cur("-5"));
+
+    p = open<frmRestitutionMaint>(core::OpenRequest::newRecord().with(core::Parent::OrderID, order));
+    ASSERT_NE(p, nullptr);
+    const int fresh = p->DataID();
+    p->CancelButton_Click();
+    EXPECT_EQ(count(QStringLiteral("[Restitution Received]"), QStringLiteral("WHERE ID = ?"), {Value(fresh)}), 0);
+    EXPECT_EQ(paid(order), cur("-5"));
+    EXPECT_EQ(count(QStringLiteral("[Restitution Received]"), QStringLiteral("WHERE ID = ?"), {Value(id)}), 1);
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(RestitutionWindowsTest, UnpostingLeavesPaidAndTheCaseAsTheyAre)
+{
+    const int order = addOrder();
+    const int payment = addReceived(order, "40", true);
+    exec(QStringLiteral("UPDATE [Restitution Orders] SET Paid = 40 WHERE ID = ?"), {Value(order)});
+    exec(QStringLiteral("UPDATE Cases SET [Restitution Balance Due] = 460 WHERE ID = ?"), {Value(caseId)});
+    frmRestitutionMaint* p = open<frmRestitutionMaint>(core::OpenRequest::record(payment).with(core::Parent::OrderID, order));
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->txtAmount->isEnabled());
+    EXPECT_FALSE(p->Text7->isEnabled());
+    EXPECT_TRUE(p->cmdUnpost->isEnabled());
+    p->cmdUnpost_Click();
+    EXPECT_FALSE(ui::isLoaded(kPaymentWindow));
+    EXPECT_TRUE(cell("Restitution Received", "When Posted", payment).isNull());
+    EXPECT_EQ(cell("Restitution Received", "Posted By", payment).toString(), QString());
+    EXPECT_EQ(paid(order), cur("40"));
+    EXPECT_EQ(cell("Cases", "Restitution Balance Due", caseId).toCurrency(), cur("460"));
+    EXPECT_EQ(locks(), 0);
+
+    // the order gone meanwhile: nothing changes, the window stays
+    exec(QStringLiteral("UPDATE [Restitution Received] SET [When Posted] = ? WHERE ID = ?"), {Value(kNow), Value(payment)});
+    p = open<frmRestitutionMaint>(core::OpenRequest::record(payment).with(core::Parent::OrderID, order));
+    ASSERT_NE(p, nullptr);
+    exec(QStringLiteral("DELETE FROM [Restitution Orders]"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Cannot read order record for this restitution. Unpost cancelled.");
+        p->cmdUnpost_Click();
+    }
+    EXPECT_TRUE(ui::isLoaded(kPaymentWindow));
+    EXPECT_FALSE(cell("Restitution Received", "When Posted", payment).isNull());
+    p->CancelButton_Click();
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(RestitutionWindowsTest, OrderChecksTotalDue)
+{
+    frmRestitutionOrderMaint* w = openOrder(-1);
+    ASSERT_NE(w, nullptr);
+    const int id = w->DataID();
+    w->txtTotalDue->setText(QStringLiteral("12a"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Total Due must be a valid amount.");
+        w->OkButton_Click();
+    }
+    EXPECT_TRUE(ui::isLoaded(kOrderWindow));
+    w->txtTotalDue->setText(QStringLiteral("12.5"));
+    w->OkButton_Click();
+    EXPECT_FALSE(ui::isLoaded(kOrderWindow));
+    EXPECT_EQ(cell("Restitution Orders", "Total", id).toCurrency(), cur("12.5"));
+    EXPECT_EQ(cell("Restitution Orders", "Paid", id).toCurrency(), db::Currency());
+    EXPECT_EQ(locks(), 0);
+}
+
+INSTANTIATE_ENGINE_TESTS(RestitutionWindowsTest);
+
+} // namespace
