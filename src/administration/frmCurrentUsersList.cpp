@@ -13,9 +13,8 @@ namespace {
 
 const QString kFields = QStringLiteral(
     "SELECT [Access Log].[ID], [Application User List].[User Name], [Application Workstation List].[Workstation Name], "
-    "[Access Log].[Time In] FROM ([Access Log] INNER JOIN [Application User List] ON [Application User List].ID = "
-    "[Access Log].[User ID]) INNER JOIN [Application Workstation List] ON [Application Workstation List].ID = "
-    "[Access Log].[Computer ID]");
+    "[Access Log].[Time In] FROM [Application User List] INNER JOIN ([Application Workstation List] INNER JOIN [Access Log] ON "
+    "[Application Workstation List].ID = [Access Log].[Computer ID]) ON [Application User List].ID = [Access Log].[User ID]");
 const QString kCondition = QStringLiteral(
     " WHERE [Access Log].[Time Out] Is Null AND [Access Log].Terminated = False AND [Application User List].[Allow Access] = True "
     "AND [Application Workstation List].[Allow Access] = True");

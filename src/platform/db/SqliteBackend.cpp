@@ -594,13 +594,33 @@ private:
         Description description;
     };
 
+    // The column's name as the query gives it. A column read from a join
+    // nested in parentheses, whose name another table of that join shares,
+    // is called "<name>:<n>" by SQLite; it keeps its own name, as on the
+    // other engine.
+    static QString columnName(sqlite3_stmt* st, int i)
+    {
+        const QString name = QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* origin = sqlite3_column_origin_name(st, i);
+        if (!origin)
+            return name;
+        const QString own = QString::fromUtf8(origin);
+        if (name.size() > own.size() + 1 && name.startsWith(own) && name.at(own.size()) == u':') {
+            bool digits = false;
+            QStringView(name).mid(own.size() + 1).toUInt(&digits);
+            if (digits)
+                return own;
+        }
+        return name;
+    }
+
     static Description describeColumns(sqlite3_stmt* st)
     {
         Description d;
         const int n = sqlite3_column_count(st);
         d.columns.reserve(n);
         for (int i = 0; i < n; ++i) {
-            d.columns << QString::fromUtf8(sqlite3_column_name(st, i));
+            d.columns << columnName(st, i);
             int w = 0;
             const char* decl = sqlite3_column_decltype(st, i);
             d.types.push_back(decl ? typeOfDecl(decl, &w) : ColumnType::Text);

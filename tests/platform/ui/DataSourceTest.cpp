@@ -81,6 +81,18 @@ TEST_P(DataSourceTest, AListReadsItsKeysThenOnlyThePagesAskedFor)
     EXPECT_EQ(kinds.pageReads(), 1);
     EXPECT_EQ(kinds.value(99, kinds.FieldIndex(u"Description")).toString(), QStringLiteral("Adult"));
 
+    // a join nested in parentheses whose tables share a column name: the
+    // columns keep their names (SQLite would call the ID "ID:1")
+    list(kinds, QStringLiteral("SELECT People.ID, People.Name, Kinds.Description FROM Kinds INNER JOIN (People AS Twin INNER JOIN "
+                               "People ON Twin.ID = People.ID) ON Kinds.Code = People.Kind "
+                               "WHERE People.ID < ? ORDER BY People.Name"),
+         {101});
+    EXPECT_EQ(kinds.RecordCount(), 100);
+    EXPECT_EQ(kinds.pageReads(), 1);
+    EXPECT_EQ(kinds.value(0, kinds.FieldIndex(u"ID")).toInt(), 1);
+    EXPECT_EQ(kinds.value(99, kinds.FieldIndex(u"ID")).toInt(), 100);
+    EXPECT_EQ(kinds.value(99, kinds.FieldIndex(u"Name")).toString(), QStringLiteral("Person 000100"));
+
     // an empty result still knows its columns
     list(ds, QStringLiteral("SELECT * FROM People WHERE ID = -1"));
     EXPECT_TRUE(ds.Empty());
