@@ -1,7 +1,7 @@
 // CV: the logon window first; the program ends when its last window has gone.
+#include "administration/AdministrationWindows.h"
 #include "agencies/AgencyHooks.h"
 #include "agencies/AgencyWindows.h"
-#include "administration/AdministrationWindows.h"
 #include "cases/CaseWindows.h"
 #include "clients/ClientWindows.h"
 #include "codetables/CodeTableWindows.h"
@@ -21,6 +21,8 @@
 #include "reference/ReferenceWindows.h"
 #include "reports/ReportWindows.h"
 #include "reports/frmCrystalXI.h"
+#include "scheduling/SchedulingHooks.h"
+#include "scheduling/SchedulingWindows.h"
 #include "startup/DataLocation.h"
 #include "startup/MainWindowHook.h"
 #include "startup/SingleInstance.h"
@@ -65,6 +67,8 @@ void connectLayers()
     agencyHooks.disqualificationEntry = core::windowRef<clients::frmBlacklistMaint>();
     agencyHooks.showReport = [](const reports::ReportRequest& r) { reports::ShowReportWindow(r); };
     codetables::RegisterCodeTableWindows();
+    scheduling::RegisterSchedulingWindows();
+    scheduling::schedulingHooks().showReport = [](const reports::ReportRequest& r) { reports::ShowReportWindow(r); };
     mainwindow::RegisterMainWindowWindows();
     reports::RegisterReportWindows();
     posting::RegisterPostingWindows();

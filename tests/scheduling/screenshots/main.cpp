@@ -1,0 +1,105 @@
+// A screenshot of the work-schedule window with a schedule, taken offscreen:
+//   scheduling_screenshots <output folder>
+// Writes work-schedule-window.png (a completed schedule on its completion tab).
+#include "core/Session.h"
+#include "platform/base/AppContext.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/FormRegistry.h"
+#include "scheduling/frmSchedClientMaint.h"
+#include "support/Screenshots.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+using db::Value;
+using shots::insert;
+
+QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
+
+void fill(const QString& main)
+{
+    db::Connection c;
+    c.Open(main);
+    insert(c, "Parameters", {{"ID", Value(1)}, {"Work_Increment_Minutes", Value(15)}});
+    insert(c, "Clients",
+           {{"First Name", Value("Jordan")},
+            {"Last Name", Value("Ellis")},
+            {"Address Line 1", Value("418 Linden Avenue")},
+            {"City", Value("Dayton")},
+            {"State", Value("OH")},
+            {"Postal Code", Value("45403")}});
+    insert(c, "Cases",
+           {{"People ID", Value(1)},
+            {"Docket Number", Value("2026-CR-00417")},
+            {"Hours Assigned", Value(40)},
+            {"Case Type", Value("A")}});
+    for (auto [name, city] : {std::pair{"Riverside Food Pantry", "Dayton"}, {"Rivers Edge Park", "Kettering"}})
+        insert(c, "Agencies", {{"Name", Value(name)}, {"City", Value(city)}, {"Contact Name", Value("Dana Whitfield")}});
+    insert(c, "Work Schedules",
+           {{"Case ID", Value(1)},
+            {"Client ID", Value(1)},
+            {"Agency ID", Value(2)},
+            {"Occurance", Value(1)},
+            {"Total Hours", Value(10)},
+            {"Total_Minutes", Value(30)},
+            {"Completed", Value(true)}});
+    insert(c, "Work Schedules",
+           {{"Case ID", Value(1)},
+            {"Client ID", Value(1)},
+            {"Agency ID", Value(1)},
+            {"Occurance", Value(2)},
+            {"Supervisor", Value("Dana Whitfield")},
+            {"Day", Value("Sat")},
+            {"Starting Time", Value("8:00 AM")},
+            {"Ending Time", Value("12:30 PM")},
+            {"Date Starting", Value(at(2026, 3, 7))},
+            {"Date Ending", Value(at(2026, 4, 25))},
+            {"Date_Completed", Value(at(2026, 4, 25))},
+            {"Total Hours", Value(18)},
+            {"Total_Minutes", Value(0)},
+            {"Time_Assigned", Value(18.0)},
+            {"Completed", Value(true)},
+            {"Rating_Attendance", Value(2)},
+            {"Rating_Attitude", Value(1)},
+            {"Rating_Punctuality", Value(2)},
+            {"Rating_Work_Quality", Value(1)},
+            {"Supervisor_Notes", Value("Sorted and shelved donations; arrived on time every Saturday.")},
+            {"Notes", Value("Letter sent to the pantry on 3/2.")},
+            {"Date Created", Value(at(2026, 3, 2, 10, 12))},
+            {"Created By", Value("DSMITH")},
+            {"Last Updated", Value(at(2026, 4, 27, 9, 5))},
+            {"Updated By", Value("JLOPEZ")}});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString out = shots::outputFolder(argc, argv, "scheduling_screenshots");
+    if (out.isEmpty())
+        return 2;
+    QTemporaryDir dir;
+    shots::useFileDatabases(dir.path(), {"Parameters", "Agencies", "Clients", "Cases", "Work Schedules", "Blacklist",
+                                         "Disqualifications_Queue", "CV_Lock_Queue", "Agency Hours Summary"});
+    fill(core::session().MainConnectionString);
+    platform::clock().fixNow(at(2026, 4, 28, 9, 41));
+
+    auto& w = ui::form<scheduling::frmSchedClientMaint>();
+    w.setOpenRequest(core::OpenRequest::record(2).with(core::Parent::CaseID, 1));
+    w.show();
+    w.Form_Activate();
+    w.SSIndexTab1->setCurrentIndex(scheduling::frmSchedClientMaint::CompletionInfo);
+    shots::save(w, out + QStringLiteral("/work-schedule-window.png"));
+    w.CancelButton_Click();
+
+    platform::AppContext::instance().reset();
+    return 0;
+}
