@@ -23,6 +23,30 @@ protected:
         exec(QStringLiteral("INSERT INTO [Parameters] (ID) VALUES (1)"));
     }
 
+    // A small system database (a file database on either engine, as it
+    // always is): the United States, Georgia and its county Floyd, and Rome's
+    // postal code. Its connection string.
+    QString makeSystemDatabase()
+    {
+        const QString system = newFileDatabase(QStringLiteral("VTSYS.MDB"));
+        core::Session& s = core::session();
+        s.SystemConnectionString = system;
+        s.SystemDataFolder = folder().path() + u'/';
+        s.SystemDatabaseFound = true;
+        makeTables(schema::Database::System, system,
+                   {"Countries", "National Administrative Regions", "Local Administrative Regions", "Postal Codes"});
+        db::Connection c;
+        c.Open(system);
+        c.Execute(QStringLiteral("INSERT INTO Countries (Name, [Independent Sovereignty], [Postal Code Verify Length]) "
+                                 "VALUES ('United States', TRUE, 5)"));
+        c.Execute(QStringLiteral(
+            "INSERT INTO [National Administrative Regions] (Name, Abbreviation, [Country ID]) VALUES ('Georgia', 'GA', 1)"));
+        c.Execute(QStringLiteral("INSERT INTO [Local Administrative Regions] (Name, [Country ID], [Region ID]) VALUES ('Floyd', 1, 1)"));
+        c.Execute(QStringLiteral("INSERT INTO [Postal Codes] ([Country ID], [Postal Code], City, [State/Province]) "
+                                 "VALUES (1, '30161', 'Rome', 'GA')"));
+        return system;
+    }
+
     int agency(const QString& name, const QString& extraColumns = QString(), const db::Params& extra = {})
     {
         QString columns = QStringLiteral("Name, [Sort Name]");

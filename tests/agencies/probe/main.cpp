@@ -1,0 +1,106 @@
+// The second workstation of the agency tests: another user with the agency
+// window on the same database. Takes "<main connection string> <user>
+// <workstation> <computer> <system connection string>" and reads one
+// command per line:
+//   open ID       opens the agency window on the agency
+//   name TEXT     types the agency's name and presses OK
+//   cancel        presses Cancel
+//   remove ID     removes the agency as the agency list does, Yes to its question
+//   hold ID       keeps the agency's row claimed, as an edit in progress does
+//   release       lets the held row go
+//   quit
+// and answers "ok <result>" (the window's state: editable, readonly, closed;
+// after remove: removed or kept; held, released) followed by " | <box text>"
+// for each message box met (answered as Escape would unless said above),
+// line breaks shown as "/".
+#include "agencies/AgencyRemoval.h"
+#include "agencies/frmAgencyMaint.h"
+#include "support/ProbeSession.h"
+
+#include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using agencies::frmAgencyMaint;
+
+QString state()
+{
+    auto* w = ui::findForm<frmAgencyMaint>();
+    if (!w)
+        return QStringLiteral("closed");
+    return w->editable() ? QStringLiteral("editable") : QStringLiteral("readonly");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 6)
+        return 2;
+    probe::startSession(argc, argv);
+    core::Session& s = core::session();
+    s.SystemConnectionString = QString::fromUtf8(argv[5]);
+    s.SystemDataFolder = QStringLiteral("/");
+    s.SystemDatabaseFound = true;
+    platform::clock().setSpeedFactor(0);
+
+    db::Connection holder;
+    std::unique_ptr<db::Recordset> held;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QString command = QString::fromStdString(line).trimmed();
+        const QStringList w = command.split(u' ', Qt::SkipEmptyParts);
+        if (w.isEmpty())
+            continue;
+        const size_t before = probe::boxes().shown().size();
+        QString result;
+        if (w[0] == QLatin1String("open") && w.size() > 1) {
+            auto& f = ui::form<frmAgencyMaint>();
+            f.setOpenRequest(core::OpenRequest::record(w[1].toInt()));
+            f.Form_Activate();
+        } else if (w[0] == QLatin1String("name") && w.size() > 1) {
+            if (auto* f = ui::findForm<frmAgencyMaint>()) {
+                f->Text8->setText(command.mid(5));
+                f->OkButton_Click();
+            }
+        } else if (w[0] == QLatin1String("cancel")) {
+            if (auto* f = ui::findForm<frmAgencyMaint>())
+                f->CancelButton_Click();
+        } else if (w[0] == QLatin1String("remove") && w.size() > 1) {
+            probe::boxes().expectAnswer(ui::vbYes, QStringLiteral("Are you sure you want to remove agency entry?"));
+            result = agencies::RemoveAgency(w[1].toInt()) ? QStringLiteral("removed") : QStringLiteral("kept");
+        } else if (w[0] == QLatin1String("hold") && w.size() > 1) {
+            holder.Open(s.MainConnectionString);
+            held = std::make_unique<db::Recordset>();
+            held->Open(QStringLiteral("SELECT * FROM Agencies WHERE ID = ?"), holder, db::CursorType::Keyset, db::LockType::Optimistic,
+                       {db::Value(w[1].toInt())});
+            held->Fields(1) = held->Fields(1).value();
+            result = QStringLiteral("held");
+        } else if (w[0] == QLatin1String("release")) {
+            held.reset();
+            holder.Close();
+            result = QStringLiteral("released");
+        } else if (w[0] == QLatin1String("quit")) {
+            std::cout << "ok" << std::endl;
+            return 0;
+        }
+        QApplication::processEvents();
+        if (result.isEmpty())
+            result = state();
+        std::cout << QString(QStringLiteral("ok ") + result + probe::boxTexts(before)).toStdString() << std::endl;
+    }
+    return 0;
+}
