@@ -22,8 +22,8 @@
 #include "reference/frmCourtMaint.h"
 #include "schema/SystemDatabase.h"
 #include "support/BenchMain.h"
+#include "support/Comparison.h"
 #include "support/RawQueries.h"
-#include "support/Timing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,36 +38,10 @@ namespace {
 
 constexpr int kUsedCases = 2000;
 
-struct Figure {
-    QString engine;
-    QString what;
-    double layerMs = 0;
-    double rawMs = 0;
-};
-
-using benchsupport::median;
+using benchsupport::compare;
+using benchsupport::Figure;
 using benchsupport::Raw;
 using benchsupport::rawStatement;
-using benchsupport::timed;
-
-// Runs `layer` and `raw` runs + 1 times each (the first is a warm-up) and
-// keeps their medians.
-Figure measure(const QString& engine, const QString& what, int runs, const std::function<void(int run)>& layer,
-               const std::function<void(int run)>& raw)
-{
-    std::vector<double> l, r;
-    for (int run = 0; run <= runs; ++run) {
-        const double lt = timed([&] { layer(run); });
-        const double rt = timed([&] { raw(run); });
-        if (run > 0) {
-            l.push_back(lt);
-            r.push_back(rt);
-        }
-    }
-    Figure f{engine, what, median(l), median(r)};
-    std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f)\n", qPrintable(engine), qPrintable(what), f.layerMs, f.rawMs);
-    return f;
-}
 
 // A jurisdiction named by kUsedCases cases (the first ones), and the ID of
 // a jurisdiction to open.
@@ -92,7 +66,7 @@ void measureList(const QString& engine, Raw& raw, db::Connection& c, int runs, s
     for (const bool active : {true, false}) {
         list.filterBox()->setChecked(active);
         const auto statement = rawStatement(c, active ? spec.activeSql : spec.listSql, {});
-        out.push_back(measure(
+        out.push_back(compare(
             engine, active ? QStringLiteral("list refresh, Active Only") : QStringLiteral("list refresh, all"), runs,
             [&](int) {
                 list.RefreshList();
@@ -127,7 +101,7 @@ void measureOpen(const QString& engine, Raw& raw, Raw& system, db::Connection& c
                                        QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [Country ID] = ? "
                                                       "AND [Region ID] = ? ORDER BY Name"),
                                        {db::Value(1), db::Value(43)});
-    out.push_back(measure(
+    out.push_back(compare(
         engine, QStringLiteral("opening a jurisdiction"), runs,
         [&](int) {
             auto& w = ui::form<reference::frmCourtMaint>();
@@ -156,7 +130,7 @@ void measureRemovalCheck(const QString& engine, Raw& raw, db::Connection& c, int
     boxes.activate([](const QString& failure) { throw std::runtime_error(failure.toStdString()); });
     const auto count = rawStatement(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM Cases WHERE [Referred By] = ?) AS InUse"),
                                     {db::Value(id)});
-    out.push_back(measure(
+    out.push_back(compare(
         engine, QStringLiteral("removal check, 2,000 cases"), runs,
         [&](int) {
             boxes.expectAnswer(ui::vbOK, QStringLiteral("used by %1 case(s)").arg(kUsedCases));
@@ -212,10 +186,7 @@ int main(int argc, char** argv)
     if (rc != 0 || failed)
         return rc != 0 ? rc : 1;
 
-    std::printf("\nJurisdiction windows, office scale %g, medians of %d runs (ms)\n\n", options.scale, options.runs);
-    std::printf("| engine | what | Corvane | raw engine | ratio |\n|---|---|---:|---:|---:|\n");
-    for (const Figure& f : figures)
-        std::printf("| %s | %s | %.2f | %.2f | %.1f |\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs,
-                    f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0);
+    benchsupport::printFigures(
+        QStringLiteral("Jurisdiction windows, office scale %1, medians of %2 runs (ms)").arg(options.scale).arg(options.runs), figures);
     return 0;
 }

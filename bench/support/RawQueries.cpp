@@ -2,12 +2,14 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlRewrite.h"
+#include "platform/ui/KeysetQuery.h"
 
 #include <QRegularExpression>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,7 +34,7 @@ RawSqlite::RawSqlite(const QString& file, bool writable)
 
 RawSqlite::~RawSqlite() { sqlite3_close(db_); }
 
-long RawSqlite::run(const RawStatement& s)
+long RawSqlite::exec(const RawStatement& s, RawRows* out)
 {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK)
@@ -43,9 +45,15 @@ long RawSqlite::run(const RawStatement& s)
     std::string cell;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int k = 0; k < sqlite3_column_count(st); ++k)
-            if (const unsigned char* t = sqlite3_column_text(st, k))
+        if (out)
+            out->emplace_back();
+        for (int k = 0; k < sqlite3_column_count(st); ++k) {
+            const unsigned char* t = sqlite3_column_text(st, k);
+            if (t)
                 cell.assign(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, k)));
+            if (out)
+                out->back().emplace_back(t ? QByteArray(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, k)) : QByteArray());
+        }
         ++rows;
     }
     sqlite3_finalize(st);
@@ -62,7 +70,7 @@ RawLibpq::RawLibpq(const QByteArray& conninfo) : pg_(PQconnectdb(conninfo.constD
 
 RawLibpq::~RawLibpq() { PQfinish(pg_); }
 
-long RawLibpq::run(const RawStatement& s)
+long RawLibpq::exec(const RawStatement& s, RawRows* out)
 {
     std::vector<const char*> values;
     for (const QByteArray& v : s.values)
@@ -76,11 +84,31 @@ long RawLibpq::run(const RawStatement& s)
     }
     std::string cell;
     const int n = PQntuples(r);
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k < PQnfields(r); ++k)
+    for (int i = 0; i < n; ++i) {
+        if (out)
+            out->emplace_back();
+        for (int k = 0; k < PQnfields(r); ++k) {
             cell.assign(PQgetvalue(r, i, k), size_t(PQgetlength(r, i, k)));
+            if (out)
+                out->back().emplace_back(PQgetvalue(r, i, k), PQgetlength(r, i, k));
+        }
+    }
     PQclear(r);
     return n;
+}
+
+long rawListRead(Raw& raw, db::Connection& c, const QString& sql, const db::Params& params, int pageRows)
+{
+    const auto plan = ui::planKeysetQuery(sql);
+    if (!plan)
+        return raw.run(rawStatement(c, sql, params));
+    const RawRows keys = raw.rows(rawStatement(c, plan->keysSql, params));
+    db::Params page = params;
+    const int count = std::max(1, std::min(pageRows, int(keys.size())));
+    for (int i = 0; i < count; ++i)
+        page.emplace_back(keys.empty() ? qint64(0) : keys[size_t(i)][0].toLongLong());
+    raw.run(rawStatement(c, plan->pageSql(count), page));
+    return long(keys.size());
 }
 
 std::unique_ptr<Raw> rawEngine(const QString& file, const QString& connectionString, const QString& pgConnInfo, bool writable)

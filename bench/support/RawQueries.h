@@ -28,18 +28,34 @@ struct RawStatement {
 // The text as the layer would run it on the connection's engine.
 RawStatement rawStatement(db::Connection& c, const QString& sql, const db::Params& params);
 
+// The cells of a result as the engine's text (a Null as an empty text).
+using RawRows = std::vector<std::vector<QByteArray>>;
+
 class Raw {
 public:
     virtual ~Raw() = default;
     // Runs the statement; the rows it gave (every cell read).
-    virtual long run(const RawStatement& s) = 0;
+    long run(const RawStatement& s) { return exec(s, nullptr); }
+    // Runs the statement and keeps its cells.
+    RawRows rows(const RawStatement& s)
+    {
+        RawRows out;
+        exec(s, &out);
+        return out;
+    }
+
+protected:
+    // Runs the statement, reads every cell and, with `out`, keeps them.
+    virtual long exec(const RawStatement& s, RawRows* out) = 0;
 };
 
 class RawSqlite : public Raw {
 public:
     explicit RawSqlite(const QString& file, bool writable = false);
     ~RawSqlite() override;
-    long run(const RawStatement& s) override;
+
+protected:
+    long exec(const RawStatement& s, RawRows* out) override;
 
 private:
     sqlite3* db_ = nullptr;
@@ -49,11 +65,18 @@ class RawLibpq : public Raw {
 public:
     explicit RawLibpq(const QByteArray& conninfo);
     ~RawLibpq() override;
-    long run(const RawStatement& s) override;
+
+protected:
+    long exec(const RawStatement& s, RawRows* out) override;
 
 private:
     pg_conn* pg_;
 };
+
+// A list's query read as the data layer's client-side lists read it: the
+// keys in order, then the first page of `pageRows` rows by their keys (the
+// query read whole when it cannot be read in pages). The rows it has.
+long rawListRead(Raw& raw, db::Connection& c, const QString& sql, const db::Params& params, int pageRows = 50);
 
 // The raw engine of a run's database: the SQLite file, or the server
 // database of the connection string on the server of `pgConnInfo`.
