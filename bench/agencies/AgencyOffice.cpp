@@ -70,8 +70,6 @@ AgencyOffice PrepareAgencyOffice(db::Connection& c, int combines, int removals)
     for (const int id : office.removable)
         addEntries(c, id, kSourceEntries);
     addEntries(c, office.windowAgency, kSourceEntries);
-    if (c.engine() == db::Engine::Postgres)
-        c.Execute(QStringLiteral("ANALYZE"));
     return office;
 }
 

@@ -295,6 +295,11 @@ int main(int argc, char** argv)
             const int sides = 2 * (options.runs + 1);
             const benchagencies::AgencyOffice office = benchagencies::PrepareAgencyOffice(c, sides, sides);
             const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo, true);
+            // Vacuumed now, the new rows leave the server's autovacuum nothing
+            // to do during the runs: its lock on [Work Schedules] makes a
+            // removal's share lock of the table (NOWAIT) fail and ask to retry.
+            if (!d.isFile())
+                raw->run({"VACUUM ANALYZE", {}});
             benchsupport::RawSqlite system(systemFile);
             boxes().activate([](const QString& failure) { throw std::runtime_error(failure.toStdString()); });
             Run r{d.engine, options.runs, c, *raw, system, figures};
