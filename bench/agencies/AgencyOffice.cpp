@@ -12,8 +12,9 @@ using db::Value;
 
 void addEntries(db::Connection& c, int agency, int clients)
 {
-    const QString insert = QStringLiteral("INSERT INTO Blacklist (Agency_ID, Client_ID, Manually_Entered, Date_Created, Created_By) "
-                                          "SELECT ?, ID, ?, [Date Created], 'BENCH' FROM Clients WHERE ID > ? AND ID <= ?");
+    const QString insert =
+        QStringLiteral("INSERT INTO Blacklist (Agency_ID, Client_ID, Manually_Entered, Date_Created, Created_By) "
+                       "SELECT ?, ID, ?, [Date Created], 'BENCH' FROM Clients WHERE ID > ? AND ID <= ?");
     c.Execute(insert, {Value(agency), Value(true), Value(0), Value(kManualEntries)});
     c.Execute(insert, {Value(agency), Value(false), Value(kManualEntries), Value(clients)});
 }

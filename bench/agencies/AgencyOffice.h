@@ -24,8 +24,8 @@ constexpr int kSkillsPerAgency = 3;
 
 struct AgencyOffice {
     std::vector<std::pair<int, int>> pairs; // (source, destination) of each combine
-    std::vector<int> removable;             // agencies without schedules
-    int windowAgency = 0;                   // opened in the window; its schedules refuse its removal
+    std::vector<int> removable; // agencies without schedules
+    int windowAgency = 0; // opened in the window; its schedules refuse its removal
 };
 
 // Adds the rows for `combines` combines and `removals` removals; throws

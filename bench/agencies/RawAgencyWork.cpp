@@ -13,14 +13,15 @@ namespace {
 using db::Value;
 
 const QString kAgencyTerm = QStringLiteral("SELECT Agency_Name FROM [Parameters] WHERE [ID] = 1");
-const QString kHolders = QStringLiteral("SELECT User_Name, Workstation_Name FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?");
+const QString kHolders =
+    QStringLiteral("SELECT User_Name, Workstation_Name FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?");
 const QString kInUse = QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM [Work Schedules] WHERE [Agency ID] = ?) AS InUse");
 
 qint64 number(const QByteArray& cell) { return cell.toLongLong(); }
 
 } // namespace
 
-RawAgencyWork::RawAgencyWork(benchsupport::Raw& raw, db::Connection& c) : raw_(raw), c_(c) {}
+RawAgencyWork::RawAgencyWork(benchsupport::Raw& raw, db::Connection& c) : raw_(raw), c_(c) { }
 
 benchsupport::RawRows RawAgencyWork::rows(const QString& sql, const db::Params& params)
 {
@@ -43,14 +44,15 @@ qint64 RawAgencyWork::lock(const QString& table, int id)
 {
     const core::Session& s = core::session();
     begin();
-    rows(QStringLiteral("SELECT * FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ? ORDER BY ID"), {Value(table), Value(id)});
+    rows(QStringLiteral("SELECT * FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ? ORDER BY ID"),
+         {Value(table), Value(id)});
     run(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
                        "VALUES (?, ?, ?, ?, CURRENT_TIMESTAMP)"),
         {Value(table), Value(id), Value(s.CurrentUserName), Value(s.CurrentWorkstationName)});
-    const qint64 row =
-        number(rows(QStringLiteral("SELECT MAX(ID) FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?"), {Value(table), Value(id)})
-                   .at(0)
-                   .at(0));
+    const qint64 row = number(
+        rows(QStringLiteral("SELECT MAX(ID) FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?"), {Value(table), Value(id)})
+            .at(0)
+            .at(0));
     commit();
     return row;
 }
@@ -105,8 +107,8 @@ void RawAgencyWork::combine(int source, int destination)
         {QStringLiteral("Blacklist"), "SELECT ID FROM Blacklist WHERE Agency_ID = ?"},
     };
     for (const auto& [lockName, ids] : moved)
-        rows(QStringLiteral("SELECT Table_ID FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID IN (") + QString::fromLatin1(ids)
-                 + u')',
+        rows(QStringLiteral("SELECT Table_ID FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID IN (")
+                 + QString::fromLatin1(ids) + u')',
              {Value(lockName), s});
 
     begin();
@@ -115,7 +117,8 @@ void RawAgencyWork::combine(int source, int destination)
     mergeSummaries(source, destination);
     for (const char* table : {"Work Schedules", "Work Schedule Line Items"})
         run(QStringLiteral("UPDATE [%1] SET [Agency ID] = ? WHERE [Agency ID] = ?").arg(QString::fromLatin1(table)), {d, s});
-    run(QStringLiteral("DELETE FROM Blacklist WHERE Agency_ID = ? AND Client_ID IN (SELECT Client_ID FROM Blacklist WHERE Agency_ID = ?)"),
+    run(QStringLiteral(
+            "DELETE FROM Blacklist WHERE Agency_ID = ? AND Client_ID IN (SELECT Client_ID FROM Blacklist WHERE Agency_ID = ?)"),
         {s, d});
     run(QStringLiteral("DELETE FROM Blacklist WHERE Agency_ID = ? AND ID NOT IN "
                        "(SELECT MIN(ID) FROM Blacklist WHERE Agency_ID = ? GROUP BY Client_ID)"),
@@ -129,7 +132,9 @@ void RawAgencyWork::combine(int source, int destination)
                              .arg(QDate::currentDate().toString(QStringLiteral("M/d/yyyy")), core::session().CurrentUserName);
     const QByteArray& text = notes.at(0).at(0);
     run(QStringLiteral("UPDATE Agencies SET Notes = ? WHERE ID = ?"),
-        {Value(agencies::NotesWithTransfer(text.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(text)), line)), d});
+        {Value(
+             agencies::NotesWithTransfer(text.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(text)), line)),
+         d});
     commit();
     unlock(agencies, source, sourceLock);
     unlock(agencies, destination, destinationLock);

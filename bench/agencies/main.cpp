@@ -36,6 +36,7 @@
 #include "platform/ui/MsgBoxScript.h"
 #include "schema/SystemDatabase.h"
 #include "support/BenchMain.h"
+#include "support/BenchSession.h"
 #include "support/Comparison.h"
 #include "support/RawQueries.h"
 
@@ -75,7 +76,8 @@ struct Run {
     // A list's query: the raw engine reads it as the list does (keys, first page).
     void compareQuery(const QString& what, const agencies::Query& q, const std::function<void()>& layer)
     {
-        compare(what, [&](int) { layer(); }, [&](int) { benchsupport::rawListRead(raw, c, q.sql, q.params); });
+        compare(
+            what, [&](int) { layer(); }, [&](int) { benchsupport::rawListRead(raw, c, q.sql, q.params); });
     }
 };
 
@@ -97,14 +99,18 @@ void measureOpening(Run& r, int id)
     const core::Session& s = core::session();
     db::Connection sys;
     sys.Open(s.SystemConnectionString);
-    const auto countries = rawStatement(sys, QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries "
-                                                            "WHERE [Independent Sovereignty] = TRUE ORDER BY Name"), {});
+    const auto countries = rawStatement(sys,
+                                        QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries "
+                                                       "WHERE [Independent Sovereignty] = TRUE ORDER BY Name"),
+                                        {});
     const auto region = rawStatement(
         sys, QStringLiteral("SELECT ID FROM [National Administrative Regions] WHERE [Country ID] = ? AND Abbreviation = ?"),
         {db::Value(1), db::Value(QStringLiteral("OH"))});
     const QByteArray ohio = r.system.rows(region).at(0).at(0);
     const auto counties = rawStatement(
-        sys, QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [Country ID] = 1 AND [Region ID] = ? ORDER BY Name"),
+        sys,
+        QStringLiteral(
+            "SELECT Name FROM [Local Administrative Regions] WHERE [Country ID] = 1 AND [Region ID] = ? ORDER BY Name"),
         {db::Value(QString::fromUtf8(ohio))});
     const db::Value agency(id);
     const auto projects = rawStatement(r.c, QStringLiteral("SELECT * FROM [Special Projects] WHERE [Agency ID] = ?"), {agency});
@@ -115,10 +121,11 @@ void measureOpening(Run& r, int id)
                           db::Value(s.CurrentWorkstationName)};
     const auto holders = rawStatement(
         r.c, QStringLiteral("SELECT * FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ? ORDER BY ID"), {lock[0], lock[1]});
-    const auto insertLock = rawStatement(
-        r.c, QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
-                            "VALUES (?, ?, ?, ?, CURRENT_TIMESTAMP)"),
-        lock);
+    const auto insertLock =
+        rawStatement(r.c,
+                     QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
+                                    "VALUES (?, ?, ?, ?, CURRENT_TIMESTAMP)"),
+                     lock);
     const auto deleteLock =
         rawStatement(r.c, QStringLiteral("DELETE FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?"), {lock[0], lock[1]});
     r.compare(
@@ -254,9 +261,12 @@ void checkBatch(db::Connection& c, const benchagencies::AgencyOffice& office)
         if (rows("SELECT COUNT(*) FROM Agencies WHERE ID = ?", source) != 0
             || rows("SELECT COUNT(*) FROM [Work Schedules] WHERE [Agency ID] = ?", source) != 0
             || rows("SELECT COUNT(*) FROM Blacklist WHERE Agency_ID = ?", destination) != entries)
-            throw std::runtime_error(QStringLiteral("the combine of %1 into %2 did not do its work").arg(source).arg(destination).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("the combine of %1 into %2 did not do its work").arg(source).arg(destination).toStdString());
     for (const int id : office.removable)
-        if (rows("SELECT COUNT(*) FROM Agencies WHERE ID = ?", id) + rows("SELECT COUNT(*) FROM Blacklist WHERE Agency_ID = ?", id) != 0)
+        if (rows("SELECT COUNT(*) FROM Agencies WHERE ID = ?", id)
+                + rows("SELECT COUNT(*) FROM Blacklist WHERE Agency_ID = ?", id)
+            != 0)
             throw std::runtime_error(QStringLiteral("agency %1 was not removed whole").arg(id).toStdString());
 }
 
@@ -278,46 +288,41 @@ int main(int argc, char** argv)
     std::vector<Figure> figures;
     bool failed = false;
     const QString pgInfo = qEnvironmentVariable("CORVANE_BENCH_PG");
-    const int rc = benchsupport::forEachEngine("bench_agencies", QStringLiteral("agencies"), [&](const benchsupport::EngineDatabase& d) {
-        benchsupport::prepareOffice(d, options.seed, options.scale);
-        core::Session& s = core::session();
-        s.MainConnectionString = d.connectionString;
-        s.setDialect(d.isFile());
-        s.CurrentUserName = QStringLiteral("BENCH");
-        s.CurrentWorkstationName = QStringLiteral("WS1");
-        s.SystemConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + systemFile;
-        s.SystemDataFolder = systemFolder.path() + u'/';
-        s.SystemDatabaseFound = true;
-        try {
-            db::Connection c;
-            c.Open(d.connectionString);
-            std::fprintf(stderr, "%s: the agencies' extra rows...\n", qPrintable(d.engine));
-            const int sides = 2 * (options.runs + 1);
-            const benchagencies::AgencyOffice office = benchagencies::PrepareAgencyOffice(c, sides, sides);
-            const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo, true);
-            // Vacuumed now, the new rows leave the server's autovacuum nothing
-            // to do during the runs: its lock on [Work Schedules] makes a
-            // removal's share lock of the table (NOWAIT) fail and ask to retry.
-            if (!d.isFile())
-                raw->run({"VACUUM ANALYZE", {}});
-            benchsupport::RawSqlite system(systemFile);
-            boxes().activate([](const QString& failure) { throw std::runtime_error(failure.toStdString()); });
-            Run r{d.engine, options.runs, c, *raw, system, figures};
-            measureOpening(r, office.windowAgency);
-            measureTabs(r, office.windowAgency);
-            measureSearch(r);
-            measureBatch(r, office);
-            checkBatch(c, office);
-        } catch (const std::runtime_error& e) {
-            std::fprintf(stderr, "bench_agencies: %s\n", e.what());
-            failed = true;
-        }
-        boxes().deactivate();
-    });
+    const int rc =
+        benchsupport::forEachEngine("bench_agencies", QStringLiteral("agencies"), [&](const benchsupport::EngineDatabase& d) {
+            benchsupport::prepareOffice(d, options.seed, options.scale);
+            benchsupport::startBenchSession(d, systemFile);
+            try {
+                db::Connection c;
+                c.Open(d.connectionString);
+                std::fprintf(stderr, "%s: the agencies' extra rows...\n", qPrintable(d.engine));
+                const int sides = 2 * (options.runs + 1);
+                const benchagencies::AgencyOffice office = benchagencies::PrepareAgencyOffice(c, sides, sides);
+                const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo, true);
+                // Vacuumed now, the new rows leave the server's autovacuum nothing
+                // to do during the runs: its lock on [Work Schedules] makes a
+                // removal's share lock of the table (NOWAIT) fail and ask to retry.
+                if (!d.isFile())
+                    raw->run({"VACUUM ANALYZE", {}});
+                benchsupport::RawSqlite system(systemFile);
+                boxes().activate([](const QString& failure) { throw std::runtime_error(failure.toStdString()); });
+                Run r{d.engine, options.runs, c, *raw, system, figures};
+                measureOpening(r, office.windowAgency);
+                measureTabs(r, office.windowAgency);
+                measureSearch(r);
+                measureBatch(r, office);
+                checkBatch(c, office);
+            } catch (const std::runtime_error& e) {
+                std::fprintf(stderr, "bench_agencies: %s\n", e.what());
+                failed = true;
+            }
+            boxes().deactivate();
+        });
     if (rc != 0 || failed)
         return rc != 0 ? rc : 1;
-    benchsupport::printFigures(
-        QStringLiteral("Agency windows and batch work, office scale %1, medians of %2 runs (ms)").arg(options.scale).arg(options.runs),
-        figures);
+    benchsupport::printFigures(QStringLiteral("Agency windows and batch work, office scale %1, medians of %2 runs (ms)")
+                                   .arg(options.scale)
+                                   .arg(options.runs),
+                               figures);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "reference/frmCourtMaint.h"
 #include "schema/SystemDatabase.h"
 #include "support/BenchMain.h"
+#include "support/BenchSession.h"
 #include "support/Comparison.h"
 #include "support/RawQueries.h"
 
@@ -161,14 +162,7 @@ int main(int argc, char** argv)
     const QString pgInfo = qEnvironmentVariable("CORVANE_BENCH_PG");
     const int rc = benchsupport::forEachEngine("bench_reference", QStringLiteral("reference"), [&](const benchsupport::EngineDatabase& d) {
         benchsupport::prepareOffice(d, options.seed, options.scale);
-        core::Session& s = core::session();
-        s.MainConnectionString = d.connectionString;
-        s.setDialect(d.isFile());
-        s.CurrentUserName = QStringLiteral("BENCH");
-        s.CurrentWorkstationName = QStringLiteral("WS1");
-        s.SystemConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + systemFile;
-        s.SystemDataFolder = systemFolder.path() + u'/';
-        s.SystemDatabaseFound = true;
+        benchsupport::startBenchSession(d, systemFile);
         try {
             db::Connection c;
             c.Open(d.connectionString);

@@ -52,7 +52,8 @@ long RawSqlite::exec(const RawStatement& s, RawRows* out)
             if (t)
                 cell.assign(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, k)));
             if (out)
-                out->back().emplace_back(t ? QByteArray(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, k)) : QByteArray());
+                out->back().emplace_back(t ? QByteArray(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, k))
+                                           : QByteArray());
         }
         ++rows;
     }

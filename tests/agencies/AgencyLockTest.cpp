@@ -24,7 +24,7 @@ class AgencyProbe : public testenv::ProbeProcess {
 public:
     AgencyProbe(const QString& connectionString, const QString& systemConnectionString)
         : ProbeProcess(QStringLiteral(CORVANE_AGENCYPROBE), {connectionString, QStringLiteral("BOB"), QStringLiteral("WS2"),
-                                                              QStringLiteral("HOST-B"), systemConnectionString})
+                                                             QStringLiteral("HOST-B"), systemConnectionString})
     {
     }
 };
@@ -138,7 +138,8 @@ TEST_P(AgencyLockTest, AnAgencyOpenHereIsNeitherChangedNorRemovedByAnotherWorkst
     EXPECT_EQ(name(), u"Park");
 
     const QString removal = other.send(command("remove"));
-    EXPECT_TRUE(removal.startsWith(QLatin1String("ok kept | Are you sure you want to remove agency entry?"))) << removal.toStdString();
+    EXPECT_TRUE(removal.startsWith(QLatin1String("ok kept | Are you sure you want to remove agency entry?")))
+        << removal.toStdString();
     EXPECT_TRUE(removal.endsWith(QLatin1String(" | Could not remove agency. Remove cancelled."))) << removal.toStdString();
     EXPECT_EQ(rows(), 3);
 
@@ -181,7 +182,8 @@ TEST_P(AgencyLockTest, AnAgencyClaimedElsewhereWithoutItsLockStaysTooEitherWay)
                  {db::Value(park_)});
     editing[u"Notes"] = QStringLiteral("busy");
     const QString opened = other.send(command("open"));
-    EXPECT_TRUE(opened.startsWith(QLatin1String("ok readonly | This record is apparently being updated elsewhere."))) << opened.toStdString();
+    EXPECT_TRUE(opened.startsWith(QLatin1String("ok readonly | This record is apparently being updated elsewhere.")))
+        << opened.toStdString();
     EXPECT_EQ(other.send(QStringLiteral("cancel")), "ok closed");
     const QString removal = other.send(command("remove"));
     EXPECT_TRUE(removal.startsWith(QLatin1String("ok kept"))) << removal.toStdString();

@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
 #include "platform/db/LayerSettings.h"
+#include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBoxScript.h"
 
 #include <cstddef>
@@ -38,6 +39,17 @@ inline QString boxTexts(std::size_t from)
     for (std::size_t i = from; i < shown.size(); ++i)
         out += QStringLiteral(" | ") + QString(shown[i].prompt).replace(u'\n', u'/');
     return out;
+}
+
+// The state of the probe's detail window of class W: "closed", "editable"
+// or "readonly".
+template <class W>
+QString windowState()
+{
+    const W* w = ui::findForm<W>();
+    if (!w)
+        return QStringLiteral("closed");
+    return w->editable() ? QStringLiteral("editable") : QStringLiteral("readonly");
 }
 
 } // namespace probe

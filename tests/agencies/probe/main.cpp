@@ -30,19 +30,7 @@
 #include <memory>
 #include <string>
 
-namespace {
-
 using agencies::frmAgencyMaint;
-
-QString state()
-{
-    auto* w = ui::findForm<frmAgencyMaint>();
-    if (!w)
-        return QStringLiteral("closed");
-    return w->editable() ? QStringLiteral("editable") : QStringLiteral("readonly");
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -85,8 +73,8 @@ int main(int argc, char** argv)
         } else if (w[0] == QLatin1String("hold") && w.size() > 1) {
             holder.Open(s.MainConnectionString);
             held = std::make_unique<db::Recordset>();
-            held->Open(QStringLiteral("SELECT * FROM Agencies WHERE ID = ?"), holder, db::CursorType::Keyset, db::LockType::Optimistic,
-                       {db::Value(w[1].toInt())});
+            held->Open(QStringLiteral("SELECT * FROM Agencies WHERE ID = ?"), holder, db::CursorType::Keyset,
+                       db::LockType::Optimistic, {db::Value(w[1].toInt())});
             held->Fields(1) = held->Fields(1).value();
             result = QStringLiteral("held");
         } else if (w[0] == QLatin1String("release")) {
@@ -99,7 +87,7 @@ int main(int argc, char** argv)
         }
         QApplication::processEvents();
         if (result.isEmpty())
-            result = state();
+            result = probe::windowState<frmAgencyMaint>();
         std::cout << QString(QStringLiteral("ok ") + result + probe::boxTexts(before)).toStdString() << std::endl;
     }
     return 0;

@@ -15,18 +15,6 @@
 #include <iostream>
 #include <string>
 
-namespace {
-
-QString state()
-{
-    auto* w = ui::findForm<clients::frmClientMaint>();
-    if (!w)
-        return QStringLiteral("closed");
-    return w->editable() ? QStringLiteral("editable") : QStringLiteral("readonly");
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -57,7 +45,9 @@ int main(int argc, char** argv)
             return 0;
         }
         QApplication::processEvents();
-        std::cout << QString(QStringLiteral("ok ") + state() + probe::boxTexts(before)).toStdString() << std::endl;
+        std::cout << QString(QStringLiteral("ok ") + probe::windowState<clients::frmClientMaint>() + probe::boxTexts(before))
+                         .toStdString()
+                  << std::endl;
     }
     return 0;
 }

@@ -17,18 +17,6 @@
 #include <iostream>
 #include <string>
 
-namespace {
-
-QString state()
-{
-    auto* w = ui::findForm<reference::frmCourtMaint>();
-    if (!w)
-        return QStringLiteral("closed");
-    return w->editable() ? QStringLiteral("editable") : QStringLiteral("readonly");
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -63,7 +51,9 @@ int main(int argc, char** argv)
             return 0;
         }
         QApplication::processEvents();
-        std::cout << QString(QStringLiteral("ok ") + state() + probe::boxTexts(before)).toStdString() << std::endl;
+        std::cout << QString(QStringLiteral("ok ") + probe::windowState<reference::frmCourtMaint>() + probe::boxTexts(before))
+                         .toStdString()
+                  << std::endl;
     }
     return 0;
 }
