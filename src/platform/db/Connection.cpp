@@ -390,8 +390,15 @@ void Connection::HoldTablesOf(const QString& sql)
                 tables << quoted;
         }
     }
-    if (!tables.isEmpty())
-        b.run(QStringLiteral("LOCK TABLE ") + tables.join(QStringLiteral(", ")) + QStringLiteral(" IN SHARE MODE NOWAIT"), {}, 0);
+    if (tables.isEmpty())
+        return;
+    // A short wait, longer than the server's deadlock_timeout (1 s): an
+    // autovacuum of a held table cancels itself after that, while a NOWAIT
+    // would find the table busy for as long as the vacuum runs.
+    const int waitMs = std::min(layerSettings().holdTablesWaitMs, std::max(layerSettings().commandTimeoutSeconds * 1000 - 200, 100));
+    b.run(QStringLiteral("SET LOCAL lock_timeout = %1").arg(waitMs), {}, 0);
+    b.run(QStringLiteral("LOCK TABLE ") + tables.join(QStringLiteral(", ")) + QStringLiteral(" IN SHARE MODE"), {}, 0);
+    b.run(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT"), {}, 0);
 }
 
 void Connection::LockInTransaction(const QString& name, qint64 id)

@@ -80,8 +80,9 @@ public:
     // Inside a real transaction: no other connection changes the tables that
     // `sql` reads until the transaction ends (SQLite's write transaction holds
     // the file already; PostgreSQL share-locks each table). A table another
-    // transaction is writing is err::Busy at once: the caller waits outside
-    // its transaction and tries again.
+    // transaction is writing is err::Busy after a short wait
+    // (LayerSettings::holdTablesWaitMs): the caller waits outside its
+    // transaction and tries again.
     void HoldTablesOf(const QString& sql);
     // Inside a real transaction: waits until no other transaction holds the
     // key (a name and an ID; no row needed) and holds it until this one

@@ -11,6 +11,7 @@ struct LayerSettings {
     QString applicationName = QStringLiteral("Corvane");
     int commandTimeoutSeconds = 18;
     int busyTimeoutMs = 0;         // SQLite waits this long for a lock before "busy"; 0: the command time-out
+    int holdTablesWaitMs = 2000;   // Connection::HoldTablesOf's wait for a table (PostgreSQL)
     int poolSizePerDatabase = 8; // idle connections kept (a detail window and its lists hold several)
 
     // How long a SQLite reader or writer waits for a busy file.

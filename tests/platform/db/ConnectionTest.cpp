@@ -251,7 +251,7 @@ TEST_P(ConnectionTest, HeldTablesKeepOtherWritersOutUntilTheTransactionEnds)
     b.Execute(insert);
     EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Count] = 1")).toInt(), 2);
 
-    // a table that another transaction is writing is busy at once
+    // a table that another transaction is writing is busy after a short wait
     b.BeginTransaction();
     b.Execute(insert);
     try {
@@ -265,4 +265,36 @@ TEST_P(ConnectionTest, HeldTablesKeepOtherWritersOutUntilTheTransactionEnds)
     if (a.InTransaction())
         a.RollbackTransaction();
     b.RollbackTransaction();
+}
+
+// A held table waits a little for a lock in its way: an autovacuum of the
+// table (which lets go when another waits longer than the server's deadlock
+// time-out) no longer makes every guarded removal busy while it runs.
+TEST_P(ConnectionTest, HoldingTablesWaitsBrieflyForALockInTheWay)
+{
+    if (engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "SQLite's write transaction holds the whole file";
+    db::Connection a;
+    a.Open(connectionString());
+    makeThings(a);
+    const QString check = QStringLiteral("SELECT ID FROM [Things Table] WHERE [Count] = ?");
+    for (const int heldMs : {400, 4000}) {
+        SCOPED_TRACE(heldMs);
+        Probe vacuum(connectionString());
+        ASSERT_EQ(vacuum.send(QStringLiteral("open")), QStringLiteral("ok"));
+        ASSERT_EQ(vacuum.send(QStringLiteral("vacuumlock %1").arg(heldMs)), QStringLiteral("held"));
+        a.BeginTransaction();
+        try {
+            a.HoldTablesOf(check);
+            EXPECT_EQ(heldMs, 400) << "held while the other kept its lock";
+            a.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE [Count] = 1"));
+            a.CommitTransaction();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(heldMs, 4000) << e.description().toStdString();
+            EXPECT_EQ(e.number(), db::err::Busy) << e.description().toStdString();
+            a.RollbackTransaction();
+        }
+        EXPECT_EQ(vacuum.answer(), QStringLiteral("ok"));
+    }
+    EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Count] = 1")).toInt(), 0);
 }

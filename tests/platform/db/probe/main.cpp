@@ -1,5 +1,6 @@
 // A second process for the tests of claims, locks and exclusive use: reads
 // one command per line from standard input and answers "ok" or "err N".
+#include "platform/db/SqlRewrite.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -48,6 +49,14 @@ int main(int argc, char** argv)
                 conn.Execute(cmd.mid(5));
             } else if (w[0] == QLatin1String("hold")) { // hold MS: the file held exclusively for MS ms
                 conn.backend().run(QStringLiteral("BEGIN EXCLUSIVE"), {}, 0);
+                std::cout << "held" << std::endl;
+                QThread::msleep(w[1].toULong());
+                conn.backend().run(QStringLiteral("COMMIT"), {}, 0);
+            } else if (w[0] == QLatin1String("vacuumlock")) { // vacuumlock MS: [Things Table] locked as a vacuum locks it
+                conn.backend().run(QStringLiteral("BEGIN"), {}, 0);
+                conn.backend().run(QStringLiteral("LOCK TABLE ") + db::quoteIdentifier(u"Things Table", db::Engine::Postgres)
+                                       + QStringLiteral(" IN SHARE UPDATE EXCLUSIVE MODE"),
+                                   {}, 0);
                 std::cout << "held" << std::endl;
                 QThread::msleep(w[1].toULong());
                 conn.backend().run(QStringLiteral("COMMIT"), {}, 0);
