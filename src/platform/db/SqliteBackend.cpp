@@ -10,6 +10,7 @@
 
 #include "platform/base/Paths.h"
 
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -606,9 +607,8 @@ private:
             return name;
         const QString own = QString::fromUtf8(origin);
         if (name.size() > own.size() + 1 && name.startsWith(own) && name.at(own.size()) == u':') {
-            bool digits = false;
-            QStringView(name).mid(own.size() + 1).toUInt(&digits);
-            if (digits)
+            const QStringView rest = QStringView(name).mid(own.size() + 1);
+            if (std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); }))
                 return own;
         }
         return name;
