@@ -25,11 +25,29 @@ RawStatement rawStatement(db::Connection& c, const QString& sql, const db::Param
     return s;
 }
 
+namespace {
+
+// concat() as SQLite 3.44 has it (a Null argument adds nothing): the layer's
+// SQL joins texts with it, and older SQLite lacks it.
+void concatFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    std::string out;
+    for (int i = 0; i < argc; ++i)
+        if (const unsigned char* t = sqlite3_value_text(argv[i]))
+            out.append(reinterpret_cast<const char*>(t), size_t(sqlite3_value_bytes(argv[i])));
+    sqlite3_result_text(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
 RawSqlite::RawSqlite(const QString& file, bool writable)
 {
     if (sqlite3_open_v2(file.toUtf8().constData(), &db_, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr)
         != SQLITE_OK)
         throw std::runtime_error("sqlite open");
+    if (sqlite3_libversion_number() < 3044000)
+        sqlite3_create_function_v2(db_, "concat", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, concatFunction, nullptr,
+                                   nullptr, nullptr);
 }
 
 RawSqlite::~RawSqlite() { sqlite3_close(db_); }
