@@ -286,40 +286,33 @@ int main(int argc, char** argv)
     schema::CreateSystemDatabase(systemFile, QStringLiteral(CORVANE_GEOGRAPHY_SOURCE_DIR));
 
     std::vector<Figure> figures;
-    bool failed = false;
-    const QString pgInfo = qEnvironmentVariable("CORVANE_BENCH_PG");
-    const int rc =
-        benchsupport::forEachEngine("bench_agencies", QStringLiteral("agencies"), [&](const benchsupport::EngineDatabase& d) {
-            benchsupport::prepareOffice(d, options.seed, options.scale);
-            benchsupport::startBenchSession(d, systemFile);
-            try {
-                db::Connection c;
-                c.Open(d.connectionString);
-                std::fprintf(stderr, "%s: the agencies' extra rows...\n", qPrintable(d.engine));
-                const int sides = 2 * (options.runs + 1);
-                const benchagencies::AgencyOffice office = benchagencies::PrepareAgencyOffice(c, sides, sides);
-                const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo, true);
-                // Vacuumed now, the new rows leave the server's autovacuum nothing
-                // to do during the runs: its lock on [Work Schedules] makes a
-                // removal's share lock of the table (NOWAIT) fail and ask to retry.
-                if (!d.isFile())
-                    raw->run({"VACUUM ANALYZE", {}});
-                benchsupport::RawSqlite system(systemFile);
-                boxes().activate([](const QString& failure) { throw std::runtime_error(failure.toStdString()); });
-                Run r{d.engine, options.runs, c, *raw, system, figures};
-                measureOpening(r, office.windowAgency);
-                measureTabs(r, office.windowAgency);
-                measureSearch(r);
-                measureBatch(r, office);
-                checkBatch(c, office);
-            } catch (const std::runtime_error& e) {
-                std::fprintf(stderr, "bench_agencies: %s\n", e.what());
-                failed = true;
-            }
-            boxes().deactivate();
+    const int rc = benchsupport::runOnEachEngine(
+        "bench_agencies", QStringLiteral("agencies"), options, systemFile, [&](const benchsupport::EngineDatabase& d) {
+            db::Connection c;
+            c.Open(d.connectionString);
+            std::fprintf(stderr, "%s: the agencies' extra rows...\n", qPrintable(d.engine));
+            const int sides = 2 * (options.runs + 1);
+            const benchagencies::AgencyOffice office = benchagencies::PrepareAgencyOffice(c, sides, sides);
+            const std::unique_ptr<Raw> raw = benchsupport::rawEngineOf(d);
+            // Vacuumed now, the new rows leave the server's autovacuum nothing
+            // to do during the runs: its lock on [Work Schedules] makes a
+            // removal's share lock of the table (NOWAIT) fail and ask to retry.
+            if (!d.isFile())
+                raw->run({"VACUUM ANALYZE", {}});
+            benchsupport::RawSqlite system(systemFile);
+            boxes().activate([](const QString& failure) { throw std::runtime_error(failure.toStdString()); });
+            const struct Scripted {
+                ~Scripted() { boxes().deactivate(); }
+            } scripted;
+            Run r{d.engine, options.runs, c, *raw, system, figures};
+            measureOpening(r, office.windowAgency);
+            measureTabs(r, office.windowAgency);
+            measureSearch(r);
+            measureBatch(r, office);
+            checkBatch(c, office);
         });
-    if (rc != 0 || failed)
-        return rc != 0 ? rc : 1;
+    if (rc != 0)
+        return rc;
     benchsupport::printFigures(QStringLiteral("Agency windows and batch work, office scale %1, medians of %2 runs (ms)")
                                    .arg(options.scale)
                                    .arg(options.runs),

@@ -253,28 +253,19 @@ int main(int argc, char** argv)
         return 2;
 
     std::vector<Figure> figures;
-    bool failed = false;
-    const QString pgInfo = qEnvironmentVariable("CORVANE_BENCH_PG");
-    const int rc =
-        benchsupport::forEachEngine("bench_codetables", QStringLiteral("codetables"), [&](const benchsupport::EngineDatabase& d) {
-            benchsupport::prepareOffice(d, options.seed, options.scale);
-            benchsupport::startBenchSession(d);
-            try {
-                db::Connection c;
-                c.Open(d.connectionString);
-                const Types types = prepareTypes(c);
-                const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo, true);
-                Run r{d.engine, options.runs, c, *raw, figures};
-                measureCaseType(r, types);
-                measureClientType(r, types);
-                measureProbes(r, types);
-            } catch (const std::runtime_error& e) {
-                std::fprintf(stderr, "bench_codetables: %s\n", e.what());
-                failed = true;
-            }
-        });
-    if (rc != 0 || failed)
-        return rc != 0 ? rc : 1;
+    const int rc = benchsupport::runOnEachEngine("bench_codetables", QStringLiteral("codetables"), options, QString(),
+                                                 [&](const benchsupport::EngineDatabase& d) {
+                                                     db::Connection c;
+                                                     c.Open(d.connectionString);
+                                                     const Types types = prepareTypes(c);
+                                                     const std::unique_ptr<Raw> raw = benchsupport::rawEngineOf(d);
+                                                     Run r{d.engine, options.runs, c, *raw, figures};
+                                                     measureCaseType(r, types);
+                                                     measureClientType(r, types);
+                                                     measureProbes(r, types);
+                                                 });
+    if (rc != 0)
+        return rc;
     benchsupport::printFigures(
         QStringLiteral("Code-table windows, office scale %1, medians of %2 runs (ms)").arg(options.scale).arg(options.runs),
         figures);

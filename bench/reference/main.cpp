@@ -11,12 +11,12 @@
 //                     a connection, the count of its cases, the message
 //   bench_reference [--scale F] [--runs N] [--seed N]
 #include "core/Session.h"
+#include "platform/base/AppContext.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/MsgBoxScript.h"
-#include "platform/base/AppContext.h"
 #include "reference/Jurisdictions.h"
 #include "reference/frmCourtList.h"
 #include "reference/frmCourtMaint.h"
@@ -84,12 +84,13 @@ void measureOpen(const QString& engine, Raw& raw, Raw& system, db::Connection& c
     const core::Session& s = core::session();
     const db::Params lock{db::Value(QStringLiteral("Jurisdictions")), db::Value(id), db::Value(s.CurrentUserName),
                           db::Value(s.CurrentWorkstationName)};
-    const auto insertLock = rawStatement(
-        c, QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
-                          "VALUES (?, ?, ?, ?, CURRENT_TIMESTAMP)"),
-        lock);
-    const auto deleteLock = rawStatement(c, QStringLiteral("DELETE FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?"),
-                                         {lock[0], lock[1]});
+    const auto insertLock =
+        rawStatement(c,
+                     QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
+                                    "VALUES (?, ?, ?, ?, CURRENT_TIMESTAMP)"),
+                     lock);
+    const auto deleteLock =
+        rawStatement(c, QStringLiteral("DELETE FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?"), {lock[0], lock[1]});
     const auto types = rawStatement(c, spec.lookups[0].sql, spec.lookups[0].params);
     const auto record = rawStatement(c, spec.recordSql, {db::Value(id)});
     db::Connection sys;
@@ -129,8 +130,8 @@ void measureRemovalCheck(const QString& engine, Raw& raw, db::Connection& c, int
 {
     auto& boxes = platform::AppContext::instance().get<ui::MsgBoxScript>();
     boxes.activate([](const QString& failure) { throw std::runtime_error(failure.toStdString()); });
-    const auto count = rawStatement(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM Cases WHERE [Referred By] = ?) AS InUse"),
-                                    {db::Value(id)});
+    const auto count = rawStatement(
+        c, QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM Cases WHERE [Referred By] = ?) AS InUse"), {db::Value(id)});
     out.push_back(compare(
         engine, QStringLiteral("removal check, 2,000 cases"), runs,
         [&](int) {
@@ -158,29 +159,22 @@ int main(int argc, char** argv)
     schema::CreateSystemDatabase(systemFile, QStringLiteral(CORVANE_GEOGRAPHY_SOURCE_DIR));
 
     std::vector<Figure> figures;
-    bool failed = false;
-    const QString pgInfo = qEnvironmentVariable("CORVANE_BENCH_PG");
-    const int rc = benchsupport::forEachEngine("bench_reference", QStringLiteral("reference"), [&](const benchsupport::EngineDatabase& d) {
-        benchsupport::prepareOffice(d, options.seed, options.scale);
-        benchsupport::startBenchSession(d, systemFile);
-        try {
-            db::Connection c;
-            c.Open(d.connectionString);
-            const int used = prepareUsedJurisdiction(c);
-            const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo, true);
-            benchsupport::RawSqlite system(systemFile);
-            measureList(d.engine, *raw, c, options.runs, figures);
-            measureOpen(d.engine, *raw, system, c, used, options.runs, figures);
-            measureRemovalCheck(d.engine, *raw, c, used, options.runs, figures);
-        } catch (const std::runtime_error& e) {
-            std::fprintf(stderr, "bench_reference: %s\n", e.what());
-            failed = true;
-        }
-    });
-    if (rc != 0 || failed)
-        return rc != 0 ? rc : 1;
+    const int rc = benchsupport::runOnEachEngine("bench_reference", QStringLiteral("reference"), options, systemFile,
+                                                 [&](const benchsupport::EngineDatabase& d) {
+                                                     db::Connection c;
+                                                     c.Open(d.connectionString);
+                                                     const int used = prepareUsedJurisdiction(c);
+                                                     const std::unique_ptr<Raw> raw = benchsupport::rawEngineOf(d);
+                                                     benchsupport::RawSqlite system(systemFile);
+                                                     measureList(d.engine, *raw, c, options.runs, figures);
+                                                     measureOpen(d.engine, *raw, system, c, used, options.runs, figures);
+                                                     measureRemovalCheck(d.engine, *raw, c, used, options.runs, figures);
+                                                 });
+    if (rc != 0)
+        return rc;
 
     benchsupport::printFigures(
-        QStringLiteral("Jurisdiction windows, office scale %1, medians of %2 runs (ms)").arg(options.scale).arg(options.runs), figures);
+        QStringLiteral("Jurisdiction windows, office scale %1, medians of %2 runs (ms)").arg(options.scale).arg(options.runs),
+        figures);
     return 0;
 }
