@@ -48,6 +48,47 @@ db::Value normalized(db::Value v, db::ColumnType type)
     }
 }
 
+QString composed(const QString& head, const QString& where, const QString& also, const QStringList& orderBy)
+{
+    QString sql = head;
+    if (!where.isEmpty() && !also.isEmpty())
+        sql += QStringLiteral(" WHERE (") + where + QStringLiteral(") AND ") + also;
+    else if (!where.isEmpty() || !also.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where + also;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
+    return sql;
+}
+
+QString limited(QString sql, int limit)
+{
+    if (limit >= 0)
+        sql.insert(int(qstrlen("SELECT ")), QStringLiteral("TOP %1 ").arg(limit));
+    return sql;
+}
+
+// Appends the rows of a read that pass the residue.
+void keepRows(db::ResultTable table, const QueryPlan& plan, const Definition& def, std::vector<Row>& rows)
+{
+    rows.reserve(rows.size() + table.rows.size());
+    EvalEnv env;
+    env.def = &def;
+    for (auto& r : table.rows) {
+        Row row(plan.slots.size());
+        for (size_t i = 0; i < plan.slots.size() && i < r.size(); ++i)
+            row[i] = normalized(std::move(r[i]), plan.slots[i].type);
+        env.row = &row;
+        bool keep = true;
+        for (const Node* cond : plan.residue)
+            if (!isTrue(*cond, env)) {
+                keep = false;
+                break;
+            }
+        if (keep)
+            rows.push_back(std::move(row));
+    }
+}
+
 } // namespace
 
 QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
@@ -95,45 +136,43 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
             + QStringLiteral(" AS t%1 ON ").arg(i) + on.join(QStringLiteral(" AND "));
     }
     const SelectionSplit split = splitSelection(def.selection.get(), [](const Node& f) { return columnSql(f.tableIndex, f.column); });
-    if (!split.where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + split.where;
+    plan.where = split.where;
     plan.params = split.params;
     plan.residue = split.residue;
-    plan.countSql = QStringLiteral("SELECT COUNT(*)") + sql;
-    sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + sql;
-    QStringList orderBy;
+    plan.countSql = QStringLiteral("SELECT COUNT(*)") + sql + (plan.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + plan.where);
+    plan.head = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + sql;
     for (const SortField& s : order)
-        orderBy << columnSql(s.tableIndex, s.column)
+        plan.orderBy << columnSql(s.tableIndex, s.column)
                 + (s.descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
-    if (!orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
-    plan.sql = sql;
+    if (!order.empty()) {
+        plan.firstKey = columnSql(order.front().tableIndex, order.front().column);
+        plan.firstDescending = order.front().descending;
+    }
+    plan.sql = composed(plan.head, plan.where, QString(), plan.orderBy);
     return plan;
 }
 
 std::vector<Row> runQuery(db::Connection& connection, const QueryPlan& plan, const Definition& def, int limit)
 {
-    QString sql = plan.sql;
-    if (limit >= 0)
-        sql.insert(int(qstrlen("SELECT ")), QStringLiteral("TOP %1 ").arg(limit));
-    db::ResultTable table = connection.Query(sql, plan.params);
     std::vector<Row> rows;
-    rows.reserve(table.rows.size());
-    EvalEnv env;
-    env.def = &def;
-    for (auto& r : table.rows) {
-        Row row(plan.slots.size());
-        for (size_t i = 0; i < plan.slots.size() && i < r.size(); ++i)
-            row[i] = normalized(std::move(r[i]), plan.slots[i].type);
-        env.row = &row;
-        bool keep = true;
-        for (const Node* cond : plan.residue)
-            if (!isTrue(*cond, env)) {
-                keep = false;
-                break;
-            }
-        if (keep)
-            rows.push_back(std::move(row));
+    if (limit < 0 || plan.firstKey.isEmpty()) {
+        keepRows(connection.Query(limited(plan.sql, limit), plan.params), plan, def, rows);
+        return rows;
+    }
+    // The first rows in two reads, the Nulls of the first key and the
+    // others, so that an index on that key serves each (an index keeps
+    // Nulls last on some engines, where this order puts them first).
+    QStringList valueOrder = plan.orderBy;
+    valueOrder.front() = plan.firstKey + (plan.firstDescending ? QStringLiteral(" DESC") : QString());
+    const QString nulls = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NULL"), plan.orderBy.mid(1));
+    const QString values = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NOT NULL"), valueOrder);
+    int read = 0;
+    for (const QString& sql : plan.firstDescending ? QStringList{values, nulls} : QStringList{nulls, values}) {
+        if (read >= limit)
+            break;
+        db::ResultTable table = connection.Query(limited(sql, limit - read), plan.params);
+        read += int(table.rows.size());
+        keepRows(std::move(table), plan, def, rows);
     }
     return rows;
 }

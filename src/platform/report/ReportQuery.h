@@ -23,6 +23,12 @@ struct QueryPlan {
     db::Params params;
     std::vector<QuerySlot> slots;         // the row's columns
     std::vector<const Node*> residue;     // selection parts evaluated on rows
+    // sql in parts, for a read of the first rows
+    QString head;                         // SELECT ... FROM ... joins
+    QString where;                        // "" when the database selects every row
+    QStringList orderBy;                  // the keys, Nulls first when ascending
+    QString firstKey;                     // the first key's column ("" without a sort)
+    bool firstDescending = false;
 };
 
 using Row = std::vector<db::Value>;

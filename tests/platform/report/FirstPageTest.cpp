@@ -20,10 +20,10 @@ QString titles()
     return QStringLiteral("formula RptTitle1 = ''\nformula RptTitle2 = ''\nformula RptTitle3 = ''\nformula RptTitle4 = ''\n");
 }
 
-QString skillsListing()
+QString skillsListing(const QString& sort = QStringLiteral("{Skills.Description}"))
 {
-    return QStringLiteral("report title=\"Skills\"\ntable [Skills]\n") + titles() + QStringLiteral(
-        "sort {Skills.Description}\n"
+    return QStringLiteral("report title=\"Skills\"\ntable [Skills]\n") + titles() + QStringLiteral("sort ") + sort + QStringLiteral("\n"
+        
         "section PageHeader height=0.5in\n"
         "  text w=7in : 'Skills'\n"
         "section Details height=12pt\n"
@@ -111,6 +111,36 @@ TEST_P(FirstPageTest, RowsRemovedAfterTheCountLayThePagesOutAgain)
     const QStringList last = report::pageTexts(*doc, pages - 1);
     EXPECT_THAT(last, Contains(QStringLiteral("%1 skills").arg(left)));
     EXPECT_THAT(last, Contains(QStringLiteral("Page %1 of %1").arg(pages)));
+}
+
+TEST_P(FirstPageTest, PagesReadAsReachedKeepTheOrderOfNullsInTheSortKey)
+{
+    // more Nulls than a page holds, spread over the IDs
+    conn().Execute(QStringLiteral("UPDATE [Skills] SET [Description] = NULL WHERE [ID] % 97 = 3"));
+    const int nulls = conn().QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Skills] WHERE [Description] IS NULL")).toInt();
+    for (const QString sort : {QStringLiteral("{Skills.Description} ASC"), QStringLiteral("{Skills.Description} DESC")}) {
+        SCOPED_TRACE(sort.toStdString());
+        const auto reached = report(skillsListing(sort))->Run();
+        const auto whole = report(skillsListing(sort))->Run();
+        whole->readAll();
+        const int perPage = detailsOn(*reached, 0);
+        ASSERT_LT(perPage, nulls);
+        const int pages = reached->pageCount();
+        ASSERT_EQ(whole->pageCount(), pages);
+        // page 1 alone, then pages around the end of the Nulls (ascending) or
+        // of the values (descending), then the last page
+        const bool ascending = sort.endsWith(QStringLiteral("ASC"));
+        const int edge = ascending ? nulls / perPage : (Rows - nulls) / perPage;
+        for (const int page : {0, edge, edge + 1, pages - 2, pages - 1}) {
+            EXPECT_EQ(report::pageTexts(*reached, page), report::pageTexts(*whole, page)) << "page " << page + 1;
+            if (page == 0)
+                EXPECT_EQ(reached->rowsRead(), perPage);
+        }
+        // Nulls come first when ascending, last when descending (ID 3 is
+        // the first of them, "Skill 09999" the greatest description)
+        EXPECT_THAT(report::pageTexts(*whole, ascending ? 0 : edge), Contains(QStringLiteral("3")));
+        EXPECT_THAT(report::pageTexts(*whole, 0), Contains(ascending ? QStringLiteral("3") : QStringLiteral("Skill 09999")));
+    }
 }
 
 TEST_P(FirstPageTest, AGroupedReportReadsEveryRowFirst)
