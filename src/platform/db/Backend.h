@@ -62,6 +62,13 @@ public:
 
     // Runs one statement in the engine's own SQL (already rewritten).
     virtual StatementResult run(const QString& sql, const Params& params, int parameterCount) = 0;
+    // Runs an INSERT (engine SQL, into the quoted table) and gives back the
+    // new row as "SELECT *" would, with the values the engine gave it.
+    virtual StatementResult insertRow(const QString& table, const QString& insertSql, const Params& params, int parameterCount)
+    {
+        Q_UNUSED(table);
+        return run(insertSql + QStringLiteral(" RETURNING *"), params, parameterCount);
+    }
     // Many parameter sets for one statement, inside the current transaction.
     virtual void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) = 0;
 

@@ -6,18 +6,30 @@ namespace db::detail {
 
 namespace {
 
-bool holdsLoneSurrogate(const QString& s)
+enum class TextFault { None, Nul, LoneSurrogate };
+
+// One pass over the text: NUL or a surrogate that is not half of a pair.
+TextFault textFault(const QString& s)
 {
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c == 0)
+            return TextFault::Nul;
+        if (c < 0xD800 || c > 0xDFFF)
+            continue;
+        if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
             ++i;
             continue;
         }
-        if (c.isSurrogate())
-            return true;
+        // the NUL message wins when the text holds both
+        for (qsizetype k = i + 1; k < n; ++k)
+            if (p[k] == 0)
+                return TextFault::Nul;
+        return TextFault::LoneSurrogate;
     }
-    return false;
+    return TextFault::None;
 }
 
 } // namespace
@@ -26,11 +38,12 @@ void checkBoundValue(const Value& v, Engine engine)
 {
     switch (v.kind()) {
     case Value::Kind::Text: {
-        const QString s = v.toString();
-        if (s.contains(QChar(0)))
-            throw DbError(err::Command, QStringLiteral("A text value holds a NUL character."));
-        if (holdsLoneSurrogate(s))
+        switch (textFault(v.toString())) {
+        case TextFault::Nul: throw DbError(err::Command, QStringLiteral("A text value holds a NUL character."));
+        case TextFault::LoneSurrogate:
             throw DbError(err::Command, QStringLiteral("A text value holds an incomplete character (a lone UTF-16 surrogate)."));
+        case TextFault::None: break;
+        }
         break;
     }
     case Value::Kind::Date: {

@@ -37,7 +37,8 @@ Value coerce(const Value& v, ColumnType t, const QString& field)
 {
     if (v.isNull())
         return v;
-    const bool emptyText = v.kind() == Value::Kind::Text && v.toString().trimmed().isEmpty();
+    const bool emptyText = v.kind() == Value::Kind::Text && t != ColumnType::Text && t != ColumnType::Memo
+                           && v.toString().trimmed().isEmpty();
     auto mismatch = [&] {
         return DbError(err::Command, QStringLiteral("Data type mismatch in field '%1'.").arg(field));
     };
@@ -120,6 +121,25 @@ Value coerce(const Value& v, ColumnType t, const QString& field)
         return Value(v.toBytes());
     }
     return v;
+}
+
+// A hash of a name's length and its first and last letters, ignoring ASCII
+// letter case as Catalog::sameName does.
+size_t foldedHash(QStringView name)
+{
+    const qsizetype n = name.size();
+    size_t h = 1469598103934665603ull ^ size_t(n);
+    auto mix = [&h, &name](qsizetype i) {
+        char16_t x = name[i].unicode();
+        if (x >= 'A' && x <= 'Z')
+            x = char16_t(x + 32);
+        h = (h ^ x) * 1099511628211ull;
+    };
+    for (qsizetype i = 0; i < std::min<qsizetype>(n, 4); ++i)
+        mix(i);
+    for (qsizetype i = std::max<qsizetype>(4, n - 4); i < n; ++i)
+        mix(i);
+    return h;
 }
 
 bool sameStored(const Value& a, const Value& b)
@@ -218,6 +238,7 @@ void Recordset::load()
             idIndex_ = i;
         columns_.push_back(col);
     }
+    indexNames();
     if (single && !table.isEmpty() && idIndex_ >= 0 && !severalTables())
         baseTable_ = table;
     else
@@ -252,6 +273,7 @@ void Recordset::Close()
     rows_.clear();
     deleted_.clear();
     columns_.clear();
+    nameSlots_.clear();
     if (connection_)
         connection_->unregisterRecordset(this);
     connection_ = nullptr;
@@ -410,11 +432,29 @@ std::optional<std::vector<Value>> Recordset::selectBaseRow(Backend& b, qint64 id
     return row;
 }
 
+void Recordset::indexNames()
+{
+    size_t size = 8;
+    while (size < 2 * columns_.size())
+        size *= 2;
+    nameSlots_.assign(size, -1);
+    // in column order, so that a name given twice finds its first column
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        size_t at = foldedHash(columns_[i].name) & (size - 1);
+        while (nameSlots_[at] >= 0)
+            at = (at + 1) & (size - 1);
+        nameSlots_[at] = int(i);
+    }
+}
+
 int Recordset::indexOf(QStringView name) const
 {
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (Catalog::sameName(columns_[i].name, name))
-            return int(i);
+    if (!nameSlots_.empty()) {
+        const size_t mask = nameSlots_.size() - 1;
+        for (size_t at = foldedHash(name) & mask; nameSlots_[at] >= 0; at = (at + 1) & mask)
+            if (Catalog::sameName(columns_[size_t(nameSlots_[at])].name, name))
+                return nameSlots_[at];
+    }
     // a qualified name "Table.Column" finds the column
     const int dot = int(name.lastIndexOf(u'.'));
     if (dot > 0)
@@ -532,8 +572,6 @@ void Recordset::Update()
         return;
     Backend& b = connection_->backend();
     const Engine e = b.engine();
-    const QString t = quoteIdentifier(baseTable_, e);
-    const QString idName = quoteIdentifier(QStringLiteral("ID"), e);
     detail::EditSession* session = connection_->editSession();
 
     if (editMode_ == EditMode::Add) {
@@ -556,16 +594,15 @@ void Recordset::Update()
                     cols << quoteIdentifier(columns_[i].baseColumn, e);
                     marks << detail::placeholder(b, int(marks.size()) + 1);
                 }
-            QString sql = QStringLiteral("INSERT INTO ") + t;
+            QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(baseTable_, e);
             if (cols.isEmpty())
                 sql += QStringLiteral(" DEFAULT VALUES");
             else
                 sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
-            // the new row comes back whole, with the defaults the engine gave it
-            sql += QStringLiteral(" RETURNING *");
-            insert_ = InsertText{std::move(written), sql, {}, {}, -1};
+            insert_ = InsertText{std::move(written), sql, quoteIdentifier(baseTable_, e), {}, {}, -1};
         }
-        const detail::StatementResult r = b.run(insert_.sql, values, int(values.size()));
+        // the new row comes back whole, with the defaults the engine gave it
+        detail::StatementResult r = b.insertRow(insert_.table, insert_.sql, values, int(values.size()));
         if (r.rows.empty())
             throw DbError(err::Command, QStringLiteral("The new row of '%1' was not returned.").arg(baseTable_));
         if (r.columns != insert_.returned || insert_.valueAt.empty()) {
@@ -586,10 +623,6 @@ void Recordset::Update()
                     insert_.idAt = k;
         }
         qint64 id = insert_.idAt >= 0 ? r.rows[0][size_t(insert_.idAt)].toLong() : r.lastInsertId;
-        std::vector<Value> row = buffer_;
-        for (size_t i = 0; i < columns_.size(); ++i)
-            if (insert_.valueAt[i] >= 0)
-                row[i] = r.rows[0][size_t(insert_.valueAt[i])];
         if (explicitId)
             b.afterExplicitId(baseTable_);
         connection_->lastInsertId_ = id;
@@ -600,6 +633,10 @@ void Recordset::Update()
         }
         // the row added before is kept as its ID alone and read again when
         // reached: a long run of AddNew holds one row, not every row added
+        std::vector<Value> row = std::move(buffer_);
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if (insert_.valueAt[i] >= 0)
+                row[i] = std::move(r.rows[0][size_t(insert_.valueAt[i])]);
         if (long(rows_.size()) - 1 >= firstAdded_)
             std::vector<Value>().swap(rows_.back());
         rows_.push_back(std::move(row));
@@ -611,6 +648,8 @@ void Recordset::Update()
     }
 
     // InProgress: write the changed columns if they still hold what was read
+    const QString t = quoteIdentifier(baseTable_, e);
+    const QString idName = quoteIdentifier(QStringLiteral("ID"), e);
     const qint64 id = rows_[size_t(pos_)][size_t(idIndex_)].toLong();
     QStringList sets, checks;
     Params values;

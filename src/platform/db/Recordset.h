@@ -113,6 +113,7 @@ private:
     struct Column { QString name; ColumnType type; int width; bool fromBase; QString baseColumn; };
 
     int indexOf(QStringView name) const;
+    void indexNames();                         // fills nameSlots_ from columns_
     void requireRow() const;
     void requireField(int index) const;
     void requireUpdatable() const;
@@ -136,6 +137,7 @@ private:
     QString baseTable_;                        // "" when not updatable
     int idIndex_ = -1;
     std::vector<Column> columns_;
+    std::vector<int> nameSlots_;               // column indexes by folded name hash (open addressing)
     std::vector<std::vector<Value>> rows_;
     std::vector<bool> deleted_;                // deleted rows stay until the next move
     long firstAdded_ = 0;                      // rows_ from here on were added by AddNew;
@@ -151,6 +153,7 @@ private:
     struct InsertText {
         std::vector<bool> columns;     // the recordset columns it writes
         QString sql;
+        QString table;                 // quoted
         QStringList returned;          // the columns it returned
         std::vector<int> valueAt;      // by recordset column: its returned column, -1: none
         int idAt = -1;                 // the returned ID

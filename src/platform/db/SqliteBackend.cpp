@@ -242,7 +242,10 @@ public:
     {
         Prepared& prepared = prepare(sql);
         sqlite3_stmt* st = prepared.st;
-        bind(st, params, parameterCount);
+        Q_UNUSED(parameterCount);
+        BoundTexts texts;
+        bind(st, params, texts);
+        const BindingsCleared cleared{st};
         StatementResult r;
         int n = 0;
         const std::vector<bool>* declaredPtr = nullptr;
@@ -289,7 +292,6 @@ public:
         }
         timer_.invalidate();
         sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
         // expression columns take the kind of their first non-null value
         for (int i = 0; i < n; ++i) {
             if ((*declaredPtr)[size_t(i)])
@@ -315,9 +317,12 @@ public:
     void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) override
     {
         sqlite3_stmt* st = prepare(sql).st;
+        Q_UNUSED(parameterCount);
+        BoundTexts texts;
+        const BindingsCleared cleared{st};
         startClock();
         for (const auto& p : rows) {
-            bind(st, p, parameterCount);
+            bind(st, p, texts);
             int rc;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             }
@@ -328,7 +333,29 @@ public:
             }
         }
         timer_.invalidate();
-        sqlite3_clear_bindings(st);
+    }
+
+    StatementResult insertRow(const QString& table, const QString& insertSql, const Params& params, int parameterCount) override
+    {
+        // RETURNING would make SQLite keep a statement journal for every row;
+        // the row read back by its rowid under the same write lock costs less
+        const bool own = !inTransaction();
+        if (own)
+            begin();
+        try {
+            const StatementResult inserted = run(insertSql, params, parameterCount);
+            StatementResult row = run(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE rowid = ?"),
+                                      {Value(inserted.lastInsertId)}, 1);
+            if (own)
+                commit();
+            row.affected = inserted.affected;
+            row.lastInsertId = inserted.lastInsertId;
+            return row;
+        } catch (...) {
+            if (own)
+                rollback();
+            throw;
+        }
     }
 
     void begin() override
@@ -663,7 +690,15 @@ private:
         return *stmts_.insert(sql, Prepared{st, -1, {}});
     }
 
-    void bind(sqlite3_stmt* st, const Params& params, int parameterCount)
+    // The UTF-8 forms of the values bound, kept until the statement has run
+    // (bound without a copy).
+    using BoundTexts = std::vector<QByteArray>;
+    struct BindingsCleared {
+        sqlite3_stmt* st;
+        ~BindingsCleared() { sqlite3_clear_bindings(st); }
+    };
+
+    void bind(sqlite3_stmt* st, const Params& params, BoundTexts& texts)
     {
         const int expected = sqlite3_bind_parameter_count(st);
         if (int(params.size()) != expected) {
@@ -671,7 +706,8 @@ private:
             throw DbError(err::Command, QStringLiteral("The statement has %1 parameters; %2 values were given.")
                                             .arg(expected).arg(params.size()));
         }
-        Q_UNUSED(parameterCount);
+        texts.clear();
+        texts.reserve(params.size());
         for (int i = 0; i < expected; ++i) {
             const Value& v = params[size_t(i)];
             try {
@@ -688,18 +724,18 @@ private:
             case Value::Kind::Double: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
             case Value::Kind::Currency: rc = sqlite3_bind_double(st, i + 1, v.toCurrency().toDouble()); break;
             case Value::Kind::Text: {
-                const QByteArray b = v.toString().toUtf8();
-                rc = sqlite3_bind_text64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                const QByteArray& b = texts.emplace_back(v.toString().toUtf8());
+                rc = sqlite3_bind_text64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_STATIC, SQLITE_UTF8);
                 break;
             }
             case Value::Kind::Date: {
-                const QByteArray b = formatDateTime(v.toDateTime()).toUtf8();
-                rc = sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                const QByteArray& b = texts.emplace_back(formatDateTime(v.toDateTime()).toUtf8());
+                rc = sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_STATIC);
                 break;
             }
             case Value::Kind::Binary: {
-                const QByteArray b = v.toBytes();
-                rc = sqlite3_bind_blob64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                const QByteArray& b = texts.emplace_back(v.toBytes());
+                rc = sqlite3_bind_blob64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_STATIC);
                 break;
             }
             }

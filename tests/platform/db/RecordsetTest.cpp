@@ -140,6 +140,56 @@ TEST_P(RecordsetTest, AddNewGivesTheNewRowItsDefaults)
     EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 1).toString(), QStringLiteral("Later"));
 }
 
+TEST_P(RecordsetTest, AnAddedRowShowsWhatWasStoredAndARefusedOneLeavesNothing)
+{
+    db::Connection c, other;
+    c.Open(connectionString());
+    makeThings(c, false);
+    other.Open(connectionString());
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 0"), c, db::CursorType::Keyset, db::LockType::Optimistic);
+    // fields by any letter case, and by their table's name
+    rs.AddNew();
+    rs[u"last name"] = QStringLiteral("Ødegård");
+    rs[u"Things Table.Count"] = QStringLiteral(" 7 ");
+    rs[u"AMOUNT"] = 12.34567;
+    rs[u"Ratio"] = 0.1;
+    rs[u"When"] = QDateTime(QDate(2024, 2, 29), QTime(13, 14, 15, 678));
+    rs.Update();
+    const qint64 id = rs[u"ID"].toLong();
+    EXPECT_EQ(id, 1);
+    // what the recordset shows is what a fresh read gives
+    db::Recordset fresh;
+    fresh.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = ?"), other, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+               {db::Value(id)});
+    ASSERT_FALSE(fresh.Eof());
+    ASSERT_EQ(rs.FieldCount(), fresh.FieldCount());
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        SCOPED_TRACE(rs[i].Name().toStdString());
+        EXPECT_EQ(rs[i].value().kind(), fresh[i].value().kind());
+        EXPECT_TRUE(rs[i].value() == fresh[i].value()) << rs[i].value().describe().toStdString() << " against "
+                                                       << fresh[i].value().describe().toStdString();
+    }
+    EXPECT_EQ(rs[u"Count"].toInt(), 7);
+    EXPECT_EQ(rs[u"Amount"].toCurrency().units(), 123457);
+
+    // a refused row (its ID taken) is not stored, and the write lock of its
+    // statement is gone: another connection writes at once
+    rs.AddNew();
+    rs[u"ID"] = id;
+    rs[u"Last Name"] = QStringLiteral("Twice");
+    try {
+        rs.Update();
+        ADD_FAILURE() << "a second row with the same ID was stored";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::Integrity);
+    }
+    rs.CancelUpdate();
+    other.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('Other')"));
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 2);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] = 'Twice'")).toInt(), 0);
+}
+
 // Another user's correction of letter case is a change like any other: the
 // optimistic check and the rollback compare exactly, while searches still
 // ignore case.
