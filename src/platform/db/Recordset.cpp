@@ -238,7 +238,8 @@ void Recordset::load()
             idIndex_ = i;
         columns_.push_back(col);
     }
-    indexNames();
+    nameSlots_.clear();
+    lookups_ = 0;
     if (single && !table.isEmpty() && idIndex_ >= 0 && !severalTables())
         baseTable_ = table;
     else
@@ -432,7 +433,7 @@ std::optional<std::vector<Value>> Recordset::selectBaseRow(Backend& b, qint64 id
     return row;
 }
 
-void Recordset::indexNames()
+void Recordset::indexNames() const
 {
     size_t size = 8;
     while (size < 2 * columns_.size())
@@ -449,7 +450,13 @@ void Recordset::indexNames()
 
 int Recordset::indexOf(QStringView name) const
 {
-    if (!nameSlots_.empty()) {
+    if (nameSlots_.empty() && ++lookups_ > 8)
+        indexNames();
+    if (nameSlots_.empty()) {
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if (Catalog::sameName(columns_[i].name, name))
+                return int(i);
+    } else {
         const size_t mask = nameSlots_.size() - 1;
         for (size_t at = foldedHash(name) & mask; nameSlots_[at] >= 0; at = (at + 1) & mask)
             if (Catalog::sameName(columns_[size_t(nameSlots_[at])].name, name))

@@ -113,7 +113,7 @@ private:
     struct Column { QString name; ColumnType type; int width; bool fromBase; QString baseColumn; };
 
     int indexOf(QStringView name) const;
-    void indexNames();                         // fills nameSlots_ from columns_
+    void indexNames() const;                   // fills nameSlots_ from columns_
     void requireRow() const;
     void requireField(int index) const;
     void requireUpdatable() const;
@@ -137,7 +137,10 @@ private:
     QString baseTable_;                        // "" when not updatable
     int idIndex_ = -1;
     std::vector<Column> columns_;
-    std::vector<int> nameSlots_;               // column indexes by folded name hash (open addressing)
+    // column indexes by folded name hash (open addressing), made once a few
+    // fields have been looked up
+    mutable std::vector<int> nameSlots_;
+    mutable int lookups_ = 0;
     std::vector<std::vector<Value>> rows_;
     std::vector<bool> deleted_;                // deleted rows stay until the next move
     long firstAdded_ = 0;                      // rows_ from here on were added by AddNew;
