@@ -118,7 +118,7 @@ TEST_P(FirstPageTest, PagesReadAsReachedKeepTheOrderOfNullsInTheSortKey)
     // more Nulls than a page holds, spread over the IDs
     conn().Execute(QStringLiteral("UPDATE [Skills] SET [Description] = NULL WHERE [ID] % 97 = 3"));
     const int nulls = conn().QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Skills] WHERE [Description] IS NULL")).toInt();
-    for (const QString sort : {QStringLiteral("{Skills.Description} ASC"), QStringLiteral("{Skills.Description} DESC")}) {
+    for (const QString& sort : {QStringLiteral("{Skills.Description} ASC"), QStringLiteral("{Skills.Description} DESC")}) {
         SCOPED_TRACE(sort.toStdString());
         const auto reached = report(skillsListing(sort))->Run();
         const auto whole = report(skillsListing(sort))->Run();
@@ -133,8 +133,9 @@ TEST_P(FirstPageTest, PagesReadAsReachedKeepTheOrderOfNullsInTheSortKey)
         const int edge = ascending ? nulls / perPage : (Rows - nulls) / perPage;
         for (const int page : {0, edge, edge + 1, pages - 2, pages - 1}) {
             EXPECT_EQ(report::pageTexts(*reached, page), report::pageTexts(*whole, page)) << "page " << page + 1;
-            if (page == 0)
+            if (page == 0) {
                 EXPECT_EQ(reached->rowsRead(), perPage);
+            }
         }
         // Nulls come first when ascending, last when descending (ID 3 is
         // the first of them, "Skill 09999" the greatest description)
