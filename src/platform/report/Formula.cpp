@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <unordered_map>
+
 namespace report {
 
 namespace {
@@ -116,6 +118,35 @@ public:
     }
 
 private:
+    // Nesting (parentheses, arguments, signs, Not) and the depth of the tree
+    // are bounded, so that neither the parser nor a walk of its tree runs
+    // out of stack on a hostile formula.
+    static constexpr int kMaxNesting = 200;
+    static constexpr int kMaxDepth = 500;
+    struct Nesting {
+        Nesting(Parser& p, int position) : parser(p)
+        {
+            if (++parser.nesting_ > kMaxNesting)
+                fail(position, QStringLiteral("The formula is nested too deeply."));
+        }
+        ~Nesting() { --parser.nesting_; }
+        Parser& parser;
+    };
+    // Records a new inner node's depth (one more than its deepest argument).
+    NodePtr deeper(NodePtr n)
+    {
+        int d = 0;
+        for (const NodePtr& a : n->args)
+            if (a) {
+                const auto it = depth_.find(a.get());
+                d = std::max(d, it == depth_.end() ? 1 : it->second);
+            }
+        if (d + 1 > kMaxDepth)
+            fail(n->position, QStringLiteral("The formula is nested too deeply."));
+        depth_[n.get()] = d + 1;
+        return n;
+    }
+
     const Token& peek() const { return tokens_[pos_]; }
     const Token& take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
     bool isKeyword(const Token& t, const char* word) const
@@ -147,7 +178,7 @@ private:
         take();
     }
 
-    static NodePtr binary(Op op, int position, NodePtr l, NodePtr r)
+    NodePtr binary(Op op, int position, NodePtr l, NodePtr r)
     {
         auto n = std::make_unique<Node>();
         n->kind = Node::Kind::Binary;
@@ -155,11 +186,12 @@ private:
         n->position = position;
         n->args.push_back(std::move(l));
         n->args.push_back(std::move(r));
-        return n;
+        return deeper(std::move(n));
     }
 
     NodePtr parseOr()
     {
+        const Nesting nesting(*this, peek().position);
         NodePtr l = parseAnd();
         while (isKeyword(peek(), "or")) {
             const int p = take().position;
@@ -179,11 +211,12 @@ private:
     NodePtr parseNot()
     {
         if (isKeyword(peek(), "not")) {
+            const Nesting nesting(*this, peek().position);
             auto n = std::make_unique<Node>();
             n->kind = Node::Kind::Not;
             n->position = take().position;
             n->args.push_back(parseNot());
-            return n;
+            return deeper(std::move(n));
         }
         return parseComparison();
     }
@@ -229,11 +262,12 @@ private:
     NodePtr parseUnary()
     {
         if (isSymbol(peek(), "-")) {
+            const Nesting nesting(*this, peek().position);
             auto n = std::make_unique<Node>();
             n->kind = Node::Kind::Negate;
             n->position = take().position;
             n->args.push_back(parseUnary());
-            return n;
+            return deeper(std::move(n));
         }
         return parsePrimary();
     }
@@ -302,7 +336,7 @@ private:
                 n->func = f;
                 n->args = arguments();
                 checkArity(*n, t);
-                return n;
+                return deeper(std::move(n));
             }
         if (word == u"and" || word == u"or" || word == u"not")
             valueExpected(t);
@@ -393,6 +427,8 @@ private:
     }
 
     std::vector<Token> tokens_;
+    int nesting_ = 0;
+    std::unordered_map<const Node*, int> depth_;
     size_t pos_ = 0;
 };
 

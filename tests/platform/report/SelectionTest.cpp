@@ -96,6 +96,32 @@ TEST_P(SelectionTest, UnreadableFormulasAreReportedAndNothingRuns)
     }
 }
 
+TEST_P(SelectionTest, FormulasNestedBeyondReasonAreRefusedNotACrash)
+{
+    const QString deep[] = {
+        QString(100000, u'-') + QStringLiteral("{Cases.ID} = 1"),
+        QString(100000, u'(') + QStringLiteral("{Cases.ID} = 1") + QString(100000, u')'),
+        QStringLiteral("not ").repeated(50000) + QStringLiteral("{Cases.ID} = 1"),
+        QStringLiteral("{Cases.ID} = ") + QStringLiteral("1 + ").repeated(50000) + u'1',
+        QStringLiteral("{Cases.ID} = ") + QStringLiteral("Trim(").repeated(50000) + u'1' + QString(50000, u')'),
+    };
+    for (const QString& formula : deep) {
+        SCOPED_TRACE(formula.left(20).toStdString());
+        auto r = report(casesDefinition());
+        try {
+            r->SetSelectionFormula(formula);
+            r->Run();
+            ADD_FAILURE() << "the formula ran";
+        } catch (const report::ReportError& e) {
+            EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr("nested too deeply"));
+        }
+    }
+    // a formula of ordinary depth still runs
+    auto r = report(casesDefinition());
+    r->SetSelectionFormula(QStringLiteral("((-(-{Cases.ID})) = 1) or not not ({Cases.ID} = 2 + 0 + 0)"));
+    EXPECT_NO_THROW(r->Run());
+}
+
 TEST_P(SelectionTest, HostileLiteralsAndNamesSelectNothingExtra)
 {
     const char* literals[] = {"x' OR '1'='1", "x'' OR 1=1 --", "'; DELETE FROM Cases; --", "\\' OR 1=1 /*", "?", "$1"};
