@@ -7,6 +7,8 @@
 #include "core/TypingRules.h"
 #include "platform/base/Clock.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -78,6 +80,39 @@ void EndCancelPressOnFocus(QWidget* window, QWidget* cancel, std::function<void(
     for (QWidget* control : window->findChildren<QWidget*>())
         if (control != cancel && control->focusPolicy() != Qt::NoFocus)
             core::OnFocusIn(control, clear);
+}
+
+QLineEdit* MakeDescriptionBox(QWidget* window, const char* name)
+{
+    auto* box = new QLineEdit(window);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(30);
+    QObject::connect(box, &QLineEdit::textEdited, box, [box] { core::ProperCaseText(box); });
+    return box;
+}
+
+int AddPromptedRows(QGridLayout* grid, QWidget* window, int row, std::initializer_list<std::pair<const char*, QWidget*>> rows)
+{
+    for (const auto& [prompt, box] : rows) {
+        auto* label = new QLabel(QString::fromLatin1(prompt), window);
+        label->setBuddy(box);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1, 1, 2);
+        ++row;
+    }
+    return row;
+}
+
+void AddPostedLabels(QGridLayout* grid, QWidget* window, int row, int column, QLabel* (&labels)[2],
+                     const std::array<const char*, 2>& names)
+{
+    grid->addWidget(new QLabel(QStringLiteral("When Posted:"), window), row, column, Qt::AlignTop);
+    for (int i = 0; i < 2; ++i) {
+        labels[i] = new QLabel(window);
+        labels[i]->setObjectName(QString::fromLatin1(names[std::size_t(i)]));
+        labels[i]->setMinimumWidth(140);
+        grid->addWidget(labels[i], row + i, column + 1, Qt::AlignTop);
+    }
 }
 
 } // namespace payments

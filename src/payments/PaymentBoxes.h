@@ -8,9 +8,15 @@
 
 #include <QString>
 
-#include <functional>
-#include <optional>
+#include <array>
 
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -38,5 +44,16 @@ std::optional<db::Value> ReceiptNumberOf(const QString& text);
 // than `cancel` (a press on Cancel that did not close the window ends).
 // Called once the window's controls are made.
 void EndCancelPressOnFocus(QWidget* window, QWidget* cancel, std::function<void()> clear);
+
+// The description box: at most 30 characters, each word capitalised as it is typed.
+QLineEdit* MakeDescriptionBox(QWidget* window, const char* name);
+// Each box with its prompt (the prompt's buddy) in the grid's rows from
+// `row` on; answers the row after the last.
+int AddPromptedRows(QGridLayout* grid, QWidget* window, int row,
+                    std::initializer_list<std::pair<const char*, QWidget*>> rows);
+// "When Posted:" at (row, column) and the two value labels (when posted,
+// posted by) beside it, named `names`.
+void AddPostedLabels(QGridLayout* grid, QWidget* window, int row, int column, QLabel* (&labels)[2],
+                     const std::array<const char*, 2>& names);
 
 } // namespace payments

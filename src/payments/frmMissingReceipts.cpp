@@ -213,6 +213,26 @@ ScanProgress progressOf(QLabel* caption, QProgressBar* bar)
 
 } // namespace
 
+std::optional<ScanResult> frmMissingReceipts::runScan(const std::function<ScanResult(db::Connection&, const ScanProgress&)>& scan)
+{
+    started_ = platform::clock().now();
+    logPath_ = core::session().DataFolder + ReceiptCheckLogName(started_);
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return std::nullopt;
+    std::optional<ScanResult> result;
+    try {
+        ui::WaitCursor hourglass;
+        result = scan(c, progressOf(lblPrompts[2], pbFees));
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" while scanning receipts.\n\n")
+                       + e.description(),
+                   ui::vbCritical);
+    }
+    core::CloseConnection(c);
+    return result;
+}
+
 bool frmMissingReceipts::ScanReceiptsByNumber()
 {
     const auto first = wholeNumber(Text1->text());
@@ -222,54 +242,23 @@ bool frmMissingReceipts::ScanReceiptsByNumber()
         (first ? Text2 : Text1)->setFocus();
         return false;
     }
-    const QDateTime started = platform::clock().now();
-    logPath_ = core::session().DataFolder + ReceiptCheckLogName(started);
-    db::Connection c;
-    if (!core::OpenConnection(c, core::session().MainConnectionString))
+    const auto result = runScan([&](db::Connection& c, const ScanProgress& p) { return payments::ScanReceiptsByNumber(c, *first, *last, p); });
+    if (!result)
         return false;
-    ScanResult result;
-    try {
-        ui::WaitCursor hourglass;
-        result = payments::ScanReceiptsByNumber(c, *first, *last, progressOf(lblPrompts[2], pbFees));
-    } catch (const db::DbError& e) {
-        core::CloseConnection(c);
-        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" while scanning receipts.\n\n")
-                       + e.description(),
-                   ui::vbCritical);
-        return false;
-    }
-    core::CloseConnection(c);
-    if (!writeLog(NumberScanLog(Text1->text(), Text2->text(), started, result)))
-        return true;
-    if (!result.missing.empty())
+    if (writeLog(NumberScanLog(Text1->text(), Text2->text(), started_, *result)) && !result->missing.empty())
         offerLog();
     return true;
 }
 
 bool frmMissingReceipts::ScanReceiptsByDate()
 {
-    const QDateTime started = platform::clock().now();
-    logPath_ = core::session().DataFolder + ReceiptCheckLogName(started);
-    db::Connection c;
-    if (!core::OpenConnection(c, core::session().MainConnectionString))
+    const QDate start = dpStart->date(), end = dpEnd->date();
+    const auto result = runScan([&](db::Connection& c, const ScanProgress& p) { return payments::ScanReceiptsByDate(c, start, end, p); });
+    if (!result)
         return false;
-    ScanResult result;
-    try {
-        ui::WaitCursor hourglass;
-        result = payments::ScanReceiptsByDate(c, dpStart->date(), dpEnd->date(), progressOf(lblPrompts[2], pbFees));
-    } catch (const db::DbError& e) {
-        core::CloseConnection(c);
-        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" while scanning receipts.\n\n")
-                       + e.description(),
-                   ui::vbCritical);
-        return false;
-    }
-    core::CloseConnection(c);
-    if (!result.anyPayment)
+    if (!result->anyPayment)
         ui::MsgBox(QStringLiteral("No receipts found in that date range."), ui::vbInformation);
-    if (!writeLog(DateScanLog(dpStart->date(), dpEnd->date(), started, result)))
-        return true;
-    if (!result.missing.empty() || result.withoutNumber > 0)
+    if (writeLog(DateScanLog(start, end, started_, *result)) && (!result->missing.empty() || result->withoutNumber > 0))
         offerLog();
     return true;
 }

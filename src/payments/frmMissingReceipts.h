@@ -2,7 +2,15 @@
 // "Search for Missing Receipts": the check over a range of receipt numbers
 // or over the fee payments of a date range; the log goes to the data folder
 // and, when something was found, is offered in the text editor.
+#include "payments/MissingReceipts.h"
 #include "platform/ui/Form.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <optional>
+
+namespace db { class Connection; }
 
 class QDateEdit;
 class QLabel;
@@ -40,10 +48,14 @@ private:
     void ShowRangeControls();
     bool ScanReceiptsByNumber();
     bool ScanReceiptsByDate();
+    // Runs a scan on a connection of its own with the progress shown; the
+    // log's name is taken from its start. Nothing when it failed (told).
+    std::optional<ScanResult> runScan(const std::function<ScanResult(db::Connection&, const ScanProgress&)>& scan);
     bool writeLog(const QStringList& lines);
     void offerLog();
 
     QString logPath_;
+    QDateTime started_;
 };
 
 } // namespace payments

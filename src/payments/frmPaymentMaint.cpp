@@ -67,10 +67,7 @@ void frmPaymentMaint::buildControls()
     DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
     dcmbTypes = new ui::DataCombo(this);
     dcmbTypes->setObjectName(QStringLiteral("dcmbTypes"));
-    Text8 = new QLineEdit(this);
-    Text8->setObjectName(QStringLiteral("Text8"));
-    Text8->setMaxLength(30);
-    connect(Text8, &QLineEdit::textEdited, Text8, [this] { core::ProperCaseText(Text8); });
+    Text8 = MakeDescriptionBox(this, "Text8");
     Text7 = new QLineEdit(this);
     Text7->setObjectName(QStringLiteral("Text7"));
     SetUpPaymentDateBox(Text7);
@@ -95,29 +92,15 @@ void frmPaymentMaint::buildControls()
     connect(cmdReceipt, &QPushButton::clicked, this, &frmPaymentMaint::cmdReceipt_Click);
 
     QGridLayout* grid = startGrid(QStringLiteral("Database ID"));
-    const std::pair<const char*, QWidget*> rows[] = {{"Case", DataCombo1}, {"Payment Method", dcmbTypes}, {"Description", Text8},
-                                                     {"Date Paid", Text7}, {"Amount", txtAmount},         {"Receipt #", Text1}};
-    int row = 1;
-    for (const auto& [prompt, box] : rows) {
-        auto* label = new QLabel(QString::fromLatin1(prompt), this);
-        label->setObjectName(QStringLiteral("lblPrompts_%1").arg(row - 1));
-        label->setBuddy(box);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(box, row, 1, 1, 2);
-        ++row;
-    }
+    const int row = AddPromptedRows(grid, this, 1,
+                                    {{"Case", DataCombo1}, {"Payment Method", dcmbTypes}, {"Description", Text8},
+                                     {"Date Paid", Text7}, {"Amount", txtAmount}, {"Receipt #", Text1}});
     DataCombo1->setMinimumWidth(200);
     auto* more = new QHBoxLayout;
     more->addWidget(cmdUnpost);
     more->addWidget(cmdReceipt);
     grid->addLayout(more, 1, 3, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("When Posted:"), this), 2, 3, Qt::AlignTop);
-    for (int i = 0; i < 2; ++i) {
-        Posted[i] = new QLabel(this);
-        Posted[i]->setObjectName(i == 0 ? QStringLiteral("Label5_1") : QStringLiteral("Label4_0"));
-        Posted[i]->setMinimumWidth(140);
-        grid->addWidget(Posted[i], 2 + i, 4, Qt::AlignTop);
-    }
+    AddPostedLabels(grid, this, 2, 3, Posted, {"Label5_1", "Label4_0"});
     finishGrid(grid, notes, row, Label1, QStringLiteral("Label1"), {1, 0, 3, 2});
     core::SetTabOrder(
         {Text3, DataCombo1, dcmbTypes, Text8, Text7, txtAmount, Text1, Text2, OkButton, CancelButton, cmdUnpost, cmdReceipt});

@@ -62,10 +62,7 @@ void frmRestitutionMaint::buildControls()
     DataCombo1 = new ui::DataCombo(this);
     DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
     DataCombo1->setMinimumWidth(200);
-    Text8 = new QLineEdit(this);
-    Text8->setObjectName(QStringLiteral("Text8"));
-    Text8->setMaxLength(30);
-    connect(Text8, &QLineEdit::textEdited, Text8, [this] { core::ProperCaseText(Text8); });
+    Text8 = MakeDescriptionBox(this, "Text8");
     Text7 = new QLineEdit(this);
     Text7->setObjectName(QStringLiteral("Text7"));
     SetUpPaymentDateBox(Text7);
@@ -80,26 +77,10 @@ void frmRestitutionMaint::buildControls()
     connect(cmdUnpost, &QPushButton::clicked, this, &frmRestitutionMaint::cmdUnpost_Click);
 
     QGridLayout* grid = startGrid(QStringLiteral("Database ID"));
-    const std::pair<const char*, QWidget*> rows[] = {{"Order", DataCombo1},
-                                                     {"Description", Text8},
-                                                     {"Date Paid", Text7},
-                                                     {"Amount", txtAmount}};
-    int row = 1;
-    for (const auto& [prompt, box] : rows) {
-        auto* label = new QLabel(QString::fromLatin1(prompt), this);
-        label->setBuddy(box);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(box, row, 1, 1, 2);
-        ++row;
-    }
+    const int row = AddPromptedRows(grid, this, 1,
+                                    {{"Order", DataCombo1}, {"Description", Text8}, {"Date Paid", Text7}, {"Amount", txtAmount}});
     grid->addWidget(cmdUnpost, 1, 3, 1, 2, Qt::AlignLeft);
-    grid->addWidget(new QLabel(QStringLiteral("When Posted:"), this), 2, 3, Qt::AlignTop);
-    for (int i = 0; i < 2; ++i) {
-        Posted[i] = new QLabel(this);
-        Posted[i]->setObjectName(QStringLiteral("lblPosted_%1").arg(i));
-        Posted[i]->setMinimumWidth(140);
-        grid->addWidget(Posted[i], 2 + i, 4, Qt::AlignTop);
-    }
+    AddPostedLabels(grid, this, 2, 3, Posted, {"lblPosted_0", "lblPosted_1"});
     finishGrid(grid, notes, row, Label1, QStringLiteral("Label1"), {1, 0, 3, 2});
     core::SetTabOrder({Text3, DataCombo1, Text8, Text7, txtAmount, Text2, OkButton, CancelButton, cmdUnpost});
 }

@@ -86,10 +86,7 @@ void frmRestitutionOrderMaint::buildControls()
     DataCombo1 = new ui::DataCombo(this);
     DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
     DataCombo1->setMinimumWidth(200);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setMaxLength(30);
-    connect(Text1, &QLineEdit::textEdited, Text1, [this] { core::ProperCaseText(Text1); });
+    Text1 = MakeDescriptionBox(this, "Text1");
     txtTotalDue = new QLineEdit(this);
     txtTotalDue->setObjectName(QStringLiteral("txtTotalDue"));
     SetUpAmountBox(txtTotalDue);
@@ -102,18 +99,9 @@ void frmRestitutionOrderMaint::buildControls()
     grdPayments->setObjectName(QStringLiteral("grdPayments"));
 
     QGridLayout* grid = startGrid(QStringLiteral("Database ID"));
-    const std::pair<const char*, QWidget*> rows[] = {{"Type", DataCombo1},
-                                                     {"Description", Text1},
-                                                     {"Total Due", txtTotalDue},
-                                                     {"Paid to Date", txtPaidToDate}};
-    int row = 1;
-    for (const auto& [prompt, box] : rows) {
-        auto* label = new QLabel(QString::fromLatin1(prompt), this);
-        label->setBuddy(box);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(box, row, 1, 1, 2);
-        ++row;
-    }
+    const int row = AddPromptedRows(grid, this, 1,
+                                    {{"Type", DataCombo1}, {"Description", Text1}, {"Total Due", txtTotalDue},
+                                     {"Paid to Date", txtPaidToDate}});
     finishGrid(grid, notes, row, Label4, QStringLiteral("Label4"), {1, 0, 3, 2});
     auto* caption = new QLabel(QStringLiteral("Restitution Received"), this);
     grid->addWidget(caption, row + 4, 0, 1, 5);
