@@ -295,8 +295,8 @@ int main(int argc, char** argv)
             const benchagencies::AgencyOffice office = benchagencies::PrepareAgencyOffice(c, sides, sides);
             const std::unique_ptr<Raw> raw = benchsupport::rawEngineOf(d);
             // Vacuumed now, the new rows leave the server's autovacuum nothing
-            // to do during the runs: its lock on [Work Schedules] makes a
-            // removal's share lock of the table (NOWAIT) fail and ask to retry.
+            // to do during the runs: a removal's share lock of [Work Schedules]
+            // would wait for its lock and time the wait.
             if (!d.isFile())
                 raw->run({"VACUUM ANALYZE", {}});
             benchsupport::RawSqlite system(systemFile);
