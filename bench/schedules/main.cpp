@@ -152,6 +152,10 @@ void printScans(const QString& file, db::Connection& c, const std::vector<Statem
     sqlite3_close(db);
 }
 
+// What the event loop does after a window has gone: its deferred deletion,
+// which gives its data sources' connections back to the pool.
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
 struct Picked {
     qint32 caseId, clientId, agencyId;
 };
@@ -188,6 +192,7 @@ void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport
         const double ts = timed([&] { w->OkButton_Click(); });
         if (ui::findForm<frmSchedClientMaint>())
             throw std::runtime_error("the window did not save");
+        settle();
 
         // a posted schedule of 2 hours in its summary row, unposted through the window
         c.Execute(
@@ -208,6 +213,7 @@ void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport
         const double tu = timed([&] { w->cmdUnpost->click(); });
         if (ui::findForm<frmSchedClientMaint>())
             throw std::runtime_error("the unpost did not close the window");
+        settle();
         if (c.QueryValue(QStringLiteral("SELECT [Hours Assigned] FROM [Agency Hours Summary] WHERE ID = ?"),
                          {db::Value(summaryId)})
                 .toInt()
