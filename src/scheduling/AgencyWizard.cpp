@@ -1,0 +1,84 @@
+#include "scheduling/AgencyWizard.h"
+
+#include "core/Connections.h"
+#include "core/DataControls.h"
+#include "core/FocusEvents.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace scheduling {
+
+namespace {
+
+QRadioButton* option(QWidget* parent, const char* name, const char* caption)
+{
+    auto* o = new QRadioButton(QString::fromLatin1(caption), parent);
+    o->setObjectName(QString::fromLatin1(name));
+    return o;
+}
+
+} // namespace
+
+AgencyWizard::AgencyWizard(QWidget* parent, ui::DataSource& adoAgencies, ui::DataCombo* agencyList, StateOf state, CaseOf caseId)
+    : QGroupBox(parent), adoAgencies_(adoAgencies), agencyList_(agencyList), state_(std::move(state)), caseId_(std::move(caseId))
+{
+    setObjectName(QStringLiteral("frmAgencyWizard"));
+    optNone = option(this, "optNone", "All");
+    optPostalCode = option(this, "optPostalCode", "Zip Code");
+    optCity = option(this, "optCity", "City");
+    optCounty = option(this, "optCounty", "County");
+    optNone->setChecked(true);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Select Agency By:"), this));
+    for (QRadioButton* o : {optNone, optPostalCode, optCity, optCounty}) {
+        layout->addWidget(o);
+        connect(o, &QRadioButton::clicked, this, &AgencyWizard::BuildAgencyWizardQuery);
+    }
+    layout->addStretch(1);
+    for (QRadioButton* o : {optNone, optCounty})
+        core::OnFocusIn(o, [this] { Q_EMIT wantsShown(); });
+}
+
+AgencyWizardOption AgencyWizard::selected() const
+{
+    if (optPostalCode->isChecked())
+        return AgencyWizardOption::PostalCode;
+    if (optCity->isChecked())
+        return AgencyWizardOption::City;
+    if (optCounty->isChecked())
+        return AgencyWizardOption::County;
+    return AgencyWizardOption::All;
+}
+
+void AgencyWizard::BuildAgencyWizardQuery()
+{
+    ui::WaitCursor hourglass;
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return;
+    WizardClient client;
+    try {
+        client = ReadWizardClient(c, caseId_());
+    } catch (const db::DbError& e) {
+        core::CloseConnection(c);
+        adoAgencies_.reportError(e);
+        return;
+    }
+    core::CloseConnection(c);
+    AgencyWizardState state = state_();
+    state.wizardShown = !isHidden();
+    const AgencyListQuery q = AgencyWizardQuery(selected(), state, client);
+    const db::Value chosen = agencyList_ ? agencyList_->boundText() : db::Value();
+    core::RefreshDataControl(adoAgencies_, q.sql, q.params);
+    if (agencyList_)
+        agencyList_->setBoundText(chosen); // the same agency, when the list still has it
+}
+
+} // namespace scheduling

@@ -1,0 +1,83 @@
+#include "scheduling/AgencyWizardQuery.h"
+
+#include "core/Geography.h"
+#include "platform/db/Connection.h"
+
+namespace scheduling {
+
+WizardClient ReadWizardClient(db::Connection& connection, qint32 caseId)
+{
+    WizardClient client;
+    client.countryId = core::GetDefaultCountryID();
+    const db::Value peopleId =
+        connection.QueryValue(QStringLiteral("SELECT [People ID] FROM Cases WHERE [ID] = ?"), {db::Value(caseId)});
+    if (peopleId.isNull())
+        return client;
+    const db::ResultTable t =
+        connection.Query(QStringLiteral("SELECT City, State, [Postal Code], County, Alt_County_1, Alt_County_2, Alt_County_3, "
+                                        "[Country ID] FROM Clients WHERE [ID] = ?"),
+                         {peopleId});
+    if (t.rows.empty())
+        return client;
+    const auto& row = t.rows[0];
+    client.city = row[0].toString().toUpper();
+    client.state = row[1].toString().toUpper();
+    client.postalCode = row[2].toString().toUpper();
+    for (int column = 3; column <= 6; ++column)
+        if (const QString county = row[column].toString(); !county.isEmpty())
+            client.counties << county;
+    if (!row[7].isNull())
+        client.countryId = row[7].toInt();
+    return client;
+}
+
+AgencyListQuery AgencyWizardQuery(AgencyWizardOption option, const AgencyWizardState& state, const WizardClient& client)
+{
+    AgencyListQuery q;
+    QString base;
+    db::Params baseParams;
+    if (state.recordLoaded && state.scheduleAgency != 0) {
+        base = QStringLiteral("WHERE (Inactive <> TRUE OR ID = ?)");
+        baseParams.push_back(db::Value(state.scheduleAgency));
+    } else {
+        base = QStringLiteral("WHERE Inactive <> TRUE");
+    }
+    QString filter;
+    const auto narrow = [&](const QString& condition, db::Params params) {
+        filter = base + condition;
+        q.params = baseParams;
+        q.params.insert(q.params.end(), params.begin(), params.end());
+    };
+    switch (option) {
+    case AgencyWizardOption::All:
+        if (!state.wizardShown || state.addMode)
+            narrow(QStringLiteral(" "), {});
+        break;
+    case AgencyWizardOption::PostalCode:
+        if (state.addMode)
+            narrow(QStringLiteral(" AND [Country ID] = ? AND [Postal Code] = ?"),
+                   {db::Value(client.countryId), db::Value(client.postalCode)});
+        break;
+    case AgencyWizardOption::City:
+        if (state.addMode)
+            narrow(QStringLiteral(" AND [Country ID] = ? AND [City] = ? AND [State] = ?"),
+                   {db::Value(client.countryId), db::Value(client.city), db::Value(client.state)});
+        break;
+    case AgencyWizardOption::County:
+        if (state.addMode) {
+            QStringList any;
+            db::Params params;
+            for (const QString& county : client.counties) {
+                any << QStringLiteral("County = ? OR Alternate_County_1 = ? OR Alternate_County_2 = ?");
+                params.insert(params.end(), 3, db::Value(county));
+            }
+            narrow(any.isEmpty() ? QString() : QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + u')', params);
+        }
+        break;
+    }
+    q.sql = QStringLiteral("SELECT ID, Name + ' (' + City + ')' AS [Display Name] FROM Agencies ") + filter
+            + QStringLiteral(" ORDER BY [Sort Name], City");
+    return q;
+}
+
+} // namespace scheduling
