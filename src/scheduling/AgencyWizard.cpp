@@ -72,9 +72,7 @@ void AgencyWizard::BuildAgencyWizardQuery()
         return;
     }
     core::CloseConnection(c);
-    AgencyWizardState state = state_();
-    state.wizardShown = !isHidden();
-    const AgencyListQuery q = AgencyWizardQuery(selected(), state, client);
+    const AgencyListQuery q = AgencyWizardQuery(selected(), state_(), client);
     const db::Value chosen = agencyList_ ? agencyList_->boundText() : db::Value();
     core::RefreshDataControl(adoAgencies_, q.sql, q.params);
     if (agencyList_)

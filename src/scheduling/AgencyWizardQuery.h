@@ -36,7 +36,7 @@ WizardClient ReadWizardClient(db::Connection& connection, qint32 caseId);
 struct AgencyWizardState {
     bool addMode = false;
     bool recordLoaded = false; // the schedule's row was found
-    bool wizardShown = false; // the wizard frame is shown
+    bool wizardShown = false; // the wizard is shown (an unposted schedule without agency)
     qint32 scheduleAgency = 0; // the row's Agency ID (0 for none)
 };
 

@@ -1,8 +1,7 @@
 #include "scheduling/ScheduleMaintChecks.h"
 
-#include "core/DateEntry.h"
-#include "platform/ui/MsgBox.h"
 #include "scheduling/AgencyCheck.h"
+#include "scheduling/ScheduleDateChecks.h"
 #include "scheduling/frmSchedClientMaint.h"
 
 #include <QLineEdit>
@@ -20,34 +19,11 @@ bool ScheduleMaintChecks::IsValid()
     return valid;
 }
 
-bool ScheduleMaintChecks::CheckDateBox(QLineEdit* box, bool required)
-{
-    if (!box->isEnabled())
-        return true;
-    if (core::ValidateDateEntry(box->text(), required))
-        return true;
-    if (box->isEnabled())
-        box->setFocus();
-    return false;
-}
+bool ScheduleMaintChecks::CheckDateBox(QLineEdit* box, bool required) { return scheduling::CheckDateBox(box, required); }
 
 bool ScheduleMaintChecks::CheckEndingDate(QLineEdit* box, bool required)
 {
-    const QString text = box->text();
-    if (!core::ValidateDateEntry(text, required)) {
-        if (box->isEnabled())
-            box->setFocus();
-        return false;
-    }
-    if (text.isEmpty())
-        return true;
-    const std::optional<QDate> ending = core::ParseDateEntry(text);
-    const std::optional<QDate> starting = core::ParseDateEntry(w_.Text11->text());
-    if (ending && starting && *starting > *ending) {
-        ui::MsgBox(QStringLiteral("Ending date cannot preceed start date."), ui::vbInformation);
-        return false;
-    }
-    return true;
+    return scheduling::CheckEndingDate(box, w_.Text11, required);
 }
 
 bool ScheduleMaintChecks::CheckAgencyDisqualification()

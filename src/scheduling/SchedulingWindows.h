@@ -1,6 +1,7 @@
 #pragma once
-// How the program reaches the work-schedule window: the case window's and
-// the agency window's Work Schedules tabs open it through their hooks.
+// How the program reaches the work-schedule windows: the case window's and
+// the agency window's Work Schedules tabs open the work-schedule window, and
+// the case window's quick add the quick-add window, through their hooks.
 namespace scheduling {
 
 // Fills those hooks; called once at start-up.

@@ -10,11 +10,11 @@
 #include "core/DetailWindowBase.h"
 #include "platform/ui/DataSource.h"
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -28,8 +28,11 @@ class DataCombo;
 
 namespace scheduling {
 
+class AgencyWizard;
+class ScheduleFieldRules;
 class ScheduleMaintChecks;
 class ScheduleMaintCommands;
+class ScheduleView;
 
 class frmSchedClientMaint : public core::DetailWindowBase {
     Q_OBJECT
@@ -56,7 +59,8 @@ public:
     void cmdPrint_Click();
     void Check1_Click();
 
-    // The agency list: the active agencies and the schedule's own.
+    // The agency list: the active agencies and the schedule's own, narrowed
+    // by the wizard's option.
     void BuildAgencyWizardQuery();
 
     // controls, by the system's names
@@ -90,7 +94,7 @@ public:
     QLabel* Label9 = nullptr; // Last Updated
     QLabel* Label8 = nullptr; // Updated By
     QTabWidget* SSIndexTab1 = nullptr;
-    QGroupBox* frmAgencyWizard = nullptr;
+    scheduling::AgencyWizard* frmAgencyWizard = nullptr; // its options:
     QRadioButton* optNone = nullptr;
     QRadioButton* optPostalCode = nullptr;
     QRadioButton* optCity = nullptr;
@@ -107,6 +111,7 @@ public:
 
     ScheduleMaintChecks* checks = nullptr;
     ScheduleMaintCommands* commands = nullptr;
+    ScheduleFieldRules* rules = nullptr;
 
     // The row's client as the window holds it (0 when none).
     qint32 clientId() const;
@@ -135,16 +140,10 @@ private:
 
     // LoadRecord's steps
     bool createRow();
-    void fillUnboundControls(db::Recordset& rs);
-    std::optional<qint64> readCase(db::Recordset& rs);
     void showPosting(const db::Recordset& rs);
-    void showClient(const db::Recordset& rs);
-    void showStamps(const db::Recordset& rs);
-    void showHours(const db::Recordset& rs, std::optional<qint64> hoursAssigned);
     void Text7_GotFocus();
-    // Cancel's work: false keeps the window open (said why).
-    bool cancelEdit();
 
+    std::unique_ptr<ScheduleView> view_;
     bool sizeRecorded_ = false;
 };
 

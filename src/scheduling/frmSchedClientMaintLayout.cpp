@@ -6,13 +6,19 @@
 #include "core/DataControls.h"
 #include "core/FocusEvents.h"
 #include "core/LayoutHelpers.h"
+#include "core/NotesBox.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "core/TabOrder.h"
+#include "core/TextBoxTools.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
+#include "scheduling/AgencyWizard.h"
+#include "scheduling/ScheduleFieldRules.h"
 #include "scheduling/ScheduleMaintChecks.h"
 #include "scheduling/ScheduleMaintCommands.h"
+#include "scheduling/ScheduleView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,13 +54,6 @@ QLineEdit* line(QWidget* parent, const char* name, int maxLength = 0)
 
 QLabel* prompt(QWidget* parent, const char* text) { return new QLabel(QString::fromLatin1(text), parent); }
 
-const QStringList kRatings{QString(),
-                           QStringLiteral("Excellent"),
-                           QStringLiteral("Good"),
-                           QStringLiteral("Fair"),
-                           QStringLiteral("Poor"),
-                           QStringLiteral("Failed")};
-
 } // namespace
 
 frmSchedClientMaint::frmSchedClientMaint()
@@ -77,6 +76,8 @@ frmSchedClientMaint::frmSchedClientMaint()
     ignoreDataErrors({&adoAgencies, &adoCases});
     fillLists();
     BindFields();
+    view_ = std::make_unique<ScheduleView>(ScheduleControlsOf(*this, &record_));
+    rules = new ScheduleFieldRules({this, OkButton, Text1, Text2, Text7, Text8, Text9, DataCombo1});
     checks = new ScheduleMaintChecks(*this);
     commands = new ScheduleMaintCommands(*this);
     connectHandlers();
@@ -147,17 +148,21 @@ void frmSchedClientMaint::buildControls()
     // the tabs: the agency wizard, the completion and the notes
     SSIndexTab1 = named(new QTabWidget(this), "SSIndexTab1");
     auto* wizardPage = new QWidget(SSIndexTab1);
-    frmAgencyWizard = named(new QGroupBox(wizardPage), "frmAgencyWizard");
-    optNone = named(new QRadioButton(QStringLiteral("All"), frmAgencyWizard), "optNone");
-    optPostalCode = named(new QRadioButton(QStringLiteral("Zip Code"), frmAgencyWizard), "optPostalCode");
-    optCity = named(new QRadioButton(QStringLiteral("City"), frmAgencyWizard), "optCity");
-    optCounty = named(new QRadioButton(QStringLiteral("County"), frmAgencyWizard), "optCounty");
-    optNone->setChecked(true);
-    auto* wizard = new QHBoxLayout(frmAgencyWizard);
-    wizard->addWidget(prompt(frmAgencyWizard, "Select Agency By:"));
-    for (QRadioButton* o : {optNone, optPostalCode, optCity, optCounty})
-        wizard->addWidget(o);
-    wizard->addStretch(1);
+    frmAgencyWizard = new scheduling::AgencyWizard(
+        wizardPage, adoAgencies, DataCombo1,
+        [this] {
+            // the wizard is shown for an unposted schedule without agency
+            const db::Recordset* rs = record();
+            const bool found = rs && !rs->Eof();
+            const qint32 agency = found ? rs->value(u"Agency ID").toInt() : 0;
+            const bool shown = found && agency == 0 && rs->value(u"When Posted").isNull();
+            return AgencyWizardState{AddMode(), found, shown, agency};
+        },
+        [this] { return CaseID() != 0 ? CaseID() : DataCombo2->boundText().toInt(); });
+    optNone = frmAgencyWizard->optNone;
+    optPostalCode = frmAgencyWizard->optPostalCode;
+    optCity = frmAgencyWizard->optCity;
+    optCounty = frmAgencyWizard->optCounty;
     auto* wizardLayout = new QVBoxLayout(wizardPage);
     wizardLayout->addWidget(frmAgencyWizard);
     wizardLayout->addStretch(1);
@@ -269,13 +274,8 @@ void frmSchedClientMaint::buildControls()
 void frmSchedClientMaint::fillLists()
 {
     for (QComboBox* box : {cboAttendance, cboAttitude, cboPunctuality, cboQuality})
-        box->addItems(kRatings);
-    const int step = core::GetWorkIncrementMinutes();
-    if (step == 0)
-        Combo1->addItem(QStringLiteral("0"));
-    else
-        for (int m = 0; step > 0 && m <= 59; m += step)
-            Combo1->addItem(QString::number(m));
+        box->addItems(RatingEntries());
+    Combo1->addItems(MinuteValues(core::GetWorkIncrementMinutes()));
 }
 
 void frmSchedClientMaint::BindFields()
@@ -311,8 +311,10 @@ void frmSchedClientMaint::connectHandlers()
     core::OnLostFocus(DataCombo1, [this] { checks->CheckAgencyDisqualification(); });
     connect(Check1, &QCheckBox::clicked, this, &frmSchedClientMaint::Check1_Click);
     core::OnFocusIn(cboAttendance, [this] { SSIndexTab1->setCurrentIndex(CompletionInfo); });
-    for (QRadioButton* o : {optNone, optPostalCode, optCity, optCounty})
-        connect(o, &QRadioButton::clicked, this, &frmSchedClientMaint::BuildAgencyWizardQuery);
+    connect(frmAgencyWizard, &scheduling::AgencyWizard::wantsShown, this, [this] { SSIndexTab1->setCurrentIndex(AgencyWizard); });
+    connect(rules->supervisorNotes, &core::NotesBox::focusIn, this, [this] { SSIndexTab1->setCurrentIndex(CompletionInfo); });
+    connect(rules->notes, &core::NotesBox::focusIn, this, [this] { SSIndexTab1->setCurrentIndex(NotesTab); });
+    connect(Text10, &QLineEdit::textEdited, this, [this] { core::ProperCaseText(Text10); });
     connect(cmdUnpost, &QPushButton::clicked, this, &frmSchedClientMaint::cmdUnpost_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmSchedClientMaint::cmdPrint_Click);
     // a press on Cancel that was not followed by its click is forgotten

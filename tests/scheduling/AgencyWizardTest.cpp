@@ -212,7 +212,7 @@ TEST_P(AgencyWizardTest, AClickRebuildsTheListKeepingTheChosenAgency)
     EXPECT_EQ(box->count(), 2) << "Bay and Zoo";
     EXPECT_TRUE(box->boundText().isNull()) << "Ark is out of the list";
 
-    wizard->hide();
+    state.wizardShown = false;
     state.addMode = false;
     wizard->optNone->setChecked(true);
     wizard->BuildAgencyWizardQuery();

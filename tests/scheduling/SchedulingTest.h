@@ -46,8 +46,8 @@ protected:
     }
     int agency(const QString& name, bool inactive = false, const QString& city = QStringLiteral("Dayton"))
     {
-        return insert(QStringLiteral("INSERT INTO Agencies (Name, City, Inactive) VALUES (?, ?, ?)"),
-                      {db::Value(name), db::Value(city), db::Value(inactive)});
+        return insert(QStringLiteral("INSERT INTO Agencies (Name, [Sort Name], City, Inactive) VALUES (?, ?, ?, ?)"),
+                      {db::Value(name), db::Value(name.toUpper()), db::Value(city), db::Value(inactive)});
     }
     // A schedule of the case; `occurrence` Null for none.
     int schedule(int caseId, const db::Value& occurrence, int hours = 0, int minutes = 0, bool completed = false,

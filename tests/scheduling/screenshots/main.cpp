@@ -1,16 +1,24 @@
 // A screenshot of the work-schedule window with a schedule, taken offscreen:
 //   scheduling_screenshots <output folder>
-// Writes work-schedule-window.png (a completed schedule on its completion tab).
+// Writes work-schedule-window.png (a completed schedule on its completion
+// tab), work-schedule-wizard.png (a new schedule of the case on the agency
+// selection wizard, by county) and quick-add-window.png (the follow-on of
+// the case's latest schedule).
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DataCombo.h"
 #include "platform/ui/FormRegistry.h"
 #include "scheduling/frmSchedClientMaint.h"
+#include "scheduling/frmSchedQuickAddMaint.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -32,14 +40,26 @@ void fill(const QString& main)
             {"Address Line 1", Value("418 Linden Avenue")},
             {"City", Value("Dayton")},
             {"State", Value("OH")},
-            {"Postal Code", Value("45403")}});
+            {"Postal Code", Value("45403")},
+            {"County", Value("Montgomery")}});
     insert(c, "Cases",
            {{"People ID", Value(1)},
             {"Docket Number", Value("2026-CR-00417")},
             {"Hours Assigned", Value(40)},
             {"Case Type", Value("A")}});
-    for (auto [name, city] : {std::pair{"Riverside Food Pantry", "Dayton"}, {"Rivers Edge Park", "Kettering"}})
-        insert(c, "Agencies", {{"Name", Value(name)}, {"City", Value(city)}, {"Contact Name", Value("Dana Whitfield")}});
+    for (auto [name, city, county] : {std::tuple{"Riverside Food Pantry", "Dayton", "Montgomery"},
+                                      {"Rivers Edge Park", "Kettering", "Montgomery"},
+                                      {"Greene County Animal Shelter", "Xenia", "Greene"},
+                                      {"Miami Valley Habitat ReStore", "Dayton", "Greene"}})
+        insert(c, "Agencies",
+               {{"Name", Value(name)},
+                {"Sort Name", Value(QString::fromLatin1(name).toUpper())},
+                {"City", Value(city)},
+                {"State", Value("OH")},
+                {"Country ID", Value(1)},
+                {"County", Value(county)},
+                {"Alternate_County_1", Value(QString::fromLatin1(county) == u"Greene" ? "Montgomery" : "")},
+                {"Contact Name", Value("Dana Whitfield")}});
     insert(c, "Work Schedules",
            {{"Case ID", Value(1)},
             {"Client ID", Value(1)},
@@ -99,6 +119,26 @@ int main(int argc, char** argv)
     w.SSIndexTab1->setCurrentIndex(scheduling::frmSchedClientMaint::CompletionInfo);
     shots::save(w, out + QStringLiteral("/work-schedule-window.png"));
     w.CancelButton_Click();
+
+    auto& n = ui::form<scheduling::frmSchedClientMaint>();
+    n.setOpenRequest(core::OpenRequest::newRecord().with(core::Parent::CaseID, 1));
+    n.show();
+    n.Form_Activate();
+    n.optCounty->click();
+    n.SSIndexTab1->setCurrentIndex(scheduling::frmSchedClientMaint::AgencyWizard);
+    n.DataCombo1->setCurrentIndex(0);
+    shots::save(n, out + QStringLiteral("/work-schedule-wizard.png"));
+    n.CancelButton_Click();
+
+    auto& q = ui::form<scheduling::frmSchedQuickAddMaint>();
+    q.setOpenRequest(core::OpenRequest::newRecord().with(core::Parent::CaseID, 1));
+    q.show();
+    q.Form_Activate();
+    q.cboAttendance->setCurrentIndex(1);
+    q.cboAttitude->setCurrentIndex(2);
+    q.Text1->setPlainText(QStringLiteral("Finished the spring clean-up with the Saturday crew."));
+    shots::save(q, out + QStringLiteral("/quick-add-window.png"));
+    q.CancelButton_Click();
 
     platform::AppContext::instance().reset();
     return 0;

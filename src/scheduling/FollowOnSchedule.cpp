@@ -1,0 +1,47 @@
+#include "scheduling/FollowOnSchedule.h"
+
+#include "platform/db/Connection.h"
+#include "scheduling/Occurrences.h"
+
+namespace scheduling {
+
+FollowOnDefaults GetLastScheduleDefaults(db::Connection& connection, qint32 caseId)
+{
+    FollowOnDefaults d;
+    const db::ResultTable latest =
+        connection.Query(QStringLiteral("SELECT TOP 1 Occurance, [Agency ID], Supervisor, Date_Completed FROM [Work Schedules] "
+                                        "WHERE [Case ID] = ? AND Occurance IS NOT NULL ORDER BY Occurance DESC, ID"),
+                         {db::Value(caseId)});
+    if (!latest.rows.empty()) {
+        const auto& row = latest.rows[0];
+        d.nextOccurrence = row[0].toInt() + 1;
+        d.agencyId = row[1].toInt();
+        d.supervisor = row[2].toString();
+        if (!row[3].isNull())
+            d.lastCompleted = row[3].toDateTime();
+    }
+    d.clientId =
+        connection.QueryValue(QStringLiteral("SELECT [People ID] FROM Cases WHERE [ID] = ?"), {db::Value(caseId)}).toInt();
+    return d;
+}
+
+qint32 AddFollowOnSchedule(db::Connection& connection, qint32 caseId, FollowOnDefaults& used)
+{
+    qint32 id = 0;
+    NumberSchedule(connection, caseId, 0, Numbering::Next, std::nullopt, [&](db::Connection& c, int number) {
+        used = GetLastScheduleDefaults(c, caseId);
+        used.nextOccurrence = number;
+        const db::Value starting = used.lastCompleted ? db::Value(used.lastCompleted->addDays(1)) : db::Value();
+        const db::Value ending = used.lastCompleted ? db::Value(used.lastCompleted->addDays(8)) : db::Value();
+        c.Execute(QStringLiteral("INSERT INTO [Work Schedules] ([Case ID], Occurance, [Agency ID], Supervisor, [Date Starting], "
+                                 "[Date Ending], [Client ID], [Project ID], [Starting Time], [Ending Time], Time_Assigned, "
+                                 "Time_Completed, [Total Hours], Total_Minutes, Completed) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, 0, NULL, NULL, 0, 0, 0, 0, TRUE)"),
+                  {db::Value(caseId), db::Value(number), db::Value(used.agencyId), db::Value(used.supervisor), starting, ending,
+                   db::Value(used.clientId)});
+        id = qint32(c.LastInsertId());
+    });
+    return id;
+}
+
+} // namespace scheduling

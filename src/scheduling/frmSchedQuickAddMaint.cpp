@@ -1,0 +1,264 @@
+#include "scheduling/frmSchedQuickAddMaint.h"
+
+#include "core/Connections.h"
+#include "core/DataControls.h"
+#include "core/RetryRules.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+#include "scheduling/AgencyCheck.h"
+#include "scheduling/FollowOnSchedule.h"
+#include "scheduling/Occurrences.h"
+#include "scheduling/ScheduleDateChecks.h"
+#include "scheduling/ScheduleView.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace scheduling {
+
+namespace {
+
+const QString kRecordSql = QStringLiteral("SELECT * FROM [Work Schedules] WHERE [ID] = ?");
+
+// Another window took the number between the check and the write, and the
+// agency that the follow-on defaults give is not the one checked: the save
+// starts over with it.
+struct AgencyChangedWhileNumbering { };
+
+} // namespace
+
+qint32 frmSchedQuickAddMaint::clientId() const
+{
+    const db::Recordset* rs = edit_.recordset();
+    return rs && !rs->Eof() ? rs->value(u"Client ID").toInt() : 0;
+}
+
+qint32 frmSchedQuickAddMaint::rowCaseId() const
+{
+    const db::Value chosen = DataCombo2->boundText();
+    return chosen.isNull() ? CaseID() : chosen.toInt();
+}
+
+void frmSchedQuickAddMaint::LoadRecord()
+{
+    showEditable(); // a window read-only before starts over
+    if (AddMode() && !createRow()) {
+        unload();
+        return;
+    }
+    if (!OpenRecord()) {
+        unload();
+        return;
+    }
+    db::Recordset& rs = *edit_.recordset();
+    view_->fillUnbound(rs);
+    setWindowTitle(AddMode() ? QStringLiteral("New Detail for Work Schedule") : QStringLiteral("Work Detail for Case"));
+    const std::optional<qint64> hoursAssigned = view_->readCase(rs, CaseID(), editable(), AddMode());
+    if (!rs.value(u"When Posted").isNull())
+        view_->freezePosted();
+    view_->showClient(rs);
+    if (!sizeRecorded_) {
+        sizeRecorded_ = true;
+        setMinimumSize(size()); // never smaller than at the first load
+    }
+    view_->showStamps(rs);
+    view_->showHours(rs, DataID(), hoursAssigned);
+}
+
+bool frmSchedQuickAddMaint::createRow()
+{
+    const qint32 caseId = CaseID();
+    FollowOnDefaults used;
+    qint32 id = 0;
+    std::optional<db::DbError> failure;
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return false;
+    const core::RetryOutcome outcome = core::RetryWrite([&] { id = AddFollowOnSchedule(c, caseId, used); }, false, failure);
+    core::CloseConnection(c);
+    if (outcome != core::RetryOutcome::Done) {
+        QString text = QStringLiteral("Unable to add Case ") + QString::number(caseId)
+                       + QStringLiteral(", work schedule occurance ") + QString::number(used.nextOccurrence) + u'.';
+        if (failure)
+            text += QStringLiteral("\n\n") + failure->description();
+        ui::MsgBox(text, ui::vbCritical);
+        return false;
+    }
+    edit_.adoptCreatedRow(id); // Cancel removes it again
+    core::OpenRequest request = openRequest();
+    request.dataId = id;
+    setOpenRequest(request);
+    return true;
+}
+
+bool frmSchedQuickAddMaint::OpenRecord()
+{
+    ui::WaitCursor hourglass;
+    if (CaseID() != 0)
+        core::RefreshDataControl(adoCases, QStringLiteral("SELECT * FROM [Cases] WHERE [ID] = ?"), {db::Value(CaseID())});
+    else
+        core::RefreshDataControl(adoCases, QStringLiteral("SELECT * FROM [Cases] ORDER BY [Docket Number]"));
+    if (!useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Date Starting"))))
+        return false;
+    BuildAgencyQuery();
+    return true;
+}
+
+void frmSchedQuickAddMaint::BuildAgencyQuery()
+{
+    ui::WaitCursor hourglass;
+    const db::Value chosen = DataCombo1->boundText();
+    core::RefreshDataControl(
+        adoAgencies,
+        QStringLiteral("SELECT ID, Name + ' (' + City + ')' AS [Display Name] FROM Agencies ORDER BY [Sort Name], City"));
+    DataCombo1->setBoundText(chosen);
+}
+
+bool frmSchedQuickAddMaint::IsValid()
+{
+    bool valid = ValidateStartDate(Text11, true);
+    valid = ValidateEndDate(Text12, true) && valid;
+    valid = CheckAgencyDisqualification() && valid;
+    return valid;
+}
+
+bool frmSchedQuickAddMaint::ValidateStartDate(QLineEdit* box, bool required) { return CheckDateBox(box, required); }
+
+bool frmSchedQuickAddMaint::ValidateEndDate(QLineEdit* box, bool required) { return CheckEndingDate(box, Text11, required); }
+
+bool frmSchedQuickAddMaint::CheckAgencyDisqualification()
+{
+    return scheduling::CheckAgencyDisqualification(cancelPressed(), DataCombo1, clientId(), lblQueueStatus);
+}
+
+void frmSchedQuickAddMaint::Text7_GotFocus()
+{
+    const QString text = Text7->text().trimmed();
+    if ((!text.isEmpty() && text != u"0") || !editable())
+        return;
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return;
+    try {
+        takeFollowOn(GetLastScheduleDefaults(c, rowCaseId()));
+    } catch (const db::DbError& e) {
+        record_.reportError(e);
+    }
+    core::CloseConnection(c);
+}
+
+void frmSchedQuickAddMaint::takeFollowOn(const FollowOnDefaults& d)
+{
+    Text7->setText(QString::number(d.nextOccurrence)); // the bindings put these into the row
+    DataCombo1->setBoundText(db::Value(d.agencyId));
+    Text8->setText(d.supervisor);
+    if (db::Recordset* rs = edit_.recordset())
+        (*rs)[u"Client ID"] = db::Value(d.clientId);
+}
+
+bool frmSchedQuickAddMaint::renumberWhileTaken()
+{
+    const QString typed = Text7->text().trimmed();
+    if (typed.isEmpty())
+        return true; // the next number is taken at the write
+    const qint32 caseId = rowCaseId();
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return false;
+    bool read = true;
+    try {
+        int number = typed.toInt();
+        while (IsOccurrenceTaken(c, DataID(), caseId, number)) {
+            const FollowOnDefaults d = GetLastScheduleDefaults(c, caseId);
+            takeFollowOn(d);
+            number = d.nextOccurrence;
+        }
+    } catch (const db::DbError& e) {
+        record_.reportError(e);
+        read = false;
+    }
+    core::CloseConnection(c);
+    return read;
+}
+
+bool frmSchedQuickAddMaint::SaveRecord()
+{
+    if (!editable())
+        return true; // the read-only view writes nothing
+    for (;;) {
+        if (!renumberWhileTaken() || !IsValid())
+            return false; // the window stays open with its lock and what was typed
+        try {
+            return writeNumbered();
+        } catch (const AgencyChangedWhileNumbering&) {
+            // checked again with the agency of the new number
+        }
+    }
+}
+
+bool frmSchedQuickAddMaint::writeNumbered()
+{
+    OkButton->setEnabled(false);
+    const qint32 checkedAgency = DataCombo1->boundText().toInt();
+    int number = 0;
+    alongside_ = [this, &number, checkedAgency](db::Connection& c) {
+        db::Recordset& rs = *edit_.recordset();
+        const qint32 caseId = rs.value(u"Case ID").toInt();
+        const db::Value typed = rs.value(u"Occurance");
+        const std::optional<int> asTyped = typed.isNull() ? std::nullopt : std::optional<int>(typed.toInt());
+        number = NumberSchedule(c, caseId, DataID(), Numbering::KeepUnlessTaken, asTyped, [&](db::Connection& tc, int n) {
+            if (asTyped == n)
+                return;
+            rs[u"Occurance"] = db::Value(n);
+            if (!asTyped)
+                return; // an empty box takes the next number only
+            // taken since the check: the follow-on defaults, as at the check
+            const FollowOnDefaults d = GetLastScheduleDefaults(tc, caseId);
+            if (d.agencyId != checkedAgency)
+                throw AgencyChangedWhileNumbering{};
+            rs[u"Client ID"] = db::Value(d.clientId);
+            rs[u"Supervisor"] = db::Value(d.supervisor);
+        });
+    };
+    bool saved = false;
+    try {
+        saved = saveRecord();
+    } catch (...) {
+        alongside_ = {};
+        OkButton->setEnabled(true);
+        throw;
+    }
+    alongside_ = {};
+    OkButton->setEnabled(true);
+    if (saved)
+        Text7->setText(QString::number(number));
+    return saved;
+}
+
+void frmSchedQuickAddMaint::writeUnbound(db::Recordset& rs)
+{
+    const db::Value time = view_->writeUnbound(rs);
+    rs[u"Date_Completed"] = rs.value(u"Date Ending");
+    rs[u"Time_Completed"] = time; // completed: all the time assigned
+}
+
+void frmSchedQuickAddMaint::CancelButton_Click()
+{
+    if (CancelScheduleEdit(edit_))
+        unload();
+}
+
+bool frmSchedQuickAddMaint::queryUnload(ui::CloseReason reason)
+{
+    // the close box is Cancel
+    if (reason == ui::vbFormControlMenu)
+        return CancelScheduleEdit(edit_);
+    return true;
+}
+
+} // namespace scheduling
