@@ -5,7 +5,12 @@
 // claimed, the case, client, hours and agency list read), saving it (the
 // checks, the numbering, the write, the lock released) and unposting a
 // posted schedule (the summary row found, claimed and written with the
-// schedule), each against the raw engine running the same statements. On
+// schedule); the agency wizard's County list of a client with four
+// counties; a quick add opened (its follow-on row numbered and written with
+// the latest schedule's defaults, locked, read, claimed, the case, client,
+// hours and every agency read) and saved with one renumbering (the typed
+// number taken, the follow-on defaults read again, the checks run twice);
+// each against the raw engine running the same statements. On
 // SQLite every statement's plan is printed when it reads a table without an
 // index.
 //   bench_schedules [--scale F] [--runs N] [--seed N]
@@ -13,7 +18,9 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormRegistry.h"
+#include "scheduling/AgencyWizard.h"
 #include "scheduling/frmSchedClientMaint.h"
+#include "scheduling/frmSchedQuickAddMaint.h"
 #include "support/BenchMain.h"
 #include "support/RawQueries.h"
 #include "support/Timing.h"
@@ -21,6 +28,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <sqlite3.h>
 
@@ -49,27 +57,26 @@ struct Statement {
     db::Params params;
 };
 
-// The statements the window runs, in its own texts, for the raw engine.
-std::vector<Statement> openingStatements(qint32 caseId, qint32 clientId, qint32 scheduleId)
+// The statements the windows run, in their own texts, for the raw engine:
+// the lock and the reads of the row, and what the windows read of the case
+// and its client once the agency list is in.
+std::vector<Statement> lockAndRead(const db::Value& c, const db::Value& s)
 {
-    const db::Value c(caseId), s(scheduleId);
-    const QString sums = QStringLiteral("SELECT SUM([Total Hours]) as TotalHours, SUM([Total_Minutes]) as TotalMinutes FROM "
-                                        "[Work Schedules] WHERE [Case ID] = ? AND [ID] <> ? AND Completed = ");
     return {
-        {QStringLiteral("SELECT Work_Increment_Minutes FROM [Parameters] WHERE [ID] = 1"), {}},
-        {QStringLiteral("SELECT MAX(Occurance) FROM [Work Schedules] WHERE [Case ID] = ?"), {c}},
-        {QStringLiteral("INSERT INTO [Work Schedules] ([Case ID], [Agency ID], Occurance, [Total Hours], Total_Minutes, "
-                        "Time_Assigned, Time_Completed) VALUES (?, 0, 9, 0, 0, 0, 0)"),
-         {c}},
         {QStringLiteral("SELECT * FROM CV_Lock_Queue WHERE Table_Name = 'Work Schedules' AND Table_ID = ?"), {s}},
         {QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name) "
                         "VALUES ('Work Schedules', ?, 'RAW', 'RAW')"),
          {s}},
         {QStringLiteral("SELECT * FROM [Cases] WHERE [ID] = ?"), {c}},
         {QStringLiteral("SELECT * FROM [Work Schedules] WHERE [ID] = ?"), {s}},
-        {QStringLiteral("SELECT ID, Name + ' (' + City + ')' AS [Display Name] FROM Agencies "
-                        "WHERE Inactive = FALSE OR [ID] = ? ORDER BY Name, City, State"),
-         {db::Value(0)}},
+    };
+}
+
+std::vector<Statement> caseAndClient(const db::Value& c, const db::Value& s, qint32 clientId)
+{
+    const QString sums = QStringLiteral("SELECT SUM([Total Hours]) as TotalHours, SUM([Total_Minutes]) as TotalMinutes FROM "
+                                        "[Work Schedules] WHERE [Case ID] = ? AND [ID] <> ? AND Completed = ");
+    return {
         {QStringLiteral("SELECT [People ID], [Hours Assigned] FROM Cases WHERE [ID] = ?"), {c}},
         {QStringLiteral("SELECT SUM([Total Hours]) AS HoursWorked, SUM([Total_Minutes]) AS MinutesWorked FROM [Work Schedules] "
                         "WHERE [Case ID] = ? AND [ID] <> ?"),
@@ -80,6 +87,39 @@ std::vector<Statement> openingStatements(qint32 caseId, qint32 clientId, qint32 
         {sums + core::session().SQLTrue, {c, s}},
         {sums + core::session().SQLFalse, {c, s}},
     };
+}
+
+std::vector<Statement> joined(std::initializer_list<std::vector<Statement>> parts)
+{
+    std::vector<Statement> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::vector<Statement> openingStatements(qint32 caseId, qint32 clientId, qint32 scheduleId)
+{
+    const db::Value c(caseId), s(scheduleId);
+    return joined({
+        {
+            {QStringLiteral("SELECT Work_Increment_Minutes FROM [Parameters] WHERE [ID] = 1"), {}},
+            {QStringLiteral("SELECT MAX(Occurance) FROM [Work Schedules] WHERE [Case ID] = ?"), {c}},
+            {QStringLiteral("INSERT INTO [Work Schedules] ([Case ID], [Agency ID], Occurance, [Total Hours], Total_Minutes, "
+                            "Time_Assigned, Time_Completed) VALUES (?, 0, 9, 0, 0, 0, 0)"),
+             {c}},
+        },
+        lockAndRead(c, s),
+        {
+            {QStringLiteral("SELECT [People ID] FROM Cases WHERE [ID] = ?"), {c}},
+            {QStringLiteral("SELECT City, State, [Postal Code], County, Alt_County_1, Alt_County_2, Alt_County_3, "
+                            "[Country ID] FROM Clients WHERE [ID] = ?"),
+             {db::Value(clientId)}},
+            {QStringLiteral("SELECT ID, Name + ' (' + City + ')' AS [Display Name] FROM Agencies WHERE Inactive <> TRUE  "
+                            "ORDER BY [Sort Name], City"),
+             {}},
+        },
+        caseAndClient(c, s, clientId),
+    });
 }
 
 std::vector<Statement> savingStatements(qint32 caseId, qint32 clientId, qint32 agencyId, qint32 scheduleId)
@@ -253,6 +293,179 @@ void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport
     }
 }
 
+// The quick add's statements: opening (the follow-on row, the lock, the
+// reads) and saving with one renumbering.
+std::vector<Statement> quickAddOpeningStatements(qint32 caseId, qint32 clientId, qint32 scheduleId)
+{
+    const db::Value c(caseId), s(scheduleId);
+    return joined({
+        {
+            {QStringLiteral("SELECT Work_Increment_Minutes FROM [Parameters] WHERE [ID] = 1"), {}},
+            {QStringLiteral("SELECT MAX(Occurance) FROM [Work Schedules] WHERE [Case ID] = ?"), {c}},
+            {QStringLiteral("SELECT TOP 1 Occurance, [Agency ID], Supervisor, Date_Completed FROM [Work Schedules] "
+                            "WHERE [Case ID] = ? AND Occurance IS NOT NULL ORDER BY Occurance DESC, ID"),
+             {c}},
+            {QStringLiteral("SELECT [People ID] FROM Cases WHERE [ID] = ?"), {c}},
+            {QStringLiteral("INSERT INTO [Work Schedules] ([Case ID], Occurance, [Agency ID], Supervisor, [Date Starting], "
+                            "[Date Ending], [Client ID], [Project ID], [Starting Time], [Ending Time], Time_Assigned, "
+                            "Time_Completed, [Total Hours], Total_Minutes, Completed) "
+                            "VALUES (?, 90, 1, 'RAW', NULL, NULL, ?, 0, NULL, NULL, 0, 0, 0, 0, TRUE)"),
+             {c, db::Value(clientId)}},
+        },
+        lockAndRead(c, s),
+        {{QStringLiteral("SELECT ID, Name + ' (' + City + ')' AS [Display Name] FROM Agencies ORDER BY [Sort Name], City"), {}}},
+        caseAndClient(c, s, clientId),
+    });
+}
+
+std::vector<Statement> quickAddSavingStatements(qint32 caseId, qint32 clientId, qint32 agencyId, qint32 scheduleId)
+{
+    const db::Value c(caseId), s(scheduleId);
+    const Statement taken{
+        QStringLiteral("SELECT TOP 1 ID FROM [Work Schedules] WHERE [Case ID] = ? AND [Occurance] = ? AND [ID] <> ?"),
+        {c, db::Value(1), s}};
+    const Statement blacklist{
+        QStringLiteral("SELECT Manually_Entered, Notes FROM Blacklist WHERE Client_ID = ? AND Agency_ID = ? ORDER BY ID"),
+        {db::Value(clientId), db::Value(agencyId)}};
+    const Statement queue{
+        QStringLiteral("SELECT TOP 1 ID FROM Disqualifications_Queue WHERE Table_Name = 'Agencies' AND Table_ID = ?"),
+        {db::Value(agencyId)}};
+    return {
+        blacklist,
+        queue,
+        taken,
+        {QStringLiteral("SELECT TOP 1 Occurance, [Agency ID], Supervisor, Date_Completed FROM [Work Schedules] "
+                        "WHERE [Case ID] = ? AND Occurance IS NOT NULL ORDER BY Occurance DESC, ID"),
+         {c}},
+        {QStringLiteral("SELECT [People ID] FROM Cases WHERE [ID] = ?"), {c}},
+        taken,
+        blacklist,
+        queue,
+        taken,
+        {QStringLiteral("UPDATE [Work Schedules] SET Occurance = 91, [Date Starting] = #2026-03-11#, [Date Ending] = "
+                        "#2026-03-18#, Date_Completed = #2026-03-18#, Time_Assigned = 4, Time_Completed = 4, "
+                        "[Created By] = 'RAW', [Date Created] = #2026-03-19 10:00:00#, [Updated By] = '' WHERE [ID] = ?"),
+         {s}},
+        {QStringLiteral("DELETE FROM CV_Lock_Queue WHERE Table_Name = 'Work Schedules' AND Table_ID = ?"), {s}},
+    };
+}
+
+// A new schedule of a client with four counties: the County option clicked.
+void measureCountyList(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport::RunOptions& options,
+                       std::vector<Figure>& out)
+{
+    db::Connection c;
+    c.Open(d.connectionString);
+    const db::ResultTable counties =
+        c.Query(QStringLiteral("SELECT County FROM Agencies WHERE County IS NOT NULL GROUP BY County ORDER BY County"));
+    if (counties.rows.size() < 4)
+        throw std::runtime_error("the office has fewer than four counties");
+    const qint32 caseId = c.QueryValue(QStringLiteral("SELECT MIN(ID) FROM Cases")).toInt();
+    const qint32 clientId =
+        c.QueryValue(QStringLiteral("SELECT [People ID] FROM Cases WHERE ID = ?"), {db::Value(caseId)}).toInt();
+    db::Params four;
+    for (int i = 0; i < 4; ++i)
+        four.push_back(counties.rows[size_t(i)][0]);
+    c.Execute(QStringLiteral("UPDATE Clients SET County = ?, Alt_County_1 = ?, Alt_County_2 = ?, Alt_County_3 = ? WHERE ID = ?"),
+              {four[0], four[1], four[2], four[3], db::Value(clientId)});
+    scheduling::WizardClient client;
+    client.counties = {four[0].toString(), four[1].toString(), four[2].toString(), four[3].toString()};
+    const scheduling::AgencyListQuery q =
+        scheduling::AgencyWizardQuery(scheduling::AgencyWizardOption::County, {true, true, true, 0}, client);
+    const std::vector<Statement> statements{
+        {QStringLiteral("SELECT [People ID] FROM Cases WHERE [ID] = ?"), {db::Value(caseId)}},
+        {QStringLiteral("SELECT City, State, [Postal Code], County, Alt_County_1, Alt_County_2, Alt_County_3, [Country ID] "
+                        "FROM Clients WHERE [ID] = ?"),
+         {db::Value(clientId)}},
+        {q.sql, q.params},
+    };
+    auto& w = ui::form<frmSchedClientMaint>();
+    w.setOpenRequest(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId));
+    w.Form_Activate();
+    std::vector<double> layer, rawTimes;
+    int listed = 0;
+    for (int run = 0; run <= options.runs; ++run) {
+        w.optNone->setChecked(true);
+        const double t = timed([&] { w.optCounty->click(); });
+        listed = w.DataCombo1->count();
+        const double r = runRaw(raw, c, statements);
+        if (run > 0) {
+            layer.push_back(t);
+            rawTimes.push_back(r);
+        }
+    }
+    if (d.isFile())
+        printScans(d.file, c, statements);
+    w.CancelButton_Click();
+    Figure f{d.engine, QStringLiteral("the wizard's County list (%1 agencies)").arg(listed), median(layer), median(rawTimes)};
+    std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f)\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs);
+    out.push_back(f);
+}
+
+// A quick add after the case's latest schedule, its number typed over with
+// the taken 1: opened, then saved with one renumbering.
+void measureQuickAdd(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport::RunOptions& options,
+                     std::vector<Figure>& out)
+{
+    db::Connection c;
+    c.Open(d.connectionString);
+    const qint64 cases = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM Cases")).toLong();
+    const qint32 agencyId = c.QueryValue(QStringLiteral("SELECT MIN(ID) FROM Agencies WHERE Inactive = FALSE")).toInt();
+    std::vector<double> openTimes, saveTimes, rawOpen, rawSave;
+    for (int run = 0; run <= options.runs; ++run) {
+        const qint32 caseId = qint32(1 + (qint64(run) * 6113) % std::max<qint64>(cases, 1));
+        const qint32 clientId =
+            c.QueryValue(QStringLiteral("SELECT [People ID] FROM Cases WHERE ID = ?"), {db::Value(caseId)}).toInt();
+        // the case's latest schedule at the agency; number 1 taken
+        c.Execute(QStringLiteral("INSERT INTO [Work Schedules] ([Case ID], [Client ID], Occurance, [Agency ID], Supervisor, "
+                                 "Date_Completed, [Total Hours], Total_Minutes, Completed) "
+                                 "VALUES (?, ?, 80, ?, 'Bench Supervisor', #2026-03-10#, 2, 0, TRUE)"),
+                  {db::Value(caseId), db::Value(clientId), db::Value(agencyId)});
+        const qint64 latest = c.LastInsertId();
+        c.Execute(QStringLiteral("INSERT INTO [Work Schedules] ([Case ID], [Client ID], Occurance, [Agency ID], Completed) "
+                                 "VALUES (?, ?, 1, ?, TRUE)"),
+                  {db::Value(caseId), db::Value(clientId), db::Value(agencyId)});
+        const qint64 first = c.LastInsertId();
+        scheduling::frmSchedQuickAddMaint* w = nullptr;
+        const double to = timed([&] {
+            w = &ui::form<scheduling::frmSchedQuickAddMaint>();
+            w->setOpenRequest(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId));
+            w->Form_Activate();
+        });
+        if (!ui::findForm<scheduling::frmSchedQuickAddMaint>())
+            throw std::runtime_error("the quick add did not open");
+        const qint32 id = w->DataID();
+        w->Text7->setText(QStringLiteral("1"));
+        const double ts = timed([&] { w->OkButton_Click(); });
+        if (ui::findForm<scheduling::frmSchedQuickAddMaint>())
+            throw std::runtime_error("the quick add did not save");
+        if (c.QueryValue(QStringLiteral("SELECT Occurance FROM [Work Schedules] WHERE ID = ?"), {db::Value(id)}).toInt() != 82)
+            throw std::runtime_error("the quick add was not renumbered");
+
+        const double ro = runRaw(raw, c, quickAddOpeningStatements(caseId, clientId, 0));
+        const qint32 rawId = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Work Schedules]")).toInt();
+        const double rs = runRaw(raw, c, quickAddSavingStatements(caseId, clientId, agencyId, rawId));
+        if (run == 0 && d.isFile()) {
+            printScans(d.file, c, quickAddOpeningStatements(caseId, clientId, rawId));
+            printScans(d.file, c, quickAddSavingStatements(caseId, clientId, agencyId, rawId));
+        }
+        c.Execute(QStringLiteral("DELETE FROM [Work Schedules] WHERE ID IN (?, ?, ?, ?)"),
+                  {db::Value(id), db::Value(rawId), db::Value(latest), db::Value(first)});
+        if (run > 0) {
+            openTimes.push_back(to);
+            saveTimes.push_back(ts);
+            rawOpen.push_back(ro);
+            rawSave.push_back(rs);
+        }
+    }
+    for (const Figure& f :
+         {Figure{d.engine, QStringLiteral("opening a quick add"), median(openTimes), median(rawOpen)},
+          Figure{d.engine, QStringLiteral("saving it with one renumbering"), median(saveTimes), median(rawSave)}}) {
+        std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f)\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs);
+        out.push_back(f);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -278,6 +491,8 @@ int main(int argc, char** argv)
             try {
                 const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo, true);
                 measure(d, *raw, options, figures);
+                measureCountyList(d, *raw, options, figures);
+                measureQuickAdd(d, *raw, options, figures);
             } catch (const std::runtime_error& e) {
                 std::fprintf(stderr, "bench_schedules: %s\n", e.what());
                 failed = true;
@@ -286,7 +501,8 @@ int main(int argc, char** argv)
     if (rc != 0 || failed)
         return rc != 0 ? rc : 1;
 
-    std::printf("\nWork-schedule window, office scale %g, medians of %d runs (ms)\n\n", options.scale, options.runs);
+    std::printf("\nWork-schedule and quick-add windows, office scale %g, medians of %d runs (ms)\n\n", options.scale,
+                options.runs);
     std::printf("| engine | what | Corvane | raw engine | ratio |\n|---|---|---:|---:|---:|\n");
     for (const Figure& f : figures)
         std::printf("| %s | %s | %.2f | %.2f | %.1f |\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs,

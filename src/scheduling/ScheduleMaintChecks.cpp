@@ -1,6 +1,5 @@
 #include "scheduling/ScheduleMaintChecks.h"
 
-#include "scheduling/AgencyCheck.h"
 #include "scheduling/ScheduleDateChecks.h"
 #include "scheduling/frmSchedClientMaint.h"
 
@@ -26,9 +25,6 @@ bool ScheduleMaintChecks::CheckEndingDate(QLineEdit* box, bool required)
     return scheduling::CheckEndingDate(box, w_.Text11, required);
 }
 
-bool ScheduleMaintChecks::CheckAgencyDisqualification()
-{
-    return scheduling::CheckAgencyDisqualification(w_.cancelPressed(), w_.DataCombo1, w_.clientId(), w_.lblQueueStatus);
-}
+bool ScheduleMaintChecks::CheckAgencyDisqualification() { return w_.CheckAgencyDisqualification(); }
 
 } // namespace scheduling

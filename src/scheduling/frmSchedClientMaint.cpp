@@ -1,124 +1,41 @@
 #include "scheduling/frmSchedClientMaint.h"
 
-#include "core/Connections.h"
-#include "core/DataControls.h"
-#include "core/RetryRules.h"
-#include "core/Session.h"
-#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
-#include "platform/ui/MousePointer.h"
-#include "platform/ui/MsgBox.h"
 #include "scheduling/AgencyWizard.h"
 #include "scheduling/Occurrences.h"
-#include "scheduling/ScheduleDateChecks.h"
 #include "scheduling/ScheduleMaintChecks.h"
 #include "scheduling/ScheduleMaintCommands.h"
 #include "scheduling/ScheduleView.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 namespace scheduling {
 
-namespace {
-
-const QString kRecordSql = QStringLiteral("SELECT * FROM [Work Schedules] WHERE [ID] = ?");
-
-} // namespace
-
-qint32 frmSchedClientMaint::clientId() const
+qint32 frmSchedClientMaint::addRow(db::Connection& c, qint32 caseId, int& occurrence)
 {
-    const db::Recordset* rs = edit_.recordset();
-    return rs && !rs->Eof() ? rs->value(u"Client ID").toInt() : 0;
+    return AddScheduleRow(c, caseId, occurrence);
 }
 
-void frmSchedClientMaint::LoadRecord()
-{
-    showEditable(); // a window read-only before starts over
-    if (AddMode() && !createRow()) {
-        unload();
-        return;
-    }
-    if (!OpenRecord()) {
-        unload();
-        return;
-    }
-    db::Recordset& rs = *edit_.recordset();
-    view_->fillUnbound(rs);
-    Text4->setText(DateBoxText(rs.value(u"Date_Completed")));
-    setWindowTitle(AddMode() ? QStringLiteral("New Detail for Work Schedule") : QStringLiteral("Work Detail for Case"));
-    const std::optional<qint64> hoursAssigned = view_->readCase(rs, CaseID(), editable(), AddMode());
-    showPosting(rs);
-    SSIndexTab1->setCurrentIndex(NotesTab);
-    view_->showClient(rs);
-    if (!sizeRecorded_) {
-        sizeRecorded_ = true;
-        setMinimumSize(size()); // never smaller than at the first load
-    }
-    view_->showStamps(rs);
-    view_->showHours(rs, DataID(), hoursAssigned);
-}
-
-bool frmSchedClientMaint::createRow()
-{
-    const qint32 caseId = CaseID();
-    int occurrence = 0;
-    qint32 id = 0;
-    std::optional<db::DbError> failure;
-    db::Connection c;
-    if (!core::OpenConnection(c, core::session().MainConnectionString))
-        return false;
-    const core::RetryOutcome outcome = core::RetryWrite([&] { id = AddScheduleRow(c, caseId, occurrence); }, false, failure);
-    core::CloseConnection(c);
-    if (outcome != core::RetryOutcome::Done) {
-        QString text = QStringLiteral("Unable to add Case ") + QString::number(caseId)
-                       + QStringLiteral(", work schedule occurance ") + QString::number(occurrence) + u'.';
-        if (failure)
-            text += QStringLiteral("\n\n") + failure->description();
-        ui::MsgBox(text, ui::vbCritical);
-        return false;
-    }
-    edit_.adoptCreatedRow(id); // Cancel removes it again
-    core::OpenRequest request = openRequest();
-    request.dataId = id;
-    setOpenRequest(request);
-    return true;
-}
-
-bool frmSchedClientMaint::OpenRecord()
-{
-    ui::WaitCursor hourglass;
-    if (CaseID() != 0)
-        core::RefreshDataControl(adoCases, QStringLiteral("SELECT * FROM [Cases] WHERE [ID] = ?"), {db::Value(CaseID())});
-    else
-        core::RefreshDataControl(adoCases, QStringLiteral("SELECT * FROM [Cases] ORDER BY [Docket Number]"));
-    if (!useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Date Starting"))))
-        return false;
-    BuildAgencyWizardQuery();
-    return true;
-}
+void frmSchedClientMaint::showOwn(const db::Recordset& rs) { Text4->setText(DateBoxText(rs.value(u"Date_Completed"))); }
 
 void frmSchedClientMaint::BuildAgencyWizardQuery() { frmAgencyWizard->BuildAgencyWizardQuery(); }
 
 void frmSchedClientMaint::showPosting(const db::Recordset& rs)
 {
     const bool posted = !rs.value(u"When Posted").isNull();
-    if (!posted) {
-        cmdUnpost->setEnabled(false);
-        const bool noAgency = DataCombo1->boundText().isNull();
-        SSIndexTab1->setTabVisible(AgencyWizard, noAgency);
-        frmAgencyWizard->setVisible(noAgency);
-        return;
-    }
-    view_->freezePosted();
-    Check1->setEnabled(false);
-    SSIndexTab1->setTabVisible(AgencyWizard, false);
-    frmAgencyWizard->setVisible(false);
-    cmdUnpost->setEnabled(editable());
+    ScheduleWindowBase::showPosting(rs);
+    if (posted)
+        Check1->setEnabled(false);
+    // the wizard for an unposted schedule without agency
+    const bool wizard = !posted && DataCombo1->boundText().isNull();
+    SSIndexTab1->setTabVisible(AgencyWizard, wizard);
+    frmAgencyWizard->setVisible(wizard);
+    cmdUnpost->setEnabled(posted && editable());
+    SSIndexTab1->setCurrentIndex(NotesTab);
 }
 
 void frmSchedClientMaint::Text7_GotFocus()
@@ -184,20 +101,6 @@ bool frmSchedClientMaint::saveWith(const std::function<void(db::Connection&, db:
 }
 
 db::Connection& frmSchedClientMaint::editConnection() { return record_.connection(); }
-
-void frmSchedClientMaint::CancelButton_Click()
-{
-    if (CancelScheduleEdit(edit_))
-        unload();
-}
-
-bool frmSchedClientMaint::queryUnload(ui::CloseReason reason)
-{
-    // the close box is Cancel
-    if (reason == ui::vbFormControlMenu)
-        return CancelScheduleEdit(edit_);
-    return true;
-}
 
 void frmSchedClientMaint::Initialize()
 {

@@ -23,8 +23,6 @@ namespace scheduling {
 
 namespace {
 
-const QString kRecordSql = QStringLiteral("SELECT * FROM [Work Schedules] WHERE [ID] = ?");
-
 // Another window took the number between the check and the write, and the
 // agency that the follow-on defaults give is not the one checked: the save
 // starts over with it.
@@ -32,81 +30,10 @@ struct AgencyChangedWhileNumbering { };
 
 } // namespace
 
-qint32 frmSchedQuickAddMaint::clientId() const
-{
-    const db::Recordset* rs = edit_.recordset();
-    return rs && !rs->Eof() ? rs->value(u"Client ID").toInt() : 0;
-}
-
 qint32 frmSchedQuickAddMaint::rowCaseId() const
 {
     const db::Value chosen = DataCombo2->boundText();
     return chosen.isNull() ? CaseID() : chosen.toInt();
-}
-
-void frmSchedQuickAddMaint::LoadRecord()
-{
-    showEditable(); // a window read-only before starts over
-    if (AddMode() && !createRow()) {
-        unload();
-        return;
-    }
-    if (!OpenRecord()) {
-        unload();
-        return;
-    }
-    db::Recordset& rs = *edit_.recordset();
-    view_->fillUnbound(rs);
-    setWindowTitle(AddMode() ? QStringLiteral("New Detail for Work Schedule") : QStringLiteral("Work Detail for Case"));
-    const std::optional<qint64> hoursAssigned = view_->readCase(rs, CaseID(), editable(), AddMode());
-    if (!rs.value(u"When Posted").isNull())
-        view_->freezePosted();
-    view_->showClient(rs);
-    if (!sizeRecorded_) {
-        sizeRecorded_ = true;
-        setMinimumSize(size()); // never smaller than at the first load
-    }
-    view_->showStamps(rs);
-    view_->showHours(rs, DataID(), hoursAssigned);
-}
-
-bool frmSchedQuickAddMaint::createRow()
-{
-    const qint32 caseId = CaseID();
-    FollowOnDefaults used;
-    qint32 id = 0;
-    std::optional<db::DbError> failure;
-    db::Connection c;
-    if (!core::OpenConnection(c, core::session().MainConnectionString))
-        return false;
-    const core::RetryOutcome outcome = core::RetryWrite([&] { id = AddFollowOnSchedule(c, caseId, used); }, false, failure);
-    core::CloseConnection(c);
-    if (outcome != core::RetryOutcome::Done) {
-        QString text = QStringLiteral("Unable to add Case ") + QString::number(caseId)
-                       + QStringLiteral(", work schedule occurance ") + QString::number(used.nextOccurrence) + u'.';
-        if (failure)
-            text += QStringLiteral("\n\n") + failure->description();
-        ui::MsgBox(text, ui::vbCritical);
-        return false;
-    }
-    edit_.adoptCreatedRow(id); // Cancel removes it again
-    core::OpenRequest request = openRequest();
-    request.dataId = id;
-    setOpenRequest(request);
-    return true;
-}
-
-bool frmSchedQuickAddMaint::OpenRecord()
-{
-    ui::WaitCursor hourglass;
-    if (CaseID() != 0)
-        core::RefreshDataControl(adoCases, QStringLiteral("SELECT * FROM [Cases] WHERE [ID] = ?"), {db::Value(CaseID())});
-    else
-        core::RefreshDataControl(adoCases, QStringLiteral("SELECT * FROM [Cases] ORDER BY [Docket Number]"));
-    if (!useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Date Starting"))))
-        return false;
-    BuildAgencyQuery();
-    return true;
 }
 
 void frmSchedQuickAddMaint::BuildAgencyQuery()
@@ -117,6 +44,14 @@ void frmSchedQuickAddMaint::BuildAgencyQuery()
         adoAgencies,
         QStringLiteral("SELECT ID, Name + ' (' + City + ')' AS [Display Name] FROM Agencies ORDER BY [Sort Name], City"));
     DataCombo1->setBoundText(chosen);
+}
+
+qint32 frmSchedQuickAddMaint::addRow(db::Connection& c, qint32 caseId, int& occurrence)
+{
+    FollowOnDefaults used;
+    const qint32 id = AddFollowOnSchedule(c, caseId, used);
+    occurrence = used.nextOccurrence;
+    return id;
 }
 
 bool frmSchedQuickAddMaint::IsValid()
@@ -130,11 +65,6 @@ bool frmSchedQuickAddMaint::IsValid()
 bool frmSchedQuickAddMaint::ValidateStartDate(QLineEdit* box, bool required) { return CheckDateBox(box, required); }
 
 bool frmSchedQuickAddMaint::ValidateEndDate(QLineEdit* box, bool required) { return CheckEndingDate(box, Text11, required); }
-
-bool frmSchedQuickAddMaint::CheckAgencyDisqualification()
-{
-    return scheduling::CheckAgencyDisqualification(cancelPressed(), DataCombo1, clientId(), lblQueueStatus);
-}
 
 void frmSchedQuickAddMaint::Text7_GotFocus()
 {
@@ -245,20 +175,6 @@ void frmSchedQuickAddMaint::writeUnbound(db::Recordset& rs)
     const db::Value time = view_->writeUnbound(rs);
     rs[u"Date_Completed"] = rs.value(u"Date Ending");
     rs[u"Time_Completed"] = time; // completed: all the time assigned
-}
-
-void frmSchedQuickAddMaint::CancelButton_Click()
-{
-    if (CancelScheduleEdit(edit_))
-        unload();
-}
-
-bool frmSchedQuickAddMaint::queryUnload(ui::CloseReason reason)
-{
-    // the close box is Cancel
-    if (reason == ui::vbFormControlMenu)
-        return CancelScheduleEdit(edit_);
-    return true;
 }
 
 } // namespace scheduling

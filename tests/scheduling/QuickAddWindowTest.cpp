@@ -36,28 +36,9 @@ using testenv::leave;
 
 QDateTime at(int m, int d, int h = 0) { return QDateTime(QDate(2026, m, d), QTime(h, 0)); }
 
-class QuickAddWindowTest : public scheduletest::SchedulingTest {
+class QuickAddWindowTest : public scheduletest::WindowTest<frmSchedQuickAddMaint> {
 protected:
-    void SetUp() override
-    {
-        SchedulingTest::SetUp();
-        client_ = client(QStringLiteral("Carver"), QStringLiteral("Dana"), QStringLiteral("Dayton"));
-        case_ = caseOf(client_, db::Value(40));
-    }
-    void TearDown() override
-    {
-        if (auto* w = ui::findForm<frmSchedQuickAddMaint>())
-            w->unload();
-        SchedulingTest::TearDown();
-    }
-
-    frmSchedQuickAddMaint* openNew(int caseId)
-    {
-        auto& w = ui::form<frmSchedQuickAddMaint>();
-        w.setOpenRequest(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId));
-        w.Form_Activate();
-        return ui::findForm<frmSchedQuickAddMaint>();
-    }
+    frmSchedQuickAddMaint* openNew(int caseId) { return open(0, caseId, true); }
     frmSchedQuickAddMaint* openNew() { return openNew(case_); }
     // A completed schedule of the case.
     int done(int caseId, const db::Value& occurrence, int agencyId, const db::Value& supervisor, const db::Value& completedOn,
@@ -75,10 +56,6 @@ protected:
         w->Text11->setText(QStringLiteral("2026-03-11"));
         w->Text12->setText(QStringLiteral("2026-03-18"));
     }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
-
-    int client_ = 0;
-    int case_ = 0;
 };
 INSTANTIATE_ENGINE_TESTS(QuickAddWindowTest);
 

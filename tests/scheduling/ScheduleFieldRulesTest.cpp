@@ -25,28 +25,12 @@ using namespace scheduling;
 using testenv::enter;
 using testenv::leave;
 
-class ScheduleFieldRulesTest : public scheduletest::SchedulingTest {
+class ScheduleFieldRulesTest : public scheduletest::WindowTest<frmSchedClientMaint> {
 protected:
     void SetUp() override
     {
-        SchedulingTest::SetUp();
-        client_ = client(QStringLiteral("Carver"), QStringLiteral("Dana"), QStringLiteral("Dayton"));
+        WindowTest::SetUp();
         exec(QStringLiteral("UPDATE Clients SET County = 'Montgomery' WHERE ID = ?"), {db::Value(client_)});
-        case_ = caseOf(client_, db::Value(40));
-    }
-    void TearDown() override
-    {
-        if (auto* w = ui::findForm<frmSchedClientMaint>())
-            w->unload();
-        SchedulingTest::TearDown();
-    }
-    frmSchedClientMaint* open(int id, bool addMode)
-    {
-        auto& w = ui::form<frmSchedClientMaint>();
-        w.setOpenRequest(
-            (addMode ? core::OpenRequest::newRecord() : core::OpenRequest::record(id)).with(core::Parent::CaseID, case_));
-        w.Form_Activate();
-        return ui::findForm<frmSchedClientMaint>();
     }
     int agencyAt(const char* name, const char* city, const char* postal, const char* county, bool inactive = false)
     {
@@ -55,16 +39,6 @@ protected:
              {db::Value(postal), db::Value(county), db::Value(id)});
         return id;
     }
-    static QStringList items(const QComboBox* box)
-    {
-        QStringList list;
-        for (int i = 0; i < box->count(); ++i)
-            list << box->itemText(i);
-        return list;
-    }
-
-    int client_ = 0;
-    int case_ = 0;
 };
 INSTANTIATE_ENGINE_TESTS(ScheduleFieldRulesTest);
 
@@ -74,7 +48,7 @@ TEST_P(ScheduleFieldRulesTest, ANewScheduleOpensOnItsNotesWithTheWizardNarrowing
     agencyAt("Bay", "Kettering", "45429", "Montgomery");
     agencyAt("Cove", "Xenia", "45385", "Greene");
     agencyAt("Dell", "Dayton", "45402", "Montgomery", true);
-    frmSchedClientMaint* w = open(0, true);
+    frmSchedClientMaint* w = openNew();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->SSIndexTab1->currentIndex(), int(frmSchedClientMaint::NotesTab));
     EXPECT_TRUE(w->SSIndexTab1->isTabVisible(frmSchedClientMaint::AgencyWizard));
@@ -97,7 +71,7 @@ TEST_P(ScheduleFieldRulesTest, ANewScheduleOpensOnItsNotesWithTheWizardNarrowing
 
     // an existing schedule without agency lists every agency, inactive ones too
     const int id = schedule(case_, db::Value(1));
-    w = open(id, false);
+    w = open(id, case_);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->SSIndexTab1->isTabVisible(frmSchedClientMaint::AgencyWizard));
     EXPECT_EQ(w->DataCombo1->count(), 4);
@@ -108,7 +82,7 @@ TEST_P(ScheduleFieldRulesTest, ANewScheduleOpensOnItsNotesWithTheWizardNarrowing
 
 TEST_P(ScheduleFieldRulesTest, TheTabsAndTheDefaultButtonFollowTheFocus)
 {
-    frmSchedClientMaint* w = open(0, true);
+    frmSchedClientMaint* w = openNew();
     ASSERT_NE(w, nullptr);
     const struct {
         QWidget* box;
@@ -137,7 +111,7 @@ TEST_P(ScheduleFieldRulesTest, TheBoxesRulesAsTheUserTypes)
     core::session().CurrentUserName = QStringLiteral("A+B%C~");
     const int park = agency(QStringLiteral("Park"));
     exec(QStringLiteral("UPDATE Agencies SET [Contact Name] = 'lee park' WHERE ID = ?"), {db::Value(park)});
-    frmSchedClientMaint* w = open(0, true);
+    frmSchedClientMaint* w = openNew();
     ASSERT_NE(w, nullptr);
 
     w->Text2->setPlainText(QStringLiteral("Called."));

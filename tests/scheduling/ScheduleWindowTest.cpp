@@ -29,30 +29,8 @@ namespace {
 
 using namespace scheduling;
 
-class ScheduleWindowTest : public scheduletest::SchedulingTest {
+class ScheduleWindowTest : public scheduletest::WindowTest<frmSchedClientMaint> {
 protected:
-    void SetUp() override
-    {
-        SchedulingTest::SetUp();
-        client_ = client(QStringLiteral("Carver"), QStringLiteral("Dana"), QStringLiteral("Dayton"));
-        case_ = caseOf(client_, db::Value(40));
-    }
-    void TearDown() override
-    {
-        if (auto* w = ui::findForm<frmSchedClientMaint>())
-            w->unload();
-        SchedulingTest::TearDown();
-    }
-
-    frmSchedClientMaint* open(int id, int caseId, bool addMode = false)
-    {
-        auto& w = ui::form<frmSchedClientMaint>();
-        w.setOpenRequest(
-            (addMode ? core::OpenRequest::newRecord() : core::OpenRequest::record(id)).with(core::Parent::CaseID, caseId));
-        w.Form_Activate();
-        return ui::findForm<frmSchedClientMaint>();
-    }
-    frmSchedClientMaint* openNew() { return open(0, case_, true); }
     static void leave(QWidget* box)
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -68,17 +46,6 @@ protected:
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w->CancelButton, &press);
     }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
-    static QStringList items(const QComboBox* box)
-    {
-        QStringList list;
-        for (int i = 0; i < box->count(); ++i)
-            list << box->itemText(i);
-        return list;
-    }
-
-    int client_ = 0;
-    int case_ = 0;
 };
 INSTANTIATE_ENGINE_TESTS(ScheduleWindowTest);
 

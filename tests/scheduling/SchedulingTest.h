@@ -2,10 +2,13 @@
 // The scheduling tests' database: the tables the work-schedule window and
 // its functions touch, and helpers that add cases, clients, agencies,
 // schedules and disqualification entries.
+#include "core/OpenRequest.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/FormRegistry.h"
 #include "support/ScriptedBoxes.h"
 #include "support/SessionDbTest.h"
 
+#include <QComboBox>
 #include <QDateTime>
 
 namespace scheduletest {
@@ -81,6 +84,46 @@ protected:
         return value(QStringLiteral("SELECT [%1] FROM [Work Schedules] WHERE ID = ?").arg(QString::fromLatin1(column)),
                      {db::Value(scheduleId)});
     }
+};
+
+// A schedule window W over a client in Dayton whose case has 40 hours
+// assigned; the window is let go after each test.
+template <class W> class WindowTest : public SchedulingTest {
+protected:
+    void SetUp() override
+    {
+        SchedulingTest::SetUp();
+        client_ = client(QStringLiteral("Carver"), QStringLiteral("Dana"), QStringLiteral("Dayton"));
+        case_ = caseOf(client_, db::Value(40));
+    }
+    void TearDown() override
+    {
+        if (auto* w = ui::findForm<W>())
+            w->unload();
+        SchedulingTest::TearDown();
+    }
+
+    // The window opened on a schedule of the case, or on a new one.
+    W* open(int id, int caseId, bool addMode = false)
+    {
+        auto& w = ui::form<W>();
+        w.setOpenRequest(
+            (addMode ? core::OpenRequest::newRecord() : core::OpenRequest::record(id)).with(core::Parent::CaseID, caseId));
+        w.Form_Activate();
+        return ui::findForm<W>();
+    }
+    W* openNew() { return open(0, case_, true); }
+    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
+    static QStringList items(const QComboBox* box)
+    {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    }
+
+    int client_ = 0;
+    int case_ = 0;
 };
 
 } // namespace scheduletest

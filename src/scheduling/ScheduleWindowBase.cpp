@@ -1,0 +1,335 @@
+#include "scheduling/ScheduleWindowBase.h"
+
+#include "core/Connections.h"
+#include "core/DataControls.h"
+#include "core/FocusEvents.h"
+#include "core/RetryRules.h"
+#include "core/Session.h"
+#include "core/SettingsReaders.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+#include "scheduling/AgencyCheck.h"
+#include "scheduling/ScheduleDateChecks.h"
+#include "scheduling/ScheduleFieldRules.h"
+#include "scheduling/ScheduleView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace scheduling {
+
+namespace {
+
+const QString kRecordSql = QStringLiteral("SELECT * FROM [Work Schedules] WHERE [ID] = ?");
+
+template <class W> W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLineEdit* line(QWidget* parent, const char* name, int maxLength = 0)
+{
+    auto* box = named(new QLineEdit(parent), name);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+} // namespace
+
+ScheduleWindowBase::ScheduleWindowBase(const QString& name, const QString& caption)
+    : core::DetailWindowBase(name, QStringLiteral("Work Schedules"),
+                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("AdoWorkSchedule"))
+{
+    ui::WaitCursor hourglass;
+    setWindowTitle(caption);
+    makeControls();
+    setOkCancel(OkButton, CancelButton);
+    setDefaultButton(OkButton);
+    setUpRecord(QStringLiteral("SELECT * FROM [Work Schedules] WHERE [ID] = -1"));
+    setCloseButtonDisabled(false); // the close box stays: it acts as Cancel
+    const QString& cs = core::session().MainConnectionString;
+    core::SetupDataControl(adoAgencies, cs,
+                           QStringLiteral("SELECT ID, Name + ' (' + City + ')' AS [Display Name] FROM Agencies WHERE [ID] = -1"),
+                           ui::DataSource::adUseClient, 25);
+    core::SetupDataControl(adoCases, cs, QStringLiteral("SELECT ID, [Docket Number] FROM Cases WHERE [ID] = -1"),
+                           ui::DataSource::adUseClient, 25);
+    ignoreDataErrors({&adoAgencies, &adoCases});
+    bindFields();
+    view_ = std::make_unique<ScheduleView>(ScheduleControlsOf(*this, &record_));
+    rules = new ScheduleFieldRules({this, OkButton, Text1, Text2, Text7, Text8, Text9, DataCombo1});
+    core::OnLostFocus(Text11, [this] {
+        if (!cancelPressed())
+            CheckDateBox(Text11, false);
+    });
+    core::OnLostFocus(Text12, [this] {
+        if (!cancelPressed())
+            CheckEndingDate(Text12, Text11, false);
+    });
+    core::OnLostFocus(DataCombo1, [this] { CheckAgencyDisqualification(); });
+    // a press on Cancel that was not followed by its click is forgotten
+    // once the focus moves on, so the checks on leaving a box come back
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != CancelButton && isAncestorOf(now))
+            clearCancelPressed();
+    });
+}
+
+ScheduleWindowBase::~ScheduleWindowBase() = default;
+
+void ScheduleWindowBase::makeControls()
+{
+    DataCombo2 = named(new ui::DataCombo(this), "DataCombo2");
+    DataCombo1 = named(new ui::DataCombo(this), "DataCombo1");
+    Text3 = line(this, "Text3");
+    Text3->setReadOnly(true);
+    Text7 = line(this, "Text7");
+    Text7->setMaximumWidth(70);
+    Text8 = line(this, "Text8", 30);
+    Text11 = line(this, "Text11", 12);
+    Text12 = line(this, "Text12", 12);
+    Text9 = line(this, "Text9");
+    Combo1 = named(new QComboBox(this), "Combo1");
+    Combo1->addItems(MinuteValues(core::GetWorkIncrementMinutes()));
+    cboAttendance = named(new QComboBox(this), "cboAttendance");
+    cboAttitude = named(new QComboBox(this), "cboAttitude");
+    cboPunctuality = named(new QComboBox(this), "cboPunctuality");
+    cboQuality = named(new QComboBox(this), "cboQuality");
+    for (QComboBox* box : {cboAttendance, cboAttitude, cboPunctuality, cboQuality})
+        box->addItems(RatingEntries());
+    Text1 = named(new QPlainTextEdit(this), "Text1");
+    Text2 = named(new QPlainTextEdit(this), "Text2");
+    for (int i = 0; i < 4; ++i) {
+        lblClientInfo[i] = new QLabel(this);
+        lblClientInfo[i]->setObjectName(QStringLiteral("lblClientInfo_%1").arg(i));
+    }
+    QFont bold = lblClientInfo[0]->font();
+    bold.setBold(true);
+    lblClientInfo[0]->setFont(bold);
+    lblHours = named(new QLabel(this), "lblHours");
+    lblQueueStatus = named(new QLabel(this), "lblQueueStatus");
+    QPalette red = lblQueueStatus->palette();
+    red.setColor(QPalette::WindowText, Qt::darkRed);
+    lblQueueStatus->setPalette(red);
+    for (auto [label, name] : {std::pair{&Label5, "Label5"},
+                               {&Label4, "Label4"},
+                               {&Label3, "Label3"},
+                               {&Label2, "Label2"},
+                               {&Label9, "Label9"},
+                               {&Label8, "Label8"}})
+        *label = named(new QLabel(this), name);
+    OkButton = named(new QPushButton(QStringLiteral("&OK"), this), "OkButton");
+    CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+}
+
+void ScheduleWindowBase::bindFields()
+{
+    DataCombo1->setRowSource(&adoAgencies, QStringLiteral("Display Name"), QStringLiteral("ID"));
+    fields_.bind(DataCombo1, QStringLiteral("Agency ID"), db::Value(0));
+    DataCombo2->setRowSource(&adoCases, QStringLiteral("Docket Number"), QStringLiteral("ID"));
+    fields_.bind(DataCombo2, QStringLiteral("Case ID"), db::Value(0));
+    fields_.bind(Text1, QStringLiteral("Supervisor_Notes"));
+    fields_.bind(Text2, QStringLiteral("Notes"));
+    fields_.bind(Text3, QStringLiteral("ID"));
+    fields_.bind(Text7, QStringLiteral("Occurance"));
+    fields_.bind(Text8, QStringLiteral("Supervisor"));
+    fields_.bind(Text9, QStringLiteral("Total Hours"));
+}
+
+qint32 ScheduleWindowBase::clientId() const
+{
+    const db::Recordset* rs = edit_.recordset();
+    return rs && !rs->Eof() ? rs->value(u"Client ID").toInt() : 0;
+}
+
+void ScheduleWindowBase::LoadRecord()
+{
+    showEditable(); // a window read-only before starts over
+    if (AddMode() && !createRow()) {
+        unload();
+        return;
+    }
+    if (!OpenRecord()) {
+        unload();
+        return;
+    }
+    db::Recordset& rs = *edit_.recordset();
+    view_->fillUnbound(rs);
+    showOwn(rs);
+    setWindowTitle(AddMode() ? QStringLiteral("New Detail for Work Schedule") : QStringLiteral("Work Detail for Case"));
+    const std::optional<qint64> hoursAssigned = view_->readCase(rs, CaseID(), editable(), AddMode());
+    showPosting(rs);
+    view_->showClient(rs);
+    if (!sizeRecorded_) {
+        sizeRecorded_ = true;
+        setMinimumSize(size()); // never smaller than at the first load
+    }
+    view_->showStamps(rs);
+    view_->showHours(rs, DataID(), hoursAssigned);
+}
+
+bool ScheduleWindowBase::createRow()
+{
+    const qint32 caseId = CaseID();
+    int occurrence = 0;
+    qint32 id = 0;
+    std::optional<db::DbError> failure;
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return false;
+    const core::RetryOutcome outcome = core::RetryWrite([&] { id = addRow(c, caseId, occurrence); }, false, failure);
+    core::CloseConnection(c);
+    if (outcome != core::RetryOutcome::Done) {
+        QString text = QStringLiteral("Unable to add Case ") + QString::number(caseId)
+                       + QStringLiteral(", work schedule occurance ") + QString::number(occurrence) + u'.';
+        if (failure)
+            text += QStringLiteral("\n\n") + failure->description();
+        ui::MsgBox(text, ui::vbCritical);
+        return false;
+    }
+    edit_.adoptCreatedRow(id); // Cancel removes it again
+    core::OpenRequest request = openRequest();
+    request.dataId = id;
+    setOpenRequest(request);
+    return true;
+}
+
+bool ScheduleWindowBase::OpenRecord()
+{
+    ui::WaitCursor hourglass;
+    if (CaseID() != 0)
+        core::RefreshDataControl(adoCases, QStringLiteral("SELECT * FROM [Cases] WHERE [ID] = ?"), {db::Value(CaseID())});
+    else
+        core::RefreshDataControl(adoCases, QStringLiteral("SELECT * FROM [Cases] ORDER BY [Docket Number]"));
+    if (!useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Date Starting"))))
+        return false;
+    buildAgencyList();
+    return true;
+}
+
+void ScheduleWindowBase::showPosting(const db::Recordset& rs)
+{
+    if (!rs.value(u"When Posted").isNull())
+        view_->freezePosted();
+}
+
+bool ScheduleWindowBase::CheckAgencyDisqualification()
+{
+    return scheduling::CheckAgencyDisqualification(cancelPressed(), DataCombo1, clientId(), lblQueueStatus);
+}
+
+void ScheduleWindowBase::CancelButton_Click()
+{
+    if (CancelScheduleEdit(edit_))
+        unload();
+}
+
+bool ScheduleWindowBase::queryUnload(ui::CloseReason reason)
+{
+    // the close box is Cancel
+    if (reason == ui::vbFormControlMenu)
+        return CancelScheduleEdit(edit_);
+    return true;
+}
+
+QHBoxLayout* ScheduleWindowBase::pair(QWidget* a, const char* text, QWidget* b)
+{
+    auto* l = new QHBoxLayout;
+    l->addWidget(a, 1);
+    l->addWidget(prompt(text));
+    l->addWidget(b, 1);
+    return l;
+}
+
+QGridLayout* ScheduleWindowBase::fieldsGrid(std::initializer_list<std::pair<const char*, QLayout*>> middle)
+{
+    auto* agency = new QHBoxLayout;
+    agency->addWidget(DataCombo1);
+    auto* id = new QHBoxLayout;
+    id->addWidget(Text3);
+    id->addStretch(2);
+    auto* fields = new QGridLayout;
+    int r = 0;
+    auto add = [&](const char* text, QLayout* row) {
+        fields->addWidget(prompt(text), r, 0);
+        fields->addLayout(row, r++, 1);
+    };
+    add("Docket Number", pair(DataCombo2, "Occurance", Text7));
+    add("Agency", agency);
+    for (const auto& [text, row] : middle)
+        add(text, row);
+    add("Database ID", id);
+    return fields;
+}
+
+QLabel* ScheduleWindowBase::prompt(const char* text, QWidget* parent)
+{
+    return new QLabel(QString::fromLatin1(text), parent ? parent : this);
+}
+
+QWidget* ScheduleWindowBase::framed(const char* title, QWidget* box, const char* hint)
+{
+    auto* frame = new QGroupBox(QString::fromLatin1(title), this);
+    auto* layout = new QVBoxLayout(frame);
+    if (hint)
+        layout->addWidget(prompt(hint, frame));
+    layout->addWidget(box);
+    return frame;
+}
+
+QVBoxLayout* ScheduleWindowBase::clientColumn()
+{
+    auto* client = new QVBoxLayout;
+    for (QLabel* l : lblClientInfo)
+        client->addWidget(l);
+    client->addStretch(1);
+    return client;
+}
+
+QVBoxLayout* ScheduleWindowBase::buttonColumn(std::initializer_list<QWidget*> more)
+{
+    auto* right = new QVBoxLayout;
+    right->addWidget(OkButton);
+    right->addWidget(CancelButton);
+    for (QWidget* w : more)
+        right->addWidget(w);
+    for (auto [caption, a, b] : {std::tuple{"When Posted:", Label5, Label4}, std::tuple{"Date Created:", Label3, Label2},
+                                 std::tuple{"Last Updated:", Label9, Label8}}) {
+        right->addWidget(prompt(caption));
+        right->addWidget(a);
+        right->addWidget(b);
+    }
+    right->addStretch(1);
+    return right;
+}
+
+void ScheduleWindowBase::arrange(QGridLayout* fields, QVBoxLayout* client, QWidget* lower, QVBoxLayout* buttons)
+{
+    fields->setColumnStretch(1, 1);
+    auto* upper = new QHBoxLayout;
+    upper->addLayout(fields, 3);
+    upper->addSpacing(12);
+    upper->addLayout(client, 2);
+    auto* left = new QVBoxLayout;
+    left->addLayout(upper);
+    left->addWidget(lblHours);
+    left->addWidget(lblQueueStatus);
+    left->addWidget(lower, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+}
+
+} // namespace scheduling
