@@ -498,8 +498,22 @@ TEST_P(QuickAddWindowTest, TwoQuickAddsOfOneCaseSavedAtOnceNeverShareANumber)
 TEST_P(QuickAddWindowTest, TheCaseWindowOpensItThroughItsHook)
 {
     RegisterSchedulingWindows();
-    const core::DetailWindowRef& ref = cases::caseWindowHooks().quickAddScheduleWindow;
-    ASSERT_TRUE(bool(ref));
+    const core::DetailWindowRef& fromCase = cases::caseWindowHooks().quickAddScheduleWindow;
+    ASSERT_TRUE(bool(fromCase));
+    int row = 0;
+    core::ShowDetail(fromCase, nullptr, core::OpenRequest::newRecord().with(core::Parent::CaseID, case_), row, true);
+    auto* w = ui::findForm<frmSchedQuickAddMaint>();
+    ASSERT_NE(w, nullptr);
+    w->Form_Activate();
+    EXPECT_EQ(cell("Case ID", w->DataID()).toInt(), case_);
+    EXPECT_TRUE(cell("Completed", w->DataID()).toBool());
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That window is already open with another record.");
+        core::ShowDetail(fromCase, nullptr, core::OpenRequest::newRecord().with(core::Parent::CaseID, case_), row, true);
+    }
+    w->CancelButton_Click();
+    EXPECT_EQ(schedules(), 0);
 }
 
 } // namespace
