@@ -273,6 +273,29 @@ TEST_P(QuickAddWindowTest, ATakenNumberIsRenumberedWithTheFollowOnDefaults)
     EXPECT_EQ(cell("Agency ID", id).toInt(), pantry) << "its own row, as loading wrote it";
 }
 
+// Opened without a case, the case chosen in the list: a taken number is
+// renumbered from the row's case, so the renumbering ends.
+TEST_P(QuickAddWindowTest, WithoutACaseTheNumberComesFromTheCaseChosen)
+{
+    const int park = agency(QStringLiteral("Park"));
+    done(case_, db::Value(1), park, db::Value("Pat Lee"), db::Value(at(3, 1)));
+    done(case_, db::Value(2), park, db::Value("Pat Lee"), db::Value(at(3, 10)));
+    frmSchedQuickAddMaint* w = openNew(0);
+    ASSERT_NE(w, nullptr);
+    const int id = w->DataID();
+    EXPECT_TRUE(w->DataCombo2->isEnabled()) << "the case to be chosen";
+    EXPECT_TRUE(w->lblHours->text().isEmpty());
+    w->DataCombo2->setBoundText(db::Value(case_));
+    w->Text7->setText(QStringLiteral("2"));
+    dated(w);
+    w->OkButton_Click();
+    EXPECT_EQ(ui::findForm<frmSchedQuickAddMaint>(), nullptr);
+    EXPECT_EQ(cell("Case ID", id).toInt(), case_);
+    EXPECT_EQ(cell("Occurance", id).toInt(), 3);
+    EXPECT_EQ(cell("Agency ID", id).toInt(), park);
+    EXPECT_EQ(cell("Client ID", id).toInt(), client_);
+}
+
 TEST_P(QuickAddWindowTest, AManualDisqualificationRefusesAndAnAutomaticOneWarns)
 {
     const int barred = agency(QStringLiteral("Barred"));
