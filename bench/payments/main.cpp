@@ -1,0 +1,337 @@
+// bench_payments: fee payments, receipts and restitution payments in an
+// office of the large size (500,000 fee payments with their receipts,
+// 100,000 restitution payments at scale 1), on SQLite and, with
+// CORVANE_BENCH_PG set to a server's conninfo, PostgreSQL. Each case is set
+// against the raw engine running the same statements:
+//   numbered payment   AddPaymentRow: the highest receipt number and the new
+//                      row in one transaction under the numbering lock
+//   opening            the fee payment window on a new payment with "Auto
+//                      Assign Receipts" on (the numbered row, the record
+//                      lock, the lists, the row, the case's client)
+//   saving             OK with a date and an amount
+//   unposting          Unpost of a posted payment (its daily receipt row,
+//                      the case's balance, the payment, one transaction)
+//   total paid         the receipt's total paid of a case through a day
+//   restitution        a new payment of an order opened, and saved with the
+//                      order's Paid (the sum of its payments)
+//   number scan        the receipt check over 50,000 numbers
+//   date scan          the receipt check over the fee payments of a year
+// Each statement's plan is printed: index or whole table.
+//   bench_payments [--scale F] [--runs N] [--seed N]
+#include "PaymentOffice.h"
+#include "RawPaymentWork.h"
+
+#include "core/GeneralDate.h"
+#include "payments/MissingReceipts.h"
+#include "payments/ReceiptIssue.h"
+#include "payments/ReceiptNumbers.h"
+#include "payments/frmPaymentMaint.h"
+#include "payments/frmRestitutionMaint.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/FormRegistry.h"
+#include "support/BenchMain.h"
+#include "support/BenchSession.h"
+#include "support/Comparison.h"
+#include "support/IndexUse.h"
+#include "support/Timing.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using benchsupport::Figure;
+using benchsupport::median;
+using benchsupport::Raw;
+using benchsupport::timed;
+using db::Value;
+using namespace paybench;
+
+const QDate kPaid(2024, 5, 2);
+
+// The times of one case: the program's and the raw engine's of each run
+// but the first (the warm-up).
+struct Series {
+    std::vector<double> layer, raw;
+    void add(int run, double layerMs, double rawMs)
+    {
+        if (run > 0) {
+            layer.push_back(layerMs);
+            raw.push_back(rawMs);
+        }
+    }
+};
+
+// What one engine's run works with.
+struct Run {
+    const benchsupport::EngineDatabase& d;
+    int runs = 0;
+    db::Connection& c;
+    Raw& raw;
+    std::vector<Figure>& out;
+
+    void add(const QString& what, const Series& times)
+    {
+        const Figure f{d.engine, what, median(times.layer), median(times.raw)};
+        std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f)\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs);
+        out.push_back(f);
+    }
+    void plans(int run, const RawList& statements)
+    {
+        if (run == 0)
+            benchsupport::printIndexUse(raw, d.isFile(), statements);
+    }
+    double rawTime(const RawList& statements)
+    {
+        return timed([&] { RunAll(raw, statements); });
+    }
+    void dropRawRows()
+    {
+        c.Execute(QStringLiteral("DELETE FROM [Payments Received] WHERE [Receipt Number] = ?"), {Value(kRawReceipt)});
+    }
+};
+
+// What the event loop does after a window has gone: its deferred deletion,
+// which gives its data sources' connections back to the pool.
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+template <class W> W& openWindow(const core::OpenRequest& request)
+{
+    W& w = ui::form<W>();
+    w.setOpenRequest(request);
+    w.Form_Activate();
+    if (!ui::findForm<W>() || !w.editable())
+        throw std::runtime_error("a payment window did not open editable");
+    return w;
+}
+
+template <class W> void expectClosed(const char* what)
+{
+    if (ui::findForm<W>())
+        throw std::runtime_error(what);
+    settle();
+}
+
+void measureNumbering(Run& r)
+{
+    Series times;
+    for (int run = 0; run <= r.runs; ++run) {
+        const qint32 caseId = CaseOfRun(r.c, run);
+        const qint32 next = payments::NextReceiptNumber(r.c);
+        payments::NewPayment added;
+        const double t = timed([&] { added = payments::AddPaymentRow(r.c, caseId, true); });
+        if (added.receiptNumber != next)
+            throw std::runtime_error("the new payment did not get the next number");
+        r.c.Execute(QStringLiteral("DELETE FROM [Payments Received] WHERE ID = ?"), {Value(added.id)});
+        const RawList statements = CreatingStatements(r.c, caseId, false);
+        const double rt = r.rawTime(statements);
+        r.dropRawRows();
+        r.plans(run, statements);
+        times.add(run, t, rt);
+    }
+    r.add(QStringLiteral("creating a numbered payment"), times);
+}
+
+// The fee payment window: a new payment opened and saved, then posted (with
+// its daily receipt row) and unposted through the window.
+void measureFeeWindow(Run& r)
+{
+    using payments::frmPaymentMaint;
+    Series open, save, unpost;
+    for (int run = 0; run <= r.runs; ++run) {
+        const qint32 caseId = CaseOfRun(r.c, run);
+        const qint32 next = payments::NextReceiptNumber(r.c);
+        frmPaymentMaint* w = nullptr;
+        const double to = timed([&] {
+            w = &openWindow<frmPaymentMaint>(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId));
+        });
+        const qint32 id = w->DataID();
+        if (w->Text1->text() != QString::number(next))
+            throw std::runtime_error("the new payment did not show the next number");
+        w->Text7->setText(core::ShortDateText(kPaid));
+        w->txtAmount->setText(QStringLiteral("25.00"));
+        const double ts = timed([&] { w->OkButton_Click(); });
+        expectClosed<frmPaymentMaint>("the payment window did not save");
+
+        const Value caseType = r.c.QueryValue(QStringLiteral("SELECT [Case Type] FROM Cases WHERE ID = ?"), {Value(caseId)});
+        r.c.Execute(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ?, [Posted By] = 'BENCH', [Created By] = "
+                                   "'BENCH' WHERE ID = ?"),
+                    {Value(QDateTime(kPaid, QTime(18, 0))), Value(id)});
+        r.c.Execute(QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, 'BENCH', 100)"),
+                    {Value(QDateTime(kPaid, QTime(0, 0))), caseType});
+        const qint64 daily = r.c.LastInsertId();
+        w = &openWindow<frmPaymentMaint>(core::OpenRequest::record(id).with(core::Parent::CaseID, caseId));
+        const double tu = timed([&] { w->cmdUnpost->click(); });
+        expectClosed<frmPaymentMaint>("the unpost did not close the window");
+        if (r.c.QueryValue(QStringLiteral("SELECT Amount FROM [Daily Receipts] WHERE ID = ?"), {Value(daily)}).toCurrency()
+            != db::Currency::fromUnits(75 * db::Currency::Scale))
+            throw std::runtime_error("the daily receipt row was not written");
+
+        // the raw engine: its own new row, then the window's statements on the payment
+        RawList opening = CreatingStatements(r.c, caseId, true);
+        for (auto& s : FeeOpeningStatements(r.c, caseId, id))
+            opening.push_back(s);
+        const RawList saving = FeeSavingStatements(r.c, id);
+        const double ro = r.rawTime(opening);
+        const double rs = r.rawTime(saving);
+        r.dropRawRows();
+        r.c.Execute(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ? WHERE ID = ?"),
+                    {Value(QDateTime(kPaid, QTime(18, 0))), Value(id)});
+        const RawList unposting = UnpostStatements(r.c, caseId, id, daily, kPaid, caseType);
+        const double ru = r.rawTime(unposting);
+        r.c.Execute(QStringLiteral("DELETE FROM [Daily Receipts] WHERE ID = ?"), {Value(daily)});
+        r.plans(run, opening);
+        r.plans(run, saving);
+        r.plans(run, unposting);
+        open.add(run, to, ro);
+        save.add(run, ts, rs);
+        unpost.add(run, tu, ru);
+    }
+    r.add(QStringLiteral("opening a new fee payment (numbered)"), open);
+    r.add(QStringLiteral("saving it"), save);
+    r.add(QStringLiteral("unposting a posted payment"), unpost);
+}
+
+void measureTotalPaid(Run& r)
+{
+    Series times;
+    for (int run = 0; run <= r.runs; ++run) {
+        const qint32 caseId = CaseOfRun(r.c, run + 1000);
+        const QDate through(2020 + run % 5, 6, 30);
+        const double t = timed([&] { payments::TotalPaidThrough(r.c, caseId, through); });
+        const RawList statements = TotalPaidStatements(r.c, caseId, through);
+        const double rt = r.rawTime(statements);
+        r.plans(run, statements);
+        times.add(run, t, rt);
+    }
+    r.add(QStringLiteral("the total paid of a case"), times);
+}
+
+// A new payment of a restitution order opened and saved.
+void measureRestitution(Run& r)
+{
+    using payments::frmRestitutionMaint;
+    Series open, save;
+    for (int run = 0; run <= r.runs; ++run) {
+        const auto [order, caseId] = OrderOfRun(r.c, run);
+        frmRestitutionMaint* w = nullptr;
+        const double to = timed([&] {
+            w = &openWindow<frmRestitutionMaint>(core::OpenRequest::newRecord().with(core::Parent::OrderID, order));
+        });
+        const qint32 id = w->DataID();
+        w->Text7->setText(core::ShortDateText(kPaid));
+        w->txtAmount->setText(QStringLiteral("25.00"));
+        const double ts = timed([&] { w->OkButton_Click(); });
+        expectClosed<frmRestitutionMaint>("the restitution window did not save");
+        const Value sum = r.c.QueryValue(
+            QStringLiteral("SELECT SUM([Amount Received]) FROM [Restitution Received] WHERE [Order ID] = ?"), {Value(order)});
+        if (r.c.QueryValue(QStringLiteral("SELECT Paid FROM [Restitution Orders] WHERE ID = ?"), {Value(order)}).toCurrency()
+            != sum.toCurrency())
+            throw std::runtime_error("the order's Paid is not the sum of its payments");
+
+        const RawList opening = RestitutionOpeningStatements(r.c, order, caseId, id);
+        const RawList saving = RestitutionSavingStatements(r.c, order, id);
+        const qint32 highest = r.c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Restitution Received]")).toInt();
+        const double ro = r.rawTime(opening);
+        const double rs = r.rawTime(saving);
+        r.c.Execute(QStringLiteral("DELETE FROM [Restitution Received] WHERE ID > ?"), {Value(highest)});
+        r.plans(run, opening);
+        r.plans(run, saving);
+        open.add(run, to, ro);
+        save.add(run, ts, rs);
+    }
+    r.add(QStringLiteral("opening a new restitution payment"), open);
+    r.add(QStringLiteral("saving it (the order's Paid)"), save);
+}
+
+qint64 number(const benchsupport::RawRows& rows, qint64 otherwise)
+{
+    return rows.empty() || rows.front().front().isEmpty() ? otherwise : rows.front().front().toLongLong();
+}
+
+void measureScans(Run& r)
+{
+    const qint64 lowest = r.c.QueryValue(QStringLiteral("SELECT MIN([Receipt Number]) FROM Receipts")).toLong();
+    const qint64 highest = r.c.QueryValue(QStringLiteral("SELECT MAX([Receipt Number]) FROM Receipts")).toLong();
+    const qint64 span = std::max<qint64>(1, highest - lowest - 50000);
+    Series byNumber, byDate;
+    long missing = 0, counted = 0;
+    for (int run = 0; run <= r.runs; ++run) {
+        const qint64 first = lowest + (qint64(run) * 50000) % span;
+        payments::ScanResult n;
+        const double tn = timed([&] { n = payments::ScanReceiptsByNumber(r.c, first, first + 49999); });
+        const RawList numbers = NumberScanStatements(r.c, first, first + 49999);
+        const double rn = r.rawTime(numbers);
+        missing = long(n.missing.size());
+
+        const QDate start(2016 + run % 8, 1, 1), end(start.year(), 12, 31);
+        payments::ScanResult y;
+        const double td = timed([&] { y = payments::ScanReceiptsByDate(r.c, start, end); });
+        const RawList dates = DateScanStatements(r.c, start, end);
+        long fees = 0;
+        const double rd = timed([&] {
+            const qint64 restMin = number(r.raw.rows(dates[0]), highest);
+            const qint64 restMax = number(r.raw.rows(dates[1]), lowest);
+            const benchsupport::RawRows feeRows = r.raw.rows(dates[2]);
+            fees = long(feeRows.size());
+            const qint64 low = std::min(restMin, number(feeRows, highest));
+            const qint64 high = std::max(restMax, feeRows.empty() ? lowest : feeRows.back().front().toLongLong());
+            r.raw.run(RestitutionNumbers(r.c, low, high));
+        });
+        if (fees != y.counted + y.withoutNumber)
+            throw std::runtime_error("the raw date scan read other rows than the program");
+        counted = y.counted;
+        if (run == 0) {
+            r.plans(run, numbers);
+            r.plans(run, dates);
+            r.plans(run, {RestitutionNumbers(r.c, y.first, y.last)});
+        }
+        byNumber.add(run, tn, rn);
+        byDate.add(run, td, rd);
+    }
+    r.add(QStringLiteral("the number scan over 50,000 numbers (%1 missing)").arg(missing), byNumber);
+    r.add(QStringLiteral("the date scan over a year (%1 receipts)").arg(counted), byDate);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchsupport::defaultToOffscreen();
+    QApplication app(argc, argv);
+    benchsupport::RunOptions options;
+    options.runs = 20;
+    if (!benchsupport::parseRunOptions(app.arguments().mid(1), options, "bench_payments [--scale F] [--runs N] [--seed N]"))
+        return 2;
+
+    std::vector<Figure> figures;
+    const int rc = benchsupport::runOnEachEngine(
+        "bench_payments", QStringLiteral("payments"), options, QString(), [&](const benchsupport::EngineDatabase& d) {
+            core::Session& s = core::session();
+            s.CurrentUserID = 1;
+            s.LoggedOn = true;
+            db::Connection c;
+            c.Open(d.connectionString);
+            const AddedRows added = AddReceiptsAndOrders(c);
+            std::fprintf(stderr, "  %lld fee receipts, %lld restitution receipts, %lld restitution orders\n", added.feeReceipts,
+                         added.restitutionReceipts, added.orders);
+            const std::unique_ptr<Raw> raw = benchsupport::rawEngineOf(d);
+            Run r{d, options.runs, c, *raw, figures};
+            measureNumbering(r);
+            measureFeeWindow(r);
+            measureTotalPaid(r);
+            measureRestitution(r);
+            measureScans(r);
+        });
+    if (rc != 0)
+        return rc;
+    benchsupport::printFigures(
+        QStringLiteral("Fee payments, receipts and restitution, office scale %1, medians of %2 runs (ms)").arg(options.scale).arg(options.runs),
+        figures);
+    return 0;
+}
