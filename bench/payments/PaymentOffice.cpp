@@ -21,6 +21,13 @@ AddedRows AddReceiptsAndOrders(db::Connection& c)
         QStringLiteral("INSERT INTO Receipts ([Receipt Number], [Restitution Payment ID], [Date Printed], Receipt_Date, "
                        "[Created By]) SELECT 100000 + 50 * ID - 43, ID, [Date Received], [Date Received], 'BENCH' "
                        "FROM [Restitution Received] WHERE ID <= 10000 AND ID % 2 = 1"));
+    // the daily receipt rows that posting made of the posted fee payments
+    n.dailyReceipts = c.Execute(
+        QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) "
+                       "SELECT [Payments Received].[Payment Date], Cases.[Case Type], [Payments Received].[Created By], "
+                       "SUM([Payments Received].[Payment Amount]) FROM [Payments Received] INNER JOIN Cases "
+                       "ON Cases.ID = [Payments Received].[Case ID] WHERE [Payments Received].[When Posted] IS NOT NULL "
+                       "GROUP BY [Payments Received].[Payment Date], Cases.[Case Type], [Payments Received].[Created By]"));
     // the generator's cases 1, 5, 9, ... owe restitution: one order each
     n.orders = c.Execute(
         QStringLiteral("INSERT INTO [Restitution Orders] ([Client ID], [Case ID], Description, Total, Paid, [Created By]) "

@@ -1,9 +1,10 @@
 #pragma once
 // What bench_payments adds to the generated office before it measures: the
 // receipts of the fee payments (every fiftieth number left out, half of
-// those taken by a restitution payment's receipt), a restitution order on
-// every case that owes restitution with the case's restitution payments,
-// "Auto Assign Receipts" on, and the cases it works on.
+// those taken by a restitution payment's receipt), the daily receipt rows
+// of the posted payments, a restitution order on every case that owes
+// restitution with the case's restitution payments, "Auto Assign Receipts"
+// on, and the cases it works on.
 #include <QtGlobal>
 
 namespace db {
@@ -16,6 +17,7 @@ struct AddedRows {
     qint64 feeReceipts = 0;
     qint64 restitutionReceipts = 0;
     qint64 orders = 0;
+    qint64 dailyReceipts = 0;
 };
 
 // Writes the rows and the setting, then has the engine's statistics made

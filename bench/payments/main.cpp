@@ -318,8 +318,8 @@ int main(int argc, char** argv)
             db::Connection c;
             c.Open(d.connectionString);
             const AddedRows added = AddReceiptsAndOrders(c);
-            std::fprintf(stderr, "  %lld fee receipts, %lld restitution receipts, %lld restitution orders\n", added.feeReceipts,
-                         added.restitutionReceipts, added.orders);
+            std::fprintf(stderr, "  %lld fee receipts, %lld restitution receipts, %lld daily receipt rows, %lld restitution orders\n",
+                         added.feeReceipts, added.restitutionReceipts, added.dailyReceipts, added.orders);
             const std::unique_ptr<Raw> raw = benchsupport::rawEngineOf(d);
             Run r{d, options.runs, c, *raw, figures};
             measureNumbering(r);
