@@ -81,6 +81,11 @@ struct Run {
         std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f)\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs);
         out.push_back(f);
     }
+    // A part of a case, on stderr only.
+    void tell(const QString& what, const Series& times)
+    {
+        std::fprintf(stderr, "  %s %s: %.2f ms\n", qPrintable(d.engine), qPrintable(what), median(times.layer));
+    }
     void plans(int run, const RawList& statements)
     {
         if (run == 0)
@@ -108,6 +113,17 @@ template <class W> W& openWindow(const core::OpenRequest& request)
     if (!ui::findForm<W>() || !w.editable())
         throw std::runtime_error("a payment window did not open editable");
     return w;
+}
+
+// Opens W timed: `total` the whole opening, `made` its constructor.
+template <class W> W& openTimed(const core::OpenRequest& request, double& total, double& made)
+{
+    W* w = nullptr;
+    total = timed([&] {
+        made = timed([] { ui::form<W>(); });
+        w = &openWindow<W>(request);
+    });
+    return *w;
 }
 
 template <class W> void expectClosed(const char* what)
@@ -142,14 +158,13 @@ void measureNumbering(Run& r)
 void measureFeeWindow(Run& r)
 {
     using payments::frmPaymentMaint;
-    Series open, save, unpost;
+    Series open, save, unpost, construction;
     for (int run = 0; run <= r.runs; ++run) {
         const qint32 caseId = CaseOfRun(r.c, run);
         const qint32 next = payments::NextReceiptNumber(r.c);
-        frmPaymentMaint* w = nullptr;
-        const double to = timed([&] {
-            w = &openWindow<frmPaymentMaint>(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId));
-        });
+        double to = 0, made = 0;
+        frmPaymentMaint* w =
+            &openTimed<frmPaymentMaint>(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId), to, made);
         const qint32 id = w->DataID();
         if (w->Text1->text() != QString::number(next))
             throw std::runtime_error("the new payment did not show the next number");
@@ -191,7 +206,9 @@ void measureFeeWindow(Run& r)
         open.add(run, to, ro);
         save.add(run, ts, rs);
         unpost.add(run, tu, ru);
+        construction.add(run, made, 0);
     }
+    r.tell(QStringLiteral("the window made (its constructor)"), construction);
     r.add(QStringLiteral("opening a new fee payment (numbered)"), open);
     r.add(QStringLiteral("saving it"), save);
     r.add(QStringLiteral("unposting a posted payment"), unpost);
@@ -216,13 +233,12 @@ void measureTotalPaid(Run& r)
 void measureRestitution(Run& r)
 {
     using payments::frmRestitutionMaint;
-    Series open, save;
+    Series open, save, construction;
     for (int run = 0; run <= r.runs; ++run) {
         const auto [order, caseId] = OrderOfRun(r.c, run);
-        frmRestitutionMaint* w = nullptr;
-        const double to = timed([&] {
-            w = &openWindow<frmRestitutionMaint>(core::OpenRequest::newRecord().with(core::Parent::OrderID, order));
-        });
+        double to = 0, made = 0;
+        frmRestitutionMaint* w =
+            &openTimed<frmRestitutionMaint>(core::OpenRequest::newRecord().with(core::Parent::OrderID, order), to, made);
         const qint32 id = w->DataID();
         w->Text7->setText(core::ShortDateText(kPaid));
         w->txtAmount->setText(QStringLiteral("25.00"));
@@ -244,7 +260,9 @@ void measureRestitution(Run& r)
         r.plans(run, saving);
         open.add(run, to, ro);
         save.add(run, ts, rs);
+        construction.add(run, made, 0);
     }
+    r.tell(QStringLiteral("the window made (its constructor)"), construction);
     r.add(QStringLiteral("opening a new restitution payment"), open);
     r.add(QStringLiteral("saving it (the order's Paid)"), save);
 }
