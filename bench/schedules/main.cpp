@@ -397,6 +397,7 @@ void measureCountyList(const benchsupport::EngineDatabase& d, Raw& raw, const be
     if (d.isFile())
         printScans(d.file, c, statements);
     w.CancelButton_Click();
+    settle();
     Figure f{d.engine, QStringLiteral("the wizard's County list (%1 agencies)").arg(listed), median(layer), median(rawTimes)};
     std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f)\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs);
     out.push_back(f);
@@ -439,6 +440,7 @@ void measureQuickAdd(const benchsupport::EngineDatabase& d, Raw& raw, const benc
         const double ts = timed([&] { w->OkButton_Click(); });
         if (ui::findForm<scheduling::frmSchedQuickAddMaint>())
             throw std::runtime_error("the quick add did not save");
+        settle();
         if (c.QueryValue(QStringLiteral("SELECT Occurance FROM [Work Schedules] WHERE ID = ?"), {db::Value(id)}).toInt() != 82)
             throw std::runtime_error("the quick add was not renumbered");
 
