@@ -96,6 +96,7 @@ void ScheduleWindowBase::makeControls()
     DataCombo1 = named(new ui::DataCombo(this), "DataCombo1");
     Text3 = line(this, "Text3");
     Text3->setReadOnly(true);
+    Text3->setFocusPolicy(Qt::ClickFocus); // shown, not typed in: Tab passes it
     Text7 = line(this, "Text7");
     Text7->setMaximumWidth(70);
     Text8 = line(this, "Text8", 30);

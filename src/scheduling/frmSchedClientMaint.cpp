@@ -1,5 +1,6 @@
 #include "scheduling/frmSchedClientMaint.h"
 
+#include "core/TabOrder.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "scheduling/AgencyWizard.h"
@@ -61,6 +62,11 @@ void frmSchedClientMaint::MakeReadOnly()
 {
     cmdUnpost->setEnabled(false);
     core::DetailWindowBase::MakeReadOnly();
+}
+
+bool frmSchedClientMaint::focusNextPrevChild(bool next)
+{
+    return core::FocusAcrossPages(tabChain_, SSIndexTab1, next) || ScheduleWindowBase::focusNextPrevChild(next);
 }
 
 bool frmSchedClientMaint::IsValid() { return checks->IsValid(); }

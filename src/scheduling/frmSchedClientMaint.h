@@ -10,6 +10,7 @@
 #include "scheduling/ScheduleWindowBase.h"
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -82,6 +83,8 @@ protected:
     void showPosting(const db::Recordset& rs) override;
     void writeUnbound(db::Recordset& rs) override;
     void MakeReadOnly() override;
+    // Tab goes on through the controls of every page, showing each page.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // construction (frmSchedClientMaintLayout.cpp)
@@ -90,6 +93,8 @@ private:
     void connectHandlers();
 
     void Text7_GotFocus();
+
+    std::vector<QWidget*> tabChain_;
 };
 
 } // namespace scheduling

@@ -56,10 +56,11 @@ frmSchedClientMaint::frmSchedClientMaint()
     checks = new ScheduleMaintChecks(*this);
     commands = new ScheduleMaintCommands(*this);
     connectHandlers();
-    core::SetTabOrder({DataCombo2,   Text7,         DataCombo1,  Text8,          Text10,     Text11,        Text12,  Text13,
-                       Text14,       Text9,         Combo1,      Check1,         optNone,    optPostalCode, optCity, optCounty,
-                       Text4,        cboAttendance, cboAttitude, cboPunctuality, cboQuality, Text1,         Text2,   OkButton,
-                       CancelButton, cmdUnpost,     optSchedule, optDirections,  cmdPrint});
+    tabChain_ = {DataCombo2,   Text7,         DataCombo1,  Text8,          Text10,     Text11,        Text12,  Text13,
+                 Text14,       Text9,         Combo1,      Check1,         optNone,    optPostalCode, optCity, optCounty,
+                 Text4,        cboAttendance, cboAttitude, cboPunctuality, cboQuality, Text1,         Text2,   OkButton,
+                 CancelButton, cmdUnpost,     optSchedule, optDirections,  cmdPrint};
+    core::SetTabOrder(tabChain_);
     resize(820, 600);
     core::FitFormToWorkArea(this);
 }
