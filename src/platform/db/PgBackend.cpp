@@ -175,8 +175,9 @@ public:
         if (inTx_)
             rollback();
         claims_.clear();
-        prepared_.clear();
-        const QString sql = QStringLiteral("DEALLOCATE ALL; SELECT pg_advisory_unlock_all(), set_config('application_name', %1, false), "
+        // the prepared texts stay: the next use of the pooled session runs
+        // them again without preparing them anew
+        const QString sql = QStringLiteral("SELECT pg_advisory_unlock_all(), set_config('application_name', %1, false), "
                                            "set_config('statement_timeout', '%2s', false)")
                                 .arg(literal(layerSettings().applicationName + QStringLiteral(" (idle)")))
                                 .arg(layerSettings().commandTimeoutSeconds);
@@ -203,10 +204,13 @@ public:
             if (!name.isEmpty()) {
                 const Bound u = bindAll(values, false);
                 Result r = inTx_ ? execInSavepoint(text, u, name) : execPrepared(name, u);
-                if (!planChanged(r.r)) {
+                if (!mayBeStale(r.r)) {
                     check(r.r);
                     return convert(r.r);
                 }
+                // perhaps prepared before another program changed its table
+                // (the parameter types came from the old columns): the text
+                // runs unprepared, which reports what is really wrong
                 forgetPrepared(text);
             }
         }
@@ -667,45 +671,88 @@ private:
     // empty when the server refused it (the text then runs unprepared).
     QByteArray preparedName(const QByteArray& text, int parameterCount)
     {
+        // a schema change made through this program since: prepare anew
+        if (preparedGeneration_ != shared().generation) {
+            forgetPrepared(QByteArray());
+            preparedGeneration_ = shared().generation;
+        }
         const auto it = prepared_.constFind(text);
         if (it != prepared_.cend())
             return *it;
         if (prepared_.size() >= 50)
             forgetPrepared(QByteArray());
         const QByteArray name = "corvane_p" + QByteArray::number(++preparedCount_);
-        // a refused text must not abort the caller's transaction
-        if (inTx_)
-            simple("SAVEPOINT corvane_prepare");
-        Result p(PQprepare(conn_, name.constData(), text.constData(), parameterCount, nullptr));
-        const bool ok = p.r && PQresultStatus(p.r) == PGRES_COMMAND_OK;
-        if (inTx_)
-            Result end(PQexec(conn_, ok ? "RELEASE SAVEPOINT corvane_prepare"
-                                        : "ROLLBACK TO SAVEPOINT corvane_prepare; RELEASE SAVEPOINT corvane_prepare"));
-        if (!ok)
+        if (!(inTx_ ? prepareInSavepoint(name, text, parameterCount) : prepare(name, text, parameterCount)))
             return QByteArray();
         prepared_.insert(text, name);
         return name;
     }
 
+    bool prepare(const QByteArray& name, const QByteArray& text, int parameterCount)
+    {
+        Result p(PQprepare(conn_, name.constData(), text.constData(), parameterCount, nullptr));
+        return p.r && PQresultStatus(p.r) == PGRES_COMMAND_OK;
+    }
+
+    // Inside a transaction a refused text must not abort it: the savepoint,
+    // the prepare and the release go in one round trip.
+    bool prepareInSavepoint(const QByteArray& name, const QByteArray& text, int parameterCount)
+    {
+        if (PQenterPipelineMode(conn_) != 1)
+            return false;
+        PQsendQueryParams(conn_, "SAVEPOINT corvane_prepare", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQsendPrepare(conn_, name.constData(), text.constData(), parameterCount, nullptr);
+        PQsendQueryParams(conn_, "RELEASE SAVEPOINT corvane_prepare", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(conn_);
+        bool ok = true;
+        for (;;) {
+            PGresult* res = PQgetResult(conn_);
+            if (!res) {
+                if (PQstatus(conn_) != CONNECTION_OK) {
+                    ok = false;
+                    break;
+                }
+                continue; // end of one query's results
+            }
+            const auto st = PQresultStatus(res);
+            PQclear(res);
+            if (st == PGRES_PIPELINE_SYNC)
+                break;
+            if (st != PGRES_COMMAND_OK)
+                ok = false;
+        }
+        PQexitPipelineMode(conn_);
+        if (!ok)
+            Result undo(PQexec(conn_, "ROLLBACK TO SAVEPOINT corvane_prepare; RELEASE SAVEPOINT corvane_prepare"));
+        return ok;
+    }
+
     // Drops one prepared text, or all of them for an empty text.
     void forgetPrepared(const QByteArray& text)
     {
-        for (auto it = prepared_.begin(); it != prepared_.end();) {
-            if (!text.isEmpty() && it.key() != text) {
-                ++it;
-                continue;
-            }
-            const QByteArray sql = "DEALLOCATE " + it.value();
-            Result gone(PQexec(conn_, sql.constData()));
-            it = prepared_.erase(it);
+        if (text.isEmpty()) {
+            if (!prepared_.isEmpty())
+                Result gone(PQexec(conn_, "DEALLOCATE ALL"));
+            prepared_.clear();
+            return;
         }
+        const auto it = prepared_.find(text);
+        if (it == prepared_.end())
+            return;
+        const QByteArray sql = "DEALLOCATE " + it.value();
+        Result gone(PQexec(conn_, sql.constData()));
+        prepared_.erase(it);
     }
 
-    // A prepared text whose table changed since it was prepared.
-    static bool planChanged(PGresult* r)
+    // A failure of a prepared text that a change of its table since it was
+    // prepared may explain: the plan or a value no longer fits (classes 0A,
+    // 22, 42; never a refused write or a wait for a lock).
+    static bool mayBeStale(PGresult* r)
     {
-        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-        return state && qstrcmp(state, "0A000") == 0;
+        if (!r || PQresultStatus(r) != PGRES_FATAL_ERROR)
+            return false;
+        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        return state && (qstrncmp(state, "0A", 2) == 0 || qstrncmp(state, "22", 2) == 0 || qstrncmp(state, "42", 2) == 0);
     }
 
     // Inside a transaction a failed statement must not lose it: each statement
@@ -944,7 +991,8 @@ private:
 
     PGconn* conn_ = nullptr;
     bool inTx_ = false;
-    QHash<QByteArray, QByteArray> prepared_;   // prepared text -> its name on the server
+    QHash<QByteArray, QByteArray> prepared_;   // prepared text -> its name on the server (kept while pooled)
+    quint64 preparedGeneration_ = 0;           // the catalog generation they were prepared under
     int preparedCount_ = 0;
     int timeoutSeconds_ = 18;
     QSet<QPair<quint32, quint32>> claims_;

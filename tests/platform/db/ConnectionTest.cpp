@@ -77,6 +77,64 @@ TEST_P(ConnectionTest, ClosingRollsBackAnOpenTransaction)
     EXPECT_EQ(d.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 0);
 }
 
+// A connection given back to the pool keeps what it prepared: the same
+// INSERT over three uses of the pooled session (in a transaction or not) is
+// prepared once on PostgreSQL and run three times; each use reads back its
+// own row. A column changed by another program meanwhile is met by running
+// the text unprepared.
+TEST_P(ConnectionTest, APooledSessionKeepsItsPreparedInserts)
+{
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        makeThings(c, false);
+    }
+    const QString insert = QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count]) VALUES (?, ?)");
+    auto prepared = [](db::Connection& c) {
+        std::vector<int> runs;
+        for (const auto& row : c.Query(QStringLiteral("SELECT generic_plans + custom_plans FROM pg_prepared_statements")).rows)
+            runs.push_back(row[0].toInt());
+        return runs;
+    };
+    qint64 session = 0;
+    for (int use = 1; use <= 3; ++use) {
+        SCOPED_TRACE(use);
+        db::Connection c;
+        c.Open(connectionString());
+        if (!isSqlite()) {
+            const qint64 pid = c.QueryValue(QStringLiteral("SELECT pg_backend_pid()")).toLong();
+            EXPECT_TRUE(session == 0 || pid == session) << "the pool gave another session";
+            session = pid;
+        }
+        const bool inTransaction = use == 2;
+        if (inTransaction)
+            c.BeginTransaction();
+        c.Execute(insert, {QStringLiteral("use %1").arg(use), use});
+        const qint64 id = c.LastInsertId();
+        if (inTransaction)
+            c.CommitTransaction();
+        EXPECT_EQ(cellOf(c, QStringLiteral("Count"), id).toInt(), use);
+        EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), id).toString(), QStringLiteral("use %1").arg(use));
+    }
+    db::Connection c;
+    c.Open(connectionString());
+    if (!isSqlite())
+        EXPECT_EQ(prepared(c), std::vector<int>{3}) << "prepared once, run three times";
+
+    // another program turns [Count] into a text column; the kept statement
+    // no longer fits it
+    c.Close();
+    Probe other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    ASSERT_EQ(other.send(QStringLiteral("exec ALTER TABLE [Things Table] DROP COLUMN [Count]")), QStringLiteral("ok"));
+    ASSERT_EQ(other.send(QStringLiteral("exec ALTER TABLE [Things Table] ADD COLUMN [Count] TEXT")), QStringLiteral("ok"));
+    ASSERT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
+    c.Open(connectionString());
+    c.Execute(insert, {QStringLiteral("after"), QStringLiteral("four")});
+    EXPECT_EQ(cellOf(c, QStringLiteral("Count"), c.LastInsertId()).toString(), QStringLiteral("four"));
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 4);
+}
+
 TEST_P(ConnectionTest, ListsConnectedComputersAndRefusesExclusiveUse)
 {
     db::layerSettings().computerName = QStringLiteral("FRONTDESK");
