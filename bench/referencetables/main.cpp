@@ -25,6 +25,7 @@
 #include "reference/ReferenceTables.h"
 #include "reference/frmChargeMaint.h"
 #include "support/BenchMain.h"
+#include "support/Comparison.h"
 #include "support/RawQueries.h"
 #include "support/Timing.h"
 
@@ -166,6 +167,7 @@ void measureCasesGrid(const QString& engine, Raw& raw, db::Connection& c, int ru
                 throw std::runtime_error("the grid does not hold the charge's cases");
             w.CancelButton_Click();
         });
+        benchsupport::settle();
         const double rt = timed([&] { raw.run(whole); });
         if (run > 0) {
             l.push_back(lt);

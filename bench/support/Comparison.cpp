@@ -2,9 +2,14 @@
 
 #include "support/Timing.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <cstdio>
 
 namespace benchsupport {
+
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 Figure compare(const QString& engine, const QString& what, int runs, const std::function<void(int run)>& layer,
                const std::function<void(int run)>& raw)
@@ -12,6 +17,7 @@ Figure compare(const QString& engine, const QString& what, int runs, const std::
     std::vector<double> l, r;
     for (int run = 0; run <= runs; ++run) {
         const double lt = timed([&] { layer(run); });
+        settle();
         const double rt = timed([&] { raw(run); });
         if (run > 0) {
             l.push_back(lt);
