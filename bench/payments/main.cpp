@@ -47,6 +47,7 @@ namespace {
 
 using benchsupport::Figure;
 using benchsupport::median;
+using benchsupport::settle;
 using benchsupport::Raw;
 using benchsupport::timed;
 using db::Value;
@@ -100,10 +101,6 @@ struct Run {
         c.Execute(QStringLiteral("DELETE FROM [Payments Received] WHERE [Receipt Number] = ?"), {Value(kRawReceipt)});
     }
 };
-
-// What the event loop does after a window has gone: its deferred deletion,
-// which gives its data sources' connections back to the pool.
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 template <class W> W& openWindow(const core::OpenRequest& request)
 {

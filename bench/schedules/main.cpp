@@ -22,6 +22,7 @@
 #include "scheduling/frmSchedClientMaint.h"
 #include "scheduling/frmSchedQuickAddMaint.h"
 #include "support/BenchMain.h"
+#include "support/Comparison.h"
 #include "support/RawQueries.h"
 #include "support/Timing.h"
 
@@ -40,6 +41,7 @@
 namespace {
 
 using benchsupport::median;
+using benchsupport::settle;
 using benchsupport::Raw;
 using benchsupport::rawStatement;
 using benchsupport::timed;
@@ -191,10 +193,6 @@ void printScans(const QString& file, db::Connection& c, const std::vector<Statem
     }
     sqlite3_close(db);
 }
-
-// What the event loop does after a window has gone: its deferred deletion,
-// which gives its data sources' connections back to the pool.
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 struct Picked {
     qint32 caseId, clientId, agencyId;
