@@ -107,6 +107,8 @@ ui::DataGrid* grid(QWidget* parent, const char* name)
     return g;
 }
 
+// Two columns of prompts and boxes, so that the window with the column at its
+// right fits a screen 1024 pixels wide.
 void buildUpperPart(frmCaseMaint& w, QGridLayout* g)
 {
     QWidget* p = &w;
@@ -120,16 +122,16 @@ void buildUpperPart(frmCaseMaint& w, QGridLayout* g)
     w.txtFileNumber = line(p, "txtFileNumber", 10, 100);
     w.Text12 = line(p, "Text12", 1, 30);
     w.Text11 = line(p, "Text11", 1, 30);
-    w.txtRecordsCheck = line(p, "txtRecordsCheck", 0, 100);
+    w.txtRecordsCheck = line(p, "txtRecordsCheck", 0, 90);
     w.DataCombo1 = combo(p, "DataCombo1", 220);
     w.DataCombo2 = combo(p, "DataCombo2", 220);
     w.DataCombo3 = combo(p, "DataCombo3", 180);
     w.cmdClearCompletion = clearButton(p, "cmdClearCompletion", "Cliick here to clear the completion code.");
     w.Text1 = line(p, "Text1", 15);
-    w.txtTotalFee = line(p, "txtTotalFee", 0, 100);
-    w.txtTotalRestitution = line(p, "txtTotalRestitution", 0, 100);
+    w.txtTotalFee = line(p, "txtTotalFee", 0, 90);
+    w.txtTotalRestitution = line(p, "txtTotalRestitution", 0, 90);
     for (int i = 0; i < 2; ++i) {
-        w.txtBalanceDue[i] = line(p, i ? "txtBalanceDue_1" : "txtBalanceDue_0", 0, 100);
+        w.txtBalanceDue[i] = line(p, i ? "txtBalanceDue_1" : "txtBalanceDue_0", 0, 90);
         w.txtBalanceDue[i]->setEnabled(false);
     }
     w.Text9 = line(p, "Text9", 4, 60);
@@ -142,69 +144,48 @@ void buildUpperPart(frmCaseMaint& w, QGridLayout* g)
     w.chkCounsel = named(new QCheckBox(QStringLiteral("Allow Counsel Access to Case"), p), QStringLiteral("chkCounsel"));
     w.lblPrompts[2] = prompt(p, "File Number");
     w.lblPrompts[24] = prompt(p, "Sentencing Type");
+    w.lblHours = named(new QLabel(p), QStringLiteral("lblHours"));
 
     auto pair = [&](int row, int column, const char* caption, QWidget* field, int span = 1) {
         g->addWidget(prompt(p, caption), row, column);
         g->addWidget(field, row, column + 1, 1, span);
     };
-    auto pairLayout = [&](int row, int column, const char* caption, QLayout* field, int span = 1) {
+    auto pairLayout = [&](int row, int column, const char* caption, QLayout* field) {
         g->addWidget(prompt(p, caption), row, column);
-        g->addLayout(field, row, column + 1, 1, span);
+        g->addLayout(field, row, column + 1);
     };
-    auto left = [](QWidget* field) {
+    // boxes and their own prompts in one row, from the left
+    auto boxes = [&](std::initializer_list<QWidget*> fields) {
         auto* l = new QHBoxLayout;
-        l->addWidget(field);
+        for (QWidget* f : fields)
+            l->addWidget(f);
         l->addStretch(1);
         return l;
     };
-    pairLayout(0, 0, "Client ID", left(w.Text8));
-    pairLayout(0, 2, "Case ID", left(w.Text3));
-    pair(0, 4, "Case Type", w.DataCombo4);
+    pairLayout(0, 0, "Client ID", boxes({w.Text8, prompt(p, "Case ID"), w.Text3}));
+    pair(0, 2, "Case Type", w.DataCombo4);
     pair(1, 0, "Case Classification", w.dcmbClasses);
     pair(1, 2, "Docket Number", w.txtDocketNumber);
-    g->addWidget(w.lblPrompts[2], 1, 4);
-    g->addLayout(left(w.txtFileNumber), 1, 5);
-    pair(2, 0, "Court Charge", w.DataCombo1, 3);
-    pair(2, 4, "Referred By", w.DataCombo2);
-    pairLayout(3, 0, "Completion Code", withClear(w.DataCombo3, w.cmdClearCompletion));
-    pairLayout(3, 2, "Probation Officer", withClear(w.DataCombo6, w.cmdClearProbationOfficer));
-    g->addWidget(w.lblPrompts[24], 3, 4);
-    g->addWidget(w.DataCombo5, 3, 5);
-    pair(4, 0, "Office Location", w.dcmbOffices);
-    pair(4, 2, "Availability", w.Text1);
-    auto* records = new QHBoxLayout;
-    records->addWidget(w.Text11);
-    records->addWidget(prompt(p, "Date Checked"));
-    records->addWidget(w.txtRecordsCheck);
-    records->addStretch(1);
-    pairLayout(4, 4, "Records Check", records);
-    auto* terms = new QHBoxLayout;
-    terms->addWidget(w.Text9);
-    terms->addWidget(prompt(p, "Jail Time"));
-    terms->addWidget(w.Text4);
-    terms->addStretch(1);
-    pairLayout(5, 0, "Hours Assigned", terms);
-    auto* fee = new QHBoxLayout;
-    fee->addWidget(w.txtTotalFee);
-    fee->addWidget(prompt(p, "Balance Due"));
-    fee->addWidget(w.txtBalanceDue[0]);
-    fee->addStretch(1);
-    pairLayout(5, 2, "Total Fee", fee);
-    auto* probation = new QHBoxLayout;
-    probation->addWidget(w.Text12);
-    probation->addStretch(1);
-    pairLayout(5, 4, "Prob. Type", probation);
-    auto* restitution = new QHBoxLayout;
-    restitution->addWidget(w.txtTotalRestitution);
-    restitution->addWidget(prompt(p, "Balance Due"));
-    restitution->addWidget(w.txtBalanceDue[1]);
-    restitution->addStretch(1);
-    pairLayout(6, 2, "Total Restitution", restitution);
-    g->addWidget(w.chkCounsel, 6, 4, 1, 2);
-    pair(7, 0, "Alert Message", w.txtAlertMessage, 5);
+    g->addWidget(w.lblPrompts[2], 2, 0);
+    g->addLayout(boxes({w.txtFileNumber}), 2, 1);
+    pairLayout(2, 2, "Records Check", boxes({w.Text11, prompt(p, "Date Checked"), w.txtRecordsCheck}));
+    pair(3, 0, "Court Charge", w.DataCombo1, 3);
+    pair(4, 0, "Referred By", w.DataCombo2);
+    pairLayout(4, 2, "Probation Officer", withClear(w.DataCombo6, w.cmdClearProbationOfficer));
+    pairLayout(5, 0, "Completion Code", withClear(w.DataCombo3, w.cmdClearCompletion));
+    g->addWidget(w.lblPrompts[24], 5, 2);
+    g->addWidget(w.DataCombo5, 5, 3);
+    pair(6, 0, "Office Location", w.dcmbOffices);
+    pair(6, 2, "Availability", w.Text1);
+    pairLayout(7, 0, "Hours Assigned", boxes({w.Text9, prompt(p, "Jail Time"), w.Text4}));
+    pairLayout(7, 2, "Total Fee", boxes({w.txtTotalFee, prompt(p, "Balance Due"), w.txtBalanceDue[0]}));
+    pairLayout(8, 0, "Prob. Type", boxes({w.Text12}));
+    pairLayout(8, 2, "Total Restitution", boxes({w.txtTotalRestitution, prompt(p, "Balance Due"), w.txtBalanceDue[1]}));
+    g->addWidget(w.chkCounsel, 9, 0, 1, 2);
+    g->addWidget(w.lblHours, 9, 2, 1, 2);
+    pair(10, 0, "Alert Message", w.txtAlertMessage, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-    g->setColumnStretch(5, 1);
 }
 
 // The client block, the stamps and the buttons at the right.
@@ -272,13 +253,13 @@ QWidget* buildDatesPage(frmCaseMaint& w, QTabWidget* tabs)
     w.Text10 = date("Text10", 0, 0, "Date Referred");
     w.Text13 = date("Text13", 0, 2, "Registration Date");
     w.Text2 = date("Text2", 0, 4, "Assigned Completion");
-    w.Text14 = date("Text14", 0, 6, "Continuance Date");
-    w.txtDateCompleted = date("txtDateCompleted", 1, 0, "Actual Completion");
-    w.Text6 = date("Text6", 1, 2, "Next Scheduled Visit");
+    w.Text14 = date("Text14", 1, 0, "Continuance Date");
+    w.txtDateCompleted = date("txtDateCompleted", 1, 2, "Actual Completion");
     w.Text7 = line(tabs, "Text7", 3, 50);
     dates->addWidget(prompt(tabs, "Interviewed By"), 1, 4);
     dates->addWidget(w.Text7, 1, 5);
-    dates->setColumnStretch(8, 1);
+    w.Text6 = date("Text6", 2, 0, "Next Scheduled Visit");
+    dates->setColumnStretch(6, 1);
     w.grdNotices = grid(tabs, "grdNotices");
     const char* captions[] = {"&Add", "&Update", "&Remove"};
     for (int i = 0; i < 3; ++i)
@@ -358,10 +339,9 @@ void LayOutCaseWindow(frmCaseMaint& w)
 {
     auto* upper = new QGridLayout;
     buildUpperPart(w, upper);
-    w.lblHours = named(new QLabel(&w), QStringLiteral("lblHours"));
     auto* left = new QVBoxLayout;
     left->addLayout(upper);
-    left->addWidget(w.lblHours);
+    left->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
     top->addSpacing(8);

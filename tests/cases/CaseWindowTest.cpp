@@ -2,6 +2,7 @@
 // lock, read-only, busy and missing paths, OK and a failed write, the client
 // box, the balances and the control rules.
 #include "CaseWindowTest.h"
+#include "support/ScreenFit.h"
 
 #include "cases/CaseMoney.h"
 #include "cases/CaseTabGrids.h"
@@ -443,6 +444,35 @@ TEST_P(CaseWindow, TheFocusReturnsToTheBoxLastUsed)
     w->Form_Activate();
     EXPECT_EQ(w->SSIndexTab1->currentIndex(), int(cases::frmCaseMaint::Dates));
     EXPECT_EQ(w->focusWidget(), w->txtDateCompleted);
+    w->CancelButton_Click();
+}
+
+TEST_P(CaseWindow, TheWindowFitsAScreen1024PixelsWideWithEveryControlInside)
+{
+    insert(QStringLiteral("Jurisdictions"), {{"Contact's Name", db::Value("Judge Harmon-Whitfield")},
+                                             {"Office Name", db::Value("Municipal Court of the Eastern District")},
+                                             {"Active", db::Value(true)}});
+    insert(QStringLiteral("Probation_Officers"), {{"Last_Name", db::Value("Rivera-Montgomery")},
+                                                  {"First_Name", db::Value("Anastasia")},
+                                                  {"Organization", db::Value("County Adult Probation Dept.")},
+                                                  {"Inactive", db::Value(false)}});
+    insert(QStringLiteral("Court Charges"), {{"Description", db::Value("Driving While Intoxicated, Second Offence")}});
+    const int id = addFullCase(client, {{"Court Charge", db::Value(3)},
+                                        {"Referred By", db::Value(1)},
+                                        {"Probation_Officer_ID", db::Value(1)},
+                                        {"Total Fee", money("150")},
+                                        {"Fee Balance Due", money("150")},
+                                        {"Total Restitution", money("250")},
+                                        {"Restitution Balance Due", money("250")}});
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    testenv::ExpectFitsWidth(*w, testenv::kSmallScreen);
+    EXPECT_LE(w->frameGeometry().height(), 768 - 40) << "above a task bar";
+    for (int tab = 0; tab < w->SSIndexTab1->count(); ++tab) {
+        w->SSIndexTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        testenv::ExpectAllInside(*w);
+    }
     w->CancelButton_Click();
 }
 
