@@ -4,6 +4,7 @@
 #include "agencies/AgencyHooks.h"
 #include "agencies/AgencyHours.h"
 #include "agencies/AgencyMaintTabs.h"
+#include "support/ScreenFit.h"
 #include "agencies/frmAgencyDetailList.h"
 #include "agencies/frmAgencyList.h"
 #include "agencies/frmAgencyMaint.h"
@@ -447,6 +448,14 @@ TEST_P(AgencyWindowTest, TheDetailListingPrintsToAFileAndCancelPrintsNothing)
         again.ProceedButton_Click();
     }
     report::setPrintDialogHook({});
+}
+
+TEST_P(AgencyWindowTest, TheWindowFitsAScreen1280PixelsWide)
+{
+    frmAgencyMaint* w = open(-1, true);
+    ASSERT_NE(w, nullptr);
+    testenv::ExpectFitsWidth(*w, testenv::kWideScreen);
+    w->CancelButton_Click();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and its stamps, Cancel, the lock and the claim (another workstation, the
 // same user again), validation, a save that fails, and the change logs.
 #include "ClientWindowTest.h"
+#include "support/ScreenFit.h"
 
 #include "clients/frmBlacklistMaint.h"
 #include "clients/frmClientCriminalMaint.h"
@@ -416,6 +417,14 @@ TEST_P(ClientWindow, PhoneBoxesWithAValueAreLockedUntilChange)
     const QString log = cell("Phone_Audit_Log", id).toString();
     EXPECT_TRUE(log.endsWith(QStringLiteral("Old phone contact information was:\r\n\r\nOld Home Phone:555-1000 (Unlisted)\r\n\r\n")))
         << qPrintable(log);
+}
+
+TEST_P(ClientWindow, TheWindowFitsAScreen1280PixelsWide)
+{
+    frmClientMaint* w = open(-1, true);
+    ASSERT_NE(w, nullptr);
+    testenv::ExpectFitsWidth(*w, testenv::kWideScreen);
+    w->CancelButton_Click();
 }
 
 INSTANTIATE_ENGINE_TESTS(ClientWindow);

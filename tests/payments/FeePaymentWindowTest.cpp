@@ -3,6 +3,7 @@
 // Cancel, a payment held elsewhere, a posted payment, and the unposting.
 #include "PaymentsTest.h"
 #include "support/WindowInput.h"
+#include "support/ScreenFit.h"
 
 #include "core/GeneralDate.h"
 #include "payments/ReceiptNumbers.h"
@@ -379,6 +380,14 @@ TEST_P(FeePaymentWindowTest, UnpostingWithoutItsCaseSaysSo)
     EXPECT_EQ(value(QStringLiteral("SELECT Amount FROM [Daily Receipts]")).toCurrency(), cur("100"));
     w->CancelButton_Click();
     EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(FeePaymentWindowTest, TheWindowFitsAScreen1280PixelsWide)
+{
+    frmPaymentMaint* w = openNew();
+    ASSERT_NE(w, nullptr);
+    testenv::ExpectFitsWidth(*w, testenv::kWideScreen);
+    w->CancelButton_Click();
 }
 
 INSTANTIATE_ENGINE_TESTS(FeePaymentWindowTest);

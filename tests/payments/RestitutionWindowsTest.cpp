@@ -3,6 +3,7 @@
 // Cancel, two saves at once, a payment open elsewhere, the unposting, and no
 // lock row left behind.
 #include "PaymentsTest.h"
+#include "support/ScreenFit.h"
 
 #include "core/GeneralDate.h"
 #include "payments/RestitutionPaid.h"
@@ -330,6 +331,23 @@ TEST_P(RestitutionWindowsTest, OrderChecksTotalDue)
     EXPECT_EQ(cell("Restitution Orders", "Total", id).toCurrency(), cur("12.5"));
     EXPECT_EQ(cell("Restitution Orders", "Paid", id).toCurrency(), db::Currency());
     EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(RestitutionWindowsTest, TheOrderAndPaymentWindowsFitAScreen1280PixelsWide)
+{
+    frmRestitutionOrderMaint* w = openOrder(-1);
+    ASSERT_NE(w, nullptr);
+    testenv::ExpectFitsWidth(*w, testenv::kWideScreen);
+    w->DataCombo1->setBoundText(Value(victim));
+    w->Text1->setText(QStringLiteral("Broken Window"));
+    w->txtTotalDue->setText(QStringLiteral("100"));
+    w->AddPayment();
+    frmRestitutionMaint* p = activatePayment();
+    ASSERT_NE(p, nullptr);
+    testenv::ExpectFitsWidth(*p, testenv::kWideScreen);
+    p->CancelButton_Click();
+    backToOrder();
+    w->CancelButton_Click();
 }
 
 INSTANTIATE_ENGINE_TESTS(RestitutionWindowsTest);

@@ -5,6 +5,7 @@
 #include "agencies/AgencyHooks.h"
 #include "cases/CaseHooks.h"
 #include "core/Openers.h"
+#include "support/ScreenFit.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormRegistry.h"
@@ -503,6 +504,14 @@ TEST_P(ScheduleWindowTest, TheCaseAndAgencyWindowsOpenItThroughTheirHooks)
     }
     w->CancelButton_Click();
     EXPECT_EQ(schedules(), 0);
+}
+
+TEST_P(ScheduleWindowTest, TheWindowFitsAScreen1280PixelsWide)
+{
+    frmSchedClientMaint* w = openNew();
+    ASSERT_NE(w, nullptr);
+    testenv::ExpectFitsWidth(*w, testenv::kWideScreen);
+    w->CancelButton_Click();
 }
 
 } // namespace
