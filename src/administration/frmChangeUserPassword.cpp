@@ -4,7 +4,6 @@
 #include "core/FocusEvents.h"
 #include "core/Session.h"
 #include "core/TabOrder.h"
-#include "core/TextBoxTools.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QGridLayout>
@@ -26,7 +25,7 @@ frmChangeUserPassword::frmChangeUserPassword()
         box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         box->setEchoMode(QLineEdit::Password);
         box->setMaxLength(8);
-        core::OnFocusIn(box, [box] { core::SelectAllText(box); });
+        core::SelectAllOnFocus(box);
         *boxes[i] = box;
         grid->addWidget(new QLabel(QString::fromLatin1(prompts[i]), this), i, 0);
         grid->addWidget(box, i, 1);

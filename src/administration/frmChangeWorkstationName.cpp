@@ -5,7 +5,6 @@
 #include "core/Session.h"
 #include "core/SystemInfo.h"
 #include "core/TabOrder.h"
-#include "core/TextBoxTools.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QGridLayout>
@@ -54,7 +53,7 @@ frmChangeWorkstationName::frmChangeWorkstationName()
     grid->addWidget(cmdCancel, 1, 2);
     connect(cmdOK, &QPushButton::clicked, this, &frmChangeWorkstationName::ChangeWorkstationName);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(); });
-    core::OnFocusIn(txtWorkstation, [this] { core::SelectAllText(txtWorkstation); });
+    core::SelectAllOnFocus(txtWorkstation);
     core::OnLostFocus(txtWorkstation, [this] { txtWorkstation_LostFocus(); });
     core::SetTabOrder({txtWorkstation, cmdOK, cmdCancel});
 

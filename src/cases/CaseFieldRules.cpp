@@ -24,8 +24,10 @@ CaseFieldRules::CaseFieldRules(frmCaseMaint& w) : w_(w)
         core::SetTypingRule(box, core::TypingRule::Digits);
     for (QLineEdit* box : {w.txtTotalFee, w.txtTotalRestitution})
         core::SetTypingRule(box, core::TypingRule::Money);
-    for (QLineEdit* box : {w.Text4, w.Text9, w.txtTotalFee, w.txtTotalRestitution, w.txtFileNumber})
+    for (QLineEdit* box : {w.Text4, w.Text9, w.txtTotalFee, w.txtTotalRestitution, w.txtFileNumber}) {
         box->installEventFilter(this);
+        core::KeepSelectionOnClick(box);
+    }
 
     for (CaseField f : {CaseField::RecordsCheckDate, CaseField::HoursAssigned, CaseField::JailTime, CaseField::DateReferred,
                         CaseField::RegistrationDate, CaseField::AssignedCompletion, CaseField::ContinuanceDate,

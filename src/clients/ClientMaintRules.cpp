@@ -34,7 +34,7 @@ ClientMaintRules::ClientMaintRules(frmClientMaint& window)
     core::OnLostFocus(w_.txtSSN, [this] { txtSSN_LostFocus(); });
     core::OnLostFocus(w_.Text4, [this] { Text4_LostFocus(); });
     for (QLineEdit* box : {w_.Text4, w_.Text18})
-        core::OnFocusIn(box, [box] { box->selectAll(); });
+        core::SelectAllOnFocus(box);
 }
 
 void ClientMaintRules::Text16_LostFocus()

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace core {
@@ -32,11 +34,59 @@ private:
     std::function<void()> run_;
 };
 
+// The focusing click's press puts the caret under the mouse; its release
+// selects the whole text again when the press took that selection away.
+class ClickSelectionKeeper : public QObject {
+public:
+    explicit ClickSelectionKeeper(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            focusingClick_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            wholeText_ = false;
+            break;
+        case QEvent::FocusOut:
+            focusingClick_ = wholeText_ = false;
+            break;
+        case QEvent::MouseButtonPress:
+            // the focus-in has run its handlers by now
+            if (focusingClick_)
+                wholeText_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !box_->text().isEmpty()
+                             && box_->selectionStart() == 0 && box_->selectionLength() == box_->text().size();
+            break;
+        case QEvent::MouseButtonRelease:
+            if (focusingClick_ && wholeText_ && !box_->hasSelectedText())
+                box_->selectAll();
+            focusingClick_ = wholeText_ = false;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* box_;
+    bool focusingClick_ = false;
+    bool wholeText_ = false;
+};
+
 } // namespace
 
 void OnLostFocus(QWidget* box, std::function<void()> lost) { new FocusFilter(box, QEvent::FocusOut, std::move(lost)); }
 
 void OnFocusIn(QWidget* box, std::function<void()> got) { new FocusFilter(box, QEvent::FocusIn, std::move(got)); }
+
+void KeepSelectionOnClick(QLineEdit* box) { new ClickSelectionKeeper(box); }
+
+void SelectAllOnFocus(QLineEdit* box)
+{
+    OnFocusIn(box, [box] { box->selectAll(); });
+    KeepSelectionOnClick(box);
+}
 
 CancelPressWatch::CancelPressWatch(QAbstractButton* cancel) : QObject(cancel) { cancel->installEventFilter(this); }
 

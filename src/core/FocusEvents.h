@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 namespace core {
@@ -16,6 +17,14 @@ namespace core {
 void OnLostFocus(QWidget* box, std::function<void()> lost);
 // Runs `got` whenever `box` gets the focus (for whatever reason).
 void OnFocusIn(QWidget* box, std::function<void()> got);
+
+// Keeps the whole text that the box's focus-in selected through the click
+// that gave it the focus, which would otherwise put the caret under the
+// mouse: typing then replaces the text. A click into the box while it has
+// the focus places the caret as usual, and a drag keeps what it selects.
+void KeepSelectionOnClick(QLineEdit* box);
+// Selects the whole text whenever the box gets the focus, by a click too.
+void SelectAllOnFocus(QLineEdit* box);
 
 // Notes a press of the Cancel button (mouse or key), which comes before the
 // focus leaves the box being checked and before the click.

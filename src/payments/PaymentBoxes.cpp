@@ -10,32 +10,15 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <limits>
 
 namespace payments {
 
-namespace {
-
-// Selects the text once the click that gave the focus is done with.
-void selectAllOnEntry(QLineEdit* box)
-{
-    core::OnFocusIn(box, [box] {
-        core::SelectAllText(box);
-        QTimer::singleShot(0, box, [box] {
-            if (box->hasFocus())
-                core::SelectAllText(box);
-        });
-    });
-}
-
-} // namespace
-
 void SetUpAmountBox(QLineEdit* box)
 {
     core::SetTypingRule(box, core::TypingRule::Money);
-    selectAllOnEntry(box);
+    core::SelectAllOnFocus(box);
 }
 
 QString AmountText(const db::Value& amount) { return amount.isNull() ? QString() : amount.toCurrency().toMoneyText(); }
@@ -47,8 +30,9 @@ void SetUpPaymentDateBox(QLineEdit* box)
     core::OnFocusIn(box, [box] {
         if (box->text().isEmpty())
             box->setText(core::ShortDateText(platform::clock().now().date()));
+        box->selectAll();
     });
-    selectAllOnEntry(box);
+    core::KeepSelectionOnClick(box);
 }
 
 QString DateText(const db::Value& date) { return date.isNull() ? QString() : core::ShortDateText(date.toDate()); }

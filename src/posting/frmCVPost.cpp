@@ -1,5 +1,6 @@
 #include "posting/frmCVPost.h"
 
+#include "core/FocusEvents.h"
 #include "core/Session.h"
 #include "core/TextBoxTools.h"
 #include "platform/base/Clock.h"
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace posting {
@@ -144,8 +144,10 @@ void frmCVPost::buildControls()
     setTabOrder(cmdProceed, cmdCancel);
     setDefaultButton(cmdProceed);
     setCancelButton(cmdCancel);
-    for (QLineEdit* box : {txtStartYear, txtEndYear})
+    for (QLineEdit* box : {txtStartYear, txtEndYear}) {
         box->installEventFilter(this);
+        core::KeepSelectionOnClick(box);
+    }
 
     connect(cmdProceed, &QPushButton::clicked, this, &frmCVPost::cmdProceed_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCVPost::cmdCancel_Click);
@@ -165,7 +167,7 @@ bool frmCVPost::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, box, [box] { core::SelectAllText(box); });
+        core::SelectAllText(box);
     }
     return ui::Form::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "reports/frmRptCVR004.h"
 
 #include "core/DataControls.h"
+#include "core/FocusEvents.h"
 #include "core/Session.h"
 #include "core/TextBoxTools.h"
 #include "platform/base/Clock.h"
@@ -35,6 +36,7 @@ frmRptCVR004::frmRptCVR004() : ui::Form(QStringLiteral("frmRptCVR004"))
     txtYear->setMaxLength(4);
     txtYear->setMaximumWidth(70);
     txtYear->installEventFilter(this);
+    core::KeepSelectionOnClick(txtYear);
     DataCombo1 = new ui::DataCombo(this);
     DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
     DataCombo1->setMinimumWidth(220);

@@ -42,8 +42,8 @@ ScheduleFieldRules::ScheduleFieldRules(const ScheduleBoxes& boxes) : QObject(box
     QLineEdit* supervisor = boxes.supervisor;
     connect(supervisor, &QLineEdit::textEdited, this, [supervisor] { core::ProperCaseText(supervisor); });
     core::OnFocusIn(supervisor, [this] { Text8_GotFocus(); });
-    QLineEdit* hours = boxes.hours;
-    core::OnFocusIn(hours, [hours] { core::SelectAllText(hours); });
+    core::KeepSelectionOnClick(supervisor);
+    core::SelectAllOnFocus(boxes.hours);
 }
 
 void ScheduleFieldRules::Text8_GotFocus()

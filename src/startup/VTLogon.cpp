@@ -1,5 +1,6 @@
 #include "startup/VTLogon.h"
 
+#include "core/FocusEvents.h"
 #include "core/Session.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
@@ -103,6 +104,8 @@ VTLogon::VTLogon()
 
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
+    core::KeepSelectionOnClick(Text1);
+    core::KeepSelectionOnClick(Text2);
     connect(OkButton, &QPushButton::clicked, this, &VTLogon::OkButton_Click);
     connect(Cancel, &QPushButton::clicked, this, [this] { unload(); });
 }

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 
 namespace {
@@ -474,6 +475,35 @@ TEST_P(CaseWindow, TheWindowFitsAScreen1024PixelsWideWithEveryControlInside)
         testenv::ExpectAllInside(*w);
     }
     w->CancelButton_Click();
+}
+
+TEST_P(CaseWindow, AClickIntoABoxThatSelectsOnEntryLetsTypingReplaceItsText)
+{
+    const int id = addFullCase(client, {{"Jail Time", db::Value(0)}});
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->txtAlertMessage->setFocus();
+    const QPoint left(3, w->Text4->height() / 2); // before the text
+    const struct {
+        QLineEdit* box;
+        const char* shown; // when the click comes
+        const char* typed;
+    } boxes[] = {{w->Text4, "0", "4"}, {w->Text9, "", "12"}};
+    for (const auto& b : boxes) {
+        EXPECT_EQ(b.box->text(), QString::fromLatin1(b.shown)) << b.box->objectName().toStdString();
+        QTest::mouseClick(b.box, Qt::LeftButton, Qt::NoModifier, left);
+        ASSERT_TRUE(b.box->hasFocus());
+        QTest::keyClicks(b.box, QString::fromLatin1(b.typed));
+        EXPECT_EQ(b.box->text(), QString::fromLatin1(b.typed)) << b.box->objectName().toStdString();
+    }
+    // a click into the box that has the focus puts the caret where it clicks
+    QTest::mouseClick(w->Text9, Qt::LeftButton, Qt::NoModifier, left);
+    QTest::keyClicks(w->Text9, QStringLiteral("3"));
+    EXPECT_EQ(w->Text9->text(), "312");
+    w->CancelButton_Click();
+    QApplication::setActiveWindow(nullptr);
 }
 
 } // namespace
