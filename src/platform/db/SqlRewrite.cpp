@@ -18,7 +18,24 @@ bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 } // namespace
 
+namespace {
+
+// Parentheses (at most 200 deep) and CASE ... END inside one another.
+constexpr int kMaxLevelDepth = 400;
+
+} // namespace
+
 Rewriter::LevelInfo Rewriter::level(Nodes& seq, bool composite)
+{
+    if (depth_ >= kMaxLevelDepth)
+        throw DbError(err::Command, QStringLiteral("Syntax error: the SQL text is nested too deeply."));
+    ++depth_;
+    const LevelInfo info = levelAt(seq, composite);
+    --depth_;
+    return info;
+}
+
+Rewriter::LevelInfo Rewriter::levelAt(Nodes& seq, bool composite)
 {
     wrapCase(seq, composite ? 1 : 0);
     rewriteDeletes(seq);

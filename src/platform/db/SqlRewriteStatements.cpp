@@ -2,11 +2,15 @@
 // forms of DELETE, and TOP n.
 #include "platform/db/SqlRewriter.h"
 
+#include "platform/db/Error.h"
+
 #include <iterator>
 
 namespace db::sql {
 
 namespace {
+
+constexpr int kMaxCaseDepth = 200;
 
 bool sameName(const QString& a, const QString& b) { return Catalog::key(a) == Catalog::key(b); }
 
@@ -21,9 +25,9 @@ void Rewriter::wrapCase(Nodes& seq, size_t from)
         int depth = 0;
         size_t j = i;
         for (; j < seq.size(); ++j) {
-            if (seq[j].isWord(Keyword::Case))
-                ++depth;
-            else if (seq[j].isWord(Keyword::End) && --depth == 0)
+            if (seq[j].isWord(Keyword::Case) && ++depth > kMaxCaseDepth)
+                throw DbError(err::Command, QStringLiteral("Syntax error: CASE nested too deeply in the SQL text."));
+            if (seq[j].isWord(Keyword::End) && --depth == 0)
                 break;
         }
         if (j == seq.size())
@@ -78,9 +82,13 @@ void Rewriter::rewriteDelete(Nodes& seq, qsizetype i)
     if (!seq[size_t(k)].isWord(Keyword::From))
         return;
 
-    // the sources run to WHERE or the end of the statement
+    // the sources run to WHERE or the end of the statement; a second DELETE
+    // before that end is left to the engine to report (rewriting it would nest
+    // the rest of the text once for every DELETE)
     size_t where = 0, end = seq.size();
     for (size_t m = size_t(k) + 1; m < seq.size(); ++m) {
+        if (seq[m].isWord(Keyword::Delete))
+            return;
         if (seq[m].shape == Shape::Token && seq[m].kind == TokenKind::Semi) {
             end = m;
             break;

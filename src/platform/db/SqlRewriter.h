@@ -24,6 +24,8 @@ public:
     LevelInfo level(Nodes& seq, bool composite);
 
 private:
+    LevelInfo levelAt(Nodes& seq, bool composite);
+
     // statements (SqlRewriteStatements.cpp)
     void wrapCase(Nodes& seq, size_t from);
     void rewriteDeletes(Nodes& seq);
@@ -57,6 +59,7 @@ private:
     const Catalog& catalog_;
     const std::vector<Token>& tokens_;
     std::optional<std::vector<const CatalogTable*>> tables_;
+    int depth_ = 0; // levels being rewritten, one inside the other
 };
 
 } // namespace db::sql

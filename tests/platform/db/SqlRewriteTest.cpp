@@ -245,11 +245,43 @@ TEST(SqlRewrite, UnreadableTextsAreCommandErrors)
     }
     const QString deep = QString(5000, u'(') + QStringLiteral("1") + QString(5000, u')');
     EXPECT_THROW(db::rewriteSql(deep, Engine::Sqlite, catalog), db::DbError);
+    // CASE inside CASE, and CASE and parentheses in turn, nested beyond reason
+    const QString deepCase = QStringLiteral("SELECT ") + QStringLiteral("CASE WHEN ID = 1 THEN ").repeated(300)
+                             + QStringLiteral("1") + QStringLiteral(" END").repeated(300) + QStringLiteral(" FROM Clients");
+    const QString deepMixed = QStringLiteral("SELECT ")
+                              + QStringLiteral("(CASE WHEN ID = 1 THEN CASE WHEN ID = 2 THEN ").repeated(150)
+                              + QStringLiteral("1") + QStringLiteral(" END END)").repeated(150) + QStringLiteral(" FROM Clients");
+    for (const QString& text : {deepCase, deepMixed}) {
+        for (const Engine engine : {Engine::Sqlite, Engine::Postgres}) {
+            try {
+                db::rewriteSql(text, engine, catalog);
+                ADD_FAILURE() << "no error for " << text.left(60).toStdString();
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.number(), db::err::Command);
+                EXPECT_TRUE(e.description().contains(QStringLiteral("nested too deeply"))) << e.what();
+            }
+        }
+    }
     // a NUL, even inside a literal, would cut the text short in the engines' C interfaces
     const QString withNul = QStringLiteral("DELETE FROM Clients WHERE ID = 5") + QChar(u'\0') + QStringLiteral(" AND 1 = 0");
     EXPECT_THROW(db::rewriteSql(withNul, Engine::Postgres, catalog), db::DbError);
     const QString nulInLiteral = QStringLiteral("SELECT 'a") + QChar(u'\0') + QStringLiteral("'");
     EXPECT_THROW(db::rewriteSql(nulInLiteral, Engine::Sqlite, catalog), db::DbError);
+}
+
+// A second DELETE in one statement is not rewritten: the engine reports the
+// text, and the rest of the text is not nested once for every DELETE.
+TEST(SqlRewrite, ADeleteAfterADeleteIsLeftToTheEngine)
+{
+    const db::Catalog catalog = rewritetest::rewriteCatalog();
+    const QString chain = QStringLiteral("DELETE Clients FROM Cases ").repeated(300) + QStringLiteral("WHERE ID = 1");
+    for (const Engine engine : {Engine::Sqlite, Engine::Postgres}) {
+        const QString sql = db::rewriteSql(chain, engine, catalog).sql;
+        EXPECT_LE(sql.count(QStringLiteral("EXISTS")), 1);
+        EXPECT_EQ(sql.count(u'('), sql.count(u')'));
+    }
+    EXPECT_TRUE(db::rewriteSql(chain, Engine::Sqlite, catalog)
+                    .sql.startsWith(QStringLiteral("DELETE Clients FROM Cases DELETE Clients FROM Cases")));
 }
 
 TEST(SqlRewrite, AnalyzesWriteStatements)
