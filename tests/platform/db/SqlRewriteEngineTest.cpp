@@ -1,4 +1,5 @@
 // The rewritten texts run on both engines and give the same rows.
+#include "platform/db/Error.h"
 #include "platform/db/RewriteEngine.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,16 @@ TEST_P(RewriteOnEngine, TopAndDeletes)
     expectRows({{"SELECT ID FROM Blacklist ORDER BY ID", {"2", "5", "6"}}});
     engine_->exec(QStringLiteral("DELETE * FROM Blacklist WHERE Client_ID = 3"));
     expectRows({{"SELECT ID FROM Blacklist ORDER BY ID", {"2", "5"}}});
+}
+
+// A text nested beyond reason is refused before it reaches the engine.
+TEST_P(RewriteOnEngine, DeepTextsChangeNothing)
+{
+    const QString deepCase = QStringLiteral("DELETE FROM Blacklist WHERE ID = ")
+                             + QStringLiteral("CASE WHEN 1 = 1 THEN ").repeated(300) + QStringLiteral("2")
+                             + QStringLiteral(" END").repeated(300);
+    EXPECT_THROW(engine_->exec(deepCase), db::DbError);
+    expectRows({{"SELECT ID FROM Blacklist ORDER BY ID", {"1", "2", "3", "4", "5", "6"}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RewriteOnEngine, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
