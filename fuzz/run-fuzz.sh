@@ -28,7 +28,10 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF >/dev/null
 cmake --build build/fuzz --target "${targets[@]/#/fuzz_}"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Freed memory is kept for reuse instead of being handed back to the system
+# every few seconds: handing it back (madvise and the TLB flush on every core)
+# took a fifth of the time of a long run. The checks are the same.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_release_to_os_interval_ms=-1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 status=0
@@ -50,7 +53,8 @@ for t in "${targets[@]}"; do
     # each job writes its log to fuzz-<n>.log in the findings folder
     (cd "$findings" && "$bin" -jobs="$jobs" -workers="$jobs" "${args[@]}") || status=1
   else
-    "$bin" "${args[@]}" || status=1
+    # alone on its corpus: no need to look for other processes' inputs every second
+    "$bin" -reload=0 "${args[@]}" || status=1
   fi
 done
 exit $status
