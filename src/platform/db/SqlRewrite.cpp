@@ -247,13 +247,15 @@ const std::vector<const CatalogTable*>& Rewriter::statementTables()
     if (!tables_) {
         tables_.emplace();
         for (const Token& t : tokens_) {
-            if (t.kind != TokenKind::Word && t.kind != TokenKind::Bracket && t.kind != TokenKind::DQuote)
-                continue;
-            Node probe;
-            probe.kind = t.kind;
-            probe.src = text_.mid(t.pos, t.len);
-            if (const CatalogTable* table = catalog_.table(nameOf(probe));
-                table && std::find(tables_->begin(), tables_->end(), table) == tables_->end())
+            const QStringView src = text_.mid(t.pos, t.len);
+            const CatalogTable* table = nullptr;
+            if (t.kind == TokenKind::Word)
+                table = catalog_.table(src);
+            else if (t.kind == TokenKind::Bracket)
+                table = catalog_.table(src.mid(1, src.size() - 2));
+            else if (t.kind == TokenKind::DQuote)
+                table = catalog_.table(unquote(src));
+            if (table && std::find(tables_->begin(), tables_->end(), table) == tables_->end())
                 tables_->push_back(table);
         }
     }

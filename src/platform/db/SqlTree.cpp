@@ -2,6 +2,8 @@
 
 #include "platform/db/Error.h"
 
+#include <cstdint>
+
 namespace db::sql {
 
 namespace {
@@ -13,11 +15,32 @@ constexpr int kMaxDepth = 200;
     throw DbError(err::Command, QStringLiteral("Syntax error: %1 in the SQL text.").arg(QLatin1String(what)));
 }
 
-Nodes build(QStringView text, const std::vector<Token>& toks, size_t& i, int depth, QStringView* closeWs)
+// The number of nodes of each level, by the index of the "(" that opens it
+// (the outermost level at toks.size()), so that each level is allocated once.
+std::vector<std::uint32_t> levelSizes(const std::vector<Token>& toks)
+{
+    std::vector<std::uint32_t> sizes(toks.size() + 1, 0);
+    std::vector<size_t> open{toks.size()};
+    for (size_t i = 0; i < toks.size(); ++i) {
+        if (toks[i].kind == TokenKind::RParen) {
+            if (open.size() > 1)
+                open.pop_back();
+            continue;
+        }
+        ++sizes[open.back()];
+        if (toks[i].kind == TokenKind::LParen)
+            open.push_back(i);
+    }
+    return sizes;
+}
+
+Nodes build(QStringView text, const std::vector<Token>& toks, const std::vector<std::uint32_t>& sizes, size_t& i,
+            int depth, QStringView* closeWs)
 {
     if (depth > kMaxDepth)
         unbalanced("parentheses nested too deeply");
     Nodes seq;
+    seq.reserve(sizes[depth == 0 ? toks.size() : i - 1]);
     while (i < toks.size()) {
         const Token& t = toks[i];
         const QStringView ws = text.mid(t.wsStart, t.pos - t.wsStart);
@@ -33,7 +56,7 @@ Nodes build(QStringView text, const std::vector<Token>& toks, size_t& i, int dep
         ++i;
         if (t.kind == TokenKind::LParen) {
             n.shape = Shape::Group;
-            n.kids = build(text, toks, i, depth + 1, &n.closeWs);
+            n.kids = build(text, toks, sizes, i, depth + 1, &n.closeWs);
         } else {
             n.kind = t.kind;
             n.src = text.mid(t.pos, t.len);
@@ -124,7 +147,7 @@ Nodes buildTree(QStringView text, const std::vector<Token>& tokens, QStringView*
 {
     size_t i = 0;
     QStringView unused;
-    Nodes nodes = build(text, tokens, i, 0, &unused);
+    Nodes nodes = build(text, tokens, levelSizes(tokens), i, 0, &unused);
     const qsizetype end = tokens.empty() ? 0 : tokens.back().pos + tokens.back().len;
     *tail = text.mid(end);
     return nodes;
