@@ -18,6 +18,50 @@ elseif(CORVANE_SANITIZE)
   target_compile_options(corvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(CORVANE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # say so when a precompiled header cannot be used (it is then parsed as text)
+  target_compile_options(corvane_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
+endif()
+
+# mold links the large sanitizer programs several times faster than the
+# default linker; lld where mold is missing.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=mold CORVANE_HAVE_MOLD)
+if(CORVANE_HAVE_MOLD)
+  add_link_options(-fuse-ld=mold)
+else()
+  check_linker_flag(CXX -fuse-ld=lld CORVANE_HAVE_LLD)
+  if(CORVANE_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Precompiled headers: what nearly every file of a library parses. The test
+# programs share the one of corvane_testsupport. Only headers reached through
+# the include path, so that the generated header is the same in every clone
+# and the compiler cache holds.
+set(CORVANE_PCH_CORE
+  <algorithm> <functional> <map> <memory> <optional> <string> <utility> <vector>
+  <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject> <QString>
+  <QStringList> <QVariant>)
+set(CORVANE_PCH_WIDGETS
+  <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QGroupBox> <QHBoxLayout> <QKeyEvent>
+  <QLabel> <QLineEdit> <QPlainTextEdit> <QPushButton> <QRadioButton> <QTabWidget> <QVBoxLayout>
+  <QWidget>)
+# the project's headers that most windows include (a change to one of them
+# rebuilds every file of the libraries above core)
+set(CORVANE_PCH_PROJECT
+  <platform/db/Connection.h> <platform/db/Recordset.h> <platform/ui/MsgBox.h> <core/Session.h>)
+set(CORVANE_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy>)
+if(CORVANE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # no build time stamp in the .pch, so a cached one stays valid
+  target_compile_options(corvane_options INTERFACE -Xclang -fno-pch-timestamp)
+endif()
+
+# The tests' own code (checks that run once, straight through) is compiled
+# without optimisation in the sanitizer build: that halves the time of the
+# largest files of the build. The libraries under test keep the build's flags.
+set(CORVANE_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:-O0>)
 
 # corvane_library(<name> [DEPS ...]) builds every .cpp of the calling folder
 # (not of sub-folders that are libraries of their own) into library <name>.
@@ -29,6 +73,30 @@ function(corvane_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC corvane_options ${ARG_DEPS})
+  if(CORVANE_PCH)
+    # three precompiled headers: corvane_base's (standard library, Qt Core),
+    # corvane_ui's (and Qt Widgets) and corvane_core's (and the project's
+    # headers); every other library reuses the largest one it may include
+    if(name STREQUAL "corvane_base")
+      target_precompile_headers(${name} PRIVATE ${CORVANE_PCH_CORE})
+    elseif(name STREQUAL "corvane_ui")
+      target_precompile_headers(${name} PRIVATE ${CORVANE_PCH_CORE} ${CORVANE_PCH_WIDGETS})
+    elseif(name STREQUAL "corvane_core")
+      target_precompile_headers(${name} PRIVATE ${CORVANE_PCH_CORE} ${CORVANE_PCH_WIDGETS} ${CORVANE_PCH_PROJECT})
+    else()
+      if(corvane_core IN_LIST ARG_DEPS)
+        set(donor corvane_core)
+      elseif(Qt6::Widgets IN_LIST ARG_DEPS)
+        set(donor corvane_ui)
+      else()
+        set(donor corvane_base)
+      endif()
+      # set once every folder is read: the donor may be defined later
+      # (folders are added in name order)
+      cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL
+        target_precompile_headers ${name} REUSE_FROM ${donor})")
+    endif()
+  endif()
 endfunction()
 
 # corvane_tests(<name> [DEPS ...]) builds every .cpp of the calling folder into
@@ -38,6 +106,10 @@ function(corvane_tests name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE corvane_testsupport ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE ${CORVANE_TEST_CODE_OPTIONS})
+  if(CORVANE_PCH)
+    target_precompile_headers(${name} REUSE_FROM corvane_testsupport)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

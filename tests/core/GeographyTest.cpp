@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "schema/Schema.h"
 #include "schema/SystemDatabase.h"
+#include "support/BuildPaths.h"
 #include "support/DbTest.h"
 #include "support/QtPrinters.h"
 
@@ -129,7 +130,7 @@ protected:
     {
         folder_ = new testenv::TestFolder;
         const QString path = folder_->file(QStringLiteral("VTSYS.MDB"));
-        schema::CreateSystemDatabase(path, QStringLiteral(CORVANE_GEOGRAPHY_SOURCE_DIR));
+        schema::CreateSystemDatabase(path, testenv::sourcePath(CORVANE_GEOGRAPHY_SOURCE_DIR));
         cs_ = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path);
     }
     static void TearDownTestSuite()

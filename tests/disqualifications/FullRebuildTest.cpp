@@ -3,6 +3,7 @@
 
 #include "disqualifications/FullRebuild.h"
 #include "disqualifications/ResumeFile.h"
+#include "support/BuildPaths.h"
 #include "support/ScriptedBoxes.h"
 
 #include "platform/ui/MsgBox.h"
@@ -258,9 +259,9 @@ TEST_P(FullRebuildTest, ARunKilledAfter300ClientsIsContinued)
     for (int id : ids)
         entry(id, 999, false); // an old automatic row the rule no longer gives
     QProcess probe;
-    probe.start(QStringLiteral(CORVANE_DISQPROBE),
-                {connectionString(), core::session().DataFolder, isSqlite() ? QStringLiteral("sqlite") : QStringLiteral("postgres"),
-                 QStringLiteral("300")});
+    probe.start(testenv::buildPath(CORVANE_DISQPROBE),
+                {connectionString(), core::session().DataFolder,
+                 isSqlite() ? QStringLiteral("sqlite") : QStringLiteral("postgres"), QStringLiteral("300")});
     ASSERT_TRUE(probe.waitForFinished(120000));
     EXPECT_EQ(probe.exitCode(), 9) << probe.readAllStandardError().toStdString();
     EXPECT_EQ(resumeBytes(), '"' + QByteArray::number(ids[249]) + "\"\r\n") << "the last checkpoint";

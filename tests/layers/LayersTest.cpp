@@ -1,6 +1,7 @@
 // The include rules of the tree: the real tree keeps the table of
 // docs/ARCHITECTURE.md, and the check finds what breaks it in a small tree.
 #include "LayerCheck.h"
+#include "support/BuildPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,7 @@ namespace {
 
 TEST(Layers, EveryIncludeOfTheTreeIsAnAllowedEdge)
 {
-    const QString top = QStringLiteral(CORVANE_SOURCE_DIR);
+    const QString top = testenv::sourcePath(CORVANE_SOURCE_DIR);
     const layers::AllowedTable table = layers::ReadAllowedTable(top + QStringLiteral("/docs/ARCHITECTURE.md"));
     ASSERT_FALSE(table.empty()) << "no allowed-includes table in docs/ARCHITECTURE.md";
     const QStringList bad = layers::ForbiddenIncludes(top + QStringLiteral("/src"), table);

@@ -2,6 +2,7 @@
 // Main-window tests on both engines: the test's database is the session's
 // main database with the tables the main window uses, a users database file
 // beside it, and the session of a logged-on user; waits take no time.
+#include "support/BuildPaths.h"
 #include "support/ScriptedBoxes.h"
 #include "support/SessionDbTest.h"
 
@@ -23,7 +24,7 @@ protected:
         s.IsAdministrator = false;
         s.LoggedOn = true;
         // the help pages and the background picture of the build
-        qputenv("CORVANE_SHARE_DIR", CORVANE_BUILD_SHARE);
+        qputenv("CORVANE_SHARE_DIR", testenv::buildPath(CORVANE_BUILD_SHARE).toUtf8());
 
         makeTables(schema::Database::Main, connectionString(),
                    {"Parameters", "Waiting_List", "Clients_Processed_Stats", "Waiting_List_Purposes",

@@ -9,6 +9,7 @@
 #include "mainwindow/ReportRequests.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/FormRegistry.h"
+#include "support/BuildPaths.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,7 +33,7 @@ protected:
         for (const char* f : {"cvr001.rpt", "cvr002.rpt", "cvr003.rpt", "cvr007.rpt", "cvr009.rpt", "cvr011.rpt",
                               "cvr013.rpt", "cvr024.rpt"})
             QFile(share + QStringLiteral("/reports/") + QString::fromLatin1(f)).open(QIODevice::WriteOnly);
-        QFile::copy(QStringLiteral(CORVANE_BUILD_SHARE "/CV.BMP"), share + QStringLiteral("/CV.BMP"));
+        QFile::copy(testenv::buildPath(CORVANE_BUILD_SHARE "/CV.BMP"), share + QStringLiteral("/CV.BMP"));
         qputenv("CORVANE_SHARE_DIR", share.toLocal8Bit());
         mainwindow::registerReportRunner([this](const ReportRequest& r) { reports.push_back(r); });
         ui::setDesktopOpener([this](const QUrl& url) {
@@ -128,7 +129,7 @@ TEST_P(MenuCommands, PostingNotYetImplementedAndHelp)
     m.chooseMenuItem(QStringLiteral("HelpContents"));
     EXPECT_TRUE(opened.empty());
 
-    core::session().HelpFilePath = QStringLiteral(CORVANE_BUILD_SHARE "/help/contents.html");
+    core::session().HelpFilePath = testenv::buildPath(CORVANE_BUILD_SHARE "/help/contents.html");
     m.chooseMenuItem(QStringLiteral("CV_Help_Whats_New"));
     m.chooseMenuItem(QStringLiteral("HelpContents"));
     m.chooseMenuItem(QStringLiteral("HelpSearch"));

@@ -2,8 +2,6 @@
 // settings, the close guard, a refusal and the menu's walk-through.
 #include "PostingTest.h"
 
-#include "posting/PostingWindows.h"
-#include "posting/frmCVPost.h"
 #include "mainwindow/CVMenu.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MenuCommands.h"
@@ -13,6 +11,9 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/PostingWindows.h"
+#include "posting/frmCVPost.h"
+#include "support/BuildPaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,7 +240,7 @@ TEST_P(PostingWindow, RefusedThenProceedAgainRunsTheSameOptionsIntoTheSameLog)
 TEST_P(PostingWindow, ThroughTheMainWindowWhichStaysOpen)
 {
     // the main window of a logged-on session, its waiting list on the database
-    qputenv("CORVANE_SHARE_DIR", CORVANE_BUILD_SHARE);
+    qputenv("CORVANE_SHARE_DIR", testenv::buildPath(CORVANE_BUILD_SHARE).toUtf8());
     const QString users = newFileDatabase(QStringLiteral("CV_USERS.MDB"));
     core::Session& s = core::session();
     s.UsersConnectionString = users;

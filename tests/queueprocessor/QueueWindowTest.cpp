@@ -7,6 +7,7 @@
 #include "platform/base/AppContext.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
+#include "support/BuildPaths.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QCoreApplication>
@@ -166,7 +167,7 @@ TEST_P(QueueProgramTest, TheProgramRunsTheQueueAndEnds)
     settings::SaveSetting("CV", "Data", "CV Data Path", folder().path());
 
     QProcess program;
-    program.start(QStringLiteral(CORVANE_QUEUE_PROCESSOR), {});
+    program.start(testenv::buildPath(CORVANE_QUEUE_PROCESSOR), {});
     ASSERT_TRUE(program.waitForFinished(120000)) << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();

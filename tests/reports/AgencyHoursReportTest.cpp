@@ -13,6 +13,7 @@
 #include "reports/AgencyHoursReport.h"
 #include "reports/frmCrystalXI.h"
 #include "reports/frmRptCVR004.h"
+#include "support/BuildPaths.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QApplication>
@@ -124,7 +125,7 @@ TEST_P(AgencyHoursReport, TheRequestSelectsTheUsersOwnRowsAlsoWithAQuote)
     const reports::ReportRequest& r = w->request();
     EXPECT_EQ(r.ReportTitle, QStringLiteral("Agency Hours Worked Listing"));
     EXPECT_EQ(r.Title3, QStringLiteral("2024 - Adult"));
-    EXPECT_EQ(r.ReportSource, QStringLiteral(CORVANE_SHARE_DIR "/reports/cvr004.rpt"));
+    EXPECT_EQ(r.ReportSource, testenv::buildPath(CORVANE_SHARE_DIR "/reports/cvr004.rpt"));
     EXPECT_EQ(r.Tables, QStringLiteral("[Agency Hours Report Table]"));
     EXPECT_EQ(r.SelectInfo, QStringLiteral("{Agency_Hours_Report_Table.User} = 'O''Brien'"));
     EXPECT_EQ(r.SortInfo, QStringLiteral("{Agencies.Sort Name}"));

@@ -11,6 +11,7 @@
 #include "reports/CrystalTables.h"
 #include "reports/Launchers.h"
 #include "reports/frmCrystalXI.h"
+#include "support/BuildPaths.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QApplication>
@@ -104,7 +105,7 @@ TEST_P(Launchers, TheDailyActionReportListsTheNoticesByTypeAndDate)
     ASSERT_NE(w, nullptr);
     const ReportRequest& r = w->request();
     EXPECT_EQ(r.ReportTitle, QStringLiteral("Daily Action Report"));
-    EXPECT_EQ(r.ReportSource, QStringLiteral(CORVANE_SHARE_DIR "/reports/cvr005.rpt"));
+    EXPECT_EQ(r.ReportSource, testenv::buildPath(CORVANE_SHARE_DIR "/reports/cvr005.rpt"));
     EXPECT_EQ(r.Tables, QStringLiteral("Mail Merge Notices"));
     EXPECT_EQ(r.SelectInfo, QString());
     EXPECT_EQ(r.SortInfo, QString());
@@ -134,7 +135,7 @@ TEST_P(Launchers, TheAgencyWindowsRequests)
     const ReportRequest directions = reports::AgencyDirectionsRequest(1);
     EXPECT_EQ(directions.UseAddress, 1);
     EXPECT_EQ(directions.ReportTitle, QStringLiteral("Worksite Directions"));
-    EXPECT_EQ(directions.ReportSource, QStringLiteral(CORVANE_SHARE_DIR "/reports/cvr016.rpt"));
+    EXPECT_EQ(directions.ReportSource, testenv::buildPath(CORVANE_SHARE_DIR "/reports/cvr016.rpt"));
     EXPECT_EQ(directions.Tables, QStringLiteral("[Agencies]"));
     EXPECT_EQ(directions.SelectInfo, QStringLiteral("{Agencies.ID} = 1"));
     EXPECT_EQ(directions.SortInfo, QString());
@@ -157,7 +158,7 @@ TEST_P(Launchers, TheAgencyWindowsRequests)
         SCOPED_TRACE(o.title4);
         const ReportRequest workers = reports::AgencyWorkersRequest(2, o.option);
         EXPECT_EQ(workers.ReportTitle, QStringLiteral("Active Workers by Listing"));
-        EXPECT_EQ(workers.ReportSource, QStringLiteral(CORVANE_SHARE_DIR "/reports/cvr013.rpt"));
+        EXPECT_EQ(workers.ReportSource, testenv::buildPath(CORVANE_SHARE_DIR "/reports/cvr013.rpt"));
         EXPECT_EQ(workers.Tables, QStringLiteral("[Work Schedules]"));
         EXPECT_EQ(workers.SelectInfo, QString::fromLatin1(o.workers));
         EXPECT_EQ(workers.SortInfo, QStringLiteral("{Agencies.Name},{Clients.Last Name},{Clients.First Name}"));
@@ -166,7 +167,7 @@ TEST_P(Launchers, TheAgencyWindowsRequests)
         const ReportRequest listing = reports::AgencyWorkersListingRequest(2, QStringLiteral("O'Hare Parks"), o.option,
                                                                            QStringLiteral("parks@example.org"), now);
         EXPECT_EQ(listing.ReportTitle, QStringLiteral("Workers by Agency Listing"));
-        EXPECT_EQ(listing.ReportSource, QStringLiteral(CORVANE_SHARE_DIR "/reports/AgencyWorkers.rpt"));
+        EXPECT_EQ(listing.ReportSource, testenv::buildPath(CORVANE_SHARE_DIR "/reports/AgencyWorkers.rpt"));
         EXPECT_EQ(listing.Tables, QStringLiteral("[Work Schedules],[Cases],[Clients]"));
         EXPECT_EQ(listing.Title3, QStringLiteral("O'Hare Parks"));
         EXPECT_EQ(listing.Title4, QString::fromLatin1(o.title4));

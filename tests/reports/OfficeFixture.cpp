@@ -3,6 +3,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "reports/RequestedReport.h"
+#include "support/BuildPaths.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -10,7 +11,7 @@
 void OfficeTest::SetUp()
 {
     SessionDbTest::SetUp();
-    qputenv("CORVANE_SHARE_DIR", CORVANE_SHARE_DIR);
+    qputenv("CORVANE_SHARE_DIR", testenv::buildPath(CORVANE_SHARE_DIR).toUtf8());
     platform::clock().fixNow(QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
     core::session().OrganizationName = QStringLiteral("Acme Community Service");
     {

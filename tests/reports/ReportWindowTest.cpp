@@ -7,12 +7,13 @@
 #include "platform/report/Render.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/MsgBox.h"
 #include "reports/SkillsListing.h"
 #include "reports/frmCrystalXI.h"
 #include "schema/Schema.h"
+#include "support/BuildPaths.h"
 #include "support/DbTest.h"
 #include "support/QtPrinters.h"
-#include "platform/ui/MsgBox.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        qputenv("CORVANE_SHARE_DIR", CORVANE_SHARE_DIR);
+        qputenv("CORVANE_SHARE_DIR", testenv::buildPath(CORVANE_SHARE_DIR).toUtf8());
         core::session().MainConnectionString = connectionString();
         core::session().OrganizationName = QStringLiteral("Acme Community Service");
         conn_.Open(connectionString());
@@ -67,7 +68,7 @@ protected:
     {
         ReportRequest r;
         r.ReportTitle = QStringLiteral("Skills Listing");
-        r.ReportSource = QStringLiteral(CORVANE_REPORTS_SOURCE_DIR "/cvr001.rpt");
+        r.ReportSource = testenv::sourcePath(CORVANE_REPORTS_SOURCE_DIR "/cvr001.rpt");
         r.Tables = QStringLiteral("[Skills]");
         r.SortInfo = QStringLiteral("{Skills.Description}");
         r.ConnectionString = connectionString();
@@ -243,7 +244,7 @@ TEST_P(ReportWindowTest, SkillsListingPreviewShowsTitlesOrganisationAndPages)
     QApplication::processEvents();
     auto* w = ui::findForm<frmCrystalXI>();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->request().ReportSource, QStringLiteral(CORVANE_SHARE_DIR "/reports/cvr001.rpt"));
+    EXPECT_EQ(w->request().ReportSource, testenv::buildPath(CORVANE_SHARE_DIR "/reports/cvr001.rpt"));
     child<QLineEdit>(*w, "Text1_2")->setText(QStringLiteral("O'Brien"));
     press(*w, "ProceedButton");
     EXPECT_TRUE(w->hasRun());
@@ -308,7 +309,7 @@ TEST_P(ReportWindowTest, ANewRequestOnAFinishedPreviewReloadsTheWindow)
 TEST_P(ReportWindowTest, TitleAndAuxiliaryTextsPrintAsTyped)
 {
     ReportRequest r = skills();
-    r.ReportSource = QStringLiteral(CORVANE_REPORT_TEST_DIR "/listing-test.rpt");
+    r.ReportSource = testenv::sourcePath(CORVANE_REPORT_TEST_DIR "/listing-test.rpt");
     r.SortInfo.clear();
     r.Title2 = QStringLiteral("It's O'Brien's");
     r.Aux1 = QStringLiteral("O'Brien said 'yes'");

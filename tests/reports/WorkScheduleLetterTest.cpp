@@ -12,6 +12,7 @@
 #include "platform/ui/MsgBox.h"
 #include "reports/WorkScheduleLetter.h"
 #include "reports/frmCrystalXI.h"
+#include "support/BuildPaths.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ TEST_P(WorkScheduleLetter, TheLetterFieldsFollowTheSettingsTheCaseAndItsJurisdic
                                    "File Number ID: 77", "2004-117", "Dear Judge Ann Law,", "40", "", ""}));
     EXPECT_EQ(r.UseAddress, 1);
     EXPECT_EQ(r.ReportTitle, QStringLiteral("Agency Work Schedule Report"));
-    EXPECT_EQ(r.ReportSource, QStringLiteral(CORVANE_SHARE_DIR "/reports/cvr006.rpt"));
+    EXPECT_EQ(r.ReportSource, testenv::buildPath(CORVANE_SHARE_DIR "/reports/cvr006.rpt"));
     EXPECT_EQ(r.Tables, QStringLiteral("[Work Schedules]"));
     EXPECT_EQ(r.SelectInfo, QStringLiteral("{Work_Schedules.ID} = 100"));
     EXPECT_EQ(r.SortInfo, QString());
@@ -152,7 +153,7 @@ TEST_P(WorkScheduleLetter, TheReportFileComesFromTheSettings)
         const PreparedLetter l = reports::PrepareWorkScheduleLetter(100, 10);
         if (c.file) {
             ASSERT_TRUE(l.ok);
-            EXPECT_EQ(l.request.ReportSource, QStringLiteral(CORVANE_SHARE_DIR "/reports/") + QLatin1String(c.file));
+            EXPECT_EQ(l.request.ReportSource, testenv::buildPath(CORVANE_SHARE_DIR "/reports") + u'/' + QLatin1String(c.file));
         } else {
             EXPECT_FALSE(l.ok);
             EXPECT_EQ(l.failure, QStringLiteral("The work schedule report file name is not valid. Schedule not generated."));
@@ -164,7 +165,7 @@ TEST_P(WorkScheduleLetter, AMissingRowIsToldAndAnOpenReportWindowStaysAsItWas)
 {
     ReportRequest waiting;
     waiting.ReportTitle = QStringLiteral("Skills Listing");
-    waiting.ReportSource = QStringLiteral(CORVANE_SHARE_DIR "/reports/cvr001.rpt");
+    waiting.ReportSource = testenv::buildPath(CORVANE_SHARE_DIR "/reports/cvr001.rpt");
     waiting.ConnectionString = connectionString();
     reports::frmCrystalXI& w = reports::ShowReportWindow(waiting);
     QApplication::processEvents();
@@ -264,7 +265,7 @@ TEST_P(WorkScheduleLetter, TheCaseReportTotalsTheCompletedTimeAndSortsAsByAgency
                                    core::ShortDateText(QDate(2024, 4, 2))}));
     EXPECT_EQ(r.UseAddress, 1);
     EXPECT_EQ(r.ReportTitle, QStringLiteral("Agency Work Schedule Report"));
-    EXPECT_EQ(r.ReportSource, QStringLiteral(CORVANE_SHARE_DIR "/reports/cvr028.rpt"));
+    EXPECT_EQ(r.ReportSource, testenv::buildPath(CORVANE_SHARE_DIR "/reports/cvr028.rpt"));
     EXPECT_EQ(r.Tables, QStringLiteral("[Work Schedules]"));
     EXPECT_EQ(r.SelectInfo, QStringLiteral("{Work_Schedules.Case ID} = 10"));
     EXPECT_EQ(r.SortInfo, QStringLiteral("{Work_Schedules.Case ID},{Agencies.Sort Name},{Work_Schedules.Date_Completed}"));

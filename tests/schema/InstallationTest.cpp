@@ -1,15 +1,16 @@
 // New installations on both engines: the main database on the engine under
 // test, the users and select-and-sort databases as files in the data folder,
 // the system database in its own folder.
+#include "schema/Installation.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/PasswordHash.h"
 #include "platform/db/Create.h"
-#include "schema/Installation.h"
 #include "schema/InstallationError.h"
 #include "schema/InstallationState.h"
 #include "schema/Schema.h"
 #include "schema/SeedRows.h"
 #include "schema/SystemDatabase.h"
+#include "support/BuildPaths.h"
 #include "support/DbTest.h"
 #include "support/QtPrinters.h"
 
@@ -364,7 +365,7 @@ TEST(SystemDatabase, FullGeographyData)
 {
     testenv::TestFolder dir;
     const QString path = dir.file("VTSYS.MDB");
-    schema::CreateSystemDatabase(path, QStringLiteral(CORVANE_GEOGRAPHY_DIR));
+    schema::CreateSystemDatabase(path, testenv::buildPath(CORVANE_GEOGRAPHY_DIR));
     EXPECT_EQ(integrityCheck(path), QString("ok"));
 
     db::Connection c;

@@ -8,6 +8,7 @@
 #include "startup/UpdateHandoff.h"
 #include "startup/VersionCheck.h"
 #include "startup/frmUpdating.h"
+#include "support/BuildPaths.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QFileInfo>
@@ -50,7 +51,7 @@ protected:
         install();
         logOnAdministrator();
         startup::setShowMainWindowHook([this] { ++mainWindowShown_; });
-        startup::updaterProgram() = QStringLiteral(CORVANE_UPDATER_STANDIN);
+        startup::updaterProgram() = testenv::buildPath(CORVANE_UPDATER_STANDIN);
         record_ = folder().file(QStringLiteral("standin.txt"));
         qputenv("CORVANE_STANDIN_RECORD", record_.toUtf8());
         qputenv("CORVANE_STANDIN_MODE", "stamp");

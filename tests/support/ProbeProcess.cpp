@@ -1,10 +1,14 @@
 #include "support/ProbeProcess.h"
 
+#include "support/BuildPaths.h"
+
+#include <QDir>
+
 namespace testenv {
 
 ProbeProcess::ProbeProcess(const QString& program, const QStringList& arguments, int timeoutMs) : timeoutMs_(timeoutMs)
 {
-    process_.setProgram(program);
+    process_.setProgram(QDir::isRelativePath(program) ? buildPath(program.toUtf8().constData()) : program);
     process_.setArguments(arguments);
     process_.start();
     process_.waitForStarted();

@@ -9,6 +9,7 @@ namespace testenv {
 
 class ProbeProcess {
 public:
+    // A relative program is one of the build's (support/BuildPaths.h).
     ProbeProcess(const QString& program, const QStringList& arguments, int timeoutMs = 60000);
     ~ProbeProcess();
     ProbeProcess(const ProbeProcess&) = delete;

@@ -2,6 +2,7 @@
 // holding what the address windows and lookups rely on.
 #include "platform/base/CsvReader.h"
 
+#include "support/BuildPaths.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
@@ -13,8 +14,8 @@ using platform::CsvTable;
 
 namespace {
 
-const QString kSourceDir = QStringLiteral(CORVANE_GEOGRAPHY_SOURCE_DIR);
-const QString kBuildDir = QStringLiteral(CORVANE_GEOGRAPHY_BUILD_DIR);
+const QString kSourceDir = testenv::sourcePath(CORVANE_GEOGRAPHY_SOURCE_DIR);
+const QString kBuildDir = testenv::buildPath(CORVANE_GEOGRAPHY_BUILD_DIR);
 const QStringList kFiles = {
     QStringLiteral("countries.csv"), QStringLiteral("national_administrative_regions.csv"),
     QStringLiteral("local_administrative_regions.csv"), QStringLiteral("postal_codes.csv"),

@@ -8,6 +8,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/ReportError.h"
 #include "schema/Schema.h"
+#include "support/BuildPaths.h"
 #include "support/QtPrinters.h"
 
 #include <QBuffer>
@@ -59,7 +60,7 @@ protected:
     std::unique_ptr<report::Report> listing()
     {
         auto r = std::make_unique<report::Report>(
-            report::loadDefinition(QStringLiteral(CORVANE_REPORT_TEST_DIR "/listing-test.rpt"), schema::currentMainTable));
+            report::loadDefinition(testenv::sourcePath(CORVANE_REPORT_TEST_DIR "/listing-test.rpt"), schema::currentMainTable));
         r->SetDataSource(connectionString());
         return r;
     }

@@ -6,6 +6,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/ReportViewer.h"
 #include "schema/Schema.h"
+#include "support/BuildPaths.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -80,7 +81,7 @@ protected:
     std::shared_ptr<report::Document> skills()
     {
         report::Report r(
-            report::loadDefinition(QStringLiteral(CORVANE_REPORTS_SOURCE_DIR "/cvr001.rpt"), schema::currentMainTable));
+            report::loadDefinition(testenv::sourcePath(CORVANE_REPORTS_SOURCE_DIR "/cvr001.rpt"), schema::currentMainTable));
         r.SetDataSource(connectionString());
         return r.Run();
     }

@@ -6,6 +6,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/ReportError.h"
 #include "schema/Schema.h"
+#include "support/BuildPaths.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -15,24 +16,24 @@
 
 namespace {
 
-QStringList reportFiles(const char* folder)
+QStringList reportFiles(const QString& folder)
 {
-    return QDir(QString::fromUtf8(folder)).entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+    return QDir(folder).entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
 }
 
 class ShippedReportsTest : public ReportTest {};
 
 TEST_P(ShippedReportsTest, EveryReportFileLoadsAndRendersAPage)
 {
-    const QStringList files = reportFiles(CORVANE_REPORTS_BUILD_DIR);
+    const QStringList files = reportFiles(testenv::buildPath(CORVANE_REPORTS_BUILD_DIR));
     ASSERT_THAT(files, ::testing::Contains(QStringLiteral("cvr001.rpt")));
-    EXPECT_EQ(files, reportFiles(CORVANE_REPORTS_SOURCE_DIR)) << "the build copies every report file";
+    EXPECT_EQ(files, reportFiles(testenv::sourcePath(CORVANE_REPORTS_SOURCE_DIR))) << "the build copies every report file";
     createMainDatabase();
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         try {
             report::Report rpt(
-                report::loadDefinition(QStringLiteral(CORVANE_REPORTS_BUILD_DIR "/") + name, schema::currentMainTable));
+                report::loadDefinition(testenv::buildPath(CORVANE_REPORTS_BUILD_DIR) + u'/' + name, schema::currentMainTable));
             rpt.SetDataSource(connectionString());
             for (int i = 1; i <= 4; ++i)
                 rpt.SetFormula(QStringLiteral("RptTitle%1").arg(i), report::quoteFormulaString(QStringLiteral("Line %1").arg(i)));
