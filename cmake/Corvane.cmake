@@ -18,10 +18,6 @@ elseif(CORVANE_SANITIZE)
   target_compile_options(corvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
 endif()
-if(CORVANE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # say so when a precompiled header cannot be used (it is then parsed as text)
-  target_compile_options(corvane_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
-endif()
 
 # mold links the large sanitizer programs several times faster than the
 # default linker; lld where mold is missing.
@@ -48,10 +44,10 @@ set(CORVANE_PCH_WIDGETS
   <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QGroupBox> <QHBoxLayout> <QKeyEvent>
   <QLabel> <QLineEdit> <QPlainTextEdit> <QPushButton> <QRadioButton> <QTabWidget> <QVBoxLayout>
   <QWidget>)
-# the project's headers that most windows include (a change to one of them
-# rebuilds every file of the libraries above core)
-set(CORVANE_PCH_PROJECT
-  <platform/db/Connection.h> <platform/db/Recordset.h> <platform/ui/MsgBox.h> <core/Session.h>)
+# No project header: GCC does not write the same .gch twice, so a header
+# that is rebuilt in a build folder (as one of the project's would be after
+# each change) gives every file that uses it a new cache key there, and the
+# worktrees and clones that share the cache would each compile them again.
 set(CORVANE_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy>)
 if(CORVANE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # no build time stamp in the .pch, so a cached one stays valid
@@ -74,19 +70,15 @@ function(corvane_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC corvane_options ${ARG_DEPS})
   if(CORVANE_PCH)
-    # three precompiled headers: corvane_base's (standard library, Qt Core),
-    # corvane_ui's (and Qt Widgets) and corvane_core's (and the project's
-    # headers); every other library reuses the largest one it may include
+    # two precompiled headers: corvane_base's (standard library, Qt Core)
+    # and corvane_ui's (and Qt Widgets); every other library reuses the one
+    # that fits its dependencies (the flags are the same)
     if(name STREQUAL "corvane_base")
       target_precompile_headers(${name} PRIVATE ${CORVANE_PCH_CORE})
     elseif(name STREQUAL "corvane_ui")
       target_precompile_headers(${name} PRIVATE ${CORVANE_PCH_CORE} ${CORVANE_PCH_WIDGETS})
-    elseif(name STREQUAL "corvane_core")
-      target_precompile_headers(${name} PRIVATE ${CORVANE_PCH_CORE} ${CORVANE_PCH_WIDGETS} ${CORVANE_PCH_PROJECT})
     else()
-      if(corvane_core IN_LIST ARG_DEPS)
-        set(donor corvane_core)
-      elseif(Qt6::Widgets IN_LIST ARG_DEPS)
+      if(Qt6::Widgets IN_LIST ARG_DEPS OR corvane_core IN_LIST ARG_DEPS)
         set(donor corvane_ui)
       else()
         set(donor corvane_base)
