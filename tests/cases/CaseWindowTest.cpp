@@ -61,6 +61,41 @@ TEST_P(CaseWindow, ANewCaseExistsAtOnceAndCancelLeavesNoRow)
     EXPECT_EQ(locks(), 0);
 }
 
+// Tables that cannot be read while the case loads: the total counts as none,
+// the automatic number as off; each is told, and the case opens and closes
+// as usual, its lock with it.
+TEST_P(CaseWindow, TablesThatCannotBeReadAtTheLoadAreToldAndTheCaseOpens)
+{
+    const int id = addFullCase(client, {{"Hours Assigned", db::Value(10)}});
+    exec(QStringLiteral("DROP TABLE [Work Schedules]"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "has occurred.");
+        cases::frmCaseMaint* w = open(id, client);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->editing());
+        EXPECT_EQ(w->lblHours->text(), QStringLiteral("Hrs Left: 10.00"));
+    }
+    EXPECT_EQ(locks(), 1);
+    window()->CancelButton->click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(locks(), 0);
+
+    exec(QStringLiteral("DROP TABLE [Parameters]"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "has occurred.");
+        cases::frmCaseMaint* w = open(-1, client, true);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->editing());
+        EXPECT_TRUE(w->txtFileNumber->isEnabled()) << "no automatic number";
+    }
+    window()->CancelButton->click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(cases(), 1);
+    EXPECT_EQ(locks(), 0);
+}
+
 TEST_P(CaseWindow, AutomaticNumbersComeWhenTheCaseTypeIsLeftAndCancelGivesThemBack)
 {
     setParameter("Auto_Assign_File_Number", db::Value(true));

@@ -1,8 +1,8 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
+#include "platform/ui/Application.h"
 #include "support/ScriptedBoxes.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     // password hashes at the lowest cost
     if (qEnvironmentVariableIsEmpty("CORVANE_PASSWORD_COST"))
         qputenv("CORVANE_PASSWORD_COST", "test");
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ContextReset);
     return RUN_ALL_TESTS();
