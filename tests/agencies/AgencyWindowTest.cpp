@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimeEdit>
 
 namespace {
@@ -79,6 +80,41 @@ protected:
     qint64 queued(int id) { return count(QStringLiteral("Disqualifications_Queue"), QStringLiteral("WHERE Table_ID = ?"), {id}); }
 };
 INSTANTIATE_ENGINE_TESTS(AgencyWindowTest);
+
+// Stored values longer than their boxes are shown and saved whole.
+TEST_P(AgencyWindowTest, StoredValuesLongerThanTheirBoxesAreKeptWhole)
+{
+    const int id = agency(QStringLiteral("Parks"), QStringLiteral("[Phone Number]"), {db::Value("(795) 378-9102")});
+    frmAgencyMaint* w = open(id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text19->text(), QStringLiteral("(795) 378-9102"));
+    w->OkButton_Click();
+    ASSERT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
+    EXPECT_EQ(cell("Phone Number", id).toString(), QStringLiteral("(795) 378-9102"));
+}
+
+// A number box holding what its column cannot take is named, with why,
+// before anything reaches the database; the window stays with the text.
+TEST_P(AgencyWindowTest, ANumberBoxTheColumnCannotTakeIsNamedAndNothingIsSaved)
+{
+    const int id = agency(QStringLiteral("Parks"));
+    frmAgencyMaint* w = open(id);
+    ASSERT_NE(w, nullptr);
+    for (const char* pasted : {"12a", "3000000000"}) {
+        SCOPED_TRACE(pasted);
+        w->Text16->setMaxLength(20);
+        w->Text16->setText(QString::fromLatin1(pasted));
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The Alternate Phone Extension box needs a whole number from -2147483648 to 2147483647;");
+        w->OkButton_Click();
+        ASSERT_EQ(ui::findForm<frmAgencyMaint>(), w);
+    }
+    EXPECT_TRUE(cell("Alternate_Phone_Extension", id).isNull());
+    w->Text16->setText(QStringLiteral("42"));
+    w->OkButton_Click();
+    ASSERT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
+    EXPECT_EQ(cell("Alternate_Phone_Extension", id).toInt(), 42);
+}
 
 TEST_P(AgencyWindowTest, ANewAgencyFromTheListAndCancelLeavesNoRow)
 {

@@ -499,6 +499,50 @@ TEST_P(CaseWindow, ASaveKeepsTheCodesTheListsCannotShow)
     EXPECT_EQ(stored(), (std::vector<int>{0, 55, 0}));
 }
 
+// A stored value longer than its box is shown and saved whole; the box's
+// limit holds for typing once the text is shorter.
+TEST_P(CaseWindow, AStoredValueLongerThanItsBoxIsKeptWhole)
+{
+    const int id = addFullCase(client, {{"Interviewer", db::Value("KLEE")}});
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text7->text(), QStringLiteral("KLEE"));
+    w->OkButton->click();
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "Interviewer").toString(), QStringLiteral("KLEE"));
+
+    w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->Text7->clear();
+    type(w->Text7, QStringLiteral("abcd"));
+    EXPECT_EQ(w->Text7->text(), QStringLiteral("ABC"));
+    w->OkButton->click();
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "Interviewer").toString(), QStringLiteral("ABC"));
+}
+
+// A file number that is negative, no number or beyond its column is refused
+// by the window, naming the box, before anything reaches the database.
+TEST_P(CaseWindow, AFileNumberTheColumnCannotTakeIsRefusedByTheWindow)
+{
+    const int id = addFullCase(client, {{"File Number", db::Value(12)}});
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    for (const char* pasted : {"-5", "12a", "9999999999"}) {
+        SCOPED_TRACE(pasted);
+        w->txtFileNumber->setText(QString::fromLatin1(pasted));
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The File Number must be a whole number from 0 to 2147483647;");
+        w->OkButton->click();
+        ASSERT_EQ(window(), w);
+        EXPECT_EQ(caseValue(id, "File Number").toInt(), 12);
+    }
+    w->txtFileNumber->setText(QStringLiteral("2147483647"));
+    w->OkButton->click();
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "File Number").toLong(), 2147483647LL);
+}
+
 // The upper fields keep their size as the window grows: only the tabs take
 // the growth.
 TEST_P(CaseWindow, OnlyTheTabsTakeTheWindowsGrowth)
