@@ -174,6 +174,10 @@ void ScheduleView::freezePosted()
 
 db::Value ScheduleView::writeUnbound(db::Recordset& rs)
 {
+    // no agency or case chosen from a list that cannot show a Null one: 0
+    for (const char16_t* column : {u"Agency ID", u"Case ID"})
+        if (rs.value(column).isNull())
+            rs[column] = db::Value(0);
     rs[u"Date Starting"] = DateBoxValue(c_.starting->text());
     rs[u"Date Ending"] = DateBoxValue(c_.ending->text());
     for (int i = 0; i < 4; ++i) {

@@ -116,6 +116,48 @@ TEST_P(AgencyWindowTest, ANumberBoxTheColumnCannotTakeIsNamedAndNothingIsSaved)
     EXPECT_EQ(cell("Alternate_Phone_Extension", id).toInt(), 42);
 }
 
+// Delete in the search box acts on the row chosen as the key goes down (not
+// on the first row of the list read again for the changed text), and the
+// question names the agency.
+TEST_P(AgencyWindowTest, DeleteInTheSearchBoxRemovesTheAgencyChosenAsTheKeyGoesDown)
+{
+    const int apple = agency(QStringLiteral("Apple Farm"));
+    const int banana = agency(QStringLiteral("Banana Stand"));
+    auto& list = ui::form<frmAgencyList>();
+    list.txtSearchString->setText(QStringLiteral("Ba"));
+    list.RefreshList();
+    ASSERT_EQ(list.grdAgencies->text(0, 1), QStringLiteral("Banana Stand"));
+    list.txtSearchString->setCursorPosition(0); // Delete takes the "B": the list becomes "a..."
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure you want to remove agency entry?\n\nBanana Stand");
+        QTest::keyClick(list.txtSearchString, Qt::Key_Delete);
+    }
+    EXPECT_EQ(list.txtSearchString->text(), QStringLiteral("a"));
+    EXPECT_EQ(count(QStringLiteral("Agencies"), QStringLiteral("WHERE ID = ?"), {banana}), 0);
+    EXPECT_EQ(count(QStringLiteral("Agencies"), QStringLiteral("WHERE ID = ?"), {apple}), 1);
+}
+
+// A new agency's first save stamps its creation; the update pair stays Null
+// until it is saved again.
+TEST_P(AgencyWindowTest, ANewAgencysFirstSaveLeavesTheUpdateStampsNull)
+{
+    frmAgencyMaint* w = open(0, true);
+    ASSERT_NE(w, nullptr);
+    const int id = w->DataID();
+    w->Text8->setText(QStringLiteral("Parks"));
+    w->OkButton_Click();
+    ASSERT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
+    EXPECT_EQ(cell("Created By", id).toString(), QStringLiteral("ANN"));
+    EXPECT_FALSE(cell("Date Created", id).isNull());
+    EXPECT_TRUE(cell("Updated By", id).isNull());
+    EXPECT_TRUE(cell("Last Updated", id).isNull());
+    w = open(id);
+    ASSERT_NE(w, nullptr);
+    w->OkButton_Click();
+    EXPECT_EQ(cell("Updated By", id).toString(), QStringLiteral("ANN"));
+}
+
 TEST_P(AgencyWindowTest, ANewAgencyFromTheListAndCancelLeavesNoRow)
 {
     auto& list = ui::form<frmAgencyList>();
