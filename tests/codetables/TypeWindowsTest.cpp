@@ -124,6 +124,7 @@ TEST_P(TypeWindowsTest, AFailingDatabaseUnderAHandlerIsToldAndTheWindowGoesOn)
     FileNumberControls* f = w->fileNumbers;
     {
         // a held file (SQLite) fails the open, a held table (PostgreSQL) the read: either is told
+        SCOPED_TRACE("the highest file number");
         testenv::TableHold hold(connectionString(), QStringLiteral("Cases"));
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, isSqlite() ? "trying to open connection." : "has occurred.");
@@ -133,6 +134,7 @@ TEST_P(TypeWindowsTest, AFailingDatabaseUnderAHandlerIsToldAndTheWindowGoesOn)
     EXPECT_TRUE(f->chkAutoAssign->isChecked());
     EXPECT_EQ(f->Text5->text(), QStringLiteral("0")) << "nothing read, nothing seeded";
     {
+        SCOPED_TRACE("the letter");
         testenv::TableHold hold(connectionString(), QStringLiteral("Case Types"));
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, isSqlite() ? "trying to open connection." : "has occurred.");
@@ -141,8 +143,12 @@ TEST_P(TypeWindowsTest, AFailingDatabaseUnderAHandlerIsToldAndTheWindowGoesOn)
     }
     exec(QStringLiteral("DROP TABLE [Cases]"));
     {
+        SCOPED_TRACE("the case grid");
+        // PostgreSQL reports the dropped table; SQLite's re-read finds no
+        // rows. Either way the grid is empty and the window stays.
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK);
+        if (!isSqlite())
+            boxes.answer(ui::vbOK);
         w->Form_Activate(); // the case grid is read again
     }
     EXPECT_EQ(w->lblCaseCount->text(), QStringLiteral("(There are 0 displayed)"));
