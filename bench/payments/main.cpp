@@ -279,14 +279,14 @@ void measureScans(Run& r)
     for (int run = 0; run <= r.runs; ++run) {
         const qint64 first = lowest + (qint64(run) * 50000) % span;
         payments::ScanResult n;
-        const double tn = timed([&] { n = payments::ScanReceiptsByNumber(r.c, first, first + 49999); });
+        const double tn = timed([&] { n = payments::ScanReceiptsByNumber(r.c, first, first + 49999, [](qint64) {}); });
         const RawList numbers = NumberScanStatements(r.c, first, first + 49999);
         const double rn = r.rawTime(numbers);
-        missing = long(n.missing.size());
+        missing = n.missing;
 
         const QDate start(2016 + run % 8, 1, 1), end(start.year(), 12, 31);
         payments::ScanResult y;
-        const double td = timed([&] { y = payments::ScanReceiptsByDate(r.c, start, end); });
+        const double td = timed([&] { y = payments::ScanReceiptsByDate(r.c, start, end, [](qint64) {}); });
         const RawList dates = DateScanStatements(r.c, start, end);
         long fees = 0;
         const double rd = timed([&] {

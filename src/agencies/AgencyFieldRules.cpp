@@ -93,10 +93,10 @@ void AgencyFieldRules::Text10_LostFocus()
         return;
     QString city, state;
     core::LookupPostalCode(countryId(), w_.Text10->text(), city, state);
-    w_.Text12->setText(city);
-    w_.Text11->setText(state);
+    w_.fields().put(w_.Text12, city, QStringLiteral("city"));
+    w_.fields().put(w_.Text11, state, QStringLiteral("state"));
     if (w_.Text21->text().isEmpty())
-        w_.Text21->setText(state);
+        w_.fields().put(w_.Text21, state, QStringLiteral("state"));
     w_.dcCounty->setFocus();
 }
 

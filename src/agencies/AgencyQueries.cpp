@@ -1,21 +1,20 @@
 #include "agencies/AgencyQueries.h"
 
 #include "core/Session.h"
+#include "core/SqlWhere.h"
 
 namespace agencies {
 
 Query AgencyListQuery(const QString& search, bool activeOnly, bool postalOrder)
 {
-    Query q{QStringLiteral("SELECT * FROM Agencies"), {}};
-    QStringList where;
+    core::SqlWhere where;
     if (activeOnly)
-        where << QStringLiteral("Inactive <> ") + core::session().SQLTrue;
-    if (!search.isEmpty()) {
-        where << QStringLiteral("Name LIKE ?");
-        q.params.push_back(db::Value(search + u'%'));
-    }
-    if (!where.isEmpty())
-        q.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        where.add(QStringLiteral("Inactive <> ") + core::session().SQLTrue);
+    // the names that begin with the text as typed ("%" and "_" included), by
+    // the index on Name
+    if (!search.isEmpty())
+        where.addPrefix(QStringLiteral("Name"), search);
+    Query q{QStringLiteral("SELECT * FROM Agencies") + where.text(), where.params()};
     q.sql += postalOrder ? QStringLiteral(" ORDER BY [Postal Code], [Sort Name]") : QStringLiteral(" ORDER BY [Sort Name]");
     return q;
 }

@@ -129,11 +129,20 @@ void frmAgencyList::NewAgency() { showDetail<frmAgencyMaint>(true); }
 
 void frmAgencyList::ShowAgencyDetail() { showDetail<frmAgencyMaint>(false); }
 
-void frmAgencyList::RemoveAgency() { removeRow(AgencyRemovalSteps()); }
+void frmAgencyList::RemoveAgency()
+{
+    // the question names the agency of the chosen row
+    core::RemoveSteps steps = AgencyRemovalSteps();
+    if (hasRows())
+        steps.question += QStringLiteral("\n\n") + grdAgencies->text(grdAgencies->row(), 1);
+    removeRow(steps);
+}
 
 bool frmAgencyList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtSearchString && event->type() == QEvent::KeyRelease) {
+    // as the key goes down, on the row chosen then: the key's own effect on
+    // the text (and the list read again for it) comes after
+    if (watched == txtSearchString && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Insert:
             NewAgency();

@@ -81,6 +81,7 @@ frmAgencyMaint::frmAgencyMaint()
     layout->addWidget(SSIndexTab1, 1);
     setOkCancel(OkButton, CancelButton);
     setUpRecord(QStringLiteral("SELECT * FROM Agencies WHERE ID = -1"));
+    keepUpdateStampsOnAdd(); // a new agency's update pair stays Null
     setupDataControls();
     ignoreDataErrors({&adoCountries, &adoCounties, &adoAltCounties});
     BindFields();
@@ -353,7 +354,12 @@ bool frmAgencyMaint::OpenRecord()
     rules->RefreshCountyList();
     tabs->RefreshProjects();
     SSIndexTab1->setTabVisible(AgencyMaintTabs::Projects, tabs->adoProjects.isOpen() && tabs->adoProjects.RecordCount() > 0);
-    return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Name")));
+    const core::DetailWindowSession::Access access = edit_.open(DataID(), kRecordSql, QStringLiteral("Name"));
+    // a window shown read-only that now has the record (reloaded after a
+    // report command) is editable again, OK shown: never locked and looking read-only
+    if (access == core::DetailWindowSession::Access::Editable && OkButton->isHidden())
+        showEditable();
+    return useAccess(access);
 }
 
 void frmAgencyMaint::fillUnboundControls(const db::Recordset& rs)

@@ -66,6 +66,7 @@ CaseEntry CaseFieldRules::entry() const
     e.totalFee = w_.txtTotalFee->text();
     e.totalRestitution = w_.txtTotalRestitution->text();
     e.dateCompleted = w_.txtDateCompleted->text();
+    e.fileNumber = w_.txtFileNumber->text();
     return e;
 }
 
@@ -93,6 +94,7 @@ QWidget* CaseFieldRules::box(CaseField field) const
     case CaseField::TotalFee: return w_.txtTotalFee;
     case CaseField::TotalRestitution: return w_.txtTotalRestitution;
     case CaseField::DateCompleted: return w_.txtDateCompleted;
+    case CaseField::FileNumber: return w_.txtFileNumber;
     }
     return nullptr;
 }

@@ -1,6 +1,8 @@
 #include "cases/CaseHours.h"
 
 #include "core/CaseTotals.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Application.h"
 
 #include <cmath>
 
@@ -39,7 +41,12 @@ QString CaseHoursSummary(int caseId, int hoursAssigned)
     if (hoursAssigned <= 0)
         return QString();
     int h1 = 0, m1 = 0, h2 = 0, m2 = 0;
-    core::GetCaseHoursTotal(caseId, 0, h1, m1, h2, m2);
+    try {
+        core::GetCaseHoursTotal(caseId, 0, h1, m1, h2, m2);
+    } catch (const db::DbError& e) {
+        ui::ShowUnexpectedError(e); // a total that cannot be read counts as none
+        h1 = m1 = h2 = m2 = 0;
+    }
     return HoursSummaryText(hoursAssigned, h1, m1, h2, m2);
 }
 

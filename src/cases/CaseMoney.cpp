@@ -21,7 +21,7 @@ const char16_t* BalanceColumn(BalanceKind kind)
 }
 
 CaseMoney::CaseMoney(QLineEdit* totalFee, QLineEdit* totalRestitution, QLineEdit* feeBalance, QLineEdit* restitutionBalance,
-                     std::function<void()> changed)
+                     std::function<void(BalanceKind)> changed)
     : fee_{totalFee, feeBalance, {}, {}, {}}, restitution_{totalRestitution, restitutionBalance, {}, {}, {}},
       changed_(std::move(changed))
 {
@@ -63,7 +63,7 @@ void CaseMoney::totalLeft(BalanceKind kind)
     p.lastTotal = shift->total;
     p.lastBalance = shift->balance;
     if (changed_)
-        changed_();
+        changed_(kind);
 }
 
 void CaseMoney::writeTotals(db::Recordset& row) const

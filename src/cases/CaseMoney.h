@@ -18,9 +18,10 @@ namespace cases {
 
 class CaseMoney {
 public:
-    // `changed` runs after a total box was left (the tabs follow the totals).
+    // `changed` runs after a total box was left, with its kind (the tabs
+    // and their Add buttons follow the totals).
     CaseMoney(QLineEdit* totalFee, QLineEdit* totalRestitution, QLineEdit* feeBalance, QLineEdit* restitutionBalance,
-              std::function<void()> changed);
+              std::function<void(BalanceKind)> changed);
 
     // Shows the row's totals and balances; in an editable window each
     // balance is first checked against the case's payments.
@@ -46,7 +47,7 @@ private:
 
     Pair fee_;
     Pair restitution_;
-    std::function<void()> changed_;
+    std::function<void(BalanceKind)> changed_;
 };
 
 // The column names of a kind's total and balance.

@@ -31,7 +31,7 @@ CaseNotes::CaseNotes(frmCaseMaint& w) : w_(w)
     w.rtxtNotes->installEventFilter(this);
     connect(w.cmdResetFont, &QPushButton::clicked, this, &CaseNotes::ResetNotesFont);
     connect(w.cmdViewNotes, &QPushButton::clicked, this, &CaseNotes::ShowNotesInNotepad);
-    connect(w.SSIndexTab1, &QTabWidget::tabBarClicked, this, [this](int index) {
+    connect(w.SSIndexTab1, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == frmCaseMaint::Notes)
             caretToEnd();
     });

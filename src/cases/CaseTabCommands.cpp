@@ -55,13 +55,19 @@ CaseTabCommands::CaseTabCommands(frmCaseMaint& w, CaseTabGrids& grids) : w_(w), 
     connectGrid(
         grids.schedules(), [this] { OpenWorkSchedule(); }, [this] { AddWorkSchedule(); }, [this] { RemoveWorkSchedule(); });
     // a click on the payments allows a new one while a fee balance is due
-    connect(w.grdPayments, &QAbstractItemView::clicked, this, [this] {
-        w_.cmdPayment[0]->setEnabled(bool(caseWindowHooks().paymentWindow) && !w_.money().lastBalance(BalanceKind::Fee).isZero());
-    });
+    connect(w.grdPayments, &QAbstractItemView::clicked, this, [this] { AddFollowsBalance(BalanceKind::Fee); });
     disableUnavailable();
 }
 
 bool CaseTabCommands::editable() const { return w_.okButton()->isVisibleTo(&w_); }
+
+void CaseTabCommands::AddFollowsBalance(BalanceKind kind)
+{
+    const bool fee = kind == BalanceKind::Fee;
+    const CaseWindowHooks& hooks = caseWindowHooks();
+    const bool available = fee ? bool(hooks.paymentWindow) : bool(hooks.restitutionOrderWindow);
+    (fee ? w_.cmdPayment[0] : w_.cmdRestitution[0])->setEnabled(available && !w_.money().lastBalance(kind).isZero());
+}
 
 void CaseTabCommands::connectGrid(core::ChildGrid* grid, std::function<void()> open, std::function<void()> add,
                                   std::function<void()> remove)

@@ -4,6 +4,7 @@
 // (the window loads the case again when it is next activated), and remove
 // the chosen row by its tab's rules. Space, Insert and Delete act only
 // while the case can be changed; the buttons and a double-click always act.
+#include "cases/CaseBalances.h"
 #include "core/Openers.h"
 #include "core/RowRemoval.h"
 
@@ -23,6 +24,9 @@ class CaseTabGrids;
 class CaseTabCommands : public QObject {
 public:
     CaseTabCommands(frmCaseMaint& w, CaseTabGrids& grids);
+    // The "&Add" of the fee or restitution tab: enabled while a balance of
+    // that kind is shown (and its window is registered).
+    void AddFollowsBalance(BalanceKind kind);
 
     void AddNoticeDate();
     void OpenNoticeDate();

@@ -143,9 +143,21 @@ CaseTabGrids::CaseTabGrids(frmCaseMaint& w) : w_(w)
 
     parentSteps_.save = [this] { return w_.SaveBeforeOpening(); };
     parentSteps_.reactivate = [this] { w_.Form_Activate(); };
-    connect(w.SSIndexTab1, &QTabWidget::tabBarClicked, this, [this](int index) {
-        if (index >= 0 && w_.RecordFound)
-            QMetaObject::invokeMethod(this, [this] { LoadCaseTabGrid(); }, Qt::QueuedConnection);
+    // a tab chosen in any way (a click, the arrow keys on the tab row,
+    // Ctrl+Tab, another tab shown because the current one was hidden) loads
+    // its grid, once the change has settled
+    connect(w.SSIndexTab1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index < 0 || !w_.RecordFound || loadQueued_)
+            return;
+        loadQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                loadQueued_ = false;
+                if (w_.RecordFound)
+                    LoadCaseTabGrid();
+            },
+            Qt::QueuedConnection);
     });
 }
 

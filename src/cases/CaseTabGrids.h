@@ -59,6 +59,7 @@ private:
     core::ChildGrid* schedules_ = nullptr;
     std::vector<Tab> tabs_;
     core::ChildGrid::ParentSteps parentSteps_;
+    bool loadQueued_ = false; // a load of the chosen tab's grid waits for the event loop
 };
 
 } // namespace cases

@@ -5,6 +5,9 @@
 #include "platform/db/Currency.h"
 #include "platform/ui/MsgBox.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace cases {
 
 namespace {
@@ -42,6 +45,24 @@ CaseCheck checkWhole(CaseField field, QString& text, const char* message)
         return {};
     ui::MsgBox(QString::fromLatin1(message), ui::vbInformation);
     return refuse(field);
+}
+
+// A file number: empty (none) or a whole number that a Long column holds, never negative.
+CaseCheck checkFileNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool digits = true;
+    for (const QChar c : t)
+        digits = digits && c >= u'0' && c <= u'9';
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (t.isEmpty() || (digits && ok && n <= std::numeric_limits<std::int32_t>::max()))
+        return {};
+    ui::MsgBox(QStringLiteral("The File Number must be a whole number from 0 to %1; \"%2\" is not one.")
+                   .arg(std::numeric_limits<std::int32_t>::max())
+                   .arg(t),
+               ui::vbInformation);
+    return refuse(CaseField::FileNumber);
 }
 
 CaseCheck checkMoney(CaseField field, const QString& text, const char* message)
@@ -97,6 +118,8 @@ CaseCheck CheckCaseField(CaseField field, CaseEntry& e)
         return checkMoney(field, e.totalRestitution, "The Total Restitution is not numeric. Please check.");
     case CaseField::DateCompleted:
         return checkAfterReferral(field, e.dateCompleted, e.dateReferred, "The referral date must proceed the actual completion date");
+    case CaseField::FileNumber:
+        return checkFileNumber(e.fileNumber);
     }
     return {};
 }
@@ -107,6 +130,7 @@ CaseCheck ValidateCase(CaseEntry& entry)
         CaseField::CaseType,         CaseField::RecordsCheckDate,   CaseField::HoursAssigned,   CaseField::JailTime,
         CaseField::DateReferred,     CaseField::RegistrationDate,   CaseField::AssignedCompletion, CaseField::ContinuanceDate,
         CaseField::NextVisitDate,    CaseField::TotalFee,           CaseField::TotalRestitution, CaseField::DateCompleted,
+        CaseField::FileNumber,
     };
     for (const CaseField f : order) {
         const CaseCheck c = CheckCaseField(f, entry);

@@ -20,6 +20,7 @@ enum class CaseField {
     TotalFee,
     TotalRestitution,
     DateCompleted,
+    FileNumber,
 };
 
 // The texts of the boxes as they stand (the case type is the combo's bound
@@ -37,6 +38,7 @@ struct CaseEntry {
     QString totalFee;
     QString totalRestitution;
     QString dateCompleted;
+    QString fileNumber;
 };
 
 struct CaseCheck {

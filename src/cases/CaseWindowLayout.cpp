@@ -342,10 +342,12 @@ void LayOutCaseWindow(frmCaseMaint& w)
     auto* left = new QVBoxLayout;
     left->addLayout(upper);
     left->addStretch(1);
+    // the upper part keeps its size: the window's growth goes to the tabs
     auto* top = new QHBoxLayout;
-    top->addLayout(left, 1);
+    top->addLayout(left);
     top->addSpacing(8);
     top->addLayout(buildRightColumn(w));
+    top->addStretch(1);
 
     w.SSIndexTab1 = named(new QTabWidget(&w), QStringLiteral("SSIndexTab1"));
     buildTabs(w, w.SSIndexTab1);

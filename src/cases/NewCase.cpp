@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Application.h"
 
 namespace cases {
 
@@ -14,7 +15,12 @@ bool ReadAutoAssignFileNumber()
     db::Connection connection;
     if (!core::OpenConnection(connection, core::session().MainConnectionString))
         return false;
-    const bool on = connection.QueryValue(QStringLiteral("SELECT Auto_Assign_File_Number FROM [Parameters] WHERE ID = 1")).toBool();
+    bool on = false;
+    try {
+        on = connection.QueryValue(QStringLiteral("SELECT Auto_Assign_File_Number FROM [Parameters] WHERE ID = 1")).toBool();
+    } catch (const db::DbError& e) {
+        ui::ShowUnexpectedError(e); // the case opens without an automatic number
+    }
     core::CloseConnection(connection);
     return on;
 }

@@ -75,7 +75,7 @@ frmCaseMaint::frmCaseMaint()
     lookups_ = std::make_unique<CaseLookups>(*this);
     tabGrids_ = std::make_unique<CaseTabGrids>(*this);
     money_ = std::make_unique<CaseMoney>(txtTotalFee, txtTotalRestitution, txtBalanceDue[0], txtBalanceDue[1],
-                                         [this] { showMoneyTabs(); });
+                                         [this](BalanceKind kind) { totalLeft(kind); });
     rules_ = std::make_unique<CaseControlRules>(*this);
     fieldRules_ = std::make_unique<CaseFieldRules>(*this);
     tabCommands_ = std::make_unique<CaseTabCommands>(*this, *tabGrids_);
@@ -192,8 +192,11 @@ void frmCaseMaint::fillCase()
     };
     for (const auto& [box, column] : dates)
         box->setText(dateText(rs.value(column)));
-    DataCombo3->setBoundText(codeValue(rs.value(u"Completion Code")));
-    DataCombo5->setBoundText(codeValue(rs.value(u"Sentencing Type ID")));
+    completionCode_ = {codeValue(rs.value(u"Completion Code"))};
+    sentencingType_ = {codeValue(rs.value(u"Sentencing Type ID"))};
+    probationOfficer_ = {codeValue(rs.value(u"Probation_Officer_ID"))};
+    DataCombo3->setBoundText(completionCode_.stored);
+    DataCombo5->setBoundText(sentencingType_.stored);
     const db::Value referredBy = rs.value(u"Referred By");
     lookups_->LoadJurisdictionList(int(referredBy.toLong()));
     DataCombo2->setBoundText(codeValue(referredBy));
@@ -224,6 +227,13 @@ void frmCaseMaint::fillCase()
     ShowPhoto();
     rules_->RestoreFieldFocus();
     setWindowTitle(caption);
+}
+
+void frmCaseMaint::totalLeft(BalanceKind kind)
+{
+    if (editing())
+        tabCommands_->AddFollowsBalance(kind); // by the balance now shown
+    showMoneyTabs();
 }
 
 void frmCaseMaint::showMoneyTabs()
@@ -293,9 +303,9 @@ void frmCaseMaint::writeUnbound(db::Recordset& rs)
     f.continuanceDate = Text14->text();
     f.dateCompleted = txtDateCompleted->text();
     f.nextVisitDate = Text6->text();
-    f.completionCode = DataCombo3->boundText().toString();
-    f.sentencingType = DataCombo5->boundText().toString();
-    f.probationOfficer = DataCombo6->boundText().toString();
+    f.completionCode = codeToSave(DataCombo3, completionCode_);
+    f.sentencingType = codeToSave(DataCombo5, sentencingType_);
+    f.probationOfficer = codeToSave(DataCombo6, probationOfficer_);
     PutCaseSaveFields(rs, f);
     money_->writeTotals(rs);
     if (rtxtNotes->document()->isModified())
@@ -308,6 +318,8 @@ bool frmCaseMaint::SaveCase()
         return true; // nothing to write
     if (!editing() || !OkButton->isVisibleTo(this))
         return false; // a client ID that is not on file: nothing may be saved
+    if (!takeClientBox())
+        return false; // the unlocked client box still has the focus (Enter): the same check
     const QString clientBox = Text8->text();
     const int savedCharge = CodeValue(DataCombo1->boundText().toString());
     alongside_ = CaseBalancesAlongside(*edit_.recordset());
@@ -383,17 +395,20 @@ void frmCaseMaint::UnlockClientForTransfer()
         Text8->setFocus();
 }
 
-void frmCaseMaint::clientBoxLeft()
+void frmCaseMaint::clientBoxLeft() { takeClientBox(); }
+
+bool frmCaseMaint::takeClientBox()
 {
     if (!ClientIDUnlocked || !Text8->isEnabled() || !editing())
-        return;
+        return true;
     if (!TakeClientChange(Text3->text(), Text8->text())) {
         OkButton->hide(); // nothing can be saved until a client on file is entered
         Text8->setFocus();
-        return;
+        return false;
     }
     OkButton->show();
     Text8->setEnabled(false);
+    return true;
 }
 
 void frmCaseMaint::RequestWaitingListEntry()
@@ -439,14 +454,23 @@ void frmCaseMaint::AddWaitingListEntryOnClose()
     core::ShowDetail(window, nullptr, core::OpenRequest::record(entry.id), row, true);
 }
 
+QString frmCaseMaint::codeToSave(const ui::DataCombo* combo, const UnboundCode& code)
+{
+    if (combo->currentIndex() < 0 && !code.cleared)
+        return code.stored.toString();
+    return combo->boundText().toString();
+}
+
 void frmCaseMaint::ClearCompletionCode()
 {
+    completionCode_.cleared = true;
     DataCombo3->setCurrentIndex(-1);
     DataCombo3->setBoundText(db::Value(QStringLiteral("0")));
 }
 
 void frmCaseMaint::ClearProbationOfficer()
 {
+    probationOfficer_.cleared = true;
     DataCombo6->setBoundText(db::Value(QStringLiteral("0")));
     cmdClearProbationOfficer->setEnabled(false);
 }

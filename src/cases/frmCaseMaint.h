@@ -12,6 +12,7 @@
 // (CaseWindowLayout), the lookup lists (CaseLookups), the control rules and
 // the focus (CaseControlRules), the boxes' rules (CaseFieldRules), the totals
 // and balances (CaseMoney) and the tabs' grids (CaseTabGrids).
+#include "cases/CaseBalances.h"
 #include "cases/CaseFacts.h"
 #include "core/DetailWindowBase.h"
 
@@ -195,12 +196,27 @@ private:
     // The Fee Payments and Restitutions tabs are shown while the case has a
     // total or rows of that kind.
     void showMoneyTabs();
+    // After a total box was left: the Add button of its tab by the balance.
+    void totalLeft(BalanceKind kind);
     void ShowClientBlock();
     void ShowPhoto();
     void clientBoxLeft();
+    // The client change of a client box that Transfer unlocked: a client on
+    // file is taken (and logged), another hides OK; true when the box holds
+    // a client the case may be saved with.
+    bool takeClientBox();
     void AddWaitingListEntryOnClose();
+    // The code a combo that no bound column writes gives the save: the row's
+    // own code while the combo shows none of its rows (a list that could
+    // not be read, a code since removed), unless the person cleared it.
+    struct UnboundCode {
+        db::Value stored;
+        bool cleared = false;
+    };
+    static QString codeToSave(const ui::DataCombo* combo, const UnboundCode& code);
 
     int clientId_ = 0;
+    UnboundCode completionCode_, sentencingType_, probationOfficer_;
     bool readOnlyView_ = false;
     CaseFacts facts_;
     std::unique_ptr<CaseLookups> lookups_;

@@ -110,8 +110,8 @@ void ClientMaintPlaces::Text10_LostFocus()
     QString city, state;
     const db::Value country = w_.DataCombo2->boundText();
     core::LookupPostalCode(country.isNull() ? 0 : country.toInt(), w_.Text10->text(), city, state);
-    w_.Text12->setText(city);
-    w_.Text11->setText(state);
+    w_.fields().put(w_.Text12, city, QStringLiteral("city"));
+    w_.fields().put(w_.Text11, state, QStringLiteral("state"));
     w_.Text15->setFocus();
 }
 

@@ -51,8 +51,10 @@ void FileNumberControls::SetFileNumberControls()
 
 void FileNumberControls::chkAutoAssign_Click()
 {
-    if (chkAutoAssign->isChecked() && Text5->text().trimmed() == QStringLiteral("0"))
-        Text5->setText(QString::number(HighestFileNumber(code_())));
+    if (chkAutoAssign->isChecked() && Text5->text().trimmed() == QStringLiteral("0")) {
+        if (const std::optional<int> highest = HighestFileNumber(code_()))
+            Text5->setText(QString::number(*highest));
+    }
     SetFileNumberControls();
 }
 

@@ -1,8 +1,10 @@
 #include "codetables/TypeCodes.h"
 
+#include "core/Connections.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
@@ -11,13 +13,20 @@ namespace codetables {
 std::optional<QString> CodeTakenBy(const QString& table, const QString& code, int id)
 {
     db::Connection c;
-    c.Open(core::session().MainConnectionString);
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT Description FROM [%1] WHERE [Code] = ? AND [ID] <> ?").arg(table), c,
-            db::CursorType::ForwardOnly, db::LockType::ReadOnly, {db::Value(code), db::Value(id)});
-    if (rs.Eof())
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
         return std::nullopt;
-    return rs.Fields(u"Description").toString();
+    std::optional<QString> owner;
+    try {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT Description FROM [%1] WHERE [Code] = ? AND [ID] <> ?").arg(table), c,
+                db::CursorType::ForwardOnly, db::LockType::ReadOnly, {db::Value(code), db::Value(id)});
+        if (!rs.Eof())
+            owner = rs.Fields(u"Description").toString();
+    } catch (const db::DbError& e) {
+        ui::ShowUnexpectedError(e);
+    }
+    core::CloseConnection(c);
+    return owner;
 }
 
 void ShowCodeTaken(const QString& description)
@@ -27,14 +36,22 @@ void ShowCodeTaken(const QString& description)
                ui::vbInformation);
 }
 
-int HighestFileNumber(const QString& code)
+std::optional<int> HighestFileNumber(const QString& code)
 {
     ui::WaitCursor hourglass;
     db::Connection c;
-    c.Open(core::session().MainConnectionString);
-    const db::Value highest =
-        c.QueryValue(QStringLiteral("SELECT MAX([File Number]) FROM Cases WHERE [Case Type] = ?"), {db::Value(code)});
-    return highest.isNull() ? 0 : highest.toInt();
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return std::nullopt;
+    std::optional<int> highest;
+    try {
+        const db::Value v =
+            c.QueryValue(QStringLiteral("SELECT MAX([File Number]) FROM Cases WHERE [Case Type] = ?"), {db::Value(code)});
+        highest = v.isNull() ? 0 : v.toInt();
+    } catch (const db::DbError& e) {
+        ui::ShowUnexpectedError(e);
+    }
+    core::CloseConnection(c);
+    return highest;
 }
 
 QString CaseTypeInUseSql(bool withCode)

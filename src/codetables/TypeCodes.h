@@ -15,15 +15,16 @@ namespace codetables {
 // The description of another type of `table` ("Case Types", "Client
 // Types") whose code is `code`, other than the type `id`; none when no
 // other type has it. An empty code matches a type whose code is the empty
-// text, never one whose code is Null. Reads on a connection of its own.
+// text, never one whose code is Null. Reads on a connection of its own; a
+// read that fails is shown and answers none.
 std::optional<QString> CodeTakenBy(const QString& table, const QString& code, int id);
 // "That Letter code is already defined as a '<description>' and cannot be
 // used again." (information).
 void ShowCodeTaken(const QString& description);
 
 // The highest file number of the cases of the case type `code` (by value,
-// Null ignored); 0 when there is none.
-int HighestFileNumber(const QString& code);
+// Null ignored); 0 when there is none, nothing when it cannot be read (shown).
+std::optional<int> HighestFileNumber(const QString& code);
 
 // The cases that carry the code of the case type "?" (`withCode`), or that
 // have no type while the case type has no code (not `withCode`).

@@ -3,7 +3,9 @@
 #include "core/DataControls.h"
 #include "core/GridCommands.h"
 #include "core/Openers.h"
+#include "platform/db/Error.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
@@ -27,8 +29,13 @@ bool TypeRowsGrid::load(const QString& sql, const db::Params& params)
 
 void TypeRowsGrid::requery()
 {
-    if (source_.isOpen())
+    if (!source_.isOpen())
+        return;
+    try {
         source_.Requery();
+    } catch (const db::DbError& e) {
+        source_.reportError(e); // the list's error handler: said, and the grid emptied
+    }
 }
 
 long TypeRowsGrid::rows() const { return source_.isOpen() ? source_.RecordCount() : 0; }

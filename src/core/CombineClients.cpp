@@ -64,9 +64,12 @@ public:
                 moveRows(t);
             if (complete_)
                 deleteSource();
-            if (complete_)
-                recordInDestination();
-            else
+            if (complete_) {
+                // a combination already finished (no source, nothing of it
+                // left to move) is not recorded a second time
+                if (sourceDeleted_ || moved_ > 0)
+                    recordInDestination();
+            } else
                 box(QStringLiteral("Not all the client information transferred.\r\n"
                                    "Make sure everyone is out of the client record and try again."),
                     ui::vbInformation);
@@ -116,11 +119,15 @@ private:
             // one is reported) but none is changed
             if (claim(rs, client) && complete_) {
                 if (t.duplicateColumn && destinationHas(t, rs.value(QString::fromLatin1(t.duplicateColumn)))) {
-                    if (!DeleteRecord(rs))
+                    if (DeleteRecord(rs))
+                        ++moved_;
+                    else
                         giveUp(rs);
                 } else {
                     rs[client] = db::Value(destination_);
-                    if (!UpdateRecord(rs))
+                    if (UpdateRecord(rs))
+                        ++moved_;
+                    else
                         giveUp(rs);
                 }
             } else if (rs.editMode() != db::EditMode::None) {
@@ -193,6 +200,7 @@ private:
     db::Connection conn_;
     bool complete_ = true;
     bool sourceDeleted_ = false;
+    int moved_ = 0; // rows of the source moved to the destination (or dropped as duplicates)
 };
 
 } // namespace

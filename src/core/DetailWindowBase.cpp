@@ -8,10 +8,12 @@
 #include "core/TextBoxTools.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/ValueText.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace core {
@@ -188,6 +190,12 @@ bool DetailWindowBase::saveRecord()
     db::Recordset* rs = edit_.recordset();
     if (!edit_.editable() || !rs)
         return false;
+    const ui::FieldBindings::BadNumber bad = fields_.checkNumbers();
+    if (bad.box) {
+        ui::MsgBox(bad.message, ui::vbInformation);
+        bad.box->setFocus();
+        return false;
+    }
     const QDateTime now = platform::clock().now();
     const QString user = session().CurrentUserName;
     try {

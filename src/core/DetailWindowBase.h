@@ -80,6 +80,8 @@ public:
     virtual void CancelButton_Click();
 
     bool editable() const { return edit_.editable(); }
+    // The bound controls (a look-up puts its texts into them through put()).
+    ui::FieldBindings& fields() { return fields_; }
     // A key or the mouse went down on Cancel: the checks on leaving a box
     // leave it be.
     bool cancelPressed() const;

@@ -22,9 +22,11 @@ DetailWindowSession::~DetailWindowSession() = default; // the RecordLock release
 
 db::Recordset* DetailWindowSession::recordset() const { return record_.recordset(); }
 
-std::int32_t DetailWindowSession::createRow(const std::function<void(db::Recordset&)>& defaults)
+std::int32_t DetailWindowSession::createRow(const std::function<void(db::Recordset&)>& defaults, bool* added)
 {
     ui::WaitCursor hourglass;
+    if (added)
+        *added = false;
     record_.setLockType(db::LockType::Optimistic);
     try {
         record_.Refresh();
@@ -34,6 +36,8 @@ std::int32_t DetailWindowSession::createRow(const std::function<void(db::Records
     db::Recordset* rs = record_.recordset();
     if (!rs || !AdoAutoAddRS(*rs))
         return 0;
+    if (added)
+        *added = true;
     try {
         if (defaults)
             defaults(*rs);
@@ -55,6 +59,7 @@ DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QSt
 {
     ui::WaitCursor hourglass;
     id_ = id;
+    claimedElsewhere_ = false;
     const bool locked = lock_.lock(lockTable_, id);
     record_.setLockType(locked ? db::LockType::Optimistic : db::LockType::ReadOnly);
     switch (RefreshDataControlResult(record_, recordSql, {db::Value(id)})) {
@@ -78,6 +83,7 @@ DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QSt
         // read-only: the lock goes at once, so nobody is told that this
         // window is editing the record
         lock_.release();
+        claimedElsewhere_ = true;
         return access_ = Access::ReadOnly;
     default:
         lock_.release();

@@ -38,7 +38,9 @@ public:
     // none), lets `defaults` fill it, writes it at once and answers its ID;
     // 0 when it could not be written (the write helpers have said why).
     // Cancel removes this row again.
-    std::int32_t createRow(const std::function<void(db::Recordset&)>& defaults = {});
+    // `added`, when given, tells whether the row was added before a failure
+    // (so the write failed) or not (the row could not be added at all).
+    std::int32_t createRow(const std::function<void(db::Recordset&)>& defaults = {}, bool* added = nullptr);
     // Add mode with a row the window wrote itself (numbered under a lock of
     // its own, say): Cancel removes it as one made by createRow.
     void adoptCreatedRow(std::int32_t id) { created_ = id; }
@@ -95,6 +97,9 @@ public:
     Access access() const { return access_; }
     bool editable() const { return access_ == Access::Editable; }
     bool holdsLock() const { return lock_.held(); }
+    // The last open found the row claimed by another connection (read-only
+    // with the lock given back), not locked by someone else.
+    bool claimedElsewhere() const { return claimedElsewhere_; }
     std::int32_t id() const { return id_; }
     bool createdRow() const { return created_ != 0; }
     // The record (null before open and after the end).
@@ -111,6 +116,7 @@ private:
     Access access_ = Access::ReadOnly;
     std::int32_t id_ = 0;
     std::int32_t created_ = 0;
+    bool claimedElsewhere_ = false;
     bool inTransaction_ = false;
     std::function<void(std::int32_t)> missingMessage_;
 };

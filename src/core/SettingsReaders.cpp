@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MousePointer.h"
 
 #include <optional>
@@ -50,6 +51,8 @@ bool readFlag(const QString& sql)
 }
 
 } // namespace
+
+void ShowSettingReadError(const db::DbError& error) { ui::ShowUnexpectedError(error); }
 
 QString GetAgencyTerm()
 {

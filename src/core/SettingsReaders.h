@@ -21,6 +21,21 @@ T SettingOr(T fallback, Read read)
     }
 }
 
+// The same where the error is shown first (a window's handler that goes on
+// with the default):
+//   r.ReportTitle = core::SettingOrShown(QStringLiteral("Agency"), core::GetAgencyTerm) + ...
+void ShowSettingReadError(const db::DbError& error);
+template <class T, class Read>
+T SettingOrShown(T fallback, Read read)
+{
+    try {
+        return read();
+    } catch (const db::DbError& e) {
+        ShowSettingReadError(e);
+        return fallback;
+    }
+}
+
 QString GetAgencyTerm();             // Agency_Name; "Agency"
 QString GetAgencyMenuTerm();         // Agency_Name_Menu; "&Agency"
 QString GetAgenciesMenuTerm();       // Agency_Name_Menu_Plural; "&Agencies"

@@ -7,6 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
 
@@ -26,7 +27,7 @@ struct ClosingState {
 
 ClosingState& state() { return platform::AppContext::instance().get<ClosingState>(); }
 
-void endProgram() { QCoreApplication::exit(0); }
+void endProgram() { ui::Application::end(0); }
 
 } // namespace
 

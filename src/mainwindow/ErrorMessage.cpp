@@ -1,15 +1,9 @@
 #include "mainwindow/ErrorMessage.h"
 
-#include "platform/db/Error.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/Application.h"
 
 namespace mainwindow {
 
-void ShowUnexpectedError(const db::DbError& error)
-{
-    ui::MsgBox(QStringLiteral("Error #") + QString::number(error.number()) + QStringLiteral(" has occurred.\n\n")
-                   + error.description() + QStringLiteral("\n\nContact your System Administrator."),
-               ui::vbCritical);
-}
+void ShowUnexpectedError(const db::DbError& error) { ui::ShowUnexpectedError(error); }
 
 } // namespace mainwindow

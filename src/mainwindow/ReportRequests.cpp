@@ -50,7 +50,7 @@ ReportRequest menuReportRequest(const QString& id, const QDate& receiptsDate)
     for (const Def& d : defs) {
         if (id != QLatin1StringView(d.id))
             continue;
-        r.ReportTitle = id == u"R7" ? core::GetAgencyTerm() + QStringLiteral(" Address Listing")
+        r.ReportTitle = id == u"R7" ? core::SettingOrShown(QStringLiteral("Agency"), core::GetAgencyTerm) + QStringLiteral(" Address Listing")
                                      : QString::fromLatin1(d.title);
         r.ReportSource = reportSource(QString::fromLatin1(d.file));
         r.Tables = QString::fromLatin1(d.tables);

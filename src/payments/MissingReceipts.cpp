@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 namespace payments {
@@ -42,7 +43,8 @@ std::set<qint64> restitutionNumbers(db::Connection& c, qint64 low, qint64 high)
 
 } // namespace
 
-ScanResult ScanReceiptsByNumber(db::Connection& c, qint64 first, qint64 last, const ScanProgress& progress)
+ScanResult ScanReceiptsByNumber(db::Connection& c, qint64 first, qint64 last, const MissingNumber& found,
+                                const ScanProgress& progress)
 {
     ScanResult result;
     begin(progress, QStringLiteral("Progress on Receipts"), std::max<qint64>(0, last - first + 1));
@@ -58,8 +60,10 @@ ScanResult ScanReceiptsByNumber(db::Connection& c, qint64 first, qint64 last, co
             issued.insert(row[0].toLong());
         for (qint64 n = first; n <= last; ++n) {
             ++result.counted;
-            if (!issued.count(n))
-                result.missing.push_back(n);
+            if (!issued.count(n)) {
+                ++result.missing;
+                found(n);
+            }
             step(progress);
         }
     }
@@ -67,7 +71,8 @@ ScanResult ScanReceiptsByNumber(db::Connection& c, qint64 first, qint64 last, co
     return result;
 }
 
-ScanResult ScanReceiptsByDate(db::Connection& c, const QDate& start, const QDate& endDate, const ScanProgress& progress)
+ScanResult ScanReceiptsByDate(db::Connection& c, const QDate& start, const QDate& endDate, const MissingNumber& found,
+                              const ScanProgress& progress)
 {
     ScanResult result;
     const db::Params range{db::Value(QDateTime(start, QTime(0, 0))), db::Value(QDateTime(endDate.addDays(1), QTime(0, 0)))};
@@ -76,7 +81,15 @@ ScanResult ScanReceiptsByDate(db::Connection& c, const QDate& start, const QDate
                                "ON Receipts.[Fee Payment ID] = [Payments Received].ID "
                                "WHERE [Payment Date] >= ? AND [Payment Date] < ? ORDER BY Receipts.[Receipt Number]"),
                 range);
-    std::vector<qint64> candidates;
+    // the candidates as runs of numbers, ascending: never one entry per number
+    std::vector<std::pair<qint64, qint64>> candidates;
+    qint64 candidateCount = 0;
+    const auto candidate = [&](qint64 from, qint64 to) {
+        if (from > to)
+            return;
+        candidates.emplace_back(from, to);
+        candidateCount += to - from + 1;
+    };
     if (fees.rows.empty()) {
         result.anyPayment = false;
     } else {
@@ -101,11 +114,9 @@ ScanResult ScanReceiptsByDate(db::Connection& c, const QDate& start, const QDate
                     firstNumbered = false;
                     result.first = number;
                     const db::Value lowest = restitutionEnd(false);
-                    for (qint64 n = lowest.isNull() ? number : lowest.toLong(); n < number; ++n)
-                        candidates.push_back(n);
+                    candidate(lowest.isNull() ? number : lowest.toLong(), number - 1);
                 } else {
-                    for (qint64 n = expected; n < number; ++n)
-                        candidates.push_back(n);
+                    candidate(expected, number - 1);
                 }
                 expected = number + 1;
                 result.last = number;
@@ -115,20 +126,22 @@ ScanResult ScanReceiptsByDate(db::Connection& c, const QDate& start, const QDate
         if (!firstNumbered) {
             const db::Value highest = restitutionEnd(true);
             if (!highest.isNull())
-                for (qint64 n = result.last + 1; n <= highest.toLong(); ++n)
-                    candidates.push_back(n);
+                candidate(result.last + 1, highest.toLong());
         }
         end(progress);
     }
 
-    begin(progress, QStringLiteral("Progress on Restitution Payments"), long(candidates.size()));
+    begin(progress, QStringLiteral("Progress on Restitution Payments"), long(std::min<qint64>(candidateCount, LONG_MAX)));
     if (!candidates.empty()) {
-        const auto [low, high] = std::minmax_element(candidates.begin(), candidates.end());
-        const std::set<qint64> filled = restitutionNumbers(c, *low, *high);
-        for (const qint64 n : candidates) {
-            if (!filled.count(n))
-                result.missing.push_back(n);
-            step(progress);
+        const std::set<qint64> filled = restitutionNumbers(c, candidates.front().first, candidates.back().second);
+        for (const auto& [from, to] : candidates) {
+            for (qint64 n = from; n <= to; ++n) {
+                if (!filled.count(n)) {
+                    ++result.missing;
+                    found(n);
+                }
+                step(progress);
+            }
         }
     }
     end(progress);
@@ -140,15 +153,28 @@ QString ReceiptCheckLogName(const QDateTime& started)
     return QStringLiteral("Receipt Check Log - ") + started.toString(QStringLiteral("yyyy-MM-dd HH-mm")) + QStringLiteral(".log");
 }
 
+QStringList NumberScanLogHead(const QString& firstText, const QString& lastText, const QDateTime& started)
+{
+    return {QStringLiteral("Scanning receipts by number from ") + firstText + QStringLiteral(" to ") + lastText
+                + QStringLiteral(" at ") + core::GeneralDateText(started),
+            QString()};
+}
+
+QStringList DateScanLogHead(const QDate& start, const QDate& end, const QDateTime& started)
+{
+    return {QStringLiteral("Scanning receipts by date from ") + core::ShortDateText(start) + QStringLiteral(" to ")
+                + core::ShortDateText(end) + QStringLiteral(" at ") + core::GeneralDateText(started),
+            QString()};
+}
+
+QString MissingReceiptLine(qint64 number) { return QStringLiteral("Missing receipt number ") + QString::number(number); }
+
 namespace {
 
-QStringList logLines(const QString& heading, const QString& scanned, const ScanResult& r, bool dateScan)
+QStringList logTail(const QString& scanned, const ScanResult& r, bool dateScan)
 {
-    QStringList lines{heading, QString()};
-    for (const qint64 n : r.missing)
-        lines << QStringLiteral("Missing receipt number ") + QString::number(n);
-    lines << QString() << scanned
-          << QStringLiteral("Found ") + QString::number(r.missing.size()) + QStringLiteral(" missing receipt(s).");
+    QStringList lines{QString(), scanned,
+                      QStringLiteral("Found ") + QString::number(r.missing) + QStringLiteral(" missing receipt(s).")};
     if (dateScan)
         lines << QStringLiteral("There were ") + QString::number(r.withoutNumber)
                      + QStringLiteral(" receipts with a <NULL> receipt number.");
@@ -158,21 +184,16 @@ QStringList logLines(const QString& heading, const QString& scanned, const ScanR
 
 } // namespace
 
-QStringList NumberScanLog(const QString& firstText, const QString& lastText, const QDateTime& started, const ScanResult& result)
+QStringList NumberScanLogTail(const QString& firstText, const QString& lastText, const ScanResult& result)
 {
-    return logLines(QStringLiteral("Scanning receipts by number from ") + firstText + QStringLiteral(" to ") + lastText
-                        + QStringLiteral(" at ") + core::GeneralDateText(started),
-                    QStringLiteral("Scanned receipts numbers from ") + firstText + QStringLiteral(" to ") + lastText, result,
-                    false);
+    return logTail(QStringLiteral("Scanned receipts numbers from ") + firstText + QStringLiteral(" to ") + lastText, result, false);
 }
 
-QStringList DateScanLog(const QDate& start, const QDate& end, const QDateTime& started, const ScanResult& result)
+QStringList DateScanLogTail(const ScanResult& result)
 {
-    return logLines(QStringLiteral("Scanning receipts by date from ") + core::ShortDateText(start) + QStringLiteral(" to ")
-                        + core::ShortDateText(end) + QStringLiteral(" at ") + core::GeneralDateText(started),
-                    QStringLiteral("Scanned receipts numbers from ") + QString::number(result.first) + QStringLiteral(" to ")
-                        + QString::number(result.last),
-                    result, true);
+    return logTail(QStringLiteral("Scanned receipts numbers from ") + QString::number(result.first) + QStringLiteral(" to ")
+                       + QString::number(result.last),
+                   result, true);
 }
 
 } // namespace payments

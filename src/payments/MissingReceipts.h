@@ -28,24 +28,37 @@ struct ScanProgress {
     std::function<void()> end;
 };
 
+// Receives each missing number as the scan finds it, ascending, so that the
+// log is written as the scan goes and nothing of it is kept in memory.
+using MissingNumber = std::function<void(qint64 number)>;
+
 struct ScanResult {
     long counted = 0;
-    std::vector<qint64> missing; // ascending
+    long missing = 0; // the numbers handed to MissingNumber
     long withoutNumber = 0; // date scan: fee payments without a receipt
     qint64 first = -1, last = -1; // date scan: the lowest and highest fee receipt of the range
     bool anyPayment = true; // date scan: the range had fee payments
 };
 
+// The most numbers a scan by number covers: a log of about 30 MB at most.
+constexpr qint64 kMostReceiptNumbersScanned = 1000000;
+
 // Every number from `first` to `last` (none when first is above last).
-ScanResult ScanReceiptsByNumber(db::Connection& connection, qint64 first, qint64 last, const ScanProgress& progress = {});
+ScanResult ScanReceiptsByNumber(db::Connection& connection, qint64 first, qint64 last, const MissingNumber& found,
+                                const ScanProgress& progress = {});
 // The fee payments dated from `start` to `end`, both days included.
-ScanResult ScanReceiptsByDate(db::Connection& connection, const QDate& start, const QDate& end,
+ScanResult ScanReceiptsByDate(db::Connection& connection, const QDate& start, const QDate& end, const MissingNumber& found,
                               const ScanProgress& progress = {});
 
 // "Receipt Check Log - 2006-03-15 14-05.log" for a scan started then.
 QString ReceiptCheckLogName(const QDateTime& started);
-// The log's lines: the number scan writes the boxes' texts as typed.
-QStringList NumberScanLog(const QString& firstText, const QString& lastText, const QDateTime& started, const ScanResult& result);
-QStringList DateScanLog(const QDate& start, const QDate& end, const QDateTime& started, const ScanResult& result);
+// The log's lines before the missing numbers, the line of one missing
+// number, and the lines after them; the number scan writes the boxes'
+// texts as typed.
+QStringList NumberScanLogHead(const QString& firstText, const QString& lastText, const QDateTime& started);
+QStringList DateScanLogHead(const QDate& start, const QDate& end, const QDateTime& started);
+QString MissingReceiptLine(qint64 number);
+QStringList NumberScanLogTail(const QString& firstText, const QString& lastText, const ScanResult& result);
+QStringList DateScanLogTail(const ScanResult& result);
 
 } // namespace payments

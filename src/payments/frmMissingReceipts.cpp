@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,19 +166,6 @@ void frmMissingReceipts::cmdProceed_Click()
         unload();
 }
 
-bool frmMissingReceipts::writeLog(const QStringList& lines)
-{
-    QSaveFile file(logPath_);
-    bool ok = file.open(QIODevice::WriteOnly);
-    for (const QString& line : lines)
-        ok = ok && file.write((line + QStringLiteral("\r\n")).toUtf8()) >= 0;
-    if (ok && file.commit())
-        return true;
-    ui::MsgBox(QStringLiteral("Unable to write the log file ") + logPath_ + QStringLiteral(".\n\n") + file.errorString(),
-               ui::vbCritical);
-    return false;
-}
-
 void frmMissingReceipts::offerLog()
 {
     if (ui::MsgBox(QStringLiteral("Errors found. Do you want to see them now?"), ui::vbYesNo) == ui::vbYes)
@@ -213,23 +201,43 @@ ScanProgress progressOf(QLabel* caption, QProgressBar* bar)
 
 } // namespace
 
-std::optional<ScanResult> frmMissingReceipts::runScan(const std::function<ScanResult(db::Connection&, const ScanProgress&)>& scan)
+std::optional<ScanResult> frmMissingReceipts::runScan(
+    const QStringList& head, const std::function<ScanResult(db::Connection&, const MissingNumber&, const ScanProgress&)>& scan,
+    const std::function<QStringList(const ScanResult&)>& tail)
 {
-    started_ = platform::clock().now();
-    logPath_ = core::session().DataFolder + ReceiptCheckLogName(started_);
+    QSaveFile log(logPath_);
+    bool written = log.open(QIODevice::WriteOnly);
+    const auto write = [&](const QString& line) {
+        written = written && log.write((line + QStringLiteral("\r\n")).toUtf8()) >= 0;
+    };
+    for (const QString& line : head)
+        write(line);
     db::Connection c;
-    if (!core::OpenConnection(c, core::session().MainConnectionString))
+    if (!written || !core::OpenConnection(c, core::session().MainConnectionString)) {
+        if (!written)
+            ui::MsgBox(QStringLiteral("Unable to write the log file ") + logPath_ + QStringLiteral(".\n\n") + log.errorString(),
+                       ui::vbCritical);
         return std::nullopt;
+    }
     std::optional<ScanResult> result;
     try {
         ui::WaitCursor hourglass;
-        result = scan(c, progressOf(lblPrompts[2], pbFees));
+        result = scan(c, [&](qint64 n) { write(MissingReceiptLine(n)); }, progressOf(lblPrompts[2], pbFees));
     } catch (const db::DbError& e) {
         ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" while scanning receipts.\n\n")
                        + e.description(),
                    ui::vbCritical);
     }
     core::CloseConnection(c);
+    if (!result)
+        return std::nullopt;
+    for (const QString& line : tail(*result))
+        write(line);
+    if (!written || !log.commit()) {
+        ui::MsgBox(QStringLiteral("Unable to write the log file ") + logPath_ + QStringLiteral(".\n\n") + log.errorString(),
+                   ui::vbCritical);
+        return std::nullopt;
+    }
     return result;
 }
 
@@ -242,10 +250,29 @@ bool frmMissingReceipts::ScanReceiptsByNumber()
         (first ? Text2 : Text1)->setFocus();
         return false;
     }
-    const auto result = runScan([&](db::Connection& c, const ScanProgress& p) { return payments::ScanReceiptsByNumber(c, *first, *last, p); });
+    if (*last >= *first && *last - *first >= kMostReceiptNumbersScanned) {
+        ui::MsgBox(QStringLiteral("The range from %1 to %2 holds %3 receipt numbers; a check covers at most %4 at a time. "
+                                  "Enter a smaller range.")
+                       .arg(*first)
+                       .arg(*last)
+                       .arg(QLocale().toString(*last - *first + 1))
+                       .arg(QLocale().toString(kMostReceiptNumbersScanned)),
+                   ui::vbInformation);
+        Text2->setFocus();
+        return false;
+    }
+    started_ = platform::clock().now();
+    logPath_ = core::session().DataFolder + ReceiptCheckLogName(started_);
+    const QString firstText = Text1->text(), lastText = Text2->text();
+    const auto result = runScan(
+        NumberScanLogHead(firstText, lastText, started_),
+        [&](db::Connection& c, const MissingNumber& found, const ScanProgress& p) {
+            return payments::ScanReceiptsByNumber(c, *first, *last, found, p);
+        },
+        [&](const ScanResult& r) { return NumberScanLogTail(firstText, lastText, r); });
     if (!result)
         return false;
-    if (writeLog(NumberScanLog(Text1->text(), Text2->text(), started_, *result)) && !result->missing.empty())
+    if (result->missing > 0)
         offerLog();
     return true;
 }
@@ -253,12 +280,20 @@ bool frmMissingReceipts::ScanReceiptsByNumber()
 bool frmMissingReceipts::ScanReceiptsByDate()
 {
     const QDate start = dpStart->date(), end = dpEnd->date();
-    const auto result = runScan([&](db::Connection& c, const ScanProgress& p) { return payments::ScanReceiptsByDate(c, start, end, p); });
+    started_ = platform::clock().now();
+    logPath_ = core::session().DataFolder + ReceiptCheckLogName(started_);
+    const auto result = runScan(
+        DateScanLogHead(start, end, started_),
+        [&](db::Connection& c, const MissingNumber& found, const ScanProgress& p) {
+            const ScanResult r = payments::ScanReceiptsByDate(c, start, end, found, p);
+            if (!r.anyPayment)
+                ui::MsgBox(QStringLiteral("No receipts found in that date range."), ui::vbInformation);
+            return r;
+        },
+        [](const ScanResult& r) { return DateScanLogTail(r); });
     if (!result)
         return false;
-    if (!result->anyPayment)
-        ui::MsgBox(QStringLiteral("No receipts found in that date range."), ui::vbInformation);
-    if (writeLog(DateScanLog(start, end, started_, *result)) && (!result->missing.empty() || result->withoutNumber > 0))
+    if (result->missing > 0 || result->withoutNumber > 0)
         offerLog();
     return true;
 }

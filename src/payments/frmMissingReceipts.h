@@ -50,8 +50,12 @@ private:
     bool ScanReceiptsByDate();
     // Runs a scan on a connection of its own with the progress shown; the
     // log's name is taken from its start. Nothing when it failed (told).
-    std::optional<ScanResult> runScan(const std::function<ScanResult(db::Connection&, const ScanProgress&)>& scan);
-    bool writeLog(const QStringList& lines);
+    // Creates the log with its first lines, runs the scan writing each
+    // missing number as found, and ends the log with the scan's last lines;
+    // nothing when the scan or the log failed (said).
+    std::optional<ScanResult> runScan(const QStringList& head,
+                                      const std::function<ScanResult(db::Connection&, const MissingNumber&, const ScanProgress&)>& scan,
+                                      const std::function<QStringList(const ScanResult&)>& tail);
     void offerLog();
 
     QString logPath_;

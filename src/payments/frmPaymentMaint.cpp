@@ -166,6 +166,11 @@ bool frmPaymentMaint::OpenRecord()
 
 void frmPaymentMaint::MakeReadOnly()
 {
+    // held elsewhere (the row claimed by another connection): only Cancel
+    // is shown; locked by another user: the two are shown disabled
+    const bool heldElsewhere = edit_.claimedElsewhere();
+    cmdUnpost->setVisible(!heldElsewhere);
+    cmdReceipt->setVisible(!heldElsewhere);
     cmdUnpost->setEnabled(false);
     cmdReceipt->setEnabled(false);
     core::EntryDialog::MakeReadOnly();

@@ -112,9 +112,12 @@ void frmRestitutionMaint::setNewPayment(db::Recordset& rs)
 void frmRestitutionMaint::LoadRecord()
 {
     if (AddMode()) {
-        const int id = edit_.createRow([this](db::Recordset& rs) { setNewPayment(rs); });
+        bool added = false;
+        const int id = edit_.createRow([this](db::Recordset& rs) { setNewPayment(rs); }, &added);
         if (!id) {
-            ui::MsgBox(QStringLiteral("Unable to finish creating new restitution entry."), ui::vbCritical);
+            ui::MsgBox(added ? QStringLiteral("Unable to finish creating new restitution entry.")
+                             : QStringLiteral("Unable to create new restitution entry."),
+                       ui::vbCritical);
             unload();
             return;
         }
@@ -157,6 +160,9 @@ bool frmRestitutionMaint::OpenRecord()
 
 void frmRestitutionMaint::MakeReadOnly()
 {
+    // held elsewhere (the row claimed by another connection): Unpost is
+    // hidden; locked by another user: shown disabled
+    cmdUnpost->setVisible(!edit_.claimedElsewhere());
     cmdUnpost->setEnabled(false);
     core::EntryDialog::MakeReadOnly();
 }

@@ -117,7 +117,7 @@ void frmRestitutionOrderMaint::buildControls()
         else if (key == Qt::Key_Space)
             ShowPaymentDetail();
     });
-    connect(grdPayments, &QAbstractItemView::doubleClicked, this, [this] { ShowPaymentDetail(); });
+    connect(grdPayments, &ui::DataGrid::dblClick, this, [this] { ShowPaymentDetail(); }); // on a row or not
     connect(grdPayments, &QAbstractItemView::clicked, grdPayments, [this] { grdPayments->setFocus(); });
     core::OnFocusIn(grdPayments, [this] { grdPayments->setHeadingsBold(true); });
     core::OnLostFocus(grdPayments, [this] { grdPayments->setHeadingsBold(false); });
@@ -226,6 +226,14 @@ void frmRestitutionOrderMaint::AddPayment()
 
 void frmRestitutionOrderMaint::ShowPaymentDetail()
 {
+    if (!payments_->hasRows()) {
+        // the order is saved first, as for a payment that is there
+        if (!parentSteps_.save())
+            return;
+        core::ShowNoRecordsMessage();
+        parentSteps_.reactivate();
+        return;
+    }
     payments_->open(core::windowRef<frmRestitutionMaint>(), false, core::OpenRequest{}.with(core::Parent::OrderID, DataID()),
                     &parentSteps_);
 }

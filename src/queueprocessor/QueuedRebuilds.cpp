@@ -2,6 +2,7 @@
 
 #include "core/ActivityLog.h"
 #include "core/GeneralDate.h"
+#include "core/RetryRules.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
 #include "disqualifications/AgencyRule.h"
@@ -137,9 +138,27 @@ QueueRunResult RunQueuedRebuilds(const QueueDisplay& display, const QueueClock& 
     parameters.Open(QStringLiteral("SELECT * FROM [Parameters] WHERE ID = 1"), main, db::CursorType::ForwardOnly,
                     db::LockType::Pessimistic);
     if (!parameters.Eof()) {
-        parameters[u"Next_Disqualifications_Rebuild"] = db::Value();
-        parameters[u"Next_Rebuild_Requested_By"] = db::Value();
-        core::UpdateRecord(parameters);
+        // claimed and written under UpdateRecord's retries: a window that
+        // holds the row (Options) is waited for as a row not available, and
+        // the person may give up (the schedule then stays)
+        std::optional<db::DbError> failure;
+        const core::RetryOutcome outcome = core::RetryWrite(
+            [&parameters] {
+                try {
+                    parameters[u"Next_Disqualifications_Rebuild"] = db::Value();
+                    parameters[u"Next_Rebuild_Requested_By"] = db::Value();
+                    parameters.Update();
+                } catch (const db::DbError& e) {
+                    if (parameters.editMode() != db::EditMode::None)
+                        parameters.CancelUpdate();
+                    if (e.number() == db::err::ClaimedElsewhere)
+                        throw db::DbError(db::err::RowNotAvailable, e.description(), e.nativeError());
+                    throw;
+                }
+            },
+            true, failure);
+        if (outcome == core::RetryOutcome::Failed)
+            throw *failure;
     }
     parameters.Close();
     main.Close();

@@ -63,8 +63,8 @@ void AddressBoxes::PostalCodeLeft()
         return;
     QString city, state;
     core::LookupPostalCode(countryId(), code, city, state);
-    boxes_.city->setText(city);
-    boxes_.state->setText(state);
+    fields_.put(boxes_.city, city, QStringLiteral("city"));
+    fields_.put(boxes_.state, state, QStringLiteral("state"));
     if (QWidget* next = boxes_.afterLookUp ? boxes_.afterLookUp : boxes_.county)
         next->setFocus(Qt::OtherFocusReason);
 }

@@ -20,7 +20,7 @@ ReferenceListWindow::ReferenceListWindow(const QString& name, ListSpec spec, cor
     if (spec_.closeButton) {
         CloseButton = new QPushButton(QStringLiteral("Close"), this);
         CloseButton->setObjectName(QStringLiteral("CloseButton"));
-        setDefaultButton(CloseButton);
+        // no default button: Enter in the grid starts nothing
         if (spec_.escapeCloses)
             setCancelButton(CloseButton);
         connect(CloseButton, &QPushButton::clicked, this, [this] { unload(); });

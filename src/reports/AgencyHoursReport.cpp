@@ -67,7 +67,7 @@ AgencyHoursCopy CopyAgencyHours(db::Connection& c, const QString& user, int year
 ReportRequest AgencyHoursReportRequest(const QString& user, const QString& yearText, const QString& caseTypeDescription)
 {
     ReportRequest r;
-    r.ReportTitle = core::GetAgencyTerm() + QStringLiteral(" Hours Worked Listing");
+    r.ReportTitle = core::SettingOrShown(QStringLiteral("Agency"), core::GetAgencyTerm) + QStringLiteral(" Hours Worked Listing");
     r.Title3 = yearText + QStringLiteral(" - ") + caseTypeDescription;
     r.ReportSource = report::ReportFilePath(QStringLiteral("cvr004.rpt"));
     r.Tables = QStringLiteral("[Agency Hours Report Table]");

@@ -37,7 +37,7 @@ ReportRequest AgencyDirectionsRequest(qint32 agencyId)
 {
     ReportRequest r = agencyRequest("cvr016.rpt", "[Agencies]");
     r.UseAddress = 1;
-    r.ReportTitle = core::GetAgencyTerm() + QStringLiteral(" Directions");
+    r.ReportTitle = core::SettingOrShown(QStringLiteral("Agency"), core::GetAgencyTerm) + QStringLiteral(" Directions");
     r.SelectInfo = QStringLiteral("{Agencies.ID} = ") + QString::number(agencyId);
     return r;
 }

@@ -46,7 +46,7 @@ DetailListingRequest AgencyDetailListing(qint32 agencyId, const QString& title3)
     DetailListingRequest r;
     r.id = agencyId;
     r.TitleLine1 = core::session().OrganizationName;
-    r.TitleLine2 = core::GetAgencyTerm() + QStringLiteral(" Detail Report");
+    r.TitleLine2 = core::SettingOrShown(QStringLiteral("Agency"), core::GetAgencyTerm) + QStringLiteral(" Detail Report");
     r.TitleLine3 = title3;
     return r;
 }

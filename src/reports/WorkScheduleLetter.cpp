@@ -91,7 +91,7 @@ void finishRequest(PreparedLetter& out, const QString& selection)
 {
     ReportRequest& r = out.request;
     r.UseAddress = 1;
-    r.ReportTitle = core::GetAgencyTerm() + QStringLiteral(" Work Schedule Report");
+    r.ReportTitle = core::SettingOrShown(QStringLiteral("Agency"), core::GetAgencyTerm) + QStringLiteral(" Work Schedule Report");
     r.Tables = QStringLiteral("[Work Schedules]");
     r.SelectInfo = selection;
     r.ConnectionString = core::session().MainConnectionString;
@@ -157,7 +157,7 @@ PreparedLetter PrepareWorkScheduleLetter(qint32 scheduleId, qint32 caseId)
 
         // the letter's file, before anything is said about the case
         table = "Parameters";
-        const QString file = core::GetWorkScheduleReportFile();
+        const QString file = core::SettingOrShown(QStringLiteral("cvr006.rpt"), core::GetWorkScheduleReportFile);
         r.ReportSource = report::ReportFilePath(file.isEmpty() ? QStringLiteral("cvr028.rpt") : file);
         if (r.ReportSource.isEmpty()) {
             out.failure = QStringLiteral("The work schedule report file name is not valid. Schedule not generated.");

@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/Application.h"
 #include "scheduling/ScheduleHours.h"
 
 #include <QComboBox>
@@ -155,7 +156,12 @@ void ScheduleView::showHours(const db::Recordset& rs, qint32 scheduleId, std::op
     if (!hoursAssigned || *hoursAssigned == 0)
         return;
     std::int32_t completedHours = 0, completedMinutes = 0, openHours = 0, openMinutes = 0;
-    core::GetCaseHoursTotal(rs.value(u"Case ID").toInt(), scheduleId, completedHours, completedMinutes, openHours, openMinutes);
+    try {
+        core::GetCaseHoursTotal(rs.value(u"Case ID").toInt(), scheduleId, completedHours, completedMinutes, openHours, openMinutes);
+    } catch (const db::DbError& e) {
+        ui::ShowUnexpectedError(e); // a total that cannot be read counts as none
+        completedHours = completedMinutes = openHours = openMinutes = 0;
+    }
     c_.hoursLine->setText(HoursLine(*hoursAssigned, {completedHours, completedMinutes}, {openHours, openMinutes}));
     c_.hoursLine->repaint();
 }
@@ -168,6 +174,10 @@ void ScheduleView::freezePosted()
 
 db::Value ScheduleView::writeUnbound(db::Recordset& rs)
 {
+    // no agency or case chosen from a list that cannot show a Null one: 0
+    for (const char16_t* column : {u"Agency ID", u"Case ID"})
+        if (rs.value(column).isNull())
+            rs[column] = db::Value(0);
     rs[u"Date Starting"] = DateBoxValue(c_.starting->text());
     rs[u"Date Ending"] = DateBoxValue(c_.ending->text());
     for (int i = 0; i < 4; ++i) {

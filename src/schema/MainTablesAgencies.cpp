@@ -63,7 +63,9 @@ TableSpec agenciesTable()
         .text("Alternate_State", 30)
         .text("Alternate_Contact_Name", 30)
         .text("Alternate_Phone_Number", 14)
-        .longInt("Alternate_Phone_Extension");
+        .longInt("Alternate_Phone_Extension")
+        // the agency list's search is by the leading part of the name
+        .ownIndex("By_Name", {"Name", "ID"});
 }
 
 TableSpec agencySkillsTable()
@@ -153,7 +155,9 @@ TableSpec agencyHoursSummaryTable()
         .integer("Minutes_Assigned")
         .integer("Minutes_Completed")
         .single("Time_Assigned")
-        .single("Time_Completed");
+        .single("Time_Completed")
+        // posting and unposting find an agency's row of a year and case type
+        .ownIndex("By_Agency_Year_Type", {"Agency ID", "Year", "Type", "ID"});
 }
 
 TableSpec agencyHoursReportTable()
@@ -199,7 +203,9 @@ TableSpec disqualificationsQueueTable()
         .dateTime("Creation_Date")
         .text("Updated_By", 20)
         .dateTime("Last_Updated")
-        .index("Disqualifications_Queue_By_Created_Date", {"Creation_Date", "ID"});
+        .index("Disqualifications_Queue_By_Created_Date", {"Creation_Date", "ID"})
+        // the agency window and the schedule check look for an agency in the queue
+        .ownIndex("Disqualifications_Queue_By_Table_ID", {"Table_ID", "ID"});
 }
 
 } // namespace schema::detail

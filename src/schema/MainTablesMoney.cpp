@@ -52,7 +52,9 @@ TableSpec dailyReceiptsTable()
         .dateTime("Date")
         .text("Payment Type", 1)   // the case-type code
         .text("User")
-        .currency("Amount");
+        .currency("Amount")
+        // posting and unposting find a day's row by its date
+        .ownIndex("By_Date", {"Date", "ID"});
 }
 
 TableSpec restitutionOrdersTable()

@@ -1,5 +1,7 @@
 #include "schema/Schema.h"
 
+#include "platform/db/Connection.h"
+
 #include "schema/MainTables.h"
 
 #include <algorithm>
@@ -59,6 +61,28 @@ QList<db::TableDef> databaseAt(Database db, Version v)
         if (t.existsAt(v))
             result.append(tableAt(t, v));
     return result;
+}
+
+QList<std::pair<QString, db::IndexDef>> ownIndexes(Database db)
+{
+    QList<std::pair<QString, db::IndexDef>> out;
+    for (const TableSpec& t : tables(db))
+        for (const IndexSpec& i : t.indexes)
+            if (i.own && i.existsAt(Current))
+                out.append({t.name, i.def});
+    return out;
+}
+
+QStringList CreateMissingOwnIndexes(db::Connection& connection, Database db)
+{
+    QStringList made;
+    for (const auto& [table, index] : ownIndexes(db)) {
+        if (!connection.TableExists(table) || connection.IndexExists(table, index.name))
+            continue;
+        connection.CreateIndex(table, index);
+        made << table + QStringLiteral(": ") + index.name;
+    }
+    return made;
 }
 
 QStringList expectedIndexes(Database db, QStringView table)

@@ -16,6 +16,11 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+
+namespace db {
+class Connection;
+}
 
 namespace schema {
 
@@ -32,6 +37,15 @@ QList<db::TableDef> databaseAt(Database db, Version v);
 // A table of the main database by name, without regard to case, in its
 // present shape; nothing when there is none (the report files' tables).
 std::optional<db::TableDef> currentMainTable(const QString& name);
+
+// The indexes of the port's own (IndexSpec::own) of a database's tables, as
+// (table, index) pairs.
+QList<std::pair<QString, db::IndexDef>> ownIndexes(Database db);
+// Creates each index of the port's own that the connection's database
+// lacks (a table it lacks is left alone): the upgrade run does it after its
+// last step, so that an upgraded database equals a new one. Answers the
+// indexes made, as "table: index". Throws db::DbError.
+QStringList CreateMissingOwnIndexes(db::Connection& connection, Database db);
 
 // The logical index names a current (2.23) table has, sorted by code point
 // ("By Case Type" ... "By_Registration_Date", "Cases_By_Class_ID", ...,

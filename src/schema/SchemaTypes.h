@@ -34,6 +34,11 @@ struct IndexSpec {
     db::IndexDef def;              // logical (per-table) name and columns
     Version added = Base;
     std::optional<Version> dropped;
+    // The port's own: an index no upgrade step of the system makes (the
+    // searches of this program need it); new installations have it from
+    // the start, the upgrade run adds it after its last step, and the
+    // data-structure check expects it and makes it where it is missing.
+    bool own = false;
 
     bool existsAt(Version v) const { return added <= v && (!dropped || v < *dropped); }
 };

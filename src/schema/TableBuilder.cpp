@@ -88,6 +88,16 @@ TableBuilder& TableBuilder::index(const QString& name, const QStringList& column
     return *this;
 }
 
+TableBuilder& TableBuilder::ownIndex(const QString& name, const QStringList& columns)
+{
+    db::IndexDef ix;
+    ix.name = name;
+    ix.columns = columns;
+    t_.indexes.append(IndexSpec{ix, Current, std::nullopt, true});
+    lastWasIndex_ = true;
+    return *this;
+}
+
 TableBuilder& TableBuilder::dropped(Version v)
 {
     if (lastWasIndex_)

@@ -37,6 +37,10 @@ public:
     // A non-unique index; descending marks columns sorted downwards.
     TableBuilder& index(const QString& name, const QStringList& columns, const QList<bool>& descending = {});
 
+    // An index of the port's own (see IndexSpec::own), part of the current
+    // version's shape.
+    TableBuilder& ownIndex(const QString& name, const QStringList& columns);
+
     // The last appended column, or index when that came last, is dropped at v.
     TableBuilder& dropped(Version v);
 

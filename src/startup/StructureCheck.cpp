@@ -53,9 +53,16 @@ bool CheckTableStructure(const QString& table, bool keyMessagesMarkProblems)
         }
         if (!keySeen)
             RecreatePrimaryKey(table);
+        const schema::TableSpec* spec = schema::findTable(schema::Database::Main, table);
         for (int i = 0; i < expected.size(); ++i) {
             if (found[i])
                 continue;
+            // an index of the port's own that an older database lacks is made here
+            const schema::IndexSpec* own = spec ? spec->index(expected[i]) : nullptr;
+            if (own && own->own) {
+                c.CreateIndex(table, own->def);
+                continue;
+            }
             ui::MsgBox(QStringLiteral("Index of '") + expected[i] + QStringLiteral("' for table '") + table
                            + QStringLiteral("' not found."),
                        ui::vbCritical);

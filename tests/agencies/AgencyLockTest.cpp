@@ -1,6 +1,8 @@
 // The agency window against a second workstation (another process): an
 // agency open or claimed there can be neither changed nor removed here, and
 // the reverse; what either side did stays whole.
+#include "agencies/AgencyHooks.h"
+#include "agencies/AgencyMaintTabs.h"
 #include "agencies/AgencyRemoval.h"
 #include "agencies/frmAgencyMaint.h"
 #include "platform/db/Recordset.h"
@@ -121,6 +123,36 @@ TEST_P(AgencyLockTest, AnAgencyOpenOnAnotherWorkstationIsNeitherChangedNorRemove
     EXPECT_EQ(locks(), 0);
     EXPECT_TRUE(remove());
     EXPECT_EQ(rows(), 0);
+}
+
+// A read-only window that reloads after the Directions report while the
+// record has come free takes it as its own: editable, OK shown, its lock
+// gone at Cancel (never locked while it still looks read-only).
+TEST_P(AgencyLockTest, AReadOnlyWindowThatReloadsWithTheRecordFreeBecomesEditable)
+{
+    AgencyProbe other(connectionString(), system_);
+    ASSERT_EQ(other.send(command("open")), "ok editable");
+    frmAgencyMaint* w = nullptr;
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "BOB started updating this record at");
+        w = open();
+    }
+    expectReadOnly(w);
+    EXPECT_EQ(other.send(QStringLiteral("cancel")), "ok closed");
+    EXPECT_EQ(locks(), 0);
+    int reports = 0;
+    agencies::agencyWindowHooks().showReport = [&reports](const reports::ReportRequest&) { ++reports; };
+    w->tabs->cmdPrint->click(); // the directions: saved (nothing, read-only) and reloaded
+    w->Form_Activate();
+    ASSERT_EQ(ui::findForm<frmAgencyMaint>(), w);
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(w->editable());
+    EXPECT_TRUE(w->OkButton->isVisibleTo(w));
+    EXPECT_TRUE(w->Text8->isEnabled());
+    EXPECT_EQ(locks(), 1);
+    w->CancelButton_Click();
+    EXPECT_EQ(locks(), 0);
 }
 
 TEST_P(AgencyLockTest, AnAgencyOpenHereIsNeitherChangedNorRemovedByAnotherWorkstation)

@@ -44,9 +44,12 @@ TEST_P(AgencyQueriesTest, TheListSearch)
          false,
          true,
          {QStringLiteral("Stables 10% Off"), QStringLiteral("St. Mark Shelter"), QStringLiteral("St. Mary's Kitchen")}},
-        {"%Bank", true, false, {QStringLiteral("Food_Bank")}}, // "%" is a wildcard
+        {"%Bank", true, false, {}}, // "%" and "_" are matched as typed
         {"Food_", true, false, {QStringLiteral("Food_Bank")}},
-        {"F__d", true, false, {QStringLiteral("Food_Bank")}}, // "_" too
+        {"Food_B", true, false, {QStringLiteral("Food_Bank")}},
+        {"F__d", true, false, {}},
+        {"Stables 10%", false, false, {QStringLiteral("Stables 10% Off")}},
+        {"Stables 1_%", false, false, {}},
         {"",
          true,
          false,

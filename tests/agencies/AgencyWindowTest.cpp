@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimeEdit>
 
 namespace {
@@ -79,6 +80,83 @@ protected:
     qint64 queued(int id) { return count(QStringLiteral("Disqualifications_Queue"), QStringLiteral("WHERE Table_ID = ?"), {id}); }
 };
 INSTANTIATE_ENGINE_TESTS(AgencyWindowTest);
+
+// Stored values longer than their boxes are shown and saved whole.
+TEST_P(AgencyWindowTest, StoredValuesLongerThanTheirBoxesAreKeptWhole)
+{
+    const int id = agency(QStringLiteral("Parks"), QStringLiteral("[Phone Number]"), {db::Value("(795) 378-9102")});
+    frmAgencyMaint* w = open(id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text19->text(), QStringLiteral("(795) 378-9102"));
+    w->OkButton_Click();
+    ASSERT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
+    EXPECT_EQ(cell("Phone Number", id).toString(), QStringLiteral("(795) 378-9102"));
+}
+
+// A number box holding what its column cannot take is named, with why,
+// before anything reaches the database; the window stays with the text.
+TEST_P(AgencyWindowTest, ANumberBoxTheColumnCannotTakeIsNamedAndNothingIsSaved)
+{
+    const int id = agency(QStringLiteral("Parks"));
+    frmAgencyMaint* w = open(id);
+    ASSERT_NE(w, nullptr);
+    for (const char* pasted : {"12a", "3000000000"}) {
+        SCOPED_TRACE(pasted);
+        w->Text16->setMaxLength(20);
+        w->Text16->setText(QString::fromLatin1(pasted));
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The Alternate Phone Extension box needs a whole number from -2147483648 to 2147483647;");
+        w->OkButton_Click();
+        ASSERT_EQ(ui::findForm<frmAgencyMaint>(), w);
+    }
+    EXPECT_TRUE(cell("Alternate_Phone_Extension", id).isNull());
+    w->Text16->setText(QStringLiteral("42"));
+    w->OkButton_Click();
+    ASSERT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
+    EXPECT_EQ(cell("Alternate_Phone_Extension", id).toInt(), 42);
+}
+
+// Delete in the search box acts on the row chosen as the key goes down (not
+// on the first row of the list read again for the changed text), and the
+// question names the agency.
+TEST_P(AgencyWindowTest, DeleteInTheSearchBoxRemovesTheAgencyChosenAsTheKeyGoesDown)
+{
+    const int apple = agency(QStringLiteral("Apple Farm"));
+    const int banana = agency(QStringLiteral("Banana Stand"));
+    auto& list = ui::form<frmAgencyList>();
+    list.txtSearchString->setText(QStringLiteral("Ba"));
+    list.RefreshList();
+    ASSERT_EQ(list.grdAgencies->text(0, 1), QStringLiteral("Banana Stand"));
+    list.txtSearchString->setCursorPosition(0); // Delete takes the "B": the list becomes "a..."
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure you want to remove agency entry?\n\nBanana Stand");
+        QTest::keyClick(list.txtSearchString, Qt::Key_Delete);
+    }
+    EXPECT_EQ(list.txtSearchString->text(), QStringLiteral("a"));
+    EXPECT_EQ(count(QStringLiteral("Agencies"), QStringLiteral("WHERE ID = ?"), {banana}), 0);
+    EXPECT_EQ(count(QStringLiteral("Agencies"), QStringLiteral("WHERE ID = ?"), {apple}), 1);
+}
+
+// A new agency's first save stamps its creation; the update pair stays Null
+// until it is saved again.
+TEST_P(AgencyWindowTest, ANewAgencysFirstSaveLeavesTheUpdateStampsNull)
+{
+    frmAgencyMaint* w = open(0, true);
+    ASSERT_NE(w, nullptr);
+    const int id = w->DataID();
+    w->Text8->setText(QStringLiteral("Parks"));
+    w->OkButton_Click();
+    ASSERT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
+    EXPECT_EQ(cell("Created By", id).toString(), QStringLiteral("ANN"));
+    EXPECT_FALSE(cell("Date Created", id).isNull());
+    EXPECT_TRUE(cell("Updated By", id).isNull());
+    EXPECT_TRUE(cell("Last Updated", id).isNull());
+    w = open(id);
+    ASSERT_NE(w, nullptr);
+    w->OkButton_Click();
+    EXPECT_EQ(cell("Updated By", id).toString(), QStringLiteral("ANN"));
+}
 
 TEST_P(AgencyWindowTest, ANewAgencyFromTheListAndCancelLeavesNoRow)
 {

@@ -11,7 +11,11 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -83,6 +87,63 @@ protected:
     std::function<void(int)> onWait;
 };
 INSTANTIATE_ENGINE_TESTS(CaseTabs);
+
+// A tab chosen with the keyboard, or shown because the current one was
+// hidden, shows its rows as a click does.
+TEST_P(CaseTabs, ATabChosenWithTheKeyboardShowsItsRows)
+{
+    const int id = addFullCase(client, {{"Total Fee", money("40")}, {"Fee Balance Due", money("30")}});
+    addPayment(id);
+    addOrder(id);
+    addSchedule(id);
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTabWidget* tabs = w->SSIndexTab1;
+    const auto rowsShown = [&](ui::DataGrid* grid) {
+        QCoreApplication::processEvents(); // the load waits for the change to settle
+        return grid->gridModel().rowCount();
+    };
+    tabs->tabBar()->setFocus();
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Right); // Dates -> Document History -> Fee Payments
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
+    ASSERT_EQ(tabs->currentIndex(), int(cases::frmCaseMaint::FeePayments));
+    EXPECT_EQ(rowsShown(w->grdPayments), 1);
+    QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier); // Ctrl+Tab: Notes
+    QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier); // Restitutions
+    ASSERT_EQ(tabs->currentIndex(), int(cases::frmCaseMaint::Restitutions));
+    EXPECT_EQ(rowsShown(w->grdRestitution), 1);
+    tabs->setCurrentIndex(cases::frmCaseMaint::WorkSchedules - 1);
+    tabs->setCurrentIndex(cases::frmCaseMaint::WorkSchedules);
+    EXPECT_EQ(rowsShown(w->grdWorkSchedule), 1);
+    w->CancelButton_Click();
+}
+
+// Leaving a total box sets its tab's "&Add" by the balance it now shows.
+TEST_P(CaseTabs, LeavingATotalSetsItsAddButtonByTheBalance)
+{
+    const int id = addFullCase(client, {{"Total Fee", money("40")},
+                                        {"Fee Balance Due", money("40")},
+                                        {"Total Restitution", money("50")},
+                                        {"Restitution Balance Due", money("50")}});
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    const struct {
+        QLineEdit* total;
+        QPushButton* add;
+    } kinds[] = {{w->txtTotalFee, w->cmdPayment[0]}, {w->txtTotalRestitution, w->cmdRestitution[0]}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.total->objectName().toStdString());
+        EXPECT_TRUE(k.add->isEnabled());
+        setAndLeave(k.total, QStringLiteral("0"));
+        EXPECT_FALSE(k.add->isEnabled()) << "no balance left";
+        setAndLeave(k.total, QStringLiteral("25"));
+        EXPECT_TRUE(k.add->isEnabled());
+    }
+    w->CancelButton_Click();
+}
 
 TEST_P(CaseTabs, EachRemovalKeepsWhatItsRulesProtect)
 {

@@ -61,6 +61,41 @@ TEST_P(CaseWindow, ANewCaseExistsAtOnceAndCancelLeavesNoRow)
     EXPECT_EQ(locks(), 0);
 }
 
+// Tables that cannot be read while the case loads: the total counts as none,
+// the automatic number as off; each is told, and the case opens and closes
+// as usual, its lock with it.
+TEST_P(CaseWindow, TablesThatCannotBeReadAtTheLoadAreToldAndTheCaseOpens)
+{
+    const int id = addFullCase(client, {{"Hours Assigned", db::Value(10)}});
+    exec(QStringLiteral("DROP TABLE [Work Schedules]"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "has occurred.");
+        cases::frmCaseMaint* w = open(id, client);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->editing());
+        EXPECT_EQ(w->lblHours->text(), QStringLiteral("Hrs Left: 10.00"));
+    }
+    EXPECT_EQ(locks(), 1);
+    window()->CancelButton->click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(locks(), 0);
+
+    exec(QStringLiteral("DROP TABLE [Parameters]"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "has occurred.");
+        cases::frmCaseMaint* w = open(-1, client, true);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->editing());
+        EXPECT_TRUE(w->txtFileNumber->isEnabled()) << "no automatic number";
+    }
+    window()->CancelButton->click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(cases(), 1);
+    EXPECT_EQ(locks(), 0);
+}
+
 TEST_P(CaseWindow, AutomaticNumbersComeWhenTheCaseTypeIsLeftAndCancelGivesThemBack)
 {
     setParameter("Auto_Assign_File_Number", db::Value(true));
@@ -371,6 +406,159 @@ TEST_P(CaseWindow, AClientIdNotOnFileHidesOkAndCancelLeavesTheCase)
     w->UnlockClientForTransfer();
     EXPECT_FALSE(w->Text8->isEnabled());
     EXPECT_FALSE(w->ClientIDUnlocked);
+    w->CancelButton_Click();
+}
+
+// Enter right after typing into the unlocked client box saves nothing with a
+// client not on file, and logs a client on file as leaving the box does.
+TEST_P(CaseWindow, EnterInTheUnlockedClientBoxChecksTheClientAsLeavingItDoes)
+{
+    core::session().IsAdministrator = true;
+    const int sam = addClient("Sam", "Roe");
+    const int id = addFullCase(client);
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->cmdTransfer, Qt::LeftButton);
+    ASSERT_EQ(window(), w);
+    ASSERT_TRUE(w->Text8->isEnabled());
+    ASSERT_EQ(QApplication::focusWidget(), w->Text8);
+    w->Text8->selectAll();
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "That Client ID is not on file.");
+        QTest::keyClicks(w->Text8, QStringLiteral("999"));
+        QTest::keyClick(w->Text8, Qt::Key_Return);
+    }
+    ASSERT_EQ(window(), w) << "not saved, not closed";
+    EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+    EXPECT_EQ(caseValue(id, "People ID").toInt(), client);
+
+    w->CancelButton->click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "People ID").toInt(), client);
+
+    // a client on file: taken and logged, and the case saved with them
+    w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->cmdTransfer, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w->Text8);
+    w->Text8->selectAll();
+    QTest::keyClicks(w->Text8, QString::number(sam));
+    QTest::keyClick(w->Text8, Qt::Key_Return);
+    EXPECT_EQ(window(), nullptr) << "saved and closed";
+    EXPECT_EQ(caseValue(id, "People ID").toInt(), sam);
+    EXPECT_EQ(logged(QStringLiteral("In Case Detail, Changed Client ID for Case ID %1 to %2").arg(id).arg(sam)), 1);
+    EXPECT_EQ(locks(), 0);
+}
+
+// The completion code, sentencing type and officer are in no bound column: a
+// code their list cannot show (since removed, or a list that could not be
+// read) is saved as it was stored; one the person cleared is saved as none.
+TEST_P(CaseWindow, ASaveKeepsTheCodesTheListsCannotShow)
+{
+    const int id = addFullCase(client, {{"Completion Code", db::Value(77)},
+                                        {"Sentencing Type ID", db::Value(55)},
+                                        {"Probation_Officer_ID", db::Value(66)}});
+    const auto stored = [&] {
+        return std::vector<int>{caseValue(id, "Completion Code").toInt(), caseValue(id, "Sentencing Type ID").toInt(),
+                                caseValue(id, "Probation_Officer_ID").toInt()};
+    };
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->OkButton->click();
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_EQ(stored(), (std::vector<int>{77, 55, 66}));
+
+    exec(QStringLiteral("DROP TABLE [Completion Codes]"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "ERROR getting");
+        w = open(id, client);
+        ASSERT_NE(w, nullptr);
+    }
+    w->OkButton->click();
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_EQ(stored(), (std::vector<int>{77, 55, 66}));
+
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "ERROR getting");
+        w = open(id, client);
+        ASSERT_NE(w, nullptr);
+    }
+    w->ClearCompletionCode();
+    w->ClearProbationOfficer();
+    w->OkButton->click();
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_EQ(stored(), (std::vector<int>{0, 55, 0}));
+}
+
+// A stored value longer than its box is shown and saved whole; the box's
+// limit holds for typing once the text is shorter.
+TEST_P(CaseWindow, AStoredValueLongerThanItsBoxIsKeptWhole)
+{
+    const int id = addFullCase(client, {{"Interviewer", db::Value("KLEE")}});
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text7->text(), QStringLiteral("KLEE"));
+    w->OkButton->click();
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "Interviewer").toString(), QStringLiteral("KLEE"));
+
+    w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->Text7->clear();
+    type(w->Text7, QStringLiteral("abcd"));
+    EXPECT_EQ(w->Text7->text(), QStringLiteral("ABC"));
+    w->OkButton->click();
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "Interviewer").toString(), QStringLiteral("ABC"));
+}
+
+// A file number that is negative, no number or beyond its column is refused
+// by the window, naming the box, before anything reaches the database.
+TEST_P(CaseWindow, AFileNumberTheColumnCannotTakeIsRefusedByTheWindow)
+{
+    const int id = addFullCase(client, {{"File Number", db::Value(12)}});
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    for (const char* pasted : {"-5", "12a", "9999999999"}) {
+        SCOPED_TRACE(pasted);
+        w->txtFileNumber->setText(QString::fromLatin1(pasted));
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The File Number must be a whole number from 0 to 2147483647;");
+        w->OkButton->click();
+        ASSERT_EQ(window(), w);
+        EXPECT_EQ(caseValue(id, "File Number").toInt(), 12);
+    }
+    w->txtFileNumber->setText(QStringLiteral("2147483647"));
+    w->OkButton->click();
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "File Number").toLong(), 2147483647LL);
+}
+
+// The upper fields keep their size as the window grows: only the tabs take
+// the growth.
+TEST_P(CaseWindow, OnlyTheTabsTakeTheWindowsGrowth)
+{
+    cases::frmCaseMaint* w = open(addFullCase(client), client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QCoreApplication::processEvents();
+    const QSize charge = w->DataCombo1->size(), alert = w->txtAlertMessage->size(), tabs = w->SSIndexTab1->size();
+    const QPoint cancel = w->CancelButton->pos();
+    w->resize(w->size() + QSize(300, 200));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->DataCombo1->size(), charge);
+    EXPECT_EQ(w->txtAlertMessage->size(), alert);
+    EXPECT_EQ(w->CancelButton->pos(), cancel);
+    EXPECT_EQ(w->SSIndexTab1->size(), tabs + QSize(300, 200));
     w->CancelButton_Click();
 }
 

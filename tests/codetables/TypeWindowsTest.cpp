@@ -13,6 +13,7 @@
 #include "codetables/frmClientTypeMaint.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
+#include "support/TableHold.h"
 
 #include "platform/ui/MsgBox.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -107,6 +109,91 @@ TEST_P(TypeWindowsTest, TheLetterIsCapitalisedAndAnotherTypesLetterWarnedButSave
     leave(w->Text4);
     w->CancelButton_Click();
     EXPECT_EQ(locks(), 0);
+}
+
+// A database that fails under the window's handlers (a held lock, an
+// unreadable table): each says so, the window stays, and its lock goes with it.
+TEST_P(TypeWindowsTest, AFailingDatabaseUnderAHandlerIsToldAndTheWindowGoesOn)
+{
+    setParameter("Use File Number", db::Value(true));
+    addCaseType("J", "Juvenile");
+    const int adult = addCaseType("A", "Adult");
+    addCase(addClient("Doe", "Jan", ""), "A", 9);
+    auto* w = open<frmCaseTypeMaint>(adult);
+    ASSERT_NE(w, nullptr);
+    FileNumberControls* f = w->fileNumbers;
+    {
+        // a held file (SQLite) fails the open, a held table (PostgreSQL) the read: either is told
+        SCOPED_TRACE("the highest file number");
+        testenv::TableHold hold(connectionString(), QStringLiteral("Cases"));
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, isSqlite() ? "trying to open connection." : "has occurred.");
+        QTest::mouseClick(f->chkAutoAssign, Qt::LeftButton); // the highest number is read
+        EXPECT_EQ(boxes.shown().at(0).style, int(ui::vbCritical));
+    }
+    EXPECT_TRUE(f->chkAutoAssign->isChecked());
+    EXPECT_EQ(f->Text5->text(), QStringLiteral("0")) << "nothing read, nothing seeded";
+    {
+        SCOPED_TRACE("the letter");
+        testenv::TableHold hold(connectionString(), QStringLiteral("Case Types"));
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, isSqlite() ? "trying to open connection." : "has occurred.");
+        w->Text4->setText(QStringLiteral("J"));
+        leave(w->Text4); // the letter is looked for
+    }
+    exec(QStringLiteral("DROP TABLE [Cases]"));
+    {
+        SCOPED_TRACE("the case grid");
+        // PostgreSQL reports the dropped table; SQLite's re-read finds no
+        // rows. Either way the grid is empty and the window stays.
+        ScriptedBoxes boxes;
+        if (!isSqlite())
+            boxes.answer(ui::vbOK);
+        w->Form_Activate(); // the case grid is read again
+    }
+    EXPECT_EQ(w->lblCaseCount->text(), QStringLiteral("(There are 0 displayed)"));
+    ASSERT_EQ(ui::findForm<frmCaseTypeMaint>(), w);
+    EXPECT_EQ(locks(), 1);
+    QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+    EXPECT_EQ(ui::findForm<frmCaseTypeMaint>(), nullptr);
+    EXPECT_EQ(locks(), 0);
+}
+
+// Enter on a focused check box presses OK and leaves the box as it was;
+// Space toggles it. Enter in a list's grid starts nothing.
+TEST_P(TypeWindowsTest, EnterOnACheckBoxPressesOkAndEnterInTheListDoesNotCloseIt)
+{
+    setParameter("Use File Number", db::Value(true));
+    const int adult = addCaseType("A", "Adult", true, 12);
+    auto* w = open<frmCaseTypeMaint>(adult);
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QCheckBox* box = w->fileNumbers->chkAutoAssign;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_FALSE(box->isChecked());
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_TRUE(box->isChecked());
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(ui::findForm<frmCaseTypeMaint>(), nullptr) << "OK saved and closed the window";
+    EXPECT_TRUE(cell(QStringLiteral("Case Types"), QStringLiteral("Auto_Assign_File_Number"), adult).toBool());
+    EXPECT_EQ(locks(), 0);
+
+    for (const char* list : {"frmCaseTypesList", "frmPaymentTypesList"}) {
+        SCOPED_TRACE(list);
+        reference::ReferenceListWindow* l = openList(list);
+        ASSERT_NE(l, nullptr);
+        l->show();
+        l->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(l));
+        l->grid()->setFocus();
+        QTest::keyClick(l->grid(), Qt::Key_Return);
+        QTest::keyClick(l->grid(), Qt::Key_Enter);
+        EXPECT_EQ(ui::loadedForm(QString::fromLatin1(list)), l);
+        EXPECT_TRUE(l->isVisible());
+        l->unload();
+    }
 }
 
 TEST_P(TypeWindowsTest, ACodeSqlTextCouldNotCarryWorksEverywhere)

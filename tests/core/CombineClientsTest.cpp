@@ -152,6 +152,11 @@ TEST_P(CombineClientsTest, NotesAppendedOnANewLineAndTheDestinationsPhotoWins)
     EXPECT_FALSE(clientExists(kSource));
     EXPECT_EQ(readPhoto(kDest), QByteArray("destination photo"));
     EXPECT_FALSE(QFile::exists(photo(kSource)));
+
+    // the same combination again after it finished: nothing to move, nothing recorded
+    const QString notes = notesOf(kDest);
+    EXPECT_EQ(core::CombineClientRecords(kDest, kSource), core::CombineOutcome::Complete);
+    EXPECT_EQ(notesOf(kDest), notes);
 }
 
 TEST_P(CombineClientsTest, ARowBusyElsewhereStopsTheMoveAndASecondRunMovesTheRest)

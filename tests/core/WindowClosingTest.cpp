@@ -4,12 +4,17 @@
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Create.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
 #include "schema/Schema.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
 #include "support/TestEnv.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -176,6 +181,33 @@ TEST_F(WindowClosingTest, UnloadAllFormsEndsEverythingAndLogsOffOnce)
     EXPECT_FALSE(timeOut().isNull());
     EXPECT_EQ(journal.count(QStringLiteral("show Vantrel for Windows: Logging Off...")), 1);
     EXPECT_EQ(ends, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The program ended before its event loop runs (a set-up step given up in
+// main(), or in a test): the loop, once run, ends at once with the code, and
+// no other loop meanwhile (a dialog's, a later test's) is made to return at
+// once. (Ending through QCoreApplication::exit there left Qt's quit request
+// behind, so every later modal loop returned at once and its caller waited
+// for an answer forever.)
+TEST(ProgramEnd, AnEndBeforeTheLoopRunsEndsItOnceItRunsAndNoOtherLoop)
+{
+    core::EndProgram();
+    EXPECT_TRUE(core::ProgramEnding());
+    QEventLoop dialog;
+    QTimer::singleShot(20, &dialog, [&dialog] { dialog.exit(7); });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(dialog.exec(), 7) << "a dialog's loop still runs until its own end";
+    EXPECT_GE(timer.elapsed(), 15);
+
+    auto* app = dynamic_cast<ui::Application*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    ui::Application::end(3);
+    EXPECT_EQ(app->run(), 3) << "the program's loop ends as soon as it runs";
 }
 
 } // namespace

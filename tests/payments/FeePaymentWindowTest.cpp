@@ -258,11 +258,37 @@ TEST_P(FeePaymentWindowTest, PaymentOpenOnAnotherWorkstationIsReadOnly)
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->OkButton->isVisibleTo(w));
     EXPECT_FALSE(w->txtAmount->isEnabled());
+    EXPECT_TRUE(w->cmdUnpost->isVisibleTo(w)) << "shown disabled when the lock was refused";
     EXPECT_FALSE(w->cmdUnpost->isEnabled());
     EXPECT_FALSE(w->cmdReceipt->isEnabled());
     w->CancelButton_Click();
     EXPECT_FALSE(loaded());
     EXPECT_EQ(locks(), 1) << "the other workstation's lock stays";
+}
+
+// Held elsewhere (the row busy on another workstation): OK, Unpost and
+// Receipt are hidden, only Cancel is left; its own lock goes at Cancel.
+TEST_P(FeePaymentWindowTest, PaymentHeldElsewhereShowsOnlyCancel)
+{
+    const int id = addPayment("10", {{"Payment Date", Value(kPaid)}});
+    Probe other(CORVANE_COREPROBE, connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("claim Payments+Received %1 Description").arg(id)), QStringLiteral("ok 0"));
+    frmPaymentMaint* w = nullptr;
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "apparently being updated elsewhere");
+        if (isSqlite())
+            boxes.answer(ui::vbOK, "Current Computers In Use:");
+        w = openPayment(id);
+    }
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+    EXPECT_FALSE(w->cmdUnpost->isVisibleTo(w));
+    EXPECT_FALSE(w->cmdReceipt->isVisibleTo(w));
+    EXPECT_TRUE(w->CancelButton->isVisibleTo(w));
+    w->CancelButton_Click();
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(locks(), 0);
 }
 
 TEST_P(FeePaymentWindowTest, PostedPaymentKeepsItsFiguresAndSavesItsDescription)

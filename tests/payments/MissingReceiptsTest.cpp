@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QUrl>
 
@@ -43,17 +44,29 @@ protected:
                {{"Receipt Number", Value(number)}, {"Fee Payment ID", Value(0)}, {"Restitution Payment ID", Value(id)}});
         return id;
     }
-    payments::ScanResult byDate(const QDate& start, const QDate& end)
+    // A scan's result with the missing numbers it handed on, in order.
+    struct Scan : payments::ScanResult {
+        std::vector<qint64> missing;
+    };
+    Scan byDate(const QDate& start, const QDate& end)
     {
         db::Connection c;
         c.Open(connectionString());
-        return payments::ScanReceiptsByDate(c, start, end);
+        Scan s;
+        static_cast<payments::ScanResult&>(s) =
+            payments::ScanReceiptsByDate(c, start, end, [&s](qint64 n) { s.missing.push_back(n); });
+        EXPECT_EQ(s.payments::ScanResult::missing, long(s.missing.size()));
+        return s;
     }
-    payments::ScanResult byNumber(qint64 first, qint64 last)
+    Scan byNumber(qint64 first, qint64 last)
     {
         db::Connection c;
         c.Open(connectionString());
-        return payments::ScanReceiptsByNumber(c, first, last);
+        Scan s;
+        static_cast<payments::ScanResult&>(s) =
+            payments::ScanReceiptsByNumber(c, first, last, [&s](qint64 n) { s.missing.push_back(n); });
+        EXPECT_EQ(s.payments::ScanResult::missing, long(s.missing.size()));
+        return s;
     }
     static std::vector<qint64> numbers(std::initializer_list<qint64> n) { return n; }
 
@@ -67,7 +80,7 @@ TEST_P(MissingReceiptsTest, DateScanFindsTheGapsAmongTheFeeReceipts)
     fee(march4, Value(102));
     fee(march4, Value(105));
     fee(april3, Value(110)); // outside the range (day and month swapped)
-    payments::ScanResult r = byDate(march1, QDate(2026, 3, 31));
+    Scan r = byDate(march1, QDate(2026, 3, 31));
     EXPECT_EQ(r.missing, numbers({103, 104}));
     EXPECT_EQ(r.counted, 3);
     EXPECT_EQ(r.first, 101);
@@ -94,7 +107,7 @@ TEST_P(MissingReceiptsTest, DateScanReachesAsFarAsTheRestitutionReceiptsOfTheRan
     restitution(march4, 98);
     restitution(march4, 106);
     restitution(april3, 99); // another date fills 99
-    const payments::ScanResult r = byDate(march1, QDate(2026, 3, 31));
+    const Scan r = byDate(march1, QDate(2026, 3, 31));
     EXPECT_EQ(r.missing, numbers({100, 102, 104, 105}));
     EXPECT_EQ(r.first, 101);
     EXPECT_EQ(r.last, 103);
@@ -106,7 +119,7 @@ TEST_P(MissingReceiptsTest, DateScanReachesAsFarAsTheRestitutionReceiptsOfTheRan
 
 TEST_P(MissingReceiptsTest, DateScanWithoutPaymentsCountsNothing)
 {
-    const payments::ScanResult r = byDate(march1, QDate(2026, 3, 31));
+    const Scan r = byDate(march1, QDate(2026, 3, 31));
     EXPECT_FALSE(r.anyPayment);
     EXPECT_EQ(r.first, -1);
     EXPECT_EQ(r.last, -1);
@@ -123,7 +136,7 @@ TEST_P(MissingReceiptsTest, NumberScanLooksAtEveryNumber)
     const int gone = fee(march4, Value(106));
     exec(QStringLiteral("DELETE FROM [Payments Received] WHERE ID = ?"), {Value(gone)}); // its receipt row stays
     insert(QStringLiteral("Payments Received"), {{"Case ID", Value(caseId)}, {"Receipt Number", Value(107)}}); // never printed
-    payments::ScanResult r = byNumber(100, 108);
+    Scan r = byNumber(100, 108);
     EXPECT_EQ(r.missing, numbers({100, 104, 106, 107, 108}));
     EXPECT_EQ(r.counted, 9);
     r = byNumber(5, 4);
@@ -138,10 +151,12 @@ TEST(MissingReceiptsLog, LinesAndName)
     EXPECT_EQ(payments::ReceiptCheckLogName(started), QStringLiteral("Receipt Check Log - 2006-03-15 14-05.log"));
     payments::ScanResult r;
     r.counted = 3;
-    r.missing = {103, 104};
+    r.missing = 2;
     r.first = 101;
     r.last = 105;
-    const QStringList lines = payments::NumberScanLog(QStringLiteral("101"), QStringLiteral("105"), started, r);
+    const QStringList lines = payments::NumberScanLogHead(QStringLiteral("101"), QStringLiteral("105"), started)
+                              + QStringList{payments::MissingReceiptLine(103), payments::MissingReceiptLine(104)}
+                              + payments::NumberScanLogTail(QStringLiteral("101"), QStringLiteral("105"), r);
     ASSERT_EQ(lines.size(), 8);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Scanning receipts by number from 101 to 105 at ")));
     EXPECT_EQ(lines[1], QString());
@@ -151,9 +166,11 @@ TEST(MissingReceiptsLog, LinesAndName)
     EXPECT_EQ(lines[5], QStringLiteral("Scanned receipts numbers from 101 to 105"));
     EXPECT_EQ(lines[6], QStringLiteral("Found 2 missing receipt(s)."));
     EXPECT_EQ(lines[7], QStringLiteral("Counted 3 receipts."));
-    const QStringList date = payments::DateScanLog(QDate(2006, 3, 1), QDate(2006, 3, 31), started, r);
-    ASSERT_EQ(date.size(), 9);
-    EXPECT_EQ(date[7], QStringLiteral("There were 0 receipts with a <NULL> receipt number."));
+    const QStringList date = payments::DateScanLogHead(QDate(2006, 3, 1), QDate(2006, 3, 31), started)
+                             + payments::DateScanLogTail(r);
+    ASSERT_EQ(date.size(), 7);
+    EXPECT_EQ(date[3], QStringLiteral("Scanned receipts numbers from 101 to 105"));
+    EXPECT_EQ(date[5], QStringLiteral("There were 0 receipts with a <NULL> receipt number."));
 }
 
 TEST_P(MissingReceiptsTest, WindowFillsItsRangesScansAndOpensTheLog)
@@ -204,6 +221,55 @@ TEST_P(MissingReceiptsTest, WindowFillsItsRangesScansAndOpensTheLog)
     file.close();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).startsWith(QStringLiteral("Scanning receipts by number from 101 to 102")));
+}
+
+// Each missing number reaches the log as it is found, and a range past what
+// the log could sensibly hold is refused before anything is read.
+TEST_P(MissingReceiptsTest, MissingNumbersAreHandedOnAsFoundAndAHugeRangeIsRefused)
+{
+    fee(march4, Value(101));
+    fee(march4, Value(104));
+    long steps = 0;
+    std::vector<long> stepsAtFound;
+    payments::ScanProgress progress;
+    progress.step = [&steps] { ++steps; };
+    db::Connection c;
+    c.Open(connectionString());
+    const payments::ScanResult r =
+        payments::ScanReceiptsByNumber(c, 100, 105, [&](qint64) { stepsAtFound.push_back(steps); }, progress);
+    EXPECT_EQ(r.missing, 4);
+    EXPECT_EQ(stepsAtFound, (std::vector<long>{0, 2, 3, 5})) << "100, 102, 103 and 105, each before the next number";
+    c.Close();
+
+    auto* w = &ui::form<payments::frmMissingReceipts>();
+    w->optReceipts->click();
+    w->Text1->setText(QStringLiteral("1"));
+    w->Text2->setText(QStringLiteral("1000001"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, QStringLiteral("a check covers at most %1 at a time").arg(QLocale().toString(1000000)).toUtf8().constData());
+        w->cmdProceed_Click();
+    }
+    EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmMissingReceipts")));
+    w->Text2->setText(QStringLiteral("100000000"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, QStringLiteral("The range from 1 to 100000000 holds %1 receipt numbers")
+                                   .arg(QLocale().toString(100000000))
+                                   .toUtf8().constData());
+        w->cmdProceed_Click();
+    }
+    w->Text1->setText(QStringLiteral("100"));
+    w->Text2->setText(QStringLiteral("105"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbNo, "Errors found.");
+        w->cmdProceed_Click();
+    }
+    EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmMissingReceipts")));
+    QFile log(core::session().DataFolder + payments::ReceiptCheckLogName(platform::clock().now()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().endsWith("Found 4 missing receipt(s).\r\nCounted 6 receipts.\r\n"));
 }
 
 INSTANTIATE_ENGINE_TESTS(MissingReceiptsTest);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -207,6 +208,87 @@ TEST_P(RestitutionWindowsTest, PostedPaymentIsNotRemovedAndAnEmptyGridSaysSo)
     w->CancelButton_Click();
     EXPECT_EQ(paid(order), cur("40"));
     EXPECT_EQ(locks(), 0);
+}
+
+// Space or a double-click on the empty payments grid saves the order first,
+// as opening a payment does, then says there is nothing to show.
+TEST_P(RestitutionWindowsTest, SpaceOnAnEmptyPaymentsGridSavesTheOrderFirst)
+{
+    frmRestitutionOrderMaint* w = openOrder(-1);
+    ASSERT_NE(w, nullptr);
+    const int order = w->DataID();
+    w->txtTotalDue->setText(QStringLiteral("40"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+        QTest::keyClick(w->grdPayments, Qt::Key_Space);
+    }
+    EXPECT_EQ(cell("Restitution Orders", "Created By", order).toString(), QString::fromLatin1(kUser)) << "saved first";
+    EXPECT_EQ(cell("Restitution Orders", "Total", order).toCurrency(), cur("40"));
+    ASSERT_TRUE(ui::isLoaded(kOrderWindow));
+    EXPECT_EQ(locks(), 1) << "loaded and locked again";
+    w->txtTotalDue->setText(QStringLiteral("45"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+        const QRect cell = w->grdPayments->viewport()->rect();
+        QTest::mouseDClick(w->grdPayments->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+    EXPECT_EQ(cell("Restitution Orders", "Total", order).toCurrency(), cur("45"));
+    w->CancelButton_Click(); // the order is kept now
+    EXPECT_EQ(count(QStringLiteral("[Restitution Orders]")), 1);
+    EXPECT_EQ(locks(), 0);
+}
+
+// A payment that cannot be added at all is told so, apart from one added
+// but not written.
+TEST_P(RestitutionWindowsTest, APaymentThatCannotBeAddedIsToldSo)
+{
+    const int order = addOrder();
+    exec(QStringLiteral("DROP TABLE [Restitution Received]"));
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Unable to create new restitution entry.");
+    frmRestitutionMaint* p =
+        open<frmRestitutionMaint>(core::OpenRequest::newRecord().with(core::Parent::OrderID, order));
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(locks(), 0);
+}
+
+// Held elsewhere (the row busy on another workstation), the payment shows
+// only Cancel: OK and Unpost are hidden; locked by another user, Unpost is
+// shown disabled.
+TEST_P(RestitutionWindowsTest, APaymentHeldElsewhereHidesUnpost)
+{
+    const int order = addOrder();
+    const int payment = addReceived(order, "40", true);
+    Probe other(CORVANE_COREPROBE, connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("claim Restitution+Received %1 Description").arg(payment)), QStringLiteral("ok 0"));
+    frmRestitutionMaint* p = nullptr;
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "apparently being updated elsewhere");
+        if (isSqlite())
+            boxes.answer(ui::vbOK, "Current Computers In Use:");
+        p = open<frmRestitutionMaint>(core::OpenRequest::record(payment).with(core::Parent::OrderID, order));
+    }
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->OkButton->isVisibleTo(p));
+    EXPECT_FALSE(p->cmdUnpost->isVisibleTo(p));
+    p->CancelButton_Click();
+    EXPECT_EQ(locks(), 0) << "its own lock goes at Cancel";
+    ASSERT_EQ(other.send(QStringLiteral("cancel")), QStringLiteral("ok 1"));
+
+    ASSERT_EQ(other.send(QStringLiteral("lock Restitution+Received %1").arg(payment)), QStringLiteral("ok 1"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "You will not be able to update it at this time.");
+        p = open<frmRestitutionMaint>(core::OpenRequest::record(payment).with(core::Parent::OrderID, order));
+    }
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->OkButton->isVisibleTo(p));
+    EXPECT_TRUE(p->cmdUnpost->isVisibleTo(p));
+    EXPECT_FALSE(p->cmdUnpost->isEnabled());
+    p->CancelButton_Click();
 }
 
 TEST_P(RestitutionWindowsTest, PaymentOpenOnAnotherWorkstationIsNotRemoved)

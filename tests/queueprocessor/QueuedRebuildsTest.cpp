@@ -2,7 +2,11 @@
 
 #include "QueueTest.h"
 #include "core/GeneralDate.h"
+#include "platform/base/Clock.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MsgBox.h"
 #include "queueprocessor/RebuildRequest.h"
+#include "support/ScriptedBoxes.h"
 
 namespace {
 
@@ -36,6 +40,44 @@ TEST_P(QueuedRebuildsTest, AnEmptyQueueIsLoggedAndItsScheduleCleared)
     EXPECT_TRUE(parameter("Next_Rebuild_Requested_By").isNull());
     EXPECT_TRUE(parameter("Next_Disqualifications_Rebuild").isNull());
     EXPECT_EQ(activity(), (std::vector<std::tuple<int, int, QString>>{logged(at(" began at ")), logged(at(" finished at "))}));
+}
+
+// An Options window elsewhere holds the settings row: the final write waits
+// for it, as UpdateRecord waits for a row not available; given up, the
+// schedule stays and the run still ends with its finish logged.
+TEST_P(QueuedRebuildsTest, TheFinalWriteWaitsForAWindowThatHoldsTheSettings)
+{
+    db::Connection options;
+    options.Open(connectionString());
+    db::Recordset held;
+    held.Open(QStringLiteral("SELECT * FROM [Parameters] WHERE ID = 1"), options, db::CursorType::Keyset, db::LockType::Pessimistic);
+    held[u"Use_Waiting_List"] = held[u"Use_Waiting_List"].value(); // claimed, as the Options window claims it
+    int waits = 0; // the write's retry pauses (the run's own pauses left out)
+    platform::clock().setSleepObserver([&](int ms) {
+        if (ms == 250 && ++waits == 3)
+            held.CancelUpdate(); // the window closes
+    });
+    queueprocessor::RunQueuedRebuilds(rec.display(), rec.clock());
+    EXPECT_EQ(waits, 3);
+    EXPECT_TRUE(parameter("Next_Rebuild_Requested_By").isNull());
+    EXPECT_TRUE(parameter("Next_Disqualifications_Rebuild").isNull());
+    EXPECT_EQ(activity().back(), logged(at(" finished at ")));
+
+    // held until the person gives up: the schedule stays, the finish is logged
+    schedule(db::Value(kAdminId), db::Value(QDateTime(QDate(2026, 3, 2), QTime(21, 0))));
+    held[u"Use_Waiting_List"] = held[u"Use_Waiting_List"].value();
+    waits = 0;
+    platform::clock().setSleepObserver([&](int ms) { waits += ms == 250 ? 1 : 0; });
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbCancel, "Then click OK to continue or click Cancel to quit.");
+        queueprocessor::RunQueuedRebuilds(rec.display(), rec.clock());
+    }
+    platform::clock().setSleepObserver({});
+    EXPECT_EQ(waits, 39) << "about ten seconds of retries before asking";
+    EXPECT_EQ(parameter("Next_Rebuild_Requested_By").toInt(), kAdminId);
+    EXPECT_EQ(activity().back(), logged(at(" finished at ")));
+    held.CancelUpdate();
 }
 
 TEST_P(QueuedRebuildsTest, AgenciesAndClientsOldestFirst)

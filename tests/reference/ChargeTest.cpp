@@ -106,6 +106,19 @@ protected:
 };
 INSTANTIATE_ENGINE_TESTS(ChargeTest);
 
+// A stored Section longer than the box takes is shown and saved whole.
+TEST_P(ChargeTest, ASectionLongerThanItsBoxIsKeptWhole)
+{
+    const int charge = insert(QStringLiteral("Court Charges"),
+                              {{"Description", db::Value("Burglary")}, {"Section", db::Value("ARS 13-1507(A)(2)")}});
+    frmChargeMaint* w = open<frmChargeMaint>(charge);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text10->text(), QStringLiteral("ARS 13-1507(A)(2)"));
+    w->OkButton_Click();
+    ASSERT_EQ(ui::findForm<frmChargeMaint>(), nullptr);
+    EXPECT_EQ(cell("Section", charge, "Court Charges").toString(), QStringLiteral("ARS 13-1507(A)(2)"));
+}
+
 TEST_P(ChargeTest, ACaseOrAHistoryEntryKeepsAChargeAndAFreeOneIsAskedForAfterItsReread)
 {
     const int open = addCharge("Assault");

@@ -197,6 +197,45 @@ TEST_P(ProbationOfficerTest, OpeningACaseSavesTheOfficerFirstAndTheNextActivatio
     EXPECT_EQ(locks(), 0);
 }
 
+// The postal look-up puts a city into its box whole when the column holds
+// it (the box's own limit is for typing); one longer than the column is
+// told and cut to it.
+TEST_P(ProbationOfficerTest, ThePostalLookUpFillsTheCityWholeAndTellsWhatDoesNotFit)
+{
+    {
+        db::Connection c;
+        c.Open(core::session().SystemConnectionString);
+        c.ExecuteBatch(QStringLiteral("INSERT INTO [Postal Codes] ([Country ID], [Postal Code], City, [State/Province]) "
+                                      "VALUES (?, ?, ?, ?)"),
+                       {{1, "20772", "Upper Marlboro", "MD"}, {1, "20773", "Upper Marlboro Heights East", "MD"}});
+    }
+    const int officer = addOfficer("Smith", "Ann");
+    frmProbationOfficerMaint* w = open<frmProbationOfficerMaint>(officer);
+    ASSERT_NE(w, nullptr);
+    w->Text10->setText(QStringLiteral("20772"));
+    leave(w->Text10);
+    EXPECT_EQ(w->Text11->text(), QStringLiteral("Upper Marlboro"));
+    w->OkButton_Click();
+    ASSERT_EQ(ui::findForm<frmProbationOfficerMaint>(), nullptr);
+    EXPECT_EQ(column("City", officer).toString(), QStringLiteral("Upper Marlboro"));
+
+    w = open<frmProbationOfficerMaint>(officer);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text11->text(), QStringLiteral("Upper Marlboro"));
+    w->Text11->clear();
+    w->Text10->setText(QStringLiteral("20773"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The city \"Upper Marlboro Heights East\" is longer than the 20 characters it can hold. "
+                               "\"Upper Marlboro Heigh\" was entered");
+        leave(w->Text10);
+    }
+    EXPECT_EQ(w->Text11->text(), QStringLiteral("Upper Marlboro Heigh"));
+    w->OkButton_Click();
+    ASSERT_EQ(ui::findForm<frmProbationOfficerMaint>(), nullptr);
+    EXPECT_EQ(column("City", officer).toString(), QStringLiteral("Upper Marlboro Heigh"));
+}
+
 TEST_P(ProbationOfficerTest, ComingBackReturnsTheFocusToTheControlLastUsed)
 {
     const int officer = addOfficer("Smith", "Ann");

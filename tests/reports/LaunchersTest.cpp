@@ -180,6 +180,15 @@ TEST_P(Launchers, TheAgencyWindowsRequests)
     }
 }
 
+TEST_P(Launchers, AnAgencyWordThatCannotBeReadIsToldAndTheDefaultTaken)
+{
+    exec(QStringLiteral("DROP TABLE [Parameters]"));
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "has occurred.");
+    EXPECT_EQ(reports::AgencyDirectionsRequest(1).ReportTitle, QStringLiteral("Agency Directions"));
+    EXPECT_EQ(boxes.shown().at(0).style, int(ui::vbCritical));
+}
+
 TEST_P(Launchers, TheDirectionsShowTheOpenDaysAndTheDirections)
 {
     const QStringList t = texts(*run(reports::AgencyDirectionsRequest(1)));

@@ -114,6 +114,39 @@ TEST_P(ScheduleWindowTest, CancelOrTheCloseBoxLeavesAnExistingScheduleAsStored)
     }
 }
 
+// A schedule without an agency (Null) is saved with Agency ID 0, as an
+// agency list with nothing chosen gives; the occurrence and hours boxes
+// holding what their columns cannot take are named before any write.
+TEST_P(ScheduleWindowTest, ANullAgencyIsSavedAsNoneAndNumberBoxesAreChecked)
+{
+    const int id = schedule(case_, db::Value(1), 5, 0);
+    exec(QStringLiteral("UPDATE [Work Schedules] SET [Agency ID] = NULL WHERE ID = ?"), {db::Value(id)});
+    frmSchedClientMaint* w = open(id, case_);
+    ASSERT_NE(w, nullptr);
+    const struct {
+        QLineEdit* box;
+        const char* pasted;
+        const char* message;
+    } bad[] = {
+        {w->Text7, "2x", "The Occurance box needs a whole number from -32768 to 32767; \"2x\" is not one."},
+        {w->Text9, "40000000000", "The Total Hours box needs a whole number from -2147483648 to 2147483647"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.pasted);
+        const QString before = b.box->text();
+        b.box->setText(QString::fromLatin1(b.pasted));
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, b.message);
+        w->OkButton_Click();
+        ASSERT_EQ(ui::findForm<frmSchedClientMaint>(), w);
+        b.box->setText(before);
+    }
+    w->OkButton_Click();
+    ASSERT_EQ(ui::findForm<frmSchedClientMaint>(), nullptr);
+    EXPECT_EQ(cell("Agency ID", id), db::Value(0));
+    EXPECT_EQ(cell("Total Hours", id).toInt(), 5);
+}
+
 TEST_P(ScheduleWindowTest, OkWritesTheScheduleWithItsStampsAndTimes)
 {
     const int pantry = agency(QStringLiteral("Food Pantry"));

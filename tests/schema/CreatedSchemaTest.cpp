@@ -2,6 +2,10 @@
 #include "schema/Schema.h"
 #include "support/DbTest.h"
 
+#include "platform/db/Backend.h"
+
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using schema::Database;
@@ -61,6 +65,48 @@ TEST_P(CreatedSchemaTest, CurrentDatabasesMatchTheDescription)
         QStringList names = c.IndexNames(QString::fromUtf8(table));
         names.sort();
         EXPECT_EQ(names, schema::expectedIndexes(Database::Main, QString::fromUtf8(table))) << table;
+    }
+}
+
+// The port's own indexes: listed by the description, made where a database
+// lacks them (as the upgrade run does after its last step), once; on SQLite
+// the lookups they are for read through them.
+TEST_P(CreatedSchemaTest, ThePortsOwnIndexesAreMadeWhereMissingAndServeTheirLookups)
+{
+    QStringList own;
+    for (const auto& [table, index] : schema::ownIndexes(Database::Main))
+        own << table + QStringLiteral(": ") + index.name;
+    own.sort();
+    EXPECT_EQ(own, (QStringList{"Agencies: By_Name", "Agency Hours Summary: By_Agency_Year_Type", "Daily Receipts: By_Date",
+                                "Disqualifications_Queue: Disqualifications_Queue_By_Table_ID"}));
+
+    db::Connection c;
+    c.Open(connectionString());
+    for (const auto& t : schema::databaseAt(Database::Main, Version{2, 22}))
+        c.CreateTable(t);
+    QStringList made = schema::CreateMissingOwnIndexes(c, Database::Main);
+    made.sort();
+    EXPECT_EQ(made, own);
+    EXPECT_TRUE(schema::CreateMissingOwnIndexes(c, Database::Main).isEmpty()) << "a second run makes nothing";
+    for (const auto& [table, index] : schema::ownIndexes(Database::Main))
+        EXPECT_TRUE(c.IndexExists(table, index.name)) << index.name.toStdString();
+
+    if (!isSqlite())
+        return;
+    const char* lookups[] = {
+        "SELECT ID FROM \"Daily Receipts\" WHERE \"Date\" = ? AND \"Payment Type\" = ? AND \"User\" = ?",
+        "SELECT ID FROM \"Agency Hours Summary\" WHERE \"Agency ID\" = ? AND \"Type\" = ? AND \"Year\" = ?",
+        "SELECT ID FROM \"Disqualifications_Queue\" WHERE \"Table_Name\" = 'Agencies' AND \"Table_ID\" = ?",
+        "SELECT * FROM \"Agencies\" WHERE \"Name\" >= ? AND \"Name\" < ? AND \"Name\" LIKE ? ESCAPE '\\'",
+    };
+    for (const char* sql : lookups) {
+        const QString text = QString::fromUtf8(sql);
+        const int marks = int(text.count(u'?'));
+        db::Params params(size_t(marks), db::Value(QStringLiteral("x")));
+        QStringList plan;
+        for (const auto& row : c.backend().run(QStringLiteral("EXPLAIN QUERY PLAN ") + text, params, marks).rows)
+            plan << row.back().toString();
+        EXPECT_TRUE(plan.join(u' ').contains(QRegularExpression(QStringLiteral("USING (COVERING )?INDEX")))) << sql << ": " << plan.join(u' ').toStdString();
     }
 }
 

@@ -189,6 +189,13 @@ TEST(SchemaHistory, IndexesFollowTheirSteps)
         {"Payments Received", "Payments_By_Type_ID", {2, 17}, false},
         {"Payments Received", "Payments_By_Type_ID", {2, 18}, true},
         {"Restitution Received", "By Order ID", {2, 0}, true},
+        // the port's own: in the current shape only, made by the upgrade run after its last step
+        {"Agencies", "By_Name", {2, 22}, false},
+        {"Agencies", "By_Name", schema::Current, true},
+        {"Daily Receipts", "By_Date", schema::Current, true},
+        {"Agency Hours Summary", "By_Agency_Year_Type", schema::Current, true},
+        {"Disqualifications_Queue", "Disqualifications_Queue_By_Table_ID", {2, 22}, false},
+        {"Disqualifications_Queue", "Disqualifications_Queue_By_Table_ID", schema::Current, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(hasIndex(shape(Database::Main, c.table, c.at), c.index), c.present)
@@ -229,7 +236,7 @@ TEST(SchemaHistory, StructureCheckListsAreTheCurrentOnes)
 {
     struct Case { const char* table; QStringList names; };
     const Case cases[] = {
-        {"Agencies", {"Alphabetical", "By SIC Code", "PrimaryKey"}},
+        {"Agencies", {"Alphabetical", "By SIC Code", "By_Name", "PrimaryKey"}},
         {"Cases", {"By Case Type", "By Completion Code", "By Court Charge", "By Docket Number", "By File Number",
                    "By People ID", "By Sentencing Type", "By_Actual_Completion_Date", "By_Creation_Date",
                    "By_Next_Visit_Date", "By_Probation_Officer_ID", "By_Registration_Date", "Cases_By_Class_ID",

@@ -74,6 +74,25 @@ TEST_P(StructureCheckTest, AMissingOrUnexpectedIndexIsAProblem)
     EXPECT_EQ(w.chkClients->text(), "Clients - OK");
 }
 
+// An index of the port's own that an older database lacks is made by the
+// check, which finds nothing wrong; one of the system's is still told.
+TEST_P(StructureCheckTest, AMissingIndexOfThePortsOwnIsMadeNotTold)
+{
+    {
+        db::Connection c;
+        c.Open(core::session().MainConnectionString);
+        c.DropIndex("Agencies", "By_Name");
+    }
+    startup::frmCheckDataStructure& w = ui::form<startup::frmCheckDataStructure>();
+    for (QCheckBox* b : boxes(w))
+        b->setChecked(b == w.chkAgencies);
+    w.cmdProceed->click();
+    EXPECT_EQ(w.chkAgencies->text(), "Agencies - OK");
+    db::Connection c;
+    c.Open(core::session().MainConnectionString);
+    EXPECT_TRUE(c.IndexExists("Agencies", "By_Name"));
+}
+
 // Takes the primary key off [Clients] the way each engine allows: PostgreSQL
 // drops the constraint, SQLite makes the table again with a plain ID column.
 void dropClientsKey(db::Connection& c, bool sqlite)
@@ -131,7 +150,7 @@ TEST_P(StructureCheckTest, PrimaryKeysAreReadFromTheCatalog)
     ScriptedBoxes script;
     script.answer(ui::vbOK, "Unexpected Primary Key for table 'Agencies' of 'Alphabetical'");
     script.answer(ui::vbOK, "Index of 'PrimaryKey' for table 'Agencies' not found.");
-    script.answer(ui::vbOK, "Table Agencies has 2 indeces on file for Agencies instead of 3");
+    script.answer(ui::vbOK, "Table Agencies has 3 indeces on file for Agencies instead of 4");
     w.cmdProceed->click();
     EXPECT_EQ(script.shown().size(), 3u);
     EXPECT_EQ(script.shown().at(0).style, ui::vbCritical);

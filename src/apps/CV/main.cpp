@@ -14,6 +14,7 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/HelpKey.h"
 #include "payments/PaymentsWindows.h"
@@ -32,7 +33,6 @@
 #include "startup/frmGetSQLInfo.h"
 #include "startup/frmMessage.h"
 
-#include <QApplication>
 
 namespace {
 
@@ -84,7 +84,7 @@ void connectLayers()
 int main(int argc, char** argv)
 {
     platform::prepareProcess();
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setQuitOnLastWindowClosed(false);
     int result = 0;
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
         if (!instance.ActivatePreviousInstance()) {
             connectLayers();
             ui::form<startup::VTLogon>().show();
-            result = app.exec();
+            result = app.run();
         }
     }
     platform::AppContext::instance().reset();

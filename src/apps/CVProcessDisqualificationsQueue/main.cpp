@@ -4,24 +4,24 @@
 #include "core/WindowClosing.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
 #include "queueprocessor/frmProcessDisqualificationsQueue.h"
 #include "startup/frmMessage.h"
 
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
     platform::prepareProcess();
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setProgramTitle(QLatin1String(queueprocessor::kProgramTitle));
     core::InstallWindowHooks();
     core::setMessageWindowHooks(startup::MessageWindowHookSet());
     ui::form<queueprocessor::frmProcessDisqualificationsQueue>().Form_Load();
-    const int result = app.exec();
+    const int result = app.run();
     platform::AppContext::instance().reset();
     return result;
 }

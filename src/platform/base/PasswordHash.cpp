@@ -1,5 +1,7 @@
 #include "platform/base/PasswordHash.h"
 
+#include "platform/base/AppContext.h"
+
 #include <sodium.h>
 
 #include <stdexcept>
@@ -13,9 +15,13 @@ struct Cost {
     size_t mem;
 };
 
+struct CostSetting {
+    bool lowest = false;
+};
+
 Cost cost()
 {
-    if (qEnvironmentVariable("CORVANE_PASSWORD_COST") == QLatin1String("test"))
+    if (AppContext::instance().get<CostSetting>().lowest)
         return {crypto_pwhash_argon2id_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_MIN};
     return {crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE};
 }
@@ -27,6 +33,8 @@ void initSodium()
 }
 
 } // namespace
+
+void setLowestPasswordCost(bool lowest) { AppContext::instance().get<CostSetting>().lowest = lowest; }
 
 QString hashPassword(const QString& password)
 {

@@ -4,12 +4,15 @@
 // while the password itself is never stored. A stored Null means "no
 // password"; that case is the caller's (it never reaches these functions).
 //
-// The cost comes from CORVANE_PASSWORD_COST: "test" is the lowest cost the
-// algorithm allows (the test support sets it); anything else, or nothing, is
-// the interactive cost meant for logons.
+// The cost is the interactive cost meant for logons; only the test harness
+// lowers it (setLowestPasswordCost), never a program or its environment.
 #include <QString>
 
 namespace platform {
+
+// Tests: the lowest cost the algorithm allows, until the application context
+// is reset (the test harness sets it at the start of every test).
+void setLowestPasswordCost(bool lowest);
 
 // A new hash of the password (upper-cased first), with a fresh salt.
 // Throws std::runtime_error when the hash cannot be made (out of memory).

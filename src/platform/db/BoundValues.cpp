@@ -48,9 +48,15 @@ void checkBoundValue(const Value& v, Engine engine)
     }
     case Value::Kind::Date: {
         const QDateTime d = v.toDateTime();
-        if (d.isValid() && (d.date().year() < 100 || d.date().year() > 9999))
-            throw DbError(err::TooLong,
-                          QStringLiteral("The date %1 is outside the range of dates (the years 100 to 9999).").arg(d.date().toString(Qt::ISODate)));
+        if (d.isValid() && (d.date().year() < 100 || d.date().year() > 9999)) {
+            // written out by hand: the ISO form has no text for such a year
+            const QDate day = d.date();
+            const QString text = QStringLiteral("%1-%2-%3")
+                                     .arg(day.year(), 4, 10, QLatin1Char('0'))
+                                     .arg(day.month(), 2, 10, QLatin1Char('0'))
+                                     .arg(day.day(), 2, 10, QLatin1Char('0'));
+            throw DbError(err::TooLong, QStringLiteral("The date %1 is outside the range of dates (the years 100 to 9999).").arg(text));
+        }
         break;
     }
     case Value::Kind::Currency: {

@@ -212,8 +212,23 @@ void BackupDatabaseFile(const QString& sourceConnectionString, const QString& ta
     if (sqlite3_open_v2(QFile::encodeName(source).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         fail(QStringLiteral("Cannot open '%1'.").arg(source));
     sqlite3_busy_timeout(src, 5000);
-    if (sqlite3_open_v2(QFile::encodeName(partial).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    // the copy has the original's owner, group and mode from its creation
+    // (the owner may write it meanwhile): a private database is never
+    // readable by others while it is copied
+    {
+        struct stat st {};
+        const int fd = ::stat(QFile::encodeName(source).constData(), &st) == 0
+                           ? ::open(QFile::encodeName(partial).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
+                           : -1;
+        if (fd < 0)
+            fail(QStringLiteral("Cannot create '%1'.").arg(partial));
+        keepAccess(source, partial);
+        ::fchmod(fd, (st.st_mode & 07777) | 0600);
+        ::close(fd);
+    }
+    if (sqlite3_open_v2(QFile::encodeName(partial).constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fail(QStringLiteral("Cannot create '%1'.").arg(partial));
+    step("copying");
     sqlite3_backup* bk = sqlite3_backup_init(dst, "main", src, "main");
     if (!bk)
         fail(QString::fromUtf8(sqlite3_errmsg(dst)));

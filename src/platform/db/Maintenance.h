@@ -20,7 +20,8 @@ void BackupDatabaseFile(const QString& sourceConnectionString, const QString& ta
 // native error. Throws DbError.
 void CompactDatabaseFile(const QString& path);
 
-// Tests: called between the compaction's steps ("copied", before the swap).
+// Tests: called between the steps of a compaction ("copied", "swap") and of
+// an online copy ("copying": the copy's file made, before its pages).
 void setCompactionStepHook(std::function<void(const char* step)> hook);
 // Tests: a non-zero answer makes that file call ("flush", "rename") fail
 // with that errno.

@@ -43,9 +43,13 @@ public:
 Q_SIGNALS:
     // A key went down in the grid (before the grid's own handling).
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A double-click anywhere in the grid's cells area, on a row or not
+    // (doubleClicked comes only on a row).
+    void dblClick();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void applyWidths();

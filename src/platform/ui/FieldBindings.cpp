@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/ValueText.h"
 
 #include <QCheckBox>
@@ -12,7 +13,29 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui {
+
+namespace {
+
+// Sets a box's text whole: its length limit is raised as far as the text
+// needs, and falls back to the typing limit as the text gets shorter.
+void setWholeText(QLineEdit* box, const QString& text)
+{
+    static const char* const kTypingLimit = "typingLimit";
+    if (!box->property(kTypingLimit).isValid()) {
+        box->setProperty(kTypingLimit, box->maxLength());
+        QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& now) {
+            box->setMaxLength(std::max(box->property(kTypingLimit).toInt(), int(now.size())));
+        });
+    }
+    box->setMaxLength(std::max(box->property(kTypingLimit).toInt(), int(text.size())));
+    box->setText(text);
+}
+
+} // namespace
 
 FieldBindings::FieldBindings(DataSource& source, QObject* parent)
     : QObject(parent), source_(source)
@@ -65,7 +88,7 @@ void FieldBindings::show(Binding& b, const db::Value& v)
     const db::ColumnType type = column >= 0 ? source_.FieldType(column) : db::ColumnType::Text;
     QObject* c = b.control;
     switch (b.kind) {
-    case Kind::Line: static_cast<QLineEdit*>(c)->setText(valueText(v, type)); break;
+    case Kind::Line: setWholeText(static_cast<QLineEdit*>(c), valueText(v, type)); break;
     case Kind::Plain: static_cast<QPlainTextEdit*>(c)->setPlainText(valueText(v, type)); break;
     case Kind::Rich: static_cast<QTextEdit*>(c)->setPlainText(valueText(v, type)); break;
     case Kind::Label: static_cast<QLabel*>(c)->setText(valueText(v, type)); break;
@@ -122,6 +145,70 @@ db::Value FieldBindings::controlValue(QObject* control) const
         if (b.control == control)
             return take(b);
     return db::Value();
+}
+
+FieldBindings::BadNumber FieldBindings::checkNumbers() const
+{
+    for (const Binding& b : bindings_) {
+        if (b.kind != Kind::Line || !b.control)
+            continue;
+        const int column = source_.FieldIndex(b.field);
+        if (column < 0)
+            continue;
+        const db::ColumnType type = source_.FieldType(column);
+        auto* box = static_cast<QLineEdit*>(b.control.data());
+        const QString text = box->text().trimmed();
+        if (text.isEmpty() || box->text() == valueText(b.shown, type))
+            continue; // Null, or as it was read
+        QString name = b.field;
+        name.replace(u'_', u' ');
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        qint64 low = 0, high = 0;
+        switch (type) {
+        case db::ColumnType::Byte: low = 0, high = 255; break;
+        case db::ColumnType::Integer: low = -32768, high = 32767; break;
+        case db::ColumnType::Long: low = -2147483648LL, high = 2147483647LL; break;
+        case db::ColumnType::Single:
+        case db::ColumnType::Double:
+            if (!ok)
+                return {box, QStringLiteral("The %1 box needs a number; \"%2\" is not one.").arg(name, text)};
+            continue;
+        default: continue;
+        }
+        const double rounded = ok ? std::round(d) : 0;
+        if (!ok || rounded < double(low) || rounded > double(high))
+            return {box, QStringLiteral("The %1 box needs a whole number from %2 to %3; \"%4\" is not one.")
+                             .arg(name)
+                             .arg(low)
+                             .arg(high)
+                             .arg(text)};
+    }
+    return {};
+}
+
+bool FieldBindings::put(QLineEdit* box, const QString& text, const QString& what)
+{
+    QString kept = text;
+    for (const Binding& b : bindings_) {
+        if (b.control != box)
+            continue;
+        db::Recordset* rs = source_.recordset();
+        const int column = source_.FieldIndex(b.field);
+        if (!rs || !rs->IsOpen() || column < 0 || source_.FieldType(column) != db::ColumnType::Text)
+            break;
+        const int width = rs->Fields(b.field).DefinedSize();
+        if (width > 0 && kept.size() > width) {
+            kept.truncate(width);
+            MsgBox(QStringLiteral("The ") + what + QStringLiteral(" \"") + text + QStringLiteral("\" is longer than the ")
+                       + QString::number(width) + QStringLiteral(" characters it can hold. \"") + kept
+                       + QStringLiteral("\" was entered; correct it if need be."),
+                   vbInformation);
+        }
+        break;
+    }
+    setWholeText(box, kept);
+    return kept.size() == text.size();
 }
 
 bool FieldBindings::write()

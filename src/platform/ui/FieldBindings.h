@@ -2,7 +2,9 @@
 // Binds a detail window's controls to the columns of a DataSource's current
 // row: read() fills them (also after every Refresh of the source), write()
 // puts what changed into the recordset's edit buffer, for the window's save
-// to write. Text boxes (line and plain-text edits), memo boxes (rich-text
+// to write. A box's length limit limits typing only: a stored value longer
+// than it is shown whole and written back as it was unless the person
+// changes it. Text boxes (line and plain-text edits), memo boxes (rich-text
 // edits, holding the column's text), check boxes, date edits (Null shown
 // as the edit's special value), data-bound combo boxes (the bound value; a
 // value that is not in the list is kept until a row is chosen) and labels
@@ -53,6 +55,22 @@ public:
 
     // The value a control holds as its field would take it.
     db::Value controlValue(QObject* control) const;
+
+    // The first bound box that was changed to a text its number column
+    // cannot take (no number, a number beyond the column's range), with
+    // what to tell the person, naming the box by its column; none (null
+    // box) when every box can be written.
+    struct BadNumber {
+        QLineEdit* box = nullptr;
+        QString message;
+    };
+    BadNumber checkNumbers() const;
+
+    // Puts a text that the program looked up (a postal code's city) into a
+    // bound box: whole when its column holds it, whatever the box's typing
+    // limit; a text longer than the column is cut to it, and the person is
+    // told so, naming `what`. False when it was cut.
+    bool put(QLineEdit* box, const QString& text, const QString& what);
 
 private:
     enum class Kind { Line, Plain, Rich, Check, Date, Combo, Label };

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace ui {
 
@@ -113,7 +114,10 @@ void Form::keyPressEvent(QKeyEvent* e)
             return;
         }
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+            // a push button with the focus is pressed itself; a check box or
+            // option button with the focus leaves Enter to the default button
+            // (Space toggles it); a multi-line box keeps Enter for its text
+            auto* focused = qobject_cast<QPushButton*>(focusWidget());
             QAbstractButton* target = focused ? focused : defaultButton_.data();
             // a default button out of sight is never pressed unseen
             if (target && target->isEnabled() && target->isVisibleTo(this)) {

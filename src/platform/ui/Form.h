@@ -43,8 +43,9 @@ public:
     void setCloseButtonDisabled(bool disabled);
     bool closeButtonDisabled() const { return closeButtonDisabled_; }
 
-    // Enter presses the default button (or the focused button); Escape the
-    // cancel button. Either may be none.
+    // Enter presses the default button, or the push button that has the
+    // focus (never a focused check box or option button, which Space
+    // toggles); Escape the cancel button. Either may be none.
     void setDefaultButton(QAbstractButton* button);
     QAbstractButton* defaultButton() const;
     void setCancelButton(QAbstractButton* button);

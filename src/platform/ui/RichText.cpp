@@ -26,11 +26,23 @@ struct RtfState {
     enum class Dest { Text, FontTable, ColorTable } dest = Dest::Text;
 };
 
+// Reads the text in runs: the characters of one format go into the document
+// together, in one edit of the document, so that a paragraph with thousands
+// of format changes costs no more than its length.
 class RtfReader {
 public:
     RtfReader(const QString& rtf, QTextDocument& doc) : s_(rtf), cursor_(&doc) {}
 
     void run()
+    {
+        cursor_.beginEditBlock();
+        read();
+        flush();
+        cursor_.endEditBlock();
+    }
+
+private:
+    void read()
     {
         std::vector<RtfState> stack;
         RtfState st;
@@ -92,8 +104,7 @@ public:
                 }
                 if (ok) {
                     const char byte = char(code);
-                    auto decode = QStringDecoder("windows-1252");
-                    text(st, decode(QByteArrayView(&byte, 1)));
+                    text(st, decode_(QByteArrayView(&byte, 1)));
                 }
                 continue;
             }
@@ -127,7 +138,6 @@ public:
         }
     }
 
-private:
     void control(RtfState& st, const QString& w, bool hasArg, int arg, int& pendingSkip)
     {
         const bool on = !hasArg || arg != 0;
@@ -208,29 +218,57 @@ private:
             return;
         }
         if (pendingParagraph_) {
+            flush();
             cursor_.insertBlock();
             pendingParagraph_ = false;
         }
+        const Format f{st.font, st.halfPoints, st.bold, st.italic, st.underline, st.color};
+        if (!(f == runFormat_))
+            flush();
+        runFormat_ = f;
+        run_ += t;
+    }
+
+    // The characters gathered in one format go into the document.
+    void flush()
+    {
+        if (run_.isEmpty())
+            return;
+        const Format& r = runFormat_;
         QTextCharFormat f;
-        const auto font = fonts_.find(st.font);
+        const auto font = fonts_.find(r.font);
         if (font != fonts_.end() && !font->second.isEmpty())
             f.setFontFamilies({font->second});
-        if (st.halfPoints > 0)
-            f.setFontPointSize(st.halfPoints / 2.0);
-        f.setFontWeight(st.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(st.italic);
-        f.setFontUnderline(st.underline);
-        if (st.color > 0 && st.color < int(colors_.size()) && colors_[size_t(st.color)].isValid())
-            f.setForeground(colors_[size_t(st.color)]);
-        cursor_.insertText(t, f);
+        if (r.halfPoints > 0)
+            f.setFontPointSize(r.halfPoints / 2.0);
+        f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(r.italic);
+        f.setFontUnderline(r.underline);
+        if (r.color > 0 && r.color < int(colors_.size()) && colors_[size_t(r.color)].isValid())
+            f.setForeground(colors_[size_t(r.color)]);
+        cursor_.insertText(run_, f);
+        run_.clear();
     }
 
     void paragraph()
     {
-        if (pendingParagraph_)
+        if (pendingParagraph_) {
+            flush();
             cursor_.insertBlock();
+        }
         pendingParagraph_ = true;
     }
+
+    // What a run of text looks like.
+    struct Format {
+        int font = 0;
+        int halfPoints = 0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        int color = 0;
+        bool operator==(const Format&) const = default;
+    };
 
     const QString& s_;
     QTextCursor cursor_;
@@ -242,6 +280,9 @@ private:
     int red_ = 0, green_ = 0, blue_ = 0;
     bool colorSet_ = false;
     bool pendingParagraph_ = false;
+    QString run_;
+    Format runFormat_;
+    QStringDecoder decode_{"windows-1252"};
 };
 
 QString escaped(const QString& text)
@@ -279,7 +320,11 @@ void LoadRichText(QTextDocument& document, const QString& stored)
         document.setPlainText(stored);
         return;
     }
+    // a fresh load is nothing to undo
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     RtfReader(stored, document).run();
+    document.setUndoRedoEnabled(undo);
 }
 
 QString RichTextToRtf(const QTextDocument& document)

@@ -2,6 +2,7 @@
 //   administration_screenshots <output folder>
 // Writes options-window.png, user-list.png, user-window.png,
 // workstation-window.png, current-users.png and updates-in-progress.png.
+#include "platform/base/PasswordHash.h"
 #include "administration/UserList.h"
 #include "administration/UserMaint.h"
 #include "administration/WorkstationMaint.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
     if (out.isEmpty())
         return 2;
     QTemporaryDir dir;
-    qputenv("CORVANE_PASSWORD_COST", "test");
+    platform::setLowestPasswordCost(true);
     qputenv("CORVANE_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toLocal8Bit());
     auto& s = core::session();
     s.MainConnectionString = shots::makeDatabase(dir.filePath(QStringLiteral("CV.MDB")),

@@ -9,35 +9,18 @@ using platform::verifyPassword;
 
 namespace {
 
-// Sets CORVANE_PASSWORD_COST for one scope and puts the old value back.
+// Sets the lowest cost for one scope and puts the harness's setting back.
 class CostSetting {
 public:
-    explicit CostSetting(const char* value) : had_(qEnvironmentVariableIsSet("CORVANE_PASSWORD_COST")),
-                                              old_(qgetenv("CORVANE_PASSWORD_COST"))
-    {
-        if (value)
-            qputenv("CORVANE_PASSWORD_COST", value);
-        else
-            qunsetenv("CORVANE_PASSWORD_COST");
-    }
-    ~CostSetting()
-    {
-        if (had_)
-            qputenv("CORVANE_PASSWORD_COST", old_);
-        else
-            qunsetenv("CORVANE_PASSWORD_COST");
-    }
-
-private:
-    bool had_;
-    QByteArray old_;
+    explicit CostSetting(bool lowest) { platform::setLowestPasswordCost(lowest); }
+    ~CostSetting() { platform::setLowestPasswordCost(true); }
 };
 
 } // namespace
 
 TEST(PasswordHash, VerifiesWithoutRegardToCase)
 {
-    CostSetting cost("test");
+    CostSetting cost(true);
     const QString stored = hashPassword(QStringLiteral("Secret1"));
     EXPECT_TRUE(isPasswordHash(stored));
     EXPECT_FALSE(stored.contains(QLatin1String("Secret1"), Qt::CaseInsensitive));
@@ -68,14 +51,17 @@ TEST(PasswordHash, TextThatIsNoHashNeverVerifies)
 TEST(PasswordHash, CostComesFromTheSetting)
 {
     {
-        CostSetting cost("test");
+        CostSetting cost(true);
         const QString cheap = hashPassword(QStringLiteral("a"));
         EXPECT_TRUE(cheap.contains(QLatin1String("$m=8,t=1,")));
         EXPECT_TRUE(verifyPassword(QStringLiteral("A"), cheap));
     }
-    // Without the setting the interactive cost applies (64 MiB, 2 passes).
-    CostSetting cost(nullptr);
+    // Without the setting the interactive cost applies (64 MiB, 2 passes),
+    // whatever the environment says: no program's cost can be lowered by it.
+    CostSetting cost(false);
+    qputenv("CORVANE_PASSWORD_COST", "test");
     const QString real = hashPassword(QStringLiteral("a"));
     EXPECT_TRUE(real.contains(QLatin1String("$m=65536,t=2,"))) << real.toStdString();
     EXPECT_TRUE(verifyPassword(QStringLiteral("a"), real));
+    qunsetenv("CORVANE_PASSWORD_COST");
 }

@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include <cerrno>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +202,28 @@ TEST(Compaction, AFullDiskWhileFlushingOrRenamingIsToldAsSuch)
         EXPECT_EQ(QFileInfo(path).size(), size);
         EXPECT_EQ(rowCount(path), 10000);
         EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("CV.MDB.compact-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// The copy's file has the original's mode while its pages are written, not
+// only once it is complete: a private database is never readable by others.
+TEST(Backup, TheCopyHasTheOriginalsModeWhileItIsWritten)
+{
+    testenv::TestFolder folder;
+    const QString path = makeDatabase(folder);
+    const QString copy = folder.file(QStringLiteral("Copy of CV.mdb"));
+    for (const mode_t mode : {mode_t(0600), mode_t(0660)}) {
+        ::chmod(QFile::encodeName(path).constData(), mode);
+        std::vector<mode_t> whileWritten;
+        db::setCompactionStepHook([&](const char* step) {
+            if (QByteArray(step) == "copying")
+                whileWritten.push_back(accessOf(copy + QStringLiteral(".partial")).mode);
+        });
+        db::BackupDatabaseFile(fileCs(path), copy);
+        db::setCompactionStepHook({});
+        EXPECT_EQ(whileWritten, std::vector<mode_t>{mode});
+        EXPECT_EQ(accessOf(copy).mode, mode);
+        EXPECT_EQ(rowCount(copy), 10000);
     }
 }
 

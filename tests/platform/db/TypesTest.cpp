@@ -203,6 +203,15 @@ TEST_P(TypesTest, ValuesBeyondTheirRangeAreRefusedAlikeBeforeAnythingIsWritten)
             EXPECT_EQ(e.number(), k.number) << e.description().toStdString();
         }
     }
+    // a refused date is named, whatever its year
+    for (const auto& [when, text] : {std::pair{year10000, "10000-01-01"}, std::pair{QDateTime(QDate(99, 12, 31), QTime(0, 0)), "0099-12-31"}}) {
+        try {
+            c.Execute(QStringLiteral("UPDATE [Things Table] SET [When] = ? WHERE ID = 2"), {db::Value(when)});
+            ADD_FAILURE() << "stored";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("The date %1 is outside the range of dates (the years 100 to 9999).").arg(QLatin1String(text)));
+        }
+    }
     // nothing was written
     const auto rows = c.Query(QStringLiteral("SELECT Small, [Count], [When], Notes FROM [Things Table] WHERE ID IN (1, 2) ORDER BY ID"));
     ASSERT_EQ(rows.rows.size(), 2u);

@@ -1,10 +1,17 @@
+#include "platform/db/Error.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/MsgBox.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedBoxes.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gmock/gmock.h>
@@ -259,6 +266,83 @@ TEST_F(FormTest, EnterAndEscapePressTheDefaultAndCancelButtons)
     proceed->hide();
     press(Qt::Key_Enter);
     EXPECT_EQ(proceeds, 1);
+}
+
+// Keys pressed on the focused controls of a shown, active window.
+TEST_F(FormTest, EnterOnACheckBoxPressesTheDefaultButtonAndSpaceTogglesIt)
+{
+    auto& a = form<frmClientMaint>();
+    auto* ok = new QPushButton(QStringLiteral("&OK"), &a);
+    auto* other = new QPushButton(QStringLiteral("&Print"), &a);
+    auto* check = new QCheckBox(QStringLiteral("Data Initialized?"), &a);
+    auto* option = new QRadioButton(QStringLiteral("Active Only"), &a);
+    auto* notes = new QPlainTextEdit(&a);
+    check->setChecked(true);
+    int oks = 0, others = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&oks] { ++oks; });
+    QObject::connect(other, &QPushButton::clicked, [&others] { ++others; });
+    a.setDefaultButton(ok);
+    a.show();
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+
+    struct Case {
+        QWidget* focus;
+        int key;
+        int oks, others;
+        bool checked;
+    };
+    const Case cases[] = {
+        {check, Qt::Key_Return, 1, 0, true},  // Enter on a check box: OK, the box as it was
+        {check, Qt::Key_Enter, 2, 0, true},   // the keypad's Enter too
+        {check, Qt::Key_Space, 2, 0, false},  // Space toggles it
+        {check, Qt::Key_Space, 2, 0, true},
+        {option, Qt::Key_Return, 3, 0, true}, // an option button the same
+        {other, Qt::Key_Return, 3, 1, true},  // a push button with the focus is pressed itself
+        {notes, Qt::Key_Return, 3, 1, true},  // a multi-line box keeps Enter for its text
+    };
+    for (const Case& c : cases) {
+        c.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        QTest::keyClick(c.focus, Qt::Key(c.key));
+        EXPECT_EQ(oks, c.oks) << c.focus->metaObject()->className() << ' ' << c.key;
+        EXPECT_EQ(others, c.others) << c.focus->metaObject()->className() << ' ' << c.key;
+        EXPECT_EQ(check->isChecked(), c.checked) << c.focus->metaObject()->className() << ' ' << c.key;
+    }
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("\n"));
+}
+
+// An error that leaves an event handler is shown through the one error
+// message, and the window it happened in stays as it was.
+TEST_F(FormTest, AnErrorLeavingAnEventHandlerIsShownAndTheWindowStays)
+{
+    auto& a = form<frmClientMaint>();
+    auto* button = new QPushButton(QStringLiteral("&Auto Assign"), &a);
+    auto* check = new QCheckBox(QStringLiteral("Auto Assign File Numbers"), &a);
+    QObject::connect(button, &QPushButton::clicked, [] {
+        throw db::DbError(db::err::Busy, QStringLiteral("database is locked"));
+    });
+    QObject::connect(check, &QCheckBox::clicked, [] { throw std::runtime_error("out of range"); });
+    a.setDefaultButton(button);
+    a.show();
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Error #-2147467259 has occurred.");
+        boxes.answer(ui::vbOK, "database is locked");
+        boxes.answer(ui::vbOK, "out of range");
+        QTest::mouseClick(button, Qt::LeftButton);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::mouseClick(check, Qt::LeftButton);
+        EXPECT_EQ(boxes.shown().at(0).style, int(ui::vbCritical));
+        EXPECT_EQ(boxes.texts().at(0),
+                  "Error #-2147467259 has occurred.\n\ndatabase is locked\n\nContact your System Administrator.");
+    }
+    EXPECT_TRUE(a.isLoaded());
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_TRUE(check->isChecked()) << "the click's own work is done";
 }
 
 TEST_F(FormTest, ActivateWhenTheActiveWindowChangesBetweenWindows)

@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +73,41 @@ TEST(RichText, RoundTrip)
     EXPECT_EQ(b.charFormat().fontWeight(), QFont::Normal);
     EXPECT_EQ(b.charFormat().fontFamilies().toStringList().value(0), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(ui::RichTextToRtf(back), rtf) << "stable";
+}
+
+} // namespace
+
+namespace {
+
+// A note of one paragraph whose words are bold and plain by turns.
+QString toggledNote(int words)
+{
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n\\f0\\fs17 ");
+    for (int i = 0; i < words; ++i)
+        rtf += (i % 2 ? QStringLiteral("\\b0 ") : QStringLiteral("\\b ")) + QStringLiteral("word%1 ").arg(i);
+    return rtf + QStringLiteral("\\par\n}");
+}
+
+// The reader changes a shown notes box's document once, however many format
+// changes a paragraph holds: the box lays the paragraph out once, not once
+// per change (which made loading a note quadratic in its format changes).
+TEST(RichText, ANoteIsReadIntoTheDocumentInOneChange)
+{
+    QTextEdit box;
+    box.resize(400, 300);
+    box.show();
+    int changes = 0;
+    QObject::connect(box.document(), &QTextDocument::contentsChange, [&changes](int, int, int) { ++changes; });
+    ui::LoadRichText(*box.document(), toggledNote(4000));
+    EXPECT_LE(changes, 3) << "the clearing and the load, not one change per run of text";
+    EXPECT_EQ(box.document()->blockCount(), 1);
+    QTextCursor c(box.document());
+    c.setPosition(2);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+    c.setPosition(QStringLiteral("word0 wo").size());
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Normal);
+    EXPECT_TRUE(box.document()->toPlainText().endsWith(QStringLiteral("word3999 ")));
+    EXPECT_FALSE(box.document()->isUndoAvailable()) << "a load is nothing to undo";
 }
 
 } // namespace
