@@ -5,14 +5,15 @@
 #include "platform/db/Error.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSocketNotifier>
 #include <QThread>
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <string>
