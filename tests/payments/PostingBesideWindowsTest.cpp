@@ -5,8 +5,10 @@
 // saves over a payment that was posted after it read it.
 #include "PaymentsTest.h"
 
+#include "core/GeneralDate.h"
 #include "payments/frmPaymentMaint.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace {
@@ -47,7 +49,7 @@ TEST_P(PostingBesideWindows, APaymentOpenInItsWindowIsLeftByTheRunAndItsOkKeepsT
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->editable());
     Probe posting(CORVANE_POSTINGPROBE, connectionString());
-    QString answer = posting.send(QStringLiteral("run"));
+    QString answer = posting.send(QStringLiteral("run")).remove(u'\r');
     if (isSqlite()) {
         EXPECT_TRUE(answer.startsWith(QLatin1String("ok refused"))) << answer.toStdString();
     } else {
@@ -64,12 +66,36 @@ TEST_P(PostingBesideWindows, APaymentOpenInItsWindowIsLeftByTheRunAndItsOkKeepsT
     w->OkButton_Click();
     EXPECT_EQ(ui::findForm<frmPaymentMaint>(), nullptr);
     EXPECT_EQ(cell("Payments Received", "Payment Amount", payment).toCurrency(), cur("30"));
+    // the closed window lets go of its connections (the file database is
+    // posted only with no other connection open)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     answer = posting.send(QStringLiteral("run"));
     EXPECT_TRUE(answer.startsWith(QLatin1String("ok completed 1 0 0 0"))) << answer.toStdString();
     EXPECT_EQ(receipts(), cur("30")) << "the day's receipts are the payments'";
     EXPECT_EQ(cell("Cases", "Fee Balance Due", caseId).toCurrency(), cur("70"));
     EXPECT_FALSE(cell("Payments Received", "When Posted", payment).isNull());
+}
+
+TEST_P(PostingBesideWindows, ANewPaymentBeingTypedOutlastsThePostingsCleanUp)
+{
+    // a new payment's row is written at once with 0 while the clerk types
+    frmPaymentMaint* w = open<frmPaymentMaint>(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId));
+    ASSERT_NE(w, nullptr);
+    const int typed = w->DataID();
+    Probe posting(CORVANE_POSTINGPROBE, connectionString());
+    const QString answer = posting.send(QStringLiteral("run"));
+    if (isSqlite())
+        EXPECT_TRUE(answer.startsWith(QLatin1String("ok refused"))) << answer.toStdString();
+    else
+        EXPECT_TRUE(answer.contains(
+            QLatin1String("1 payment record(s) for $0.00 open in a window elsewhere were left for the next run.")))
+            << answer.toStdString();
+    w->Text7->setText(core::ShortDateText(QDate(2024, 3, 4)));
+    w->txtAmount->setText(QStringLiteral("12.50"));
+    w->OkButton_Click();
+    EXPECT_EQ(ui::findForm<frmPaymentMaint>(), nullptr);
+    EXPECT_EQ(cell("Payments Received", "Payment Amount", typed).toCurrency(), cur("12.50")) << "the typed payment is saved";
 }
 
 TEST_P(PostingBesideWindows, AWindowNeverSavesOverAPaymentPostedAfterItReadIt)
