@@ -227,7 +227,7 @@ TEST_P(CaseRemovalTest, ARemovalThatWaitsHoldsNoClaimsAndKilledLeavesTheCaseWhol
         EXPECT_TRUE(whole(id, kNoticeDates));
     }
     CaseProbe remover(connectionString());
-    EXPECT_EQ(remover.send(QStringLiteral("remove %1").arg(id)), "ok removed");
+    EXPECT_TRUE(remover.send(QStringLiteral("remove %1").arg(id)).startsWith(QLatin1String("ok removed |")));
     EXPECT_FALSE(caseExists(id));
     EXPECT_EQ(rows("Case Notice Dates", id), 0);
 }

@@ -38,6 +38,10 @@ protected:
         drugAgency = agency(drug());
         drugCharge = charge(drug());
     }
+    // Enough clients for two unguarded runs to overlap on the server here
+    // (1,500 did not always; 6,000 wrote thousands of pairs twice); the file
+    // database makes them take turns whatever the number.
+    int many() const { return isSqlite() ? 300 : 6000; }
     std::vector<int> clients(int n)
     {
         std::vector<int> ids;
@@ -137,7 +141,7 @@ TEST_P(HeldAndConcurrent, EntriesOpenElsewhereAreLeftByTheRulesAndTheFullRebuild
 
 TEST_P(HeldAndConcurrent, TwoFullRebuildsAtOnceWriteEachPairOnce)
 {
-    const auto ids = clients(1500);
+    const auto ids = clients(many());
     agency(drug(), false, QStringLiteral("Second"));
     QProcess* one = start({QStringLiteral("0")});
     QProcess* two = start({QStringLiteral("0")});
@@ -160,7 +164,7 @@ TEST_P(HeldAndConcurrent, TwoFullRebuildsAtOnceWriteEachPairOnce)
 
 TEST_P(HeldAndConcurrent, AFullRebuildBesideTheQueuesAgencyRebuildsWritesEachPairOnce)
 {
-    const auto ids = clients(1500);
+    const auto ids = clients(many());
     QProcess* full = start({QStringLiteral("0")});
     QProcess* queue = start({QStringLiteral("agency"), QString::number(drugAgency), QStringLiteral("3")});
     EXPECT_EQ(finish(full), "finished");

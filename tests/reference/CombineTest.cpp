@@ -131,6 +131,7 @@ TEST_P(CombineTest, ManyCasesAreCombinedWithoutAClaimPerCase)
     const int moved = addOffice("Greene Cty Court");
     db::Connection c;
     c.Open(connectionString());
+    c.SetBatchMode(true); // this fixture's command time-out is short
     c.ExecuteBatch(QStringLiteral("INSERT INTO Cases ([Referred By]) VALUES (?)"),
                    std::vector<db::Params>(kCases, db::Params{db::Value(moved)}));
     std::vector<qint64> ids;
