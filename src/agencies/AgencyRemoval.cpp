@@ -18,14 +18,15 @@ core::RemoveSteps AgencyRemovalSteps()
     // the skill entry window locks its rows under the agency term
     const QString skillLockName = core::GetAgencyTerm() + QStringLiteral("/Skills Cross Reference");
     steps.deleteDependents = {
-        // one by one: an entry open in its window is waited for
+        // an entry open in its window elsewhere is waited for
         {[skillLockName](db::Connection& c, std::int32_t id) {
              core::DeleteRowsNotOpenElsewhere(c, QStringLiteral("Agency/Skills Cross Reference"), QStringLiteral("[Agency ID] = ?"),
                                               {db::Value(id)}, skillLockName);
          },
          QStringLiteral("Unable to remove Agency/Skills entries. Remove cancelled.")},
+        // an entry open in its window elsewhere is waited for
         {[](db::Connection& c, std::int32_t id) {
-             c.Execute(core::session().SQLDeleteVerb + QStringLiteral("FROM Blacklist WHERE Agency_ID = ?"), {db::Value(id)});
+             core::DeleteRowsNotOpenElsewhere(c, QStringLiteral("Blacklist"), QStringLiteral("Agency_ID = ?"), {db::Value(id)});
          },
          QStringLiteral("Unable to remove agency disqualification entries. Remove cancelled.")},
     };

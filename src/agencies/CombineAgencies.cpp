@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/GeneralDate.h"
+#include "core/HeldRows.h"
 #include "core/RecordLocks.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
@@ -137,27 +138,20 @@ private:
     const std::function<void(const char*)>& afterStep_;
 };
 
-// The record locks of the rows the combine moves that someone has open
-// (a schedule, a skill or a disqualification entry in its window).
+// Inside the combine's transaction: whether a row it moves is open in a
+// window elsewhere (a schedule, a skill or a disqualification entry: claimed
+// or record-locked), one look per table however many rows it has.
 bool movedRowsOpenElsewhere(db::Connection& c, std::int32_t source)
 {
     const QString skills = core::GetAgencyTerm() + QStringLiteral("/Skills Cross Reference");
-    const struct {
-        QString lockName;
-        const char* rows;
-    } tables[] = {
-        {QStringLiteral("Work Schedules"), "SELECT ID FROM [Work Schedules] WHERE [Agency ID] = ?"},
-        {skills, "SELECT ID FROM [Agency/Skills Cross Reference] WHERE [Agency ID] = ?"},
-        {QStringLiteral("Blacklist"), "SELECT ID FROM Blacklist WHERE Agency_ID = ?"},
+    const core::RowSet tables[] = {
+        {QStringLiteral("Work Schedules"), QStringLiteral("[Agency ID] = ?"), {Value(source)}, {}},
+        {QStringLiteral("Agency/Skills Cross Reference"), QStringLiteral("[Agency ID] = ?"), {Value(source)}, skills},
+        {QStringLiteral("Blacklist"), QStringLiteral("Agency_ID = ?"), {Value(source)}, {}},
     };
-    for (const auto& t : tables) {
-        const Value held =
-            c.QueryValue(QStringLiteral("SELECT Table_ID FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID IN (")
-                             + QString::fromLatin1(t.rows) + u')',
-                         {Value(t.lockName), Value(source)});
-        if (!held.isNull())
+    for (const core::RowSet& t : tables)
+        if (core::FindHeldRows(c, t).any())
             return true;
-    }
     return false;
 }
 
@@ -223,21 +217,23 @@ CombineOutcome CombineAgencyRecords(const QString& sourceText, const QString& de
             outcome = CombineOutcome::Refused;
         } else if (sourceLock.lock(QStringLiteral("Agencies"), ids->source)
                    && destinationLock.lock(QStringLiteral("Agencies"), ids->destination)) {
-            if (movedRowsOpenElsewhere(c, ids->source)) {
-                ui::MsgBox(QStringLiteral("This record is apparently being updated elsewhere. "
-                                          "You will not be able to change any information at this time."),
-                           ui::vbInformation);
-            } else {
-                c.SetBatchMode(true);
-                c.BeginTransaction();
-                try {
+            c.SetBatchMode(true);
+            c.BeginTransaction();
+            try {
+                if (movedRowsOpenElsewhere(c, ids->source)) {
+                    c.RollbackTransaction();
+                    ui::MsgBox(QStringLiteral("This record is apparently being updated elsewhere. "
+                                              "You will not be able to change any information at this time."),
+                               ui::vbInformation);
+                } else {
                     Combination(c, *ids, afterStep).run();
                     c.CommitTransaction();
                     outcome = CombineOutcome::Complete;
-                } catch (...) {
-                    c.RollbackTransaction();
-                    throw;
                 }
+            } catch (...) {
+                if (c.InTransaction())
+                    c.RollbackTransaction();
+                throw;
             }
         }
     } catch (const db::DbError& e) {

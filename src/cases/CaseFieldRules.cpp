@@ -133,8 +133,10 @@ void CaseFieldRules::assignFileNumber()
     if (!w_.AddMode() || !w_.editing() || !w_.useFileNumber()
         || FileNumberSearchValue(w_.txtFileNumber->text()).value_or(0) != 0)
         return;
-    const int number = AssignFileNumber(w_.DataCombo4->boundText().toString());
-    w_.txtFileNumber->setText(QString::number(number));
+    const TakenFileNumber taken = TakeFileNumber(w_.DataCombo4->boundText().toString());
+    if (taken.number > 0)
+        taken_ = taken;
+    w_.txtFileNumber->setText(QString::number(taken.number));
 }
 
 bool CaseFieldRules::eventFilter(QObject* watched, QEvent* event)

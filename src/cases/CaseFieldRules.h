@@ -6,6 +6,7 @@
 // box, the file number, the combos). A check is skipped once Cancel is
 // being pressed; the totals and the client box are not.
 #include "cases/CaseValidation.h"
+#include "cases/FileNumbers.h"
 
 #include <QObject>
 
@@ -32,6 +33,9 @@ public:
 
     // A new case's next file number, when file numbers are in use and it has none.
     void assignFileNumber();
+    // The number this window took last, and from which counter: the one a
+    // Cancel may give back (a number typed by hand was taken from none).
+    const TakenFileNumber& takenFileNumber() const { return taken_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +44,7 @@ private:
     void boxLeft(CaseField field);
 
     frmCaseMaint& w_;
+    TakenFileNumber taken_;
 };
 
 } // namespace cases

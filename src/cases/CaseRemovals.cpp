@@ -1,8 +1,24 @@
 #include "cases/CaseRemovals.h"
 
+#include "core/RowWrites.h"
+
 namespace cases {
 
 namespace {
+
+// The first dependent table that holds a row of the case keeps it, with its refusal.
+struct Refusal {
+    const char* table;
+    const char* message;
+};
+constexpr Refusal kRefusals[] = {
+    {"Payments Received", "This case has one or more payments."},
+    {"Restitution Received", "This case has one or more restitution payments."},
+    {"Work Schedules", "This case has one or more work schedules."},
+};
+
+// Deleted with the case, in this order (the names their windows lock under).
+constexpr const char* kCaseDependents[] = {"Work Schedules", "Case Notice Dates", "Restitution Orders"};
 
 // The re-read comes before the question; nothing is said when the person
 // gives up waiting for a row another window has open.
@@ -16,6 +32,29 @@ core::RemoveSteps steps(const char* table, const char* question)
 }
 
 } // namespace
+
+core::RemoveSteps CaseRemovalSteps()
+{
+    core::RemoveSteps s;
+    for (const Refusal& r : kRefusals) {
+        const QString message = QString::fromLatin1(r.message) + QStringLiteral("\n\nYou cannot remove it.");
+        s.moreInUse.push_back(
+            {QStringLiteral("SELECT ID FROM [") + QLatin1String(r.table) + QStringLiteral("] WHERE [Case ID] = ?"),
+             [message](long) { return message; }});
+    }
+    s.question = QStringLiteral("Are you sure you want to remove case entry?");
+    s.rereadSql = QStringLiteral("SELECT * FROM Cases WHERE ID = ?");
+    s.lockedMessage = QStringLiteral("The case may be in use elsewhere. Try again later.");
+    for (const char* table : kCaseDependents)
+        s.deleteDependents.push_back({[table](db::Connection& c, std::int32_t id) {
+                                          core::DeleteRowsNotOpenElsewhere(c, QString::fromLatin1(table),
+                                                                           QStringLiteral("[Case ID] = ?"), {db::Value(id)});
+                                      },
+                                      QString()});
+    return s;
+}
+
+bool RemoveCase(int caseId) { return core::RemoveRow(caseId, CaseRemovalSteps()); }
 
 core::RemoveSteps NoticeDateRemoval() { return steps("[Case Notice Dates]", "Are you sure you want to remove Notice entry?"); }
 

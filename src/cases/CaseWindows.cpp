@@ -1,6 +1,7 @@
 #include "cases/CaseWindows.h"
 
 #include "cases/CaseHooks.h"
+#include "cases/CaseRemovals.h"
 #include "cases/frmCaseList.h"
 #include "cases/frmCaseMaint.h"
 #include "clients/ClientHooks.h"
@@ -23,6 +24,7 @@ void RegisterCaseWindows()
 {
     core::registerMenuTarget(QStringLiteral("frmCaseList"), [] { ShowCaseList(); });
     clients::clientWindowHooks().caseWindow = core::windowRef<frmCaseMaint>();
+    clients::clientWindowHooks().caseRemoval = CaseRemovalSteps;
     CaseWindowHooks& hooks = caseWindowHooks();
     hooks.caseDetailListAvailable = reports::caseDetailListAvailable;
     hooks.showCaseDetailReport = reports::ShowCaseDetailReport;

@@ -72,31 +72,38 @@ int takeNumber(db::Connection& connection, const Counter& c)
 
 } // namespace
 
-int AssignFileNumber(const QString& caseTypeCode)
+TakenFileNumber TakeFileNumber(const QString& caseTypeCode)
 {
+    TakenFileNumber taken;
     if (!core::GetUseFileNumber())
-        return 0;
+        return taken;
     db::Connection connection;
     if (!core::OpenConnection(connection, core::session().MainConnectionString))
-        return 0;
-    int number = 0;
+        return taken;
     try {
         const db::Value installationWide = connection.QueryValue(QStringLiteral("SELECT Auto_Assign_File_Number FROM [Parameters] WHERE ID = 1"));
-        if (installationWide.toBool())
-            number = takeNumber(connection, {QStringLiteral("[Parameters]"), QStringLiteral("ID = ?"), db::Value(1), QStringLiteral("Options")});
-        else if (!installationWide.isNull() && !caseTypeCode.isEmpty())
-            number = takeNumber(connection, {QStringLiteral("[Case Types]"), QStringLiteral("[Code] = ?"), db::Value(caseTypeCode),
-                                             QStringLiteral("Case Types")});
+        if (installationWide.toBool()) {
+            taken.number = takeNumber(
+                connection, {QStringLiteral("[Parameters]"), QStringLiteral("ID = ?"), db::Value(1), QStringLiteral("Options")});
+            taken.counter = ReleasedTo::Parameters;
+        } else if (!installationWide.isNull() && !caseTypeCode.isEmpty()) {
+            taken.number = takeNumber(connection, {QStringLiteral("[Case Types]"), QStringLiteral("[Code] = ?"),
+                                                   db::Value(caseTypeCode), QStringLiteral("Case Types")});
+            taken.counter = ReleasedTo::CaseType;
+            taken.caseTypeCode = caseTypeCode;
+        }
     } catch (const db::DbError&) {
-        number = 0;
+        taken.number = 0;
     }
+    if (taken.number <= 0)
+        taken = {};
     core::CloseConnection(connection);
-    return number;
+    return taken;
 }
 
-ReleasedTo ReleaseFileNumber(const QString& caseTypeCode, int number)
+ReleasedTo ReleaseFileNumber(const TakenFileNumber& taken)
 {
-    if (number <= 0)
+    if (taken.number <= 0 || taken.counter == ReleasedTo::Nothing)
         return ReleasedTo::Nothing;
     db::Connection connection;
     if (!core::OpenConnection(connection, core::session().MainConnectionString))
@@ -105,15 +112,14 @@ ReleasedTo ReleaseFileNumber(const QString& caseTypeCode, int number)
                           + core::session().SQLTrue + QStringLiteral(" AND Last_File_Number_Assigned = ? AND ");
     ReleasedTo released = ReleasedTo::Nothing;
     try {
-        if (!caseTypeCode.isEmpty()
-            && connection.Execute(QStringLiteral("UPDATE [Case Types]") + lower + QStringLiteral("[Code] = ?"),
-                                  {db::Value(number - 1), db::Value(number), db::Value(caseTypeCode)})
-                   > 0)
-            released = ReleasedTo::CaseType;
-        else if (connection.Execute(QStringLiteral("UPDATE [Parameters]") + lower + QStringLiteral("ID = 1"),
-                                    {db::Value(number - 1), db::Value(number)})
-                 > 0)
-            released = ReleasedTo::Parameters;
+        const bool caseType = taken.counter == ReleasedTo::CaseType;
+        const long long rows =
+            caseType ? connection.Execute(QStringLiteral("UPDATE [Case Types]") + lower + QStringLiteral("[Code] = ?"),
+                                          {db::Value(taken.number - 1), db::Value(taken.number), db::Value(taken.caseTypeCode)})
+                     : connection.Execute(QStringLiteral("UPDATE [Parameters]") + lower + QStringLiteral("ID = 1"),
+                                          {db::Value(taken.number - 1), db::Value(taken.number)});
+        if (rows > 0)
+            released = taken.counter;
     } catch (const db::DbError&) {
     }
     core::CloseConnection(connection);

@@ -1,11 +1,11 @@
 #include "cases/frmCaseList.h"
 
+#include "cases/CaseRemovals.h"
 #include "cases/frmCaseMaint.h"
 #include "clients/ClientWindows.h"
 #include "core/DataControls.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
-#include "core/SharedRemovals.h"
 #include "core/TypingRules.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
@@ -221,7 +221,7 @@ void frmCaseList::OpenSelectedCase()
 
 void frmCaseList::NewClient() { clients::ShowNewClientForm(grdCases, &listControl(), savedRow); }
 
-void frmCaseList::RemoveSelectedCase() { core::RemoveCaseEntry(*grdCases, listControl()); }
+void frmCaseList::RemoveSelectedCase() { removeRow(CaseRemovalSteps()); }
 
 void frmCaseList::SSOption1_Click(int index)
 {

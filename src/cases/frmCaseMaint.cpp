@@ -349,13 +349,12 @@ void frmCaseMaint::OkButton_Click()
 
 void frmCaseMaint::CancelButton_Click()
 {
-    const QString caseType = DataCombo4->boundText().toString();
-    const qint64 number = FileNumberSearchValue(txtFileNumber->text()).value_or(0);
     const bool created = edit_.createdRow();
     if (!edit_.cancel())
         return; // the new case could not be removed: said, and the window stays
-    if (created && number > 0 && number <= std::numeric_limits<int>::max() && useFileNumber())
-        ReleaseFileNumber(caseType, int(number));
+    // only a number this window took, to the counter that gave it
+    if (created && useFileNumber())
+        ReleaseFileNumber(fieldRules_->takenFileNumber());
     unload();
 }
 

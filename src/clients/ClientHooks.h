@@ -4,6 +4,7 @@
 // A button whose window is not registered stays disabled; a list window that
 // is not registered is not shown.
 #include "core/Openers.h"
+#include "core/RowRemoval.h"
 
 #include <QString>
 
@@ -22,6 +23,8 @@ struct ClientWindowHooks {
     std::function<void()> showCourtList;
     // frmCaseMaint, opened on a case of the client (Parent::ClientID).
     core::DetailWindowRef caseWindow;
+    // How the Cases tab removes a case (the cases subsystem's removal steps).
+    std::function<core::RemoveSteps()> caseRemoval;
     // The printed case detail listing (ShowCaseDetailReport).
     std::function<void(int caseId, const QString& clientName, const QString& docketNumber)> showCaseDetailReport;
     // frmGetPictureFile (import false) or frmImportPhoto (import true) for

@@ -279,7 +279,13 @@ void ClientMaintTabs::OpenCaseEntry()
 
 void ClientMaintTabs::RemoveCase()
 {
-    core::RemoveCaseEntry(*w_.grdCases, w_.adoCases);
+    const auto& steps = clientWindowHooks().caseRemoval;
+    if (!steps) {
+        if (!cases_->hasRows())
+            core::ShowNoRecordsMessage();
+        return;
+    }
+    cases_->remove(steps());
     RefreshCases();
 }
 

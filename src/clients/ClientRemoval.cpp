@@ -2,7 +2,7 @@
 
 #include "core/FileTools.h"
 #include "core/Pictures.h"
-#include "core/Session.h"
+#include "core/RowWrites.h"
 #include "platform/db/Connection.h"
 
 #include <QFileInfo>
@@ -11,11 +11,16 @@ namespace clients {
 
 namespace {
 
-// Deleted before the client row, in this order.
-constexpr const char* kClientRows[] = {
-    "FROM [Client Criminal History] WHERE [Client ID] = ?",
-    "FROM [Clients/Skills Cross Reference] WHERE [Client ID] = ?",
-    "FROM Blacklist WHERE Client_ID = ?",
+// Deleted before the client row, in this order; an entry open in its
+// window elsewhere is waited for.
+struct ClientRows {
+    const char* table;
+    const char* where;
+};
+constexpr ClientRows kClientRows[] = {
+    {"Client Criminal History", "[Client ID] = ?"},
+    {"Clients/Skills Cross Reference", "[Client ID] = ?"},
+    {"Blacklist", "Client_ID = ?"},
 };
 
 void deletePhoto(int clientId)
@@ -39,8 +44,9 @@ core::RemoveSteps ClientRemovalSteps()
     steps.rereadSql = QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?");
     steps.lockedMessage = QStringLiteral("That record may be in use elsewhere. Try again later.");
     steps.deleteDependents = {{[](db::Connection& c, std::int32_t id) {
-                                   for (const char* rows : kClientRows)
-                                       c.Execute(core::session().SQLDeleteVerb + QString::fromLatin1(rows), {db::Value(id)});
+                                   for (const ClientRows& rows : kClientRows)
+                                       core::DeleteRowsNotOpenElsewhere(c, QString::fromLatin1(rows.table),
+                                                                        QString::fromLatin1(rows.where), {db::Value(id)});
                                },
                                {}}};
     // the photo only once the removal is committed

@@ -76,6 +76,7 @@ DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QSt
     }
     if (!locked)
         return access_ = Access::ReadOnly;
+    record_.recordset()->SetCheckedColumns(checked_);
     switch (CanEditRecord(record_.recordset()->Fields(claimField), true, &record_.connection())) {
     case ClaimGranted:
         break;
@@ -114,6 +115,7 @@ DetailWindowSession::Access DetailWindowSession::openClaimOnly(std::int32_t id, 
     record_.setLockType(db::LockType::Optimistic);
     if (!RefreshDataControl(record_, recordSql, {db::Value(id)}))
         return access_ = Access::Missing;
+    record_.recordset()->SetCheckedColumns(checked_);
     switch (CanEditRecord(record_.recordset()->Fields(claimField), true, &record_.connection())) {
     case ClaimGranted:
         break;

@@ -14,6 +14,7 @@
 #include "core/RecordLocks.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -90,6 +91,11 @@ public:
     // hands it to another operation, after dropping what was typed).
     bool abandon();
 
+    // Columns that the save checks still hold what was read, also when the
+    // window did not change them (a posted stamp: a row posted after the
+    // window read it is refused, never written over). Set before open.
+    void setCheckedColumns(QStringList columns) { checked_ = std::move(columns); }
+
     // Says that the row is not on file in place of "Internal Error: Unable
     // to re-read record #...", for a window with a message of its own.
     void setMissingMessage(std::function<void(std::int32_t id)> say) { missingMessage_ = std::move(say); }
@@ -119,6 +125,7 @@ private:
     bool claimedElsewhere_ = false;
     bool inTransaction_ = false;
     std::function<void(std::int32_t)> missingMessage_;
+    QStringList checked_;
 };
 
 } // namespace core

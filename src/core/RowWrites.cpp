@@ -1,6 +1,7 @@
 #include "core/RowWrites.h"
 
 #include "core/Connections.h"
+#include "core/HeldRows.h"
 #include "core/RecordLocks.h"
 #include "core/RetryRules.h"
 #include "core/SchemaNames.h"
@@ -164,27 +165,11 @@ bool DeleteRecordGuarded(db::Recordset& recordset, DeleteGuard& guard)
 void DeleteRowsNotOpenElsewhere(db::Connection& connection, const QString& table, const QString& whereSql,
                                 const db::Params& params, const QString& lockName)
 {
-    const QString t = u'[' + table + u']';
-    const db::ResultTable rows = connection.Query(QStringLiteral("SELECT ID FROM ") + t + QStringLiteral(" WHERE ") + whereSql, params);
-    std::vector<qint64> claimed;
-    auto release = [&] {
-        for (const qint64 id : claimed)
-            connection.ReleaseClaim(table, id);
-    };
-    try {
-        for (const auto& row : rows.rows) {
-            const qint64 id = row[0].toLong();
-            refuseWhenLockedElsewhere(connection, lockName.isEmpty() ? table : lockName, id);
-            if (!connection.TryClaim(table, id))
-                throw db::DbError(db::err::Busy, QStringLiteral("Could not delete; the record is currently locked by another user."));
-            claimed.push_back(id);
-            connection.Execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ID = ?"), {db::Value(id)});
-        }
-    } catch (...) {
-        release();
-        throw;
-    }
-    release();
+    const HeldRows rows = FindHeldRows(connection, {table, whereSql, params, lockName});
+    if (rows.any())
+        throw HeldRowsError(rows);
+    if (!rows.ids.empty())
+        connection.Execute(QStringLiteral("DELETE FROM [") + table + QStringLiteral("] WHERE ") + whereSql, params);
 }
 
 bool CancelRecordUpdate(db::Recordset& recordset)

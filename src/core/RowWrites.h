@@ -61,11 +61,13 @@ struct DeleteGuard {
     int refusedBy = -1; // -1: inUseSql (or nothing) refused
 };
 
-// For DeleteGuard::before: deletes the rows of `table` that `whereSql`
-// selects (bound to `params`) one by one. A row claimed by another
-// connection, or whose record lock (taken under `lockName`, the table's name
-// when empty) someone else holds, throws a busy error, so the guarded delete
-// waits for it and reminds. The claims it takes end with it.
+// For DeleteGuard::before, inside its transaction: deletes the rows of
+// `table` that `whereSql` selects (bound to `params`) in one statement. When
+// one of them is held elsewhere (claimed by another connection, or its record
+// lock, taken under `lockName` or the table's name when empty, held by
+// someone else) nothing is deleted and a busy error is thrown, so the
+// guarded delete waits for it and reminds. No claim is taken per row
+// (core/HeldRows.h).
 void DeleteRowsNotOpenElsewhere(db::Connection& connection, const QString& table, const QString& whereSql,
                                 const db::Params& params, const QString& lockName = {});
 

@@ -1,7 +1,6 @@
 #pragma once
 // Removals that several windows share: a client's or an agency's skill entry,
-// a case with its dependent rows, and the generated notices of one notice
-// type and date. Each opens its own connection to the main database.
+// and the generated notices of one notice type and date. Each opens its own connection to the main database.
 #include <QDate>
 
 namespace ui {
@@ -19,14 +18,7 @@ namespace core {
 bool RemoveClientSkill(int entryId);
 bool RemoveAgencySkill(int entryId);
 
-// Removes a case that has no fee payments, restitution payments or work
-// schedules (each refused with its message), after "Are you sure you want to
-// remove case entry?": its work schedules, notice dates and restitution
-// orders go with it, all or nothing ("The case may be in use elsewhere. Try
-// again later." when any of them cannot be deleted). True when removed.
-bool RemoveCase(int caseId);
-
-// The same for the row chosen in a grid, whose first column shows the ID;
+// The skill removals for the row chosen in a grid, whose first column shows the ID;
 // an empty list is "There are no records for which to display detail.".
 // The grid's row number goes into savedRow first; after a removal the
 // source is read again and the grid put back near that row (client skills:
@@ -34,7 +26,6 @@ bool RemoveCase(int caseId);
 // skills, where `requery` plays no part).
 void RemoveClientSkillEntry(ui::DataGrid& grid, ui::DataSource& source, bool requery, int& savedRow);
 void RemoveAgencySkillEntry(ui::DataGrid& grid, ui::DataSource& source, bool requery, int& savedRow);
-void RemoveCaseEntry(ui::DataGrid& grid, ui::DataSource& source);
 
 // Deletes the generated notices of the notice type dated on that day, or,
 // for a type that works from completion dates, dated before it. No question

@@ -70,13 +70,4 @@ void RemoveAgencySkillEntry(ui::DataGrid& grid, ui::DataSource& source, bool, in
         grid.setRow(0);
 }
 
-void RemoveCaseEntry(ui::DataGrid& grid, ui::DataSource& source)
-{
-    ui::WaitCursor hourglass;
-    int id = 0;
-    if (!chosenId(grid, source, id) || !RemoveCase(id))
-        return;
-    reread(source, true);
-}
-
 } // namespace core

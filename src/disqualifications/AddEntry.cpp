@@ -1,5 +1,6 @@
 #include "disqualifications/AddEntry.h"
 
+#include "core/HeldRows.h"
 #include "core/Session.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
@@ -45,17 +46,26 @@ void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows
     connection.ExecuteBatch(kInsert, params);
 }
 
-long long removeAutomaticRows(db::Connection& connection, const char* column, int id, int batch,
+long long removeAutomaticRows(db::Connection& connection, const char* column, int id, int batch, long long& held,
                               const std::function<void(long long)>& afterBatch)
 {
     const QString col = QString::fromLatin1(column);
+    const core::HeldRows rows = core::FindHeldRows(connection, {QStringLiteral("Blacklist"),
+                                                                col + QStringLiteral(" = ? AND Manually_Entered = ?"),
+                                                                {db::Value(id), db::Value(false)},
+                                                                {}});
+    held += static_cast<long long>(rows.held.size());
+    if (rows.ids.size() == rows.held.size())
+        return 0;
+    db::Params params{db::Value(id), db::Value(false)};
+    const QString except = core::ExceptHeld(rows, params);
     const QString sql = QStringLiteral("DELETE FROM Blacklist WHERE ID IN (SELECT TOP %1 ID FROM Blacklist WHERE %2 = ? "
-                                       "AND Manually_Entered = ? ORDER BY ID)")
+                                       "AND Manually_Entered = ?%3 ORDER BY ID)")
                             .arg(batch)
-                            .arg(col);
+                            .arg(col, except);
     long long removed = 0;
     for (;;) {
-        const long long n = connection.Execute(sql, {db::Value(id), db::Value(false)});
+        const long long n = connection.Execute(sql, params);
         removed += n;
         if (n > 0 && afterBatch)
             afterBatch(removed);
@@ -63,6 +73,8 @@ long long removeAutomaticRows(db::Connection& connection, const char* column, in
             return removed;
     }
 }
+
+void takeTurn(db::Connection& connection) { connection.LockInTransaction(QStringLiteral("Blacklist rebuild"), 0); }
 
 RuleResult inTransaction(db::Connection& connection, const RuleLimits& limits,
                          const std::function<void(RuleResult&)>& work)

@@ -35,10 +35,17 @@ void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows
 
 // Removes the automatic rows whose `column` ("Client_ID" or "Agency_ID")
 // holds `id`, `batch` rows per statement (the first ones in ID order), until
-// a statement removes fewer. afterBatch gets the running count. Answers the
-// rows removed.
-long long removeAutomaticRows(db::Connection& connection, const char* column, int id, int batch,
+// a statement removes fewer; a row that a window elsewhere holds (claimed or
+// record-locked) stays and is counted in `held`. Runs inside the rebuild's
+// transaction. afterBatch gets the running count. Answers the rows removed.
+long long removeAutomaticRows(db::Connection& connection, const char* column, int id, int batch, long long& held,
                               const std::function<void(long long removed)>& afterBatch = {});
+
+// The first statement of every rebuild's transaction: rebuilds that add
+// rows run one at a time on the server as they do on the file database, so
+// each one reads the pairs that the others have committed and no pair is
+// written twice.
+void takeTurn(db::Connection& connection);
 
 // Runs `work` in a real transaction on the open connection; a busy database
 // rolls it back and runs it again, up to limits.attempts times in all. Any

@@ -59,8 +59,9 @@ RuleResult RebuildAgencyDisqualifications(int agencyId, const OffenceFlags& flag
         return opened;
     const int createdBy = detail::createdByOrSession(o.createdBy);
     RuleResult r = detail::inTransaction(c, o.limits, [&](RuleResult& result) {
+        detail::takeTurn(c);
         p.setStep(QStringLiteral("Removing disqualifications..."));
-        result.removed = detail::removeAutomaticRows(c, "Agency_ID", agencyId, o.limits.agencyRemovalBatch,
+        result.removed = detail::removeAutomaticRows(c, "Agency_ID", agencyId, o.limits.agencyRemovalBatch, result.held,
                                                      [&](long long removed) {
                                                          p.setCount(QStringLiteral(" %1 entries").arg(removed));
                                                          p.letThrough();

@@ -1,7 +1,8 @@
 #include "disqualifications/ClientRule.h"
 
-#include "disqualifications/AddEntry.h"
+#include "core/HeldRows.h"
 #include "core/Session.h"
+#include "disqualifications/AddEntry.h"
 #include "platform/db/Connection.h"
 
 #include <algorithm>
@@ -85,22 +86,41 @@ PairSet readPairs(db::Connection& c, int lo, int hi)
 void removeClients(db::Connection& c, const std::vector<int>& ids, const ClientRebuildOptions& o, const Progress& p,
                    RuleResult& result)
 {
+    const int batch = o.limits.clientRemovalBatch;
+    if (ids.size() > 1) {
+        // rows open in a window elsewhere stay: then client by client
+        db::Params all;
+        for (int id : ids)
+            all.emplace_back(id);
+        all.emplace_back(false);
+        QString marks;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
+        if (core::FindHeldRows(c, {QStringLiteral("Blacklist"),
+                                   QStringLiteral("Client_ID IN (") + marks + QStringLiteral(") AND Manually_Entered = ?"),
+                                   all,
+                                   {}})
+                .any()) {
+            for (int id : ids)
+                result.removed += detail::removeAutomaticRows(c, "Client_ID", id, batch, result.held);
+            return;
+        }
+    }
     if (ids.size() == 1) {
         const int id = ids.front();
-        result.removed = detail::removeAutomaticRows(c, "Client_ID", id, o.limits.clientRemovalBatch,
-                                                     [&](long long removed) {
-                                                         if (!o.showProgress)
-                                                             return;
-                                                         if (removed <= o.limits.clientRemovalBatch)
-                                                             p.setStep(QStringLiteral("Removing disqualifications..."));
-                                                         p.setCount(QStringLiteral(" %1 entries").arg(removed));
-                                                         p.letThrough();
-                                                     });
+        result.removed =
+            detail::removeAutomaticRows(c, "Client_ID", id, o.limits.clientRemovalBatch, result.held, [&](long long removed) {
+                if (!o.showProgress)
+                    return;
+                if (removed <= o.limits.clientRemovalBatch)
+                    p.setStep(QStringLiteral("Removing disqualifications..."));
+                p.setCount(QStringLiteral(" %1 entries").arg(removed));
+                p.letThrough();
+            });
         return;
     }
     // one pipelined batch statement per client, then the few clients with
     // more rows than a batch again
-    const int batch = o.limits.clientRemovalBatch;
     std::vector<db::Params> params;
     params.reserve(ids.size());
     for (int id : ids)
@@ -116,7 +136,7 @@ void removeClients(db::Connection& c, const std::vector<int>& ids, const ClientR
     for (const auto& r : left.rows) {
         const int id = r[0].toInt();
         if (std::binary_search(ids.begin(), ids.end(), id))
-            detail::removeAutomaticRows(c, "Client_ID", id, batch);
+            result.removed += detail::removeAutomaticRows(c, "Client_ID", id, batch, result.held);
     }
 }
 
@@ -157,6 +177,7 @@ RuleResult rebuildClients(db::Connection& c, const std::vector<int>& ids, const 
         return {};
     const int createdBy = createdByOrSession(o.createdBy);
     return inTransaction(c, o.limits, [&](RuleResult& result) {
+        takeTurn(c);
         if (!o.skipRemoval)
             removeClients(c, ids, o, p, result);
         if (o.fault)

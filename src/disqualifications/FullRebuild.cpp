@@ -1,11 +1,12 @@
 #include "disqualifications/FullRebuild.h"
 
+#include "core/SchemaTests.h"
+#include "core/Session.h"
 #include "disqualifications/ClientRule.h"
 #include "disqualifications/FullRebuildPurge.h"
 #include "disqualifications/ResumeFile.h"
-#include "core/SchemaTests.h"
-#include "core/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RunGuard.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
@@ -100,6 +101,7 @@ public:
     }
 
     long long processed() const { return processed_; }
+    long long held() const { return held_; }
     std::optional<int> lastCommitted() const { return lastCommitted_; }
     qint64 longestTransactionMs() const { return longestMs_; }
 
@@ -139,6 +141,7 @@ private:
             return false;
         }
         processed_ += static_cast<long long>(n);
+        held_ += r.held;
         lastCommitted_ = ids.back();
         if (processed_ % o_.checkpointInterval == 0) {
             WriteResumeFile(ResumeFilePath(), *lastCommitted_);
@@ -179,6 +182,7 @@ private:
     ClientRebuildOptions rule_;
     int batch_ = 8000;
     long long processed_ = 0;
+    long long held_ = 0;
     qint64 longestMs_ = 0;
     std::optional<int> lastCommitted_;
 };
@@ -188,11 +192,28 @@ private:
 FullRebuildResult RunFullRebuild(const FullRebuildOptions& o, const Progress& p)
 {
     FullRebuildResult result;
+    const core::Session& s = core::session();
+    // one full rebuild at a time on a database, whichever workstation starts
+    // it; taken before the questions, which look at the running one's resume file
+    db::RunGuard alone;
+    try {
+        if (!alone.take(s.MainConnectionString, QStringLiteral("Rebuild Disqualifications"))) {
+            ui::MsgBox(QStringLiteral("Disqualifications are being rebuilt on another workstation. Try again when that "
+                                      "rebuild has finished."),
+                       ui::vbOKOnly | ui::vbInformation);
+            result.outcome = Outcome::Refused;
+            return result;
+        }
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("Error %1\r%2\r\rThe rebuild was stopped.").arg(e.number()).arg(e.description()),
+                   ui::vbOKOnly | ui::vbExclamation);
+        result.outcome = Outcome::Stopped;
+        return result;
+    }
     std::optional<int> resumeFrom;
     bool purge = false;
     if (!askToStart(o, resumeFrom, purge, result.outcome))
         return result;
-    const core::Session& s = core::session();
     const auto compact = [&] {
         if (!s.IsAccess)
             return;
@@ -231,6 +252,7 @@ FullRebuildResult RunFullRebuild(const FullRebuildOptions& o, const Progress& p)
         ClientLoop loop(c, o, p, removalDone);
         const bool finished = loop.run(resumeFrom);
         result.clientsProcessed = loop.processed();
+        result.entriesHeld = loop.held();
         result.longestTransactionMs = std::max(result.longestTransactionMs, loop.longestTransactionMs());
         if (!finished)
             return result;
@@ -243,6 +265,11 @@ FullRebuildResult RunFullRebuild(const FullRebuildOptions& o, const Progress& p)
     c.Close();
     compact();
     result.outcome = Outcome::Finished;
+    if (result.entriesHeld > 0)
+        ui::MsgBox(QStringLiteral("%1 automatic disqualifications are being updated elsewhere and were left as they are. "
+                                  "Run Rebuild Disqualifications again later to rebuild them.")
+                       .arg(result.entriesHeld),
+                   ui::vbOKOnly | ui::vbInformation);
     return result;
 }
 

@@ -21,16 +21,18 @@ struct FullRebuildOptions {
 };
 
 enum class FullRebuildOutcome {
-    Refused,  // the waiting list is shown on the file database
+    Refused, // the waiting list is shown on the file database, or another
+             // workstation is rebuilding the same database (told)
     Declined, // the person said No before anything changed
     Finished,
-    Stopped,  // an error stopped it (told); the resume file holds the last committed client
+    Stopped, // an error stopped it (told); the resume file holds the last committed client
 };
 
 struct FullRebuildResult {
     FullRebuildOutcome outcome = FullRebuildOutcome::Declined;
     long long clientsProcessed = 0;
     long long entriesPurged = 0;
+    long long entriesHeld = 0; // automatic rows left: open in a window elsewhere (told at the end)
     qint64 longestTransactionMs = 0; // the longest a write of another workstation may have waited
 };
 

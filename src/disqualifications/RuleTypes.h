@@ -60,6 +60,7 @@ struct RuleResult {
     QString description;
     long long removed = 0; // automatic rows removed
     long long added = 0;   // automatic rows added
+    long long held = 0; // automatic rows left as they are: open in a window elsewhere
 
     explicit operator bool() const { return ok; }
 };

@@ -38,6 +38,8 @@ frmRestitutionMaint::frmRestitutionMaint()
     setWindowTitle(QStringLiteral("Restitution Received Entry"));
     buildControls();
     setUpRecord(QStringLiteral("SELECT * FROM [Restitution Received] WHERE ID = -1"));
+    // a row posted after it was read is refused at OK, never written over
+    edit_.setCheckedColumns({QStringLiteral("When Posted")});
     core::SetupListControl(adoOrders, core::ControlDatabase::Main,
                            QStringLiteral("SELECT ID, Description FROM [Restitution ORDERS] WHERE ID = -1"), this);
     bindCommon({});

@@ -1,10 +1,11 @@
 #include "posting/CleanUp.h"
 
-#include "posting/ItemPass.h"
-#include "posting/Transactions.h"
+#include "core/HeldRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/ItemPass.h"
+#include "posting/Transactions.h"
 
 namespace posting {
 
@@ -26,34 +27,58 @@ constexpr Attachment kAttachments[] = {
 
 void inform(const QString& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation); }
 
-// Deletes the rows of `table` with these IDs in one transaction, chunk by
-// chunk, each chunk's IDs also meeting `condition` ("" for none); returns the
-// rows deleted. Busy failures are tried again quietly; others are thrown.
-long deleteRows(db::Connection& c, const QString& table, const std::vector<qint64>& ids, const QString& condition)
+struct Deleted {
+    long rows = 0; // deleted
+    long held = 0; // left: open in a window elsewhere
+};
+
+// Deletes the rows of `table` (no brackets) with these IDs in one
+// transaction, chunk by chunk, each chunk's IDs also meeting `condition` (""
+// for none); rows that windows elsewhere hold are left for a later run
+// (core/HeldRows.h). Busy failures are tried again quietly; others are thrown.
+Deleted deleteRows(db::Connection& c, const QString& table, const std::vector<qint64>& ids, const QString& condition)
 {
+    Deleted done;
     if (ids.empty())
-        return 0;
-    long deleted = 0;
+        return done;
     std::optional<db::DbError> failure;
     const core::RetryOutcome outcome = RetriedTransaction(
         c,
         [&] {
-            deleted = 0;
+            done = {};
             for (size_t at = 0; at < ids.size(); at += ItemPass::ChunkSize) {
                 const size_t n = std::min(ids.size() - at, size_t(ItemPass::ChunkSize));
                 db::Params params;
                 for (size_t i = at; i < at + n; ++i)
                     params.emplace_back(ids[i]);
-                deleted += long(c.Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID ") + InList(n)
-                                              + (condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition),
-                                          params));
+                const QString where =
+                    QStringLiteral("ID ") + InList(n) + (condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition);
+                const core::HeldRows rows = core::FindHeldRows(c, {table, where, params, {}});
+                done.held += long(rows.held.size());
+                if (rows.ids.size() == rows.held.size())
+                    continue;
+                const QString except = core::ExceptHeld(rows, params);
+                done.rows += long(
+                    c.Execute(QStringLiteral("DELETE FROM [") + table + QStringLiteral("] WHERE ") + where + except, params));
             }
             return true;
         },
         failure);
     if (outcome == core::RetryOutcome::Done)
-        return deleted;
+        return done;
     throw failure ? *failure : db::DbError(db::err::Busy, QStringLiteral("The deletion was given up."));
+}
+
+// "Total of <n> <what>" and, for rows left, how many windows elsewhere hold.
+void tell(const Deleted& d, const QString& total, const QString& what)
+{
+    const QString left =
+        QString::number(d.held) + u' ' + what + QStringLiteral(" open in a window elsewhere were left for the next run.");
+    if (d.rows > 0)
+        inform(QStringLiteral("Total of ") + QString::number(d.rows) + total
+               + (d.held > 0 ? QStringLiteral("\r\n\r\n") + left : QString()));
+    else if (d.held > 0)
+        inform(left);
 }
 
 std::vector<qint64> ids(const db::ResultTable& t)
@@ -65,7 +90,7 @@ std::vector<qint64> ids(const db::ResultTable& t)
     return v;
 }
 
-long orphanCases(db::Connection& c)
+Deleted orphanCases(db::Connection& c)
 {
     const db::ResultTable t = c.Query(QStringLiteral(
         "SELECT Cases.ID, Cases.[Docket Number], Cases.Notes, Cases.[Date Referred], Cases.[Assigned Completion], "
@@ -111,29 +136,34 @@ CleanUpCounts CleanUpBeforePosting(db::Connection& c, const PostingFeedback& fee
 {
     CleanUpCounts counts;
     feedback.setStatus(QStringLiteral("Looking for Orphan Cases..."));
-    counts.cases = orphanCases(c);
-    if (counts.cases > 0)
-        inform(QStringLiteral("Total of ") + QString::number(counts.cases)
-               + QStringLiteral(" case record(s) have no owner. These will be deleted."));
+    const Deleted cases = orphanCases(c);
+    tell(cases, QStringLiteral(" case record(s) have no owner. These will be deleted."), QStringLiteral("case record(s)"));
+    counts.cases = cases.rows;
 
     feedback.setStatus(QStringLiteral("Looking for Orphan Client Skills..."));
     const std::vector<qint64> skills = ids(c.Query(QStringLiteral(
         "SELECT [Clients/Skills Cross Reference].ID FROM [Clients/Skills Cross Reference] LEFT JOIN Clients "
         "ON [Clients/Skills Cross Reference].[Client ID] = Clients.ID WHERE Clients.ID IS NULL")));
-    if (!skills.empty()) {
-        inform(QStringLiteral("Total of ") + QString::number(skills.size())
-               + QStringLiteral(" client skills record(s) no longer belong to a client. These will be deleted."));
-        counts.clientSkills = deleteRows(c, QStringLiteral("[Clients/Skills Cross Reference]"), skills, QString());
-    }
+    // a client that came meanwhile keeps its entries
+    const Deleted skillRows = deleteRows(c, QStringLiteral("Clients/Skills Cross Reference"), skills,
+                                         QStringLiteral("NOT EXISTS (SELECT 1 FROM Clients WHERE Clients.ID = "
+                                                        "[Clients/Skills Cross Reference].[Client ID])"));
+    tell(skillRows, QStringLiteral(" client skills record(s) no longer belong to a client. These will be deleted."),
+         QStringLiteral("client skills record(s)"));
+    counts.clientSkills = skillRows.rows;
 
     feedback.setStatus(QStringLiteral("Looking for Payments of $0.00 ..."));
     const std::vector<qint64> zero = ids(c.Query(QStringLiteral(
         "SELECT ID FROM [Payments Received] WHERE [Payment Amount] = 0 AND [Payment Date] IS NULL "
         "AND Description IS NULL AND Notes IS NULL")));
-    if (!zero.empty()) {
-        inform(QStringLiteral("Total of ") + QString::number(zero.size()) + QStringLiteral(" payment record(s) for $0.00. These will be deleted."));
-        counts.zeroPayments = deleteRows(c, QStringLiteral("[Payments Received]"), zero, QString());
-    }
+    // a payment typed meanwhile is kept
+    const Deleted payments = deleteRows(c, QStringLiteral("Payments Received"), zero,
+                                        QStringLiteral("[Payment Amount] = 0 AND [Payment Date] IS NULL AND Description IS NULL "
+                                                       "AND Notes IS NULL"));
+    tell(payments, QStringLiteral(" payment record(s) for $0.00. These will be deleted."),
+         QStringLiteral("payment record(s) for $0.00"));
+    counts.zeroPayments = payments.rows;
+    counts.held = cases.held + skillRows.held + payments.held;
     feedback.setStatus(QString());
     return counts;
 }

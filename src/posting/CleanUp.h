@@ -14,9 +14,12 @@ struct CleanUpCounts {
     long cases = 0;
     long clientSkills = 0;
     long zeroPayments = 0;
+    long held = 0; // rows left for a later run: open in a window elsewhere
 };
 
-// Runs on the posting connection; each pass deletes in one transaction.
+// Runs on the posting connection; each pass deletes in one transaction,
+// leaving the rows that windows elsewhere hold (claimed or record-locked)
+// for a later run. The count boxes come after each pass's deletion.
 // Throws db::DbError when a pass cannot be done (nothing of it is deleted).
 CleanUpCounts CleanUpBeforePosting(db::Connection& connection, const PostingFeedback& feedback);
 

@@ -1,11 +1,12 @@
 #include "posting/ItemPass.h"
 
-#include "posting/PostingErrors.h"
-#include "posting/Transactions.h"
+#include "core/HeldRows.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/PostingErrors.h"
+#include "posting/Transactions.h"
 
 namespace posting {
 
@@ -62,17 +63,50 @@ PassCounts ItemPass::run(PostingContext& context)
             if (items_.empty())
                 break;
             from = items_.back().id + 1;
+            leaveOutHeld(c);
             writeChunkOrItems(c);
         }
         report(context);
         counts.processed += long(items_.size());
-        for (const PassItem& item : items_)
+        for (const PassItem& item : items_) {
             counts.posted += item.posted ? 1 : 0;
+            counts.held += item.held ? 1 : 0;
+        }
         context.feedback.step(counts.processed);
     }
     items_.clear();
     context.feedback.hide();
     return counts;
+}
+
+QString ItemPass::lockName() const
+{
+    QString name = table();
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+void ItemPass::leaveOutHeld(db::Connection& c)
+{
+    db::Params ids;
+    for (const PassItem& item : items_)
+        if (item.post)
+            ids.emplace_back(item.id);
+    if (ids.empty())
+        return;
+    const core::HeldRows rows = core::FindHeldRows(
+        c, {lockName(), QStringLiteral("ID ") + InList(ids.size()) + QStringLiteral(" AND ") + pendingCondition(), ids, {}});
+    for (PassItem& item : items_)
+        if (item.post && rows.isHeld(item.id)) {
+            item.post = false;
+            item.held = true;
+        }
+}
+
+bool ItemPass::heldNow(db::Connection& c, qint64 id)
+{
+    return core::FindHeldRows(c, {lockName(), QStringLiteral("ID = ? AND ") + pendingCondition(), {db::Value(id)}, {}}).any();
 }
 
 void ItemPass::writeChunkOrItems(db::Connection& c)
@@ -114,7 +148,11 @@ void ItemPass::writeOne(db::Connection& c, size_t index)
         c,
         [&] {
             rolledBack(); // what an attempt before this one added
-            posted = writeItem(c, index);
+            posted = false;
+            // the chunk's look is gone with its transaction: looked at again
+            items_[index].held = heldNow(c, items_[index].id);
+            if (!items_[index].held)
+                posted = writeItem(c, index);
             return posted;
         },
         failure);
@@ -150,6 +188,9 @@ void ItemPass::report(PostingContext& context)
                 show(n);
         if (item.failure)
             context.errors.report(*item.failure);
+        if (item.held)
+            context.errors.note(failureEntry(size_t(&item - items_.data()),
+                                             QStringLiteral("it is open in a window elsewhere; it is left for the next run")));
     }
 }
 

@@ -9,6 +9,9 @@
 //   whose write fails is left unposted and becomes an error entry;
 // - error entries and message boxes come after the commit, in item order, so
 //   no box waits while a transaction is open.
+// - an item that a window elsewhere holds (claimed, or its record lock taken)
+//   is left for the next run: found in the chunk's own transaction, before
+//   its write (core/HeldRows.h), counted and noted in the log;
 // A failure that is not tied to one item (the chunk cannot be read, the
 // connection is lost) is thrown as db::DbError with nothing of the chunk kept.
 #include "posting/PostingContext.h"
@@ -44,6 +47,7 @@ struct PassItem {
 
     // outcome
     bool posted = false;
+    bool held = false; // open in a window elsewhere: left for the next run
     std::optional<QString> failure;     // the entry of a failed write
 };
 
@@ -77,6 +81,10 @@ protected:
     std::vector<PassItem>& items() { return items_; }
 
 private:
+    // Leaves out the items of the chunk that windows elsewhere hold.
+    void leaveOutHeld(db::Connection& c);
+    bool heldNow(db::Connection& c, qint64 id);
+    QString lockName() const;
     void writeChunkOrItems(db::Connection& c);
     void writeOne(db::Connection& c, size_t index);
     void report(PostingContext& context);

@@ -41,6 +41,7 @@ struct PassCounts {
     long found = 0;       // unposted items when the pass began
     long processed = 0;   // items visited
     long posted = 0;      // items posted (committed)
+    long held = 0; // items left for the next run: open in a window elsewhere
 };
 
 } // namespace posting

@@ -17,4 +17,13 @@ void PostingErrors::report(const QString& entryText)
                          + log_->failure());
 }
 
+void PostingErrors::note(const QString& entryText)
+{
+    if (destination_ != LogDestination::File || !log_)
+        return;
+    if (!log_->writeEntry(entryText))
+        throw RunStopped(QStringLiteral("Unable to write to the posting log ") + log_->path() + QStringLiteral(".\r\n\r\n")
+                         + log_->failure());
+}
+
 } // namespace posting

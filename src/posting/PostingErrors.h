@@ -36,6 +36,10 @@ public:
     // Counts the entry, then shows it or writes it to the log. Throws
     // RunStopped when the log cannot be written.
     void report(const QString& entryText);
+    // A line of the log that is no error (an item left for the next run):
+    // written to the log file, not counted, no box (the run's count boxes
+    // and closing message say how many). Throws RunStopped as report does.
+    void note(const QString& entryText);
 
 private:
     LogDestination destination_;

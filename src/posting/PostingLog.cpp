@@ -53,14 +53,17 @@ bool PostingLog::open(const QString& path, const PostingLogHeader& h)
 
 bool PostingLog::writeEntry(const QString& text) { return writeLines({QString(), text}); }
 
-bool PostingLog::close(const QDateTime& completed, long errorCount)
+bool PostingLog::close(const QDateTime& completed, long errorCount, long held)
 {
     if (!file_.isOpen())
         return true;
-    const bool written = writeLines({QString(), Rule, QStringLiteral("Completed at ") + core::GeneralDateText(completed),
-                                     QStringLiteral("Total of ") + QString::number(errorCount)
-                                         + QStringLiteral(" error(s) reported."),
-                                     Rule});
+    QStringList footer{QString(), Rule, QStringLiteral("Completed at ") + core::GeneralDateText(completed),
+                       QStringLiteral("Total of ") + QString::number(errorCount) + QStringLiteral(" error(s) reported.")};
+    if (held > 0)
+        footer << QStringLiteral("Total of ") + QString::number(held)
+                      + QStringLiteral(" record(s) open in a window elsewhere left for the next run.");
+    footer << Rule;
+    const bool written = writeLines(footer);
     file_.close();
     if (file_.error() != QFileDevice::NoError && failure_.isEmpty())
         failure_ = file_.errorString();

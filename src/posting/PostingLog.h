@@ -38,7 +38,8 @@ public:
     // An empty line, then the entry text; false when it cannot be written.
     bool writeEntry(const QString& text);
     // The footer, then the file is closed; false when it cannot be written.
-    bool close(const QDateTime& completed, long errorCount);
+    // `held`: rows left for the next run because windows elsewhere held them.
+    bool close(const QDateTime& completed, long errorCount, long held = 0);
 
 private:
     bool writeLines(const QStringList& lines);

@@ -24,6 +24,13 @@ const QString kRunClaim = QStringLiteral("Transaction Posting");
 
 void inform(const QString& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation); }
 
+// What the count box and the closing message add for items left because
+// windows elsewhere held them.
+QString leftForNextRun(long held)
+{
+    return QString::number(held) + QStringLiteral(" open in a window elsewhere were left for the next run.");
+}
+
 bool openLog(const PostingOptions& o, PostingState& state)
 {
     state.errorCount = 0;
@@ -91,6 +98,7 @@ RunResult RunPosting(const PostingOptions& o, PostingState& state, const Posting
     PostingErrors errors(o.destination, state.errorCount, &state.log);
     const PostingYears years = PostingYears::fromTexts(o.startYearText, o.endYearText);
     db::Connection c;
+    long held = 0; // rows left because windows elsewhere hold them
     try {
         if (o.checkDates)
             CheckCaseDates(years, errors, feedback);
@@ -101,7 +109,7 @@ RunResult RunPosting(const PostingOptions& o, PostingState& state, const Posting
             return result;
         }
         PostingContext context{c, core::session().CurrentUserName, years, errors, feedback};
-        CleanUpBeforePosting(c, feedback);
+        held += CleanUpBeforePosting(c, feedback).held;
 
         const KindStage stages[] = {
             {o.payments, "Posting Payments. Please stand by...", " fee payments posted.", &ClearPaymentPosting,
@@ -123,11 +131,13 @@ RunResult RunPosting(const PostingOptions& o, PostingState& state, const Posting
             feedback.setStatus(QString::fromLatin1(s.status));
             const PassCounts counts = s.process(context);
             result.*s.counts = counts;
+            held += counts.held;
             if (k == 0)
                 ui::MsgBox(QStringLiteral("Done with ProcessPayments"), ui::vbOKOnly);
             if (o.destination != LogDestination::File)
                 inform(QString::number(counts.posted) + QStringLiteral(" out of ") + QString::number(counts.processed)
-                       + QLatin1String(s.noun));
+                       + QLatin1String(s.noun)
+                       + (counts.held > 0 ? QStringLiteral("\r\n\r\n") + leftForNextRun(counts.held) : QString()));
         }
     } catch (const RunStopped& e) {
         // the log itself failed: said in a box only
@@ -148,19 +158,23 @@ RunResult RunPosting(const PostingOptions& o, PostingState& state, const Posting
     }
     ui::setMousePointer(savedPointer);
     feedback.setStatus(QString());
+    result.held = held;
     if (o.destination == LogDestination::File)
-        ClosePostingLog(state);
+        ClosePostingLog(state, held);
+    const QString left = held > 0 ? leftForNextRun(held) : QString();
     if (result.outcome == RunOutcome::Completed && state.errorCount == 0)
-        inform(QString::fromLatin1(kCompleteMessage));
+        inform(QString::fromLatin1(kCompleteMessage) + (left.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + left));
+    else if (!left.isEmpty())
+        inform(left);
     core::CloseConnection(c);
     return result;
 }
 
-void ClosePostingLog(PostingState& state)
+void ClosePostingLog(PostingState& state, long held)
 {
     if (!state.log.isOpen())
         return;
-    if (!state.log.close(platform::clock().now(), state.errorCount))
+    if (!state.log.close(platform::clock().now(), state.errorCount, held))
         ui::MsgBox(QStringLiteral("Unable to write to the posting log ") + state.log.path() + QStringLiteral(".\r\n\r\n")
                        + state.log.failure(),
                    ui::vbOKOnly | ui::vbCritical);

@@ -42,14 +42,16 @@ struct RunResult {
     PassCounts payments;
     PassCounts restitution;
     PassCounts schedules;
+    long held = 0; // rows of the clean-up and the passes left for the next run: open in windows elsewhere
 };
 
 // Runs the posting. The user's name is the session's.
 RunResult RunPosting(const PostingOptions& options, PostingState& state, const PostingFeedback& feedback);
 
-// Writes the footer and closes the log when it is open; when errors were
-// counted, offers to show it in the text editor.
-void ClosePostingLog(PostingState& state);
+// Writes the footer (with the rows left because windows elsewhere held
+// them, when there were any) and closes the log when it is open; when
+// errors were counted, offers to show it in the text editor.
+void ClosePostingLog(PostingState& state, long held = 0);
 
 // The texts of the boxes of a run.
 inline constexpr char kInUseMessage[] = "Corvane is currently in use. Press Proceed when you are ready to try again.";

@@ -127,6 +127,12 @@ QueueRunResult RunQueuedRebuilds(const QueueDisplay& display, const QueueClock& 
                 ++result.processed;
                 if (isAgency)
                     core::WriteActivityLog(QStringLiteral("Disqualications rebuild for agency ") + agencyName);
+                if (rebuilt->held > 0)
+                    core::WriteActivityLog(QStringLiteral("%1 automatic disqualification(s) of %2 %3 were open elsewhere and "
+                                                          "were left as they are.")
+                                               .arg(rebuilt->held)
+                                               .arg(isAgency ? QStringLiteral("agency") : QStringLiteral("client"),
+                                                    isAgency ? agencyName : QString::number(tableId)));
             }
             display.setProcessCount(QStringLiteral("Total of %1 processed.").arg(result.processed));
             display.letThrough();

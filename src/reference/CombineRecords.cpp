@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/GeneralDate.h"
+#include "core/HeldRows.h"
 #include "core/RecordLocks.h"
 #include "core/Session.h"
 #include "platform/base/Clock.h"
@@ -63,16 +64,6 @@ const QString kBusy = QStringLiteral("This record is apparently being updated el
 const QString kNotSuccessful = QStringLiteral("Combine was not successful. Try again later.");
 
 void say(const QString& text, int icon = ui::vbInformation) { ui::MsgBox(text, icon); }
-
-// Whether someone else holds a record lock on one of the rows.
-bool lockedElsewhere(db::Connection& c, const QString& lockTable, const QString& idsSql, const db::Params& params)
-{
-    db::Params p{Value(lockTable)};
-    p.insert(p.end(), params.begin(), params.end());
-    return !c.QueryValue(
-                 QStringLiteral("SELECT Table_ID FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID IN (") + idsSql + u')', p)
-                .isNull();
-}
 
 class Combination {
 public:
@@ -145,17 +136,17 @@ private:
         }
         if ((sourceOnFile && !c_.TryClaim(table(), s_)) || !c_.TryClaim(table(), d_))
             return busy(false);
-        // the cases: none open in a window elsewhere, none being changed
-        const QString casesSql = QStringLiteral("SELECT ID FROM Cases WHERE %1 = ?").arg(caseColumn());
-        if (lockedElsewhere(c_, QStringLiteral("Cases"), casesSql, {Value(s_)}))
-            return busy(true);
-        for (const auto& row : c_.Query(casesSql, {Value(s_)}).rows)
-            if (!c_.TryClaim(QStringLiteral("Cases"), row[0].toLong()))
-                return busy(true);
 
         c_.SetBatchMode(true);
         c_.BeginTransaction();
-        c_.Execute(QStringLiteral("UPDATE Cases SET %1 = ? WHERE %1 = ?").arg(caseColumn()), {Value(d_), Value(s_)});
+        // the cases: held still, and none open in a window elsewhere (one
+        // look for all of them, however many)
+        const QString cases = QStringLiteral("%1 = ?").arg(caseColumn());
+        if (core::FindHeldRows(c_, {QStringLiteral("Cases"), cases, {Value(s_)}, {}}).any()) {
+            c_.RollbackTransaction();
+            return busy(true);
+        }
+        c_.Execute(QStringLiteral("UPDATE Cases SET ") + cases + QStringLiteral(" WHERE ") + cases, {Value(d_), Value(s_)});
         step("cases");
         const bool deleted = c_.Execute(QStringLiteral("DELETE FROM [%1] WHERE ID = ?").arg(table()), {Value(s_)}) > 0;
         step("source");

@@ -59,6 +59,8 @@ ScheduleWindowBase::ScheduleWindowBase(const QString& name, const QString& capti
     setOkCancel(OkButton, CancelButton);
     setDefaultButton(OkButton);
     setUpRecord(QStringLiteral("SELECT * FROM [Work Schedules] WHERE [ID] = -1"));
+    // a row posted after it was read is refused at OK, never written over
+    edit_.setCheckedColumns({QStringLiteral("When Posted")});
     setCloseButtonDisabled(false); // the close box stays: it acts as Cancel
     const QString& cs = core::session().MainConnectionString;
     // the agency list is read whole by its box: in pages of 1,000 rows

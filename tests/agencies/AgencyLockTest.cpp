@@ -20,7 +20,7 @@ namespace {
 using agencies::frmAgencyMaint;
 
 // The second workstation (corvane_agencyprobe), user BOB at WS2: "open ID",
-// "name TEXT" (typed, then OK), "cancel", "remove ID", "hold ID", "release";
+// "name TEXT" (typed, then OK), "cancel", "remove ID", "hold ID [TABLE]", "release";
 // answers "ok <result>" and " | <box text>" per message box.
 class AgencyProbe : public testenv::ProbeProcess {
 public:
@@ -224,6 +224,31 @@ TEST_P(AgencyLockTest, AnAgencyClaimedElsewhereWithoutItsLockStaysTooEitherWay)
     editing.CancelUpdate();
     EXPECT_EQ(locks(), 0);
     EXPECT_TRUE(remove());
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_P(AgencyLockTest, ADisqualificationEntryOpenOnAnotherWorkstationIsWaitedForByTheRemoval)
+{
+    const int entry = int(value(QStringLiteral("SELECT ID FROM Blacklist WHERE Agency_ID = ?"), {park_}).toLong());
+    const auto giveUp = [&] {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure you want to remove agency entry?")
+            .answer(ui::vbCancel, "Check other")
+            .answer(ui::vbOK, "Unable to remove agency disqualification entries. Remove cancelled.");
+        EXPECT_FALSE(agencies::RemoveAgency(park_));
+        EXPECT_EQ(rows(), 3) << "the agency, its skill and its entry all stay";
+    };
+    // the entry's window there: its row claimed, and its record lock
+    AgencyProbe other(connectionString(), system_);
+    ASSERT_EQ(other.send(QStringLiteral("hold %1 Blacklist").arg(entry)), "ok held");
+    giveUp();
+    ASSERT_EQ(other.send(QStringLiteral("release")), "ok released");
+    lockedElsewhere(QStringLiteral("Blacklist"), entry);
+    giveUp();
+    exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure you want to remove agency entry?");
+    EXPECT_TRUE(agencies::RemoveAgency(park_));
     EXPECT_EQ(rows(), 0);
 }
 

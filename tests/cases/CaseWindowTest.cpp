@@ -130,6 +130,48 @@ TEST_P(CaseWindow, AutomaticNumbersComeWhenTheCaseTypeIsLeftAndCancelGivesThemBa
     EXPECT_EQ(counter(QStringLiteral("Case Types"), "Code", db::Value("J")).toInt(), 41) << "a saved case keeps its number";
 }
 
+TEST_P(CaseWindow, CancelGivesBackOnlyANumberThisWindowTookToTheCounterThatGaveIt)
+{
+    const auto parameters = [&] { return counter(QStringLiteral("Parameters"), "ID", db::Value(1)).toInt(); };
+    const auto typeJ = [&] { return counter(QStringLiteral("Case Types"), "Code", db::Value("J")).toInt(); };
+    exec(QStringLiteral(
+        "UPDATE [Case Types] SET Auto_Assign_File_Number = TRUE, Last_File_Number_Assigned = 40 WHERE Code = 'J'"));
+    CaseProbe other(connectionString());
+
+    // another workstation's case took 41; here 41 is typed by hand and the case cancelled
+    ASSERT_EQ(other.send(QStringLiteral("assign J 1")), "ok 41");
+    cases::frmCaseMaint* w = open(-1, client, true);
+    ASSERT_NE(w, nullptr);
+    choose(w->DataCombo4, db::Value("J"));
+    w->txtFileNumber->setText(QStringLiteral("41"));
+    w->CancelButton_Click();
+    EXPECT_EQ(typeJ(), 41) << "a number typed by hand was taken from no counter";
+    EXPECT_EQ(other.send(QStringLiteral("assign J 1")), "ok 42") << "41 is not handed out twice";
+
+    // both counters on: the installation-wide one gives the number; the case
+    // type's last number happens to be the same
+    setParameter("Auto_Assign_File_Number", db::Value(true));
+    setParameter("Last_File_Number_Assigned", db::Value(41));
+    w = open(-1, client, true);
+    ASSERT_NE(w, nullptr);
+    choose(w->DataCombo4, db::Value("J"));
+    leave(w->DataCombo4);
+    ASSERT_EQ(w->txtFileNumber->text(), "42");
+    w->CancelButton_Click();
+    EXPECT_EQ(parameters(), 41) << "given back to the counter that gave it";
+    EXPECT_EQ(typeJ(), 42) << "and to no other";
+
+    // taken, then another workstation takes the next: nothing is given back
+    w = open(-1, client, true);
+    ASSERT_NE(w, nullptr);
+    choose(w->DataCombo4, db::Value("J"));
+    leave(w->DataCombo4);
+    ASSERT_EQ(w->txtFileNumber->text(), "42");
+    ASSERT_EQ(other.send(QStringLiteral("assign J 1")), "ok 43");
+    w->CancelButton_Click();
+    EXPECT_EQ(parameters(), 43);
+}
+
 TEST_P(CaseWindow, LockedBusyAndMissingCasesLeaveNoLockRow)
 {
     const int id = addFullCase(client, {{"Docket Number", db::Value("CR-1")}, {"Total Fee", money("100")},

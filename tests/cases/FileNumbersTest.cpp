@@ -60,35 +60,46 @@ TEST_P(FileNumbersTest, NothingWithoutFileNumbersOrSettings)
     EXPECT_EQ(AssignFileNumber(QStringLiteral("A")), 0) << "no settings row";
 }
 
-TEST_P(FileNumbersTest, ReleaseRules)
+TEST_P(FileNumbersTest, ANumberGoesBackOnlyToTheCounterThatGaveIt)
 {
     // each row: which counters are on with which last numbers, the number
-    // given back, and what each counter holds afterwards
+    // given back and the counter it came from, and what each counter holds
+    // afterwards
     const struct {
         bool paramsOn;
         int paramsLast;
         bool typeOn;
         int typeLast;
-        int released;
+        cases::TakenFileNumber taken;
         ReleasedTo to;
         int paramsAfter;
         int typeAfter;
         const char* why;
     } rows[] = {
-        {true, 10, false, 0, 10, ReleasedTo::Parameters, 9, 0, "still the last number"},
-        {true, 11, false, 0, 10, ReleasedTo::Nothing, 11, 0, "a later number was handed out since"},
-        {false, 0, true, 5, 5, ReleasedTo::CaseType, 0, 4, "the case type's counter"},
-        {true, 5, true, 5, 5, ReleasedTo::CaseType, 5, 4, "both on: the case type's counter first"},
-        {true, 5, true, 7, 5, ReleasedTo::Parameters, 4, 7, "then the installation-wide one"},
-        {false, 5, false, 5, 5, ReleasedTo::Nothing, 5, 5, "counters switched off"},
-        {true, 10, false, 0, 0, ReleasedTo::Nothing, 10, 0, "no number"},
+        {true, 10, false, 0, {10, ReleasedTo::Parameters, {}}, ReleasedTo::Parameters, 9, 0, "still the last number"},
+        {true, 11, false, 0, {10, ReleasedTo::Parameters, {}}, ReleasedTo::Nothing, 11, 0, "a later number was handed out since"},
+        {false, 0, true, 5, {5, ReleasedTo::CaseType, "A"}, ReleasedTo::CaseType, 0, 4, "the case type's counter"},
+        {true,
+         5,
+         true,
+         5,
+         {5, ReleasedTo::Parameters, {}},
+         ReleasedTo::Parameters,
+         4,
+         5,
+         "both on: only the counter that gave it"},
+        {true, 5, true, 5, {5, ReleasedTo::CaseType, "A"}, ReleasedTo::CaseType, 5, 4, "both on, from the case type's"},
+        {true, 5, true, 5, {5, ReleasedTo::CaseType, "B"}, ReleasedTo::Nothing, 5, 5, "another case type's"},
+        {false, 5, false, 5, {5, ReleasedTo::Parameters, {}}, ReleasedTo::Nothing, 5, 5, "counters switched off"},
+        {true, 5, true, 5, {5, ReleasedTo::Nothing, {}}, ReleasedTo::Nothing, 5, 5, "typed by hand: from no counter"},
+        {true, 10, false, 0, {0, ReleasedTo::Parameters, {}}, ReleasedTo::Nothing, 10, 0, "no number"},
     };
     for (const auto& r : rows) {
         exec(QStringLiteral("DELETE FROM [Case Types]"));
         setParameter("Auto_Assign_File_Number", r.paramsOn);
         setParameter("Last_File_Number_Assigned", r.paramsLast);
         addCaseType("A", false, r.typeOn, db::Value(r.typeLast));
-        EXPECT_EQ(ReleaseFileNumber(QStringLiteral("A"), r.released), r.to) << r.why;
+        EXPECT_EQ(ReleaseFileNumber(r.taken), r.to) << r.why;
         EXPECT_EQ(parametersCounter().toInt(), r.paramsAfter) << r.why;
         EXPECT_EQ(typeCounter("A").toInt(), r.typeAfter) << r.why;
     }
@@ -97,9 +108,10 @@ TEST_P(FileNumbersTest, ReleaseRules)
 TEST_P(FileNumbersTest, AGivenBackNumberIsHandedOutAgain)
 {
     setParameter("Auto_Assign_File_Number", true);
-    const int n = AssignFileNumber(QString());
-    EXPECT_EQ(ReleaseFileNumber(QString(), n), ReleasedTo::Parameters);
-    EXPECT_EQ(AssignFileNumber(QString()), n);
+    const cases::TakenFileNumber taken = cases::TakeFileNumber(QString());
+    EXPECT_EQ(taken.counter, ReleasedTo::Parameters);
+    EXPECT_EQ(ReleaseFileNumber(taken), ReleasedTo::Parameters);
+    EXPECT_EQ(AssignFileNumber(QString()), taken.number);
 }
 
 // Answers the busy messages of ten failed claims and the final one.

@@ -1,6 +1,5 @@
-// The shared removals on both engines: refusals, all-or-nothing case
-// removal (also when the case row stays busy in another process), skill
-// entries, and clearing the notices of one type and date.
+// The shared removals on both engines: skill entries, and clearing the
+// notices of one type and date.
 #include "core/SharedRemovals.h"
 
 #include "CoreDbTest.h"
@@ -21,114 +20,11 @@ protected:
     void SetUp() override
     {
         CoreDbTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(makeTables({"Cases", "Payments Received", "Restitution Received", "Work Schedules",
-                                            "Case Notice Dates", "Restitution Orders", "Work Schedule Line Items",
-                                            "Clients/Skills Cross Reference", "Agency/Skills Cross Reference", "Notice Types",
-                                            "Mail Merge Notices"}));
+        ASSERT_NO_FATAL_FAILURE(makeTables(
+            {"Clients/Skills Cross Reference", "Agency/Skills Cross Reference", "Notice Types", "Mail Merge Notices"}));
     }
-    int newCase()
-    {
-        exec(QStringLiteral("INSERT INTO Cases ([People ID]) VALUES (1)"));
-        return value(QStringLiteral("SELECT MAX(ID) FROM Cases")).toInt();
-    }
-    void addCaseRow(const char* table, int caseId)
-    {
-        exec(QStringLiteral("INSERT INTO [%1] ([Case ID]) VALUES (?)").arg(QString::fromUtf8(table)), {caseId});
-    }
-    int caseRows(const char* table, int caseId)
-    {
-        return value(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [Case ID] = ?").arg(QString::fromUtf8(table)), {caseId}).toInt();
-    }
-    bool caseExists(int caseId) { return value(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE ID = ?"), {caseId}).toInt() == 1; }
 };
 INSTANTIATE_ENGINE_TESTS(SharedRemovalsTest);
-
-TEST_P(SharedRemovalsTest, ACaseWithPaymentsRestitutionPaymentsOrSchedulesIsRefusedFirstFindingFirst)
-{
-    struct Case {
-        std::vector<const char*> rows;
-        const char* message;
-    };
-    const Case cases[] = {
-        {{"Work Schedules", "Payments Received"}, "This case has one or more payments.\n\nYou cannot remove it."},
-        {{"Work Schedules", "Restitution Received"}, "This case has one or more restitution payments.\n\nYou cannot remove it."},
-        {{"Work Schedules"}, "This case has one or more work schedules.\n\nYou cannot remove it."},
-    };
-    for (const Case& c : cases) {
-        const int id = newCase();
-        for (const char* table : c.rows)
-            addCaseRow(table, id);
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, c.message);
-        EXPECT_FALSE(core::RemoveCase(id));
-        EXPECT_EQ(boxes.texts().size(), 1u); // no question was asked
-        EXPECT_TRUE(caseExists(id));
-        for (const char* table : c.rows)
-            EXPECT_EQ(caseRows(table, id), 1) << table;
-    }
-}
-
-TEST_P(SharedRemovalsTest, ACaseGoesWithItsOrdersAndNoticeDatesAfterYes)
-{
-    const int id = newCase();
-    const int other = newCase();
-    for (int c : {id, other}) {
-        addCaseRow("Restitution Orders", c);
-        addCaseRow("Case Notice Dates", c);
-        addCaseRow("Case Notice Dates", c);
-        addCaseRow("Work Schedule Line Items", c);
-    }
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbNo, "Are you sure you want to remove case entry?");
-        EXPECT_FALSE(core::RemoveCase(id));
-    }
-    EXPECT_TRUE(caseExists(id));
-    EXPECT_EQ(caseRows("Case Notice Dates", id), 2);
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbYes, "Are you sure you want to remove case entry?");
-        EXPECT_TRUE(core::RemoveCase(id));
-    }
-    EXPECT_FALSE(caseExists(id));
-    EXPECT_EQ(caseRows("Restitution Orders", id), 0);
-    EXPECT_EQ(caseRows("Case Notice Dates", id), 0);
-    EXPECT_EQ(caseRows("Work Schedule Line Items", id), 1); // not the removal's to delete
-    EXPECT_TRUE(caseExists(other));
-    EXPECT_EQ(caseRows("Restitution Orders", other), 1);
-    EXPECT_EQ(caseRows("Case Notice Dates", other), 2);
-
-    ScriptedBoxes boxes;
-    boxes.answer(ui::vbYes).answer(ui::vbOK, "That ID is no longer on file.");
-    EXPECT_FALSE(core::RemoveCase(id));
-}
-
-TEST_P(SharedRemovalsTest, ACaseRowHeldElsewhereGivenUpTakesTheWholeRemovalBack)
-{
-    const int id = newCase();
-    addCaseRow("Restitution Orders", id);
-    addCaseRow("Case Notice Dates", id);
-    const db::Value orderId = value(QStringLiteral("SELECT ID FROM [Restitution Orders]"));
-    CoreProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
-    ASSERT_EQ(other.send(QStringLiteral("claim Cases %1 People+ID").arg(id)), QStringLiteral("ok 0"));
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbYes, "Are you sure you want to remove case entry?")
-            .answer(ui::vbCancel, "Check other Corvane workstations")
-            .answer(ui::vbOK, "The case may be in use elsewhere. Try again later.");
-        EXPECT_FALSE(core::RemoveCase(id));
-    }
-    EXPECT_TRUE(caseExists(id));
-    EXPECT_EQ(caseRows("Case Notice Dates", id), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM [Restitution Orders] WHERE ID = ? AND [Case ID] = ?"), {orderId, id}).toInt(), 1);
-
-    ASSERT_EQ(other.send(QStringLiteral("cancel")), QStringLiteral("ok 1"));
-    ScriptedBoxes boxes;
-    boxes.answer(ui::vbYes);
-    EXPECT_TRUE(core::RemoveCase(id));
-    EXPECT_FALSE(caseExists(id));
-    EXPECT_EQ(caseRows("Restitution Orders", id), 0);
-}
 
 TEST_P(SharedRemovalsTest, SkillEntriesOfClientsAndAgencies)
 {
@@ -247,20 +143,6 @@ TEST_P(GridRemovalsTest, TheChosenRowGoesAndTheGridStaysNearIt)
     EXPECT_EQ(list.RecordCount(), 4);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM [Clients/Skills Cross Reference] WHERE ID = ?"), {chosen}).toInt(), 0);
     EXPECT_EQ(grid.row(), 2); // the row that took its place
-
-    // a case chosen in a grid; the list is read again afterwards
-    const int first = newCase();
-    const int second = newCase();
-    ASSERT_NO_FATAL_FAILURE(showList(QStringLiteral("SELECT ID, [People ID] FROM Cases ORDER BY ID")));
-    grid.setRow(1);
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbYes, "Are you sure you want to remove case entry?");
-        core::RemoveCaseEntry(grid, list);
-    }
-    EXPECT_FALSE(caseExists(second));
-    EXPECT_TRUE(caseExists(first));
-    EXPECT_EQ(list.RecordCount(), 1);
 }
 
 TEST_P(GridRemovalsTest, AnEmptyListAsksNothing)
@@ -268,9 +150,7 @@ TEST_P(GridRemovalsTest, AnEmptyListAsksNothing)
     ASSERT_NO_FATAL_FAILURE(showList(QStringLiteral("SELECT ID, [Skill ID] FROM [Agency/Skills Cross Reference]")));
     int savedRow = 7;
     ScriptedBoxes boxes;
-    boxes.answer(ui::vbOK, "There are no records for which to display detail.")
-        .answer(ui::vbOK, "There are no records for which to display detail.");
+    boxes.answer(ui::vbOK, "There are no records for which to display detail.");
     core::RemoveAgencySkillEntry(grid, list, false, savedRow);
-    core::RemoveCaseEntry(grid, list);
-    EXPECT_EQ(boxes.texts().size(), 2u);
+    EXPECT_EQ(boxes.texts().size(), 1u);
 }

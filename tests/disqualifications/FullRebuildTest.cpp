@@ -235,22 +235,19 @@ TEST_P(FullRebuildTest, PurgeProgressAndARowClaimedElsewhere)
     const int claimedRow = entry(3000, drugAgency, false);
     db::Connection other;
     other.Open(connectionString());
+    ASSERT_TRUE(other.TryClaim(QStringLiteral("Blacklist"), claimedRow));
     options.purgeBatch = 2;
     options.progressInterval = 2;
     ScriptedBoxes boxes;
     boxes.answer(ui::vbYes, kConfirm).answer(ui::vbYes, kPurge);
-    if (isSqlite()) {
-        ASSERT_TRUE(other.TryClaim(QStringLiteral("Blacklist"), claimedRow));
-        boxes.answer(ui::vbOK, "1 automatic disqualifications are being updated elsewhere");
-    }
+    boxes.answer(ui::vbOK, "1 automatic disqualifications are being updated elsewhere and were not removed.");
     EXPECT_EQ(run().outcome, FullRebuildOutcome::Finished);
-    if (isSqlite()) {
-        EXPECT_EQ(counts, (std::vector<std::string>{"Processed 2", "Processed 4", ""}));
-        EXPECT_EQ(count(QStringLiteral("Blacklist"), QStringLiteral("WHERE ID = ?"), {db::Value(claimedRow)}), 1)
-            << "the claimed row is left for its client's own removal";
-    } else {
-        EXPECT_EQ(counts, (std::vector<std::string>{"Processed 2", "Processed 4", "Processed 6", ""}));
-    }
+    if (isSqlite())
+        EXPECT_EQ(counts, (std::vector<std::string>{"Processed 2", "Processed 4", ""})) << "every row removed counts";
+    else
+        EXPECT_EQ(counts, (std::vector<std::string>{"Processed 2", "Processed 4", "Processed 6", ""})) << "every batch counts";
+    EXPECT_EQ(count(QStringLiteral("Blacklist"), QStringLiteral("WHERE ID = ?"), {db::Value(claimedRow)}), 1)
+        << "the claimed row is left as it is";
 }
 
 TEST_P(FullRebuildTest, ARunKilledAfter300ClientsIsContinued)

@@ -435,3 +435,27 @@ TEST_P(RestitutionWindowsTest, TheOrderAndPaymentWindowsFitAScreen1280PixelsWide
 INSTANTIATE_ENGINE_TESTS(RestitutionWindowsTest);
 
 } // namespace
+
+namespace {
+
+TEST_P(RestitutionWindowsTest, APaymentPostedAfterTheWindowReadItIsNotWrittenOver)
+{
+    const int order = addOrder();
+    const int payment = addReceived(order, "10");
+    frmRestitutionMaint* p = open<frmRestitutionMaint>(core::OpenRequest::record(payment).with(core::Parent::OrderID, order));
+    ASSERT_NE(p, nullptr);
+    // a posting on another workstation stamped it after the window read it
+    exec(QStringLiteral("UPDATE [Restitution Received] SET [When Posted] = ?, [Posted By] = 'BOB' WHERE ID = ?"),
+         {Value(kNow), Value(payment)});
+    p->txtAmount->setText(QStringLiteral("15"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "** Update Failed **").answer(ui::vbOK, "Nothing was saved.");
+        p->OkButton_Click();
+    }
+    EXPECT_EQ(cell("Restitution Received", "Amount Received", payment).toCurrency(), cur("10"));
+    EXPECT_EQ(paid(order), cur("0")) << "nothing of the save was kept";
+    p->CancelButton_Click();
+}
+
+} // namespace

@@ -122,6 +122,35 @@ TEST_P(CombineTest, CombiningMovesTheCasesDeletesTheSourceAndNotesTheTransfer)
     EXPECT_TRUE(cell("ID", empty).isNull());
 }
 
+TEST_P(CombineTest, ManyCasesAreCombinedWithoutAClaimPerCase)
+{
+    // a jurisdiction named by many cases: the combine looks at the cases held
+    // elsewhere in one statement and claims none of them one by one
+    constexpr int kCases = 3000;
+    const int kept = addOffice("Greene County Court");
+    const int moved = addOffice("Greene Cty Court");
+    db::Connection c;
+    c.Open(connectionString());
+    c.SetBatchMode(true); // this fixture's command time-out is short
+    c.ExecuteBatch(QStringLiteral("INSERT INTO Cases ([Referred By]) VALUES (?)"),
+                   std::vector<db::Params>(kCases, db::Params{db::Value(moved)}));
+    std::vector<qint64> ids;
+    for (const auto& row : c.Query(QStringLiteral("SELECT ID FROM Cases WHERE [Referred By] = ?"), {db::Value(moved)}).rows)
+        ids.push_back(row[0].toLong());
+    std::size_t claimedWhileMoving = ids.size();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Combine complete.");
+    EXPECT_EQ(reference::CombineRecords(CombineKind::Jurisdictions, QString::number(moved), QString::number(kept),
+                                        [&](const char* step) {
+                                            if (QByteArray(step) == "cases")
+                                                claimedWhileMoving = c.ClaimedElsewhere(QStringLiteral("Cases"), ids).size();
+                                        }),
+              CombineOutcome::Complete);
+    EXPECT_EQ(claimedWhileMoving, 0u);
+    EXPECT_EQ(casesOf(kept), kCases);
+    EXPECT_TRUE(cell("ID", moved).isNull());
+}
+
 TEST_P(CombineTest, EqualIdsAMissingDestinationAndNoNumbersChangeNothing)
 {
     const int kept = addOffice("Greene County Court");

@@ -147,6 +147,26 @@ TEST_P(ScheduleWindowTest, ANullAgencyIsSavedAsNoneAndNumberBoxesAreChecked)
     EXPECT_EQ(cell("Total Hours", id).toInt(), 5);
 }
 
+TEST_P(ScheduleWindowTest, AScheduleThatWasPostedAfterTheWindowReadItIsNotWrittenOver)
+{
+    const int id = schedule(case_, db::Value(1), 5, 0);
+    frmSchedClientMaint* w = open(id, case_);
+    ASSERT_NE(w, nullptr);
+    // a posting on another workstation stamped it after the window read it
+    exec(QStringLiteral("UPDATE [Work Schedules] SET [When Posted] = ?, [Posted By] = 'BOB' WHERE ID = ?"),
+         {db::Value(QDateTime(QDate(2026, 12, 13), QTime(9, 0))), db::Value(id)});
+    w->Text9->setText(QStringLiteral("9"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "** Update Failed **").answer(ui::vbOK, "Nothing was saved.");
+        w->OkButton_Click();
+    }
+    EXPECT_EQ(ui::findForm<frmSchedClientMaint>(), w) << "the window stays with what was typed";
+    EXPECT_EQ(cell("Total Hours", id).toInt(), 5);
+    w->CancelButton_Click();
+    EXPECT_EQ(cell("Total Hours", id).toInt(), 5);
+}
+
 TEST_P(ScheduleWindowTest, OkWritesTheScheduleWithItsStampsAndTimes)
 {
     const int pantry = agency(QStringLiteral("Food Pantry"));

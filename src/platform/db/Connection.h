@@ -125,6 +125,18 @@ public:
     bool TryClaim(const QString& table, qint64 id);
     void ReleaseClaim(const QString& table, qint64 id);
 
+    // Batch work on a set of rows, inside a real transaction: LockRows
+    // answers the IDs of the rows of `table` that `whereSql` selects (bound
+    // to `params`), ascending, and keeps every other writer off them until
+    // the transaction ends (PostgreSQL: row locks, kept in the rows
+    // themselves, waited for up to the lock time-out; SQLite: the write
+    // transaction holds the file already). ClaimedElsewhere answers those of
+    // `ids` (ascending) that another connection claims, in one look however
+    // many there are. A claim taken after that look meets the locked row at
+    // its first write, and then the optimistic check.
+    std::vector<qint64> LockRows(const QString& table, const QString& whereSql, const Params& params);
+    std::vector<qint64> ClaimedElsewhere(const QString& table, const std::vector<qint64>& ids);
+
     // The computers that have this database open (one entry per connection).
     QStringList ConnectedComputers();
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -140,6 +141,38 @@ void SideFile::releaseClaim(std::uint32_t tableHash, std::uint32_t id)
 {
     if (fd_ >= 0)
         setLock(claimOffset(tableHash, id), 1, F_UNLCK);
+}
+
+void SideFile::findClaims(std::int64_t from, std::int64_t to, std::vector<std::uint32_t>& ids) const
+{
+    // the kernel answers one conflicting lock of the range, not necessarily
+    // the lowest: the part before it is looked at on its own
+    while (from <= to) {
+        struct flock fl { };
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = from;
+        fl.l_len = to - from + 1;
+        while (::fcntl(fd_, F_OFD_GETLK, &fl) != 0)
+            if (errno != EINTR)
+                return;
+        if (fl.l_type == F_UNLCK)
+            return;
+        const std::int64_t lockFirst = std::max<std::int64_t>(fl.l_start, from);
+        const std::int64_t lockLast = fl.l_len == 0 ? to : std::min<std::int64_t>(fl.l_start + fl.l_len - 1, to);
+        findClaims(from, lockFirst - 1, ids);
+        for (std::int64_t at = lockFirst; at <= lockLast; ++at)
+            ids.push_back(std::uint32_t(at & 0xFFFFFFFF));
+        from = lockLast + 1;
+    }
+}
+
+std::vector<std::uint32_t> SideFile::claimedByOthers(std::uint32_t tableHash, std::uint32_t first, std::uint32_t last) const
+{
+    std::vector<std::uint32_t> ids;
+    if (fd_ >= 0 && first <= last)
+        findClaims(claimOffset(tableHash, first), claimOffset(tableHash, last), ids);
+    return ids;
 }
 
 } // namespace db::detail

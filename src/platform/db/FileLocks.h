@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace db::detail {
 
@@ -31,9 +32,14 @@ public:
 
     bool tryClaim(std::uint32_t tableHash, std::uint32_t id);
     void releaseClaim(std::uint32_t tableHash, std::uint32_t id);
+    // The IDs from `first` to `last` whose claim another open file
+    // description holds (this one's own claims are not seen): one test per
+    // lock found, not one per ID.
+    std::vector<std::uint32_t> claimedByOthers(std::uint32_t tableHash, std::uint32_t first, std::uint32_t last) const;
 
 private:
     bool setLock(std::int64_t offset, std::int64_t length, short type);
+    void findClaims(std::int64_t from, std::int64_t to, std::vector<std::uint32_t>& ids) const;
     int fd_ = -1;
     int slot_ = -1;
     bool gateHeld_ = false;

@@ -386,6 +386,29 @@ public:
         claims_.clear();
     }
 
+    std::vector<qint64> claimedElsewhere(const QString& table, const std::vector<qint64>& ids) override
+    {
+        std::vector<qint64> held;
+        if (ids.empty())
+            return held;
+        // the claims of the table that other sessions of this database hold:
+        // one look at the lock table, however many rows the set has
+        const quint32 h = fnv1a32(claimKey(table).toUtf8());
+        const StatementResult r =
+            run(QStringLiteral("SELECT objid FROM pg_catalog.pg_locks WHERE locktype = 'advisory' AND granted AND objsubid = 2 "
+                               "AND classid = %1::oid AND pid <> pg_backend_pid() AND database = "
+                               "(SELECT oid FROM pg_catalog.pg_database WHERE datname = current_database())")
+                    .arg(h),
+                {}, 0);
+        QSet<qint64> claimed;
+        for (const auto& row : r.rows)
+            claimed.insert(row[0].toLong());
+        for (const qint64 id : ids)
+            if (claimed.contains(id))
+                held.push_back(id);
+        return held;
+    }
+
     void loadCatalog(Catalog& catalog) override
     {
         catalog.clear();

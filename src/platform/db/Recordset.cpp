@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -678,7 +679,12 @@ void Recordset::Update()
     values.emplace_back(id);
     const QString idMark = detail::placeholder(b, int(values.size()));
     for (size_t i = 0; i < columns_.size(); ++i) {
-        if (!changed_[i])
+        const bool checked =
+            changed_[i]
+            || (columns_[i].fromBase && std::any_of(checkedColumns_.cbegin(), checkedColumns_.cend(), [&](const QString& name) {
+                    return Catalog::sameName(name, columns_[i].name);
+                }));
+        if (!checked)
             continue;
         values.push_back(rows_[size_t(pos_)][i]);
         checks << detail::sameValueTest(b, quoteIdentifier(columns_[i].baseColumn, e), int(values.size()), int(columns_[i].type));

@@ -101,7 +101,13 @@ public:
     Value value(QStringView name) const;
 
     void AddNew();
+    // Writes the changed columns where they still hold what was read, and
+    // where the checked columns (SetCheckedColumns) do too, changed or not.
     void Update();
+    // Columns whose value as read Update also checks (a row's posted stamp:
+    // a row posted after it was read is err::RowChanged, never written
+    // over). Kept until set again; a name the source lacks is ignored.
+    void SetCheckedColumns(const QStringList& columns) { checkedColumns_ = columns; }
     void CancelUpdate();
     void Delete();
     void Requery();
@@ -151,6 +157,7 @@ private:
     std::vector<bool> changed_;
     qint64 claimedId_ = 0;
     bool claimed_ = false;
+    QStringList checkedColumns_;
     // The INSERT of the last added row and where the columns it returns go,
     // kept while the rows added give the same columns.
     struct InsertText {

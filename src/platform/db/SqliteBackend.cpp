@@ -392,6 +392,23 @@ public:
             side_->releaseClaim(c.first, c.second);
         claims_.clear();
     }
+    std::vector<qint64> claimedElsewhere(const QString& table, const std::vector<qint64>& ids) override
+    {
+        std::vector<qint64> held;
+        if (ids.empty())
+            return held;
+        const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
+        if (*lo < 0 || *hi > qint64(0xFFFFFFFF))
+            throw DbError(err::Command, QStringLiteral("Row IDs out of range."));
+        const quint32 h = fnv1a32(claimKey(table).toUtf8());
+        QSet<qint64> claimed;
+        for (const std::uint32_t id : side_->claimedByOthers(h, quint32(*lo), quint32(*hi)))
+            claimed.insert(qint64(id));
+        for (const qint64 id : ids)
+            if (claimed.contains(id))
+                held.push_back(id);
+        return held;
+    }
 
     void loadCatalog(Catalog& catalog) override
     {

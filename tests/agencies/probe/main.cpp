@@ -6,7 +6,8 @@
 //   name TEXT     types the agency's name and presses OK
 //   cancel        presses Cancel
 //   remove ID     removes the agency as the agency list does, Yes to its question
-//   hold ID       keeps the agency's row claimed, as an edit in progress does
+//   hold ID [TABLE] keeps the agency's row (or a row of TABLE, "+" for a blank)
+//                 claimed, as an edit in progress does
 //   release       lets the held row go
 //   quit
 // and answers "ok <result>" (the window's state: editable, readonly, closed;
@@ -73,7 +74,9 @@ int main(int argc, char** argv)
         } else if (w[0] == QLatin1String("hold") && w.size() > 1) {
             holder.Open(s.MainConnectionString);
             held = std::make_unique<db::Recordset>();
-            held->Open(QStringLiteral("SELECT * FROM Agencies WHERE ID = ?"), holder, db::CursorType::Keyset,
+            // hold ID [TABLE]: the agency, or a row of TABLE ("+" for a blank)
+            const QString table = w.size() > 2 ? QString(w[2]).replace(u'+', u' ') : QStringLiteral("Agencies");
+            held->Open(QStringLiteral("SELECT * FROM [%1] WHERE ID = ?").arg(table), holder, db::CursorType::Keyset,
                        db::LockType::Optimistic, {db::Value(w[1].toInt())});
             held->Fields(1) = held->Fields(1).value();
             result = QStringLiteral("held");

@@ -1,8 +1,10 @@
 // A second workstation of the posting tests: runs a posting on the same
 // database. Reads one command per line:
 //   run | quit
-// and answers "ok <outcome> <fee payments posted> <work schedules posted>"
-// (outcome: completed, refused, stopped, nolog), followed by " | <box text>"
+// and answers "ok <outcome> <fee payments posted> <work schedules posted>
+// <restitution payments posted> <items left because windows elsewhere hold
+// them>" (outcome: completed, refused, stopped, nolog), followed by
+// " | <box text>"
 // for each message box met (answered as Escape would), line breaks as "/".
 #include "posting/PostingRun.h"
 #include "support/ProbeSession.h"
@@ -51,13 +53,14 @@ int main(int argc, char** argv)
         QString answer = QStringLiteral("ok");
         if (command == QLatin1String("run")) {
             posting::PostingOptions o;
-            o.payments = o.schedules = true;
+            o.payments = o.schedules = o.restitution = true;
             o.startYearText = QStringLiteral("2015");
             o.endYearText = QStringLiteral("2025");
             posting::PostingState state;
             const posting::RunResult r = posting::RunPosting(o, state, {});
             answer += u' ' + QLatin1String(outcomeName(r.outcome)) + u' ' + QString::number(r.payments.posted) + u' '
-                      + QString::number(r.schedules.posted);
+                      + QString::number(r.schedules.posted) + u' ' + QString::number(r.restitution.posted) + u' '
+                      + QString::number(r.held);
         }
         std::cout << QString(answer + probe::boxTexts(before)).toStdString() << std::endl;
     }

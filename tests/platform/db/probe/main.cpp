@@ -1,12 +1,15 @@
 // A second process for the tests of claims, locks and exclusive use: reads
 // one command per line from standard input and answers "ok" or "err N".
-#include "platform/db/SqlRewrite.h"
+// Besides the commands below: claimkeys FIRST LAST (claims of rows of
+// [Things Table] by key), guard NAME and unguard (a run guard).
 #include "platform/db/Backend.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RunGuard.h"
+#include "platform/db/SqlRewrite.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -26,6 +29,7 @@ int main(int argc, char** argv)
         db::layerSettings().computerName = QString::fromUtf8(argv[2]);
     db::Connection conn;
     db::Recordset rs;
+    db::RunGuard guard;
     std::string line;
     while (std::getline(std::cin, line)) {
         const QString cmd = QString::fromStdString(line).trimmed();
@@ -41,6 +45,15 @@ int main(int argc, char** argv)
                 rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = ?"), conn,
                         db::CursorType::Keyset, db::LockType::Pessimistic, {db::Value(w[1].toLongLong())});
                 rs[u"Count"] = rs[u"Count"].value();
+            } else if (w[0] == QLatin1String("claimkeys")) { // claimkeys FIRST LAST: rows of [Things Table] by key
+                for (qint64 id = w[1].toLongLong(); id <= w[2].toLongLong(); ++id)
+                    if (!conn.TryClaim(QStringLiteral("Things Table"), id))
+                        throw db::DbError(db::err::ClaimedElsewhere, QStringLiteral("claimed elsewhere"));
+            } else if (w[0] == QLatin1String("guard")) { // guard NAME: the run guard of the database
+                if (!guard.take(cs, w[1]))
+                    throw db::DbError(db::err::InUse, QStringLiteral("guarded elsewhere"));
+            } else if (w[0] == QLatin1String("unguard")) {
+                guard.release();
             } else if (w[0] == QLatin1String("cancel")) {
                 rs.CancelUpdate();
             } else if (w[0] == QLatin1String("begin")) {

@@ -1,0 +1,177 @@
+// The rebuilds beside other workstations, on both engines: an automatic
+// entry that a window elsewhere has open (its row claimed, or its record
+// lock taken) is left as it is and said so, by the agency and client rules
+// and by the full rebuild's purge and client loop; two rebuilds at once, from
+// two processes, write each (client, agency) pair once.
+#include "DisqualificationsTest.h"
+
+#include "disqualifications/AgencyRule.h"
+#include "disqualifications/ClientRule.h"
+#include "disqualifications/FullRebuild.h"
+#include "support/BuildPaths.h"
+#include "support/ProbeProcess.h"
+#include "support/ScriptedBoxes.h"
+
+#include "platform/db/RunGuard.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QProcess>
+
+namespace {
+
+namespace dq = disqualifications;
+
+// Another workstation (the case tests' probe): holds rows as windows do.
+class Workstation : public testenv::ProbeProcess {
+public:
+    explicit Workstation(const QString& connectionString)
+        : ProbeProcess(QStringLiteral(CORVANE_CASEPROBE),
+                       {connectionString, QStringLiteral("BOB"), QStringLiteral("WS2"), QStringLiteral("HOST-B")})
+    {
+    }
+};
+
+class HeldAndConcurrent : public testenv::DisqualificationsTest {
+protected:
+    void SetUp() override
+    {
+        DisqualificationsTest::SetUp();
+        drugAgency = agency(drug());
+        drugCharge = charge(drug());
+    }
+    // Enough clients for two unguarded runs to overlap on the server here
+    // (1,500 did not always; 6,000 wrote thousands of pairs twice); the file
+    // database makes them take turns whatever the number.
+    int many() const { return isSqlite() ? 300 : 6000; }
+    std::vector<int> clients(int n)
+    {
+        std::vector<int> ids;
+        std::vector<db::Params> cases;
+        for (int i = 0; i < n; ++i)
+            ids.push_back(client());
+        for (int id : ids)
+            cases.push_back({db::Value(id), db::Value(drugCharge)});
+        conn.ExecuteBatch(QStringLiteral("INSERT INTO Cases ([People ID], [Court Charge]) VALUES (?, ?)"), cases);
+        return ids;
+    }
+    // (client, agency) pairs with more than one row.
+    qint64 pairsTwice()
+    {
+        return conn
+            .QueryValue(QStringLiteral("SELECT COUNT(*) FROM (SELECT Client_ID, Agency_ID FROM Blacklist GROUP BY Client_ID, "
+                                       "Agency_ID HAVING COUNT(*) > 1) AS twice"))
+            .toLong();
+    }
+    bool exists(int entryId)
+    {
+        return count(QStringLiteral("Blacklist"), QStringLiteral("WHERE ID = ?"), {db::Value(entryId)}) == 1;
+    }
+    QProcess* start(const QStringList& args)
+    {
+        auto* p = new QProcess;
+        processes_.emplace_back(p);
+        p->start(testenv::buildPath(CORVANE_DISQPROBE),
+                 QStringList{connectionString(), core::session().DataFolder,
+                             isSqlite() ? QStringLiteral("sqlite") : QStringLiteral("postgres")}
+                     + args);
+        return p;
+    }
+    static QString finish(QProcess* p)
+    {
+        EXPECT_TRUE(p->waitForFinished(240000));
+        return QString::fromUtf8(p->readAllStandardOutput()).trimmed() + QString::fromUtf8(p->readAllStandardError()).trimmed();
+    }
+
+    int drugAgency = 0;
+    int drugCharge = 0;
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+INSTANTIATE_ENGINE_TESTS(HeldAndConcurrent);
+
+TEST_P(HeldAndConcurrent, EntriesOpenElsewhereAreLeftByTheRulesAndTheFullRebuild)
+{
+    const auto ids = clients(3);
+    const int stale = agency(drug(), true); // inactive: the rule gives it nothing
+    const int claimed = entry(ids[0], drugAgency, false);
+    const int locked = entry(ids[1], drugAgency, false);
+    const int staleClaimed = entry(ids[2], stale, false);
+    Workstation other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(claimed)), "ok held");
+    ASSERT_EQ(other.send(QStringLiteral("lock Blacklist %1").arg(locked)), "ok locked");
+    ASSERT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(staleClaimed)), "ok held");
+
+    // the agency rule: its held entries stay, and no pair is added beside them
+    dq::RuleResult r = dq::RebuildAgencyDisqualifications(drugAgency, drug(), {}, true);
+    ASSERT_TRUE(r.ok) << r.description.toStdString();
+    EXPECT_EQ(r.held, 2);
+    EXPECT_TRUE(exists(claimed));
+    EXPECT_TRUE(exists(locked));
+    EXPECT_EQ(automaticOf(drugAgency).size(), 3u);
+    EXPECT_EQ(pairsTwice(), 0);
+
+    // the client rule: the entry it no longer gives stays while it is open
+    r = dq::RebuildClientDisqualifications(ids[2]);
+    ASSERT_TRUE(r.ok) << r.description.toStdString();
+    EXPECT_EQ(r.held, 1);
+    EXPECT_TRUE(exists(staleClaimed));
+
+    // the full rebuild with the purge: neither the purge nor the client loop
+    // deletes them; it says so
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "This option will take a while to run.")
+            .answer(ui::vbYes, "Do you want to delete all the old automatic disqualifications")
+            .answer(ui::vbOK, "3 automatic disqualifications are being updated elsewhere and were not removed.")
+            .answer(ui::vbOK, "3 automatic disqualifications are being updated elsewhere and were left as they are.");
+        dq::FullRebuildOptions o;
+        o.compact = [] {};
+        EXPECT_EQ(dq::RunFullRebuild(o, {}).outcome, dq::FullRebuildOutcome::Finished);
+    }
+    for (int id : {claimed, locked, staleClaimed})
+        EXPECT_TRUE(exists(id)) << id;
+    EXPECT_EQ(pairsTwice(), 0);
+
+    // let go, the next rebuild finishes the work
+    EXPECT_EQ(other.send(QStringLiteral("release")), "ok released");
+    EXPECT_EQ(other.send(QStringLiteral("unlock")), "ok unlocked");
+    r = dq::RebuildClientDisqualifications(ids[2]);
+    EXPECT_EQ(r.held, 0);
+    EXPECT_FALSE(exists(staleClaimed));
+    EXPECT_EQ(rowsOf(ids[2]), (std::set<std::pair<int, bool>>{{drugAgency, false}}));
+}
+
+TEST_P(HeldAndConcurrent, TwoFullRebuildsAtOnceWriteEachPairOnce)
+{
+    const auto ids = clients(many());
+    agency(drug(), false, QStringLiteral("Second"));
+    QProcess* one = start({QStringLiteral("0")});
+    QProcess* two = start({QStringLiteral("0")});
+    const QStringList outcomes{finish(one), finish(two)};
+    EXPECT_TRUE(outcomes.contains(QStringLiteral("finished"))) << outcomes.join(u',').toStdString();
+    for (const QString& o : outcomes)
+        EXPECT_TRUE(o == u"finished" || o == u"refused") << o.toStdString();
+    EXPECT_EQ(pairsTwice(), 0);
+    EXPECT_EQ(count(QStringLiteral("Blacklist")), qint64(ids.size()) * 2);
+
+    // a second run while one runs is refused before it asks anything
+    db::RunGuard running;
+    ASSERT_TRUE(running.take(connectionString(), QStringLiteral("Rebuild Disqualifications")));
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Disqualifications are being rebuilt on another workstation.");
+    dq::FullRebuildOptions o;
+    o.compact = [] {};
+    EXPECT_EQ(dq::RunFullRebuild(o, {}).outcome, dq::FullRebuildOutcome::Refused);
+}
+
+TEST_P(HeldAndConcurrent, AFullRebuildBesideTheQueuesAgencyRebuildsWritesEachPairOnce)
+{
+    const auto ids = clients(many());
+    QProcess* full = start({QStringLiteral("0")});
+    QProcess* queue = start({QStringLiteral("agency"), QString::number(drugAgency), QStringLiteral("3")});
+    EXPECT_EQ(finish(full), "finished");
+    EXPECT_EQ(finish(queue), "ok");
+    EXPECT_EQ(pairsTwice(), 0);
+    EXPECT_EQ(count(QStringLiteral("Blacklist")), qint64(ids.size()));
+}
+
+} // namespace
