@@ -45,6 +45,13 @@ void checkRequest(const NewInstallation& r)
         throw InstallationError(QStringLiteral("Please enter the user name of the first administrator."));
     if (r.userName.size() > 20)
         throw InstallationError(QStringLiteral("The user name should be 20 characters or less."));
+    if (r.letterhead.name.trimmed().isEmpty())
+        throw InstallationError(QStringLiteral("Please enter the name of your organization."));
+    // the primary office location takes the name and the first two lines whole
+    if (r.letterhead.name.size() > 40 || r.letterhead.address1.size() > 30 || r.letterhead.address2.size() > 30
+        || r.letterhead.address3.size() > 30 || r.letterhead.phone.size() > 15)
+        throw InstallationError(QStringLiteral("The organization's name should be 40 characters or less, each address "
+                                               "line 30 and the phone number 15."));
     // A connection string cannot hold a ";" in a file name.
     for (const QString& folder : {r.place.dataFolder, r.place.systemFolder}) {
         if (folder.trimmed().isEmpty())
@@ -125,7 +132,7 @@ void openMain(db::Connection& c, const InstallationPlace& place)
     db::PrepareServerDatabase(c);
 }
 
-void createMain(const InstallationPlace& place, const QDateTime& now)
+void createMain(const InstallationPlace& place, const QDateTime& now, const Letterhead& letterhead)
 {
     db::Connection c;
     openMain(c, place);
@@ -133,7 +140,7 @@ void createMain(const InstallationPlace& place, const QDateTime& now)
     c.BeginTransaction();
     createTables(c, Database::Main);
     createIndexes(c, Database::Main);
-    insertRows(c, seedRows(Database::Main, now));
+    insertRows(c, seedRows(Database::Main, now, letterhead));
     c.CommitTransaction();
     step("seeded");
 
@@ -175,7 +182,7 @@ void install(const NewInstallation& r)
     step("users");
     createFileDatabase(place.filePath(Database::Query), Database::Query, {});
     step("query");
-    createMain(place, now);
+    createMain(place, now, r.letterhead);
 }
 
 } // namespace
