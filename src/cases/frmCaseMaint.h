@@ -195,6 +195,9 @@ private:
     // The Fee Payments and Restitutions tabs are shown while the case has a
     // total or rows of that kind.
     void showMoneyTabs();
+    // The hours line again from the case's work schedules as recorded now
+    // (a later activation, after a schedule window saved one).
+    void showHours();
     void ShowClientBlock();
     void ShowPhoto();
     void clientBoxLeft();
