@@ -98,6 +98,7 @@ void frmWaitingListMaint::buildControls()
     };
     Text3 = line("Text3", 0);
     Text3->setReadOnly(true);
+    Text3->setFocusPolicy(Qt::ClickFocus); // the focus starts at the names
     Text1 = line("Text1", 25);
     Text5 = line("Text5", 20);
     Text4 = line("Text4", 0);
