@@ -63,12 +63,15 @@ void checkRequest(const NewInstallation& r)
         throw InstallationError(QStringLiteral("The server connection does not name a server database."));
 }
 
+// A folder made for the installation, or an empty one it takes over (such
+// as the default data folder, which the program makes as it starts), is for
+// the owner and the group; one that holds other files keeps its mode.
 void makeFolder(const QString& folder)
 {
-    const bool existed = QFileInfo(folder).isDir();
+    const bool takenOver = !QFileInfo(folder).isDir() || QDir(folder).isEmpty();
     if (!QDir().mkpath(folder))
         throw InstallationError(QStringLiteral("Cannot create the folder %1.").arg(folder));
-    if (!existed)
+    if (takenOver)
         keepToGroup(folder);
 }
 

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using schema::Database;
 using schema::InstallationState;
 using Status = schema::InstallationState::Status;
@@ -365,6 +367,35 @@ TEST_P(InstallationTest, MissingFoldersAndServerDatabaseAreCreated)
         platform::AppContext::instance().reset();   // nobody stays connected
         db::DropServerDatabase(p.serverConnectionString);
     }
+}
+
+// The data folder that the program made empty before (the default one) is
+// the installation's: 0770, a set-group-ID bit kept; a folder that holds
+// other files keeps its mode.
+TEST_P(InstallationTest, AnEmptyDataFolderMadeBeforeIsTheOfficesToo)
+{
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    schema::InstallationPlace p = place();
+    QDir().mkpath(p.dataFolder);
+    ::chmod(QFile::encodeName(p.dataFolder).constData(), 0755);
+    QDir().mkpath(p.systemFolder);
+    ::chmod(QFile::encodeName(p.systemFolder).constData(), 02755);
+    const QString other = folder().file("home");
+    QDir().mkpath(other);
+    QFile(other + "/notes.txt").open(QIODevice::WriteOnly);
+    ::chmod(QFile::encodeName(other).constData(), 0755);
+    schema::CreateInstallation(request(p));
+    EXPECT_EQ(modeOf(p.dataFolder), 0770u);
+    EXPECT_EQ(modeOf(p.systemFolder), 02770u);
+
+    schema::InstallationPlace beside = place("second");
+    beside.dataFolder = other;
+    schema::CreateInstallation(request(beside));
+    EXPECT_EQ(modeOf(other), 0755u) << "a folder with other files keeps its mode";
 }
 
 TEST(SystemDatabase, FullGeographyData)
