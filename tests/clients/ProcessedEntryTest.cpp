@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -86,7 +87,8 @@ TEST_P(ProcessedEntry, CancelInTheClientWindowPutsTheCheckInBackAsItWas)
         w->OkButton->click();
     }
     ASSERT_TRUE(isOpen());
-    w->CancelButton->click();
+    // one Esc: the person is still at the desk
+    QTest::keyClick(w, Qt::Key_Escape);
     EXPECT_FALSE(isOpen());
 
     EXPECT_EQ(count(QStringLiteral("Clients")), 0) << "the new client is gone";
