@@ -63,10 +63,14 @@ DataLocationBoxes::DataLocationBoxes(QWidget* window)
         grid->addWidget(b, row++, 1);
     }
     grid->addWidget(chkLaptop, row++, 1);
-    grid->addWidget(Dir1, row, 0, 1, 2);
-    grid->addWidget(File1, row, 2);
+    // the folders and files beside the boxes: the options window fits a
+    // screen 800 pixels high
+    grid->addWidget(Dir1, 0, 2, row + 1, 1);
+    grid->addWidget(File1, 0, 3, row + 1, 1);
     grid->setRowStretch(row, 1);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 2);
+    grid->setColumnStretch(3, 1);
 }
 
 void DataLocationBoxes::load()

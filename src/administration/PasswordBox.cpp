@@ -8,17 +8,16 @@ namespace administration {
 
 namespace {
 
-constexpr int kMaxLength = 8;
 // A character nobody types: what the placeholder is made of.
 constexpr QChar kMark = QChar(0xE000);
-const QString kPlaceholder(kMaxLength, kMark);
+const QString kPlaceholder(8, kMark);
 
 } // namespace
 
 PasswordBox::PasswordBox(QLineEdit* box) : QObject(box), box_(box)
 {
+    // passwords are stored as hashes: the box takes any length, as the logon does
     box_->setEchoMode(QLineEdit::Password);
-    box_->setMaxLength(kMaxLength);
     connect(box_, &QLineEdit::textEdited, this, &PasswordBox::edited);
 }
 
@@ -26,8 +25,6 @@ void PasswordBox::show(const db::Value& stored)
 {
     placeholder_ = !stored.isNull() && !stored.toString().isEmpty();
     typed_ = false;
-    // room for what is typed beside the placeholder, which the first edit takes out
-    box_->setMaxLength(placeholder_ ? 2 * kMaxLength : kMaxLength);
     box_->setText(placeholder_ ? kPlaceholder : QString());
 }
 
@@ -39,8 +36,7 @@ void PasswordBox::edited(const QString& text)
     placeholder_ = false;
     QString typed = text;
     typed.remove(kMark);
-    box_->setMaxLength(kMaxLength);
-    box_->setText(typed.left(kMaxLength));
+    box_->setText(typed);
 }
 
 db::Value PasswordBox::valueToStore() const

@@ -1,5 +1,5 @@
 #pragma once
-// The user window's password box: masked, at most 8 characters, never
+// The user window's password box: masked, of any length, never
 // showing a stored password. While a password is stored it holds a fixed
 // placeholder (neither the password nor its length); typing replaces the
 // placeholder, emptying the box removes the password, leaving it keeps the

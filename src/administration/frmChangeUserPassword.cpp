@@ -24,7 +24,6 @@ frmChangeUserPassword::frmChangeUserPassword()
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         box->setEchoMode(QLineEdit::Password);
-        box->setMaxLength(8);
         core::SelectAllOnFocus(box);
         *boxes[i] = box;
         grid->addWidget(new QLabel(QString::fromLatin1(prompts[i]), this), i, 0);

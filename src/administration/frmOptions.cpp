@@ -221,6 +221,7 @@ void frmOptions::LoadRecord()
     DataCombo1->reload();
     if (!openEntry({}))
         return;
+    waitingListLoaded_ = edit_.recordset()->value(u"Use_Waiting_List").toBool();
     showUnbound(*edit_.recordset());
     rules->applyAll();
     cmdSQLSetup->setEnabled(core::session().IsSQLServer && core::hasMenuTarget(QStringLiteral("frmGetSQLInfo")));
@@ -288,9 +289,13 @@ void frmOptions::writeUnbound(db::Recordset& rs)
 
 bool frmOptions::SaveRecord()
 {
+    const bool waitingList = Check5->isChecked();
     // the record first: a failed write leaves the settings store as it was
     if (!saveRecord())
         return false;
+    // the main window lays itself out again for the waiting list at its next activation
+    if (waitingList != waitingListLoaded_)
+        core::session().MainWindowInitialized = false;
     DataLocationValues values = locations->values();
     SaveDataLocations(values);
     ApplyDataLocations(values);

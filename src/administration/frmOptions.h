@@ -74,6 +74,7 @@ private:
     void showUnbound(const db::Recordset& rs);
 
     ui::DataSource adoNoticeTypes_{QStringLiteral("adoNoticeTypes")};
+    bool waitingListLoaded_ = false; // Use_Waiting_List as the window loaded it
 };
 
 } // namespace administration

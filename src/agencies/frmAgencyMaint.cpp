@@ -111,6 +111,7 @@ QWidget* frmAgencyMaint::buildUpperPart()
     g->setContentsMargins(0, 0, 0, 0);
     Text3 = box("Text3", 0, top);
     Text3->setReadOnly(true);
+    Text3->setFocusPolicy(Qt::ClickFocus); // the focus starts where there is something to type
     Text8 = box("Text8", 30, top);
     Text9 = box("Text9", 30, top);
     Text14 = box("Text14", 30, top);

@@ -4,6 +4,7 @@
 #include "core/TabOrder.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/ElidedLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -196,7 +197,8 @@ QVBoxLayout* buildRightColumn(frmCaseMaint& w)
     auto* c = new QHBoxLayout(client);
     auto* names = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        w.lblName[i] = named(new QLabel(client), QStringLiteral("lblName_%1").arg(i));
+        // a long name or address is cut with "...", never widening the window
+        w.lblName[i] = named(new ui::ElidedLabel(client), QStringLiteral("lblName_%1").arg(i));
         names->addWidget(w.lblName[i]);
     }
     QFont bold = w.lblName[0]->font();

@@ -127,8 +127,23 @@ void frmCaseMaint::Form_Activate()
 
 void frmCaseMaint::Activated()
 {
-    if (RecordFound)
-        tabGrids_->LoadCaseTabGrid();
+    if (!RecordFound)
+        return;
+    tabGrids_->LoadCaseTabGrid();
+    // a schedule saved in its window since the case was loaded counts at once
+    showHours();
+}
+
+void frmCaseMaint::showHours()
+{
+    const db::Recordset* rs = edit_.recordset();
+    if (!rs)
+        return;
+    try {
+        lblHours->setText(CaseHoursSummary(DataID(), int(rs->value(u"Hours Assigned").toLong())));
+    } catch (const db::DbError&) {
+        // not read now: the line stays as the load showed it
+    }
 }
 
 void frmCaseMaint::ResetCaseWindow()

@@ -198,6 +198,9 @@ private:
     void showMoneyTabs();
     // After a total box was left: the Add button of its tab by the balance.
     void totalLeft(BalanceKind kind);
+    // The hours line again from the case's work schedules as recorded now
+    // (a later activation, after a schedule window saved one).
+    void showHours();
     void ShowClientBlock();
     void ShowPhoto();
     void clientBoxLeft();

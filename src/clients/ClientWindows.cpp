@@ -65,10 +65,13 @@ void ShowNewClientForm(QAbstractItemView* grid, const ui::DataSource* clientList
     core::ShowDetail<frmClientMaint>(grid, core::OpenRequest::newRecord(), row, hasRows);
 }
 
-void ShowClientWindow(bool addMode, int dataId, const QString& lastName, const QString& firstName, const QString& middleName)
+void ShowClientWindow(bool addMode, int dataId, const QString& lastName, const QString& firstName, const QString& middleName,
+                      std::function<void()> notSaved)
 {
     if (ui::findForm<frmClientMaint>()) {
         ui::MsgBox(QStringLiteral("That window is already open with another record."), ui::vbOKOnly | ui::vbInformation);
+        if (notSaved)
+            notSaved();
         return;
     }
     ui::WaitCursor hourglass;
@@ -77,6 +80,7 @@ void ShowClientWindow(bool addMode, int dataId, const QString& lastName, const Q
     w.setLastName(lastName);
     w.setFirstName(firstName);
     w.setMiddleName(middleName);
+    w.setWhenNotSaved(std::move(notSaved));
     w.show();
     w.activateWindow();
 }
@@ -87,7 +91,7 @@ void RegisterClientWindows()
 {
     core::registerMenuTarget(QStringLiteral("frmClientList"), [] { ShowClientList(); });
     core::registerClientWindowOpener([](const core::ClientWindowRequest& r) {
-        ShowClientWindow(r.addMode, r.dataId, r.lastName, r.firstName, r.middleName);
+        ShowClientWindow(r.addMode, r.dataId, r.lastName, r.firstName, r.middleName, r.notTaken);
     });
 }
 

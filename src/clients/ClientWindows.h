@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QAbstractItemView;
 
 namespace ui { class DataSource; }
@@ -23,9 +25,10 @@ void ShowNewClientForm(QAbstractItemView* grid, const ui::DataSource* clientList
 // The client window for a visitor of the waiting list: a known client
 // (addMode false, dataId its ID) or a new one with the visitor's names.
 // Refused ("That window is already open with another record.") while a
-// client window is open.
+// client window is open. `notSaved` runs when the window ends without the
+// client saved, or at once when it is refused.
 void ShowClientWindow(bool addMode, int dataId, const QString& lastName = QString(), const QString& firstName = QString(),
-                      const QString& middleName = QString());
+                      const QString& middleName = QString(), std::function<void()> notSaved = {});
 
 // The client skill entry window, for other subsystems' grids of client
 // skills (Parent::ClientID 0: the person chooses the client there).

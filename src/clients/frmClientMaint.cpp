@@ -37,6 +37,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <utility>
+
 namespace clients {
 
 frmClientMaint::~frmClientMaint() = default;
@@ -280,6 +282,7 @@ bool frmClientMaint::SaveRecord()
         if (!saveRecord())
             return false;
     }
+    whenNotSaved_ = nullptr; // the client is on file
     rebuildWhenEdited();
     return true;
 }
@@ -405,6 +408,8 @@ void frmClientMaint::onUnload()
     // every way out has ended the edit already; one that did not (the end of
     // the session) gives it up here, so no lock of this window stays
     core::DetailWindowBase::onUnload();
+    if (const std::function<void()> notSaved = std::exchange(whenNotSaved_, nullptr))
+        notSaved();
     if (TransferRequested)
         if (const auto& transfer = clientWindowHooks().transferClient)
             transfer(clientIdFromBox());

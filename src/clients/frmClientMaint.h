@@ -17,6 +17,7 @@
 //   ClientMaintPhoto       the photo page
 #include "core/DetailWindowBase.h"
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -61,6 +62,9 @@ public:
     void setPhoto(const QString& v) { photoFile_ = v; }
     bool RemovePhoto() const { return removePhoto_; }
     void setRemovePhoto(bool v) { removePhoto_ = v; }
+    // Runs when the window unloads without the client having been saved
+    // (a processed waiting-list entry then goes back on the list).
+    void setWhenNotSaved(std::function<void()> f) { whenNotSaved_ = std::move(f); }
 
     // The window edits its record (locked, claimed, in its transaction).
     bool editable() const { return edit_.editable() && edit_.recordset(); }
@@ -210,6 +214,7 @@ private:
     QString photoFile_;
     bool removePhoto_ = false;
     bool TransferRequested = false;
+    std::function<void()> whenNotSaved_;
     QWidget* pages_[8] = {};
 
     std::unique_ptr<ClientMaintTabs> tabs_;

@@ -2,6 +2,7 @@
 
 #include "core/DataControls.h"
 #include "core/FocusEvents.h"
+#include "core/LayoutHelpers.h"
 #include "core/SaveFailed.h"
 #include "core/Session.h"
 #include "core/TabOrder.h"
@@ -78,6 +79,9 @@ void DetailWindowBase::loadAndActivate()
         // Tab in a notes or alert box goes on to the next control
         TabLeavesMultiLineBoxes(this);
         LoadRecord();
+        // what the record brought (long names, tabs shown) never puts it off the screen
+        if (isLoaded())
+            KeepInsideWorkArea(this);
     }
     if (isLoaded() && !isMinimized() && edit_.recordset())
         Activated();

@@ -30,6 +30,8 @@ void EntryDialog::makeIdBox()
     Text3 = new QLineEdit(this);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setReadOnly(true);
+    // nothing to type there: a click still selects the number, Tab passes it by
+    Text3->setFocusPolicy(Qt::ClickFocus);
 }
 
 void EntryDialog::makeDateBox()

@@ -75,6 +75,30 @@ void MoveToWorkAreaBottomRight(QWidget* window)
     moveTwips(window, p.x(), p.y());
 }
 
+void KeepInsideWorkArea(QWidget* window)
+{
+    if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QScreen* screen = screenOf(window);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = window->frameGeometry();
+    if (area.contains(frame))
+        return;
+    // the frame (title bar, borders) around the window's own area
+    const QMargins decoration(window->geometry().left() - frame.left(), window->geometry().top() - frame.top(),
+                              frame.right() - window->geometry().right(), frame.bottom() - window->geometry().bottom());
+    const QSize room = area.size().shrunkBy(decoration);
+    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+    frame = QRect(window->frameGeometry().topLeft(), size.grownBy(decoration));
+    const int left = std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1));
+    const int top = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1));
+    window->move(left, top);
+}
+
 void MoveToWorkAreaTopRight(QWidget* window)
 {
     const QScreen* screen = screenOf(window);

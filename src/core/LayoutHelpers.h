@@ -21,6 +21,12 @@ void MoveToScreenBottomLeft(QWidget* window);
 // the close events the window manager sends (close() from the code works).
 void DisableCloseMenu(QWidget* window);
 
+// Keeps a window that has grown or was placed past the edge of its screen's
+// work area inside it: shrunk to the area (no smaller than its minimum size)
+// and moved in, its frame included. A window inside the area is left where
+// it is.
+void KeepInsideWorkArea(QWidget* window);
+
 // The name other windows use for MoveToWorkAreaBottomRight.
 inline void FitFormToWorkArea(QWidget* window) { MoveToWorkAreaBottomRight(window); }
 

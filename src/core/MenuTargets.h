@@ -30,13 +30,16 @@ using ReportRunner = std::function<void(const ReportRequest&)>;
 
 // Where an entry being processed sends the person: the client window, on the
 // entry's client (addMode false, dataId the client's ID) or on a new client
-// with the entry's names (addMode true, dataId 0).
+// with the entry's names (addMode true, dataId 0). `notTaken` runs when the
+// client window ends without the client saved (Cancel, or it could not
+// open), so that the entry goes back on the list.
 struct ClientWindowRequest {
     bool addMode = false;
     int dataId = 0;
     QString lastName;
     QString firstName;
     QString middleName;
+    std::function<void()> notTaken;
 };
 using ClientWindowOpener = std::function<void(const ClientWindowRequest&)>;
 

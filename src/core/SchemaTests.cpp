@@ -98,11 +98,15 @@ void CompactJetDatabase(const QString& path, const QString& tempPrefix, bool sho
     try {
         db::CompactDatabaseFile(path);
         ui::setMousePointer(saved);
-        if (showMessage)
+        if (showMessage) {
+            // the wait is over: its message window goes before the message
+            ShowMessageStatus(QString(), QString());
             ui::MsgBox(QStringLiteral("Compacting complete."), ui::vbInformation);
+        }
         return;
     } catch (const db::DbError& e) {
         ui::setMousePointer(saved);
+        ShowMessageStatus(QString(), QString());
         const QString number = QString::number(e.number());
         if (e.number() == db::err::InUse) {
             ui::MsgBox(QStringLiteral("Cannot compact at this time. Currently in use."), ui::vbInformation);

@@ -31,7 +31,8 @@ void AddColumn(db::Connection& connection, const QString& table, const QString& 
 // compacted copy replaces it). A file in use shows "Cannot compact at this
 // time. Currently in use." and is left alone; "Compacting complete." when
 // showMessage. Other failures as the system reports them; an unexpected one
-// ends the program ("Application terminated."). The layer names its own
+// ends the program ("Application terminated."). The message window of the
+// wait (core::ShowMessageStatus) is closed before any of these messages. The layer names its own
 // unique temporary file; tempPrefix is kept for the callers.
 void CompactJetDatabase(const QString& path, const QString& tempPrefix, bool showMessage);
 

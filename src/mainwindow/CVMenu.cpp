@@ -242,6 +242,7 @@ void CVMenu::InitializeMainWindow()
         setPalette(black);
         setAutoFillBackground(true);
         resize(core::TwipsToPixelsX(kPictureWidthTwips, this) - (frameGeometry().width() - width()), height());
+        Timer1->stop(); // the list was switched off since the last initialisation
         lblCaption->hide();
         grdWaitingList->hide();
         chkMineOnly->hide();

@@ -23,9 +23,11 @@ bool openPage(const QString& page)
     const QString path = QDir(folder).filePath(page);
     if (!QFileInfo::exists(path))
         return false;
-    if (ui::OpenUrl(QUrl::fromLocalFile(path)))
+    const QString failed = QStringLiteral("No web browser could be started to show the help page ") + path + u'.';
+    // the opener may tell only afterwards that no browser took the page
+    if (ui::OpenUrl(QUrl::fromLocalFile(path), [failed] { ui::MsgBox(failed, ui::vbInformation); }))
         return true;
-    ui::MsgBox(QStringLiteral("No web browser could be started to show the help page ") + path + u'.', ui::vbInformation);
+    ui::MsgBox(failed, ui::vbInformation);
     return false;
 }
 

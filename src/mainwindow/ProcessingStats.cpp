@@ -20,13 +20,13 @@ QDateTime toTheSecond(QDateTime t)
 
 } // namespace
 
-bool AddProcessingStatsRow(const ProcessedEntry& entry)
+qint64 AddProcessingStatsRow(const ProcessedEntry& entry)
 {
     const core::Session& s = core::session();
     db::Connection connection;
     if (!core::OpenConnection(connection, core::session().MainConnectionString))
-        return false;
-    bool written = false;
+        return 0;
+    qint64 written = 0;
     try {
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM Clients_Processed_Stats WHERE ID = -1"), connection,
@@ -44,7 +44,8 @@ bool AddProcessingStatsRow(const ProcessedEntry& entry)
             rs[u"Employee_Name"] = db::Value(s.CurrentUserName);
             rs[u"Purpose"] = db::Value(entry.purpose);
             rs[u"Extra_Info"] = db::Value(entry.extraInfo);
-            written = core::UpdateRecord(rs, false);
+            if (core::UpdateRecord(rs, false))
+                written = rs.value(u"ID").toLong();
         }
         core::CloseRecordset(rs);
     } catch (const db::DbError& e) {
@@ -52,6 +53,17 @@ bool AddProcessingStatsRow(const ProcessedEntry& entry)
     }
     core::CloseConnection(connection);
     return written;
+}
+
+void RemoveProcessingStatsRow(qint64 id)
+{
+    if (id <= 0)
+        return;
+    db::Connection connection;
+    if (!core::OpenConnection(connection, core::session().MainConnectionString))
+        return;
+    core::ExecuteSQL(connection, QStringLiteral("DELETE FROM Clients_Processed_Stats WHERE ID = ?"), {db::Value(id)});
+    core::CloseConnection(connection);
 }
 
 void PurgeProcessingStats()

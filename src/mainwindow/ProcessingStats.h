@@ -14,9 +14,11 @@ struct ProcessedEntry {
 };
 
 // Adds the statistics row of an entry processed now by this user at this
-// workstation, with the seconds it waited; false when it was not written
-// (the write helpers have told the user).
-bool AddProcessingStatsRow(const ProcessedEntry& entry);
+// workstation, with the seconds it waited; answers its ID, 0 when it was not
+// written (the write helpers have told the user).
+qint64 AddProcessingStatsRow(const ProcessedEntry& entry);
+// Removes that row again (the entry went back on the list); errors are told.
+void RemoveProcessingStatsRow(qint64 id);
 
 // When the settings record keeps Days_Of_Stat_History days and no purge has
 // run today, offers to delete the older rows ("There are n records to purge.

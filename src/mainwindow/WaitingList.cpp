@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 
+#include <QStringList>
+
 namespace mainwindow {
 
 QString waitingListQuery(bool mineOnly)
@@ -39,6 +41,58 @@ std::vector<WaitingEntry> readWaitingList(db::Connection& connection, bool mineO
         entries.push_back(std::move(e));
     }
     return entries;
+}
+
+db::ResultTable readEntryRow(db::Connection& connection, qint64 id)
+{
+    return connection.Query(QStringLiteral("SELECT * FROM Waiting_List WHERE ID = ?"), {db::Value(id)});
+}
+
+qint64 restoreEntryRow(db::Connection& connection, const db::ResultTable& entry)
+{
+    if (entry.rows.empty())
+        return 0;
+    const int idColumn = entry.columnIndex(u"ID");
+    const qint64 id = idColumn < 0 ? 0 : entry.rows.front()[std::size_t(idColumn)].toLong();
+    QStringList names, marks;
+    db::Params values;
+    for (int i = 0; i < entry.columns.size(); ++i) {
+        if (i == idColumn)
+            continue;
+        names << u'[' + entry.columns[i] + u']';
+        marks << QStringLiteral("?");
+        values.push_back(entry.rows.front()[std::size_t(i)]);
+    }
+    connection.BeginTransaction();
+    try {
+        qint64 restored = 0;
+        const bool taken =
+            id <= 0
+            || !connection.QueryValue(QStringLiteral("SELECT ID FROM Waiting_List WHERE ID = ?"), {db::Value(id)}).isNull();
+        if (!taken) {
+            connection.InsertWithId(QStringLiteral("Waiting_List"), id);
+            QStringList sets;
+            for (const QString& n : std::as_const(names))
+                sets << n + QStringLiteral(" = ?");
+            db::Params params = values;
+            params.emplace_back(id);
+            connection.Execute(QStringLiteral("UPDATE Waiting_List SET ") + sets.join(QStringLiteral(", "))
+                                   + QStringLiteral(" WHERE ID = ?"),
+                               params);
+            restored = id;
+        } else {
+            connection.Execute(QStringLiteral("INSERT INTO Waiting_List (") + names.join(QStringLiteral(", "))
+                                   + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')',
+                               values);
+            restored = connection.LastInsertId();
+        }
+        connection.CommitTransaction();
+        return restored;
+    } catch (...) {
+        if (connection.InTransaction())
+            connection.RollbackTransaction();
+        throw;
+    }
 }
 
 } // namespace mainwindow

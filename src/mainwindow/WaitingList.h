@@ -1,15 +1,13 @@
 #pragma once
 // The reception waiting list as the main window reads it: the entries of
 // Waiting_List in check-in order, all of them or those waiting for one user
-// or for nobody.
+// or for nobody; and a processed entry put back as it was.
+#include "platform/db/Connection.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <vector>
-
-namespace db {
-class Connection;
-}
 
 namespace mainwindow {
 
@@ -36,5 +34,13 @@ QString waitingListQuery(bool mineOnly);
 
 // Reads the list on an open connection (one query). Throws db::DbError.
 std::vector<WaitingEntry> readWaitingList(db::Connection& connection, bool mineOnly, const QString& userName);
+
+// An entry's row as stored (every column); no row when it is gone. Throws
+// db::DbError.
+db::ResultTable readEntryRow(db::Connection& connection, qint64 id);
+// Writes a row read by readEntryRow back into Waiting_List, under its own ID
+// (a new one should that be taken), in one short transaction; answers the
+// ID it has now. Throws db::DbError.
+qint64 restoreEntryRow(db::Connection& connection, const db::ResultTable& entry);
 
 } // namespace mainwindow

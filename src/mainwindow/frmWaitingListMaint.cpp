@@ -11,6 +11,7 @@
 #include "mainwindow/ErrorMessage.h"
 #include "mainwindow/MenuTargets.h"
 #include "mainwindow/ProcessingStats.h"
+#include "mainwindow/WaitingList.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
@@ -97,6 +98,7 @@ void frmWaitingListMaint::buildControls()
     };
     Text3 = line("Text3", 0);
     Text3->setReadOnly(true);
+    Text3->setFocusPolicy(Qt::ClickFocus); // the focus starts at the names
     Text1 = line("Text1", 25);
     Text5 = line("Text5", 20);
     Text4 = line("Text4", 0);
@@ -370,19 +372,47 @@ void frmWaitingListMaint::cmdProcess_Click()
         ShowUnexpectedError(e);
     }
     if (track)
-        AddProcessingStatsRow(stats);
+        p.statsId = AddProcessingStatsRow(stats);
     processed_ = p;
     unload();
 }
 
-void frmWaitingListMaint::removeProcessedEntry()
+db::ResultTable frmWaitingListMaint::removeProcessedEntry()
+{
+    db::ResultTable entry;
+    db::Connection connection;
+    if (!core::OpenConnection(connection, core::session().MainConnectionString))
+        return entry;
+    try {
+        entry = readEntryRow(connection, processed_->id);
+    } catch (const db::DbError&) {
+        // not kept: the entry cannot go back should the client window be cancelled
+    }
+    if (core::ExecuteSQL(connection, QStringLiteral("DELETE FROM Waiting_List WHERE ID = ?"), {db::Value(processed_->id)}) != 0)
+        entry = {}; // still on the list
+    core::CloseConnection(connection);
+    return entry;
+}
+
+namespace {
+
+// The client window opened for a processed entry ended without the client
+// saved: the person is still at the desk.
+void putEntryBack(const db::ResultTable& entry, qint64 statsId)
 {
     db::Connection connection;
     if (!core::OpenConnection(connection, core::session().MainConnectionString))
         return;
-    core::ExecuteSQL(connection, QStringLiteral("DELETE FROM Waiting_List WHERE ID = ?"), {db::Value(processed_->id)});
+    try {
+        restoreEntryRow(connection, entry);
+    } catch (const db::DbError& e) {
+        ShowUnexpectedError(e);
+    }
     core::CloseConnection(connection);
+    RemoveProcessingStatsRow(statsId);
 }
+
+} // namespace
 
 void frmWaitingListMaint::onUnload()
 {
@@ -390,7 +420,7 @@ void frmWaitingListMaint::onUnload()
     core::DetailWindowBase::onUnload();
     if (!processed_)
         return;
-    removeProcessedEntry();
+    const db::ResultTable entry = removeProcessedEntry();
     ClientWindowRequest request;
     if (processed_->clientId != 0) {
         request.addMode = false;
@@ -402,6 +432,8 @@ void frmWaitingListMaint::onUnload()
         request.firstName = processed_->firstName;
         request.middleName = processed_->middleName;
     }
+    if (!entry.rows.empty())
+        request.notTaken = [entry, statsId = processed_->statsId] { putEntryBack(entry, statsId); };
     if (const ClientWindowOpener open = menuTargets().clientWindowOpener())
         open(request);
 }

@@ -5,6 +5,7 @@
 // window edits it. Process saves it, records the processing statistics,
 // removes it from the list and opens the client window.
 #include "core/DetailWindowBase.h"
+#include "platform/db/Connection.h"
 
 #include <QHash>
 #include <QSize>
@@ -62,7 +63,9 @@ private:
     bool CheckPurpose();
     bool CheckWaitingFor();
     void SetClearButton();
-    void removeProcessedEntry();
+    // Removes the processed entry; answers its row as it was (none when it
+    // could not be read or removed).
+    db::ResultTable removeProcessedEntry();
 
     QSize loadedSize_;
     // what the text boxes showed when the entry was loaded
@@ -73,6 +76,7 @@ private:
         int id = 0;
         int clientId = 0;
         QString lastName, firstName, middleName;
+        qint64 statsId = 0; // its statistics row, when one was written
     };
     std::optional<Processed> processed_;
 };

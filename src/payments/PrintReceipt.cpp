@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace payments {
@@ -33,12 +34,20 @@ void drawReceipt(ReceiptCanvas& c, const Frame& f, const ReceiptFigures& r, int 
     const QString licensee = text(r.licensee);
     const double LH = c.TextHeight(licensee);
     const double Y0 = T + f.m + 288;
-    const auto row = [&c](double x, double y, const QString& t) {
+    // The rows stand a line pitch apart, at most the font's line height and
+    // less where the font is so tall that the last row (22 pitches below the
+    // first) would leave the frame: the bottom margin matches the top one.
+    const double room = f.h - 2 * (f.m + 288);
+    const double pitch = std::max(0.0, std::min(LH, (room - LH) / 22));
+    double lastY = Y0;
+    const auto row = [&c, &lastY](double x, double y, const QString& t) {
         c.CurrentX = x;
         c.CurrentY = y;
         c.Print(t);
+        lastY = y;
     };
-    const auto next = [&c, LH] { return c.CurrentY + LH; };
+    // two pitches below the row printed last
+    const auto next = [&lastY, pitch] { return lastY + 2 * pitch; };
     const auto left = [&](double x, const db::Value& v) {
         if (!v.isNullOrEmpty())
             row(x, next(), v.toString());
@@ -50,7 +59,7 @@ void drawReceipt(ReceiptCanvas& c, const Frame& f, const ReceiptFigures& r, int 
     left(f.xL, r.address1);
     left(f.xL, r.address2);
     left(f.xL, r.address3);
-    row(f.xL, Y0 + 10 * LH, QStringLiteral("Fee Paid on Behalf of:"));
+    row(f.xL, Y0 + 10 * pitch, QStringLiteral("Fee Paid on Behalf of:"));
     row(f.xI, next(), text(r.firstName) + u' ' + text(r.lastName));
     left(f.xI, r.clientAddress1);
     left(f.xI, r.clientAddress2);
@@ -63,25 +72,25 @@ void drawReceipt(ReceiptCanvas& c, const Frame& f, const ReceiptFigures& r, int 
         cityLine += r.postalCode.toString();
     if (!cityLine.isEmpty())
         row(f.xI, next(), cityLine);
-    c.CurrentX = f.xL;
-    c.CurrentY = Y0 + 20 * LH;
+    double docketY = Y0 + 20 * pitch;
     if (!r.referredBy.isNull() && r.referredBy.toLong() > 0 && !r.officeName.isNullOrEmpty()) {
-        c.Print(r.officeName.toString());
-        c.CurrentX = f.xL;
-        c.CurrentY = next();
+        row(f.xL, docketY, r.officeName.toString());
+        docketY = next();
     }
+    c.CurrentX = f.xL;
+    c.CurrentY = docketY;
     if (!r.docketNumber.isNullOrEmpty())
-        c.Print(QStringLiteral("Docket Number: ") + r.docketNumber.toString());
+        row(f.xL, docketY, QStringLiteral("Docket Number: ") + r.docketNumber.toString());
 
     // the right column
     right(Y0, QStringLiteral("Receipt Number: ")
                   + (r.receiptNumber.isNull() ? QString() : QString::number(r.receiptNumber.toLong())));
     right(next(), QStringLiteral("Receipt Date: ") + ReceiptDateText(r.paymentDate));
-    right(Y0 + 10 * LH,
+    right(Y0 + 10 * pitch,
           QStringLiteral("Amount Applied (") + r.method + QStringLiteral("): ") + ReceiptAmountText(r.paymentAmount));
     if (!r.memo.isNullOrEmpty())
         right(next(), QStringLiteral("Memo: ") + r.memo.toString());
-    right(Y0 + 20 * LH, QStringLiteral("Total Fee: ") + ReceiptAmountText(r.totalFee));
+    right(Y0 + 20 * pitch, QStringLiteral("Total Fee: ") + ReceiptAmountText(r.totalFee));
     const db::Value balance =
         r.totalFee.isNull() || r.totalPaid.isNull() ? db::Value() : db::Value(r.totalFee.toCurrency() - r.totalPaid.toCurrency());
     right(next(), QStringLiteral("Balance Remaining: ") + ReceiptAmountText(balance));

@@ -16,6 +16,7 @@ namespace payments {
 struct PrinterError {
     int number = 482;
     QString description;
+    bool noPrinter = false; // the workstation has no printer set up at all
 };
 
 class ReceiptCanvas {

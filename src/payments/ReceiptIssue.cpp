@@ -6,7 +6,14 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/MsgBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -57,7 +64,31 @@ private:
 
 struct PrinterSetting {
     ReceiptPrinter printer;
+    QString pdfFolder;
 };
+
+// A file of its own for a receipt saved as a PDF: "Receipt 1234.pdf", or
+// "Receipt 1234 (2).pdf" beside an earlier one; made empty, owner only.
+// Empty when the folder cannot take it.
+QString newReceiptPdf(const ReceiptFigures& f)
+{
+    const QString folder = ReceiptPdfFolder();
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString number = f.receiptNumber.isNull() ? QString::number(f.paymentId) : QString::number(f.receiptNumber.toLong());
+    for (int n = 1; n < 1000; ++n) {
+        const QString name =
+            QStringLiteral("Receipt ") + number + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + QStringLiteral(".pdf");
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            return file.fileName();
+        }
+        if (!file.exists())
+            return {};
+    }
+    return {};
+}
 
 } // namespace
 
@@ -178,6 +209,8 @@ bool RegisterReceipt(db::Connection& c, const ReceiptFigures& f, const QDateTime
 
 std::unique_ptr<ReceiptJob> DefaultPrinterJob()
 {
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        throw PrinterError{482, QStringLiteral("No printer is set up."), true};
     auto job = std::make_unique<PaintedJob<QPrinter>>(QPrinter::HighResolution);
     QPrinter& p = job->device();
     p.setDocName(QStringLiteral("Receipt"));
@@ -200,6 +233,17 @@ void setReceiptPrinter(ReceiptPrinter printer)
     platform::AppContext::instance().get<PrinterSetting>().printer = std::move(printer);
 }
 
+QString ReceiptPdfFolder()
+{
+    const QString chosen = platform::AppContext::instance().get<PrinterSetting>().pdfFolder;
+    if (!chosen.isEmpty())
+        return chosen;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void setReceiptPdfFolder(const QString& folder) { platform::AppContext::instance().get<PrinterSetting>().pdfFolder = folder; }
+
 bool RecordReceipt(db::Connection& connection, const ReceiptFigures& figures)
 {
     const auto printerError = [](const PrinterError& e) {
@@ -212,10 +256,32 @@ bool RecordReceipt(db::Connection& connection, const ReceiptFigures& figures)
     };
     const ReceiptPrinter& chosen = platform::AppContext::instance().get<PrinterSetting>().printer;
     std::unique_ptr<ReceiptJob> job;
+    QString pdf; // the file the receipt goes to instead of a printer
     try {
         job = chosen ? chosen() : DefaultPrinterJob();
     } catch (const PrinterError& e) {
-        printerError(e);
+        if (!e.noPrinter) {
+            printerError(e);
+        } else if (ui::MsgBox(QStringLiteral("No printer is set up on this workstation.\r\n\r\nSave the receipt as a PDF "
+                                             "file in ")
+                                  + QDir::toNativeSeparators(ReceiptPdfFolder()) + QStringLiteral(" and open it?"),
+                              ui::vbYesNo | ui::vbQuestion)
+                   == ui::vbYes) {
+            pdf = newReceiptPdf(figures);
+            if (pdf.isEmpty()) {
+                ui::MsgBox(QStringLiteral("The receipt could not be saved as a PDF file in ")
+                               + QDir::toNativeSeparators(ReceiptPdfFolder()) + u'.',
+                           ui::vbCritical);
+            } else {
+                try {
+                    job = PdfJob(pdf);
+                } catch (const PrinterError& failed) {
+                    printerError(failed);
+                    QFile::remove(pdf);
+                    pdf.clear();
+                }
+            }
+        }
     }
     if (job) {
         try {
@@ -223,9 +289,15 @@ bool RecordReceipt(db::Connection& connection, const ReceiptFigures& figures)
             job->canvas().setBold(false);
             if (!job->end())
                 throw PrinterError{482, QStringLiteral("The page could not be sent to the printer.")};
+            if (!pdf.isEmpty() && !ui::OpenUrl(QUrl::fromLocalFile(pdf)))
+                ui::MsgBox(QStringLiteral("The receipt was saved as ") + QDir::toNativeSeparators(pdf)
+                               + QStringLiteral(".\r\n\r\nNo program could be started to show it."),
+                           ui::vbInformation);
         } catch (const PrinterError& e) {
             job->abort(); // nothing half drawn goes out
             printerError(e);
+            if (!pdf.isEmpty())
+                QFile::remove(pdf);
         }
     }
 

@@ -65,7 +65,8 @@ public:
 };
 // Starts a job; throws PrinterError when the printer cannot start one.
 using ReceiptPrinter = std::function<std::unique_ptr<ReceiptJob>()>;
-// The workstation's default printer, one copy, portrait.
+// The workstation's default printer, one copy, portrait. A workstation
+// without any printer throws PrinterError with noPrinter set.
 std::unique_ptr<ReceiptJob> DefaultPrinterJob();
 // Puts another printer in place of the default one (tests); an empty
 // function puts the default back.
@@ -73,9 +74,16 @@ void setReceiptPrinter(ReceiptPrinter printer);
 // A job that prints to a PDF file.
 std::unique_ptr<ReceiptJob> PdfJob(const QString& path);
 
+// Where a receipt saved as a PDF goes: the user's documents folder (tests
+// put another folder in its place; an empty text puts it back).
+QString ReceiptPdfFolder();
+void setReceiptPdfFolder(const QString& folder);
+
 // Prints the receipt as one job, telling the person of a printer failure
-// (the job is then dropped), and registers it. False when the register
-// row could not be written (told).
+// (the job is then dropped), and registers it. With no printer set up the
+// person may save it as a PDF file instead ("Receipt <number>.pdf" in
+// ReceiptPdfFolder(), readable by its owner only), which is then opened.
+// False when the register row could not be written (told).
 bool RecordReceipt(db::Connection& connection, const ReceiptFigures& figures);
 
 } // namespace payments

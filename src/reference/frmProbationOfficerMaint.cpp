@@ -112,10 +112,16 @@ frmProbationOfficerMaint::frmProbationOfficerMaint()
     addPrompted(grid, 10, 0, QStringLiteral("E-mail Address"), Text16, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    // the notes beside the fields and the cases, so that the window fits a
+    // screen 800 pixels high
+    auto* left = new QVBoxLayout;
+    left->addLayout(grid);
+    left->addWidget(frame, 1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addWidget(notes, 2);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(notes);
-    layout->addWidget(frame, 1);
+    layout->addLayout(columns, 1);
     addStampsAndButtons(layout, QStringLiteral("Last Updated:"), Label4[1], Label4[0], Label4[3], Label4[2], OkButton,
                         CancelButton);
 
@@ -127,7 +133,7 @@ frmProbationOfficerMaint::frmProbationOfficerMaint()
 
     connect(chkActive, &QCheckBox::clicked, this, &frmProbationOfficerMaint::LoadCaseList);
 
-    resize(640, 720);
+    resize(980, 640);
     finishControls(OkButton, CancelButton);
     ignoreDataErrors({&adoCases});
 }

@@ -328,9 +328,17 @@ void frmCrystalXI::proceed()
     if (isMaximized())
         showNormal();
     bool closeAfter = output != 0;
+    mailFailed_ = false;
     {
         ui::WaitCursor wait;
         closeAfter = !runReport(output) || closeAfter;
+    }
+    if (mailFailed_) {
+        // the window stays with what was typed, to try again or choose another output
+        frmStart_->show();
+        fraEmail_->show();
+        txtEmailTo_->setFocus();
+        return;
     }
     if (closeAfter)
         unload(ui::vbFormCode);
@@ -367,6 +375,7 @@ bool frmCrystalXI::runReport(int output)
                 if (!h.pdfPath.isEmpty())
                     text += QStringLiteral("\n\nThe report was saved as ") + h.pdfPath;
                 ui::MsgBox(text, ui::vbExclamation);
+                mailFailed_ = true;
             }
             break;
         }

@@ -65,6 +65,7 @@ private:
     ReportRequest request_;
     bool hasRun_ = false;
     bool previewShown_ = false;
+    bool mailFailed_ = false; // the last run's mail could not be handed over
     bool activeForm_ = false;        // the last window of the program activated
     bool skipNextActivate_ = false;  // shown and loaded: the activation that follows loads nothing
 

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/ElidedLabel.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 #include "scheduling/AgencyCheck.h"
@@ -116,7 +117,8 @@ void ScheduleWindowBase::makeControls()
     Text1 = named(new QPlainTextEdit(this), "Text1");
     Text2 = named(new QPlainTextEdit(this), "Text2");
     for (int i = 0; i < 4; ++i) {
-        lblClientInfo[i] = new QLabel(this);
+        // a long name or address is cut with "...", never squeezing the fields
+        lblClientInfo[i] = new ui::ElidedLabel(this);
         lblClientInfo[i]->setObjectName(QStringLiteral("lblClientInfo_%1").arg(i));
     }
     QFont bold = lblClientInfo[0]->font();

@@ -45,6 +45,13 @@ void checkRequest(const NewInstallation& r)
         throw InstallationError(QStringLiteral("Please enter the user name of the first administrator."));
     if (r.userName.size() > 20)
         throw InstallationError(QStringLiteral("The user name should be 20 characters or less."));
+    if (r.letterhead.name.trimmed().isEmpty())
+        throw InstallationError(QStringLiteral("Please enter the name of your organization."));
+    // the primary office location takes the name and the first two lines whole
+    if (r.letterhead.name.size() > 40 || r.letterhead.address1.size() > 30 || r.letterhead.address2.size() > 30
+        || r.letterhead.address3.size() > 30 || r.letterhead.phone.size() > 15)
+        throw InstallationError(QStringLiteral("The organization's name should be 40 characters or less, each address "
+                                               "line 30 and the phone number 15."));
     // A connection string cannot hold a ";" in a file name.
     for (const QString& folder : {r.place.dataFolder, r.place.systemFolder}) {
         if (folder.trimmed().isEmpty())
@@ -56,12 +63,15 @@ void checkRequest(const NewInstallation& r)
         throw InstallationError(QStringLiteral("The server connection does not name a server database."));
 }
 
+// A folder made for the installation, or an empty one it takes over (such
+// as the default data folder, which the program makes as it starts), is for
+// the owner and the group; one that holds other files keeps its mode.
 void makeFolder(const QString& folder)
 {
-    const bool existed = QFileInfo(folder).isDir();
+    const bool takenOver = !QFileInfo(folder).isDir() || QDir(folder).isEmpty();
     if (!QDir().mkpath(folder))
         throw InstallationError(QStringLiteral("Cannot create the folder %1.").arg(folder));
-    if (!existed)
+    if (takenOver)
         keepToGroup(folder);
 }
 
@@ -125,7 +135,7 @@ void openMain(db::Connection& c, const InstallationPlace& place)
     db::PrepareServerDatabase(c);
 }
 
-void createMain(const InstallationPlace& place, const QDateTime& now)
+void createMain(const InstallationPlace& place, const QDateTime& now, const Letterhead& letterhead)
 {
     db::Connection c;
     openMain(c, place);
@@ -133,7 +143,7 @@ void createMain(const InstallationPlace& place, const QDateTime& now)
     c.BeginTransaction();
     createTables(c, Database::Main);
     createIndexes(c, Database::Main);
-    insertRows(c, seedRows(Database::Main, now));
+    insertRows(c, seedRows(Database::Main, now, letterhead));
     c.CommitTransaction();
     step("seeded");
 
@@ -175,7 +185,7 @@ void install(const NewInstallation& r)
     step("users");
     createFileDatabase(place.filePath(Database::Query), Database::Query, {});
     step("query");
-    createMain(place, now);
+    createMain(place, now, r.letterhead);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // first administrator and the creating workstation, the "Logs", "Photos" and
 // "IDs" folders, and the shared system database when its folder has none.
 #include "schema/InstallationPlace.h"
+#include "schema/SeedRows.h"
 #include "schema/Version.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ struct NewInstallation {
     QString workstationName;      // 1 to 20 characters, stored as typed
     QString userName;             // the first administrator: 1 to 20 characters, stored as typed
     QString password;             // stored as a hash; empty: no password
+    Letterhead letterhead;        // the organisation: name (required), address lines, phone
     QString geographyFolder;      // the system database's data; empty: programDataFolder() + "/geography"
 };
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace schema {
 
 QString InstallationPlace::filePath(Database db) const
@@ -30,10 +32,13 @@ QString fileConnectionString(const QString& path)
 
 void keepToGroup(const QString& path)
 {
-    QFileDevice::Permissions p = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
-    if (QFileInfo(path).isDir())
-        p |= QFile::ExeOwner | QFile::ExeGroup;
-    QFile::setPermissions(path, p);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st { };
+    if (::stat(name.constData(), &st) != 0)
+        return;
+    // a folder keeps its set-group-ID bit, so that new files keep getting its group
+    const mode_t mode = S_ISDIR(st.st_mode) ? (0770 | (st.st_mode & S_ISGID)) : 0660;
+    ::chmod(name.constData(), mode);
 }
 
 } // namespace schema

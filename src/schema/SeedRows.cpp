@@ -6,14 +6,18 @@ namespace {
 
 using Values = QList<QPair<QString, db::Value>>;
 
-SeedRow parametersRow()
+// A letterhead text as stored: empty, never Null.
+db::Value text(const QString& s) { return db::Value(s.isNull() ? QStringLiteral("") : s); }
+
+SeedRow parametersRow(const Letterhead& l)
 {
     return SeedRow{"Parameters", Values{
         {"ID", 1},
-        {"Licensee", ""},
-        {"Address Line 1", ""},
-        {"Address Line 2", ""},
-        {"Address Line 3", ""},
+        {"Licensee", text(l.name)},
+        {"Address Line 1", text(l.address1)},
+        {"Address Line 2", text(l.address2)},
+        {"Address Line 3", text(l.address3)},
+        {"Contact Phone", l.phone.isEmpty() ? db::Value() : db::Value(l.phone)},
         {"Data Initialized", true},   // a new installation has nothing to clear
         {"Use Social Security Number", true},
         {"Auto Assign Receipts", false},
@@ -58,25 +62,27 @@ const db::Value* SeedRow::value(QStringView column) const
     return nullptr;
 }
 
-QList<SeedRow> seedRows(Database db, const QDateTime& now)
+QList<SeedRow> seedRows(Database db, const QDateTime& now, const Letterhead& letterhead)
 {
     QList<SeedRow> rows;
     if (db != Database::Main)
         return rows;
-    rows.append(parametersRow());
+    rows.append(parametersRow(letterhead));
     appendList(rows, "Ethnicities",
                {"Unknown", "No Response", "Other", "Caucasian", "Hispanic", "African-American"}, now);
     appendList(rows, "Payment_Types",
                {"Cash", "Money Order", "Cashier Check", "Bank Check", "Fee Waived", "Other", "Credit Card",
                 "Debit Card"}, now);
     appendList(rows, "Case_Classifications", {"None"}, now);
-    // The primary office, from the (still empty) letterhead; it can never be removed.
+    // The primary office, from the letterhead as the upgrade that made the
+    // table copies it; it can never be removed.
     rows.append(SeedRow{"Office_Locations", Values{
         {"ID", 1},
-        {"Location_Name", ""},
-        {"Address_Line_1", ""},
-        {"Address_Line_2", ""},
+        {"Location_Name", text(letterhead.name)},
+        {"Address_Line_1", text(letterhead.address1)},
+        {"Address_Line_2", text(letterhead.address2)},
         {"Country_ID", 1},
+        {"Phone_Number", letterhead.phone.isEmpty() ? db::Value() : db::Value(letterhead.phone.left(15))},
     }});
     rows.append(SeedRow{"Restitution Types", Values{
         {"ID", 1},

@@ -21,8 +21,17 @@ struct SeedRow {
     const db::Value* value(QStringView column) const; // without regard to case; null when absent
 };
 
+// The organisation's letterhead, which the letters, reports and receipts
+// print: [Parameters] Licensee, Address Line 1 to 3 and Contact Phone.
+struct Letterhead {
+    QString name, address1, address2, address3, phone;
+};
+
 // The seed rows of a database in the order they are written; now is the
-// creation stamp of the rows that carry one.
-QList<SeedRow> seedRows(Database db, const QDateTime& now);
+// creation stamp of the rows that carry one. The main database's settings
+// record carries the letterhead, and its primary office location is made
+// from it (name, the first two address lines, the phone's first 15
+// characters).
+QList<SeedRow> seedRows(Database db, const QDateTime& now, const Letterhead& letterhead = {});
 
 } // namespace schema

@@ -47,8 +47,8 @@ QStringList ListDriveFolders(const QString& root, const std::function<void()>& y
         for (const QString& folder : std::as_const(level)) {
             if (yield)
                 yield();
-            const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                                                                      QDir::Name);
+            const QFileInfoList entries =
+                QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
             for (const QFileInfo& e : entries) {
                 dev_t dev = 0;
                 if (e.isSymLink() || !deviceOf(e.filePath(), dev) || dev != rootDevice)
@@ -85,6 +85,12 @@ QStringList FoldersWithData(const QString& root, const QString& app, const std::
             found << folder;
     }
     return found;
+}
+
+QString DataOwner(const QString& folder, const QString& app)
+{
+    const QString file = core::FileExists(withSlash(folder) + app + QStringLiteral(".mdb"));
+    return file.isEmpty() ? QString() : QFileInfo(withSlash(folder) + file).owner();
 }
 
 } // namespace startup

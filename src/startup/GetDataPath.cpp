@@ -313,7 +313,7 @@ void GetDataPath::setButtonsEnabled(bool enabled)
         b->setEnabled(enabled);
 }
 
-int GetDataPath::SearchDriveForData(const QString& drive)
+int GetDataPath::SearchDriveForData(const QString& drive, const QStringList& skip)
 {
     if (!activated_)
         prepare();
@@ -325,17 +325,32 @@ int GetDataPath::SearchDriveForData(const QString& drive)
         ui::WaitCursor wait;
         found = FoldersWithData(drive, app, [] { ui::DoEvents(); });
     }
-    if (!alive || !isLoaded() || found.isEmpty())
+    if (!alive || !isLoaded())
+        return 0;
+    for (const QString& f : skip)
+        found.removeAll(FolderWithSlash(f));
+    return offerCopies(found, drive);
+}
+
+QString GetDataPath::copyText(const QString& folder) const
+{
+    const QString owner = DataOwner(folder, dbApp);
+    return owner.isEmpty() ? folder : folder + QStringLiteral(" (owned by ") + owner + u')';
+}
+
+int GetDataPath::offerCopies(const QStringList& found, const QString& drive)
+{
+    if (found.isEmpty())
         return 0;
     if (found.size() == 1)
         return offerCopy(found.first(), drive) ? 1 : 0;
     QString list = QStringLiteral("Found ") + QString::number(found.size()) + QStringLiteral(" copies on drive ") + drive
                    + QStringLiteral(".\r\n");
-    for (const QString& f : std::as_const(found))
-        list += QStringLiteral("\r\n") + f;
+    for (const QString& f : found)
+        list += QStringLiteral("\r\n") + copyText(f);
     ui::MsgBox(list, ui::vbInformation);
-    for (const QString& f : std::as_const(found)) {
-        if (ui::MsgBox(QStringLiteral("Use copy at ") + f + u'?', ui::vbYesNo) == ui::vbYes) {
+    for (const QString& f : found) {
+        if (ui::MsgBox(QStringLiteral("Use copy at ") + copyText(f) + u'?', ui::vbYesNo) == ui::vbYes) {
             selectFolder(f);
             return 1;
         }
@@ -345,7 +360,7 @@ int GetDataPath::SearchDriveForData(const QString& drive)
 
 bool GetDataPath::offerCopy(const QString& folder, const QString& drive)
 {
-    if (ui::MsgBox(QStringLiteral("Found one copy at ") + folder + QStringLiteral(" on drive ") + drive
+    if (ui::MsgBox(QStringLiteral("Found one copy at ") + copyText(folder) + QStringLiteral(" on drive ") + drive
                        + QStringLiteral(".\r\n\r\nUse this database location?"),
                    ui::vbYesNo)
         != ui::vbYes)
@@ -364,17 +379,21 @@ void GetDataPath::cmdLocate_Click()
         return;
     }
     const QPointer<GetDataPath> alive(this);
-    // first the default data folder, which lies under a hidden folder that the drive search leaves out
-    int chosen = 0;
-    const QString home = DefaultDataFolder();
-    if (FolderHoldsData(home, dbApp) && offerCopy(home, driveOf(home, drives)))
-        chosen = 1;
+    // first this account's default data folder and the folders under it
+    QStringList atHome;
+    {
+        ui::WaitCursor wait;
+        atHome = FoldersWithData(DefaultDataFolder(), dbApp, [] { ui::DoEvents(); });
+    }
+    if (!alive || !isLoaded())
+        return; // closed during the search
+    int chosen = offerCopies(atHome, driveOf(DefaultDataFolder(), drives));
     for (const QString& d : drives) {
         if (chosen)
             break;
         const DriveKind kind = VolumeKind(d);
         if (kind == DriveFixed || kind == DriveRemote)
-            chosen = SearchDriveForData(d);
+            chosen = SearchDriveForData(d, atHome);
         if (!alive || !isLoaded())
             return; // closed during the search
         if (chosen)

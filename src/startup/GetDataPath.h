@@ -45,7 +45,8 @@ public:
     QString currentFolder() const { return folder_; }
 
     // The searches of Locate on one volume: 1 when a folder was chosen.
-    int SearchDriveForData(const QString& drive);
+    // Folders in `skip` (offered already) are not offered again.
+    int SearchDriveForData(const QString& drive, const QStringList& skip = {});
 
     // Prepares the window for dbFile (done before it is shown, else at the
     // first activation).
@@ -60,6 +61,11 @@ private:
     void selectFolder(const QString& folder);
     // "Found one copy at ..."; Yes selects the folder.
     bool offerCopy(const QString& folder, const QString& drive);
+    // One copy or several found on a volume (or in the default data folder):
+    // offered one by one with their owners; 1 when one was chosen.
+    int offerCopies(const QStringList& found, const QString& drive);
+    // A found folder as the messages name it: with the account that owns it.
+    QString copyText(const QString& folder) const;
     bool systemSought() const;
     bool okForSystemDatabase(const QString& folder);
 

@@ -60,6 +60,9 @@ bool CreateInstallationHere(const QString& folder)
     request.workstationName = dialog.txtWorkstation->text();
     request.userName = dialog.txtUserName->text();
     request.password = dialog.txtPassword->text();
+    request.letterhead = {dialog.txtOrganization->text().trimmed(), dialog.txtAddress[0]->text().trimmed(),
+                          dialog.txtAddress[1]->text().trimmed(), dialog.txtAddress[2]->text().trimmed(),
+                          dialog.txtPhone->text().trimmed()};
     dialog.unload();
 
     try {

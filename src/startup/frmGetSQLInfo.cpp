@@ -43,13 +43,18 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent)
 frmGetSQLInfo::frmGetSQLInfo()
     : ui::Form(QStringLiteral("frmGetSQLInfo"))
 {
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(QStringLiteral("PostgreSQL Server Settings"));
     auto* prompt = new QLabel(QStringLiteral("Enter the PostgreSQL Server Name, and the User ID and Password you will use to access the "
                                              "SQL database used in this application. "),
                               this);
     prompt->setWordWrap(true);
     Text1 = box(QStringLiteral("Text1"), this, false);
     Text1->setToolTip(QStringLiteral("The PostgreSQL server: host, host:port, or the folder of its socket."));
+    auto* serverHint = new QLabel(QStringLiteral("host, or host:port for another port than 5432 (db.example.org:5433), "
+                                                 "or the folder of its socket"),
+                                  this);
+    serverHint->setObjectName(QStringLiteral("lblServerHint"));
+    serverHint->setWordWrap(true);
     chkTrusted = new QCheckBox(QStringLiteral("Use Trusted Connection?"), this);
     chkTrusted->setObjectName(QStringLiteral("chkTrusted"));
     chkTrusted->setToolTip(QStringLiteral("Log on as the operating-system user (peer or GSSAPI authentication)."));
@@ -64,20 +69,21 @@ frmGetSQLInfo::frmGetSQLInfo()
     grid->addWidget(prompt, 0, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("PostgreSQL Server Name"), this), 1, 0);
     grid->addWidget(Text1, 1, 1);
-    grid->addWidget(chkTrusted, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("User ID"), this), 3, 0);
-    grid->addWidget(Text2, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Password"), this), 4, 0);
-    grid->addWidget(Text3, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Confirm Password"), this), 5, 0);
-    grid->addWidget(Text4, 5, 1);
+    grid->addWidget(serverHint, 2, 1);
+    grid->addWidget(chkTrusted, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("User ID"), this), 4, 0);
+    grid->addWidget(Text2, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Password"), this), 5, 0);
+    grid->addWidget(Text3, 5, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Confirm Password"), this), 6, 0);
+    grid->addWidget(Text4, 6, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(TestButton);
     buttons->addStretch();
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
-    grid->addLayout(buttons, 6, 0, 1, 2);
-    resize(440, 260);
+    grid->addLayout(buttons, 7, 0, 1, 2);
+    resize(460, 290);
     setMinimumSize(sizeHint());
     CenterOnScreen(*this);
     setDefaultButton(OkButton);
@@ -180,16 +186,25 @@ void frmGetSQLInfo::TestButton_Click()
     const bool separator = Text1->text().contains(u';')
                            || (!chkTrusted->isChecked() && (Text2->text().contains(u';') || Text3->text().contains(u';')));
     bool ok = false;
+    QString reason =
+        separator ? QStringLiteral("The server name, the user ID and the password cannot contain \";\".") : QString();
     if (!separator) {
-        db::Connection c;
-        const QString cs = testConnectionString();
-        ok = core::OpenConnection(c, cs);
-        core::CloseConnection(c);
+        // one message with the server's own reason
+        try {
+            db::Connection c;
+            c.Open(testConnectionString());
+            c.Close();
+            ok = true;
+        } catch (const db::DbError& e) {
+            reason = e.description().trimmed();
+        }
     }
     if (ok)
         ui::MsgBox(QStringLiteral("Test Successful."), ui::vbInformation);
     else
-        ui::MsgBox(QStringLiteral("Test Failed. Verify name and password and test again."), ui::vbInformation);
+        ui::MsgBox(QStringLiteral("Test Failed. Verify name and password and test again.")
+                       + (reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + reason),
+                   ui::vbInformation);
 }
 
 void frmGetSQLInfo::OkButton_Click()

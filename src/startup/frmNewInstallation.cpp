@@ -36,6 +36,11 @@ frmNewInstallation::frmNewInstallation()
     lblPlace = new QLabel(this);
     lblPlace->setObjectName(QStringLiteral("lblPlace"));
     lblPlace->setWordWrap(true);
+    // the widths of the primary office location, which is made from them
+    txtOrganization = lineEdit(QStringLiteral("txtOrganization"), this, 40);
+    for (int i = 0; i < 3; ++i)
+        txtAddress[i] = lineEdit(QStringLiteral("txtAddress%1").arg(i + 1), this, 30);
+    txtPhone = lineEdit(QStringLiteral("txtPhone"), this, 15);
     txtWorkstation = lineEdit(QStringLiteral("txtWorkstation"), this, 20);
     txtUserName = lineEdit(QStringLiteral("txtUserName"), this, 20);
     txtPassword = lineEdit(QStringLiteral("txtPassword"), this, 0, true);
@@ -52,6 +57,10 @@ frmNewInstallation::frmNewInstallation()
     txtWorkstation->setText(workstation);
 
     auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Organization Name:"), txtOrganization);
+    for (int i = 0; i < 3; ++i)
+        fields->addRow(QStringLiteral("Address Line %1:").arg(i + 1), txtAddress[i]);
+    fields->addRow(QStringLiteral("Phone:"), txtPhone);
     fields->addRow(QStringLiteral("Workstation Name:"), txtWorkstation);
     fields->addRow(QStringLiteral("Administrator User Name:"), txtUserName);
     fields->addRow(QStringLiteral("Password:"), txtPassword);
@@ -64,7 +73,7 @@ frmNewInstallation::frmNewInstallation()
     column->addWidget(lblPlace);
     column->addLayout(fields);
     column->addLayout(buttons);
-    resize(460, 240);
+    resize(480, 360);
     setMinimumSize(sizeHint());
     CenterOnScreen(*this);
     setDefaultButton(cmdOK);
@@ -82,8 +91,9 @@ frmNewInstallation::frmNewInstallation()
 void frmNewInstallation::setPlace(const QString& description)
 {
     lblPlace->setText(QStringLiteral("A new installation will be created ") + description
-                      + QStringLiteral(". Give this workstation a name and choose the user name and password of the first "
-                                       "administrator."));
+                      + QStringLiteral(". Enter your organization's name, address and phone as the letters, reports "
+                                       "and receipts are to print them, give this workstation a name and choose the user "
+                                       "name and password of the first administrator."));
 }
 
 bool frmNewInstallation::validate()
@@ -94,6 +104,8 @@ bool frmNewInstallation::validate()
         box->selectAll();
         return false;
     };
+    if (txtOrganization->text().trimmed().isEmpty())
+        return refuse(txtOrganization, QStringLiteral("Please enter the name of your organization."));
     if (txtWorkstation->text().trimmed().isEmpty())
         return refuse(txtWorkstation, QStringLiteral("Please enter the name of this workstation."));
     if (txtWorkstation->text().size() > 20)

@@ -1,5 +1,6 @@
 #pragma once
-// Asks what a new installation needs: this workstation's name and the first
+// Asks what a new installation needs: the organisation's letterhead (name,
+// address lines, phone), this workstation's name and the first
 // administrator's user name and password (typed twice). OK hides the window
 // with `accepted` set, for the caller to read and unload it; Cancel unloads it.
 #include "platform/ui/Form.h"
@@ -19,6 +20,9 @@ public:
     void setPlace(const QString& description);
 
     QLabel* lblPlace;
+    QLineEdit* txtOrganization;
+    QLineEdit* txtAddress[3];
+    QLineEdit* txtPhone;
     QLineEdit* txtWorkstation;
     QLineEdit* txtUserName;
     QLineEdit* txtPassword;

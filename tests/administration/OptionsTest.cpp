@@ -176,6 +176,31 @@ TEST_P(OptionsTest, EveryWayOutReleasesTheLockAndOnlyOkWrites)
     EXPECT_EQ(locks(), 0);
 }
 
+// Switching the waiting list on or off has the main window lay itself out
+// again at its next activation; other changes leave it as it is.
+TEST_P(OptionsTest, SwitchingTheWaitingListHasTheMainWindowLaidOutAgain)
+{
+    core::Session& s = core::session();
+    for (const bool waitingList : {true, false, false}) {
+        s.MainWindowInitialized = true;
+        frmOptions* w = open();
+        ASSERT_NE(w, nullptr);
+        const bool before = w->Check5->isChecked();
+        w->Check5->setChecked(waitingList);
+        w->OkButton->click();
+        ASSERT_FALSE(loaded());
+        EXPECT_EQ(parameter("Use_Waiting_List").toBool(), waitingList);
+        EXPECT_EQ(s.MainWindowInitialized, before == waitingList) << "switched " << (waitingList ? "on" : "off");
+    }
+    // Cancel changes nothing
+    s.MainWindowInitialized = true;
+    frmOptions* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Check5->setChecked(true);
+    w->CancelButton->click();
+    EXPECT_TRUE(s.MainWindowInitialized);
+}
+
 TEST_P(OptionsTest, AnotherAdministratorGetsItReadOnly)
 {
     exec(QStringLiteral("UPDATE [Parameters] SET Next_Disqualifications_Rebuild = ?, Next_Rebuild_Requested_By = 1 WHERE ID = 1"),

@@ -65,6 +65,10 @@ TEST_P(PasswordChangeTest, TheChangeAsATable)
         {"an older plain value proves it and the change stores a hash", db::Value("plain"), "PLAIN", "Next", "Next", nullptr,
          "next"},
         {"the same password again", hash, "old1", "old1", "old1", nullptr, "OLD1"},
+        // stored as hashes: any length, as the logon and New Installation take
+        {"a long new password is kept whole", hash, "old1", "Birch-Lantern-42", "Birch-Lantern-42", nullptr, "BIRCH-LANTERN-42"},
+        {"a long current password proves itself", db::Value(platform::hashPassword(QStringLiteral("BIRCH-LANTERN-42"))),
+         "birch-lantern-42", "Next", "Next", nullptr, "next"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +87,9 @@ TEST_P(PasswordChangeTest, TheChangeAsATable)
             EXPECT_TRUE(now.isNull());
         } else {
             EXPECT_TRUE(startup::PasswordProves(now, QString::fromLatin1(c.proves)));
+            if (qstrlen(c.proves) > 8) {
+                EXPECT_FALSE(startup::PasswordProves(now, QString::fromLatin1(c.proves).left(8)));
+            }
             if (!c.message)
                 EXPECT_TRUE(platform::isPasswordHash(now.toString()));
         }

@@ -95,7 +95,11 @@ TEST_P(UserWindowTest, ThePasswordIsStoredAsItsHashAndNeverShown)
          },
          ""},
         {"a user without a password gets one", dora, [](QLineEdit* b) { typeInto(b, QStringLiteral("dora")); }, "DORA"},
-        {"no more than 8 characters", dora, [](QLineEdit* b) { typeInto(b, QStringLiteral("123456789")); }, "12345678"},
+        // stored as a hash: the box takes what New Installation and the logon take
+        {"a long password is kept whole", dora, [](QLineEdit* b) { typeInto(b, QStringLiteral("Birch-Lantern-42")); },
+         "BIRCH-LANTERN-42"},
+        {"a long one replaces a stored one whole", bob,
+         [](QLineEdit* b) { typeInto(b, QStringLiteral("Birch-Lantern-42-and-more")); }, "BIRCH-LANTERN-42-AND-MORE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +125,9 @@ TEST_P(UserWindowTest, ThePasswordIsStoredAsItsHashAndNeverShown)
         } else {
             EXPECT_TRUE(startup::PasswordProves(stored, QString::fromLatin1(c.proves).toLower()));
             EXPECT_FALSE(startup::PasswordProves(stored, QStringLiteral("wrong")));
+            if (qstrlen(c.proves) > 8) {
+                EXPECT_FALSE(startup::PasswordProves(stored, QString::fromLatin1(c.proves).left(8))) << "not shortened";
+            }
             if (c.act)
                 EXPECT_TRUE(platform::isPasswordHash(stored.toString())) << "whatever the window stores is a hash";
         }

@@ -4,7 +4,6 @@
 #include "agencies/AgencyHooks.h"
 #include "agencies/AgencyHours.h"
 #include "agencies/AgencyMaintTabs.h"
-#include "support/ScreenFit.h"
 #include "agencies/frmAgencyDetailList.h"
 #include "agencies/frmAgencyList.h"
 #include "agencies/frmAgencyMaint.h"
@@ -18,6 +17,8 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/Launchers.h"
+#include "support/ScreenFit.h"
+#include "support/WindowInput.h"
 
 #include "AgenciesTest.h"
 #include "support/QtPrinters.h"
@@ -176,6 +177,19 @@ TEST_P(AgencyWindowTest, ANewAgencyFromTheListAndCancelLeavesNoRow)
     w->CancelButton_Click();
     EXPECT_EQ(count(QStringLiteral("Agencies")), 0);
     EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(AgencyWindowTest, TheFocusStartsWhereThereIsSomethingToType)
+{
+    auto& w = ui::form<frmAgencyMaint>();
+    w.setOpenRequest(core::OpenRequest::newRecord());
+    QWidget* focus = testenv::focusOnceShown(w);
+    ASSERT_NE(focus, nullptr);
+    EXPECT_NE(focus, w.Text3) << "not the read-only Database ID";
+    EXPECT_TRUE(focus->isEnabled());
+    if (auto* box = qobject_cast<QLineEdit*>(focus))
+        EXPECT_FALSE(box->isReadOnly());
+    w.CancelButton_Click();
 }
 
 TEST_P(AgencyWindowTest, ACancelThatCannotDeleteTheNewAgencyKeepsTheWindowUsable)

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -509,6 +510,33 @@ TEST_P(CaseTabs, EachSaveFirstActionOpensItsWindowOnTheSavedCase)
         EXPECT_EQ(window(), nullptr);
         EXPECT_EQ(locks(), 0);
     }
+}
+
+// The schedule window saves a completed schedule while the case window,
+// reloaded already (it was activated while the schedule window was open),
+// waits: the hours line counts it when the case window is active again.
+TEST_P(CaseTabs, TheHoursLineCountsAScheduleSavedWhileTheCaseWasOpen)
+{
+    const int caseId = addFullCase(client, {{"Hours Assigned", db::Value(40)}, {"Docket Number", db::Value("CR-1")}});
+    cases::frmCaseMaint* w = openOn(caseId, client, cases::frmCaseMaint::WorkSchedules);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->lblHours->text(), "Hrs Left: 40.00");
+    w->cmdSchedule[0]->click();
+    ui::Form* schedule = ui::findForm<frmScheduleStub>();
+    ASSERT_NE(schedule, nullptr);
+    w->Form_Activate(); // the user looked at the case meanwhile
+    EXPECT_TRUE(w->editing());
+    // the schedule window writes its new schedule, completed, and closes
+    insert(QStringLiteral("Work Schedules"), {{"Case ID", db::Value(caseId)},
+                                              {"Completed", db::Value(true)},
+                                              {"Total Hours", db::Value(8)},
+                                              {"Total_Minutes", db::Value(30)}});
+    schedule->unload();
+    w->Form_Activate();
+    EXPECT_EQ(w->lblHours->text(), "Completed Hrs: 8.50  Hrs Left: 31.50");
+    EXPECT_EQ(w->grdWorkSchedule->model()->rowCount(), 1);
+    w->CancelButton_Click();
+    EXPECT_EQ(locks(), 0);
 }
 
 TEST_P(CaseTabs, GridKeysActOnlyWhileTheCaseCanBeChanged)

@@ -1,7 +1,10 @@
 // The utilities of a file main database: compaction and current users.
 #include "MainWindowTest.h"
 
+#include "core/WindowClosing.h"
 #include "mainwindow/Compaction.h"
+
+#include <memory>
 
 namespace {
 
@@ -39,6 +42,35 @@ TEST_P(FileUtilities, CompactionClearsThePhotoCopiesFirst)
     EXPECT_EQ(statusTexts[1], QStringLiteral("Removing 3 temporary photo information... Please wait..."));
     EXPECT_EQ(statusTexts[2], QStringLiteral("Compacting... Please wait..."));
     EXPECT_EQ(statusTexts[3], QString()); // the message window goes
+}
+
+// "Compacting complete." (or why not) comes once the wait's message window
+// has gone, not over it.
+TEST_P(FileUtilities, TheMessageWindowGoesBeforeTheOutcomeIsTold)
+{
+    for (const bool inUse : {false, true}) {
+        SCOPED_TRACE(inUse ? "in use" : "compacted");
+        ScriptedBoxes boxes;
+        bool up = false;
+        std::vector<bool> upAtBox;
+        core::MessageWindowHooks hooks;
+        hooks.show = [&](const QString&, const QString&) { up = true; };
+        hooks.unload = [&] {
+            if (up)
+                upAtBox.resize(boxes.shown().size(), true);
+            up = false;
+        };
+        core::setMessageWindowHooks(hooks);
+        std::unique_ptr<db::Connection> elsewhere;
+        if (inUse) {
+            elsewhere = std::make_unique<db::Connection>();
+            elsewhere->Open(connectionString());
+        }
+        boxes.answer(ui::vbOK, inUse ? "Cannot compact at this time." : "Compacting complete.");
+        mainwindow::CompactMainDatabase(core::ShowMessageStatus);
+        EXPECT_FALSE(up);
+        EXPECT_TRUE(upAtBox.empty()) << "the message window was still up when the box came";
+    }
 }
 
 TEST_P(FileUtilities, ADatabaseInUseIsNotCompactedButThePhotosAreCleared)

@@ -5,6 +5,7 @@
 #include "mainwindow/frmWaitingListMaint.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormRegistry.h"
+#include "support/WindowInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,6 +54,21 @@ TEST_P(EntryWindow, ANewEntryIsListedAtOnceAndCancelRemovesIt)
     f.CancelButton->click();
     EXPECT_FALSE(loaded());
     EXPECT_EQ(count(QStringLiteral("Waiting_List")), 0);
+}
+
+TEST_P(EntryWindow, TheFocusStartsAtTheNamesNotTheDatabaseId)
+{
+    auto& f = ui::form<frmWaitingListMaint>();
+    f.setOpenRequest({true, -1, {}});
+    EXPECT_EQ(testenv::focusOnceShown(f), f.Text1);
+    // Tab passes the number by
+    f.CancelButton->setFocus();
+    for (int i = 0; i < 12; ++i) {
+        testenv::key(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), f.Text3);
+    }
+    f.CancelButton->click();
+    EXPECT_FALSE(loaded());
 }
 
 TEST_P(EntryWindow, OKSavesTheTypedValues)

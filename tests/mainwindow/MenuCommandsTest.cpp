@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QUrl>
 
 using mainwindow::CVMenu;
@@ -149,6 +150,29 @@ TEST_P(MenuCommands, PostingNotYetImplementedAndHelp)
     m.chooseMenuItem(QStringLiteral("HelpContents"));
     m.chooseMenuItem(QStringLiteral("HelpSearch"));
     EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+// The desktop's own opener, on a desktop where no program takes web pages:
+// it starts, then ends with "no method available"; the person is told.
+TEST_P(MenuCommands, HelpWithoutABrowserIsToldOnceTheOpenerGivesUp)
+{
+    core::session().HelpFilePath = QStringLiteral(CORVANE_BUILD_SHARE "/help/contents.html");
+    ui::setDesktopOpener({}); // the desktop's own opener
+    const QString bin = folder().file(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    QFile opener(bin + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
+    opener.close();
+    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "No web browser could be started to show the help page ");
+    EXPECT_TRUE(mainwindow::ShowHelpContents());
+    qputenv("PATH", oldPath);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 1; }, 10000)) << "nothing was said";
+    EXPECT_NE(boxes.texts().at(0).find("contents.html"), std::string::npos);
 }
 
 INSTANTIATE_ENGINE_TESTS(MenuCommands);

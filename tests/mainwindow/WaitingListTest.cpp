@@ -278,6 +278,32 @@ TEST_P(WaitingList, ThePictureLayoutWhenTheListIsNotUsed)
     EXPECT_FALSE(m.menuItem(QStringLiteral("CV_WaitingListPurposes"))->isEnabled());
 }
 
+// Switched on or off in the options (which clear MainWindowInitialized),
+// the list comes or goes at the main window's next activation.
+TEST_P(WaitingList, SwitchedInTheOptionsTheListComesAndGoesAtTheNextActivation)
+{
+    setParameter("Use_Waiting_List", db::Value(false));
+    addEntry(QStringLiteral("Amy"), QStringLiteral("Able"), db::Value(), at(9, 0));
+    CVMenu& m = openMenu();
+    ASSERT_FALSE(m.grdWaitingList->isVisibleTo(&m));
+    const int pictureWidth = m.width();
+
+    setParameter("Use_Waiting_List", db::Value(true));
+    core::session().MainWindowInitialized = false;
+    m.Form_Activate();
+    EXPECT_TRUE(m.grdWaitingList->isVisibleTo(&m));
+    EXPECT_TRUE(m.chkMineOnly->isVisibleTo(&m));
+    EXPECT_TRUE(m.Timer1->isActive());
+    EXPECT_EQ(firstNames(m), Names{QStringLiteral("Amy")});
+
+    setParameter("Use_Waiting_List", db::Value(false));
+    core::session().MainWindowInitialized = false;
+    m.Form_Activate();
+    EXPECT_FALSE(m.grdWaitingList->isVisibleTo(&m));
+    EXPECT_FALSE(m.Timer1->isActive()) << "no refreshes of a list that is not shown";
+    EXPECT_EQ(m.width(), pictureWidth);
+}
+
 INSTANTIATE_ENGINE_TESTS(WaitingList);
 
 } // namespace

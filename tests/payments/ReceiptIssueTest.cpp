@@ -8,10 +8,14 @@
 #include "payments/ReceiptIssue.h"
 #include "payments/frmPaymentMaint.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/Desktop.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -227,6 +231,66 @@ TEST_P(ReceiptIssueTest, ReceiptPrintsToPdf)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
     EXPECT_EQ(count(QStringLiteral("Receipts")), 1);
+}
+
+TEST_P(ReceiptIssueTest, WithoutAPrinterTheReceiptCanBeSavedAsAPdfAndOpened)
+{
+    const int id = addPayment("25", QDateTime(QDate(2026, 3, 2), QTime(0, 0)), Value(58));
+    const QString receipts = folder().file(QStringLiteral("Documents"));
+    payments::setReceiptPdfFolder(receipts);
+    payments::setReceiptPrinter([]() -> std::unique_ptr<payments::ReceiptJob> {
+        throw payments::PrinterError{482, QStringLiteral("No printer is set up."), true};
+    });
+    std::vector<QUrl> opened;
+    ui::setDesktopOpener([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const QString first = receipts + QStringLiteral("/Receipt 58.pdf");
+    {
+        frmPaymentMaint* w = openPayment(id);
+        ASSERT_NE(w, nullptr);
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "No printer is set up on this workstation.");
+        w->cmdReceipt_Click();
+        EXPECT_FALSE(loaded());
+        EXPECT_NE(boxes.texts().at(0).find(receipts.toStdString()), std::string::npos) << "it says where";
+    }
+    QFile file(first);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    EXPECT_GT(file.size(), 1000);
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions())
+        << "a client's receipt is its owner's";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(first));
+    EXPECT_EQ(count(QStringLiteral("Receipts")), 1) << "registered as a printed one is";
+
+    // a reprint goes beside it; one declined writes no file, and the register row is kept
+    for (int answer : {ui::vbYes, ui::vbNo}) {
+        frmPaymentMaint* w = openPayment(id);
+        ASSERT_NE(w, nullptr);
+        ScriptedBoxes boxes;
+        boxes.answer(answer, "No printer is set up on this workstation.");
+        w->cmdReceipt_Click();
+        EXPECT_FALSE(loaded());
+    }
+    EXPECT_TRUE(QFileInfo::exists(receipts + QStringLiteral("/Receipt 58 (2).pdf")));
+    EXPECT_EQ(QDir(receipts).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(count(QStringLiteral("Receipts")), 1);
+
+    // nothing can show it: told where it is
+    ui::setDesktopOpener([](const QUrl&) { return false; });
+    frmPaymentMaint* w = openPayment(id);
+    ASSERT_NE(w, nullptr);
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "No printer is set up on this workstation.");
+    boxes.answer(ui::vbOK, "No program could be started to show it.");
+    w->cmdReceipt_Click();
+    EXPECT_NE(boxes.texts().at(1).find("Receipt 58 (3).pdf"), std::string::npos);
+    ui::setDesktopOpener({});
+    payments::setReceiptPdfFolder({});
 }
 
 INSTANTIATE_ENGINE_TESTS(ReceiptIssueTest);

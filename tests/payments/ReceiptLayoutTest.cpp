@@ -7,6 +7,11 @@
 #include "payments/PrintReceipt.h"
 #include "platform/db/Currency.h"
 
+#include "support/TestEnv.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,6 +258,98 @@ TEST(ReceiptLayout, FormatsOfDatesAndAmounts)
     for (const auto& k : cases)
         EXPECT_EQ(payments::ReceiptAmountText(money(k.amount)), QString::fromLatin1(k.text)) << k.amount;
     EXPECT_EQ(payments::ReceiptAmountText(Value()), QString());
+}
+
+using FrameLine = struct RecordedCanvas::Line;
+
+// Every row stands inside its frame, clear of it by the frame's margin and
+// the top text margin, and no two rows of a column overlap, whatever the
+// font's line height and the printable height of the page.
+void expectRowsInsideTheFrames(const std::vector<RecordedCanvas::Text>& texts, const std::vector<FrameLine>& lines,
+                               double lineHeight)
+{
+    ASSERT_EQ(lines.size() % 4, 0u);
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.text.toStdString());
+        // the frame whose top lies above the row
+        const FrameLine* top = nullptr;
+        for (std::size_t i = 0; i < lines.size(); i += 4)
+            if (lines[i].y1 <= t.y)
+                top = &lines[i];
+        ASSERT_NE(top, nullptr);
+        const double bottom = (top + 3)->y1;
+        EXPECT_GE(t.y, top->y1 + 8);
+        EXPECT_LE(t.y + lineHeight, bottom - 8) << "the row ends below its frame";
+    }
+    for (std::size_t i = 1; i < texts.size(); ++i)
+        if (texts[i].x == texts[i - 1].x && texts[i].y > texts[i - 1].y)
+            EXPECT_GE(texts[i].y - texts[i - 1].y, lineHeight) << texts[i].text.toStdString();
+}
+
+TEST(ReceiptLayout, TheRowsStayInsideTheFrameWhateverTheFontsMetrics)
+{
+    for (const double lineHeight : {240.0, 268.0, 279.0, 300.0, 400.0})
+        for (const double page : {15120.0, 14400.0, 13680.0}) {
+            SCOPED_TRACE(QStringLiteral("line %1, page %2").arg(lineHeight).arg(page).toStdString());
+            RecordedCanvas c;
+            c.lineHeight = lineHeight;
+            c.pageHeight = page;
+            ReceiptFigures f = figures();
+            f.receiptCopies = Value(2);
+            payments::PrintReceipt(c, f);
+            ASSERT_EQ(c.texts.size(), 32u);
+            expectRowsInsideTheFrames(c.texts, c.lines, lineHeight);
+            // the fixed rows keep their order and the columns their rows
+            const RecordedCanvas::Text* total = c.find(QStringLiteral("Total Fee: "));
+            const RecordedCanvas::Text* docket = c.find(QStringLiteral("Docket Number: "));
+            ASSERT_TRUE(total && docket);
+            EXPECT_GT(docket->y, total->y) << "the docket stands under the office name";
+            EXPECT_EQ(c.find(QStringLiteral("Balance Remaining: "))->y, docket->y);
+        }
+}
+
+// The same with the fonts of this system, drawn into a PDF on a page whose
+// printable height is that of a printer with wide margins.
+class MeasuredCanvas : public payments::PaintedCanvas {
+public:
+    using PaintedCanvas::PaintedCanvas;
+    std::vector<RecordedCanvas::Text> texts;
+    std::vector<FrameLine> lines;
+    double lineHeight = 0;
+    void Line(double x1, double y1, double x2, double y2) override
+    {
+        lines.push_back({x1, y1, x2, y2, DrawWidth()});
+        PaintedCanvas::Line(x1, y1, x2, y2);
+    }
+
+protected:
+    void drawText(double x, double y, const QString& text) override
+    {
+        lineHeight = TextHeight(text);
+        texts.push_back({x, y, text, QString(), 12, false});
+        PaintedCanvas::drawText(x, y, text);
+    }
+};
+
+TEST(ReceiptLayout, TheRowsStayInsideTheFrameWithTheInstalledFonts)
+{
+    testenv::TestFolder folder;
+    for (const double marginInches : {0.25, 0.5, 0.75, 1.0}) {
+        SCOPED_TRACE(marginInches);
+        QPdfWriter pdf(folder.file(QStringLiteral("receipt.pdf")));
+        pdf.setResolution(600);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                      QMarginsF(marginInches, marginInches, marginInches, marginInches), QPageLayout::Inch));
+        MeasuredCanvas c(pdf);
+        ASSERT_TRUE(c.active());
+        ReceiptFigures f = figures();
+        f.receiptCopies = Value(2);
+        payments::PrintReceipt(c, f);
+        c.end();
+        ASSERT_EQ(c.texts.size(), 32u);
+        ASSERT_GT(c.lineHeight, 0);
+        expectRowsInsideTheFrames(c.texts, c.lines, c.lineHeight);
+    }
 }
 
 } // namespace

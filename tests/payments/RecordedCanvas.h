@@ -1,7 +1,8 @@
 #pragma once
 // A receipt canvas that records what is drawn, with plain measures: every
 // character 100 twips wide, every line 240 twips high, a printable area of
-// 11,520 by 15,120 twips. It can fail at a chosen text (a printer error).
+// 11,520 by 15,120 twips (the line height and the page height can be set).
+// It can fail at a chosen text (a printer error).
 #include "payments/ReceiptCanvas.h"
 
 #include <optional>
@@ -25,7 +26,7 @@ public:
     static constexpr double kW = 11520, kP = 15120, kCharWidth = 100, kLineHeight = 240;
 
     double ScaleWidth() const override { return kW; }
-    double ScaleHeight() const override { return kP; }
+    double ScaleHeight() const override { return pageHeight; }
     void Line(double x1, double y1, double x2, double y2) override { lines.push_back({x1, y1, x2, y2, DrawWidth()}); }
     void setFont(const QString& name, double points, bool bold) override
     {
@@ -35,7 +36,7 @@ public:
     }
     void setBold(bool bold) override { bold_ = bold; }
     double TextWidth(const QString& text) override { return kCharWidth * double(text.size()); }
-    double TextHeight(const QString&) override { return kLineHeight; }
+    double TextHeight(const QString&) override { return lineHeight; }
 
     // The text that starts with `prefix` (the first such); null when none.
     const Text* find(const QString& prefix) const
@@ -49,6 +50,8 @@ public:
     std::vector<Text> texts;
     std::vector<struct Line> lines;
     std::optional<int> failAtText; // the index of the text whose drawing fails
+    double lineHeight = kLineHeight;
+    double pageHeight = kP;
 
 protected:
     void drawText(double x, double y, const QString& text) override

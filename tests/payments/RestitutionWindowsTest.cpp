@@ -4,9 +4,11 @@
 // lock row left behind.
 #include "PaymentsTest.h"
 #include "support/ScreenFit.h"
+#include "support/WindowInput.h"
 
 #include "core/GeneralDate.h"
 #include "payments/RestitutionPaid.h"
+#include "payments/frmPaymentMaint.h"
 #include "payments/frmRestitutionMaint.h"
 #include "payments/frmRestitutionOrderMaint.h"
 #include "platform/ui/DataCombo.h"
@@ -79,6 +81,35 @@ protected:
 
     int caseId = 0, victim = 0;
 };
+
+// The payment windows start where there is something to type, not in the
+// read-only Database ID, and Tab passes the number by.
+TEST_P(RestitutionWindowsTest, TheFocusStartsAtTheFirstBoxToTypeIn)
+{
+    const int order = addOrder();
+    const auto check = [](core::EntryDialog& w) {
+        QWidget* focus = testenv::focusOnceShown(w);
+        ASSERT_NE(focus, nullptr) << w.objectName().toStdString();
+        EXPECT_NE(focus, w.Text3) << w.objectName().toStdString();
+        EXPECT_FALSE(w.Text3->focusPolicy() & Qt::TabFocus) << "Tab passes the number by";
+        w.CancelButton_Click();
+    };
+    {
+        auto& w = ui::form<payments::frmPaymentMaint>();
+        w.setOpenRequest(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId));
+        check(w);
+    }
+    {
+        auto& w = ui::form<frmRestitutionOrderMaint>();
+        w.setOpenRequest(core::OpenRequest::record(order).with(core::Parent::CaseID, caseId));
+        check(w);
+    }
+    {
+        auto& w = ui::form<frmRestitutionMaint>();
+        w.setOpenRequest(core::OpenRequest::newRecord().with(core::Parent::OrderID, order));
+        check(w);
+    }
+}
 
 TEST_P(RestitutionWindowsTest, NewOrderCancelledLeavesNothing)
 {

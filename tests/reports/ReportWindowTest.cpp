@@ -385,6 +385,35 @@ TEST_P(ReportWindowTest, EmailNeedsARecipientThenHandsThePdfToTheMailProgram)
     QDir(QFileInfo(args[6]).path()).removeRecursively();
 }
 
+// A mail program that refuses the message: told, and the window stays with
+// what was typed, to try again or to choose another output.
+TEST_P(ReportWindowTest, AFailedMailKeepsTheWindowOpen)
+{
+    QFile script(folder().file(QStringLiteral("xdg-email")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho 'no method available for opening mailto' >&2\nexit 3\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", folder().path().toUtf8() + ':' + oldPath);
+
+    ReportRequest r = skills();
+    r.OutputDestination = 2;
+    frmCrystalXI& w = show(r);
+    child<QLineEdit>(w, "txtEmailTo")->setText(QStringLiteral("officer@example.org"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The report could not be handed to the mail program.");
+        press(w, "ProceedButton");
+    }
+    qputenv("PATH", oldPath);
+    ASSERT_EQ(ui::findForm<frmCrystalXI>(), &w);
+    EXPECT_TRUE(child<QWidget>(w, "frmStart")->isVisible());
+    EXPECT_TRUE(child<QGroupBox>(w, "fraEmail")->isVisible());
+    EXPECT_EQ(child<QLineEdit>(w, "txtEmailTo")->text(), QStringLiteral("officer@example.org"));
+    w.unload();
+}
+
 TEST_P(ReportWindowTest, AnEngineErrorIsToldNamingTheFileAndTheWindowCloses)
 {
     ScriptedBoxes boxes;

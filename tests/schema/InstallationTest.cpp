@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using schema::Database;
 using schema::InstallationState;
 using Status = schema::InstallationState::Status;
@@ -89,6 +91,8 @@ protected:
         r.userName = QStringLiteral("Admin");
         r.password = QStringLiteral("Secret1");
         r.geographyFolder = geography_;
+        r.letterhead = {QStringLiteral("Greene County Community Service"), QStringLiteral("41 N. Detroit Street"),
+                        QStringLiteral("Xenia, OH 45385"), QString(), QStringLiteral("(937) 555-0142")};
         return r;
     }
 
@@ -159,7 +163,7 @@ TEST_P(InstallationTest, SeedRowsAdministratorAndWorkstation)
 
     db::Connection main;
     main.Open(p.connectionString(Database::Main));
-    for (const schema::SeedRow& row : schema::seedRows(Database::Main, QDateTime::currentDateTime())) {
+    for (const schema::SeedRow& row : schema::seedRows(Database::Main, QDateTime::currentDateTime(), request(p).letterhead)) {
         const db::ResultTable r = main.Query("SELECT * FROM [" + row.table + "] WHERE [ID] = ?", {*row.value(u"ID")});
         ASSERT_EQ(r.rows.size(), 1u) << row.table.toStdString();
         for (const auto& [column, value] : row.values) {
@@ -288,6 +292,10 @@ TEST_P(InstallationTest, RefusedRequestsCreateNothing)
         {"no workstation", [](auto& r) { r.workstationName = QStringLiteral("  "); }},
         {"no user", [](auto& r) { r.userName.clear(); }},
         {"user of 21", [](auto& r) { r.userName = QString(21, u'U'); }},
+        {"no organization", [](auto& r) { r.letterhead.name = QStringLiteral(" "); }},
+        {"organization of 41", [](auto& r) { r.letterhead.name = QString(41, u'O'); }},
+        {"address line of 31", [](auto& r) { r.letterhead.address3 = QString(31, u'A'); }},
+        {"phone of 16", [](auto& r) { r.letterhead.phone = QString(16, u'9'); }},
         {"no data folder", [](auto& r) { r.place.dataFolder.clear(); }},
         {"\";\" in a folder", [](auto& r) { r.place.dataFolder += QStringLiteral(";x"); }},
         {"missing geography", [&](auto& r) { r.geographyFolder = folder().file("nowhere"); }},
@@ -312,6 +320,7 @@ TEST_P(InstallationTest, LongestNamesNoPasswordAndAnExistingSystemDatabase)
     r.workstationName = QString(20, u'w');
     r.userName = QString(20, u'u');
     r.password.clear();
+    r.letterhead = {QString(40, u'n'), QString(30, u'1'), QString(30, u'2'), QString(30, u'3'), QString(15, u'9')};
     schema::CreateInstallation(r);
     EXPECT_EQ(schema::DetectInstallation(p).status, Status::Complete);
     EXPECT_FALSE(QFileInfo::exists(p.systemFolder + "/VTSYS.MDB"));
@@ -359,6 +368,35 @@ TEST_P(InstallationTest, MissingFoldersAndServerDatabaseAreCreated)
         platform::AppContext::instance().reset();   // nobody stays connected
         db::DropServerDatabase(p.serverConnectionString);
     }
+}
+
+// The data folder that the program made empty before (the default one) is
+// the installation's: 0770, a set-group-ID bit kept; a folder that holds
+// other files keeps its mode.
+TEST_P(InstallationTest, AnEmptyDataFolderMadeBeforeIsTheOfficesToo)
+{
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    schema::InstallationPlace p = place();
+    QDir().mkpath(p.dataFolder);
+    ::chmod(QFile::encodeName(p.dataFolder).constData(), 0755);
+    QDir().mkpath(p.systemFolder);
+    ::chmod(QFile::encodeName(p.systemFolder).constData(), 02755);
+    const QString other = folder().file("home");
+    QDir().mkpath(other);
+    QFile(other + "/notes.txt").open(QIODevice::WriteOnly);
+    ::chmod(QFile::encodeName(other).constData(), 0755);
+    schema::CreateInstallation(request(p));
+    EXPECT_EQ(modeOf(p.dataFolder), 0770u);
+    EXPECT_EQ(modeOf(p.systemFolder), 02770u);
+
+    schema::InstallationPlace beside = place("second");
+    beside.dataFolder = other;
+    schema::CreateInstallation(request(beside));
+    EXPECT_EQ(modeOf(other), 0755u) << "a folder with other files keeps its mode";
 }
 
 TEST(SystemDatabase, FullGeographyData)

@@ -117,3 +117,29 @@ TEST(SeedRows, StandardRowsKeepTheirFixedIds)
     EXPECT_EQ(*offices.first().value(u"ID"), db::Value(1));
     EXPECT_EQ(*offices.first().value(u"Country_ID"), db::Value(1));
 }
+
+// The letterhead typed at New Installation goes where the letters, reports
+// and receipts read it, and the primary office is made from it.
+TEST(SeedRows, TheLetterheadAndThePrimaryOffice)
+{
+    const schema::Letterhead l{QStringLiteral("Greene County Community Service"), QStringLiteral("41 N. Detroit Street"),
+                               QStringLiteral("Xenia, OH 45385"), QStringLiteral("Second Floor"),
+                               QStringLiteral("(937) 555-0142")};
+    db::Value licensee, phone, office, officeLine2, officePhone;
+    for (const auto& r : schema::seedRows(Database::Main, kNow, l)) {
+        if (r.table == u"Parameters") {
+            EXPECT_EQ(*r.value(u"Licensee"), db::Value(l.name));
+            EXPECT_EQ(*r.value(u"Address Line 1"), db::Value(l.address1));
+            EXPECT_EQ(*r.value(u"Address Line 2"), db::Value(l.address2));
+            EXPECT_EQ(*r.value(u"Address Line 3"), db::Value(l.address3));
+            ASSERT_NE(r.value(u"Contact Phone"), nullptr);
+            EXPECT_EQ(*r.value(u"Contact Phone"), db::Value(l.phone));
+        } else if (r.table == u"Office_Locations") {
+            EXPECT_EQ(*r.value(u"Location_Name"), db::Value(l.name));
+            EXPECT_EQ(*r.value(u"Address_Line_1"), db::Value(l.address1));
+            EXPECT_EQ(*r.value(u"Address_Line_2"), db::Value(l.address2));
+            ASSERT_NE(r.value(u"Phone_Number"), nullptr);
+            EXPECT_EQ(*r.value(u"Phone_Number"), db::Value(l.phone));
+        }
+    }
+}

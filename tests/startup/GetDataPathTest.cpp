@@ -5,6 +5,7 @@
 #include "support/ScriptedBoxes.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -123,22 +124,35 @@ TEST_F(GetDataPathTest, LocateOffersTheFoldersThatHoldTheData)
     makeFolder("drive/a/first", {"CV.MDB", "CV_USERS.MDB", "CV_SANDS.MDB"});
     makeFolder("drive/b/c/second", {"cv.mdb", "cv_users.mdb", "cv_sands.mdb"});
     makeFolder("drive/incomplete", {"CV.MDB", "CV_USERS.MDB"});
-    makeFolder("drive/.hidden", {"CV.MDB", "CV_USERS.MDB", "CV_SANDS.MDB"});
+    // a data folder under a hidden folder, as the default one is
+    makeFolder("drive/home/.local/share/Corvane", {"CV.MDB", "CV_USERS.MDB", "CV_SANDS.MDB"});
+    const QString owner = QFileInfo(drive + "/a/first/CV.MDB").owner();
+    ASSERT_FALSE(owner.isEmpty());
     startup::GetDataPath& d = dialog("CV.MDB");
     {
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "Found 2 copies on drive");
-        boxes.answer(ui::vbNo, "/a/first/?");
-        boxes.answer(ui::vbYes, "/b/c/second/?");
+        boxes.answer(ui::vbOK, "Found 3 copies on drive");
+        boxes.answer(ui::vbNo, QString("/a/first/ (owned by " + owner + ")?").toUtf8().constData());
+        boxes.answer(ui::vbNo, "/b/c/second/ (owned by ");
+        boxes.answer(ui::vbYes, "/home/.local/share/Corvane/ (owned by ");
         EXPECT_EQ(d.SearchDriveForData(drive), 1);
-        EXPECT_EQ(d.txtDataPath->text(), drive + "/b/c/second/");
+        EXPECT_EQ(d.txtDataPath->text(), drive + "/home/.local/share/Corvane/");
+        EXPECT_NE(boxes.texts().at(0).find("/b/c/second/ (owned by " + owner.toStdString() + ")"), std::string::npos);
     }
     {
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "Found 2 copies");
+        boxes.answer(ui::vbOK, "Found 3 copies");
+        boxes.answer(ui::vbNo);
         boxes.answer(ui::vbNo);
         boxes.answer(ui::vbNo);
         EXPECT_EQ(d.SearchDriveForData(drive), 0);
+    }
+    {
+        // copies offered already are not offered again
+        ScriptedBoxes boxes;
+        const QByteArray offer = QString("Found one copy at " + drive + "/b/c/second/").toUtf8();
+        boxes.answer(ui::vbYes, offer.constData());
+        EXPECT_EQ(d.SearchDriveForData(drive, {drive + "/a/first", drive + "/home/.local/share/Corvane/"}), 1);
     }
     // a copy at the root is the only one offered
     makeFolder("drive", {"CV.MDB", "CV_USERS.MDB", "CV_SANDS.MDB"});
@@ -156,7 +170,8 @@ TEST_F(GetDataPathTest, LocateFindsTheDefaultDataFolderAndTheSystemDatabaseBesid
     startup::GetDataPath& d = dialog("CV.MDB");
     {
         ScriptedBoxes boxes;
-        const QByteArray offer = QString("Found one copy at " + home + "/ on drive ").toUtf8();
+        const QByteArray offer =
+            QString("Found one copy at " + home + "/ (owned by " + QFileInfo(home + "/CV.MDB").owner() + ") on drive ").toUtf8();
         boxes.answer(ui::vbYes, offer.constData());
         d.cmdLocate->click();
         EXPECT_EQ(boxes.shown().size(), 1u);
@@ -180,6 +195,27 @@ TEST_F(GetDataPathTest, LocateFindsTheDefaultDataFolderAndTheSystemDatabaseBesid
     EXPECT_FALSE(listed().contains(".local"));
     browser.chkHidden->setChecked(true);
     EXPECT_TRUE(listed().contains(".local"));
+    qputenv("XDG_DATA_HOME", oldHome);
+    if (oldHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+}
+
+// An installation in a folder under the default data folder is offered
+// first, before any volume is searched.
+TEST_F(GetDataPathTest, LocateLooksUnderTheDefaultDataFolderFirst)
+{
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", folder_.file("home/.local/share").toLocal8Bit());
+    const QString office = makeFolder("home/.local/share/Corvane/Office", {"cv.mdb", "CV_USERS.MDB", "CV_SANDS.MDB"});
+    startup::GetDataPath& d = dialog("CV.MDB");
+    {
+        ScriptedBoxes boxes;
+        const QByteArray offer = QString("Found one copy at " + office + "/ (owned by ").toUtf8();
+        boxes.answer(ui::vbYes, offer.constData());
+        d.cmdLocate->click();
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
+    EXPECT_EQ(d.txtDataPath->text(), office + u'/');
     qputenv("XDG_DATA_HOME", oldHome);
     if (oldHome.isEmpty())
         qunsetenv("XDG_DATA_HOME");

@@ -15,6 +15,8 @@
 
 using namespace startuptest;
 
+#include <algorithm>
+
 namespace {
 
 // The dialog with the password file in the test's folder.
@@ -101,6 +103,9 @@ TEST_F(GetSQLInfoTest, TheCaptionsNameTheServerProduct)
     EXPECT_TRUE(texts.contains(QStringLiteral("PostgreSQL Server Name")));
     for (const QString& t : texts)
         EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("(?<!Postgre)SQL Server")))) << t.toStdString();
+    // the window says what it is, and how a port is given
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("PostgreSQL Server Settings"));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains(u"host:port"); }));
     d.unload();
 }
 
@@ -174,11 +179,23 @@ TEST_P(ServerLogonTest, TestConnectsWithTheTypedValuesAndTheSessionWithTheStored
         d.TestButton->click();
     }
     {
+        // one message, with the server's reason and no error number in front of it
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK); // the connection's own message
         boxes.answer(ui::vbOK, "Test Failed. Verify name and password and test again.");
         d.Text3->setText("wrong");
         d.TestButton->click();
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        EXPECT_NE(boxes.texts()[0].find("password authentication failed"), std::string::npos) << boxes.texts()[0];
+        EXPECT_EQ(boxes.texts()[0].find("error #"), std::string::npos);
+        EXPECT_EQ(boxes.titles()[0].find("error #"), std::string::npos);
+    }
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Test Failed. Verify name and password and test again.");
+        d.Text1->setText("127.0.0.1:1"); // nothing listens there
+        d.TestButton->click();
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        d.Text1->setText(tcpServer());
     }
     {
         ScriptedBoxes boxes;

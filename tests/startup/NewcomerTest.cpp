@@ -49,6 +49,10 @@ TEST_F(NewcomerTest, FromNothingToALoggedOnSession)
         d.cmdCDInstall->click();
     });
     whenShown<startup::frmNewInstallation>([](startup::frmNewInstallation& n) {
+        n.txtOrganization->setText("Greene County Community Service");
+        n.txtAddress[0]->setText("41 N. Detroit Street");
+        n.txtAddress[1]->setText("Xenia, OH 45385");
+        n.txtPhone->setText("(937) 555-0142");
         n.txtWorkstation->setText("FRONT-DESK");
         n.txtUserName->setText("Pat");
         n.txtPassword->setText("Sesame");
@@ -64,6 +68,25 @@ TEST_F(NewcomerTest, FromNothingToALoggedOnSession)
     EXPECT_EQ(settings::GetSetting("CV", "Data", "CV Data Path"), data);
     EXPECT_EQ(settings::GetSetting("KX", "Data", "KX Data Path"), data);
     EXPECT_EQ(settings::GetSetting("CV", "Control", "Initialized"), "Yes");
+    {
+        // the letterhead where the letters, reports and receipts read it, and the primary office
+        db::Connection c;
+        c.Open(core::session().MainConnectionString);
+        const db::ResultTable p = c.Query("SELECT Licensee, [Address Line 1], [Address Line 2], [Address Line 3], "
+                                          "[Contact Phone] FROM [Parameters] WHERE ID = 1");
+        ASSERT_EQ(p.rows.size(), 1u);
+        EXPECT_EQ(p.rows[0][0].toString(), "Greene County Community Service");
+        EXPECT_EQ(p.rows[0][1].toString(), "41 N. Detroit Street");
+        EXPECT_EQ(p.rows[0][2].toString(), "Xenia, OH 45385");
+        EXPECT_EQ(p.rows[0][3], db::Value(""));
+        EXPECT_EQ(p.rows[0][4].toString(), "(937) 555-0142");
+        const db::ResultTable o =
+            c.Query("SELECT Location_Name, Address_Line_1, Phone_Number FROM Office_Locations WHERE ID = 1");
+        ASSERT_EQ(o.rows.size(), 1u);
+        EXPECT_EQ(o.rows[0][0].toString(), "Greene County Community Service");
+        EXPECT_EQ(o.rows[0][1].toString(), "41 N. Detroit Street");
+        EXPECT_EQ(o.rows[0][2].toString(), "(937) 555-0142");
+    }
 
     // the administrator the person chose logs on
     logon.Text1->setText("pat");
@@ -92,6 +115,7 @@ TEST_F(NewcomerTest, TheNewInstallationAsksForWhatItNeeds)
 {
     startup::frmNewInstallation& n = ui::form<startup::frmNewInstallation>();
     struct Case {
+        const char* organization;
         const char* workstation;
         const char* user;
         const char* password;
@@ -99,14 +123,16 @@ TEST_F(NewcomerTest, TheNewInstallationAsksForWhatItNeeds)
         const char* message;
     };
     const Case cases[] = {
-        {"", "Pat", "a", "a", "Please enter the name of this workstation."},
-        {"WS", "  ", "a", "a", "You cannot have a blank user name."},
-        {"WS", "Pat", "", "", "Please choose a password"},
-        {"WS", "Pat", "a", "b", "Passwords do not match."},
+        {" ", "WS", "Pat", "a", "a", "Please enter the name of your organization."},
+        {"Office", "", "Pat", "a", "a", "Please enter the name of this workstation."},
+        {"Office", "WS", "  ", "a", "a", "You cannot have a blank user name."},
+        {"Office", "WS", "Pat", "", "", "Please choose a password"},
+        {"Office", "WS", "Pat", "a", "b", "Passwords do not match."},
     };
     for (const Case& c : cases) {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, c.message);
+        n.txtOrganization->setText(c.organization);
         n.txtWorkstation->setText(c.workstation);
         n.txtUserName->setText(c.user);
         n.txtPassword->setText(c.password);
@@ -115,6 +141,10 @@ TEST_F(NewcomerTest, TheNewInstallationAsksForWhatItNeeds)
         EXPECT_FALSE(n.accepted);
     }
     EXPECT_EQ(n.txtWorkstation->maxLength(), 20);
+    // the primary office location takes the name, the address lines and the phone whole
+    EXPECT_EQ(n.txtOrganization->maxLength(), 40);
+    EXPECT_EQ(n.txtAddress[2]->maxLength(), 30);
+    EXPECT_EQ(n.txtPhone->maxLength(), 15);
 }
 
 // The server data source: the main database "Corvane" on the server, the
@@ -133,6 +163,7 @@ TEST_F(NewcomerTest, ANewInstallationWithItsMainDatabaseOnTheServer)
     core::session().setDialect(false);
     const QString data = folder_.file("office");
     whenShown<startup::frmNewInstallation>([](startup::frmNewInstallation& n) {
+        n.txtOrganization->setText("Greene County Community Service");
         n.txtWorkstation->setText("WS1");
         n.txtUserName->setText("Pat");
         n.txtPassword->setText("Sesame");

@@ -136,6 +136,7 @@ protected:
         r.userName = QString::fromUtf8(kAdmin);
         r.password = QString::fromUtf8(kPassword);
         r.geographyFolder = geography_;
+        r.letterhead.name = QStringLiteral("Corvane Test Office");
         schema::CreateInstallation(r);
 
         save("CV", "Data", "Datasource Type", isSqlite() ? "Access" : "SQL Server");

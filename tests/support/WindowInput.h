@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 namespace testenv {
@@ -34,6 +35,18 @@ inline void leave(QWidget* box)
 {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(box, &out);
+}
+
+// Shows the window and makes it the active one, as opening it on a desktop
+// does; answers the control that then has the keyboard focus.
+inline QWidget* focusOnceShown(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return nullptr;
+    QApplication::processEvents();
+    return QApplication::focusWidget();
 }
 
 } // namespace testenv
