@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace db {
 
 using detail::Backend;
@@ -466,6 +468,23 @@ QStringList Connection::IndexNames(const QString& table)
     for (const QString& p : physical)
         names << (p.startsWith(prefix) ? p.mid(prefix.size()) : p);
     return names;
+}
+
+QList<IndexDef> Connection::IndexDefinitions(const QString& table)
+{
+    QList<IndexDef> out;
+    if (!TableExists(table))
+        return out;
+    const QString prefix = table + u'.';
+    for (IndexDef d : backend().indexDefinitions(table)) {
+        if (d.name.startsWith(prefix))
+            d.name = d.name.mid(prefix.size());
+        if (!std::any_of(d.descending.begin(), d.descending.end(), [](bool b) { return b; }))
+            d.descending.clear();
+        out << d;
+    }
+    std::sort(out.begin(), out.end(), [](const IndexDef& a, const IndexDef& b) { return a.name < b.name; });
+    return out;
 }
 
 static void runDdl(Connection& c, const QStringList& statements)
