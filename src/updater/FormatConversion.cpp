@@ -122,8 +122,9 @@ void copyRows(RunContext& run, db::Connection& source, db::Connection& target, c
 void build(RunContext& run, db::Connection& source, const QString& path)
 {
     db::CreateDatabaseFile(path);
+    // exclusive: no pooled connection outlives the build and keeps the file open
     db::Connection target;
-    target.Open(fileConnection(path));
+    target.Open(fileConnection(path), true);
     target.SetBatchMode(true);
     QStringList tables = source.catalog().tableNames();
     std::sort(tables.begin(), tables.end());
@@ -190,6 +191,15 @@ void keepOriginal(const QString& current, const QString& old)
     db::BackupDatabaseFile(fileConnection(current), old);
 }
 
+// The new file that was not finished, with its journal and lock file.
+void removeBuild(const QString& made)
+{
+    if (made.isEmpty())
+        return;
+    for (const char* suffix : {"", "-journal", "-lock"})
+        QFile::remove(made + QLatin1String(suffix));
+}
+
 } // namespace
 
 void ConvertDatabaseFormat(RunContext& run, const QString& baseName, const QString& dataFolder)
@@ -225,17 +235,17 @@ void ConvertDatabaseFormat(RunContext& run, const QString& baseName, const QStri
         keepOriginal(current, old);
         if (std::rename(QFile::encodeName(made).constData(), QFile::encodeName(current).constData()) != 0)
             throw db::DbError(db::err::Command, QStringLiteral("Cannot replace '%1'.").arg(current));
+        QFile::remove(made + QStringLiteral("-lock")); // the new file's own lock file; the original's stays
+        db::ForgetDatabaseCatalog(fileConnection(current));
         core::ShowMessageStatus(QString(), QString());
     } catch (const db::DbError& e) {
         core::ShowMessageStatus(QString(), QString());
         source.Close();
-        if (!made.isEmpty())
-            QFile::remove(made);
+        removeBuild(made);
         run.fail(e);
     } catch (...) {
         source.Close();
-        if (!made.isEmpty())
-            QFile::remove(made);
+        removeBuild(made);
         throw;
     }
     source.Close();

@@ -73,6 +73,8 @@ void Connection::Close()
     recordsets_.clear();
     session_.reset(); // an edit session that was never committed keeps its writes
     std::unique_ptr<Backend> b = std::move(backend_);
+    if (b->inTransaction())
+        b->shared().invalidate(); // the release rolls it back, with any DDL in it
     try {
         b->release();
     } catch (...) {
@@ -370,7 +372,13 @@ bool Connection::InEditSession() const { return session_ != nullptr; }
 
 void Connection::BeginTransaction() { backend().begin(); }
 void Connection::CommitTransaction() { backend().commit(); }
-void Connection::RollbackTransaction() { backend().rollback(); }
+void Connection::RollbackTransaction()
+{
+    Backend& b = backend();
+    b.rollback();
+    // DDL inside the transaction went with it: the catalog is read again
+    b.shared().invalidate();
+}
 bool Connection::InTransaction() const { return backend_ && backend_->inTransaction(); }
 
 void Connection::HoldTablesOf(const QString& sql)

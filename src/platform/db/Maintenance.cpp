@@ -143,6 +143,11 @@ void setCompactionFaultHook(std::function<int(const char* call)> fault)
     platform::AppContext::instance().get<CompactionHook>().fault = std::move(fault);
 }
 
+void ForgetDatabaseCatalog(const QString& connectionString)
+{
+    detail::pool().flush(detail::databaseKey(ConnectionInfo::parse(connectionString)));
+}
+
 void CompactDatabaseFile(const QString& given)
 {
     const QString path = platform::findFileNoCase(platform::nativePath(given));
@@ -259,8 +264,12 @@ bool BackupDatabaseFile(const QString& sourceConnectionString, const QString& ta
     }
     if (rc != SQLITE_DONE)
         fail(err::Command, QString::fromUtf8(sqlite3_errstr(rc)));
-    if (progress)
-        progress(sqlite3_backup_pagecount(bk), sqlite3_backup_pagecount(bk));
+    // a Cancel pressed while the last pages went still counts
+    if (progress && !progress(sqlite3_backup_pagecount(bk), sqlite3_backup_pagecount(bk))) {
+        close();
+        QFile::remove(partial);
+        return false;
+    }
     sqlite3_backup_finish(bk);
     bk = nullptr;
     sqlite3_exec(dst, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);

@@ -46,6 +46,11 @@ void RepairDatabaseFile(const QString& path);
 // native error. Throws DbError.
 void CompactDatabaseFile(const QString& path);
 
+// Another program changed the database's tables (the updater): the idle
+// connections to it are closed and its catalog is read again when it is
+// next used.
+void ForgetDatabaseCatalog(const QString& connectionString);
+
 // Tests: called between the compaction's (and the repair's) steps ("copied",
 // before the swap).
 void setCompactionStepHook(std::function<void(const char* step)> hook);
