@@ -4,10 +4,12 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Maintenance.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/FormRegistry.h"
 #include "startup/DataLocation.h"
 #include "startup/GetDataPath.h"
 #include "updater/Compaction.h"
+#include "updater/FileDatabase.h"
 #include "updater/FormatConversion.h"
 #include "updater/SchemaToolkit.h"
 
@@ -345,6 +347,61 @@ TEST_P(ConversionTest, AFileInUseAsksAndCancelStopsTheRun)
     EXPECT_THROW(updater::ConvertDatabaseFormat(run, QStringLiteral("CV_Users"), dataFolder()), updater::RunStopped);
     EXPECT_EQ(fileHash(file), kept);
     EXPECT_FALSE(QFileInfo::exists(folder().file(QStringLiteral("Old_CV_Users.mdb"))));
+}
+
+} // namespace
+
+namespace {
+
+class RecordOperationsTest : public UpdaterTest {
+protected:
+    void SetUp() override
+    {
+        UpdaterTest::SetUp();
+        buildAt({2, 5});
+        exec(QStringLiteral("INSERT INTO Agencies (Name) VALUES ('Parks')"));
+        countPauses();
+    }
+};
+INSTANTIATE_ENGINE_TESTS(RecordOperationsTest);
+
+TEST_P(RecordOperationsTest, ARowHeldElsewhereIsReportedOrWaitedForAndTheReminderCanGiveUp)
+{
+    db::Connection mine, other;
+    mine.Open(connectionString());
+    other.Open(connectionString());
+    const int id = mine.QueryValue(QStringLiteral("SELECT ID FROM Agencies")).toInt();
+    ASSERT_TRUE(other.TryClaim(QStringLiteral("Agencies"), id));
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM Agencies"), mine, db::CursorType::Keyset, db::LockType::Pessimistic);
+    std::int32_t number = 0;
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Record is currently locked elsewhere.");
+        updater::DAOEdit(rs, number);
+        EXPECT_EQ(number, db::err::ClaimedElsewhere);
+    }
+    {
+        // waited for a second at a time; the reminder after eleven waits, Cancel gives up
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Check this person's workstation to make sure they exit their update.Then click OK to continue.");
+        boxes.answer(ui::vbCancel, "Check this person's workstation");
+        updater::DAOEditWait(rs, number);
+        EXPECT_EQ(number, db::err::ClaimedElsewhere);
+        EXPECT_EQ(pauses[1000], 22);
+    }
+    // free again: the edit and the write go through
+    other.ReleaseClaim(QStringLiteral("Agencies"), id);
+    updater::DAOEditWait(rs, number);
+    EXPECT_EQ(number, 0);
+    rs[u"Name"] = db::Value(QStringLiteral("City Parks"));
+    EXPECT_TRUE(updater::DAOUpdateWait(rs));
+    EXPECT_EQ(value(QStringLiteral("SELECT Name FROM Agencies")).toString(), "City Parks");
+    // a new row
+    ASSERT_TRUE(updater::DAOAddNew(rs));
+    rs[u"Name"] = db::Value(QStringLiteral("Library"));
+    EXPECT_TRUE(updater::DAOUpdateWait(rs));
+    EXPECT_EQ(count(QStringLiteral("Agencies")), 2);
 }
 
 } // namespace
