@@ -2,6 +2,7 @@
 // step or a rebuild killed half-way leaves the database as it was.
 #include "UpdaterTest.h"
 
+#include "platform/db/Error.h"
 #include "platform/db/Maintenance.h"
 #include "platform/ui/FormRegistry.h"
 #include "startup/MainWindowHook.h"
@@ -103,7 +104,16 @@ TEST_P(ProcessTest, AStepKilledHalfWayLeavesEveryAgencyAsItWas)
         probe.kill();
     }
     db::Connection c;
-    c.Open(connectionString());
+    // the server notices the killed client and ends its session (with the
+    // run's exclusive hold) a moment later
+    ASSERT_TRUE(waitFor([&] {
+        try {
+            c.Open(connectionString());
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    }));
     EXPECT_FALSE(c.FieldExists(QStringLiteral("Agencies"), QStringLiteral("Inactive")));
     QStringList kept;
     for (const auto& r : c.Query(QStringLiteral("SELECT Status FROM Agencies ORDER BY ID")).rows)
