@@ -3,13 +3,18 @@
 // exit status is 0 only at the target version.
 #include "UpdaterTest.h"
 
+#include "core/WindowClosing.h"
 #include "platform/db/Error.h"
 #include "platform/ui/FormRegistry.h"
+#include "startup/DataLocation.h"
+#include "startup/GetDataPath.h"
 #include "updater/Handoff.h"
 #include "updater/frmCVUpdate.h"
 #include "updater/steps/Steps.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace updatertest;
 using updater::frmCVUpdate;
@@ -200,6 +205,37 @@ TEST_P(HandoffTest, AFailedStepStillReleasesCVWithTheStoredVersionAndAFailingSta
     EXPECT_EQ(storedVersion(), "2.5.0");
     EXPECT_EQ(updater::exitStatus(), 1);
     EXPECT_FALSE(handoffExists());
+}
+
+TEST_P(HandoffTest, TheLocateDialogCancelledEndsTheProgramAndStillReleasesCV)
+{
+    if (!isSqlite())
+        GTEST_SKIP() << "files only";
+    buildAt({2, 2});
+    writeHandoff(handoff_, lines());
+    const QString moved = folder().file(QStringLiteral("elsewhere.mdb"));
+    ASSERT_TRUE(QFile::rename(folder().file(QStringLiteral("CV.MDB")), moved));
+    startup::InstallStartupHooks();
+    bool offered = false;
+    std::function<void()> cancelWhenShown = [&] {
+        auto* d = ui::findForm<startup::GetDataPath>();
+        if (!d || !d->isVisible()) {
+            QTimer::singleShot(5, cancelWhenShown);
+            return;
+        }
+        offered = true;
+        d->cmdCancel->click();
+    };
+    QTimer::singleShot(0, cancelWhenShown);
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "CVUpdate terminated. \r\n\r\nThis must be set up before you may use the application.");
+    load(quoted(), updater::StandardUpgradePlan());
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(core::ProgramEnding());
+    EXPECT_FALSE(handoffExists());
+    EXPECT_EQ(updater::exitStatus(), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder().file(QStringLiteral("CV.MDB"))));
+    EXPECT_FALSE(copyExists());
 }
 
 TEST_P(HandoffTest, AServerDatabaseBelowTwoPointFiveIsRefusedAndCVReleased)
