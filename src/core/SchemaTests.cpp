@@ -77,16 +77,22 @@ void GetFieldType(const QString& connectionString, const QString& table, const Q
     CloseConnection(connection);
 }
 
-void AddColumn(db::Connection& connection, const QString& table, const QString& column, int adoType, int width)
+db::ColumnDef ColumnOfAdoType(const QString& column, int adoType, int width)
 {
     db::ColumnDef def;
     def.name = column;
     def.type = columnTypeOfAdo(adoType);
     def.width = def.type == db::ColumnType::Text ? width : 0;
-    if (def.type == db::ColumnType::YesNo) {
-        ui::DoEvents();
+    if (def.type == db::ColumnType::YesNo)
         def.nullable = false; // the layer gives Yes/No columns the default false
-    }
+    return def;
+}
+
+void AddColumn(db::Connection& connection, const QString& table, const QString& column, int adoType, int width)
+{
+    const db::ColumnDef def = ColumnOfAdoType(column, adoType, width);
+    if (def.type == db::ColumnType::YesNo)
+        ui::DoEvents();
     connection.AddColumn(table, def);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Questions about a database's tables, columns and indexes, adding columns,
 // and compacting a database file.
+#include "platform/db/TableDef.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +22,12 @@ bool IndexExists(db::Connection& connection, const QString& table, const QString
 // when a name is empty and left as it was otherwise.
 void GetFieldType(const QString& connectionString, const QString& table, const QString& field, std::int16_t& dataType,
                   std::int16_t& errorCode);
+
+// The column an ADO type number (11 Yes/No, 3 Long, 202 Text, 203 Memo, 7
+// Date, 6 Currency, ...) makes: Yes/No is NOT NULL with default false,
+// every other type nullable; a width only for text. Throws db::DbError for
+// a type the layer has no column for.
+db::ColumnDef ColumnOfAdoType(const QString& column, int adoType, int width = 0);
 
 // Adds a column of an ADO type (11 Yes/No, 3 Long, 202 Text, 203 Memo, 7
 // Date, 6 Currency, ...) to an existing table. A Yes/No column is NOT NULL

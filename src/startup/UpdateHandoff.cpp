@@ -71,7 +71,8 @@ QString WriteHandoffFile()
 
 bool StartUpdater(const QString& handoffPath)
 {
-    if (QProcess::startDetached(updaterProgram(), {handoffPath}, platform::programFolder()))
+    // one argument: the path in double quotes, as the updater expects it
+    if (QProcess::startDetached(updaterProgram(), {u'"' + handoffPath + u'"'}, platform::programFolder()))
         return true;
     ui::MsgBox(QStringLiteral("Unable to upgrade your databases. You may experience unusual errors. Contact your System "
                               "Administrator with this message."),

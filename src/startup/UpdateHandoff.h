@@ -18,8 +18,8 @@ QStringList HandoffLines();
 // a value cannot be passed (a comma or a double quote in it) or the file
 // cannot be written.
 QString WriteHandoffFile();
-// Starts the updater with the file's path; false after a message when it
-// cannot be started.
+// Starts the updater with the file's path in double quotes as its one
+// argument; false after a message when it cannot be started.
 bool StartUpdater(const QString& handoffPath);
 
 } // namespace startup

@@ -4,6 +4,7 @@
 #include "core/FileTools.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Maintenance.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/MainWindowHook.h"
 #include "startup/Parameters.h"
@@ -52,6 +53,11 @@ void frmUpdating::onUnload()
 
 bool DatabaseAcceptedAfterUpdate()
 {
+    // the updater changed the tables in a process of its own
+    try {
+        db::ForgetDatabaseCatalog(core::session().MainConnectionString);
+    } catch (const db::DbError&) {
+    }
     const ProgramVersion& program = programVersion();
     DatabaseVersion version;
     bool read = false;

@@ -26,7 +26,8 @@ protected:
 };
 
 // After the update: true when the database may be opened by this program
-// (otherwise the reason was shown).
+// (otherwise the reason was shown). What the layer knew of its tables is
+// read anew: the updater changed them.
 bool DatabaseAcceptedAfterUpdate();
 
 } // namespace startup

@@ -92,6 +92,9 @@ public:
     // Physical names of the indexes the engine's catalog flags as the
     // table's primary key (SQLite's rowid key under its logical name).
     virtual QStringList primaryKeyIndexes(const QString& table) = 0;
+    // The table's indexes under their physical names, with their columns in
+    // order, the descending ones marked, and the unique and primary flags.
+    virtual QList<IndexDef> indexDefinitions(const QString& table) = 0;
     virtual QStringList connectedComputers() = 0;
 
     // DDL in the engine's dialect.

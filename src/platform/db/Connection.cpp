@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace db {
 
 using detail::Backend;
@@ -71,6 +73,8 @@ void Connection::Close()
     recordsets_.clear();
     session_.reset(); // an edit session that was never committed keeps its writes
     std::unique_ptr<Backend> b = std::move(backend_);
+    if (b->inTransaction())
+        b->shared().invalidate(); // the release rolls it back, with any DDL in it
     try {
         b->release();
     } catch (...) {
@@ -368,7 +372,13 @@ bool Connection::InEditSession() const { return session_ != nullptr; }
 
 void Connection::BeginTransaction() { backend().begin(); }
 void Connection::CommitTransaction() { backend().commit(); }
-void Connection::RollbackTransaction() { backend().rollback(); }
+void Connection::RollbackTransaction()
+{
+    Backend& b = backend();
+    b.rollback();
+    // DDL inside the transaction went with it: the catalog is read again
+    b.shared().invalidate();
+}
 bool Connection::InTransaction() const { return backend_ && backend_->inTransaction(); }
 
 void Connection::HoldTablesOf(const QString& sql)
@@ -466,6 +476,23 @@ QStringList Connection::IndexNames(const QString& table)
     for (const QString& p : physical)
         names << (p.startsWith(prefix) ? p.mid(prefix.size()) : p);
     return names;
+}
+
+QList<IndexDef> Connection::IndexDefinitions(const QString& table)
+{
+    QList<IndexDef> out;
+    if (!TableExists(table))
+        return out;
+    const QString prefix = table + u'.';
+    for (IndexDef d : backend().indexDefinitions(table)) {
+        if (d.name.startsWith(prefix))
+            d.name = d.name.mid(prefix.size());
+        if (!std::any_of(d.descending.begin(), d.descending.end(), [](bool b) { return b; }))
+            d.descending.clear();
+        out << d;
+    }
+    std::sort(out.begin(), out.end(), [](const IndexDef& a, const IndexDef& b) { return a.name < b.name; });
+    return out;
 }
 
 static void runDdl(Connection& c, const QStringList& statements)

@@ -103,6 +103,10 @@ public:
     bool IndexExists(const QString& table, const QString& logicalIndex);
     std::optional<ColumnType> FieldType(const QString& table, const QString& column);
     QStringList IndexNames(const QString& table);   // logical names ("PrimaryKey" for the key)
+    // The table's indexes under their logical names ("PrimaryKey" for the
+    // key), each with its columns in order and its descending, unique and
+    // primary flags; sorted by name. Empty when the table does not exist.
+    QList<IndexDef> IndexDefinitions(const QString& table);
     // True when the engine's catalog flags that index as the table's primary key.
     bool IndexIsPrimaryKey(const QString& table, const QString& logicalIndex);
     void CreateTable(const TableDef& table);

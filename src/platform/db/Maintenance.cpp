@@ -3,12 +3,15 @@
 #include "platform/db/Backend.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/FileLocks.h"
+#include "platform/db/LayerSettings.h"
 #include "platform/db/Pool.h"
 
 #include "platform/base/AppContext.h"
 #include "platform/base/Paths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -140,6 +143,11 @@ void setCompactionFaultHook(std::function<int(const char* call)> fault)
     platform::AppContext::instance().get<CompactionHook>().fault = std::move(fault);
 }
 
+void ForgetDatabaseCatalog(const QString& connectionString)
+{
+    detail::pool().flush(detail::databaseKey(ConnectionInfo::parse(connectionString)));
+}
+
 void CompactDatabaseFile(const QString& given)
 {
     const QString path = platform::findFileNoCase(platform::nativePath(given));
@@ -191,6 +199,11 @@ void CompactDatabaseFile(const QString& given)
 
 void BackupDatabaseFile(const QString& sourceConnectionString, const QString& targetPath)
 {
+    BackupDatabaseFile(sourceConnectionString, targetPath, CopyProgress());
+}
+
+bool BackupDatabaseFile(const QString& sourceConnectionString, const QString& targetPath, const CopyProgress& progress)
+{
     const ConnectionInfo info = ConnectionInfo::parse(sourceConnectionString);
     if (info.engine != Engine::Sqlite)
         throw DbError(err::Command, QStringLiteral("Only a database file can be copied."));
@@ -202,16 +215,26 @@ void BackupDatabaseFile(const QString& sourceConnectionString, const QString& ta
     QFile::remove(partial);
     sqlite3* src = nullptr;
     sqlite3* dst = nullptr;
-    auto fail = [&](const QString& what) {
-        const QString msg = what;
-        if (dst) sqlite3_close_v2(dst);
-        if (src) sqlite3_close_v2(src);
+    sqlite3_backup* bk = nullptr;
+    auto close = [&] {
+        if (bk)
+            sqlite3_backup_finish(bk);
+        bk = nullptr;
+        if (dst)
+            sqlite3_close_v2(dst);
+        dst = nullptr;
+        if (src)
+            sqlite3_close_v2(src);
+        src = nullptr;
+    };
+    auto fail = [&](std::int32_t number, const QString& what) {
+        close();
         QFile::remove(partial);
-        throw DbError(err::Command, msg);
+        throw DbError(number, what);
     };
     if (sqlite3_open_v2(QFile::encodeName(source).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("Cannot open '%1'.").arg(source));
-    sqlite3_busy_timeout(src, 5000);
+        fail(err::Command, QStringLiteral("Cannot open '%1'.").arg(source));
+    sqlite3_busy_timeout(src, 50);
     // the copy has the original's owner, group and mode from its creation
     // (the owner may write it meanwhile): a private database is never
     // readable by others while it is copied
@@ -221,31 +244,51 @@ void BackupDatabaseFile(const QString& sourceConnectionString, const QString& ta
                            ? ::open(QFile::encodeName(partial).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
                            : -1;
         if (fd < 0)
-            fail(QStringLiteral("Cannot create '%1'.").arg(partial));
+            fail(err::Command, QStringLiteral("Cannot create '%1'.").arg(partial));
         keepAccess(source, partial);
         ::fchmod(fd, (st.st_mode & 07777) | 0600);
         ::close(fd);
     }
     if (sqlite3_open_v2(QFile::encodeName(partial).constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("Cannot create '%1'.").arg(partial));
+        fail(err::Command, QStringLiteral("Cannot create '%1'.").arg(partial));
     step("copying");
-    sqlite3_backup* bk = sqlite3_backup_init(dst, "main", src, "main");
+    bk = sqlite3_backup_init(dst, "main", src, "main");
     if (!bk)
-        fail(QString::fromUtf8(sqlite3_errmsg(dst)));
+        fail(err::Command, QString::fromUtf8(sqlite3_errmsg(dst)));
+    QElapsedTimer busy;
     int rc;
-    do {
+    for (;;) {
         rc = sqlite3_backup_step(bk, 256);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            // a writer elsewhere: wait for it, but not for ever
+            if (!busy.isValid())
+                busy.start();
+            else if (busy.elapsed() > layerSettings().busyWaitMs())
+                fail(err::Busy, QStringLiteral("The database file '%1' is in use.").arg(source));
             sqlite3_sleep(50);
-    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-    sqlite3_backup_finish(bk);
+            continue;
+        }
+        busy.invalidate();
+        if (rc != SQLITE_OK)
+            break;
+        if (progress && !progress(sqlite3_backup_pagecount(bk) - sqlite3_backup_remaining(bk), sqlite3_backup_pagecount(bk))) {
+            close();
+            QFile::remove(partial);
+            return false;
+        }
+    }
     if (rc != SQLITE_DONE)
-        fail(QString::fromUtf8(sqlite3_errstr(rc)));
+        fail(err::Command, QString::fromUtf8(sqlite3_errstr(rc)));
+    // a Cancel pressed while the last pages went still counts
+    if (progress && !progress(sqlite3_backup_pagecount(bk), sqlite3_backup_pagecount(bk))) {
+        close();
+        QFile::remove(partial);
+        return false;
+    }
+    sqlite3_backup_finish(bk);
+    bk = nullptr;
     sqlite3_exec(dst, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(dst);
-    dst = nullptr;
-    sqlite3_close_v2(src);
-    src = nullptr;
+    close();
     keepAccess(source, partial);
     // the copy takes the target's name only when it is complete
     try {
@@ -254,6 +297,119 @@ void BackupDatabaseFile(const QString& sourceConnectionString, const QString& ta
         QFile::remove(partial);
         throw;
     }
+    return true;
+}
+
+namespace {
+
+// The first rows of a check pragma's answer (empty when whole), or the
+// open's failure; a file that another connection is writing is busy.
+QString runCheck(const QString& path, const char* pragma)
+{
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(h);
+        return msg;
+    }
+    sqlite3_busy_timeout(h, layerSettings().busyWaitMs());
+    QStringList found;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(h, pragma, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW && found.size() < 10)
+            found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (rc == SQLITE_ROW)
+            rc = SQLITE_DONE;
+    }
+    const int primary = rc & 0xff;
+    const QString error = QString::fromUtf8(sqlite3_errmsg(h));
+    if (rc != SQLITE_DONE)
+        found = QStringList{error};
+    sqlite3_finalize(st);
+    sqlite3_close_v2(h);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DbError(err::Busy, error, rc);
+    if (found == QStringList{QStringLiteral("ok")})
+        return QString();
+    return found.isEmpty() ? QStringLiteral("The database file cannot be checked.") : found.join(u'\n');
+}
+
+} // namespace
+
+QString CheckDatabaseFile(const QString& given)
+{
+    const QString path = platform::findFileNoCase(platform::nativePath(given));
+    if (!QFileInfo(path).isFile())
+        throw DbError(err::MissingFile, QStringLiteral("Could not find file '%1'.").arg(path));
+    return runCheck(path, "PRAGMA quick_check");
+}
+
+bool IsDamagedDatabaseError(const DbError& e)
+{
+    const int primary = e.nativeError() & 0xff;
+    return e.nativeError() > 0 && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB);
+}
+
+void RepairDatabaseFile(const QString& given)
+{
+    const QString path = platform::findFileNoCase(platform::nativePath(given));
+    if (!QFileInfo(path).isFile())
+        throw DbError(err::MissingFile, QStringLiteral("Could not find file '%1'.").arg(path));
+    const QFileInfo fi(path);
+    const QDir dir = fi.dir();
+    detail::pool().flush(detail::databaseKey(ConnectionInfo::parse(fileConnectionString(path))));
+    // the gate alone: a damaged file may not open as a database at all
+    detail::SideFile side(path);
+    if (!side.isOpen())
+        throw DbError(err::Command, QStringLiteral("Cannot open the lock file of '%1': %2").arg(path, side.error()));
+    if (!side.lockGate(true))
+        throw DbError(err::InUse, QStringLiteral("The database '%1' is in use by another connection.").arg(path));
+    sweepLeftovers(dir, fi.fileName());
+
+    QTemporaryFile copy(dir.filePath(fi.fileName() + QStringLiteral(".compact-XXXXXX")));
+    copy.setAutoRemove(false);
+    if (!copy.open() || !lockOwnerByte(copy.handle(), F_WRLCK))
+        throw DbError(err::Command, QStringLiteral("Unable to get a temporary file name."));
+    const QString temp = copy.fileName();
+    try {
+        sqlite3* src = nullptr;
+        QString failure;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            failure = src ? QString::fromUtf8(sqlite3_errmsg(src)) : QStringLiteral("out of memory");
+        } else {
+            // the tables' rows are read and every index is built anew
+            sqlite3_stmt* st = nullptr;
+            int rc = sqlite3_prepare_v2(src, "VACUUM INTO ?", -1, &st, nullptr);
+            if (rc == SQLITE_OK) {
+                const QByteArray t = QFile::encodeName(temp);
+                sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_step(st);
+            }
+            if (rc != SQLITE_DONE && rc != SQLITE_OK)
+                failure = QString::fromUtf8(sqlite3_errmsg(src));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close_v2(src);
+        if (!failure.isEmpty())
+            throw DbError(err::Command, QStringLiteral("'%1' cannot be repaired: %2").arg(path, failure));
+        step("copied");
+        const QString found = runCheck(temp, "PRAGMA integrity_check");
+        if (!found.isEmpty())
+            throw DbError(err::Command, QStringLiteral("'%1' cannot be repaired: %2").arg(path, found));
+        keepAccess(path, temp);
+        syncPath(temp, false, "flush");
+        step("swap");
+        renameOver(temp, path, "rename", QStringLiteral("Cannot replace '%1'.").arg(path));
+        try {
+            syncPath(dir.absolutePath(), true, "flush folder");
+        } catch (const DbError&) {
+        }
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+    copy.close();
 }
 
 } // namespace db

@@ -500,6 +500,34 @@ public:
         return names;
     }
 
+    QList<IndexDef> indexDefinitions(const QString& table) override
+    {
+        QList<IndexDef> out;
+        Result r(PQexecParams(conn_,
+                              "SELECT ic.relname, x.indisunique, x.indisprimary, a.attname, (x.indoption[k.i - 1] & 1) = 1 "
+                              "FROM pg_index x JOIN pg_class ic ON ic.oid = x.indexrelid "
+                              "JOIN pg_class tc ON tc.oid = x.indrelid "
+                              "CROSS JOIN LATERAL unnest(x.indkey) WITH ORDINALITY AS k(attnum, i) "
+                              "JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = k.attnum "
+                              "WHERE tc.relname = $1 AND tc.relnamespace = current_schema()::regnamespace "
+                              "ORDER BY ic.relname, k.i",
+                              1, nullptr, params({table}).data(), nullptr, nullptr, 0));
+        check(r.r);
+        for (int i = 0; i < PQntuples(r.r); ++i) {
+            const QString name = QString::fromUtf8(PQgetvalue(r.r, i, 0));
+            if (out.isEmpty() || out.back().name != name) {
+                IndexDef d;
+                d.name = name;
+                d.unique = QByteArray(PQgetvalue(r.r, i, 1)) == "t";
+                d.primary = QByteArray(PQgetvalue(r.r, i, 2)) == "t";
+                out << d;
+            }
+            out.back().columns << QString::fromUtf8(PQgetvalue(r.r, i, 3));
+            out.back().descending << (QByteArray(PQgetvalue(r.r, i, 4)) == "t");
+        }
+        return out;
+    }
+
     QStringList connectedComputers() override
     {
         QStringList names;

@@ -463,6 +463,44 @@ public:
         return names;
     }
 
+    QList<IndexDef> indexDefinitions(const QString& table) override
+    {
+        QList<IndexDef> out;
+        StatementResult list =
+            run(QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?) ORDER BY name"), {Value(table)}, 1);
+        for (const auto& row : list.rows) {
+            IndexDef d;
+            d.name = row[0].toString();
+            d.unique = row[1].toLong() != 0;
+            d.primary = row[2].toString() == QLatin1String("pk");
+            StatementResult cols = run(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 "
+                                                      "ORDER BY seqno"),
+                                       {Value(d.name)}, 1);
+            for (const auto& c : cols.rows) {
+                d.columns << c[0].toString();
+                d.descending << (c[1].toLong() != 0);
+            }
+            out << d;
+        }
+        // a single INTEGER key column is the rowid itself: no index on file
+        const QStringList keys = primaryKeyIndexes(table);
+        bool listed = false;
+        for (const IndexDef& d : out)
+            listed = listed || keys.contains(d.name);
+        if (!listed && !keys.isEmpty()) {
+            StatementResult k = run(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0"), {Value(table)}, 1);
+            IndexDef d;
+            d.name = keys.front();
+            d.unique = d.primary = true;
+            for (const auto& c : k.rows) {
+                d.columns << c[0].toString();
+                d.descending << false;
+            }
+            out.prepend(d);
+        }
+        return out;
+    }
+
     QStringList connectedComputers() override { return SideFile::roster(path_); }
 
     QStringList createTableSql(const TableDef& t) override

@@ -1,5 +1,5 @@
 // Stands in for CVUpdate in the tests: reads the hand-off file named by its
-// one argument, writes what it found to CORVANE_STANDIN_RECORD (the file's
+// one argument (the path in double quotes), writes what it found to CORVANE_STANDIN_RECORD (the file's
 // permissions, then its lines), stamps the version of lines 8 to 10 into
 // the database of line 1 when CORVANE_STANDIN_MODE is "stamp", and deletes
 // the file.
@@ -15,7 +15,10 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2)
         return 2;
-    const QString path = args.at(1);
+    const QString quoted = args.at(1);
+    if (quoted.size() < 3 || !quoted.startsWith(u'"') || !quoted.endsWith(u'"'))
+        return 4;
+    const QString path = quoted.mid(1, quoted.size() - 2);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 3;

@@ -1,0 +1,109 @@
+#include "updater/Dispatch.h"
+
+#include "core/Connections.h"
+#include "core/Session.h"
+#include "core/WindowClosing.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/Parameters.h"
+#include "updater/RunContext.h"
+#include "updater/VersionRecord.h"
+
+#include <algorithm>
+
+namespace updater {
+
+namespace {
+
+// True when the plan has a step for every version from the stored one to the target.
+bool stepsCoverTarget(const UpgradePlan& plan, int storedMajor, int storedMinor, const TargetVersion& target)
+{
+    if (target.major != 2)
+        return true;
+    const int first = storedMajor < 2 ? 0 : storedMinor + 1;
+    if (storedMajor > 2)
+        return true;
+    for (int minor = first; minor <= target.minor; ++minor) {
+        const schema::Version v{2, minor};
+        const bool found =
+            std::any_of(plan.steps.begin(), plan.steps.end(), [&](const UpgradeStep& s) { return s.version == v; });
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+QString versionText(int major, int minor) { return QString::number(major) + u'.' + QString::number(minor); }
+
+} // namespace
+
+bool StepRuns(const schema::Version& step, int storedMajor, int storedMinor)
+{
+    if (storedMajor < 2)
+        return true;
+    return step.major == 2 && storedMajor == 2 && storedMinor <= step.minor - 1;
+}
+
+RunOutcome RunUpgradeSteps(RunContext& run, const UpgradePlan& plan)
+{
+    startup::DatabaseVersion stored;
+    {
+        db::Connection c;
+        if (!core::OpenConnection(c, core::session().MainConnectionString))
+            return RunOutcome::Stopped;
+        bool found = false;
+        try {
+            found = startup::ReadDatabaseVersion(c, stored);
+        } catch (const db::DbError& e) {
+            core::CloseConnection(c);
+            ShowFatalError(e);
+            return RunOutcome::Stopped;
+        }
+        core::CloseConnection(c);
+        if (!found) {
+            ui::MsgBox(QStringLiteral("Cannot find parameters. This should never happen."), ui::vbCritical);
+            return RunOutcome::Refused;
+        }
+    }
+    const TargetVersion& target = run.target;
+    if (target.major == stored.major && target.minor == stored.minor)
+        return RunOutcome::AtTarget;
+    const bool server = !core::session().IsAccess;
+    if (server && schema::Version{stored.major, stored.minor} < kOldestServerVersion) {
+        ui::MsgBox(QStringLiteral("The database is at version ") + versionText(stored.major, stored.minor)
+                       + QStringLiteral(". A PostgreSQL database can be upgraded from version ") + kOldestServerVersion.toString()
+                       + QStringLiteral(" on only: nothing was changed.\r\n\r\nContact your System Administrator."),
+                   ui::vbCritical);
+        return RunOutcome::Refused;
+    }
+
+    bool complete = true;
+    try {
+        if (target.major <= 2) {
+            const bool old = stored.major < 2 || (stored.major == 2 && stored.minor == 0);
+            if (old && !server && plan.convertFiles)
+                plan.convertFiles(run);
+            for (const UpgradeStep& step : plan.steps) {
+                if (core::ProgramEnding())
+                    return RunOutcome::Stopped;
+                if (StepRuns(step.version, stored.major, stored.minor) && !step.run(run))
+                    complete = false;
+            }
+            if (!stepsCoverTarget(plan, stored.major, stored.minor, target))
+                complete = false;
+        }
+        if (core::ProgramEnding())
+            return RunOutcome::Stopped;
+        if (!complete || !run.complete())
+            return RunOutcome::NotStamped;
+        return WriteDatabaseVersion(run) ? RunOutcome::AtTarget : RunOutcome::NotStamped;
+    } catch (const RunStopped&) {
+        return RunOutcome::Stopped;
+    } catch (const db::DbError& e) {
+        ShowFatalError(e);
+        return RunOutcome::Stopped;
+    }
+}
+
+} // namespace updater
