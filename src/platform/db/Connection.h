@@ -40,6 +40,10 @@ public:
     // refused with err::InUse while another connection to it lives, and
     // while it is held every other open is refused the same way.
     void Open(const QString& connectionString, bool exclusive = false);
+    // Opens the database that `info` names, each value taken as it stands:
+    // nothing is read from a connection string (a ";" in a value is part of
+    // the value). connectionString() is empty then.
+    void Open(const ConnectionInfo& info, bool exclusive = false);
     // Ends every edit of its recordsets, releases its claims, rolls back an
     // open transaction and returns the connection to the pool.
     void Close();
@@ -124,6 +128,10 @@ public:
     // connection holds it. Held until ReleaseClaim or Close.
     bool TryClaim(const QString& table, qint64 id);
     void ReleaseClaim(const QString& table, qint64 id);
+    // Of `ids`, those whose claim another connection holds (a window
+    // elsewhere editing the row), in the order given. Found together, in
+    // one look whatever their number, and never waited for.
+    std::vector<qint64> ClaimedElsewhere(const QString& table, const std::vector<qint64>& ids);
 
     // The computers that have this database open (one entry per connection).
     QStringList ConnectedComputers();

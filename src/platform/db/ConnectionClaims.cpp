@@ -9,4 +9,9 @@ bool Connection::TryClaim(const QString& table, qint64 id) { return backend().tr
 
 void Connection::ReleaseClaim(const QString& table, qint64 id) { backend().releaseClaim(table, id); }
 
+std::vector<qint64> Connection::ClaimedElsewhere(const QString& table, const std::vector<qint64>& ids)
+{
+    return backend().claimedElsewhere(table, ids);
+}
+
 } // namespace db

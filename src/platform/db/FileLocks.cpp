@@ -142,4 +142,20 @@ void SideFile::releaseClaim(std::uint32_t tableHash, std::uint32_t id)
         setLock(claimOffset(tableHash, id), 1, F_UNLCK);
 }
 
+bool SideFile::claimedElsewhere(std::uint32_t tableHash, std::uint32_t id) const
+{
+    if (fd_ < 0)
+        return false;
+    struct flock fl { };
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = claimOffset(tableHash, id);
+    fl.l_len = 1;
+    while (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return fl.l_type != F_UNLCK;
+}
+
 } // namespace db::detail

@@ -31,6 +31,9 @@ public:
 
     bool tryClaim(std::uint32_t tableHash, std::uint32_t id);
     void releaseClaim(std::uint32_t tableHash, std::uint32_t id);
+    // Another open description of the side file holds the claim (this
+    // one's own claims do not count).
+    bool claimedElsewhere(std::uint32_t tableHash, std::uint32_t id) const;
 
 private:
     bool setLock(std::int64_t offset, std::int64_t length, short type);

@@ -392,6 +392,16 @@ public:
             side_->releaseClaim(c.first, c.second);
         claims_.clear();
     }
+    std::vector<qint64> claimedElsewhere(const QString& table, const std::vector<qint64>& ids) override
+    {
+        // a look at one byte of the side file each: no statement, no wait
+        const quint32 h = fnv1a32(claimKey(table).toUtf8());
+        std::vector<qint64> held;
+        for (const qint64 id : ids)
+            if (side_->claimedElsewhere(h, quint32(id)))
+                held.push_back(id);
+        return held;
+    }
 
     void loadCatalog(Catalog& catalog) override
     {

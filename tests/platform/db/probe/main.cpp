@@ -41,6 +41,11 @@ int main(int argc, char** argv)
                 rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = ?"), conn,
                         db::CursorType::Keyset, db::LockType::Pessimistic, {db::Value(w[1].toLongLong())});
                 rs[u"Count"] = rs[u"Count"].value();
+            } else if (w[0] == QLatin1String("claimkey")) { // claimkey TABLE ID: a claim of any table's row
+                if (w.size() < 3 || !conn.TryClaim(w[1], w[2].toLongLong())) {
+                    std::cout << "err busy" << std::endl;
+                    continue;
+                }
             } else if (w[0] == QLatin1String("cancel")) {
                 rs.CancelUpdate();
             } else if (w[0] == QLatin1String("begin")) {
