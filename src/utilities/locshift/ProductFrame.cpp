@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace locshift {
 
@@ -22,6 +25,13 @@ ProductFrame::ProductFrame(QWidget* window, const Product& p)
     txtLocation->setMinimumWidth(260);
     lblStatus = new QLabel(frame);
     lblStatus->setObjectName(QStringLiteral("lbl%1Status").arg(code));
+    // room for its longest text from the start: the window's size is fixed then
+    const QString marker = QLatin1String(p.marker);
+    int room = 0;
+    for (const QString& text : QStringList{marker + QStringLiteral(" File Exists"), marker + QStringLiteral(" Not Found"),
+                                QStringLiteral("Brevane not installed.")})
+        room = std::max(room, lblStatus->fontMetrics().horizontalAdvance(text));
+    lblStatus->setMinimumWidth(room + 4);
     cmdUpdate = new QPushButton(QStringLiteral("Update"), frame);
     cmdUpdate->setObjectName(QStringLiteral("cmd%1Update").arg(code));
     cmdUpdate->setAutoDefault(false);
