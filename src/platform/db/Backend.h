@@ -83,8 +83,9 @@ public:
     virtual bool tryClaim(const QString& table, qint64 id) = 0;
     virtual void releaseClaim(const QString& table, qint64 id) = 0;
     virtual void releaseAllClaims() = 0;
-    // Of `ids`, those whose claim another connection holds, in the order
-    // given; found together (one statement on the server), never waited for.
+    // Of `ids` (ascending), those whose claim another connection holds,
+    // ascending; found together (one statement on the server), never waited
+    // for.
     virtual std::vector<qint64> claimedElsewhere(const QString& table, const std::vector<qint64>& ids) = 0;
 
     virtual void loadCatalog(Catalog& catalog) = 0;

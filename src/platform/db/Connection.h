@@ -128,9 +128,9 @@ public:
     // connection holds it. Held until ReleaseClaim or Close.
     bool TryClaim(const QString& table, qint64 id);
     void ReleaseClaim(const QString& table, qint64 id);
-    // Of `ids`, those whose claim another connection holds (a window
-    // elsewhere editing the row), in the order given. Found together, in
-    // one look whatever their number, and never waited for.
+    // Of `ids` (ascending), those whose claim another connection holds (a
+    // window elsewhere editing the row), ascending. Found together, in one
+    // look whatever their number, and never waited for.
     std::vector<qint64> ClaimedElsewhere(const QString& table, const std::vector<qint64>& ids);
 
     // The computers that have this database open (one entry per connection).

@@ -15,9 +15,10 @@ class Connection;
 
 namespace tallycheck {
 
-// Of `ids` (rows of `table`), those with a record lock in CV_Lock_Queue
-// (taken under the table's name) or a claim of another connection: one
-// statement for the locks, one look for the claims, whatever their number.
+// Of `ids` (rows of `table`, ascending), those with a record lock in
+// CV_Lock_Queue (taken under the table's name) or a claim of another
+// connection: one statement for the locks, one look for the claims, whatever
+// their number.
 std::set<qint64> FindHeldRows(db::Connection& connection, const QString& table, const std::vector<qint64>& ids);
 
 // "IN (?, ?, ...)" for the IDs (at least one), their values appended to
