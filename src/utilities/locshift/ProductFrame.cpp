@@ -29,7 +29,7 @@ ProductFrame::ProductFrame(QWidget* window, const Product& p)
     const QString marker = QLatin1String(p.marker);
     int room = 0;
     for (const QString& text : QStringList{marker + QStringLiteral(" File Exists"), marker + QStringLiteral(" Not Found"),
-                                QStringLiteral("Brevane not installed.")})
+                                           QStringLiteral("Brevane not installed.")})
         room = std::max(room, lblStatus->fontMetrics().horizontalAdvance(text));
     lblStatus->setMinimumWidth(room + 4);
     cmdUpdate = new QPushButton(QStringLiteral("Update"), frame);
