@@ -96,8 +96,11 @@ void secondPass(db::Connection& c, const VerifyDisplay& display, const VerifyOpt
         after = group.back().id;
         display.letThrough();
     }
+    // the line ends on the last receipt checked, as if it had moved with every one
     if (result.undated == 0)
         display.setMinor(1, QStringLiteral("All receipts already have receipt dates."));
+    else
+        display.setMinor(1, checkingText(after));
 }
 
 } // namespace

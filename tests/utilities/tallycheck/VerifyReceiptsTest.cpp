@@ -74,7 +74,7 @@ TEST_P(VerifyReceiptsTest, EachReceiptIsCheckedAgainstItsPaymentAndTheUndatedGet
         kNoDate);
 
     tallycheck::VerifyOptions options;
-    options.groupSize = 4; // several groups in each pass
+    options.groupSize = 5; // several groups in each pass, the last of pass 2 with several receipts
     std::vector<QUrl> opened;
     ui::setDesktopOpener([&](const QUrl& url) {
         opened.push_back(url);
@@ -114,9 +114,9 @@ TEST_P(VerifyReceiptsTest, EachReceiptIsCheckedAgainstItsPaymentAndTheUndatedGet
               (QStringList{"", "Scanning Receipts with NO Receipt Date...", "Scan of Receipts with NO Receipt Date complete."}));
     EXPECT_EQ(rec.minor[0].last(), "Total of 7 receipts verified.");
     EXPECT_EQ(rec.minor[0].mid(1, 2), (QStringList{"Checking Receipt #" + QString::number(cases[0].id),
-                                                   "Checking Receipt #" + QString::number(cases[4].id)}))
+                                                   "Checking Receipt #" + QString::number(cases[5].id)}))
         << "the progress line moves once per group";
-    EXPECT_EQ(rec.minor[1].last(), "Checking Receipt #" + QString::number(cases[15].id));
+    EXPECT_EQ(rec.minor[1].last(), "Checking Receipt #" + QString::number(cases[15].id)) << "the last receipt checked";
     EXPECT_EQ(rec.errorCount.last(), "Errors Found: 10");
 
     // verified again: the dated receipts are in the first pass now
