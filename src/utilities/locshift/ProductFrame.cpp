@@ -22,7 +22,7 @@ ProductFrame::ProductFrame(QWidget* window, const Product& p)
     auto* caption = new QLabel(QStringLiteral("Database Location"), frame);
     txtLocation = new QLineEdit(frame);
     txtLocation->setObjectName(QStringLiteral("txt%1Location").arg(code));
-    txtLocation->setMinimumWidth(260);
+    txtLocation->setMinimumWidth(360); // room for a share's path of several folders
     lblStatus = new QLabel(frame);
     lblStatus->setObjectName(QStringLiteral("lbl%1Status").arg(code));
     // room for its longest text from the start: the window's size is fixed then

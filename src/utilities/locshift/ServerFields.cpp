@@ -87,9 +87,12 @@ ServerFields::ServerFields(QGroupBox* frame, QGridLayout* grid, int row, const Q
 
 void ServerFields::show(const ServerValues& v)
 {
+    // a long name shows its start, as typed
     txtServer->setText(v.server);
+    txtServer->setCursorPosition(0);
     chkTrust->setChecked(v.trusted);
     txtUser->setText(v.user);
+    txtUser->setCursorPosition(0);
     password_->show(v.passwordStored);
 }
 
@@ -105,9 +108,15 @@ bool ServerFields::onServer() const { return !optSQLServer || optSQLServer->isCh
 void ServerFields::ShowSQLServerFields()
 {
     const bool shown = onServer();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{info[0], info[1], info[2], info[3], txtServer, chkTrust, txtUser, txtPassword, cmdTest})
+    for (QWidget* w : std::initializer_list<QWidget*>{info[0], info[1], info[2], info[3], txtServer, chkTrust, txtUser,
+                                                      txtPassword, cmdTest}) {
+        // on the file database the frame closes up under the type; on the
+        // server the rows that the trust box hides keep their room
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(shown);
+        w->setSizePolicy(p);
         w->setVisible(shown);
+    }
     if (shown)
         ShowTrustedConnectionFields();
 }

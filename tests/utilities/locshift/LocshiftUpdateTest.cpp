@@ -4,6 +4,8 @@
 #include "platform/ui/MsgBox.h"
 #include "support/ScriptedBoxes.h"
 
+#include <QLayout>
+
 namespace {
 
 using namespace locshifttest;
@@ -166,9 +168,21 @@ TEST_F(LocshiftUpdateTest, TheDataSourceOptionsShowAndHideTheServerFields)
     EXPECT_EQ(get("CV", "Datasource Type"), "SQL Server");
     EXPECT_EQ(get("CV", "Trusted Connection"), "No");
     EXPECT_EQ(startup::ReadServerPassword("db", "clerk"), "pw1");
+    QGroupBox* frame = w.frame(ProductId::Corvane).frame;
+    QApplication::processEvents();
+    const int onServer = frame->height();
+    // trusted: the user and password rows keep their room
+    cv.chkTrust->setFocus();
+    QTest::keyClick(cv.chkTrust, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_FALSE(cv.txtUser->isVisible());
+    EXPECT_EQ(frame->height(), onServer);
     cv.optAccess->setFocus();
     QTest::keyClick(cv.optAccess, Qt::Key_Space);
     EXPECT_FALSE(cv.txtServer->isVisible() || cv.info[0]->isVisible() || cv.txtPassword->isVisible());
+    QApplication::processEvents();
+    EXPECT_LT(frame->height(), onServer / 2) << "no empty room under the type";
+    EXPECT_EQ(frame->y(), w.layout()->contentsRect().top()) << "still in Brevane's place";
 }
 
 TEST_F(LocshiftUpdateTest, BrevaneWritesEachCompanionThatHasAServerAndItsPasswordOnlyWhenTyped)

@@ -1,5 +1,6 @@
 // Screenshots of Locshift's window, taken offscreen with every product set up
-// (Corvane on the server) and with Corvane alone on the file database:
+// (Corvane on the server), long folder, server and user names, and with
+// Corvane alone on the file database:
 //   locshift_screenshots <output folder>
 // Writes locshift-all.png and locshift-corvane.png.
 #include "platform/settings/Settings.h"
@@ -29,6 +30,10 @@ void set(const char* app, const char* key, const QString& value)
     settings::SaveSetting(QString::fromLatin1(app), QStringLiteral("Data"), QString::fromLatin1(key), value);
 }
 
+// Long names, as a real office may have them.
+const QString kServer = QStringLiteral("database-server.probation.county-of-somewhere.example:5432");
+const QString kUser = QStringLiteral("corvane_clerk_of_the_county_probation_department");
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -41,20 +46,23 @@ int main(int argc, char** argv)
     const QString out = shots::outputFolder(argc, argv, "locshift_screenshots");
     if (out.isEmpty())
         return 2;
-    const QString office = folder(dir, "srv/corvane/office data", {"CV_USERS.MDB"});
-    const QString system = folder(dir, "srv/corvane/system", {"VTSYS.MDB"});
-    const QString others = folder(dir, "srv/other products", {"BV_USERS.MDB", "EX.MDB", "DL_USERS.MDB"});
-    set("BV", "Server Name", QStringLiteral("db.office.example:5432"));
-    set("BV", "Server User ID", QStringLiteral("brevane"));
+    const QString office =
+        folder(dir, "srv/shares/the county probation department/corvane/office data of the main office", {"CV_USERS.MDB"});
+    const QString system =
+        folder(dir, "srv/shares/the county probation department/corvane/shared system database", {"VTSYS.MDB"});
+    const QString others = folder(dir, "srv/shares/the county probation department/other products of the same maker",
+                                  {"BV_USERS.MDB", "EX.MDB", "DL_USERS.MDB"});
+    set("BV", "Server Name", kServer);
+    set("BV", "Server User ID", QStringLiteral("brevane_clerk_of_the_county_probation_department"));
     settings::SaveOtherProductPassword(QStringLiteral("BV"), QStringLiteral("Data"), QStringLiteral("Server Password"),
                                        QStringLiteral("x"));
     set("BV", "BV Data Path", others);
     set("CV", "CV Data Path", office);
     set("CV", "Datasource Type", QStringLiteral("SQL Server"));
-    set("CV", "Server Name", QStringLiteral("db.office.example:5432"));
+    set("CV", "Server Name", kServer);
     set("CV", "Trusted Connection", QStringLiteral("No"));
-    set("CV", "Server User ID", QStringLiteral("corvane"));
-    startup::SaveServerPassword(QStringLiteral("db.office.example:5432"), QStringLiteral("corvane"), QStringLiteral("x"));
+    set("CV", "Server User ID", kUser);
+    startup::SaveServerPassword(kServer, kUser, QStringLiteral("x"));
     set("EX", "EX Data Path", others);
     set("TVL", "TVL Data Path", office); // no marker there
     set("KX", "KX Data Path", system);
