@@ -58,7 +58,8 @@ void undateTenth(benchposting::RawDb& raw)
 void rawVerify(benchposting::RawDb& raw)
 {
     for (const bool dated : {true, false}) {
-        qint64 after = std::numeric_limits<qint64>::min();
+        // below every ID; the server types the parameter as the column's 32-bit integer
+        qint64 after = std::numeric_limits<qint32>::min();
         const QByteArray select =
             QByteArray("SELECT \"ID\", \"Receipt Number\", \"Fee Payment ID\", \"Restitution Payment "
                        "ID\", \"Date Printed\", \"Created By\" FROM \"Receipts\" WHERE \"Receipt_Date\" IS ")
