@@ -3,6 +3,7 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
@@ -55,15 +56,17 @@ QString openFailureTail(const db::DbError& e)
 
 void setMissingDatabaseHandler(MissingDatabaseHandler handler) { services().missingDatabase = std::move(handler); }
 
-bool OpenConnection(db::Connection& connection, const QString& connectionString, bool exclusive)
+namespace {
+
+// The opening rules of OpenConnection around one way of opening; `missing`
+// answers whether to try again after a missing file (through the locate
+// dialog).
+bool openWithRules(const std::function<void()>& open, const std::function<bool()>& missing)
 {
     int busy = 0;
     for (;;) {
-        QString working = connectionString;
-        if (!working.endsWith(u';'))
-            working += u';';
         try {
-            connection.Open(working, exclusive);
+            open();
             return true;
         } catch (const db::DbError& e) {
             const std::int32_t n = e.number();
@@ -76,9 +79,7 @@ bool OpenConnection(db::Connection& connection, const QString& connectionString,
                 return false;
             }
             if (n == db::err::MissingFile) {
-                const QString fileName = dataSourceFileName(connectionString);
-                const MissingDatabaseHandler handler = services().missingDatabase;
-                if (fileName.isEmpty() || !handler || !handler(fileName))
+                if (!missing())
                     return false;
                 continue; // with the connection string as it now stands
             }
@@ -88,6 +89,29 @@ bool OpenConnection(db::Connection& connection, const QString& connectionString,
             return false;
         }
     }
+}
+
+} // namespace
+
+bool OpenConnection(db::Connection& connection, const QString& connectionString, bool exclusive)
+{
+    return openWithRules(
+        [&] {
+            QString working = connectionString;
+            if (!working.endsWith(u';'))
+                working += u';';
+            connection.Open(working, exclusive);
+        },
+        [&] {
+            const QString fileName = dataSourceFileName(connectionString);
+            const MissingDatabaseHandler handler = services().missingDatabase;
+            return !fileName.isEmpty() && handler && handler(fileName);
+        });
+}
+
+bool OpenConnection(db::Connection& connection, const db::ConnectionInfo& info)
+{
+    return openWithRules([&] { connection.Open(info); }, [] { return false; });
 }
 
 void CloseConnection(db::Connection& connection)

@@ -12,6 +12,7 @@
 namespace db {
 class Connection;
 class Recordset;
+struct ConnectionInfo;
 }
 
 namespace core {
@@ -30,6 +31,10 @@ void setMissingDatabaseHandler(MissingDatabaseHandler handler);
 // The connection string is read again on every attempt, so pass the shared
 // variable itself (session().MainConnectionString). True when open.
 bool OpenConnection(db::Connection& connection, const QString& connectionString, bool exclusive = false);
+// The same for a database named by its values, each passed to the engine as
+// it stands (a logon test with typed values): no connection string is built
+// from them, so nothing typed can add or change a setting.
+bool OpenConnection(db::Connection& connection, const db::ConnectionInfo& info);
 
 // Closes the connection (ending its recordsets); harmless when it is not open.
 void CloseConnection(db::Connection& connection);

@@ -38,7 +38,16 @@ void Connection::Open(const QString& connectionString, bool exclusive)
 {
     if (backend_)
         Close();
-    info_ = ConnectionInfo::parse(connectionString);
+    Open(ConnectionInfo::parse(connectionString), exclusive);
+    connectionString_ = connectionString;
+}
+
+void Connection::Open(const ConnectionInfo& info, bool exclusive)
+{
+    if (backend_)
+        Close();
+    connectionString_.clear();
+    info_ = info;
     const QString key = detail::databaseKey(info_);
     key_ = key;
     std::unique_ptr<Backend> b;
@@ -58,7 +67,6 @@ void Connection::Open(const QString& connectionString, bool exclusive)
             detail::pool().flush(key);
         }
     }
-    connectionString_ = connectionString;
     exclusive_ = exclusive;
     backend_ = std::move(b);
 }

@@ -40,6 +40,10 @@ public:
     // refused with err::InUse while another connection to it lives, and
     // while it is held every other open is refused the same way.
     void Open(const QString& connectionString, bool exclusive = false);
+    // Opens the database that `info` names, each value taken as it stands:
+    // nothing is read from a connection string (a ";" in a value is part of
+    // the value). connectionString() is empty then.
+    void Open(const ConnectionInfo& info, bool exclusive = false);
     // Ends every edit of its recordsets, releases its claims, rolls back an
     // open transaction and returns the connection to the pool.
     void Close();
@@ -128,7 +132,6 @@ public:
     // connection holds it. Held until ReleaseClaim or Close.
     bool TryClaim(const QString& table, qint64 id);
     void ReleaseClaim(const QString& table, qint64 id);
-
     // Batch work on a set of rows, inside a real transaction: LockRows
     // answers the IDs of the rows of `table` that `whereSql` selects (bound
     // to `params`), ascending, and keeps every other writer off them until

@@ -375,6 +375,37 @@ public:
                               params({QString::number(qint32(h)), QString::number(qint32(id))}).data(), nullptr, nullptr, 0));
     }
 
+    std::vector<qint64> claimedElsewhere(const QString& table, const std::vector<qint64>& ids) override
+    {
+        if (ids.empty())
+            return {};
+        // the claims are session advisory locks on (key, ID): classid and
+        // objid of pg_locks, as unsigned numbers
+        const quint32 h = fnv1a32(claimKey(table).toUtf8());
+        QString list = QStringLiteral("{");
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (i)
+                list += u',';
+            list += QString::number(quint32(ids[i]));
+        }
+        list += u'}';
+        Result r(PQexecParams(conn_,
+                              "SELECT DISTINCT objid::int8 FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                              "AND objsubid = 2 AND pid <> pg_backend_pid() AND classid = $1::oid "
+                              "AND objid = ANY($2::oid[]) "
+                              "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())",
+                              2, nullptr, params({QString::number(h), list}).data(), nullptr, nullptr, 0));
+        check(r.r);
+        QSet<quint32> found;
+        for (int i = 0; i < PQntuples(r.r); ++i)
+            found.insert(quint32(QByteArray(PQgetvalue(r.r, i, 0)).toULongLong()));
+        std::vector<qint64> held;
+        for (const qint64 id : ids)
+            if (found.contains(quint32(id)))
+                held.push_back(id);
+        return held;
+    }
+
     void releaseAllClaims() override
     {
         const auto all = claims_;
@@ -384,29 +415,6 @@ public:
                                   nullptr, nullptr, 0));
         }
         claims_.clear();
-    }
-
-    std::vector<qint64> claimedElsewhere(const QString& table, const std::vector<qint64>& ids) override
-    {
-        std::vector<qint64> held;
-        if (ids.empty())
-            return held;
-        // the claims of the table that other sessions of this database hold:
-        // one look at the lock table, however many rows the set has
-        const quint32 h = fnv1a32(claimKey(table).toUtf8());
-        const StatementResult r =
-            run(QStringLiteral("SELECT objid FROM pg_catalog.pg_locks WHERE locktype = 'advisory' AND granted AND objsubid = 2 "
-                               "AND classid = %1::oid AND pid <> pg_backend_pid() AND database = "
-                               "(SELECT oid FROM pg_catalog.pg_database WHERE datname = current_database())")
-                    .arg(h),
-                {}, 0);
-        QSet<qint64> claimed;
-        for (const auto& row : r.rows)
-            claimed.insert(row[0].toLong());
-        for (const qint64 id : ids)
-            if (claimed.contains(id))
-                held.push_back(id);
-        return held;
     }
 
     void loadCatalog(Catalog& catalog) override

@@ -114,15 +114,21 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
     return v.toString();
 }
 
-void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
+namespace {
+
+bool isCorvaneApplication(const QString& app)
+{
+    for (const char* own : {"CV", "KX", "Vantrel Software"})
+        if (app.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void save(const QString& app, const QString& section, const QString& key, const QString& value)
 {
     const QString path = fileFor(app);
     if (path.isEmpty() || section.isEmpty() || key.isEmpty())
         return;
-    if (isPasswordKey(key)) {
-        qWarning("settings: a password is never kept in the settings store");
-        return;
-    }
     if (!prepareFile(path)) {
         qWarning("settings: cannot create %s", qPrintable(path));
         return;
@@ -143,6 +149,26 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
             qWarning("settings: cannot write %s", qPrintable(path));
     }
     ::chmod(QFile::encodeName(path).constData(), 0600);
+}
+
+} // namespace
+
+void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
+{
+    if (isPasswordKey(key)) {
+        qWarning("settings: a password is never kept in the settings store");
+        return;
+    }
+    save(app, section, key, value);
+}
+
+void SaveOtherProductPassword(const QString& app, const QString& section, const QString& key, const QString& value)
+{
+    if (isCorvaneApplication(app)) {
+        qWarning("settings: Corvane's passwords are never kept in the settings store");
+        return;
+    }
+    save(app, section, key, value);
 }
 
 void DeleteSetting(const QString& app, const QString& section, const QString& key)

@@ -109,3 +109,27 @@ TEST_P(ClaimTest, DeletingAClaimedRowIsLocked)
     rs.Delete();
     EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 2);
 }
+
+TEST_P(ClaimTest, ClaimedElsewhereNamesTheRowsOtherConnectionsHoldAndNotOurOwn)
+{
+    db::Connection c;
+    ASSERT_TRUE(claimedElsewhere(c, 1)); // another process edits row 1
+    db::Connection sameProcess;
+    sameProcess.Open(connectionString());
+    ASSERT_TRUE(sameProcess.TryClaim(QStringLiteral("Things Table"), 3));
+    ASSERT_TRUE(c.TryClaim(QStringLiteral("Things Table"), 2)); // our own
+    ASSERT_TRUE(c.TryClaim(QStringLiteral("Other Table"), 4)); // another table's key
+
+    const std::vector<qint64> ids{1, 2, 3, 4, 5};
+    EXPECT_EQ(c.ClaimedElsewhere(QStringLiteral("[things table]"), ids), (std::vector<qint64>{1, 3}))
+        << "the table's name folded as a claim folds it";
+    EXPECT_EQ(sameProcess.ClaimedElsewhere(QStringLiteral("Things Table"), ids), (std::vector<qint64>{1, 2}));
+    EXPECT_TRUE(c.ClaimedElsewhere(QStringLiteral("Things Table"), {}).empty());
+
+    ASSERT_EQ(other_->send(QStringLiteral("cancel")), QStringLiteral("ok"));
+    sameProcess.ReleaseClaim(QStringLiteral("Things Table"), 3);
+    EXPECT_TRUE(c.ClaimedElsewhere(QStringLiteral("Things Table"), ids).empty());
+    // a key claimed by the probe's own call
+    ASSERT_EQ(other_->send(QStringLiteral("claimkey Receipts 7")), QStringLiteral("ok"));
+    EXPECT_EQ(c.ClaimedElsewhere(QStringLiteral("Receipts"), {6, 7}), (std::vector<qint64>{7}));
+}

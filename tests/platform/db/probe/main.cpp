@@ -54,6 +54,11 @@ int main(int argc, char** argv)
                     throw db::DbError(db::err::InUse, QStringLiteral("guarded elsewhere"));
             } else if (w[0] == QLatin1String("unguard")) {
                 guard.release();
+            } else if (w[0] == QLatin1String("claimkey")) { // claimkey TABLE ID: a claim of any table's row
+                if (w.size() < 3 || !conn.TryClaim(w[1], w[2].toLongLong())) {
+                    std::cout << "err busy" << std::endl;
+                    continue;
+                }
             } else if (w[0] == QLatin1String("cancel")) {
                 rs.CancelUpdate();
             } else if (w[0] == QLatin1String("begin")) {

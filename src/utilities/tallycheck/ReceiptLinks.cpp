@@ -1,0 +1,106 @@
+#include "utilities/tallycheck/ReceiptLinks.h"
+
+#include "core/GeneralDate.h"
+#include "platform/db/Connection.h"
+#include "utilities/tallycheck/HeldRows.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace tallycheck {
+
+namespace {
+
+// The IDs of `table` among `ids` that are on file, with the first further
+// column of `columns` when there is one.
+QHash<qint64, db::Value> onFile(db::Connection& c, const QString& table, const QString& columns, const QSet<qint64>& ids)
+{
+    QHash<qint64, db::Value> found;
+    if (ids.isEmpty())
+        return found;
+    std::vector<qint64> list(ids.begin(), ids.end());
+    std::sort(list.begin(), list.end());
+    db::Params params;
+    const QString in = InIds(list, params);
+    const db::ResultTable rows = c.Query(
+        QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ID ") + in, params);
+    for (const auto& row : rows.rows)
+        found.insert(row[0].toLong(), row.size() > 1 ? row[1] : db::Value());
+    return found;
+}
+
+} // namespace
+
+std::vector<Receipt> ReadReceipts(db::Connection& connection, bool dated, qint64 after, int limit)
+{
+    const db::ResultTable rows = connection.Query(
+        QStringLiteral("SELECT TOP %1 ID, [Receipt Number], [Fee Payment ID], [Restitution Payment ID], [Date Printed], "
+                       "[Created By] FROM Receipts WHERE Receipt_Date IS %2 AND ID > ? ORDER BY ID")
+            .arg(limit)
+            .arg(dated ? QStringLiteral("NOT NULL") : QStringLiteral("NULL")),
+        {db::Value(after)});
+    std::vector<Receipt> receipts;
+    receipts.reserve(rows.rows.size());
+    for (const auto& row : rows.rows)
+        receipts.push_back({row[0].toLong(), row[1], row[2].toLong(), row[3].toLong(), row[4], row[5]});
+    return receipts;
+}
+
+std::vector<LinkCheck> CheckLinks(db::Connection& connection, const std::vector<Receipt>& receipts)
+{
+    QSet<qint64> fees, restitutions;
+    for (const Receipt& r : receipts) {
+        if (r.fee != 0)
+            fees.insert(r.fee);
+        else if (r.restitution != 0)
+            restitutions.insert(r.restitution);
+    }
+    const QHash<qint64, db::Value> payments =
+        onFile(connection, QStringLiteral("[Payments Received]"), QStringLiteral("ID, [Payment Date]"), fees);
+    const QHash<qint64, db::Value> restitution =
+        onFile(connection, QStringLiteral("[Restitution Received]"), QStringLiteral("ID"), restitutions);
+    std::vector<LinkCheck> checks;
+    checks.reserve(receipts.size());
+    for (const Receipt& r : receipts) {
+        LinkCheck check;
+        if (r.fee == 0 && r.restitution == 0) {
+            check.link = Link::NoLink;
+        } else if (r.fee != 0) {
+            const auto it = payments.constFind(r.fee);
+            if (it == payments.constEnd())
+                check.link = Link::UnknownPayment;
+            else
+                check.paymentDate = *it;
+        } else if (!restitution.contains(r.restitution)) {
+            check.link = Link::UnknownRestitution;
+        }
+        checks.push_back(check);
+    }
+    return checks;
+}
+
+QString LinkErrorText(const Receipt& r, Link link)
+{
+    switch (link) {
+    case Link::NoLink:
+        return QStringLiteral("Receipt number ") + r.number.toString()
+               + QStringLiteral(" found that has no payment or restitution tie-in.");
+    case Link::UnknownPayment:
+        return QStringLiteral("Receipt #") + QString::number(r.id) + QStringLiteral(" linked to unknown payment #")
+               + QString::number(r.fee);
+    case Link::UnknownRestitution:
+        return QStringLiteral("Receipt #") + QString::number(r.id) + QStringLiteral(" linked to unknown restituion #")
+               + QString::number(r.restitution);
+    case Link::Found:
+        break;
+    }
+    return {};
+}
+
+QString ReceiptNote(const Receipt& r)
+{
+    const QString printed = r.printed.isNull() ? QStringLiteral("(Never)") : core::GeneralDateText(r.printed.toDateTime());
+    return QStringLiteral("Last Printed: ") + printed + QStringLiteral(", Created by: ") + r.createdBy.toString();
+}
+
+} // namespace tallycheck

@@ -1,0 +1,97 @@
+#include "utilities/tallycheck/frmVerifyReceipts.h"
+
+#include "core/Twips.h"
+#include "utilities/tallycheck/VerifySettings.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tallycheck {
+
+namespace {
+
+QLabel* label(QWidget* parent, const QString& name, double left, double top, double width, bool bold)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    core::SetControlGeometry(l, {left, top, width, 285});
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* text, double left)
+{
+    auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    core::SetControlGeometry(b, {left, 120, 1140, 405});
+    return b;
+}
+
+void paint(QLabel* l, const QString& text)
+{
+    l->setText(text);
+    l->repaint();
+}
+
+} // namespace
+
+frmVerifyReceipts::frmVerifyReceipts() : ui::Form(QStringLiteral("frmVerifyReceipts"))
+{
+    setWindowTitle(QStringLiteral("Verifying Receipt Book"));
+    lblErrorCount = label(this, QStringLiteral("lblErrorCount"), 120, 180, 2955, false);
+    cmdProceed = button(this, "cmdProceed", "Proceed", 3255);
+    cmdClose = button(this, "cmdClose", "Close", 4515);
+    for (int i = 0; i < 2; ++i) {
+        const double top = 840 + i * 1020;
+        lblMajor[size_t(i)] = label(this, QStringLiteral("lblMajor_%1").arg(i), 120, top, 5535, true);
+        lblMinor[size_t(i)] = label(this, QStringLiteral("lblMinor_%1").arg(i), 120, top + 375, 5535, false);
+    }
+    setFixedSize(core::TwipsToPixelsX(5790, this), core::TwipsToPixelsY(2940, this));
+    connect(cmdProceed, &QPushButton::clicked, this, &frmVerifyReceipts::cmdProceed_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmVerifyReceipts::cmdClose_Click);
+}
+
+void frmVerifyReceipts::Form_Load() { SetupIncomplete = !BuildVerifyConnectionStrings(); }
+
+void frmVerifyReceipts::cmdProceed_Click()
+{
+    if (SetupIncomplete || verifying_)
+        return;
+    verifying_ = true;
+    cmdClose->setEnabled(false);
+    cmdProceed->setVisible(false);
+    last_ = VerifyReceipts(display(), options);
+    cmdProceed->setVisible(true);
+    cmdClose->setEnabled(true);
+    verifying_ = false;
+}
+
+void frmVerifyReceipts::cmdClose_Click() { unload(); }
+
+bool frmVerifyReceipts::queryUnload(ui::CloseReason)
+{
+    // the passes let the window's events through: a close then would pull
+    // the window from under them
+    return !verifying_;
+}
+
+VerifyDisplay frmVerifyReceipts::display()
+{
+    VerifyDisplay d;
+    for (size_t i = 0; i < 2; ++i) {
+        d.major[i] = [l = lblMajor[i]](const QString& t) { paint(l, t); };
+        d.minor[i] = [l = lblMinor[i]](const QString& t) { paint(l, t); };
+    }
+    d.errorCount = [this](const QString& t) { paint(lblErrorCount, t); };
+    d.yield = [] { QCoreApplication::processEvents(); };
+    return d;
+}
+
+} // namespace tallycheck
