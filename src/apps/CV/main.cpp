@@ -24,6 +24,7 @@
 #include "scheduling/SchedulingHooks.h"
 #include "scheduling/SchedulingWindows.h"
 #include "startup/DataLocation.h"
+#include "statistics/StatisticsWindows.h"
 #include "startup/MainWindowHook.h"
 #include "startup/SingleInstance.h"
 #include "startup/Startup.h"
@@ -74,6 +75,7 @@ void connectLayers()
     posting::RegisterPostingWindows();
     payments::RegisterPaymentsWindows();
     administration::RegisterAdministrationWindows();
+    statistics::RegisterStatisticsWindows();
     core::registerMenuTarget(QStringLiteral("RebuildDisqualifications"),
                              [] { disqualifications::RebuildDisqualifications(mainwindow::WaitingListShown()); });
     core::registerMenuTarget(QStringLiteral("frmAgencyQueue"), &disqualifications::ShowAgencyQueue);

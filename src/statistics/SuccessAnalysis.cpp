@@ -1,0 +1,195 @@
+#include "statistics/SuccessAnalysis.h"
+
+#include "platform/db/Connection.h"
+#include "statistics/NumericText.h"
+
+#include <cmath>
+#include <limits>
+
+namespace statistics {
+
+namespace {
+
+// Rows between two turns of the window's events.
+constexpr size_t kRowsPerYield = 2000;
+
+} // namespace
+
+PeriodCondition CaseDateCondition(CaseDateBasis basis, const QDate& start, const QDate& end)
+{
+    QString column;
+    switch (basis) {
+    case CaseDateBasis::Creation: column = QStringLiteral("Cases.[Date Created]"); break;
+    case CaseDateBasis::Referral: column = QStringLiteral("Cases.[Date Referred]"); break;
+    case CaseDateBasis::Registration: column = QStringLiteral("Cases.[Registration Date]"); break;
+    case CaseDateBasis::Completion: column = QStringLiteral("Cases.[Date Completed]"); break;
+    }
+    PeriodCondition p;
+    p.sql = column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?");
+    if (basis == CaseDateBasis::Completion)
+        p.sql += QStringLiteral(" AND Cases.[Completion Code] > 0");
+    p.params = {db::Value(start.startOfDay()), db::Value(end.startOfDay())};
+    return p;
+}
+
+qint64 RoundHalfEven(double value)
+{
+    const double r = std::nearbyint(value); // the default rounding mode: to nearest, ties to even
+    if (r >= double(std::numeric_limits<qint64>::max()))
+        return std::numeric_limits<qint64>::max();
+    if (r <= double(std::numeric_limits<qint64>::min()))
+        return std::numeric_limits<qint64>::min();
+    return qint64(r);
+}
+
+void JurisdictionFigures::addClosedCase(const db::Value& failure)
+{
+    if (!failure.isNull() && failure.toBool())
+        ++failed;
+    else
+        ++completed;
+}
+
+bool JurisdictionFigures::addSchedule(const db::Value& completedFlag, const db::Value& totalHours)
+{
+    if (completedFlag.isNull())
+        return true;
+    if (totalHours.isNull())
+        return false;
+    hours = RoundHalfEven(double(hours) + totalHours.toDouble());
+    return true;
+}
+
+bool Qualifies(const JurisdictionFigures& j, qint64 totalCases, ThresholdKind threshold, const QString& thresholdText)
+{
+    if (!j.active())
+        return false;
+    const auto wanted = [&thresholdText] {
+        const std::optional<double> v = NumericValue(thresholdText);
+        return v ? RoundHalfEven(*v) : 0;
+    };
+    switch (threshold) {
+    case ThresholdKind::None: return true;
+    case ThresholdKind::MinimumPercent:
+        if (totalCases == 0)
+            return false;
+        return double(j.cases) / double(totalCases) * 100.0 >= double(wanted());
+    case ThresholdKind::MinimumNumber: return j.cases >= wanted();
+    }
+    return false;
+}
+
+QString EmptyHoursMessage(qint64 caseId)
+{
+    return QStringLiteral("Case ID ") + QString::number(caseId) + QStringLiteral(" has empty total hours worked.");
+}
+
+std::vector<JurisdictionFigures> ReadJurisdictions(db::Connection& connection)
+{
+    const db::ResultTable t = connection.Query(QStringLiteral(
+        "SELECT ID, [Office Name], [Contact's Title], [Contact's Name], [Address Line 1], [Address Line 2], City, State, "
+        "[Postal Code] FROM Jurisdictions ORDER BY [Sort Name], ID"));
+    std::vector<JurisdictionFigures> out;
+    out.reserve(t.rows.size());
+    for (const auto& r : t.rows) {
+        JurisdictionFigures j;
+        j.id = r[0].toLong();
+        j.officeName = r[1];
+        j.contactTitle = r[2];
+        j.contactName = r[3];
+        j.addressLine1 = r[4];
+        j.addressLine2 = r[5];
+        j.city = r[6];
+        j.state = r[7];
+        j.postalCode = r[8];
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
+std::map<qint64, CaseCounts> CountPeriodCases(db::Connection& connection, const PeriodCondition& period)
+{
+    // a code counts when it is present, not 0 and has a row: its Failure
+    // decides (an empty one is a completion)
+    const db::ResultTable t = connection.Query(
+        QStringLiteral("SELECT Cases.[Referred By], COUNT(*), "
+                       "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL AND [Completion Codes].Failure <> 0 THEN 1 ELSE 0 END), "
+                       "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL THEN 1 ELSE 0 END) "
+                       "FROM Cases LEFT JOIN [Completion Codes] ON Cases.[Completion Code] = [Completion Codes].ID "
+                       "AND Cases.[Completion Code] <> 0 "
+                       "WHERE Cases.[Referred By] IN (SELECT ID FROM Jurisdictions) AND ")
+            + period.sql + QStringLiteral(" GROUP BY Cases.[Referred By]"),
+        period.params);
+    std::map<qint64, CaseCounts> out;
+    for (const auto& r : t.rows) {
+        CaseCounts& c = out[r[0].toLong()];
+        c.cases = r[1].toLong();
+        c.failed = r[2].toLong();
+        c.completed = r[3].toLong() - c.failed;
+    }
+    return out;
+}
+
+void AddScheduleHours(db::Connection& connection, const PeriodCondition& period, JurisdictionFigures& j,
+                      const AnalysisProgress& progress)
+{
+    db::Params params{db::Value(j.id)};
+    params.insert(params.end(), period.params.begin(), period.params.end());
+    const db::ResultTable t = connection.Query(
+        QStringLiteral("SELECT Cases.ID, [Work Schedules].Completed, [Work Schedules].[Total Hours] "
+                       "FROM Cases INNER JOIN [Work Schedules] ON [Work Schedules].[Case ID] = Cases.ID "
+                       "WHERE Cases.[Referred By] = ? AND ")
+            + period.sql + QStringLiteral(" ORDER BY Cases.ID, [Work Schedules].ID"),
+        params);
+    qint64 casesSeen = 0;
+    qint64 lastCase = std::numeric_limits<qint64>::min();
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        const auto& r = t.rows[i];
+        const qint64 caseId = r[0].toLong();
+        if (caseId != lastCase) {
+            lastCase = caseId;
+            ++casesSeen;
+        }
+        if (!j.addSchedule(r[1], r[2]) && progress.emptyHours)
+            progress.emptyHours(caseId);
+        if ((i + 1) % kRowsPerYield == 0) {
+            if (progress.casesDone)
+                progress.casesDone(j.cases, std::min(casesSeen, j.cases));
+            if (progress.yield)
+                progress.yield();
+        }
+    }
+    if (progress.casesDone)
+        progress.casesDone(j.cases, j.cases);
+}
+
+SuccessAnalysis AnalyseJurisdictions(db::Connection& connection, const PeriodCondition& period,
+                                     const AnalysisProgress& progress)
+{
+    SuccessAnalysis a;
+    a.jurisdictions = ReadJurisdictions(connection);
+    const std::map<qint64, CaseCounts> counts = CountPeriodCases(connection, period);
+    for (JurisdictionFigures& j : a.jurisdictions)
+        if (const auto it = counts.find(j.id); it != counts.end())
+            a.totalCases += it->second.cases;
+    if (progress.counted)
+        progress.counted(a.totalCases);
+    if (progress.jurisdictionsFound)
+        progress.jurisdictionsFound(int(a.jurisdictions.size()));
+    int done = 0;
+    for (JurisdictionFigures& j : a.jurisdictions) {
+        if (const auto it = counts.find(j.id); it != counts.end()) {
+            j.cases = it->second.cases;
+            j.failed = it->second.failed;
+            j.completed = it->second.completed;
+            AddScheduleHours(connection, period, j, progress);
+        }
+        if (progress.jurisdictionDone)
+            progress.jurisdictionDone(++done);
+        if (progress.yield)
+            progress.yield();
+    }
+    return a;
+}
+
+} // namespace statistics
