@@ -84,11 +84,43 @@ QString EmptyHoursMessage(qint64 caseId)
     return QStringLiteral("Case ID ") + QString::number(caseId) + QStringLiteral(" has empty total hours worked.");
 }
 
+QString JurisdictionsSql()
+{
+    return QStringLiteral("SELECT ID, [Office Name], [Contact's Title], [Contact's Name], [Address Line 1], [Address Line 2], "
+                          "City, State, [Postal Code] FROM Jurisdictions ORDER BY [Sort Name], ID");
+}
+
+QString CaseCountsSql(const PeriodCondition& period)
+{
+    // a code counts when it is present, not 0 and has a row: its Failure
+    // decides (an empty one is a completion)
+    return QStringLiteral("SELECT Cases.[Referred By], COUNT(*), "
+                          "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL AND [Completion Codes].Failure <> 0 THEN 1 ELSE 0 END), "
+                          "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL THEN 1 ELSE 0 END) "
+                          "FROM Cases LEFT JOIN [Completion Codes] ON Cases.[Completion Code] = [Completion Codes].ID "
+                          "AND Cases.[Completion Code] <> 0 "
+                          "WHERE Cases.[Referred By] IN (SELECT ID FROM Jurisdictions) AND ")
+           + period.sql + QStringLiteral(" GROUP BY Cases.[Referred By]");
+}
+
+QString ScheduleHoursSql(const PeriodCondition& period)
+{
+    return QStringLiteral("SELECT Cases.ID, [Work Schedules].Completed, [Work Schedules].[Total Hours] "
+                          "FROM Cases INNER JOIN [Work Schedules] ON [Work Schedules].[Case ID] = Cases.ID "
+                          "WHERE Cases.[Referred By] = ? AND ")
+           + period.sql + QStringLiteral(" ORDER BY Cases.ID, [Work Schedules].ID");
+}
+
+db::Params ScheduleHoursParams(const PeriodCondition& period, qint64 jurisdictionId)
+{
+    db::Params params{db::Value(jurisdictionId)};
+    params.insert(params.end(), period.params.begin(), period.params.end());
+    return params;
+}
+
 std::vector<JurisdictionFigures> ReadJurisdictions(db::Connection& connection)
 {
-    const db::ResultTable t = connection.Query(QStringLiteral(
-        "SELECT ID, [Office Name], [Contact's Title], [Contact's Name], [Address Line 1], [Address Line 2], City, State, "
-        "[Postal Code] FROM Jurisdictions ORDER BY [Sort Name], ID"));
+    const db::ResultTable t = connection.Query(JurisdictionsSql());
     std::vector<JurisdictionFigures> out;
     out.reserve(t.rows.size());
     for (const auto& r : t.rows) {
@@ -109,17 +141,7 @@ std::vector<JurisdictionFigures> ReadJurisdictions(db::Connection& connection)
 
 std::map<qint64, CaseCounts> CountPeriodCases(db::Connection& connection, const PeriodCondition& period)
 {
-    // a code counts when it is present, not 0 and has a row: its Failure
-    // decides (an empty one is a completion)
-    const db::ResultTable t = connection.Query(
-        QStringLiteral("SELECT Cases.[Referred By], COUNT(*), "
-                       "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL AND [Completion Codes].Failure <> 0 THEN 1 ELSE 0 END), "
-                       "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL THEN 1 ELSE 0 END) "
-                       "FROM Cases LEFT JOIN [Completion Codes] ON Cases.[Completion Code] = [Completion Codes].ID "
-                       "AND Cases.[Completion Code] <> 0 "
-                       "WHERE Cases.[Referred By] IN (SELECT ID FROM Jurisdictions) AND ")
-            + period.sql + QStringLiteral(" GROUP BY Cases.[Referred By]"),
-        period.params);
+    const db::ResultTable t = connection.Query(CaseCountsSql(period), period.params);
     std::map<qint64, CaseCounts> out;
     for (const auto& r : t.rows) {
         CaseCounts& c = out[r[0].toLong()];
@@ -133,14 +155,7 @@ std::map<qint64, CaseCounts> CountPeriodCases(db::Connection& connection, const 
 void AddScheduleHours(db::Connection& connection, const PeriodCondition& period, JurisdictionFigures& j,
                       const AnalysisProgress& progress)
 {
-    db::Params params{db::Value(j.id)};
-    params.insert(params.end(), period.params.begin(), period.params.end());
-    const db::ResultTable t = connection.Query(
-        QStringLiteral("SELECT Cases.ID, [Work Schedules].Completed, [Work Schedules].[Total Hours] "
-                       "FROM Cases INNER JOIN [Work Schedules] ON [Work Schedules].[Case ID] = Cases.ID "
-                       "WHERE Cases.[Referred By] = ? AND ")
-            + period.sql + QStringLiteral(" ORDER BY Cases.ID, [Work Schedules].ID"),
-        params);
+    const db::ResultTable t = connection.Query(ScheduleHoursSql(period), ScheduleHoursParams(period, j.id));
     qint64 casesSeen = 0;
     qint64 lastCase = std::numeric_limits<qint64>::min();
     for (size_t i = 0; i < t.rows.size(); ++i) {

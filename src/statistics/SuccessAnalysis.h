@@ -94,6 +94,12 @@ std::map<qint64, CaseCounts> CountPeriodCases(db::Connection& connection, const 
 void AddScheduleHours(db::Connection& connection, const PeriodCondition& period, JurisdictionFigures& j,
                       const AnalysisProgress& progress);
 
+// The statements of the reading (benchmarks run them on the raw engines).
+QString JurisdictionsSql();
+QString CaseCountsSql(const PeriodCondition& period);
+QString ScheduleHoursSql(const PeriodCondition& period);
+db::Params ScheduleHoursParams(const PeriodCondition& period, qint64 jurisdictionId);
+
 // The whole reading: every jurisdiction with its figures, and the total
 // number of cases of the period (the sum of the jurisdictions' cases).
 struct SuccessAnalysis {

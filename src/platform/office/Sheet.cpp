@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,31 @@ double textPixels(const QString& text, const CellStyle& style)
     f.setHintingPreference(QFont::PreferNoHinting);
     const double points = style.fontSize > 0 ? style.fontSize : kDefaultPoints;
     return QFontMetricsF(f).horizontalAdvance(text) * (points * 96.0 / 72.0) / kMeasurePixels;
+}
+
+// The digits of v >= 0 rounded to `decimals` places, half away from zero,
+// on its decimal expansion to 15 places (2.345 shows as 2.35, as the
+// spreadsheet shows it).
+void roundedDigits(double v, int decimals, QString& whole, QString& fraction)
+{
+    const QString s = QString::number(v, 'f', 15);
+    const qsizetype point = s.indexOf(u'.');
+    QString digits = s.left(point) + s.mid(point + 1, decimals);
+    if (s.at(point + 1 + decimals) >= u'5') {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0; --i) {
+            if (digits[i] == u'9') {
+                digits[i] = u'0';
+                continue;
+            }
+            digits[i] = QChar(digits[i].unicode() + 1);
+            break;
+        }
+        if (i < 0)
+            digits.prepend(u'1');
+    }
+    whole = digits.left(digits.size() - decimals);
+    fraction = digits.right(decimals);
 }
 
 QString groupDigits(const QString& digits)
@@ -231,12 +257,9 @@ QString FormatNumber(double number, const QString& format)
     const int minWhole = int(whole.count(u'0'));
     const bool grouping = whole.contains(u',');
 
-    double v = std::abs(number) * (percent ? 100.0 : 1.0);
-    const double scale = std::pow(10.0, decimals);
-    v = std::round(v * scale) / scale;
-    QString text = QString::number(v, 'f', decimals);
-    QString intPart = text.section(u'.', 0, 0);
-    const QString fracPart = decimals > 0 ? text.section(u'.', 1, 1) : QString();
+    const double v = std::abs(number) * (percent ? 100.0 : 1.0);
+    QString intPart, fracPart;
+    roundedDigits(v, decimals, intPart, fracPart);
     if (intPart == u"0" && minWhole == 0)
         intPart.clear();
     while (intPart.size() < minWhole)
@@ -244,7 +267,8 @@ QString FormatNumber(double number, const QString& format)
     if (grouping)
         intPart = groupDigits(intPart);
     QString out = prefix + intPart + (decimals > 0 ? u'.' + fracPart : QString()) + suffix;
-    if (number < 0 && v != 0)
+    static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+    if (number < 0 && (intPart + fracPart).contains(nonZero))
         out.prepend(u'-');
     return out;
 }
@@ -262,7 +286,7 @@ QString DateTimeFormat()
         if (c == u'y')
             out += QStringLiteral("yyyy");
         else if (c == u'M')
-            out += QString(std::min<qsizetype>(n, 2), u'm');
+            out += QString(std::min<qsizetype>(n, 4), u'm');
         else if (c == u'd')
             out += QString(std::min<qsizetype>(n, 2), u'd');
         else if (c == u'\'')
