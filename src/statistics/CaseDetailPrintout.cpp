@@ -214,10 +214,10 @@ void CaseDetailPrintout::PrintClientCaseBlock(db::Connection& connection, const 
         m_.endLine();
         EnsurePageRoom(h);
     };
-    auto dateOr = [&](const char* label, const char* column, const char* fallback) {
+    auto dateOr = [&](const char* label, const char* column, const char* fallback) -> QString {
         return QString::fromLatin1(label) + (cs.isNull(column) ? QString::fromLatin1(fallback) : cs.date(column));
     };
-    auto textOr = [&](const char* label, const char* column, const char* fallback) {
+    auto textOr = [&](const char* label, const char* column, const char* fallback) -> QString {
         return QString::fromLatin1(label) + (cs.missing(column) ? QString::fromLatin1(fallback) : cs.text(column));
     };
     pair(dateOr("Date Registered: ", "Registration Date", "Not Recorded"),

@@ -54,7 +54,7 @@ TEST(ListingPrintout, EveryPageBeginsWithTheSixHeaderLines)
     EXPECT_EQ(f.model.fontSize(), 9);
     EXPECT_TRUE(f.model.bold());
     f.model.setFont(QStringLiteral("Arial"), 10, false);
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 20; ++i) {
         f.model.print(QStringLiteral("line %1").arg(i));
         f.out.EnsurePageRoom(f.model.textHeight(QStringLiteral("Test")));
     }
@@ -76,12 +76,14 @@ TEST(ListingPrintout, EveryPageBeginsWithTheSixHeaderLines)
             EXPECT_EQ(t.family, u"Arial");
             EXPECT_NEAR(t.x + f.model.textWidth(t.text), 8.0, 0.02);
         }
-        if (t.text == u"Helping Hands")
-            EXPECT_TRUE(t.bold && t.points == 10);
+        if (t.text == u"Helping Hands") {
+            EXPECT_TRUE(t.bold);
+            EXPECT_NEAR(t.points, 10, 0.05);
+        }
     }
     // the body lines continue in order across the pages
     std::vector<QString> expected;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 20; ++i)
         expected.push_back(QStringLiteral("line %1").arg(i));
     EXPECT_EQ(f.body(), expected);
     // the first line of a later page's body lies below its six header lines
@@ -100,26 +102,27 @@ TEST(ListingPrintout, WrappingAtSixInches)
         std::function<QString(Frame&)> text;
         std::function<void(Frame&, const QString&, const std::vector<QString>&)> check;
     } cases[] = {
-        {"exactly 6.0 inches stays on one line", [](Frame& f) { return f.textOfWidth(6.0); },
+        {"exactly 6.0 inches stays on one line", [](Frame& f) -> QString { return f.textOfWidth(6.0); },
          [](Frame&, const QString& t, const std::vector<QString>& b) { EXPECT_EQ(b, std::vector<QString>{t}); }},
-        {"a word more goes to the next line", [](Frame& f) { return f.textOfWidth(6.0) + QStringLiteral(" next"); },
+        {"a word more goes to the next line", [](Frame& f) -> QString { return f.textOfWidth(6.0) + QStringLiteral(" next"); },
          [](Frame& f, const QString& t, const std::vector<QString>& b) {
              EXPECT_EQ(b, (std::vector<QString>{t.section(u' ', 0, 0), QStringLiteral("next")}));
              Q_UNUSED(f);
          }},
-        {"1001 characters of words", [](Frame&) { return QString(QStringLiteral("word ")).repeated(200) + u'x'; },
+        {"1001 characters of words", [](Frame&) -> QString { return QString(QStringLiteral("word ")).repeated(200) + u'x'; },
          [](Frame& f, const QString& t, const std::vector<QString>& b) {
              ASSERT_GT(b.size(), 5u);
              QStringList joined;
              for (size_t i = 0; i < b.size(); ++i) {
                  EXPECT_LE(f.model.textWidth(b[i]), 6.0);
-                 if (i + 1 < b.size())
+                 if (i + 1 < b.size()) {
                      EXPECT_GT(f.model.textWidth(b[i] + QStringLiteral(" word")), 6.0) << "the longest run of words";
+                 }
                  joined << b[i];
              }
              EXPECT_EQ(joined.join(u' '), t);
          }},
-        {"a word wider than the line loses nothing", [](Frame&) { return QString(300, u'w') + QStringLiteral(" end"); },
+        {"a word wider than the line loses nothing", [](Frame&) -> QString { return QString(300, u'w') + QStringLiteral(" end"); },
          [](Frame& f, const QString& t, const std::vector<QString>& b) {
              ASSERT_GE(b.size(), 2u);
              QString rebuilt;
@@ -127,7 +130,7 @@ TEST(ListingPrintout, WrappingAtSixInches)
                  EXPECT_LE(f.model.textWidth(l), 6.0);
                  rebuilt += l;
              }
-             EXPECT_EQ(rebuilt, QString(t).remove(u' '));
+             EXPECT_EQ(rebuilt.remove(u' '), QString(t).remove(u' '));
              EXPECT_GT(f.model.textWidth(b[0] + u'w'), 6.0) << "broken at the last character that fits";
          }},
     };

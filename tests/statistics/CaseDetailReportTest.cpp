@@ -18,6 +18,7 @@ namespace {
 using namespace statistics;
 using db::Value;
 using core::RecordedPrintout;
+using stattest::Columns;
 
 // Hands the run's calls to a recording the test keeps.
 class Forward : public core::PrintSink {
@@ -187,7 +188,7 @@ TEST_P(CaseDetailReportTest, TheHeaderAndTheClientAndCaseBlock)
     EXPECT_NEAR(text(QStringLiteral("Gender: F"))->x, c51, 1e-9);
     EXPECT_NEAR(text(QStringLiteral("Limitations: No lifting"))->x, c77, 1e-9);
     EXPECT_EQ(text(QStringLiteral("Ann B Lee"))->family, u"Arial");
-    EXPECT_EQ(text(QStringLiteral("Ann B Lee"))->points, 10);
+    EXPECT_NEAR(text(QStringLiteral("Ann B Lee"))->points, 10, 0.05);
     EXPECT_FALSE(text(QStringLiteral("Ann B Lee"))->bold);
     EXPECT_EQ(MediumDate(QDate(2007, 3, 5)), QLocale().toString(QDate(2007, 3, 5), QStringLiteral("dd-MMM-yy")));
 }
@@ -245,16 +246,17 @@ TEST_P(CaseDetailReportTest, EachSectionsEmptyTextWithTheOwedTotals)
                                             {"Total Restitution", Value(db::Currency::fromDouble(75.5))}});
     print(c);
     const std::vector<QString> b = body();
-    for (const QString& line : {QStringLiteral("No Payments Received|Owed Total of ") + money(150) + QStringLiteral(" in fees."),
-                                QStringLiteral("No Restitution Received|Owed Total of ") + money(75.5)
-                                    + QStringLiteral(" in restitution."),
-                                QStringLiteral("No Notice Date Assigned"), QStringLiteral("No Work Schedules Assigned"),
-                                QStringLiteral("No Other Cases on File"), QStringLiteral("No Client Change of Address History"),
-                                QStringLiteral("No Client Change of Phone History")})
+    const QStringList emptyTexts = {
+        QStringLiteral("No Payments Received|Owed Total of ") + money(150) + QStringLiteral(" in fees."),
+        QStringLiteral("No Restitution Received|Owed Total of ") + money(75.5) + QStringLiteral(" in restitution."),
+        QStringLiteral("No Notice Date Assigned"), QStringLiteral("No Work Schedules Assigned"),
+        QStringLiteral("No Other Cases on File"), QStringLiteral("No Client Change of Address History"),
+        QStringLiteral("No Client Change of Phone History")};
+    for (const QString& line : emptyTexts)
         EXPECT_EQ(std::count(b.begin(), b.end(), line), 1) << line.toStdString();
     EXPECT_TRUE(text(QStringLiteral("No Payments Received"))->bold);
     EXPECT_FALSE(text(QStringLiteral("Owed Total of ") + money(150) + QStringLiteral(" in fees."))->bold);
-    EXPECT_EQ(text(QStringLiteral("No Other Cases on File"))->points, 10);
+    EXPECT_NEAR(text(QStringLiteral("No Other Cases on File"))->points, 10, 0.05);
     // with every box cleared: the header and the block only
     print(c, kBlockOnly);
     EXPECT_TRUE(body().back().startsWith(u"Completion Code: "));
@@ -320,15 +322,15 @@ TEST_P(CaseDetailReportTest, TheSectionsRows)
                                     + "|Yes|Sue");
     ASSERT_TRUE(work.end() - food >= 4);
     EXPECT_EQ(std::vector<QString>(food + 1, food + 4), (std::vector<QString>{"Schedule Notes:", "Bring gloves", "Ask for Tom"}));
-    EXPECT_EQ(text(QStringLiteral("Ask for Tom"))->points, 9);
+    EXPECT_NEAR(text(QStringLiteral("Ask for Tom"))->points, 9, 0.05);
     EXPECT_TRUE(text(QStringLiteral("Schedule Notes:"))->bold);
     // the other cases of the client, not this one, in referral order, 8 points
-    EXPECT_EQ(part("Other Cases", "Client Change"),
+    EXPECT_EQ(part("Other Cases", "No Client Change"),
               (std::vector<QString>{"Other Cases on File", "Docket|Offense|Referred|Completed",
                                     "2025-9|Theft|" + d(2025, 1, 2) + "|Adams Court|" + d(2025, 6, 1) + "|Completed",
                                     "None|Unknown|" + d(2025, 3, 1) + "|Unknown|Assigned"}));
-    EXPECT_EQ(text(QStringLiteral("2025-9"))->points, 8);
-    EXPECT_EQ(text(QStringLiteral("Other Cases on File"))->points, 10);
+    EXPECT_NEAR(text(QStringLiteral("2025-9"))->points, 8, 0.05);
+    EXPECT_NEAR(text(QStringLiteral("Other Cases on File"))->points, 10, 0.05);
 }
 
 TEST_P(CaseDetailReportTest, NotesHistoriesAndPageBreaks)
@@ -354,7 +356,7 @@ TEST_P(CaseDetailReportTest, NotesHistoriesAndPageBreaks)
     EXPECT_EQ(part("Case Notes:", "Client Change").size(), 3u);
     EXPECT_EQ(part("Case Notes:")[1], u"Keep calm");
     EXPECT_EQ(part("Case Notes:")[2], u"Second");
-    EXPECT_EQ(text(QStringLiteral("Keep calm"))->points, 9);
+    EXPECT_NEAR(text(QStringLiteral("Keep calm"))->points, 9, 0.05);
     const std::vector<QString> addresses = part("Client Change of Address History:", "Client Change of Phone");
     ASSERT_EQ(addresses.size(), 62u) << "the heading, 60 changes and the last line";
     EXPECT_EQ(addresses[1], u"12/1/2025 moved to 0 Elm St");

@@ -77,7 +77,8 @@ TEST_P(ProcessingStatsTest, TheRangeRunsFromMidnightTo2359)
         << checkIn->numberFormat.toStdString();
     EXPECT_EQ(x.cell(QStringLiteral("A1"))->numberFormat, QString()) << "no format on other columns";
     for (int column = 1; column <= 8; ++column)
-        EXPECT_TRUE(x.columnWidth(column).has_value()) << column;
+        EXPECT_EQ(x.columnWidth(column).has_value(), column != 4) << column << ": fitted, but for the empty column";
+    EXPECT_GT(*x.columnWidth(6), *x.columnWidth(1)) << "a date and time is wider than a client number";
 }
 
 TEST_P(ProcessingStatsTest, AnEmptyRangeStartsNothing)

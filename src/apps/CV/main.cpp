@@ -3,6 +3,7 @@
 #include "agencies/AgencyHooks.h"
 #include "agencies/AgencyWindows.h"
 #include "cases/CaseWindows.h"
+#include "clients/ClientHooks.h"
 #include "clients/ClientWindows.h"
 #include "codetables/CodeTableWindows.h"
 #include "clients/frmBlacklistMaint.h"
@@ -19,6 +20,7 @@
 #include "payments/PaymentsWindows.h"
 #include "posting/PostingWindows.h"
 #include "reference/ReferenceWindows.h"
+#include "reports/Launchers.h"
 #include "reports/ReportWindows.h"
 #include "reports/frmCrystalXI.h"
 #include "scheduling/SchedulingHooks.h"
@@ -76,6 +78,7 @@ void connectLayers()
     payments::RegisterPaymentsWindows();
     administration::RegisterAdministrationWindows();
     statistics::RegisterStatisticsWindows();
+    clients::clientWindowHooks().showCaseDetailReport = reports::ShowCaseDetailReport;
     core::registerMenuTarget(QStringLiteral("RebuildDisqualifications"),
                              [] { disqualifications::RebuildDisqualifications(mainwindow::WaitingListShown()); });
     core::registerMenuTarget(QStringLiteral("frmAgencyQueue"), &disqualifications::ShowAgencyQueue);

@@ -17,9 +17,10 @@ namespace {
 const QString kDefaultFont = QStringLiteral("Calibri");
 constexpr double kDefaultPoints = 11;
 // The width of a digit of the default font at 96 dots per inch, the unit of
-// column widths, and the room a column keeps beside its text.
+// column widths (the file adds the column's own padding), and a little room
+// beside the text.
 constexpr double kDigitPixels = 7;
-constexpr double kPaddingPixels = 5;
+constexpr double kSlackPixels = 2;
 // Texts are measured large and scaled, so that hinting does not count.
 constexpr int kMeasurePixels = 1000;
 
@@ -120,13 +121,14 @@ Range& Range::setHorizontalAlignment(HorizontalAlignment alignment)
 
 Range& Range::autoFitColumns()
 {
+    // the entire columns of the range, every cell of them
     for (int c = c0_; c <= c1_; ++c) {
         double widest = 0;
-        for (int r = r0_; r <= r1_; ++r)
-            if (const Cell* cell = sheet_.cell(r, c))
-                widest = std::max(widest, textPixels(sheet_.shownText(r, c), cell->style));
+        for (const auto& [at, cell] : sheet_.cells())
+            if (at.second == c)
+                widest = std::max(widest, textPixels(sheet_.shownText(at.first, c), cell.style));
         if (widest > 0)
-            sheet_.setColumnWidth(c, std::ceil((widest + kPaddingPixels) / kDigitPixels * 256) / 256);
+            sheet_.setColumnWidth(c, std::ceil((widest + kSlackPixels) / kDigitPixels * 256) / 256);
     }
     return *this;
 }
@@ -268,7 +270,7 @@ QString FormatNumber(double number, const QString& format)
         intPart = groupDigits(intPart);
     QString out = prefix + intPart + (decimals > 0 ? u'.' + fracPart : QString()) + suffix;
     static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
-    if (number < 0 && (intPart + fracPart).contains(nonZero))
+    if (number < 0 && QString(intPart + fracPart).contains(nonZero))
         out.prepend(u'-');
     return out;
 }

@@ -58,7 +58,7 @@ public:
     Range& setFontSize(double points);
     Range& setNumberFormat(const QString& format);
     Range& setHorizontalAlignment(HorizontalAlignment alignment);
-    // Fits the width of every column of the range to the longest text its
+    // Fits the width of the range's entire columns to the longest text their
     // cells show, in the font each cell has now.
     Range& autoFitColumns();
 
