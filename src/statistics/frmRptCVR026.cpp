@@ -100,8 +100,10 @@ void frmRptCVR026::layOut()
     txtStartDate = named(new QLineEdit(this), QStringLiteral("txtStartDate"));
     txtEndDate = named(new QLineEdit(this), QStringLiteral("txtEndDate"));
     txtMinWage = named(new QLineEdit(QStringLiteral("7.50"), this), QStringLiteral("txtMinWage"));
+    // room for a date in the workstation's long short form ("30 Sep 2026")
+    const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24;
     for (QLineEdit* box : {txtStartDate, txtEndDate, txtMinWage})
-        box->setMaximumWidth(110);
+        box->setFixedWidth(std::max(dateWidth, 100));
     lblPrompts[0]->setBuddy(txtStartDate);
     lblPrompts[1]->setBuddy(txtEndDate);
     lblPrompts[5]->setBuddy(txtMinWage);

@@ -33,7 +33,7 @@ frmStatsWorksheets::frmStatsWorksheets() : ui::Form(QStringLiteral("frmStatsWork
         lblPrompts[i] = new QLabel(QString::fromLatin1(prompts[i]), this);
         lblPrompts[i]->setObjectName(QStringLiteral("lblPrompts_%1").arg(i));
         lblPrompts[i]->setBuddy(boxes[i]);
-        boxes[i]->setMaximumWidth(110);
+        boxes[i]->setFixedWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24, 100));
         fields->addWidget(lblPrompts[i], i, 0);
         fields->addWidget(boxes[i], i, 1, Qt::AlignLeft);
     }

@@ -4,22 +4,29 @@
 // Writes jurisdiction-success.png (the window during its run, with its
 // progress), processing-stats.png, case-detail-list.png, and the report of
 // one case printed to case-detail-report.pdf and its pages as
-// case-detail-report-1.png and case-detail-report-2.png (pdftoppm).
+// case-detail-report-1.png and case-detail-report-2.png (pdftoppm); with
+// CORVANE_SHOT_WORKBOOK set, also jurisdiction-success-workbook.png, the
+// workbook of a run as LibreOffice prints it.
 #include "core/PrintingModel.h"
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/FormRegistry.h"
 #include "schema/Schema.h"
 #include "statistics/CaseDetailReport.h"
+#include "statistics/SuccessRun.h"
 #include "statistics/frmCaseDetailList.h"
 #include "statistics/frmRptCVR026.h"
 #include "statistics/frmStatsWorksheets.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QUrl>
 #include <QLabel>
+#include <QLocale>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
@@ -48,10 +55,10 @@ qint64 fill(const QString& main)
     insert(c, "Agencies", {{"Name", Value("Xenia Animal Shelter")}});
     insert(c, "Notice Types", {{"Name", Value("Failure to Report")}});
     QString addresses, phones;
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < 40; ++i)
         addresses += QStringLiteral("%1/%2/2025 DSMITH changed the address from %3 Maple Avenue, Xenia OH 45385\r\n")
                          .arg(12 - i % 12)
-                         .arg(1 + i)
+                         .arg(1 + i % 28)
                          .arg(100 + i * 12);
     phones = QStringLiteral("11/4/2025 DSMITH changed the home phone from 937-555-0144 to 937-555-0187\r\n"
                             "2/19/2025 DSMITH changed the home phone from 937-555-0102 to 937-555-0144");
@@ -116,7 +123,40 @@ qint64 fill(const QString& main)
                                  {"Notes", Value("Saturdays 9-1 at the loading dock.\r\nBring closed-toe shoes.")}});
     insert(c, "Work Schedules", {{"Case ID", Value(1)}, {"Agency ID", Value(2)}, {"Date Starting", Value(day(2026, 3, 7))},
                                  {"Time_Assigned", Value(16.0)}, {"Completed", Value(false)}});
+    // a few more jurisdictions with cases completed in February, for the workbook
+    const char* courts[] = {"Beavercreek Mayor's Court", "Fairborn Municipal Court", "Xenia Juvenile Court"};
+    for (int j = 0; j < 3; ++j) {
+        insert(c, "Jurisdictions", {{"Office Name", Value(courts[j])},
+                                    {"Sort Name", Value(QString::fromLatin1(courts[j]).toUpper())},
+                                    {"Contact's Title", Value("Clerk")},
+                                    {"Contact's Name", Value(j == 1 ? "Tomas Okafor" : "Lynn Brandt")},
+                                    {"Address Line 1", Value(QStringLiteral("%1 Main Street").arg(100 + j))},
+                                    {"City", Value("Xenia")},
+                                    {"State", Value("OH")},
+                                    {"Postal Code", Value("45385")}});
+        for (int k = 0; k < 4 + 3 * j; ++k) {
+            insert(c, "Cases", {{"People ID", Value(1)},
+                                {"Referred By", Value(2 + j)},
+                                {"Completion Code", Value(1 + (k % 3 == 0))},
+                                {"Date Completed", Value(day(2026, 2, 1 + k))}});
+            insert(c, "Work Schedules", {{"Case ID", Value(c.LastInsertId())}, {"Total Hours", Value(8 + k)}, {"Completed", Value(true)}});
+        }
+    }
+    insert(c, "Completion Codes", {{"Description", Value("Failed to Report")}, {"Failure", Value(true)}});
     return 1;
+}
+
+// Shows a workbook as LibreOffice prints it, page 1 as a PNG.
+void workbookPicture(const QString& xlsx, const QString& png)
+{
+    QTemporaryDir work;
+    QProcess::execute(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + work.path(),
+                                                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                                  QStringLiteral("--outdir"), work.path(), xlsx});
+    const QString pdf = work.path() + u'/' + QFileInfo(xlsx).completeBaseName() + QStringLiteral(".pdf");
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
+                                                   QStringLiteral("-singlefile"), pdf, png.chopped(4)});
+    std::printf("%s\n", qPrintable(png));
 }
 
 } // namespace
@@ -124,6 +164,7 @@ qint64 fill(const QString& main)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QString out = shots::outputFolder(argc, argv, "statistics_screenshots");
     if (out.isEmpty())
         return 2;
@@ -189,6 +230,22 @@ int main(int argc, char** argv)
     std::printf("%s\n", qPrintable(pdf));
     QProcess::execute(QStringLiteral("pdftoppm"),
                       {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf, out + QStringLiteral("/case-detail-report")});
+
+    // the jurisdiction success workbook of February, as the spreadsheet program shows it
+    if (qEnvironmentVariableIsSet("CORVANE_SHOT_WORKBOOK")) {
+        QString book;
+        ui::setDesktopOpener([&book](const QUrl& url) {
+            book = url.toLocalFile();
+            return true;
+        });
+        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+        statistics::SuccessCriteria criteria;
+        criteria.start = QDate(2026, 2, 1);
+        criteria.end = QDate(2026, 2, 28);
+        statistics::BuildJurisdictionSuccessWorkbook(criteria, {});
+        if (!book.isEmpty())
+            workbookPicture(book, out + QStringLiteral("/jurisdiction-success-workbook.png"));
+    }
     platform::AppContext::instance().reset();
     return 0;
 }
