@@ -60,8 +60,8 @@ Figure measure(const benchsupport::EngineDatabase& database, const QString& name
     f.cases = last.totalCases;
 
     // the raw engine running the same statements, every cell read
-    const auto engine = benchsupport::rawEngine(database.file, database.connectionString,
-                                                QString::fromUtf8(qgetenv("CORVANE_BENCH_PG")));
+    const auto engine =
+        benchsupport::rawEngine(database.file, database.connectionString, QString::fromUtf8(qgetenv("CORVANE_BENCH_PG")));
     const benchsupport::RawStatement list = benchsupport::rawStatement(c, JurisdictionsSql(), {});
     const benchsupport::RawStatement counts = benchsupport::rawStatement(c, CaseCountsSql(period), period.params);
     std::vector<benchsupport::RawStatement> hours;
@@ -111,8 +111,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchsupport::RunOptions options;
     options.runs = 5;
-    if (!benchsupport::parseRunOptions(app.arguments().mid(1), options,
-                                       "bench_statistics [--scale F] [--runs N] [--seed N]"))
+    if (!benchsupport::parseRunOptions(app.arguments().mid(1), options, "bench_statistics [--scale F] [--runs N] [--seed N]"))
         return 2;
 
     std::vector<Figure> figures;

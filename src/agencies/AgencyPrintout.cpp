@@ -50,7 +50,8 @@ QString PrintoutDateText(const QDateTime& when)
 
 AgencyPrintout::AgencyPrintout(PrintingModel& model, std::array<QString, 4> titles, QString user, QDateTime now,
                                QString agencyTerm)
-    : core::ListingPrintout(model, std::move(titles), std::move(user), [now] { return now; }), m_(model),
+    : core::ListingPrintout(model, std::move(titles), std::move(user), [now] { return now; }),
+      m_(model),
       agencyTerm_(std::move(agencyTerm))
 {
 }

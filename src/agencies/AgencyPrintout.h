@@ -24,9 +24,9 @@ struct PrintoutSections {
     bool workSchedules = true;
 };
 
+using core::PaintedPrintout;
 using core::PrintingModel;
 using core::RecordedPrintout;
-using core::PaintedPrintout;
 
 // The page frame (header, page room, wrapping) is the listings' shared one.
 class AgencyPrintout : public core::ListingPrintout {

@@ -81,7 +81,8 @@ QString ProbationOfficerName(db::Connection& connection, qint64 officerId)
 
 CaseDetailPrintout::CaseDetailPrintout(core::PrintingModel& model, std::int32_t caseId, std::array<QString, 4> titles,
                                        QString user)
-    : core::ListingPrintout(model, std::move(titles), std::move(user), [] { return platform::clock().now(); }), m_(model),
+    : core::ListingPrintout(model, std::move(titles), std::move(user), [] { return platform::clock().now(); }),
+      m_(model),
       caseId_(caseId)
 {
 }
@@ -195,16 +196,16 @@ void CaseDetailPrintout::PrintClientCaseBlock(db::Connection& connection, const 
     m_.endLine();
     QString office;
     if (!cs.isNull("Referred By") && cs["Referred By"].toLong() > 0)
-        office = lookUp(connection, QStringLiteral("SELECT [Office Name] FROM Jurisdictions WHERE ID = ?"),
-                        cs["Referred By"].toLong())
-                     .toString();
+        office =
+            lookUp(connection, QStringLiteral("SELECT [Office Name] FROM Jurisdictions WHERE ID = ?"), cs["Referred By"].toLong())
+                .toString();
     m_.printPart(QStringLiteral("Referred By: ") + (office.isEmpty() ? QStringLiteral("N/A") : office));
     printAt(51, QStringLiteral("Hours Assigned: ") + cs.text("Hours Assigned"));
     m_.endLine();
     m_.printPart(QStringLiteral("Date Referred: ") + cs.date("Date Referred"));
     if (!cs.isNull("Probation_Officer_ID") && cs["Probation_Officer_ID"].toLong() != 0)
-        printAt(51, QStringLiteral("Probation Officer: ")
-                        + ProbationOfficerName(connection, cs["Probation_Officer_ID"].toLong()));
+        printAt(51,
+                QStringLiteral("Probation Officer: ") + ProbationOfficerName(connection, cs["Probation_Officer_ID"].toLong()));
     m_.endLine();
     EnsurePageRoom(h);
 
@@ -230,7 +231,8 @@ void CaseDetailPrintout::PrintClientCaseBlock(db::Connection& connection, const 
     const db::Value code = cs["Completion Code"];
     pair(!code.isNull() && code.toLong() == 0 ? QStringLiteral("No Completion Code ")
                                               : QStringLiteral("Completion Code: ") + cs.text("Description"),
-         cs.isNull("Jail Time") ? QStringLiteral("Jail Time: Not Provided") : QStringLiteral("Jail Time: ") + cs.text("Jail Time"));
+         cs.isNull("Jail Time") ? QStringLiteral("Jail Time: Not Provided")
+                                : QStringLiteral("Jail Time: ") + cs.text("Jail Time"));
 
     // the case notes, stored as rich text
     if (!cs.missing("Notes")) {
@@ -307,9 +309,10 @@ void CaseDetailPrintout::PrintNoticeDatesSection(db::Connection& connection)
 {
     const double h = m_.textHeight(QStringLiteral("Test"));
     const db::ResultTable t = connection.Query(
-        QStringLiteral("SELECT [Notice Types].Name, [Case Notice Dates].[Date], [Case Notice Dates].Code "
-                       "FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON [Case Notice Dates].[Notice Type ID] = [Notice Types].[ID] "
-                       "WHERE [Case Notice Dates].[Case ID] = ? ORDER BY [Case Notice Dates].[Date], [Case Notice Dates].ID"),
+        QStringLiteral(
+            "SELECT [Notice Types].Name, [Case Notice Dates].[Date], [Case Notice Dates].Code "
+            "FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON [Case Notice Dates].[Notice Type ID] = [Notice Types].[ID] "
+            "WHERE [Case Notice Dates].[Case ID] = ? ORDER BY [Case Notice Dates].[Date], [Case Notice Dates].ID"),
         {db::Value(caseId_)});
     m_.print(QString());
     EnsurePageRoom(h);
@@ -356,8 +359,11 @@ void CaseDetailPrintout::PrintWorkAssignmentsSection(db::Connection& connection)
     m_.setBold(true);
     m_.print(QStringLiteral("Work Assignments"));
     m_.printPart(core::GetAgencyTerm());
-    const std::pair<int, const char*> headings[] = {
-        {43, "Starting"}, {55, "Ending"}, {66, "Hours"}, {74, "Comp?"}, {85, "Supervisor"}};
+    const std::pair<int, const char*> headings[] = {{43, "Starting"},
+                                                    {55, "Ending"},
+                                                    {66, "Hours"},
+                                                    {74, "Comp?"},
+                                                    {85, "Supervisor"}};
     for (const auto& [column, text] : headings)
         printAt(column, QString::fromLatin1(text));
     m_.endLine();
@@ -437,8 +443,10 @@ void CaseDetailPrintout::PrintOtherCasesSection(db::Connection& connection, qint
             c4 = c3 + m_.textWidth(date);
             c5 = c4 + m_.textWidth(QString(28, u'X'));
             c6 = c5 + m_.textWidth(date);
-            const std::pair<double, const char*> headings[] = {
-                {x0, "Docket"}, {c2, "Offense"}, {c3, "Referred"}, {c5, "Completed"}};
+            const std::pair<double, const char*> headings[] = {{x0, "Docket"},
+                                                               {c2, "Offense"},
+                                                               {c3, "Referred"},
+                                                               {c5, "Completed"}};
             for (const auto& [x, text] : headings) {
                 m_.setX(x);
                 m_.printPart(QString::fromLatin1(text));
@@ -467,8 +475,7 @@ void CaseDetailPrintout::PrintOtherCasesSection(db::Connection& connection, qint
 void CaseDetailPrintout::PrintChangeHistories(const db::ResultTable& client)
 {
     const Row cl{client};
-    const std::pair<const char*, const char*> histories[] = {
-        {"Address_Audit_Log", "Address"}, {"Phone_Audit_Log", "Phone"}};
+    const std::pair<const char*, const char*> histories[] = {{"Address_Audit_Log", "Address"}, {"Phone_Audit_Log", "Phone"}};
     for (const auto& [column, what] : histories) {
         m_.setBold(true);
         m_.setFontSize(9);

@@ -19,7 +19,8 @@ void printingFailed(const db::DbError& e)
 
 void cancelled(const QString& what, const QString& id)
 {
-    ui::MsgBox(QStringLiteral("Unable to read ") + what + QStringLiteral(" database ID ") + id + QStringLiteral(". Report cancelled."),
+    ui::MsgBox(QStringLiteral("Unable to read ") + what + QStringLiteral(" database ID ") + id
+                   + QStringLiteral(". Report cancelled."),
                ui::vbCritical | ui::vbOKOnly);
 }
 
@@ -32,10 +33,11 @@ bool PrintCaseDetailReport(const CaseDetailRequest& request, const DocumentOpene
         return false; // OpenConnection has said why
     db::ResultTable caseRow, client;
     try {
-        caseRow = connection.Query(QStringLiteral("SELECT Cases.*, [Completion Codes].Description FROM Cases "
-                                                  "LEFT JOIN [Completion Codes] ON Cases.[Completion Code] = [Completion Codes].ID "
-                                                  "WHERE Cases.ID = ?"),
-                                   {db::Value(request.caseId)});
+        caseRow =
+            connection.Query(QStringLiteral("SELECT Cases.*, [Completion Codes].Description FROM Cases "
+                                            "LEFT JOIN [Completion Codes] ON Cases.[Completion Code] = [Completion Codes].ID "
+                                            "WHERE Cases.ID = ?"),
+                             {db::Value(request.caseId)});
         if (caseRow.rows.empty()) {
             cancelled(QStringLiteral("case"), QString::number(request.caseId));
             core::CloseConnection(connection);

@@ -31,13 +31,20 @@ void LayOutRawData(office::Sheet& sheet, const db::ResultTable& visits, const st
         for (int c = 0; c < 8; ++c) {
             const db::Value& v = r[size_t(c)];
             switch (v.kind()) {
-            case db::Value::Kind::Null: break;
-            case db::Value::Kind::Date: sheet.setDateTime(row, c + 1, v.toDateTime()); break;
+            case db::Value::Kind::Null:
+                break;
+            case db::Value::Kind::Date:
+                sheet.setDateTime(row, c + 1, v.toDateTime());
+                break;
             case db::Value::Kind::Bool:
             case db::Value::Kind::Int:
             case db::Value::Kind::Double:
-            case db::Value::Kind::Currency: sheet.setNumber(row, c + 1, v.toDouble()); break;
-            default: sheet.setText(row, c + 1, v.toString()); break;
+            case db::Value::Kind::Currency:
+                sheet.setNumber(row, c + 1, v.toDouble());
+                break;
+            default:
+                sheet.setText(row, c + 1, v.toString());
+                break;
             }
         }
         if (yield && row % kRowsPerYield == 0)

@@ -11,8 +11,7 @@ namespace statistics {
 
 namespace {
 
-template <class F>
-void showWindow()
+template <class F> void showWindow()
 {
     ui::WaitCursor hourglass;
     ui::bringToFront(ui::form<F>());

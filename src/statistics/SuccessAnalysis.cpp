@@ -19,10 +19,18 @@ PeriodCondition CaseDateCondition(CaseDateBasis basis, const QDate& start, const
 {
     QString column;
     switch (basis) {
-    case CaseDateBasis::Creation: column = QStringLiteral("Cases.[Date Created]"); break;
-    case CaseDateBasis::Referral: column = QStringLiteral("Cases.[Date Referred]"); break;
-    case CaseDateBasis::Registration: column = QStringLiteral("Cases.[Registration Date]"); break;
-    case CaseDateBasis::Completion: column = QStringLiteral("Cases.[Date Completed]"); break;
+    case CaseDateBasis::Creation:
+        column = QStringLiteral("Cases.[Date Created]");
+        break;
+    case CaseDateBasis::Referral:
+        column = QStringLiteral("Cases.[Date Referred]");
+        break;
+    case CaseDateBasis::Registration:
+        column = QStringLiteral("Cases.[Registration Date]");
+        break;
+    case CaseDateBasis::Completion:
+        column = QStringLiteral("Cases.[Date Completed]");
+        break;
     }
     PeriodCondition p;
     p.sql = column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?");
@@ -69,12 +77,14 @@ bool Qualifies(const JurisdictionFigures& j, qint64 totalCases, ThresholdKind th
         return v ? RoundHalfEven(*v) : 0;
     };
     switch (threshold) {
-    case ThresholdKind::None: return true;
+    case ThresholdKind::None:
+        return true;
     case ThresholdKind::MinimumPercent:
         if (totalCases == 0)
             return false;
         return double(j.cases) / double(totalCases) * 100.0 >= double(wanted());
-    case ThresholdKind::MinimumNumber: return j.cases >= wanted();
+    case ThresholdKind::MinimumNumber:
+        return j.cases >= wanted();
     }
     return false;
 }
@@ -94,12 +104,13 @@ QString CaseCountsSql(const PeriodCondition& period)
 {
     // a code counts when it is present, not 0 and has a row: its Failure
     // decides (an empty one is a completion)
-    return QStringLiteral("SELECT Cases.[Referred By], COUNT(*), "
-                          "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL AND [Completion Codes].Failure <> 0 THEN 1 ELSE 0 END), "
-                          "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL THEN 1 ELSE 0 END) "
-                          "FROM Cases LEFT JOIN [Completion Codes] ON Cases.[Completion Code] = [Completion Codes].ID "
-                          "AND Cases.[Completion Code] <> 0 "
-                          "WHERE Cases.[Referred By] IN (SELECT ID FROM Jurisdictions) AND ")
+    return QStringLiteral(
+               "SELECT Cases.[Referred By], COUNT(*), "
+               "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL AND [Completion Codes].Failure <> 0 THEN 1 ELSE 0 END), "
+               "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL THEN 1 ELSE 0 END) "
+               "FROM Cases LEFT JOIN [Completion Codes] ON Cases.[Completion Code] = [Completion Codes].ID "
+               "AND Cases.[Completion Code] <> 0 "
+               "WHERE Cases.[Referred By] IN (SELECT ID FROM Jurisdictions) AND ")
            + period.sql + QStringLiteral(" GROUP BY Cases.[Referred By]");
 }
 
@@ -178,8 +189,7 @@ void AddScheduleHours(db::Connection& connection, const PeriodCondition& period,
         progress.casesDone(j.cases, j.cases);
 }
 
-SuccessAnalysis AnalyseJurisdictions(db::Connection& connection, const PeriodCondition& period,
-                                     const AnalysisProgress& progress)
+SuccessAnalysis AnalyseJurisdictions(db::Connection& connection, const PeriodCondition& period, const AnalysisProgress& progress)
 {
     SuccessAnalysis a;
     a.jurisdictions = ReadJurisdictions(connection);

@@ -106,7 +106,6 @@ struct SuccessAnalysis {
     std::vector<JurisdictionFigures> jurisdictions;
     qint64 totalCases = 0;
 };
-SuccessAnalysis AnalyseJurisdictions(db::Connection& connection, const PeriodCondition& period,
-                                     const AnalysisProgress& progress);
+SuccessAnalysis AnalyseJurisdictions(db::Connection& connection, const PeriodCondition& period, const AnalysisProgress& progress);
 
 } // namespace statistics

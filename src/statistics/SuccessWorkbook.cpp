@@ -76,14 +76,23 @@ int WriteSuccessTitleBlock(office::Sheet& sheet, const SuccessTitle& title)
     sheet.setText(1, A, QStringLiteral("Jurisdiction Success Analysis"));
     const char* basis = "";
     switch (title.basis) {
-    case CaseDateBasis::Creation: basis = "By Creation Date"; break;
-    case CaseDateBasis::Referral: basis = "By Referral Date"; break;
-    case CaseDateBasis::Registration: basis = "By Registration Date"; break;
-    case CaseDateBasis::Completion: basis = "By Completion Date"; break;
+    case CaseDateBasis::Creation:
+        basis = "By Creation Date";
+        break;
+    case CaseDateBasis::Referral:
+        basis = "By Referral Date";
+        break;
+    case CaseDateBasis::Registration:
+        basis = "By Registration Date";
+        break;
+    case CaseDateBasis::Completion:
+        basis = "By Completion Date";
+        break;
     }
     sheet.setText(2, A, QString::fromLatin1(basis));
-    sheet.setText(3, A, QStringLiteral("From ") + core::ShortDateText(title.start) + QStringLiteral(" To ")
-                            + core::ShortDateText(title.end));
+    sheet.setText(3, A,
+                  QStringLiteral("From ") + core::ShortDateText(title.start) + QStringLiteral(" To ")
+                      + core::ShortDateText(title.end));
     sheet.setNumber(2, B, title.wage);
     sheet.range(QStringLiteral("B2"), QStringLiteral("B2")).setNumberFormat(kDollars);
     sheet.setText(2, C, QStringLiteral("Assumed Minimum Wage"));
@@ -91,14 +100,15 @@ int WriteSuccessTitleBlock(office::Sheet& sheet, const SuccessTitle& title)
     sheet.setText(3, C, QStringLiteral("Total Cases"));
     int header = 5;
     if (title.threshold == ThresholdKind::MinimumPercent) {
-        sheet.setText(4, A, QStringLiteral("Jurisdictions with at least ") + title.thresholdText + QStringLiteral("% of total cases"));
+        sheet.setText(4, A,
+                      QStringLiteral("Jurisdictions with at least ") + title.thresholdText + QStringLiteral("% of total cases"));
         header = 6;
     } else if (title.threshold == ThresholdKind::MinimumNumber) {
         sheet.setText(4, A, QStringLiteral("Jurisdictions with at least ") + title.thresholdText + QStringLiteral(" cases"));
         header = 6;
     }
-    const char* captions[] = {"Jurisdiction",   "Contact Title", "Contact Name",   "Failed Cases",   "Completed Cases",
-                              "Total Cases",    "Success Rate",  "Pct of Caseload", "Hours Service", "Value Returned",
+    const char* captions[] = {"Jurisdiction",   "Contact Title",  "Contact Name",    "Failed Cases",  "Completed Cases",
+                              "Total Cases",    "Success Rate",   "Pct of Caseload", "Hours Service", "Value Returned",
                               "Address Line 1", "Address Line 2", "Address Line 3"};
     for (int c = A; c <= M; ++c)
         sheet.setText(header, c, QString::fromLatin1(captions[c - 1]));

@@ -17,7 +17,7 @@ namespace statistics {
 struct SuccessTitle {
     CaseDateBasis basis = CaseDateBasis::Completion;
     QDate start, end;
-    QString wageText;     // as typed; written as its number
+    QString wageText; // as typed; written as its number
     double wage = 0;
     ThresholdKind threshold = ThresholdKind::None;
     QString thresholdText; // the percent or the minimum number, as typed
@@ -29,8 +29,7 @@ struct SuccessTitle {
 int WriteSuccessTitleBlock(office::Sheet& sheet, const SuccessTitle& title);
 
 // Advances `row` by 1 and writes the jurisdiction's row there.
-void WriteJurisdictionSuccessRow(office::Sheet& sheet, const JurisdictionFigures& j, int& row, qint64 totalCases,
-                                 double wage);
+void WriteJurisdictionSuccessRow(office::Sheet& sheet, const JurisdictionFigures& j, int& row, qint64 totalCases, double wage);
 
 // The totals row below `row`, then the formatting: bold header and totals,
 // percent and dollar formats, columns fitted, the header's figures right

@@ -92,7 +92,7 @@ void frmCaseDetailList::PrintCaseDetailReport()
         CaseDetailRequest request;
         request.caseId = CaseID;
         request.titles = {TitleLine1, TitleLine2, TitleLine3, TitleLine4};
-        request.sections = {chkFeePayments->isChecked(), chkRestitution->isChecked(), chkNotices->isChecked(),
+        request.sections = {chkFeePayments->isChecked(),   chkRestitution->isChecked(), chkNotices->isChecked(),
                             chkWorkSchedules->isChecked(), chkCaseHistory->isChecked(), chkAddressHistory->isChecked()};
         statistics::PrintCaseDetailReport(request, [&printer] {
             auto sink = std::make_unique<core::PaintedPrintout>(printer);

@@ -27,8 +27,7 @@ namespace statistics {
 
 namespace {
 
-template <class W>
-W* named(W* w, const QString& name)
+template <class W> W* named(W* w, const QString& name)
 {
     w->setObjectName(name);
     return w;
@@ -112,8 +111,8 @@ void frmRptCVR026::layOut()
     auto* thresholdLayout = new QGridLayout(threshold);
     const char* thresholds[] = {"No Threshold", "Minimum Percent", "Minimum Number"};
     for (int i = 0; i < 3; ++i) {
-        optThreshold[i] = named(new QRadioButton(QString::fromLatin1(thresholds[i]), threshold),
-                                QStringLiteral("optThreshold_%1").arg(i));
+        optThreshold[i] =
+            named(new QRadioButton(QString::fromLatin1(thresholds[i]), threshold), QStringLiteral("optThreshold_%1").arg(i));
         thresholdLayout->addWidget(optThreshold[i], i, 0);
     }
     txtPercent = named(new QLineEdit(QStringLiteral("0"), threshold), QStringLiteral("txtPercent"));

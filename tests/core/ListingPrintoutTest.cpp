@@ -20,11 +20,11 @@ struct Frame {
     RecordedPrintout sink;
     PrintingModel model;
     int clockCalls = 0;
-    ListingPrintout out{model,
-                        {QStringLiteral("Helping Hands"), QStringLiteral("Case Detail Report"), QStringLiteral("Ann Lee"),
-                         QString()},
-                        QStringLiteral("ANN"),
-                        [this] { return kNow.addSecs(60 * clockCalls++); }};
+    ListingPrintout out{
+        model,
+        {QStringLiteral("Helping Hands"), QStringLiteral("Case Detail Report"), QStringLiteral("Ann Lee"), QString()},
+        QStringLiteral("ANN"),
+        [this] { return kNow.addSecs(60 * clockCalls++); }};
     // The lines of every page below its header.
     std::vector<QString> body() const
     {
@@ -122,7 +122,8 @@ TEST(ListingPrintout, WrappingAtSixInches)
              }
              EXPECT_EQ(joined.join(u' '), t);
          }},
-        {"a word wider than the line loses nothing", [](Frame&) -> QString { return QString(300, u'w') + QStringLiteral(" end"); },
+        {"a word wider than the line loses nothing",
+         [](Frame&) -> QString { return QString(300, u'w') + QStringLiteral(" end"); },
          [](Frame& f, const QString& t, const std::vector<QString>& b) {
              ASSERT_GE(b.size(), 2u);
              QString rebuilt;

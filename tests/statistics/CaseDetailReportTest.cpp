@@ -16,8 +16,8 @@
 namespace {
 
 using namespace statistics;
-using db::Value;
 using core::RecordedPrintout;
+using db::Value;
 using stattest::Columns;
 
 // Hands the run's calls to a recording the test keeps.
@@ -107,7 +107,8 @@ protected:
     std::vector<QString> part(const char* first, const char* stop = nullptr) const
     {
         const std::vector<QString> b = body();
-        auto from = std::find_if(b.begin(), b.end(), [first](const QString& l) { return l.startsWith(QString::fromLatin1(first)); });
+        auto from =
+            std::find_if(b.begin(), b.end(), [first](const QString& l) { return l.startsWith(QString::fromLatin1(first)); });
         auto to = stop ? std::find_if(from, b.end(), [stop](const QString& l) { return l.startsWith(QString::fromLatin1(stop)); })
                        : b.end();
         return std::vector<QString>(from, to);
@@ -134,8 +135,8 @@ TEST_P(CaseDetailReportTest, TheHeaderAndTheClientAndCaseBlock)
     setParameter("Use File Number", Value(true));
     const qint64 charge = insert("Court Charges", {{"Description", Value("Theft")}});
     const qint64 court = jurisdiction("Adams Court");
-    const qint64 officer = insert("Probation_Officers",
-                                  {{"Title", Value("Ms.")}, {"First_Name", Value("Sue")}, {"Last_Name", Value("Park")}});
+    const qint64 officer =
+        insert("Probation_Officers", {{"Title", Value("Ms.")}, {"First_Name", Value("Sue")}, {"Last_Name", Value("Park")}});
     const qint64 c = caseFor(fullClient(), {{"Court Charge", Value(charge)},
                                             {"File Number", Value(1017)},
                                             {"Referred By", Value(court)},
@@ -220,10 +221,9 @@ TEST_P(CaseDetailReportTest, TheBlocksFallbackTexts)
           {"Employer Phone", Value("555-0199")},
           {"Employer Phone Extension", Value("0")}},
          {{"Court Charge", Value(999)}, {"Referred By", Value(999)}, {"Probation_Officer_ID", Value(31)}},
-         {"Ann  Lee|Gender: Not Given|Limitations: None Given", "Apt 2|DOB: Not Given|Other Phone: ",
-          "Xenia 45385|SS# |555-0101", "Home Phone unknown", "Education Level: Unknown",
-          "Employed by: Not Given Phone #555-0199", "Charge: Not Recorded", "Referred By: N/A|Hours Assigned: ",
-          "Date Referred: |Probation Officer: Probation Officer #31"}},
+         {"Ann  Lee|Gender: Not Given|Limitations: None Given", "Apt 2|DOB: Not Given|Other Phone: ", "Xenia 45385|SS# |555-0101",
+          "Home Phone unknown", "Education Level: Unknown", "Employed by: Not Given Phone #555-0199", "Charge: Not Recorded",
+          "Referred By: N/A|Hours Assigned: ", "Date Referred: |Probation Officer: Probation Officer #31"}},
         {"a state without a city shows none of them",
          {{"Last Name", Value("Lee")}, {"State", Value("OH")}, {"Postal Code", Value("45385")}},
          {},
@@ -249,8 +249,10 @@ TEST_P(CaseDetailReportTest, EachSectionsEmptyTextWithTheOwedTotals)
     const QStringList emptyTexts = {
         QStringLiteral("No Payments Received|Owed Total of ") + money(150) + QStringLiteral(" in fees."),
         QStringLiteral("No Restitution Received|Owed Total of ") + money(75.5) + QStringLiteral(" in restitution."),
-        QStringLiteral("No Notice Date Assigned"), QStringLiteral("No Work Schedules Assigned"),
-        QStringLiteral("No Other Cases on File"), QStringLiteral("No Client Change of Address History"),
+        QStringLiteral("No Notice Date Assigned"),
+        QStringLiteral("No Work Schedules Assigned"),
+        QStringLiteral("No Other Cases on File"),
+        QStringLiteral("No Client Change of Address History"),
         QStringLiteral("No Client Change of Phone History")};
     for (const QString& line : emptyTexts)
         EXPECT_EQ(std::count(b.begin(), b.end(), line), 1) << line.toStdString();
@@ -278,8 +280,8 @@ TEST_P(CaseDetailReportTest, TheSectionsRows)
                                     {"Date Received", Value(QDate(2026, 3, 1))},
                                     {"Amount Received", Value(db::Currency::fromDouble(5))}});
     const qint64 type = insert("Notice Types", {{"Name", Value("Reminder")}});
-    insert("Case Notice Dates", {{"Case ID", Value(c)}, {"Notice Type ID", Value(type)}, {"Date", Value(QDate(2026, 4, 1))},
-                                 {"Code", Value("A")}});
+    insert("Case Notice Dates",
+           {{"Case ID", Value(c)}, {"Notice Type ID", Value(type)}, {"Date", Value(QDate(2026, 4, 1))}, {"Code", Value("A")}});
     const qint64 agency = insert("Agencies", {{"Name", Value("Food Bank")}});
     insert("Work Schedules", {{"Case ID", Value(c)},
                               {"Agency ID", Value(agency)},
@@ -317,9 +319,9 @@ TEST_P(CaseDetailReportTest, TheSectionsRows)
     EXPECT_EQ(work[1], u"Agency|Starting|Ending|Hours|Comp?|Supervisor");
     // (where an empty starting date sorts is the engine's)
     EXPECT_EQ(std::count(work.begin(), work.end(), QStringLiteral("N/A|N/A|N/A|No|N/A")), 1);
-    const auto food = std::find(work.begin(), work.end(),
-                                "Food Bank|" + d(2026, 5, 1) + "|" + d(2026, 5, 2) + "|" + grouped.toString(1234.5, 'f', 2)
-                                    + "|Yes|Sue");
+    const auto food =
+        std::find(work.begin(), work.end(),
+                  "Food Bank|" + d(2026, 5, 1) + "|" + d(2026, 5, 2) + "|" + grouped.toString(1234.5, 'f', 2) + "|Yes|Sue");
     ASSERT_TRUE(work.end() - food >= 4);
     EXPECT_EQ(std::vector<QString>(food + 1, food + 4), (std::vector<QString>{"Schedule Notes:", "Bring gloves", "Ask for Tom"}));
     EXPECT_NEAR(text(QStringLiteral("Ask for Tom"))->points, 9, 0.05);
@@ -339,10 +341,11 @@ TEST_P(CaseDetailReportTest, NotesHistoriesAndPageBreaks)
     for (int i = 0; i < 60; ++i)
         history += QStringLiteral("12/%1/2025 moved to %2 Elm St\r\n").arg(i % 28 + 1).arg(i);
     history += QStringLiteral("\r\nlast\r"); // an empty line, and a lone carriage return that ends the text
-    const qint64 client = insert("Clients", {{"Last Name", Value("Lee")},
-                                             {"Address_Audit_Log", Value(history)},
-                                             {"Phone_Audit_Log", Value("555-0100 to 555-0101")}});
-    const qint64 c = caseFor(client, {{"Notes", Value("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b Keep\\b0  calm\\par Second}")}});
+    const qint64 client = insert(
+        "Clients",
+        {{"Last Name", Value("Lee")}, {"Address_Audit_Log", Value(history)}, {"Phone_Audit_Log", Value("555-0100 to 555-0101")}});
+    const qint64 c =
+        caseFor(client, {{"Notes", Value("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b Keep\\b0  calm\\par Second}")}});
     print(c, {false, false, false, false, false, true}, 6.0);
     ASSERT_GT(rec.pages(), 2);
     for (int p = 0; p < rec.pages(); ++p) {

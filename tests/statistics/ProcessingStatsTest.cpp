@@ -43,12 +43,12 @@ const QDate kDay(2026, 12, 13);
 
 TEST_P(ProcessingStatsTest, TheRangeRunsFromMidnightTo2359)
 {
-    visit(1, QDateTime(kDay, QTime(23, 59, 30)));      // after 23:59:00: out
-    visit(2, QDateTime(kDay, QTime(23, 59, 0)));       // in
-    visit(3, QDateTime(kDay, QTime(0, 0)));            // in
+    visit(1, QDateTime(kDay, QTime(23, 59, 30))); // after 23:59:00: out
+    visit(2, QDateTime(kDay, QTime(23, 59, 0))); // in
+    visit(3, QDateTime(kDay, QTime(0, 0))); // in
     visit(4, QDateTime(kDay.addDays(-1), QTime(23, 59, 59))); // the day before: out
     visit(5, QDateTime(kDay, QTime(9, 0)));
-    visit(6, QDateTime(kDay, QTime(9, 0)));            // the same time: the order the database keeps
+    visit(6, QDateTime(kDay, QTime(9, 0))); // the same time: the order the database keeps
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "There are 4 entries selected.");
     const QString path = BuildProcessingStatsWorkbook(kDay, kDay);
@@ -64,12 +64,12 @@ TEST_P(ProcessingStatsTest, TheRangeRunsFromMidnightTo2359)
     EXPECT_EQ(clients, (std::vector<QString>{"3", "5", "6", "2"}));
     // the eight columns, an empty value an empty cell, dates with date and time
     EXPECT_EQ(x.row(1), (std::map<QString, QString>{{"A", "3"},
-                                                      {"B", "FRONT"},
-                                                      {"C", "Visit"},
-                                                      {"E", "ANN"},
-                                                      {"F", x.value(QStringLiteral("F1"))},
-                                                      {"G", x.value(QStringLiteral("G1"))},
-                                                      {"H", "600"}}));
+                                                    {"B", "FRONT"},
+                                                    {"C", "Visit"},
+                                                    {"E", "ANN"},
+                                                    {"F", x.value(QStringLiteral("F1"))},
+                                                    {"G", x.value(QStringLiteral("G1"))},
+                                                    {"H", "600"}}));
     const auto* checkIn = x.cell(QStringLiteral("F4"));
     EXPECT_TRUE(checkIn->type.isEmpty()) << "a number, not a text";
     EXPECT_NEAR(checkIn->value.toDouble(), QDate(1899, 12, 30).daysTo(kDay) + (23 * 60 + 59) / 1440.0, 1e-9);

@@ -27,8 +27,8 @@ protected:
         qputenv("XDG_DATA_HOME", folder().path().toUtf8());
         makeTables(schema::Database::Main, connectionString(),
                    {"Parameters", "Jurisdictions", "Cases", "Completion Codes", "Work Schedules", "Clients",
-                    "Clients_Processed_Stats", "Payments Received", "Restitution Received", "Case Notice Dates",
-                    "Notice Types", "Agencies", "Court Charges", "Probation_Officers"});
+                    "Clients_Processed_Stats", "Payments Received", "Restitution Received", "Case Notice Dates", "Notice Types",
+                    "Agencies", "Court Charges", "Probation_Officers"});
         db::Connection c;
         c.Open(connectionString());
         c.InsertWithId(QStringLiteral("Parameters"), 1);
@@ -63,7 +63,8 @@ protected:
 
     qint64 jurisdiction(const char* name, Columns more = {})
     {
-        more.insert(more.begin(), {{"Office Name", db::Value(name)}, {"Sort Name", db::Value(QString::fromLatin1(name).toUpper())}});
+        more.insert(more.begin(),
+                    {{"Office Name", db::Value(name)}, {"Sort Name", db::Value(QString::fromLatin1(name).toUpper())}});
         return insert("Jurisdictions", more);
     }
     // Completion codes: 1 "Completed", 2 "Failed" (a failure).
@@ -85,8 +86,7 @@ protected:
     }
     qint64 schedule(qint64 caseId, const db::Value& totalHours, const db::Value& completed = db::Value(true))
     {
-        return insert("Work Schedules",
-                      {{"Case ID", db::Value(caseId)}, {"Total Hours", totalHours}, {"Completed", completed}});
+        return insert("Work Schedules", {{"Case ID", db::Value(caseId)}, {"Total Hours", totalHours}, {"Completed", completed}});
     }
 
     std::vector<QString> opened; // the files handed to the desktop

@@ -25,8 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProgressBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -182,8 +182,8 @@ TEST_P(StatisticsWindowsTest, TheCaseDetailListFromTheLauncher)
     EXPECT_EQ(w->TitleLine2, u"Case Detail Report");
     EXPECT_EQ(w->TitleLine3, u"Ann Lee");
     EXPECT_TRUE(w->TitleLine4.isEmpty()) << "no docket number";
-    for (QCheckBox* box : {w->chkFeePayments, w->chkRestitution, w->chkNotices, w->chkWorkSchedules, w->chkCaseHistory,
-                           w->chkAddressHistory})
+    for (QCheckBox* box :
+         {w->chkFeePayments, w->chkRestitution, w->chkNotices, w->chkWorkSchedules, w->chkCaseHistory, w->chkAddressHistory})
         EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
     testenv::ExpectFitsWidth(*w, testenv::kWideScreen);
     testenv::ExpectAllInside(*w);

@@ -47,8 +47,8 @@ TEST_P(SuccessAnalysisTest, CasesCodesAndHoursOfOneJurisdiction)
     caseOf(a, QDate(2026, 1, 6), Value(1), QDate(2026, 1, 20)); // completed
     caseOf(a, QDate(2026, 1, 7), Value(2), QDate(2026, 1, 20)); // failed
     caseOf(a, QDate(2026, 1, 8), Value(99), QDate(2026, 1, 20)); // a code without a row: in neither
-    caseOf(a, QDate(2026, 1, 9), Value(0));                       // code 0: open
-    caseOf(a, QDate(2026, 2, 1), Value(1), QDate(2026, 2, 2));  // outside the period
+    caseOf(a, QDate(2026, 1, 9), Value(0)); // code 0: open
+    caseOf(a, QDate(2026, 2, 1), Value(1), QDate(2026, 2, 2)); // outside the period
     schedule(open, Value(4));
     schedule(open, Value(3), Value(false)); // not completed: still counted
     const qint64 emptyA = schedule(open, Value());
@@ -91,9 +91,8 @@ TEST_P(SuccessAnalysisTest, ThePeriodEndsAtMidnightOfTheEndDate)
     const QDate end(2026, 1, 31);
     // completed at midnight of the end date: in; later that day: out
     insert("Cases", {{"Referred By", Value(a)}, {"Completion Code", Value(1)}, {"Date Completed", Value(end.startOfDay())}});
-    insert("Cases", {{"Referred By", Value(a)},
-                     {"Completion Code", Value(2)},
-                     {"Date Completed", Value(QDateTime(end, QTime(10, 0)))}});
+    insert("Cases",
+           {{"Referred By", Value(a)}, {"Completion Code", Value(2)}, {"Date Completed", Value(QDateTime(end, QTime(10, 0)))}});
     // a completion date without a code is no closed case
     insert("Cases", {{"Referred By", Value(a)}, {"Completion Code", Value(0)}, {"Date Completed", Value(end.startOfDay())}});
     insert("Cases", {{"Referred By", Value(a)}, {"Completion Code", Value(1)}, {"Date Completed", Value(kJan1.startOfDay())}});

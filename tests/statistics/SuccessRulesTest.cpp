@@ -102,11 +102,10 @@ TEST(SuccessRules, TheAddressIsPackedUpwards)
     } cases[] = {
         {"all", Value("1 Court St"), Value("Suite 2"), Value("Xenia"), Value("OH"), Value("45385"), "1 Court St", "Suite 2",
          "Xenia OH 45385"},
-        {"no first line", Value(""), Value("Suite 2"), Value("Xenia"), Value("OH"), Value("45385"), "Suite 2",
-         "Xenia OH 45385", ""},
-        {"no state keeps its blank", Value(), Value(), Value("Xenia"), Value(), Value("45385"), "Xenia  45385", "", ""},
-        {"no city: no state or code", Value("1 Court St"), Value(), Value(), Value("OH"), Value("45385"), "1 Court St", "",
+        {"no first line", Value(""), Value("Suite 2"), Value("Xenia"), Value("OH"), Value("45385"), "Suite 2", "Xenia OH 45385",
          ""},
+        {"no state keeps its blank", Value(), Value(), Value("Xenia"), Value(), Value("45385"), "Xenia  45385", "", ""},
+        {"no city: no state or code", Value("1 Court St"), Value(), Value(), Value("OH"), Value("45385"), "1 Court St", "", ""},
         {"nothing", Value(), Value(), Value(""), Value(), Value(), "", "", ""},
     };
     for (const Case& c : cases) {

@@ -26,11 +26,11 @@ protected:
         StatisticsTest::SetUp();
         completionCodes();
         const qint64 adams = jurisdiction("Adams Court", {{"Contact's Title", Value("Judge")},
-                                                           {"Contact's Name", Value("Ann Lee")},
-                                                           {"Address Line 2", Value("Suite 2")},
-                                                           {"City", Value("Xenia")},
-                                                           {"State", Value("OH")},
-                                                           {"Postal Code", Value("45385")}});
+                                                          {"Contact's Name", Value("Ann Lee")},
+                                                          {"Address Line 2", Value("Suite 2")},
+                                                          {"City", Value("Xenia")},
+                                                          {"State", Value("OH")},
+                                                          {"Postal Code", Value("45385")}});
         const qint64 brown = jurisdiction("Brown Court", {{"Address Line 1", Value("1 Main St")}});
         const qint64 clark = jurisdiction("Clark Court");
         const qint64 dover = jurisdiction("Dover Court");
@@ -99,9 +99,8 @@ TEST_P(SuccessWorkbookTest, ThreeJurisdictionsWithoutAThreshold)
     const QString path = build(kJan1, kJan31);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(opened, (std::vector<QString>{path})) << "handed to the spreadsheet program";
-    EXPECT_EQ(lastStatuses,
-              (std::vector<QString>{QStringLiteral("Counting total cases. Please wait..."),
-                                    QStringLiteral("40 possible case(s) for jurisdictions.")}));
+    EXPECT_EQ(lastStatuses, (std::vector<QString>{QStringLiteral("Counting total cases. Please wait..."),
+                                                  QStringLiteral("40 possible case(s) for jurisdictions.")}));
     EXPECT_TRUE(QFileInfo(path).fileName().startsWith(u"ByJurisdiction-"));
     EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0) << "a private file";
     const XlsxFile x(path);
@@ -128,13 +127,13 @@ TEST_P(SuccessWorkbookTest, ThreeJurisdictionsWithoutAThreshold)
         const char* formula;
         const char* value;
     } cells[] = {
-        {"A6", "", "Adams Court"},   {"B6", "", "Judge"},        {"C6", "", "Ann Lee"},       {"D6", "", "2"},
-        {"E6", "", "3"},             {"F6", "D6+E6", "5"},       {"G6", "E6/F6", "0.6"},      {"H6", "F6/40", "0.125"},
-        {"I6", "", "20"},            {"J6", "I6*B2", "150"},     {"K6", "", "Suite 2"},       {"L6", "", "Xenia OH 45385"},
-        {"A7", "", "Brown Court"},   {"G7", "E7/F7", "0.5"},     {"H7", "F7/40", "0.25"},     {"K7", "", "1 Main St"},
-        {"A8", "", "Clark Court"},   {"F8", "D8+E8", "0"},       {"G8", "E8/F8", "#DIV/0!"},  {"I8", "", "12"},
-        {"J8", "I8*B2", "90"},       {"C9", "", "Grand Totals"}, {"D9", "SUM(D6:D8)", "7"},   {"E9", "SUM(E6:E8)", "8"},
-        {"F9", "D9+E9", "15"},       {"H9", "F9/40", "0.375"},   {"I9", "SUM(I6:I8)", "32"},  {"J9", "SUM(J6:J8)", "240"},
+        {"A6", "", "Adams Court"}, {"B6", "", "Judge"},        {"C6", "", "Ann Lee"},      {"D6", "", "2"},
+        {"E6", "", "3"},           {"F6", "D6+E6", "5"},       {"G6", "E6/F6", "0.6"},     {"H6", "F6/40", "0.125"},
+        {"I6", "", "20"},          {"J6", "I6*B2", "150"},     {"K6", "", "Suite 2"},      {"L6", "", "Xenia OH 45385"},
+        {"A7", "", "Brown Court"}, {"G7", "E7/F7", "0.5"},     {"H7", "F7/40", "0.25"},    {"K7", "", "1 Main St"},
+        {"A8", "", "Clark Court"}, {"F8", "D8+E8", "0"},       {"G8", "E8/F8", "#DIV/0!"}, {"I8", "", "12"},
+        {"J8", "I8*B2", "90"},     {"C9", "", "Grand Totals"}, {"D9", "SUM(D6:D8)", "7"},  {"E9", "SUM(E6:E8)", "8"},
+        {"F9", "D9+E9", "15"},     {"H9", "F9/40", "0.375"},   {"I9", "SUM(I6:I8)", "32"}, {"J9", "SUM(J6:J8)", "240"},
     };
     for (const Cell& c : cells) {
         const auto* cell = x.cell(QString::fromLatin1(c.ref));

@@ -53,14 +53,22 @@ QString stringItem(const pugi::xml_node& si)
 QString builtInFormat(int id)
 {
     switch (id) {
-    case 0: return QString();
-    case 1: return QStringLiteral("0");
-    case 2: return QStringLiteral("0.00");
-    case 9: return QStringLiteral("0%");
-    case 10: return QStringLiteral("0.00%");
-    case 14: return QStringLiteral("m/d/yyyy");
-    case 22: return QStringLiteral("m/d/yyyy h:mm");
-    default: return QStringLiteral("builtin %1").arg(id);
+    case 0:
+        return QString();
+    case 1:
+        return QStringLiteral("0");
+    case 2:
+        return QStringLiteral("0.00");
+    case 9:
+        return QStringLiteral("0%");
+    case 10:
+        return QStringLiteral("0.00%");
+    case 14:
+        return QStringLiteral("m/d/yyyy");
+    case 22:
+        return QStringLiteral("m/d/yyyy h:mm");
+    default:
+        return QStringLiteral("builtin %1").arg(id);
     }
 }
 
@@ -174,8 +182,7 @@ std::optional<double> XlsxFile::columnWidth(int column) const
     return it->second;
 }
 
-std::vector<std::vector<QStringList>> ConvertWithLibreOffice(const QStringList& workbooks, const QString& work,
-                                                             QString* error)
+std::vector<std::vector<QStringList>> ConvertWithLibreOffice(const QStringList& workbooks, const QString& work, QString* error)
 {
     std::vector<std::vector<QStringList>> tables;
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
@@ -203,8 +210,8 @@ std::vector<std::vector<QStringList>> ConvertWithLibreOffice(const QStringList& 
     QStringList args{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
                      // comma, double quote, UTF-8, from row 1; cells as shown
-                     QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
-                     QStringLiteral("--outdir"), out};
+                     QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"), QStringLiteral("--outdir"),
+                     out};
     args << workbooks;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -217,7 +224,8 @@ std::vector<std::vector<QStringList>> ConvertWithLibreOffice(const QStringList& 
     for (const QString& w : workbooks) {
         QFile csv(out + u'/' + QFileInfo(w).completeBaseName() + QStringLiteral(".csv"));
         if (!csv.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("LibreOffice made no CSV of ") + w + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll());
+            *error =
+                QStringLiteral("LibreOffice made no CSV of ") + w + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll());
             tables.clear();
             return tables;
         }

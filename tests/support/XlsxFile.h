@@ -14,8 +14,8 @@
 namespace testenv {
 
 struct XlsxCell {
-    QString type;    // the t attribute: "" (number), "s", "str", "e", "b", "inlineStr"
-    QString value;   // the stored value; a shared string resolved
+    QString type; // the t attribute: "" (number), "s", "str", "e", "b", "inlineStr"
+    QString value; // the stored value; a shared string resolved
     QString formula; // without its "="; empty for no formula
     QString numberFormat;
     bool bold = false;
@@ -58,7 +58,6 @@ private:
 // under `work` (set to compute every formula on load), each cell as it is
 // shown. One table per workbook, in the order given; an error leaves
 // `error` set and the tables empty.
-std::vector<std::vector<QStringList>> ConvertWithLibreOffice(const QStringList& workbooks, const QString& work,
-                                                             QString* error);
+std::vector<std::vector<QStringList>> ConvertWithLibreOffice(const QStringList& workbooks, const QString& work, QString* error);
 
 } // namespace testenv

@@ -80,13 +80,15 @@ bool CellStyle::operator<(const CellStyle& o) const { return tie(*this) < tie(o)
 bool CellStyle::operator==(const CellStyle& o) const { return tie(*this) == tie(o); }
 
 Range::Range(Sheet& sheet, int firstRow, int firstColumn, int lastRow, int lastColumn)
-    : sheet_(sheet), r0_(std::min(firstRow, lastRow)), c0_(std::min(firstColumn, lastColumn)),
-      r1_(std::max(firstRow, lastRow)), c1_(std::max(firstColumn, lastColumn))
+    : sheet_(sheet),
+      r0_(std::min(firstRow, lastRow)),
+      c0_(std::min(firstColumn, lastColumn)),
+      r1_(std::max(firstRow, lastRow)),
+      c1_(std::max(firstColumn, lastColumn))
 {
 }
 
-template <class F>
-Range& Range::each(F apply)
+template <class F> Range& Range::each(F apply)
 {
     for (int r = r0_; r <= r1_; ++r)
         for (int c = c0_; c <= c1_; ++c)
@@ -191,10 +193,14 @@ QString Sheet::shownText(int row, int column) const
     if (!c)
         return QString();
     switch (c->kind) {
-    case Cell::Kind::Empty: return QString();
-    case Cell::Kind::Text: return c->text;
-    case Cell::Kind::Number: return FormatNumber(c->number, c->style.numberFormat);
-    case Cell::Kind::DateTime: return FormatDateTime(c->when, c->style.numberFormat);
+    case Cell::Kind::Empty:
+        return QString();
+    case Cell::Kind::Text:
+        return c->text;
+    case Cell::Kind::Number:
+        return FormatNumber(c->number, c->style.numberFormat);
+    case Cell::Kind::DateTime:
+        return FormatDateTime(c->when, c->style.numberFormat);
     case Cell::Kind::Formula:
         return c->result.isError() ? c->result.error : FormatNumber(c->result.number, c->style.numberFormat);
     }

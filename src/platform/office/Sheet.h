@@ -40,9 +40,9 @@ struct FormulaResult {
 struct Cell {
     enum class Kind { Empty, Text, Number, DateTime, Formula };
     Kind kind = Kind::Empty;
-    QString text;      // Text; Formula: the formula ("=D6+E6")
+    QString text; // Text; Formula: the formula ("=D6+E6")
     double number = 0; // Number
-    QDateTime when;    // DateTime
+    QDateTime when; // DateTime
     FormulaResult result;
     CellStyle style;
 };
@@ -63,8 +63,7 @@ public:
     Range& autoFitColumns();
 
 private:
-    template <class F>
-    Range& each(F apply);
+    template <class F> Range& each(F apply);
     Sheet& sheet_;
     int r0_, c0_, r1_, c1_;
 };

@@ -46,10 +46,17 @@ lxw_format* formatOf(lxw_workbook* wb, const CellStyle& style, std::map<CellStyl
     if (!style.numberFormat.isEmpty())
         format_set_num_format(f, utf8(style.numberFormat).constData());
     switch (style.alignment) {
-    case HorizontalAlignment::General: break;
-    case HorizontalAlignment::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
-    case HorizontalAlignment::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
-    case HorizontalAlignment::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+    case HorizontalAlignment::General:
+        break;
+    case HorizontalAlignment::Left:
+        format_set_align(f, LXW_ALIGN_LEFT);
+        break;
+    case HorizontalAlignment::Center:
+        format_set_align(f, LXW_ALIGN_CENTER);
+        break;
+    case HorizontalAlignment::Right:
+        format_set_align(f, LXW_ALIGN_RIGHT);
+        break;
     }
     made.emplace(style, f);
     return f;
@@ -135,8 +142,12 @@ void Workbook::SaveAs(const QString& path) const
             if (f)
                 e = worksheet_write_blank(ws, r, c, f);
             break;
-        case Cell::Kind::Text: e = worksheet_write_string(ws, r, c, utf8(cell.text).constData(), f); break;
-        case Cell::Kind::Number: e = worksheet_write_number(ws, r, c, cell.number, f); break;
+        case Cell::Kind::Text:
+            e = worksheet_write_string(ws, r, c, utf8(cell.text).constData(), f);
+            break;
+        case Cell::Kind::Number:
+            e = worksheet_write_number(ws, r, c, cell.number, f);
+            break;
         case Cell::Kind::DateTime: {
             const QDate d = cell.when.date();
             const QTime t = cell.when.time();

@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QUrl>
 #include <QLabel>
 #include <QLocale>
 #include <QPrinter>
@@ -32,6 +31,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -50,7 +50,8 @@ qint64 fill(const QString& main)
     insert(c, "Court Charges", {{"Description", Value("Disorderly Conduct")}});
     insert(c, "Court Charges", {{"Description", Value("Driving Under Suspension")}});
     insert(c, "Jurisdictions", {{"Office Name", Value("Greene County Municipal Court")}, {"Sort Name", Value("GREENE")}});
-    insert(c, "Probation_Officers", {{"Title", Value("Ms.")}, {"First_Name", Value("Renee")}, {"Last_Name", Value("Castellano")}});
+    insert(c, "Probation_Officers",
+           {{"Title", Value("Ms.")}, {"First_Name", Value("Renee")}, {"Last_Name", Value("Castellano")}});
     insert(c, "Agencies", {{"Name", Value("Riverside Food Pantry")}});
     insert(c, "Agencies", {{"Name", Value("Xenia Animal Shelter")}});
     insert(c, "Notice Types", {{"Name", Value("Failure to Report")}});
@@ -88,58 +89,77 @@ qint64 fill(const QString& main)
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Client called on 2/3 to ask whether the hours at the food pantry "
         "can count toward the March schedule. Told her the hours count once the supervisor signs the sheet.\\par "
         "Sentencing judge asked for a progress letter before the continuance date.\\par}");
-    insert(c, "Cases", {{"People ID", Value(1)},
-                        {"Docket Number", Value("2026-CRB-00417")},
-                        {"File Number", Value(26017)},
-                        {"Court Charge", Value(1)},
-                        {"Referred By", Value(1)},
-                        {"Hours Assigned", Value(40)},
-                        {"Date Referred", Value(day(2026, 1, 6))},
-                        {"Probation_Officer_ID", Value(1)},
-                        {"Registration Date", Value(day(2026, 1, 9))},
-                        {"Probation Type", Value("B")},
-                        {"Assigned Completion", Value(day(2026, 4, 30))},
-                        {"Interviewer", Value("DSMITH")},
-                        {"Case Type", Value("A")},
-                        {"Records Check Code", Value("C")},
-                        {"Completion Code", Value(0)},
-                        {"Total Fee", Value(db::Currency::fromDouble(150))},
-                        {"Total Restitution", Value(db::Currency::fromDouble(275.5))},
-                        {"Notes", Value(notes)}});
-    insert(c, "Cases", {{"People ID", Value(1)},
-                        {"Docket Number", Value("2023-TRC-1180")},
-                        {"Court Charge", Value(2)},
-                        {"Referred By", Value(1)},
-                        {"Date Referred", Value(day(2023, 5, 2))},
-                        {"Date Completed", Value(day(2023, 9, 14))},
-                        {"Completion Code", Value(1)}});
+    insert(c, "Cases",
+           {{"People ID", Value(1)},
+            {"Docket Number", Value("2026-CRB-00417")},
+            {"File Number", Value(26017)},
+            {"Court Charge", Value(1)},
+            {"Referred By", Value(1)},
+            {"Hours Assigned", Value(40)},
+            {"Date Referred", Value(day(2026, 1, 6))},
+            {"Probation_Officer_ID", Value(1)},
+            {"Registration Date", Value(day(2026, 1, 9))},
+            {"Probation Type", Value("B")},
+            {"Assigned Completion", Value(day(2026, 4, 30))},
+            {"Interviewer", Value("DSMITH")},
+            {"Case Type", Value("A")},
+            {"Records Check Code", Value("C")},
+            {"Completion Code", Value(0)},
+            {"Total Fee", Value(db::Currency::fromDouble(150))},
+            {"Total Restitution", Value(db::Currency::fromDouble(275.5))},
+            {"Notes", Value(notes)}});
+    insert(c, "Cases",
+           {{"People ID", Value(1)},
+            {"Docket Number", Value("2023-TRC-1180")},
+            {"Court Charge", Value(2)},
+            {"Referred By", Value(1)},
+            {"Date Referred", Value(day(2023, 5, 2))},
+            {"Date Completed", Value(day(2023, 9, 14))},
+            {"Completion Code", Value(1)}});
     for (auto [d, amount] : {std::pair{day(2026, 1, 9), 50.0}, {day(2026, 2, 6), 25.0}, {day(2026, 3, 6), 25.0}})
-        insert(c, "Payments Received", {{"Case ID", Value(1)}, {"Payment Date", Value(d)}, {"Payment Amount", Value(db::Currency::fromDouble(amount))}});
-    insert(c, "Restitution Received", {{"Case ID", Value(1)}, {"Date Received", Value(day(2026, 2, 6))}, {"Amount Received", Value(db::Currency::fromDouble(100))}});
-    insert(c, "Case Notice Dates", {{"Case ID", Value(1)}, {"Notice Type ID", Value(1)}, {"Date", Value(day(2026, 3, 2))}, {"Code", Value("M")}});
-    insert(c, "Work Schedules", {{"Case ID", Value(1)}, {"Agency ID", Value(1)}, {"Date Starting", Value(day(2026, 1, 17))},
-                                 {"Date Ending", Value(day(2026, 2, 28))}, {"Time_Assigned", Value(24.0)}, {"Completed", Value(true)},
-                                 {"Supervisor", Value("Dana Whitfield")},
-                                 {"Notes", Value("Saturdays 9-1 at the loading dock.\r\nBring closed-toe shoes.")}});
-    insert(c, "Work Schedules", {{"Case ID", Value(1)}, {"Agency ID", Value(2)}, {"Date Starting", Value(day(2026, 3, 7))},
-                                 {"Time_Assigned", Value(16.0)}, {"Completed", Value(false)}});
+        insert(c, "Payments Received",
+               {{"Case ID", Value(1)}, {"Payment Date", Value(d)}, {"Payment Amount", Value(db::Currency::fromDouble(amount))}});
+    insert(c, "Restitution Received",
+           {{"Case ID", Value(1)},
+            {"Date Received", Value(day(2026, 2, 6))},
+            {"Amount Received", Value(db::Currency::fromDouble(100))}});
+    insert(c, "Case Notice Dates",
+           {{"Case ID", Value(1)}, {"Notice Type ID", Value(1)}, {"Date", Value(day(2026, 3, 2))}, {"Code", Value("M")}});
+    insert(c, "Work Schedules",
+           {{"Case ID", Value(1)},
+            {"Agency ID", Value(1)},
+            {"Date Starting", Value(day(2026, 1, 17))},
+            {"Date Ending", Value(day(2026, 2, 28))},
+            {"Time_Assigned", Value(24.0)},
+            {"Completed", Value(true)},
+            {"Supervisor", Value("Dana Whitfield")},
+            {"Notes", Value("Saturdays 9-1 at the loading dock.\r\nBring closed-toe shoes.")}});
+    insert(c, "Work Schedules",
+           {{"Case ID", Value(1)},
+            {"Agency ID", Value(2)},
+            {"Date Starting", Value(day(2026, 3, 7))},
+            {"Time_Assigned", Value(16.0)},
+            {"Completed", Value(false)}});
     // a few more jurisdictions with cases completed in February, for the workbook
     const char* courts[] = {"Beavercreek Mayor's Court", "Fairborn Municipal Court", "Xenia Juvenile Court"};
     for (int j = 0; j < 3; ++j) {
-        insert(c, "Jurisdictions", {{"Office Name", Value(courts[j])},
-                                    {"Sort Name", Value(QString::fromLatin1(courts[j]).toUpper())},
-                                    {"Contact's Title", Value("Clerk")},
-                                    {"Contact's Name", Value(j == 1 ? "Tomas Okafor" : "Lynn Brandt")},
-                                    {"Address Line 1", Value(QStringLiteral("%1 Main Street").arg(100 + j))},
-                                    {"City", Value("Xenia")},
-                                    {"State", Value("OH")},
-                                    {"Postal Code", Value("45385")}});
+        insert(c, "Jurisdictions",
+               {{"Office Name", Value(courts[j])},
+                {"Sort Name", Value(QString::fromLatin1(courts[j]).toUpper())},
+                {"Contact's Title", Value("Clerk")},
+                {"Contact's Name", Value(j == 1 ? "Tomas Okafor" : "Lynn Brandt")},
+                {"Address Line 1", Value(QStringLiteral("%1 Main Street").arg(100 + j))},
+                {"City", Value("Xenia")},
+                {"State", Value("OH")},
+                {"Postal Code", Value("45385")}});
         for (int k = 0; k < 4 + 3 * j; ++k) {
-            insert(c, "Cases", {{"People ID", Value(1)},
-                                {"Referred By", Value(2 + j)},
-                                {"Completion Code", Value(1 + (k % 3 == 0))},
-                                {"Date Completed", Value(day(2026, 2, 1 + k))}});
-            insert(c, "Work Schedules", {{"Case ID", Value(c.LastInsertId())}, {"Total Hours", Value(8 + k)}, {"Completed", Value(true)}});
+            insert(c, "Cases",
+                   {{"People ID", Value(1)},
+                    {"Referred By", Value(2 + j)},
+                    {"Completion Code", Value(1 + (k % 3 == 0))},
+                    {"Date Completed", Value(day(2026, 2, 1 + k))}});
+            insert(c, "Work Schedules",
+                   {{"Case ID", Value(c.LastInsertId())}, {"Total Hours", Value(8 + k)}, {"Completed", Value(true)}});
         }
     }
     insert(c, "Completion Codes", {{"Description", Value("Failed to Report")}, {"Failure", Value(true)}});
@@ -150,9 +170,9 @@ qint64 fill(const QString& main)
 void workbookPicture(const QString& xlsx, const QString& png)
 {
     QTemporaryDir work;
-    QProcess::execute(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + work.path(),
-                                                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                                  QStringLiteral("--outdir"), work.path(), xlsx});
+    QProcess::execute(QStringLiteral("soffice"),
+                      {QStringLiteral("-env:UserInstallation=file://") + work.path(), QStringLiteral("--headless"),
+                       QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), work.path(), xlsx});
     const QString pdf = work.path() + u'/' + QFileInfo(xlsx).completeBaseName() + QStringLiteral(".pdf");
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
                                                    QStringLiteral("-singlefile"), pdf, png.chopped(4)});
@@ -169,10 +189,9 @@ int main(int argc, char** argv)
     if (out.isEmpty())
         return 2;
     QTemporaryDir dir;
-    shots::useFileDatabases(dir.path(), {"Parameters", "Jurisdictions", "Cases", "Completion Codes", "Work Schedules",
-                                         "Clients", "Clients_Processed_Stats", "Payments Received", "Restitution Received",
-                                         "Case Notice Dates", "Notice Types", "Agencies", "Court Charges",
-                                         "Probation_Officers"});
+    shots::useFileDatabases(dir.path(), {"Parameters", "Jurisdictions", "Cases", "Completion Codes", "Work Schedules", "Clients",
+                                         "Clients_Processed_Stats", "Payments Received", "Restitution Received",
+                                         "Case Notice Dates", "Notice Types", "Agencies", "Court Charges", "Probation_Officers"});
     core::session().OrganizationName = QStringLiteral("Greene County Community Service Program");
     platform::clock().fixNow(QDateTime(QDate(2026, 3, 16), QTime(14, 5)));
     const qint64 caseId = fill(core::session().MainConnectionString);
@@ -228,8 +247,8 @@ int main(int argc, char** argv)
         return d;
     });
     std::printf("%s\n", qPrintable(pdf));
-    QProcess::execute(QStringLiteral("pdftoppm"),
-                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf, out + QStringLiteral("/case-detail-report")});
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf,
+                                                   out + QStringLiteral("/case-detail-report")});
 
     // the jurisdiction success workbook of February, as the spreadsheet program shows it
     if (qEnvironmentVariableIsSet("CORVANE_SHOT_WORKBOOK")) {
