@@ -31,7 +31,7 @@ using namespace statistics;
 struct Figure {
     QString engine, period;
     qint64 cases = 0;
-    qint64 scheduleRows = 0;
+    qint64 caseRows = 0; // cases with schedules
     double layerMs = 0, rawMs = 0, workbookMs = 0;
     QString load;
 };
@@ -64,16 +64,12 @@ Figure measure(const benchsupport::EngineDatabase& database, const QString& name
         benchsupport::rawEngine(database.file, database.connectionString, QString::fromUtf8(qgetenv("CORVANE_BENCH_PG")));
     const benchsupport::RawStatement list = benchsupport::rawStatement(c, JurisdictionsSql(), {});
     const benchsupport::RawStatement counts = benchsupport::rawStatement(c, CaseCountsSql(period), period.params);
-    std::vector<benchsupport::RawStatement> hours;
-    for (const JurisdictionFigures& j : last.jurisdictions)
-        hours.push_back(benchsupport::rawStatement(c, ScheduleHoursSql(period), ScheduleHoursParams(period, j.id)));
+    const benchsupport::RawStatement hours = benchsupport::rawStatement(c, ScheduleHoursSql(period), period.params);
     for (int i = 0; i < runs; ++i)
         raw.push_back(benchsupport::timed([&] {
             engine->run(list);
             engine->run(counts);
-            f.scheduleRows = 0;
-            for (const auto& h : hours)
-                f.scheduleRows += engine->run(h);
+            f.caseRows = engine->run(hours);
         }));
 
     // the reading, the sheet laid out and the .xlsx written
@@ -135,11 +131,11 @@ int main(int argc, char** argv)
     std::printf("\nbench_statistics, %s, %s, %d cores, office scale %g, medians of %d runs\n\n",
                 qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                 qPrintable(QSysInfo::prettyProductName()), QThread::idealThreadCount(), options.scale, options.runs);
-    std::printf("| engine | period | cases | schedule rows | analysis | raw reads | analysis/raw | with workbook | load (1 min, "
+    std::printf("| engine | period | cases | with schedules | analysis | raw reads | analysis/raw | with workbook | load (1 min, "
                 "before / after) |\n|---|---|---:|---:|---:|---:|---:|---:|---|\n");
     for (const Figure& f : figures)
         std::printf("| %s | %s | %lld | %lld | %.0f ms | %.0f ms | %.2f | %.0f ms | %s |\n", qPrintable(f.engine),
-                    qPrintable(f.period), f.cases, f.scheduleRows, f.layerMs, f.rawMs, f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0,
+                    qPrintable(f.period), f.cases, f.caseRows, f.layerMs, f.rawMs, f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0,
                     f.workbookMs, qPrintable(f.load));
     return 0;
 }

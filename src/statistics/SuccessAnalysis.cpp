@@ -116,17 +116,23 @@ QString CaseCountsSql(const PeriodCondition& period)
 
 QString ScheduleHoursSql(const PeriodCondition& period)
 {
-    return QStringLiteral("SELECT Cases.ID, [Work Schedules].Completed, [Work Schedules].[Total Hours] "
-                          "FROM Cases INNER JOIN [Work Schedules] ON [Work Schedules].[Case ID] = Cases.ID "
-                          "WHERE Cases.[Referred By] = ? AND ")
-           + period.sql + QStringLiteral(" ORDER BY Cases.ID, [Work Schedules].ID");
+    // per case of the period with schedules: the hours of those whose
+    // Completed is present, how many of them have no hours, and how many have
+    // hours that are no whole number (their case is added schedule by schedule)
+    return QStringLiteral(
+               "SELECT Cases.[Referred By], Cases.ID, "
+               "SUM(CASE WHEN [Work Schedules].Completed IS NOT NULL THEN [Work Schedules].[Total Hours] END), "
+               "SUM(CASE WHEN [Work Schedules].Completed IS NOT NULL AND [Work Schedules].[Total Hours] IS NULL THEN 1 ELSE 0 END), "
+               "SUM(CASE WHEN [Work Schedules].Completed IS NOT NULL "
+               "AND [Work Schedules].[Total Hours] <> ROUND([Work Schedules].[Total Hours], 0) THEN 1 ELSE 0 END) "
+               "FROM Cases INNER JOIN [Work Schedules] ON [Work Schedules].[Case ID] = Cases.ID "
+               "WHERE Cases.[Referred By] IN (SELECT ID FROM Jurisdictions) AND ")
+           + period.sql + QStringLiteral(" GROUP BY Cases.[Referred By], Cases.ID ORDER BY Cases.[Referred By], Cases.ID");
 }
 
-db::Params ScheduleHoursParams(const PeriodCondition& period, qint64 jurisdictionId)
+QString CaseSchedulesSql()
 {
-    db::Params params{db::Value(jurisdictionId)};
-    params.insert(params.end(), period.params.begin(), period.params.end());
-    return params;
+    return QStringLiteral("SELECT Completed, [Total Hours] FROM [Work Schedules] WHERE [Case ID] = ? ORDER BY ID");
 }
 
 std::vector<JurisdictionFigures> ReadJurisdictions(db::Connection& connection)
@@ -163,30 +169,52 @@ std::map<qint64, CaseCounts> CountPeriodCases(db::Connection& connection, const 
     return out;
 }
 
-void AddScheduleHours(db::Connection& connection, const PeriodCondition& period, JurisdictionFigures& j,
-                      const AnalysisProgress& progress)
+void AddScheduleHours(db::Connection& connection, const PeriodCondition& period,
+                      std::vector<JurisdictionFigures>& jurisdictions, const AnalysisProgress& progress)
 {
-    const db::ResultTable t = connection.Query(ScheduleHoursSql(period), ScheduleHoursParams(period, j.id));
-    qint64 casesSeen = 0;
-    qint64 lastCase = std::numeric_limits<qint64>::min();
-    for (size_t i = 0; i < t.rows.size(); ++i) {
-        const auto& r = t.rows[i];
-        const qint64 caseId = r[0].toLong();
-        if (caseId != lastCase) {
-            lastCase = caseId;
-            ++casesSeen;
-        }
-        if (!j.addSchedule(r[1], r[2]) && progress.emptyHours)
+    const db::ResultTable t = connection.Query(ScheduleHoursSql(period), period.params);
+    // the result is in jurisdiction order: each jurisdiction's rows are a range of it
+    std::map<qint64, std::pair<size_t, size_t>> ranges;
+    for (size_t i = 0; i < t.rows.size(); ++i)
+        ranges.try_emplace(t.rows[i][0].toLong(), i, i).first->second.second = i + 1;
+    auto owed = [&progress](qint64 caseId) {
+        if (progress.emptyHours)
             progress.emptyHours(caseId);
-        if ((i + 1) % kRowsPerYield == 0) {
-            if (progress.casesDone)
-                progress.casesDone(j.cases, std::min(casesSeen, j.cases));
-            if (progress.yield)
-                progress.yield();
+    };
+    int done = 0;
+    for (JurisdictionFigures& j : jurisdictions) {
+        if (const auto it = ranges.find(j.id); it != ranges.end()) {
+            for (size_t i = it->second.first; i < it->second.second; ++i) {
+                const auto& r = t.rows[i];
+                const qint64 caseId = r[1].toLong();
+                if (r[4].toLong() > 0) {
+                    // hours that are no whole number: each schedule rounds the sum
+                    for (const auto& s : connection.Query(CaseSchedulesSql(), {db::Value(caseId)}).rows)
+                        if (!j.addSchedule(s[0], s[1]))
+                            owed(caseId);
+                } else {
+                    // whole hours: the sum is what adding them one by one gives
+                    if (!r[2].isNull())
+                        j.hours = RoundHalfEven(double(j.hours) + r[2].toDouble());
+                    for (qint64 n = r[3].toLong(); n > 0; --n)
+                        owed(caseId);
+                }
+                const size_t seen = i - it->second.first + 1;
+                if (seen % kRowsPerYield == 0) {
+                    if (progress.casesDone)
+                        progress.casesDone(j.cases, std::min<qint64>(qint64(seen), j.cases));
+                    if (progress.yield)
+                        progress.yield();
+                }
+            }
         }
+        if (progress.casesDone)
+            progress.casesDone(j.cases, j.cases);
+        if (progress.jurisdictionDone)
+            progress.jurisdictionDone(++done);
+        if (progress.yield)
+            progress.yield();
     }
-    if (progress.casesDone)
-        progress.casesDone(j.cases, j.cases);
 }
 
 SuccessAnalysis AnalyseJurisdictions(db::Connection& connection, const PeriodCondition& period, const AnalysisProgress& progress)
@@ -201,19 +229,13 @@ SuccessAnalysis AnalyseJurisdictions(db::Connection& connection, const PeriodCon
         progress.counted(a.totalCases);
     if (progress.jurisdictionsFound)
         progress.jurisdictionsFound(int(a.jurisdictions.size()));
-    int done = 0;
-    for (JurisdictionFigures& j : a.jurisdictions) {
+    for (JurisdictionFigures& j : a.jurisdictions)
         if (const auto it = counts.find(j.id); it != counts.end()) {
             j.cases = it->second.cases;
             j.failed = it->second.failed;
             j.completed = it->second.completed;
-            AddScheduleHours(connection, period, j, progress);
         }
-        if (progress.jurisdictionDone)
-            progress.jurisdictionDone(++done);
-        if (progress.yield)
-            progress.yield();
-    }
+    AddScheduleHours(connection, period, a.jurisdictions, progress);
     return a;
 }
 

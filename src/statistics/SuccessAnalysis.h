@@ -89,16 +89,17 @@ struct CaseCounts {
 };
 std::map<qint64, CaseCounts> CountPeriodCases(db::Connection& connection, const PeriodCondition& period);
 
-// Adds the hours of the work schedules of the jurisdiction's cases of the
-// period, schedule by schedule in case order.
-void AddScheduleHours(db::Connection& connection, const PeriodCondition& period, JurisdictionFigures& j,
-                      const AnalysisProgress& progress);
+// Adds to each jurisdiction the hours of the work schedules of its cases of
+// the period, in case order (one statement for every jurisdiction; a case
+// with hours that are no whole number is read schedule by schedule).
+void AddScheduleHours(db::Connection& connection, const PeriodCondition& period,
+                      std::vector<JurisdictionFigures>& jurisdictions, const AnalysisProgress& progress);
 
 // The statements of the reading (benchmarks run them on the raw engines).
 QString JurisdictionsSql();
 QString CaseCountsSql(const PeriodCondition& period);
 QString ScheduleHoursSql(const PeriodCondition& period);
-db::Params ScheduleHoursParams(const PeriodCondition& period, qint64 jurisdictionId);
+QString CaseSchedulesSql();
 
 // The whole reading: every jurisdiction with its figures, and the total
 // number of cases of the period (the sum of the jurisdictions' cases).

@@ -4,6 +4,7 @@
 #include "StatisticsTest.h"
 
 #include "core/GeneralDate.h"
+#include "mainwindow/ProcessingStats.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/FormRegistry.h"
 #include "statistics/ProcessingStatsWorkbook.h"
@@ -79,6 +80,26 @@ TEST_P(ProcessingStatsTest, TheRangeRunsFromMidnightTo2359)
     for (int column = 1; column <= 8; ++column)
         EXPECT_EQ(x.columnWidth(column).has_value(), column != 4) << column << ": fitted, but for the empty column";
     EXPECT_GT(*x.columnWidth(6), *x.columnWidth(1)) << "a date and time is wider than a client number";
+}
+
+TEST_P(ProcessingStatsTest, AnEntryProcessedTodayShowsWithItsDatesAsDates)
+{
+    // written by the main window as the waiting list processes an entry
+    platform::clock().fixNow(QDateTime(kDay, QTime(10, 15, 40)));
+    ASSERT_TRUE(mainwindow::AddProcessingStatsRow({7, QDateTime(kDay, QTime(9, 50)), QStringLiteral("Payment"), QString()}));
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "There are 1 entries selected.");
+    const XlsxFile x(BuildProcessingStatsWorkbook(kDay, kDay));
+    ASSERT_TRUE(x.ok());
+    EXPECT_EQ(x.value(QStringLiteral("A1")), u"7");
+    EXPECT_EQ(x.value(QStringLiteral("B1")), u"WS1");
+    EXPECT_EQ(x.value(QStringLiteral("C1")), u"Payment");
+    EXPECT_EQ(x.value(QStringLiteral("E1")), u"ANN");
+    const double day = QDate(1899, 12, 30).daysTo(kDay);
+    EXPECT_NEAR(x.number(QStringLiteral("F1")), day + (9 * 60 + 50) / 1440.0, 1e-9);
+    EXPECT_NEAR(x.number(QStringLiteral("G1")), day + (10 * 3600 + 15 * 60 + 40) / 86400.0, 1e-9);
+    EXPECT_TRUE(x.cell(QStringLiteral("G1"))->numberFormat.contains(u"h:mm:ss"));
+    EXPECT_EQ(x.value(QStringLiteral("H1")), u"1540");
 }
 
 TEST_P(ProcessingStatsTest, AnEmptyRangeStartsNothing)

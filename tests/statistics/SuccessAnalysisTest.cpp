@@ -68,6 +68,25 @@ TEST_P(SuccessAnalysisTest, CasesCodesAndHoursOfOneJurisdiction)
     EXPECT_EQ(messages, (std::vector<qint64>{open, late, late})) << "one message per schedule, in case order";
 }
 
+TEST_P(SuccessAnalysisTest, HoursThatAreNoWholeNumberRoundScheduleBySchedule)
+{
+    if (!isSqlite())
+        GTEST_SKIP() << "the server's Total Hours holds whole hours only";
+    const qint64 a = jurisdiction("Adams Court");
+    const qint64 first = caseOf(a, QDate(2026, 1, 5));
+    const qint64 second = caseOf(a, QDate(2026, 1, 6));
+    const qint64 third = caseOf(a, QDate(2026, 1, 7));
+    schedule(first, Value(0.5));  // 0.5 rounds to 0
+    schedule(second, Value(1));   // 1
+    schedule(third, Value(2.5));  // 3.5 rounds to 4
+    schedule(third, Value());     // its message
+    schedule(third, Value(0.5));  // 4.5 rounds to 4
+    std::vector<qint64> messages;
+    const SuccessAnalysis s = analyse(CaseDateBasis::Creation, kJan1, kJan31, &messages);
+    EXPECT_EQ(named(s, "Adams Court").hours, 4) << "a plain sum would give 4.5";
+    EXPECT_EQ(messages, std::vector<qint64>{third});
+}
+
 TEST_P(SuccessAnalysisTest, TheTotalCountsCasesOfJurisdictionsOnFile)
 {
     const qint64 b = jurisdiction("Brown Court");
