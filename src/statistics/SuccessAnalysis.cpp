@@ -125,8 +125,9 @@ QString ScheduleHoursSql(const PeriodCondition& period)
                "SUM(CASE WHEN [Work Schedules].Completed IS NOT NULL AND [Work Schedules].[Total Hours] IS NULL THEN 1 ELSE 0 END), "
                "SUM(CASE WHEN [Work Schedules].Completed IS NOT NULL "
                "AND [Work Schedules].[Total Hours] <> ROUND([Work Schedules].[Total Hours], 0) THEN 1 ELSE 0 END) "
-               "FROM Cases INNER JOIN [Work Schedules] ON [Work Schedules].[Case ID] = Cases.ID "
-               "WHERE Cases.[Referred By] IN (SELECT ID FROM Jurisdictions) AND ")
+               // the cases drive the join (SQLite's planner would otherwise read every schedule)
+               "FROM Cases CROSS JOIN [Work Schedules] "
+               "WHERE [Work Schedules].[Case ID] = Cases.ID AND Cases.[Referred By] IN (SELECT ID FROM Jurisdictions) AND ")
            + period.sql + QStringLiteral(" GROUP BY Cases.[Referred By], Cases.ID ORDER BY Cases.[Referred By], Cases.ID");
 }
 
