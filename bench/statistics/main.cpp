@@ -52,6 +52,7 @@ Figure measure(const benchsupport::EngineDatabase& database, const QString& name
     f.period = name;
     db::Connection c;
     c.Open(database.connectionString);
+    c.SetBatchMode(true); // as the run reads
     const QString loadBefore = loadAverage();
     std::vector<double> layer, raw, workbook;
     SuccessAnalysis last;

@@ -25,6 +25,8 @@ QString BuildJurisdictionSuccessWorkbook(const SuccessCriteria& criteria, const 
     db::Connection connection;
     if (!core::OpenConnection(connection, core::session().MainConnectionString))
         return QString(); // OpenConnection has said why
+    // a read over the whole period may take longer than the command time-out
+    connection.SetBatchMode(true);
     const PeriodCondition period = CaseDateCondition(criteria.basis, criteria.start, criteria.end);
     AnalysisProgress progress = display.progress;
     progress.counted = [&](qint64 total) {
