@@ -56,7 +56,6 @@ QString BuildJurisdictionSuccessWorkbook(const SuccessCriteria& criteria, const 
     title.basis = criteria.basis;
     title.start = criteria.start;
     title.end = criteria.end;
-    title.wageText = criteria.wageText;
     title.wage = NumericValue(criteria.wageText).value_or(0);
     title.threshold = criteria.threshold;
     title.thresholdText = criteria.thresholdText;

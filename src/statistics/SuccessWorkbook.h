@@ -17,8 +17,7 @@ namespace statistics {
 struct SuccessTitle {
     CaseDateBasis basis = CaseDateBasis::Completion;
     QDate start, end;
-    QString wageText; // as typed; written as its number
-    double wage = 0;
+    double wage = 0; // the minimum wage typed, as a number
     ThresholdKind threshold = ThresholdKind::None;
     QString thresholdText; // the percent or the minimum number, as typed
     qint64 totalCases = 0;
