@@ -4,7 +4,8 @@
 #include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
-#include "statistics/CaseDetailPrintout.h"
+#include "statistics/CaseDetailBlock.h"
+#include "statistics/CaseDetailSections.h"
 
 namespace statistics {
 
@@ -65,7 +66,9 @@ bool PrintCaseDetailReport(const CaseDetailRequest& request, const DocumentOpene
     }
     core::PrintingModel model(*document.sink, document.printable);
     model.setFont(QStringLiteral("Arial"), 10, false); // the body font
-    CaseDetailPrintout out(model, request.caseId, request.titles, core::session().CurrentUserName);
+    CaseDetailPrintout out(model, request.titles, core::session().CurrentUserName);
+    CaseDetailBlock block(out);
+    CaseDetailSections sections(out, request.caseId);
     const auto value = [&caseRow](const char16_t* column) {
         return caseRow.rows.front()[size_t(caseRow.columnIndex(QStringView(column)))];
     };
@@ -86,22 +89,22 @@ bool PrintCaseDetailReport(const CaseDetailRequest& request, const DocumentOpene
     const CaseDetailSections& s = request.sections;
     step([&] { out.PrintReportPageHeader(); });
     model.setBold(false);
-    step([&] { out.PrintClientCaseBlock(connection, client, caseRow); });
+    step([&] { block.PrintClientCaseBlock(connection, client, caseRow); });
     const db::Currency totalFee = value(u"Total Fee").toCurrency();
     const db::Currency totalRestitution = value(u"Total Restitution").toCurrency();
     const qint64 clientId = value(u"People ID").toLong();
     if (s.feePayments)
-        step([&] { out.PrintFeePaymentsSection(connection, totalFee); });
+        step([&] { sections.PrintFeePaymentsSection(connection, totalFee); });
     if (s.restitution)
-        step([&] { out.PrintRestitutionSection(connection, totalRestitution); });
+        step([&] { sections.PrintRestitutionSection(connection, totalRestitution); });
     if (s.notices)
-        step([&] { out.PrintNoticeDatesSection(connection); });
+        step([&] { sections.PrintNoticeDatesSection(connection); });
     if (s.workSchedules)
-        step([&] { out.PrintWorkAssignmentsSection(connection); });
+        step([&] { sections.PrintWorkAssignmentsSection(connection); });
     if (s.caseHistory)
-        step([&] { out.PrintOtherCasesSection(connection, clientId); });
+        step([&] { sections.PrintOtherCasesSection(connection, clientId); });
     if (s.addressHistory)
-        step([&] { out.PrintChangeHistories(client); });
+        step([&] { block.PrintChangeHistories(client); });
     if (printerFailed) {
         model.cancelDocument();
         ui::MsgBox(QStringLiteral("Error from printer driver makes this impossible to print."), ui::vbCritical | ui::vbOKOnly);

@@ -6,8 +6,8 @@
 
 #include "core/GeneralDate.h"
 #include "platform/base/Clock.h"
-#include "statistics/CaseDetailPrintout.h"
 #include "statistics/CaseDetailReport.h"
+#include "statistics/ResultRow.h"
 
 #include "support/QtPrinters.h"
 
