@@ -86,7 +86,7 @@ bool PrintCaseDetailReport(const CaseDetailRequest& request, const DocumentOpene
             printerFailed = true;
         }
     };
-    const CaseDetailSections& s = request.sections;
+    const TickedSections& s = request.sections;
     step([&] { out.PrintReportPageHeader(); });
     model.setBold(false);
     step([&] { block.PrintClientCaseBlock(connection, client, caseRow); });

@@ -17,7 +17,7 @@
 namespace statistics {
 
 // The window's check boxes.
-struct CaseDetailSections {
+struct TickedSections {
     bool feePayments = true;
     bool restitution = true;
     bool notices = true;
@@ -29,7 +29,7 @@ struct CaseDetailSections {
 struct CaseDetailRequest {
     std::int32_t caseId = 0;
     std::array<QString, 4> titles;
-    CaseDetailSections sections;
+    TickedSections sections;
 };
 
 // The printer document, begun: its sink and printable size in inches; no

@@ -27,7 +27,7 @@ void CaseDetailSections::PrintFeePaymentsSection(db::Connection& connection, db:
     m_.endLine();
     out_.EnsurePageRoom(h);
     for (size_t i = 0; i < t.rows.size(); ++i) {
-        const ResultResultRow r{t, i};
+        const ResultRow r{t, i};
         m_.printPart(r.date("Payment Date"));
         out_.printAt(19, r.isNull("Payment Amount") ? QString() : CurrencyText(r["Payment Amount"].toCurrency()));
         m_.endLine();
@@ -57,7 +57,7 @@ void CaseDetailSections::PrintRestitutionSection(db::Connection& connection, db:
     m_.endLine();
     out_.EnsurePageRoom(h);
     for (size_t i = 0; i < t.rows.size(); ++i) {
-        const ResultResultRow r{t, i};
+        const ResultRow r{t, i};
         m_.printPart(r.date("Date Received"));
         out_.printAt(19, r.isNull("Amount Received") ? QString() : CurrencyText(r["Amount Received"].toCurrency()));
         m_.endLine();
@@ -89,7 +89,7 @@ void CaseDetailSections::PrintNoticeDatesSection(db::Connection& connection)
     m_.setBold(false);
     out_.EnsurePageRoom(h);
     for (size_t i = 0; i < t.rows.size(); ++i) {
-        const ResultResultRow r{t, i};
+        const ResultRow r{t, i};
         // a type gone or a date without a code prints nothing in its column
         m_.printPart(r.text("Name"));
         out_.printAt(29, r.date("Date"));
@@ -130,7 +130,7 @@ void CaseDetailSections::PrintWorkAssignmentsSection(db::Connection& connection)
     m_.setBold(false);
     out_.EnsurePageRoom(h);
     for (size_t i = 0; i < t.rows.size(); ++i) {
-        const ResultResultRow r{t, i};
+        const ResultRow r{t, i};
         m_.printPart(r.missing("Name") ? QStringLiteral("N/A") : r.text("Name"));
         if (r.isNull("Date Starting"))
             out_.printAt(48, QStringLiteral("N/A"));
@@ -182,7 +182,7 @@ void CaseDetailSections::PrintOtherCasesSection(db::Connection& connection, qint
     }
     double x0 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0, c6 = 0;
     for (size_t i = 0; i < t.rows.size(); ++i) {
-        const ResultResultRow r{t, i};
+        const ResultRow r{t, i};
         QString charge;
         if (!r.isNull("Court Charge") && r["Court Charge"].toLong() > 0)
             charge = LookUpValue(connection, QStringLiteral("SELECT Description FROM [Court Charges] WHERE ID = ?"),

@@ -74,7 +74,7 @@ protected:
     }
 
     // Runs the report; answers whether a document was begun.
-    bool print(qint64 caseId, const CaseDetailSections& sections = {}, double height = 10.5)
+    bool print(qint64 caseId, const TickedSections& sections = {}, double height = 10.5)
     {
         opens = 0;
         CaseDetailRequest r;
@@ -128,7 +128,7 @@ protected:
 };
 INSTANTIATE_ENGINE_TESTS(CaseDetailReportTest);
 
-const CaseDetailSections kBlockOnly{false, false, false, false, false, false};
+const TickedSections kBlockOnly{false, false, false, false, false, false};
 
 TEST_P(CaseDetailReportTest, TheHeaderAndTheClientAndCaseBlock)
 {
