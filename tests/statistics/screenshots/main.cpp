@@ -141,6 +141,9 @@ qint64 fill(const QString& main)
             {"Time_Assigned", Value(16.0)},
             {"Completed", Value(false)}});
     // a few more jurisdictions with cases completed in February, for the workbook
+    // (of another client: the report lists the client's other cases)
+    insert(c, "Clients", {{"First Name", Value("Paul")}, {"Last Name", Value("Barnes")}});
+    const qint64 other = c.LastInsertId();
     const char* courts[] = {"Beavercreek Mayor's Court", "Fairborn Municipal Court", "Xenia Juvenile Court"};
     for (int j = 0; j < 3; ++j) {
         insert(c, "Jurisdictions",
@@ -154,7 +157,7 @@ qint64 fill(const QString& main)
                 {"Postal Code", Value("45385")}});
         for (int k = 0; k < 4 + 3 * j; ++k) {
             insert(c, "Cases",
-                   {{"People ID", Value(1)},
+                   {{"People ID", Value(other)},
                     {"Referred By", Value(2 + j)},
                     {"Completion Code", Value(1 + (k % 3 == 0))},
                     {"Date Completed", Value(day(2026, 2, 1 + k))}});
