@@ -11,8 +11,6 @@ namespace agencies {
 
 namespace {
 
-constexpr double kLineWidth = 6.0;
-
 struct Row {
     const db::ResultTable& t;
     size_t i;
@@ -52,97 +50,10 @@ QString PrintoutDateText(const QDateTime& when)
 
 AgencyPrintout::AgencyPrintout(PrintingModel& model, std::array<QString, 4> titles, QString user, QDateTime now,
                                QString agencyTerm)
-    : m_(model), titles_(std::move(titles)), user_(std::move(user)), now_(std::move(now)), agencyTerm_(std::move(agencyTerm))
+    : core::ListingPrintout(model, std::move(titles), std::move(user), [now] { return now; }),
+      m_(model),
+      agencyTerm_(std::move(agencyTerm))
 {
-}
-
-void AgencyPrintout::PrintReportPageHeader()
-{
-    const QString family = m_.fontName();
-    const double points = m_.fontSize();
-    const bool bold = m_.bold();
-    if (pages_ > 0)
-        m_.newPage();
-    ++pages_;
-    m_.print(QString());
-    m_.setFont(QStringLiteral("Arial"), 10, true);
-    auto centred = [this](const QString& title) { m_.setX(m_.printableWidth() / 2 - m_.textWidth(title) / 2); };
-    m_.setBold(false);
-    m_.printPart(QStringLiteral("Run by ") + user_);
-    m_.setBold(true);
-    centred(titles_[0]);
-    m_.printPart(titles_[0]);
-    m_.setBold(false);
-    const QString page = QStringLiteral("Page ") + QString::number(pages_);
-    m_.setX(m_.printableWidth() - m_.textWidth(page));
-    m_.print(page);
-    m_.printPart(QStringLiteral("at ") + core::GeneralDateText(now_));
-    m_.setBold(true);
-    centred(titles_[1]);
-    m_.print(titles_[1]);
-    for (int i : {2, 3}) {
-        centred(titles_[i]);
-        m_.print(titles_[i]);
-    }
-    m_.print(QString());
-    m_.setFont(family, points, bold);
-}
-
-void AgencyPrintout::EnsurePageRoom(double h)
-{
-    if (m_.printableHeight() <= m_.y() + h)
-        PrintReportPageHeader();
-}
-
-void AgencyPrintout::PrintWrappedText(const QString& text)
-{
-    const double h = m_.textHeight(text);
-    QString rest = text;
-    do {
-        if (m_.textWidth(rest) <= kLineWidth) {
-            m_.print(rest);
-            EnsurePageRoom(h);
-            return;
-        }
-        // the longest run of whole words that fits
-        qsizetype best = -1;
-        for (qsizetype space = rest.indexOf(u' '); space >= 0; space = rest.indexOf(u' ', space + 1)) {
-            if (m_.textWidth(rest.left(space)) > kLineWidth)
-                break;
-            best = space;
-        }
-        QString line;
-        if (best > 0) {
-            line = rest.left(best);
-            rest = rest.mid(best + 1);
-        } else {
-            // a word wider than the line: as many of its characters as fit
-            qsizetype n = 1;
-            while (n < rest.size() && m_.textWidth(rest.left(n + 1)) <= kLineWidth)
-                ++n;
-            line = rest.left(n);
-            rest = rest.mid(n);
-        }
-        m_.print(line);
-        EnsurePageRoom(h);
-    } while (!rest.isEmpty());
-}
-
-void AgencyPrintout::PrintFieldParagraphs(const QString& text)
-{
-    QString rest = text;
-    for (;;) {
-        const qsizetype cr = rest.indexOf(u'\r');
-        const qsizetype lf = rest.indexOf(u'\n');
-        const qsizetype at = cr < 0 ? lf : (lf < 0 ? cr : std::min(cr, lf));
-        if (at < 0) {
-            PrintWrappedText(rest);
-            return;
-        }
-        PrintWrappedText(rest.left(at));
-        const bool pair = rest.at(at) == u'\r' && at + 1 < rest.size() && rest.at(at + 1) == u'\n';
-        rest = rest.mid(at + (pair ? 2 : 1));
-    }
 }
 
 void AgencyPrintout::printAt(int column, const QString& text)

@@ -3,7 +3,7 @@
 // the page-room rule, word wrapping at 6.0 inches and the body (the agency
 // block, hours, worker criteria, disqualified clients, work assignments,
 // directions and notes).
-#include "agencies/PrintingModel.h"
+#include "core/ListingPrintout.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,28 +24,21 @@ struct PrintoutSections {
     bool workSchedules = true;
 };
 
-class AgencyPrintout {
+using core::PaintedPrintout;
+using core::PrintingModel;
+using core::RecordedPrintout;
+
+// The page frame (header, page room, wrapping) is the listings' shared one.
+class AgencyPrintout : public core::ListingPrintout {
 public:
     // `titles` are the four title lines; `user` and `now` the "Run by" and
     // "at" of every header; `agencyTerm` heads the directions and notes.
     AgencyPrintout(PrintingModel& model, std::array<QString, 4> titles, QString user, QDateTime now, QString agencyTerm);
 
-    // Starts a page (a new one after the first) and prints its header.
-    void PrintReportPageHeader();
-    // A new page when a line (or group) of height h no longer fits.
-    void EnsurePageRoom(double h);
-    // One paragraph in lines of whole words at most 6.0 inches wide; a word
-    // wider than that is broken between characters.
-    void PrintWrappedText(const QString& text);
-    // The paragraphs of a memo text (separated by line breaks).
-    void PrintFieldParagraphs(const QString& text);
-
     // The body for the agency row `agency` (its first row), reading the
     // optional sections on `connection`. Throws db::DbError.
     void PrintAgencyDetails(db::Connection& connection, const db::ResultTable& agency, std::int32_t agencyId,
                             const PrintoutSections& sections);
-
-    int pages() const { return pages_; }
 
 private:
     void printAt(int column, const QString& text);
@@ -55,11 +48,7 @@ private:
     void PrintWorkAssignmentsSection(db::Connection& connection, std::int32_t agencyId);
 
     PrintingModel& m_;
-    std::array<QString, 4> titles_;
-    QString user_;
-    QDateTime now_;
     QString agencyTerm_;
-    int pages_ = 0;
 };
 
 // A stored date and time as the printout writes it: the time alone for a

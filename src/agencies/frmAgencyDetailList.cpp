@@ -124,10 +124,14 @@ void frmAgencyDetailList::ProceedButton_Click()
                         model.setBold(false);
                         out.PrintAgencyDetails(c, agency, AgencyID,
                                                {chkHours->isChecked(), chkBlacklist->isChecked(), chkWorkSchedules->isChecked()});
+                        sink.end();
                     } catch (const db::DbError& e) {
                         printingFailed(e); // what was printed so far goes out
+                        sink.end();
+                    } catch (const core::PrinterError&) {
+                        sink.cancel();
+                        ui::MsgBox(QStringLiteral("Error from printer driver makes this impossible to print."), ui::vbCritical);
                     }
-                    sink.end();
                 }
             }
         } catch (const db::DbError& e) {

@@ -3,6 +3,7 @@
 #include "agencies/AgencyHooks.h"
 #include "agencies/AgencyWindows.h"
 #include "cases/CaseWindows.h"
+#include "clients/ClientHooks.h"
 #include "clients/ClientWindows.h"
 #include "codetables/CodeTableWindows.h"
 #include "clients/frmBlacklistMaint.h"
@@ -20,11 +21,13 @@
 #include "payments/PaymentsWindows.h"
 #include "posting/PostingWindows.h"
 #include "reference/ReferenceWindows.h"
+#include "reports/Launchers.h"
 #include "reports/ReportWindows.h"
 #include "reports/frmCrystalXI.h"
 #include "scheduling/SchedulingHooks.h"
 #include "scheduling/SchedulingWindows.h"
 #include "startup/DataLocation.h"
+#include "statistics/StatisticsWindows.h"
 #include "startup/MainWindowHook.h"
 #include "startup/SingleInstance.h"
 #include "startup/Startup.h"
@@ -74,6 +77,8 @@ void connectLayers()
     posting::RegisterPostingWindows();
     payments::RegisterPaymentsWindows();
     administration::RegisterAdministrationWindows();
+    statistics::RegisterStatisticsWindows();
+    clients::clientWindowHooks().showCaseDetailReport = reports::ShowCaseDetailReport;
     core::registerMenuTarget(QStringLiteral("RebuildDisqualifications"),
                              [] { disqualifications::RebuildDisqualifications(mainwindow::WaitingListShown()); });
     core::registerMenuTarget(QStringLiteral("frmAgencyQueue"), &disqualifications::ShowAgencyQueue);

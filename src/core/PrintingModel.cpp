@@ -1,4 +1,4 @@
-#include "agencies/PrintingModel.h"
+#include "core/PrintingModel.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace agencies {
+namespace core {
 
 namespace {
 
@@ -31,7 +31,14 @@ QFont modelFont(const QString& family, double points, bool bold)
 
 void RecordedPrintout::drawText(double x, double y, const QString& text, const QFont& font)
 {
-    texts_.push_back({page_, x, y, text, font.bold(), font.pixelSize() * 72.0 / kModelDpi});
+    texts_.push_back({page_, x, y, text, font.bold(), font.pixelSize() * 72.0 / kModelDpi, font.family()});
+}
+
+void RecordedPrintout::newPage()
+{
+    if (failNewPage_)
+        throw PrinterError();
+    ++page_;
 }
 
 std::vector<QString> RecordedPrintout::lines(int page) const
@@ -81,7 +88,11 @@ void PaintedPrintout::drawText(double x, double y, const QString& text, const QF
     painter_->drawText(QPointF(x * kModelDpi, y * kModelDpi + m.ascent()), text);
 }
 
-void PaintedPrintout::newPage() { device_.newPage(); }
+void PaintedPrintout::newPage()
+{
+    if (!painter_->isActive() || !device_.newPage())
+        throw PrinterError();
+}
 
 void PaintedPrintout::end()
 {
@@ -154,4 +165,8 @@ void PrintingModel::newPage()
     y_ = 0;
 }
 
-} // namespace agencies
+void PrintingModel::endDocument() { sink_.end(); }
+
+void PrintingModel::cancelDocument() { sink_.cancel(); }
+
+} // namespace core

@@ -2,25 +2,39 @@
 // A small printing model in inches, as a printer object offers it: a current
 // position and font, texts printed at the position (ending the line or not),
 // tab columns of the font's average character width, text measures, new
-// pages. Texts go to a sink: a painter on a printer or PDF, or a list that
-// tests read.
+// pages, the end of the document and its cancelling. Texts go to a sink: a
+// painter on a printer or PDF, or a list that tests read.
 #include <QFont>
 #include <QSizeF>
 #include <QString>
 
+#include <stdexcept>
 #include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
 
-namespace agencies {
+namespace core {
+
+// The printer driver failed: the document cannot begin or a page cannot be
+// started. The system's run-time number of a printer error.
+class PrinterError : public std::runtime_error {
+public:
+    static constexpr int kNumber = 482;
+    PrinterError() : std::runtime_error("printer error") { }
+    int number() const { return kNumber; }
+};
 
 class PrintSink {
 public:
     virtual ~PrintSink() = default;
     // `text` with its top left at (x, y) inches on the current page.
     virtual void drawText(double x, double y, const QString& text, const QFont& font) = 0;
+    // Throws PrinterError when the page cannot be started.
     virtual void newPage() = 0;
+    // Sends the document; drops it.
+    virtual void end() { }
+    virtual void cancel() { }
 };
 
 // The texts of a printout, page by page (tests).
@@ -32,17 +46,27 @@ public:
         QString text;
         bool bold;
         double points;
+        QString family;
     };
     void drawText(double x, double y, const QString& text, const QFont& font) override;
-    void newPage() override { ++page_; }
+    void newPage() override;
+    void end() override { ended_ = true; }
+    void cancel() override { cancelled_ = true; }
     const std::vector<Text>& texts() const { return texts_; }
     int pages() const { return page_ + 1; }
+    bool ended() const { return ended_; }
+    bool cancelled() const { return cancelled_; }
+    // The next new page fails (a printer that gives out).
+    void failNewPage() { failNewPage_ = true; }
     // The texts of one page, top to bottom and left to right, one entry per
     // line with its parts joined by "|".
     std::vector<QString> lines(int page) const;
 
 private:
     int page_ = 0;
+    bool ended_ = false;
+    bool cancelled_ = false;
+    bool failNewPage_ = false;
     std::vector<Text> texts_;
 };
 
@@ -51,14 +75,15 @@ class PaintedPrintout : public PrintSink {
 public:
     explicit PaintedPrintout(QPagedPaintDevice& device);
     ~PaintedPrintout() override;
+    // False when the document could not begin.
     bool isActive() const;
     // The printable size in inches.
     QSizeF printableSize() const;
     void drawText(double x, double y, const QString& text, const QFont& font) override;
     void newPage() override;
-    // Sends the document (true) or drops it (cancel).
-    void end();
-    void cancel();
+    // Sends the document (end) or drops it (cancel).
+    void end() override;
+    void cancel() override;
 
 private:
     QPagedPaintDevice& device_;
@@ -94,8 +119,11 @@ public:
     double textWidth(const QString& text) const;
     double textHeight(const QString& text) const;
 
-    // A fresh page at (0, 0).
+    // A fresh page at (0, 0). Throws PrinterError.
     void newPage();
+    // The end of the document: sent, or dropped.
+    void endDocument();
+    void cancelDocument();
 
 private:
     QFont font() const;
@@ -108,4 +136,4 @@ private:
     double x_ = 0, y_ = 0;
 };
 
-} // namespace agencies
+} // namespace core

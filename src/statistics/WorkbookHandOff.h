@@ -1,0 +1,18 @@
+#pragma once
+// Hands a finished workbook to the person: written as a new .xlsx in the
+// user's private workbook folder and opened in the desktop's spreadsheet
+// program, left open and unsaved there. When it cannot be written, or
+// nothing opens it, a message says so (and where the file is).
+#include <QString>
+
+namespace office {
+class Workbook;
+}
+
+namespace statistics {
+
+// `stem` begins the file's name ("ByJurisdiction"). Answers the file's path,
+// empty when it could not be written.
+QString HandOverWorkbook(const office::Workbook& workbook, const QString& stem);
+
+} // namespace statistics

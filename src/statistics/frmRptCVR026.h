@@ -1,0 +1,73 @@
+#pragma once
+// "Referral Source by Jurisdiction (Excel)": the period, the case date that
+// defines it, the threshold and the assumed minimum wage of the jurisdiction
+// success analysis. Proceed closes the window, which on its way out counts
+// the cases, shows its progress and hands the workbook to the spreadsheet
+// program.
+#include "platform/ui/Form.h"
+#include "statistics/SuccessRun.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace core {
+class CancelPressWatch;
+}
+
+namespace statistics {
+
+class frmRptCVR026 : public ui::Form {
+    Q_OBJECT
+public:
+    frmRptCVR026();
+
+    // The five checks in order; false at the first that fails (its message
+    // shown, the focus on its box), and while Cancel is being pressed.
+    bool ValidateSuccessAnalysisCriteria();
+    // The criteria as the boxes hold them (after the checks).
+    SuccessCriteria criteria() const;
+
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QRadioButton* Option4 = nullptr;
+    QLineEdit* txtStartDate = nullptr;
+    QLineEdit* txtEndDate = nullptr;
+    QRadioButton* optThreshold[3] = {};
+    QLineEdit* txtPercent = nullptr;
+    QToolButton* udPercentUp = nullptr;
+    QToolButton* udPercentDown = nullptr;
+    QLineEdit* txtMinCases = nullptr;
+    QLineEdit* txtMinWage = nullptr;
+    QLabel* lblPrompts[6] = {};
+    QProgressBar* pbJurisdictions = nullptr;
+    QProgressBar* pbCases = nullptr;
+    QPushButton* cmdProceed = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    void onUnload() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void layOut();
+    void optThreshold_Click();
+    void stepPercent(int by);
+    bool checkStartDate();
+    bool checkEndDate();
+    bool checkMinWage();
+    bool checkPercent();
+    bool checkMinCases();
+    bool cancelling() const;
+    void showProgress(bool shown);
+
+    core::CancelPressWatch* cancelWatch_ = nullptr;
+    bool proceeded_ = false;
+    bool cancelled_ = false;
+};
+
+} // namespace statistics

@@ -1,0 +1,112 @@
+#include "statistics/frmStatsWorksheets.h"
+
+#include "core/DateEntry.h"
+#include "core/FocusEvents.h"
+#include "core/GeneralDate.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+#include "statistics/ProcessingStatsWorkbook.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace statistics {
+
+frmStatsWorksheets::frmStatsWorksheets() : ui::Form(QStringLiteral("frmStatsWorksheets"))
+{
+    setWindowTitle(QStringLiteral("Processing Stats Parameters"));
+    const QString today = core::ShortDateText(platform::clock().now().date());
+    txtStart = new QLineEdit(today, this);
+    txtStart->setObjectName(QStringLiteral("txtStart"));
+    txtEnd = new QLineEdit(today, this);
+    txtEnd->setObjectName(QStringLiteral("txtEnd"));
+    const char* prompts[] = {"Start Date:", "End Date:"};
+    QLineEdit* boxes[] = {txtStart, txtEnd};
+    auto* fields = new QGridLayout;
+    for (int i = 0; i < 2; ++i) {
+        lblPrompts[i] = new QLabel(QString::fromLatin1(prompts[i]), this);
+        lblPrompts[i]->setObjectName(QStringLiteral("lblPrompts_%1").arg(i));
+        lblPrompts[i]->setBuddy(boxes[i]);
+        boxes[i]->setFixedWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24, 100));
+        fields->addWidget(lblPrompts[i], i, 0);
+        fields->addWidget(boxes[i], i, 1, Qt::AlignLeft);
+    }
+    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
+    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdProceed);
+    buttons->addWidget(cmdCancel);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(fields);
+    all->addStretch(1);
+    all->addLayout(buttons);
+
+    setDefaultButton(cmdProceed);
+    setCancelButton(cmdCancel);
+    cancelWatch_ = new core::CancelPressWatch(cmdCancel);
+    core::OnLostFocus(txtStart, [this] { checkStart(); });
+    core::OnLostFocus(txtEnd, [this] { checkEnd(); });
+    connect(cmdProceed, &QPushButton::clicked, this, &frmStatsWorksheets::cmdProceed_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(ui::vbFormCode); });
+    adjustSize();
+    resize(std::max(width(), 300), height());
+    setMinimumSize(size());
+}
+
+bool frmStatsWorksheets::checkStart()
+{
+    if (cancelWatch_->pressed())
+        return true;
+    if (!core::ValidateDateEntry(txtStart->text(), true)) {
+        txtStart->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmStatsWorksheets::checkEnd()
+{
+    if (cancelWatch_->pressed())
+        return true;
+    if (!core::ValidateDateEntry(txtEnd->text(), true)) {
+        txtEnd->setFocus();
+        return false;
+    }
+    const auto start = core::ParseDateEntry(txtStart->text());
+    const auto end = core::ParseDateEntry(txtEnd->text());
+    if (start && end && *end < *start) {
+        ui::MsgBox(QStringLiteral("The end date cannot precede the start date."), ui::vbInformation);
+        txtStart->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmStatsWorksheets::cmdProceed_Click()
+{
+    if (!checkStart() || !checkEnd())
+        return;
+    // the dates as validated (the range runs from the start at 00:00 to the end at 23:59:00)
+    const QDate start = *core::ParseDateEntry(txtStart->text());
+    const QDate end = *core::ParseDateEntry(txtEnd->text());
+    cmdProceed->setEnabled(false);
+    cmdCancel->setEnabled(false);
+    {
+        ui::WaitCursor hourglass;
+        BuildProcessingStatsWorkbook(start, end, [] { ui::DoEvents(); });
+    }
+    cmdProceed->setEnabled(true);
+    cmdCancel->setEnabled(true);
+    unload(ui::vbFormCode);
+}
+
+} // namespace statistics

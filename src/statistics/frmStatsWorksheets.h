@@ -1,0 +1,37 @@
+#pragma once
+// "Processing Stats Parameters": the date range whose waiting-list
+// processing statistics an administrator copies into a "RawData" workbook.
+// Proceed, once both dates pass, runs and then closes the window.
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace core {
+class CancelPressWatch;
+}
+
+namespace statistics {
+
+class frmStatsWorksheets : public ui::Form {
+    Q_OBJECT
+public:
+    frmStatsWorksheets();
+
+    void cmdProceed_Click();
+
+    QLineEdit* txtStart = nullptr;
+    QLineEdit* txtEnd = nullptr;
+    QLabel* lblPrompts[2] = {};
+    QPushButton* cmdProceed = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    bool checkStart();
+    bool checkEnd();
+
+    core::CancelPressWatch* cancelWatch_ = nullptr;
+};
+
+} // namespace statistics
