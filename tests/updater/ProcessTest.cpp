@@ -9,6 +9,7 @@
 #include "startup/ProgramVersion.h"
 #include "startup/UpdateHandoff.h"
 #include "startup/frmUpdating.h"
+#include "support/BuildPaths.h"
 #include "support/ProbeProcess.h"
 #include "updater/FormatConversion.h"
 
@@ -58,7 +59,7 @@ TEST_P(ProcessTest, CVHandsOverAndGoesOnOnceTheDatabaseIsAtItsVersion)
     core::Session& s = core::session();
     s.CurrentUserID = kAllowedUser;
     startup::programVersion() = {2, 5, 1};
-    startup::updaterProgram() = QStringLiteral(CORVANE_UPDATERPROBE);
+    startup::updaterProgram() = testenv::buildPath(CORVANE_UPDATERPROBE);
     // photos: No; the log of 2.3: Yes; the reminder of 2.4
     qputenv("CORVANE_PROBE_ANSWERS",
             QByteArray::number(ui::vbNo) + ',' + QByteArray::number(ui::vbYes) + ',' + QByteArray::number(ui::vbOK));
