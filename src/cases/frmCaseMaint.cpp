@@ -20,6 +20,7 @@
 #include "cases/NewCase.h"
 #include "clients/ClientHooks.h"
 #include "core/ActivityLog.h"
+#include "core/CaseTotals.h"
 #include "core/Connections.h"
 #include "core/FileTools.h"
 #include "core/FocusEvents.h"
@@ -139,11 +140,18 @@ void frmCaseMaint::showHours()
     const db::Recordset* rs = edit_.recordset();
     if (!rs)
         return;
-    try {
-        lblHours->setText(CaseHoursSummary(DataID(), int(rs->value(u"Hours Assigned").toLong())));
-    } catch (const db::DbError&) {
-        // not read now: the line stays as the load showed it
+    const int assigned = int(rs->value(u"Hours Assigned").toLong());
+    if (assigned <= 0) {
+        lblHours->clear();
+        return;
     }
+    int h1 = 0, m1 = 0, h2 = 0, m2 = 0;
+    try {
+        core::GetCaseHoursTotal(DataID(), 0, h1, m1, h2, m2);
+    } catch (const db::DbError&) {
+        return; // not read now (the load told it): the line stays as it was
+    }
+    lblHours->setText(HoursSummaryText(assigned, h1, m1, h2, m2));
 }
 
 void frmCaseMaint::ResetCaseWindow()

@@ -156,7 +156,7 @@ TEST_P(MenuCommands, PostingNotYetImplementedAndHelp)
 // it starts, then ends with "no method available"; the person is told.
 TEST_P(MenuCommands, HelpWithoutABrowserIsToldOnceTheOpenerGivesUp)
 {
-    core::session().HelpFilePath = QStringLiteral(CORVANE_BUILD_SHARE "/help/contents.html");
+    core::session().HelpFilePath = testenv::buildPath(CORVANE_BUILD_SHARE "/help/contents.html");
     ui::setDesktopOpener({}); // the desktop's own opener
     const QString bin = folder().file(QStringLiteral("bin"));
     QDir().mkpath(bin);
