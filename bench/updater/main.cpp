@@ -58,6 +58,8 @@ void rawVacuumInto(const QString& source, const QString& target)
     QFile::remove(target);
     sqlite3* src = nullptr;
     check(sqlite3_open_v2(QFile::encodeName(source).constData(), &src, SQLITE_OPEN_READONLY, nullptr), src);
+    // sorting in memory, as the layer's connections do
+    check(sqlite3_exec(src, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr), src);
     const QByteArray sql = "VACUUM INTO '" + QFile::encodeName(target) + "'";
     check(sqlite3_exec(src, sql.constData(), nullptr, nullptr, nullptr), src);
     sqlite3_close(src);
@@ -83,7 +85,7 @@ int main(int argc, char** argv)
     ui::setProgramTitle(QStringLiteral("CVUpdate"));
     platform::clock().setSpeedFactor(0);
     auto& boxes = platform::AppContext::instance().get<ui::MsgBoxScript>();
-    boxes.activate([](const QString&) {}); // "Compacting complete." answered as it comes
+    boxes.activate([](const QString&) {}); // "Compacting complete." answered as it comes, checked below
 
     benchgen::GenerateOptions gen;
     gen.seed = options.seed;
@@ -117,6 +119,12 @@ int main(int argc, char** argv)
         }
         std::fprintf(stderr, "run %d of %d\n", run + 1, options.runs);
     }
+    // a figure of an operation that gave up (in use, no space) would mean nothing
+    for (const ui::ShownBox& box : boxes.shown())
+        if (box.prompt != QLatin1String("Compacting complete.")) {
+            std::fprintf(stderr, "bench_updater: unexpected box: %s\n", qPrintable(box.prompt));
+            return 1;
+        }
     const double mb = double(QFileInfo(office).size()) / (1024.0 * 1024.0);
     std::printf("bench_updater: office at scale %.2f, CV.MDB %.1f MB, %d runs, %s, %d CPUs\n", options.scale, mb, options.runs,
                 qPrintable(QSysInfo::prettyProductName()), QThread::idealThreadCount());
