@@ -6,6 +6,7 @@
 #include "core/LayoutHelpers.h"
 #include "core/NotesBox.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ValueText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -116,7 +117,7 @@ void EntryDialog::finishGrid(QGridLayout* grid, QGroupBox* notes, int row, QLabe
     for (int i = 0; i < 4; ++i) {
         labels[i] = new QLabel(this);
         labels[i]->setObjectName(name + QStringLiteral("_%1").arg(i));
-        labels[i]->setMinimumWidth(140);
+        ui::keepRoomForDateTime(*labels[i]);
         grid->addWidget(labels[i], row + rows[i], 4, Qt::AlignTop);
     }
     grid->setRowStretch(row + 3, 1);

@@ -6,6 +6,7 @@
 #include "core/TextBoxTools.h"
 #include "core/TypingRules.h"
 #include "platform/base/Clock.h"
+#include "platform/ui/ValueText.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -94,7 +95,7 @@ void AddPostedLabels(QGridLayout* grid, QWidget* window, int row, int column, QL
     for (int i = 0; i < 2; ++i) {
         labels[i] = new QLabel(window);
         labels[i]->setObjectName(QString::fromLatin1(names[std::size_t(i)]));
-        labels[i]->setMinimumWidth(140);
+        ui::keepRoomForDateTime(*labels[i]);
         grid->addWidget(labels[i], row + i, column + 1, Qt::AlignTop);
     }
 }

@@ -416,6 +416,27 @@ TEST_P(FeePaymentWindowTest, TheWindowFitsAScreen1280PixelsWide)
     w->CancelButton_Click();
 }
 
+TEST_P(FeePaymentWindowTest, TheStampsShowWholeWithLongTexts)
+{
+    const QDateTime late(QDate(2026, 12, 28), QTime(22, 58, 58));
+    const int id = addPayment("12345.67", {{"Description", Value("Restitution And Supervision Fee")},
+                                           {"Created By", Value("MWWWWWWWWW")},
+                                           {"Date Created", Value(late)},
+                                           {"Updated By", Value("MWWWWWWWWW")},
+                                           {"Last Updated", Value(late)},
+                                           {"When Posted", Value(late)},
+                                           {"Posted By", Value("MWWWWWWWWW")}});
+    frmPaymentMaint* w = openPayment(id);
+    ASSERT_NE(w, nullptr);
+    testenv::ExpectFitsWidth(*w, testenv::kWideScreen);
+    EXPECT_EQ(w->Label1[1]->text(), QStringLiteral("12/28/2026 10:58:58 PM"));
+    for (const QLabel* stamp : w->Label1)
+        testenv::ExpectShowsWhole(*stamp);
+    for (const QLabel* stamp : w->Posted)
+        testenv::ExpectShowsWhole(*stamp);
+    w->CancelButton_Click();
+}
+
 INSTANTIATE_ENGINE_TESTS(FeePaymentWindowTest);
 
 } // namespace

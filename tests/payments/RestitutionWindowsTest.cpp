@@ -463,6 +463,41 @@ TEST_P(RestitutionWindowsTest, TheOrderAndPaymentWindowsFitAScreen1280PixelsWide
     w->CancelButton_Click();
 }
 
+TEST_P(RestitutionWindowsTest, TheStampsShowWholeWithLongTexts)
+{
+    const QDateTime late(QDate(2026, 12, 28), QTime(22, 58, 58));
+    const Columns stamps = {{"Created By", Value("MWWWWWWWWW")},
+                            {"Date Created", Value(late)},
+                            {"Updated By", Value("MWWWWWWWWW")},
+                            {"Last Updated", Value(late)}};
+    const int order = addOrder("12345.67");
+    const int payment = addReceived(order, "1234.56", true);
+    for (const char* table : {"Restitution Orders", "Restitution Received"})
+        for (const auto& [column, value] : stamps)
+            exec(QStringLiteral("UPDATE [%1] SET [%2] = ?").arg(QLatin1String(table), QLatin1String(column)), {value});
+    exec(QStringLiteral("UPDATE [Restitution Orders] SET Description = ?"), {Value("Restitution For Broken Windows")});
+    exec(QStringLiteral("UPDATE [Restitution Received] SET [When Posted] = ?, [Posted By] = ?"),
+         {Value(late), Value("MWWWWWWWWW")});
+
+    frmRestitutionOrderMaint* w = openOrder(order);
+    ASSERT_NE(w, nullptr);
+    testenv::ExpectFitsWidth(*w, testenv::kWideScreen);
+    EXPECT_EQ(w->Label4[3]->text(), QStringLiteral("12/28/2026 10:58:58 PM"));
+    for (const QLabel* stamp : w->Label4)
+        testenv::ExpectShowsWhole(*stamp);
+    w->CancelButton_Click();
+
+    frmRestitutionMaint* p = open<frmRestitutionMaint>(core::OpenRequest::record(payment).with(core::Parent::OrderID, order));
+    ASSERT_NE(p, nullptr);
+    testenv::ExpectFitsWidth(*p, testenv::kWideScreen);
+    EXPECT_EQ(p->Posted[0]->text(), QStringLiteral("12/28/2026 10:58:58 PM"));
+    for (const QLabel* stamp : p->Label1)
+        testenv::ExpectShowsWhole(*stamp);
+    for (const QLabel* stamp : p->Posted)
+        testenv::ExpectShowsWhole(*stamp);
+    p->CancelButton_Click();
+}
+
 INSTANTIATE_ENGINE_TESTS(RestitutionWindowsTest);
 
 } // namespace

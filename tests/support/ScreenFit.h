@@ -3,6 +3,7 @@
 // smallest size and its width once shown; and whether every control shown
 // lies inside it.
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,13 @@ inline void ExpectAllInside(QWidget& window)
             << c->metaObject()->className() << " " << c->objectName().toStdString() << " at " << at.x() << "," << at.y()
             << " " << at.width() << "x" << at.height();
     }
+}
+
+// Whether a one-line label shows its whole text.
+inline void ExpectShowsWhole(const QLabel& label)
+{
+    EXPECT_GE(label.contentsRect().width(), label.fontMetrics().horizontalAdvance(label.text()))
+        << label.objectName().toStdString() << " \"" << label.text().toStdString() << "\"";
 }
 
 } // namespace testenv

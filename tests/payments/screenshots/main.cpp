@@ -82,11 +82,13 @@ int main(int argc, char** argv)
                        {"Client ID", db::Value(1)},
                        {"Payment Date", db::Value(QDate(2026, 3, 16))},
                        {"Payment Amount", money("25")},
-                       {"Description", db::Value("March Installment")},
+                       {"Description", db::Value("December Installment And Costs")},
                        {"Receipt Number", db::Value(1214)},
                        {"Type_ID", db::Value(3)},
                        {"Created By", db::Value("DSMITH")},
-                       {"Date Created", db::Value(QDateTime(QDate(2026, 3, 16), QTime(10, 5)))},
+                       {"Date Created", db::Value(QDateTime(QDate(2026, 12, 13), QTime(10, 30)))},
+                       {"Updated By", db::Value("KLEE")},
+                       {"Last Updated", db::Value(QDateTime(QDate(2026, 12, 28), QTime(22, 58, 58)))},
                        {"Notes", db::Value("Paid at the front desk; money order no. 88231.")}});
         shots::insert(c, "Restitution Orders",
                       {{"Case ID", db::Value(1)},
@@ -96,7 +98,9 @@ int main(int argc, char** argv)
                        {"Total", money("420")},
                        {"Paid", money("95")},
                        {"Created By", db::Value("DSMITH")},
-                       {"Date Created", db::Value(QDateTime(QDate(2026, 1, 12), QTime(11, 20)))}});
+                       {"Date Created", db::Value(QDateTime(QDate(2026, 11, 12), QTime(11, 20)))},
+                       {"Updated By", db::Value("KLEE")},
+                       {"Last Updated", db::Value(QDateTime(QDate(2026, 12, 13), QTime(22, 30)))}});
         const struct {
             QDate date;
             const char* amount;
