@@ -29,4 +29,12 @@ QString GeneralDateText(const QDateTime& when)
     return date + u' ' + locale.toString(when.time(), timeFormat.trimmed());
 }
 
+QString FileNameDateText(const QDateTime& when)
+{
+    QString stamp = GeneralDateText(when);
+    stamp.replace(u'/', u'_');
+    stamp.replace(u':', u'_');
+    return stamp;
+}
+
 } // namespace core

@@ -14,4 +14,7 @@ QString ShortDateText(const QDate& date);
 // date alone at midnight; empty for an invalid value.
 QString GeneralDateText(const QDateTime& when);
 
+// GeneralDateText with "/" and ":" given as "_", for a file's name.
+QString FileNameDateText(const QDateTime& when);
+
 } // namespace core

@@ -12,10 +12,7 @@ const QString Rule = QStringLiteral("-----------------");
 
 QString PostingLogPath(const QString& dataFolder, const QDateTime& started)
 {
-    QString stamp = core::GeneralDateText(started);
-    stamp.replace(u'/', u'_');
-    stamp.replace(u':', u'_');
-    return dataFolder + QStringLiteral("Post Log ") + stamp + QStringLiteral(".log");
+    return dataFolder + QStringLiteral("Post Log ") + core::FileNameDateText(started) + QStringLiteral(".log");
 }
 
 bool PostingLog::open(const QString& path, const PostingLogHeader& h)

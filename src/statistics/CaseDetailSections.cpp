@@ -5,64 +5,50 @@
 
 namespace statistics {
 
-void CaseDetailSections::PrintFeePaymentsSection(db::Connection& connection, db::Currency totalFee)
+void CaseDetailSections::PrintMoneySection(db::Connection& connection, const MoneySection& section)
 {
     const double h = m_.textHeight(QStringLiteral("Test"));
-    const db::ResultTable t =
-        connection.Query(QStringLiteral("SELECT [Payment Date], [Payment Amount] FROM [Payments Received] WHERE [Case ID] = ? "
-                                        "ORDER BY [Payment Date], ID"),
-                         {db::Value(caseId_)});
-    const QString owed = QStringLiteral("Owed Total of ") + CurrencyText(totalFee) + QStringLiteral(" in fees.");
+    const db::ResultTable t = connection.Query(section.sql, {db::Value(caseId_)});
     m_.print(QString());
     out_.EnsurePageRoom(h);
     m_.setBold(true);
     if (t.rows.empty()) {
-        m_.printPart(QStringLiteral("No Payments Received"));
+        m_.printPart(section.emptyText);
     } else {
-        m_.printPart(QStringLiteral("Fee Paid"));
-        out_.printAt(18, QStringLiteral("Amount"));
+        m_.printPart(section.dateHeading);
+        out_.printAt(section.amountHeadingAt, section.amountHeading);
     }
     m_.setBold(false);
-    out_.printAt(41, owed);
+    out_.printAt(41, section.owed);
     m_.endLine();
     out_.EnsurePageRoom(h);
     for (size_t i = 0; i < t.rows.size(); ++i) {
         const ResultRow r{t, i};
-        m_.printPart(r.date("Payment Date"));
-        out_.printAt(19, r.isNull("Payment Amount") ? QString() : CurrencyText(r["Payment Amount"].toCurrency()));
+        m_.printPart(r.date(section.dateColumn));
+        out_.printAt(19, r.isNull(section.amountColumn) ? QString() : CurrencyText(r[section.amountColumn].toCurrency()));
         m_.endLine();
         out_.EnsurePageRoom(h);
     }
 }
 
+void CaseDetailSections::PrintFeePaymentsSection(db::Connection& connection, db::Currency totalFee)
+{
+    PrintMoneySection(connection,
+                      {QStringLiteral("SELECT [Payment Date], [Payment Amount] FROM [Payments Received] WHERE [Case ID] = ? "
+                                      "ORDER BY [Payment Date], ID"),
+                       "Payment Date", "Payment Amount", QStringLiteral("No Payments Received"), QStringLiteral("Fee Paid"),
+                       QStringLiteral("Amount"), 18,
+                       QStringLiteral("Owed Total of ") + CurrencyText(totalFee) + QStringLiteral(" in fees.")});
+}
+
 void CaseDetailSections::PrintRestitutionSection(db::Connection& connection, db::Currency totalRestitution)
 {
-    const double h = m_.textHeight(QStringLiteral("Test"));
-    const db::ResultTable t = connection.Query(
-        QStringLiteral("SELECT [Date Received], [Amount Received] FROM [Restitution Received] WHERE [Case ID] = ? "
-                       "ORDER BY [Date Received], ID"),
-        {db::Value(caseId_)});
-    const QString owed = QStringLiteral("Owed Total of ") + CurrencyText(totalRestitution) + QStringLiteral(" in restitution.");
-    m_.print(QString());
-    out_.EnsurePageRoom(h);
-    m_.setBold(true);
-    if (t.rows.empty()) {
-        m_.printPart(QStringLiteral("No Restitution Received"));
-    } else {
-        m_.printPart(QStringLiteral("Date Paid"));
-        out_.printAt(16, QStringLiteral("Restitution Amount"));
-    }
-    m_.setBold(false);
-    out_.printAt(41, owed);
-    m_.endLine();
-    out_.EnsurePageRoom(h);
-    for (size_t i = 0; i < t.rows.size(); ++i) {
-        const ResultRow r{t, i};
-        m_.printPart(r.date("Date Received"));
-        out_.printAt(19, r.isNull("Amount Received") ? QString() : CurrencyText(r["Amount Received"].toCurrency()));
-        m_.endLine();
-        out_.EnsurePageRoom(h);
-    }
+    PrintMoneySection(connection,
+                      {QStringLiteral("SELECT [Date Received], [Amount Received] FROM [Restitution Received] WHERE [Case ID] = ? "
+                                      "ORDER BY [Date Received], ID"),
+                       "Date Received", "Amount Received", QStringLiteral("No Restitution Received"),
+                       QStringLiteral("Date Paid"), QStringLiteral("Restitution Amount"), 16,
+                       QStringLiteral("Owed Total of ") + CurrencyText(totalRestitution) + QStringLiteral(" in restitution.")});
 }
 
 void CaseDetailSections::PrintNoticeDatesSection(db::Connection& connection)

@@ -26,6 +26,20 @@ public:
     void PrintOtherCasesSection(db::Connection& connection, qint64 clientId);
 
 private:
+    // The fee and restitution payments: their rows (date, amount) under
+    // their headings, or the empty text, with the owed total beside.
+    struct MoneySection {
+        QString sql;
+        const char* dateColumn;
+        const char* amountColumn;
+        QString emptyText;
+        QString dateHeading;
+        QString amountHeading;
+        int amountHeadingAt;
+        QString owed;
+    };
+    void PrintMoneySection(db::Connection& connection, const MoneySection& section);
+
     CaseDetailPrintout& out_;
     core::PrintingModel& m_;
     std::int32_t caseId_;

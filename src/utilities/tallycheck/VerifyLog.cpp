@@ -13,10 +13,7 @@ const QString Rule = QStringLiteral("-----------------");
 
 QString VerifyLogPath(const QString& dataFolder, const QDateTime& when)
 {
-    QString stamp = core::GeneralDateText(when);
-    stamp.replace(u'/', u'_');
-    stamp.replace(u':', u'_');
-    return dataFolder + QStringLiteral("Verify Receipts Log ") + stamp + QStringLiteral(".log");
+    return dataFolder + QStringLiteral("Verify Receipts Log ") + core::FileNameDateText(when) + QStringLiteral(".log");
 }
 
 bool VerifyLog::open(const QString& path, const QDateTime& started)
