@@ -24,13 +24,19 @@ TypeRowsGrid::TypeRowsGrid(ui::DataGrid* grid, const QString& controlName, const
 bool TypeRowsGrid::load(const QString& sql, const db::Params& params)
 {
     ui::WaitCursor hourglass;
+    sql_ = sql;
+    params_ = params;
     return core::RefreshDataControl(source_, sql, params);
 }
 
 void TypeRowsGrid::requery()
 {
-    if (!source_.isOpen())
+    if (!source_.isOpen()) {
+        // a read refused by a held file or table closed the list
+        if (!sql_.isEmpty())
+            core::RefreshDataControl(source_, sql_, params_);
         return;
+    }
     try {
         source_.Requery();
     } catch (const db::DbError& e) {

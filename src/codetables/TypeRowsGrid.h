@@ -28,7 +28,8 @@ public:
 
     // Reads `sql` (hourglass meanwhile); false when it has no rows.
     bool load(const QString& sql, const db::Params& params);
-    // Reads the same query again.
+    // Reads the same query again; a grid a failed read emptied reads its
+    // query anew.
     void requery();
     long rows() const;
     ui::DataSource& source() { return source_; }
@@ -41,6 +42,8 @@ private:
     ui::DataGrid* grid_;
     ui::DataSource source_;
     std::function<void()> open_;
+    QString sql_; // the last query loaded
+    db::Params params_;
 };
 
 } // namespace codetables

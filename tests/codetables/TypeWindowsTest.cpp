@@ -133,6 +133,9 @@ TEST_P(TypeWindowsTest, AFailingDatabaseUnderAHandlerIsToldAndTheWindowGoesOn)
     }
     EXPECT_TRUE(f->chkAutoAssign->isChecked());
     EXPECT_EQ(f->Text5->text(), QStringLiteral("0")) << "nothing read, nothing seeded";
+    // the case grid, emptied by a re-read the held file refused, is read again once the file is free
+    w->Form_Activate();
+    EXPECT_EQ(w->lblCaseCount->text(), QStringLiteral("(There are 1 displayed)"));
     {
         SCOPED_TRACE("the letter");
         testenv::TableHold hold(connectionString(), QStringLiteral("Case Types"));
@@ -144,12 +147,11 @@ TEST_P(TypeWindowsTest, AFailingDatabaseUnderAHandlerIsToldAndTheWindowGoesOn)
     exec(QStringLiteral("DROP TABLE [Cases]"));
     {
         SCOPED_TRACE("the case grid");
-        // PostgreSQL reports the dropped table; SQLite's re-read finds no
-        // rows. Either way the grid is empty and the window stays.
+        // the dropped table is told; the grid is emptied and the window stays
         ScriptedBoxes boxes;
-        if (!isSqlite())
-            boxes.answer(ui::vbOK);
+        boxes.answer(ui::vbOK);
         w->Form_Activate(); // the case grid is read again
+        ASSERT_EQ(boxes.shown().size(), 1u);
     }
     EXPECT_EQ(w->lblCaseCount->text(), QStringLiteral("(There are 0 displayed)"));
     ASSERT_EQ(ui::findForm<frmCaseTypeMaint>(), w);
@@ -442,3 +444,4 @@ TEST_P(TypeWindowsTest, ATypeWithoutACodeIsInUseWhileAnyoneHasNoType)
 }
 
 } // namespace
+
