@@ -11,6 +11,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <limits>
 
@@ -72,6 +74,12 @@ QLineEdit* MakeDescriptionBox(QWidget* window, const char* name)
     auto* box = new QLineEdit(window);
     box->setObjectName(QString::fromLatin1(name));
     box->setMaxLength(30);
+    // room for the 30 characters of an ordinary text, frame and margins too
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    frame.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box);
+    const QSize text(box->fontMetrics().horizontalAdvance(QString(box->maxLength(), u'n')) + 4, box->fontMetrics().height());
+    box->setMinimumWidth(box->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, box).width());
     QObject::connect(box, &QLineEdit::textEdited, box, [box] { core::ProperCaseText(box); });
     return box;
 }

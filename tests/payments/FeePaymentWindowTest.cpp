@@ -434,6 +434,8 @@ TEST_P(FeePaymentWindowTest, TheStampsShowWholeWithLongTexts)
         testenv::ExpectShowsWhole(*stamp);
     for (const QLabel* stamp : w->Posted)
         testenv::ExpectShowsWhole(*stamp);
+    w->Text8->setText(QStringLiteral("December Installment And Costs")); // as long as a description can be typed
+    testenv::ExpectShowsWhole(*w->Text8);
     w->CancelButton_Click();
 }
 

@@ -485,6 +485,7 @@ TEST_P(RestitutionWindowsTest, TheStampsShowWholeWithLongTexts)
     EXPECT_EQ(w->Label4[3]->text(), QStringLiteral("12/28/2026 10:58:58 PM"));
     for (const QLabel* stamp : w->Label4)
         testenv::ExpectShowsWhole(*stamp);
+    testenv::ExpectHeadingsShowWhole(*w->grdPayments);
     w->CancelButton_Click();
 
     frmRestitutionMaint* p = open<frmRestitutionMaint>(core::OpenRequest::record(payment).with(core::Parent::OrderID, order));

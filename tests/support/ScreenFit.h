@@ -3,7 +3,12 @@
 // smallest size and its width once shown; and whether every control shown
 // lies inside it.
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTableView>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -40,6 +45,33 @@ inline void ExpectShowsWhole(const QLabel& label)
 {
     EXPECT_GE(label.contentsRect().width(), label.fontMetrics().horizontalAdvance(label.text()))
         << label.objectName().toStdString() << " \"" << label.text().toStdString() << "\"";
+}
+
+// Whether a text box shows its whole text without scrolling (the box's own
+// two-pixel margins on each side left out).
+inline void ExpectShowsWhole(const QLineEdit& box)
+{
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.rect = box.rect();
+    frame.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &box);
+    const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &box) - box.textMargins();
+    EXPECT_GE(contents.width() - 4, box.fontMetrics().horizontalAdvance(box.text()))
+        << box.objectName().toStdString() << " \"" << box.text().toStdString() << "\"";
+}
+
+// Whether every shown column of a grid is wide enough for its heading (a key
+// column kept out of sight at a pixel's width aside).
+inline void ExpectHeadingsShowWhole(const QTableView& grid)
+{
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i) || header->sectionSize(i) <= 1)
+            continue;
+        const QString heading = grid.model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i))
+            << grid.objectName().toStdString() << " \"" << heading.toStdString() << "\"";
+    }
 }
 
 } // namespace testenv

@@ -58,9 +58,13 @@ void DataGrid::setColumns(const QList<GridColumn>& columns)
 void DataGrid::applyWidths()
 {
     const auto& columns = model_->columns();
-    for (int i = 0; i < columns.size(); ++i)
+    QHeaderView* header = horizontalHeader();
+    for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].width >= 0)
-            horizontalHeader()->resizeSection(i, columns[i].width);
+            header->resizeSection(i, columns[i].width);
+        else if (const int heading = header->sectionSizeHint(i); header->sectionSize(i) < heading)
+            header->resizeSection(i, heading); // a column without a width of its own shows its heading whole
+    }
 }
 
 int DataGrid::row() const
