@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         std::vector<double> times;
         for (int r = 0; r < runs; ++r)
             times.push_back(benchsupport::timed([&] {
-                ui::LoadRichText(*box.document(), c.rtf);
+                ui::LoadRichText(box, c.rtf);
                 QApplication::processEvents(); // the box lays the note out
             }));
         std::printf("%-45s %10lld %12.1f\n", c.name, static_cast<long long>(c.rtf.count(QStringLiteral("\\b")) ),

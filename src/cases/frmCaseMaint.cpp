@@ -245,7 +245,7 @@ void frmCaseMaint::fillCase()
     outputs_->disableUnavailable();
     showMoneyTabs();
     lblHours->setText(CaseHoursSummary(DataID(), int(rs.value(u"Hours Assigned").toLong())));
-    ui::LoadRichText(*rtxtNotes->document(), rs.value(u"Notes").toString());
+    ui::LoadRichText(*rtxtNotes, rs.value(u"Notes").toString());
     rtxtNotes->document()->setModified(false);
     ShowPhoto();
     rules_->RestoreFieldFocus();

@@ -6,6 +6,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <map>
 #include <vector>
@@ -325,6 +326,16 @@ void LoadRichText(QTextDocument& document, const QString& stored)
     document.setUndoRedoEnabled(false);
     RtfReader(stored, document).run();
     document.setUndoRedoEnabled(undo);
+}
+
+void LoadRichText(QTextEdit& box, const QString& stored)
+{
+    // a short note, laid out again without the bar, costs little
+    const Qt::ScrollBarPolicy policy = box.verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAsNeeded)
+        box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LoadRichText(*box.document(), stored);
+    box.setVerticalScrollBarPolicy(policy);
 }
 
 QString RichTextToRtf(const QTextDocument& document)

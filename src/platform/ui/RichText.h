@@ -5,6 +5,7 @@
 #include <QString>
 
 class QTextDocument;
+class QTextEdit;
 
 namespace ui {
 
@@ -14,6 +15,9 @@ bool IsRtf(const QString& text);
 // Fills the document from a stored value: RTF as read, anything else as
 // plain text.
 void LoadRichText(QTextDocument& document, const QString& stored);
+// The same into a notes box, laid out once at the width it is shown at: the
+// vertical scroll bar a long note needs is there before the text goes in.
+void LoadRichText(QTextEdit& box, const QString& stored);
 
 // The document as RTF.
 QString RichTextToRtf(const QTextDocument& document);

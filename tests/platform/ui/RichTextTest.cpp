@@ -1,5 +1,7 @@
 #include "platform/ui/RichText.h"
 
+#include <QApplication>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -108,6 +110,29 @@ TEST(RichText, ANoteIsReadIntoTheDocumentInOneChange)
     EXPECT_EQ(c.charFormat().fontWeight(), QFont::Normal);
     EXPECT_TRUE(box.document()->toPlainText().endsWith(QStringLiteral("word3999 ")));
     EXPECT_FALSE(box.document()->isUndoAvailable()) << "a load is nothing to undo";
+}
+
+} // namespace
+
+namespace {
+
+// Into a shown box: a long note keeps the scroll bar it needs, a short one
+// none, each laid out at the width the box shows it at; the box's own
+// scroll-bar rule stays.
+TEST(RichText, ANoteInABoxIsLaidOutAtTheWidthItIsShownAt)
+{
+    QTextEdit box;
+    box.resize(400, 300);
+    box.show();
+    for (const int words : {4000, 3}) {
+        SCOPED_TRACE(words);
+        ui::LoadRichText(box, toggledNote(words));
+        QApplication::processEvents();
+        EXPECT_EQ(box.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        EXPECT_EQ(box.verticalScrollBar()->isVisible(), words > 3);
+        EXPECT_EQ(int(box.document()->textWidth()), box.viewport()->width());
+        EXPECT_TRUE(box.document()->toPlainText().endsWith(QStringLiteral("word%1 ").arg(words - 1)));
+    }
 }
 
 } // namespace
