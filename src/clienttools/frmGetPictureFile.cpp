@@ -34,7 +34,8 @@ template <class W> W* named(W* w, const char* name)
 
 constexpr int kGap = 8; // 120 twips
 constexpr int kRightGap = 16; // 240 twips
-constexpr int kListWidth = 300;
+constexpr int kListWidth = 320;
+constexpr int kButtonWidth = 74; // four in the list's width
 
 } // namespace
 
@@ -144,11 +145,11 @@ void frmGetPictureFile::layoutPreview()
     Label1->setGeometry(kGap, File1->geometry().bottom() + kGap, kListWidth, 40);
     int x = kGap;
     for (QPushButton* b : {cmdSelect, cmdScan, cmdRemove, cmdCancel}) {
-        b->setGeometry(x, buttonsTop, 90, 30);
-        x += 90 + kGap;
+        b->setGeometry(x, buttonsTop, kButtonWidth, 30);
+        x += kButtonWidth + kGap;
     }
     const int left = File1->geometry().right() + 1 + kGap;
-    const int width = std::max(40, w - left - kRightGap);
+    int width = std::max(40, w - left - kRightGap);
     Frame1->setGeometry(left, kGap, std::min(width, Frame1->sizeHint().width()), Frame1->sizeHint().height());
     const int top = Frame1->geometry().bottom() + 1 + kRightGap;
     double ratio = 480.0 / 640.0;
@@ -156,8 +157,13 @@ void frmGetPictureFile::layoutPreview()
         ratio = 11.0 / 8.5;
     else if (optCreditCard->isChecked())
         ratio = 55.0 / 87.0;
+    // the proportions kept within the window: a tall page is made narrower
+    const int room = std::max(30, h - top - kGap);
+    if (width * ratio > room)
+        width = int(room / ratio);
     imgPreview->setGeometry(left, top, width, int(width * ratio));
-    ImgEdit1->setGeometry(x, buttonsTop - 2, 40, 32);
+    const int thumbLeft = Frame1->geometry().right() + 1 + kGap;
+    ImgEdit1->setGeometry(thumbLeft, kGap + 4, 64, 48);
 }
 
 QString frmGetPictureFile::selectedPath() const

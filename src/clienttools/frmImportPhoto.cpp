@@ -110,10 +110,13 @@ void frmImportPhoto::layoutPreview()
     OkButton->setGeometry(kGap, buttonsTop, 90, 30);
     CancelButton->setGeometry(kGap + 90 + kGap, buttonsTop, 90, 30);
     const int left = File1->geometry().right() + 1 + kGap;
-    const int width = std::max(40, this->width() - left - kRightGap);
+    int width = std::max(40, this->width() - left - kRightGap);
     Label3->setGeometry(left, kGap, width, lh);
-    const int top = 16; // 240 twips
-    imgPreview->setGeometry(left, top + lh, width, width * 480 / 640);
+    const int top = 16 + lh; // 240 twips below the heading's top
+    const int room = std::max(30, buttonsTop - kGap - top);
+    if (width * 480 / 640 > room)
+        width = room * 640 / 480; // the proportions kept within the window
+    imgPreview->setGeometry(left, top, width, width * 480 / 640);
     chkRemoveOriginal->setGeometry(left, buttonsTop, width, 30);
 }
 
