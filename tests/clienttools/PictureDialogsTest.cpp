@@ -17,7 +17,10 @@
 #include "support/TestEnv.h"
 #include "support/WindowInput.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -290,6 +294,51 @@ TEST_F(PictureDialogsTest, AcquisitionDialogScansRemovesAndCancels)
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(answers[2].Photo, QString());
     EXPECT_FALSE(ui::findForm<frmGetPictureFile>());
+}
+
+// "Preview" opens the set-up window first; cancelling it is a scan that
+// produced nothing: told, nothing handed over, the photo kept, the dialog
+// closed. Its choice is remembered for the scans without "Preview".
+TEST_F(PictureDialogsTest, ACancelledSetUpKeepsThePhoto)
+{
+    write(photos_ + QStringLiteral("4.bmp"), "old photo");
+    phototest::useSources([] {
+        PictureSourceList l;
+        l.push_back(std::make_unique<StandInCamera>(phototest::twoColours(8, 8)));
+        return l;
+    });
+    std::vector<core::PictureAnswer> answers;
+    ShowGetPictureFile(clientRequest(QStringLiteral("4"), &answers));
+    frmGetPictureFile* w = ui::findForm<frmGetPictureFile>();
+    ASSERT_TRUE(w->chkPreview->isChecked());
+    QString sourceShown;
+    QTimer::singleShot(0, [&] {
+        auto* setup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(setup, nullptr);
+        sourceShown = setup->findChild<QComboBox*>(QStringLiteral("cboSource"))->currentText();
+        setup->reject();
+    });
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The scan was cancelled.");
+        QTest::mouseClick(w->cmdScan, Qt::LeftButton);
+    }
+    EXPECT_EQ(sourceShown, QStringLiteral("Stand-in camera"));
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(read(photos_ + QStringLiteral("4.bmp")), "old photo");
+    EXPECT_FALSE(ui::findForm<frmGetPictureFile>());
+
+    ShowGetPictureFile(clientRequest(QStringLiteral("4"), &answers));
+    w = ui::findForm<frmGetPictureFile>();
+    QTimer::singleShot(0, [] {
+        auto* setup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(setup, nullptr);
+        QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("cmdScan")), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->cmdScan, Qt::LeftButton);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(read(photos_ + QStringLiteral("4.bmp")).startsWith("BM"));
+    EXPECT_EQ(RememberedPictureSource(), QStringLiteral("Stand-in camera"));
 }
 
 // A ".jpg" import gives a real bitmap under the client's ID; the folder is
