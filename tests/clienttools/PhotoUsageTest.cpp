@@ -7,6 +7,7 @@
 #include "support/SessionDbTest.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
@@ -231,6 +232,20 @@ TEST_P(PhotoUsageTest, ClosingTheWindowStopsAfterTheCurrentClient)
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.counts.totalClients, 100);
     EXPECT_EQ(r.counts.totalPhotos, 0) << "the orphan pass does not start";
+}
+
+// A read that fails other than busy ends the run with the error, not the
+// program.
+TEST_P(PhotoUsageTest, AFailedReadEndsTheRunWithItsError)
+{
+    fixtures();
+    exec(QStringLiteral("DROP TABLE Cases"));
+    PhotoUsageOptions o;
+    o.inactive = true;
+    const auto r = run(o);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Error ") + QString::number(db::err::Command) + QStringLiteral("\n\n")))
+        << r.error.toStdString();
+    EXPECT_EQ(r.counts.totalClients, 0);
 }
 
 INSTANTIATE_ENGINE_TESTS(PhotoUsageTest);
