@@ -51,7 +51,7 @@ frmGetPictureFile::frmGetPictureFile() : ui::Form(QStringLiteral("frmGetPictureF
     ImgEdit1->setVisible(available);
     optCam->setChecked(true);
     chkPreview->setChecked(true);
-    resize(800, 560);
+    resize(920, 600);
     setMinimumSize(size());
     setFolder(QDir::currentPath());
     layoutPreview();
@@ -162,8 +162,8 @@ void frmGetPictureFile::layoutPreview()
     if (width * ratio > room)
         width = int(room / ratio);
     imgPreview->setGeometry(left, top, width, int(width * ratio));
-    const int thumbLeft = Frame1->geometry().right() + 1 + kGap;
-    ImgEdit1->setGeometry(thumbLeft, kGap + 4, 64, 48);
+    // the scan as it came, small, at the right of the scan sizes
+    ImgEdit1->setGeometry(std::max(Frame1->geometry().right() + 1 + kGap, w - kRightGap - 64), kGap + 4, 64, 48);
 }
 
 QString frmGetPictureFile::selectedPath() const

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
+#include "support/ScreenFit.h"
 #include "support/ScriptedBoxes.h"
 #include "support/SessionDbTest.h"
 #include "support/WindowInput.h"
@@ -64,6 +65,8 @@ TEST_P(PhotoUsageWindow, AnalyzesThenRemovesAfterItsQuestion)
     frmPhotoUsage* w = open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Photo Usage Analysis"));
+    testenv::ExpectFitsWidth(*w, testenv::kWideScreen);
+    testenv::ExpectAllInside(*w);
     EXPECT_EQ(w->txtCutoffDate->text(), core::ShortDateText(QDate(2024, 3, 15)));
     EXPECT_TRUE(w->optScanOnly->isChecked());
     QTest::mouseClick(w->chkArchive, Qt::LeftButton);

@@ -13,6 +13,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
+#include "support/ScreenFit.h"
 #include "support/ScriptedBoxes.h"
 #include "support/TestEnv.h"
 #include "support/WindowInput.h"
@@ -446,6 +447,25 @@ TEST_F(PictureDialogsTest, ViewerShowsThePhotoOnceAndKeepsItsSize)
     ShowClientPicture(9);
     EXPECT_EQ(w->DataID(), 9);
     EXPECT_EQ(w->imgPicture->pixmap().size(), QSize(60, 40)) << "not read again";
+}
+
+// Each window opens within a 1280x800 screen with every control inside it
+// (the acquisition dialog with a tall page preview).
+TEST_F(PictureDialogsTest, WindowsFitTheScreen)
+{
+    phototest::useSources([] {
+        PictureSourceList l;
+        l.push_back(std::make_unique<StandInCamera>(phototest::twoColours(8, 8)));
+        return l;
+    });
+    frmGetPictureFile& get = ui::form<frmGetPictureFile>();
+    QTest::mouseClick(get.optPage, Qt::LeftButton);
+    for (QWidget* w : {static_cast<QWidget*>(&get), static_cast<QWidget*>(&ui::form<frmImportPhoto>()),
+                       static_cast<QWidget*>(&ui::form<frmClientPicture>())}) {
+        testenv::ExpectFitsWidth(*w, testenv::kWideScreen);
+        EXPECT_LE(w->frameGeometry().height(), 800) << w->objectName().toStdString();
+        testenv::ExpectAllInside(*w);
+    }
 }
 
 } // namespace
