@@ -6,8 +6,10 @@
 // raw engine running the same reads.
 //   bench_photousage [--scale F] [--runs N] [--seed N]
 #include "clienttools/PhotoUsage.h"
+#include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/MsgBoxScript.h"
 #include "support/BenchMain.h"
 #include "support/RawQueries.h"
 #include "support/Timing.h"
@@ -41,6 +43,9 @@ int main(int argc, char** argv)
                                        "usage: bench_photousage [--scale F] [--runs N] [--seed N]\n"))
         return 2;
 
+    // the run's messages (skipped clients, names that are no number) are
+    // answered at once, as a person pressing Enter would
+    platform::AppContext::instance().get<ui::MsgBoxScript>().activate();
     QList<Figure> figures;
     const int failed = benchsupport::forEachEngine("bench_photousage", QStringLiteral("pu"), [&](const auto& database) {
         benchsupport::prepareOffice(database, options.seed, options.scale);
