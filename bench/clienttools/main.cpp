@@ -43,11 +43,11 @@ int main(int argc, char** argv)
                                        "usage: bench_photousage [--scale F] [--runs N] [--seed N]\n"))
         return 2;
 
-    // the run's messages (skipped clients, names that are no number) are
-    // answered at once, as a person pressing Enter would
-    platform::AppContext::instance().get<ui::MsgBoxScript>().activate();
     QList<Figure> figures;
     const int failed = benchsupport::forEachEngine("bench_photousage", QStringLiteral("pu"), [&](const auto& database) {
+        // the run's messages (skipped clients, names that are no number) are
+        // answered at once, as a person pressing Enter would
+        platform::AppContext::instance().get<ui::MsgBoxScript>().activate();
         benchsupport::prepareOffice(database, options.seed, options.scale);
         db::Connection c;
         c.Open(database.connectionString);
