@@ -5,7 +5,7 @@
 #include "agencies/AgenciesTest.h"
 
 #include "agencies/frmAgencyMaint.h"
-#include "clienttools/ClientToolsWindows.h"
+#include "clienttools/PhotoWindows.h"
 #include "clienttools/ScanRun.h"
 #include "clienttools/frmGetPictureFile.h"
 #include "core/OpenRequest.h"
@@ -26,7 +26,7 @@ protected:
     {
         AgenciesTest::SetUp();
         makeSystemDatabase();
-        clienttools::RegisterClientToolsWindows();
+        clienttools::RegisterPhotoWindows();
         phototest::useSources([] {
             clienttools::PictureSourceList l;
             l.push_back(std::make_unique<phototest::StandInCamera>(phototest::twoColours(40, 30)));

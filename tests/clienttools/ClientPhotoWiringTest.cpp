@@ -4,7 +4,7 @@
 #include "PictureSourcesStandIn.h"
 #include "clients/ClientWindowTest.h"
 
-#include "clienttools/ClientToolsWindows.h"
+#include "clienttools/PhotoWindows.h"
 #include "clienttools/frmClientPicture.h"
 #include "clienttools/frmGetPictureFile.h"
 #include "clienttools/frmImportPhoto.h"
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         ClientWindowTest::SetUp();
-        clienttools::RegisterClientToolsWindows();
+        clienttools::RegisterPhotoWindows();
         setParameter("Capture_Photos", db::Value(true));
         QDir().mkpath(folder().path() + QStringLiteral("/Photos"));
         client = addClient("Maximiliana", "Featherstonehaugh-Wolfeschlegelstein", "A");

@@ -6,7 +6,7 @@
 #include "clients/ClientHooks.h"
 #include "clients/ClientWindows.h"
 #include "clients/frmBlacklistMaint.h"
-#include "clienttools/ClientToolsWindows.h"
+#include "clienttools/PhotoWindows.h"
 #include "codetables/CodeTableWindows.h"
 #include "core/MenuTargets.h"
 #include "core/WindowClosing.h"
@@ -78,7 +78,7 @@ void connectLayers()
     payments::RegisterPaymentsWindows();
     administration::RegisterAdministrationWindows();
     statistics::RegisterStatisticsWindows();
-    clienttools::RegisterClientToolsWindows();
+    clienttools::RegisterPhotoWindows();
     clients::clientWindowHooks().showCaseDetailReport = reports::ShowCaseDetailReport;
     core::registerMenuTarget(QStringLiteral("RebuildDisqualifications"),
                              [] { disqualifications::RebuildDisqualifications(mainwindow::WaitingListShown()); });

@@ -1,5 +1,5 @@
 // Screenshots of the client photo windows, taken offscreen at 1280x800:
-//   clienttools_screenshots <output folder>
+//   photo_screenshots <output folder>
 // Writes picture-acquisition.png (a scan from SANE's test scanner in the
 // preview), photo-import.png, client-picture.png and photo-usage.png.
 #include "../PictureSourcesStandIn.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::prepareProcess();
     QApplication app(argc, argv);
-    const QString out = shots::outputFolder(argc, argv, "clienttools_screenshots");
+    const QString out = shots::outputFolder(argc, argv, "photo_screenshots");
     if (out.isEmpty())
         return 2;
     QTemporaryDir dir;

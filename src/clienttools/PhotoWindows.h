@@ -4,6 +4,6 @@
 
 namespace clienttools {
 
-void RegisterClientToolsWindows();
+void RegisterPhotoWindows();
 
 } // namespace clienttools

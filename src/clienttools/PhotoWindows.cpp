@@ -1,4 +1,4 @@
-#include "clienttools/ClientToolsWindows.h"
+#include "clienttools/PhotoWindows.h"
 
 #include "agencies/AgencyHooks.h"
 #include "clients/ClientHooks.h"
@@ -11,7 +11,7 @@
 
 namespace clienttools {
 
-void RegisterClientToolsWindows()
+void RegisterPhotoWindows()
 {
     clients::ClientWindowHooks& client = clients::clientWindowHooks();
     client.getPicture = [](bool import, const core::PictureRequest& request) {
