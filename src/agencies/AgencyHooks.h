@@ -3,6 +3,7 @@
 // at start-up (a service of the application context). A command whose
 // window is not registered does nothing.
 #include "core/Openers.h"
+#include "core/PictureRequest.h"
 
 #include <QString>
 
@@ -21,9 +22,9 @@ struct AgencyWindowHooks {
     core::DetailWindowRef disqualificationEntry;
     // frmSchedClientMaint, opened on a schedule of the agency (Parent::CaseID).
     core::DetailWindowRef workSchedule;
-    // frmGetPictureFile for the caller (no JPEG); it answers through the
-    // caller's Photo and RemovePhoto properties.
-    std::function<void(QWidget* caller)> getPicture;
+    // frmGetPictureFile on the request (no JPEG, the working file); it
+    // answers through the request's `answer`.
+    std::function<void(const core::PictureRequest& request)> getPicture;
     // True for a file the picture dialog scanned or captured itself (the
     // window deletes it once stored); a file the person chose stays.
     std::function<bool(const QString& path)> isOwnPictureFile;

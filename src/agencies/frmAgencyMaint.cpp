@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -601,7 +602,17 @@ void frmAgencyMaint::cmdMap_Click(int index)
     if (index == 0) {
         if (const auto& getPicture = agencyWindowHooks().getPicture) {
             ui::WaitCursor hourglass;
-            getPicture(this);
+            core::PictureRequest request;
+            request.ReturnJPG = false;
+            request.answer = [window = QPointer<frmAgencyMaint>(this)](const core::PictureAnswer& a) {
+                if (!window)
+                    return;
+                if (a.Photo)
+                    window->setPhoto(*a.Photo);
+                if (a.RemovePhoto)
+                    window->setRemovePhoto(true);
+            };
+            getPicture(request);
         }
     } else if (index == 1) {
         if (map_.isEmpty()) {

@@ -4,6 +4,7 @@
 // A button whose window is not registered stays disabled; a list window that
 // is not registered is not shown.
 #include "core/Openers.h"
+#include "core/PictureRequest.h"
 #include "core/RowRemoval.h"
 
 #include <QString>
@@ -27,10 +28,9 @@ struct ClientWindowHooks {
     std::function<core::RemoveSteps()> caseRemoval;
     // The printed case detail listing (ShowCaseDetailReport).
     std::function<void(int caseId, const QString& clientName, const QString& docketNumber)> showCaseDetailReport;
-    // frmGetPictureFile (import false) or frmImportPhoto (import true) for
-    // the caller, storing into folder/fileName; the dialog answers by
-    // setting the caller's Photo or RemovePhoto.
-    std::function<void(QWidget* caller, bool import, const QString& folder, const QString& fileName)> getPicture;
+    // frmGetPictureFile (import false) or frmImportPhoto (import true) on
+    // the request; the dialog answers through the request's `answer`.
+    std::function<void(bool import, const core::PictureRequest& request)> getPicture;
     // frmClientPicture on the client's photo.
     std::function<void(int clientId)> showClientPicture;
     // frmTransferClient for the client.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace clients {
@@ -52,7 +53,19 @@ void ClientMaintPhoto::getPicture(bool import)
     if (!getPicture || !w_.IsValid())
         return;
     ui::WaitCursor hourglass;
-    getPicture(&w_, import, QFileInfo(core::ClientPhotoPath(0)).absolutePath() + u'/', w_.Text3->text());
+    core::PictureRequest request;
+    request.TemporaryFilepath = QFileInfo(core::ClientPhotoPath(0)).absolutePath() + u'/';
+    request.ReturnJPG = false;
+    request.TemporaryFilename = w_.Text3->text();
+    request.answer = [window = QPointer<frmClientMaint>(&w_)](const core::PictureAnswer& a) {
+        if (!window)
+            return;
+        if (a.Photo)
+            window->setPhoto(*a.Photo);
+        if (a.RemovePhoto)
+            window->setRemovePhoto(true);
+    };
+    getPicture(import, request);
 }
 
 void ClientMaintPhoto::cmdPhoto_Click() { getPicture(false); }

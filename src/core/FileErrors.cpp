@@ -19,6 +19,8 @@ QString fileErrorDescription(int number)
     case kErrPathFileAccess: return QStringLiteral("Path/File access error");
     case kErrPathNotFound: return QStringLiteral("Path not found");
     case kErrInvalidPicture: return QStringLiteral("Invalid picture");
+    case kErrPictureNotLoaded:
+        return QStringLiteral("Error loading from file");
     default: return QString();
     }
 }

@@ -16,6 +16,7 @@ constexpr int kErrPermissionDenied = 70;
 constexpr int kErrPathFileAccess = 75;
 constexpr int kErrPathNotFound = 76;
 constexpr int kErrInvalidPicture = 481;
+constexpr int kErrPictureNotLoaded = 31037; // a picture format nothing here reads (metafiles)
 
 // The error for errno value err met on path (a missing file whose folder is
 // missing too is "Path not found").

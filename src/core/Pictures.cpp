@@ -39,6 +39,12 @@ bool readPicture(const QString& path, QImage& image, FileError& error)
         error = fileErrorFromErrno(EISDIR, path);
         return false;
     }
+    if (path.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive)) {
+        // a metafile is a picture, just none that can be read here
+        error.number = kErrPictureNotLoaded;
+        error.description = fileErrorDescription(kErrPictureNotLoaded);
+        return false;
+    }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     if (reader.read(&image))
@@ -52,13 +58,13 @@ bool readPicture(const QString& path, QImage& image, FileError& error)
     return false;
 }
 
-bool loadPicture(const QString& rawPath, const std::function<void(const QPixmap&)>& show)
+bool loadPicture(const QString& rawPath, const std::function<void(const QImage&)>& show)
 {
     const QString path = platform::nativePath(rawPath);
     QImage image;
     FileError error;
     if (readPicture(path, image, error)) {
-        show(QPixmap::fromImage(image));
+        show(image);
         return true;
     }
     const QString detail = QString::number(error.number) + u':' + error.description;
@@ -86,17 +92,23 @@ bool loadPicture(const QString& rawPath, const std::function<void(const QPixmap&
 
 bool LoadPictureInto(const QString& path, QLabel* image)
 {
-    return loadPicture(path, [image](const QPixmap& pixmap) {
+    return loadPicture(path, [image](const QImage& picture) {
         if (image)
-            image->setPixmap(pixmap);
+            image->setPixmap(QPixmap::fromImage(picture));
     });
+}
+
+bool LoadPictureFile(const QString& path, QImage& picture)
+{
+    return loadPicture(path, [&picture](const QImage& read) { picture = read; });
 }
 
 bool LoadPictureIntoForm(const QString& path, QWidget* window)
 {
-    return loadPicture(path, [window](const QPixmap& pixmap) {
+    return loadPicture(path, [window](const QImage& picture) {
         if (!window)
             return;
+        const QPixmap pixmap = QPixmap::fromImage(picture);
         QPalette palette = window->palette();
         palette.setBrush(QPalette::Window, QBrush(pixmap));
         window->setPalette(palette);

@@ -3,6 +3,7 @@
 // be shown, and where client photos are kept.
 #include <QString>
 
+class QImage;
 class QLabel;
 class QWidget;
 
@@ -14,6 +15,9 @@ namespace core {
 // for deletion; a missing or unreadable one gives "Could not load picture
 // from file ...".
 bool LoadPictureInto(const QString& path, QLabel* image);
+
+// The same, reading the picture into `picture` (unchanged on failure).
+bool LoadPictureFile(const QString& path, QImage& picture);
 
 // The same for a window's own background picture.
 bool LoadPictureIntoForm(const QString& path, QWidget* window);

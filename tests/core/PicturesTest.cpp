@@ -87,6 +87,26 @@ TEST_F(PicturesTest, ReportsAMissingFile)
     EXPECT_EQ(boxes.shown()[0].style, ui::vbInformation);
 }
 
+// Nothing here reads a metafile: it cannot be loaded, and it is never
+// offered for deletion as a bad picture file.
+TEST_F(PicturesTest, AMetafileCannotBeLoadedAndIsKept)
+{
+    const QString metafile = dir.file(QStringLiteral("map.WMF"));
+    QFile f(metafile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xd7\xcd\xc6\x9a metafile");
+    f.close();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK);
+    QImage read;
+    EXPECT_FALSE(core::LoadPictureFile(metafile, read));
+    EXPECT_TRUE(read.isNull());
+    EXPECT_TRUE(QFileInfo::exists(metafile));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Could not load picture from file ") + metafile
+                                           + QStringLiteral("\n31037:Error loading from file\n\nPicture will not be displayed."));
+}
+
 TEST(ClientPhotoPath, LiesInThePhotosFolderOfTheDataFolder)
 {
     core::session().DataFolder = QStringLiteral("/srv/corvane/");

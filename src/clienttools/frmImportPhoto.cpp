@@ -1,0 +1,179 @@
+#include "clienttools/frmImportPhoto.h"
+
+#include "clienttools/PhotoFiles.h"
+#include "core/Pictures.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTreeView>
+
+namespace clienttools {
+
+namespace {
+
+template <class W> W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+constexpr int kGap = 8;
+constexpr int kRightGap = 16;
+constexpr int kListWidth = 300;
+
+} // namespace
+
+frmImportPhoto::frmImportPhoto() : ui::Form(QStringLiteral("frmImportPhoto"))
+{
+    setWindowTitle(QStringLiteral("Import Existing Photo"));
+    folders_ = new QFileSystemModel(this);
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    folders_->setRootPath(QStringLiteral("/"));
+    Label4 = named(new QLabel(QStringLiteral("Photo Folder"), this), "Label4");
+    Dir1 = named(new QTreeView(this), "Dir1");
+    Dir1->setModel(folders_);
+    for (int c = 1; c < folders_->columnCount(); ++c)
+        Dir1->hideColumn(c);
+    Dir1->header()->hide();
+    Label2 = named(new QLabel(QStringLiteral("Photo Files List"), this), "Label2");
+    File1 = named(new QListWidget(this), "File1");
+    Label3 = named(new QLabel(QStringLiteral("Selected Photo Preview"), this), "Label3");
+    imgPreview = named(new QLabel(this), "imgPreview");
+    imgPreview->setScaledContents(true);
+    imgPreview->setFrameShape(QFrame::Box);
+    chkRemoveOriginal = named(new QCheckBox(QStringLiteral("Remove original photo once selected."), this), "chkRemoveOriginal");
+    Label1 = named(new QLabel(QStringLiteral("Select the file and click the Select button to use, or click the Cancel "
+                                             "button to exit without choosing."),
+                              this),
+                   "Label1");
+    Label1->setWordWrap(true);
+    OkButton = named(new QPushButton(QStringLiteral("&Select"), this), "OkButton");
+    CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+    for (QPushButton* b : {OkButton, CancelButton})
+        b->setAutoDefault(false);
+    setDefaultButton(nullptr); // Enter does not import
+    setCancelButton(CancelButton);
+
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) { setFolder(folders_->filePath(index)); });
+    connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    connect(OkButton, &QPushButton::clicked, this, &frmImportPhoto::OkButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frmImportPhoto::CancelButton_Click);
+    resize(800, 520);
+    setMinimumSize(size());
+    setFolder(ImportFolder());
+    layoutPreview();
+}
+
+void frmImportPhoto::setFolder(const QString& folder)
+{
+    folder_ = folder;
+    File1->clear();
+    File1->addItems(PictureFilesIn(folder));
+    const QModelIndex at = folders_->index(folder);
+    if (at.isValid() && Dir1->currentIndex() != at) {
+        QSignalBlocker quiet(Dir1->selectionModel());
+        Dir1->setCurrentIndex(at);
+        Dir1->scrollTo(at);
+    }
+}
+
+void frmImportPhoto::resizeEvent(QResizeEvent* event)
+{
+    ui::Form::resizeEvent(event);
+    layoutPreview();
+}
+
+void frmImportPhoto::layoutPreview()
+{
+    if (isMinimized())
+        return;
+    const int h = height();
+    const int buttonsTop = h - kGap - 30;
+    const int lh = Label4->sizeHint().height();
+    const int listH = (buttonsTop - 5 * kGap - 2 * lh - 40) / 2;
+    Label4->setGeometry(kGap, kGap, kListWidth, lh);
+    Dir1->setGeometry(kGap, kGap + lh, kListWidth, listH);
+    Label2->setGeometry(kGap, Dir1->geometry().bottom() + kGap, kListWidth, lh);
+    File1->setGeometry(kGap, Label2->geometry().bottom() + 1, kListWidth, listH);
+    Label1->setGeometry(kGap, File1->geometry().bottom() + kGap, kListWidth, 40);
+    OkButton->setGeometry(kGap, buttonsTop, 90, 30);
+    CancelButton->setGeometry(kGap + 90 + kGap, buttonsTop, 90, 30);
+    const int left = File1->geometry().right() + 1 + kGap;
+    int width = std::max(40, this->width() - left - kRightGap);
+    Label3->setGeometry(left, kGap, width, lh);
+    const int top = 16 + lh; // 240 twips below the heading's top
+    const int room = std::max(30, buttonsTop - kGap - top);
+    if (width * 480 / 640 > room)
+        width = room * 640 / 480; // the proportions kept within the window
+    imgPreview->setGeometry(left, top, width, width * 480 / 640);
+    chkRemoveOriginal->setGeometry(left, buttonsTop, width, 30);
+}
+
+QString frmImportPhoto::selectedPath() const
+{
+    const QListWidgetItem* item = File1->currentItem();
+    return item && item->isSelected() ? ListedFilePath(folder_, item->text()) : QString();
+}
+
+void frmImportPhoto::File1_Click()
+{
+    const QString path = selectedPath();
+    if (!path.isEmpty())
+        core::LoadPictureInto(path, imgPreview);
+}
+
+void frmImportPhoto::OkButton_Click()
+{
+    const QString source = selectedPath();
+    if (source.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Select a file name before clicking the Select button."), ui::vbInformation);
+        File1->setFocus();
+        return;
+    }
+    QImage picture;
+    if (!core::LoadPictureFile(source, picture))
+        return; // told; the window stays open
+    SaveImportFolder(folder_);
+    imgPreview->setPixmap(QPixmap::fromImage(picture));
+    // always the data folder's photo folder: the request's folder is not used
+    bool removed = false;
+    const ImportOutcome out = ImportPhotoFile(picture, source, QFileInfo(core::ClientPhotoPath(0)).absolutePath() + u'/',
+                                              request_.TemporaryFilename, chkRemoveOriginal->isChecked(), &removed);
+    if (out.destination.isEmpty()) {
+        ui::MsgBox(out.failure, ui::vbExclamation);
+        return;
+    }
+    if (request_.answer)
+        request_.answer({out.destination, false});
+    if (chkRemoveOriginal->isChecked() && !removed && !out.sourceKept)
+        return; // the source could not be deleted (told): the window stays open
+    unload();
+}
+
+void frmImportPhoto::CancelButton_Click()
+{
+    if (request_.answer)
+        request_.answer({QString(), false});
+    unload();
+}
+
+void ShowImportPhoto(const core::PictureRequest& request)
+{
+    ui::WaitCursor hourglass;
+    frmImportPhoto& w = ui::form<frmImportPhoto>();
+    w.setRequest(request);
+    ui::bringToFront(w);
+}
+
+} // namespace clienttools

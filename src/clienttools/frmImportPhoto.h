@@ -1,0 +1,56 @@
+#pragma once
+// "Import Existing Photo": makes a picture file a client's photo (written
+// as a bitmap under the client's ID), optionally deleting the original; the
+// folder of the last import is remembered for the user.
+#include "core/PictureRequest.h"
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QFileSystemModel;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTreeView;
+
+namespace clienttools {
+
+class frmImportPhoto : public ui::Form {
+    Q_OBJECT
+public:
+    frmImportPhoto();
+
+    void setRequest(const core::PictureRequest& request) { request_ = request; }
+    void setFolder(const QString& folder);
+    QString folder() const { return folder_; }
+
+    void File1_Click();
+    void OkButton_Click();
+    void CancelButton_Click();
+
+    QLabel* Label4 = nullptr;
+    QTreeView* Dir1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QListWidget* File1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* imgPreview = nullptr;
+    QCheckBox* chkRemoveOriginal = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutPreview();
+    QString selectedPath() const;
+
+    core::PictureRequest request_;
+    QString folder_;
+    QFileSystemModel* folders_ = nullptr;
+};
+
+// Opens the dialog on a request (one instance).
+void ShowImportPhoto(const core::PictureRequest& request);
+
+} // namespace clienttools
