@@ -5,6 +5,7 @@
 #include "cases/CaseWindows.h"
 #include "clients/ClientHooks.h"
 #include "clients/ClientWindows.h"
+#include "clienttools/ClientToolWindows.h"
 #include "codetables/CodeTableWindows.h"
 #include "clients/frmBlacklistMaint.h"
 #include "core/MenuTargets.h"
@@ -63,6 +64,7 @@ void connectLayers()
         ui::bringToFront(dialog);
     });
     clients::RegisterClientWindows();
+    clienttools::RegisterClientToolWindows();
     cases::RegisterCaseWindows();
     reference::RegisterReferenceWindows();
     agencies::RegisterAgencyWindows();

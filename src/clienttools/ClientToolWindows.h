@@ -1,0 +1,10 @@
+#pragma once
+// The client tools' windows: the combine window and the link check on the
+// menu, the transfer window behind the client window's "&Remote" button.
+namespace clienttools {
+
+void ShowTransferClient(int clientId);
+
+void RegisterClientToolWindows();
+
+} // namespace clienttools
