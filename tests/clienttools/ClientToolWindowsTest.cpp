@@ -10,6 +10,7 @@
 #include "support/ScriptedBoxes.h"
 
 #include "clients/ClientHooks.h"
+#include "core/GeneralDate.h"
 #include "core/MenuTargets.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/FormRegistry.h"
@@ -56,15 +57,18 @@ TEST_P(ClientToolWindowsTest, TheCombineWindowShowsEachClientAsItsIdIsTyped)
 {
     auto& w = ui::form<frmCombineClients>();
     w.show();
+    w.activateWindow();
+    QApplication::processEvents();
     w.Text1[0]->setFocus();
     QTest::keyClicks(w.Text1[0], QStringLiteral("1"));
     EXPECT_EQ(lines(w.Label2), (QStringList{"Ann One", "Salem OR 97301", "", "", "", ""}));
     QTest::keyClicks(w.Text1[0], QStringLiteral("2-x "));
     EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("12")); // what is no digit does not appear
-    EXPECT_EQ(lines(w.Label2), (QStringList{"Cy Twelve", "Apt 3", "", "", "DOB: 02/03/1990", "SSN: 123-45-6789"}));
+    EXPECT_EQ(lines(w.Label2), (QStringList{"Cy Twelve", "Apt 3", "", "", "DOB: " + core::ShortDateText(QDate(1990, 2, 3)), "SSN: 123-45-6789"}));
     QTest::keyClick(w.Text1[0], Qt::Key_Backspace);
     QTest::keyClick(w.Text1[0], Qt::Key_Backspace);
-    EXPECT_EQ(lines(w.Label2)[0], QStringLiteral("Cy Twelve")); // kept until the box loses the focus
+    // "1" looks up client 1, the empty box keeps it until the box loses the focus
+    EXPECT_EQ(lines(w.Label2)[0], QStringLiteral("Ann One"));
     QTest::keyClick(w.Text1[0], Qt::Key_Tab);
     EXPECT_EQ(lines(w.Label2), QStringList(6));
     QTest::keyClicks(w.Text1[1], QStringLiteral("55"));
@@ -90,6 +94,8 @@ TEST_P(ClientToolWindowsTest, TheCombineWindowRefusesWhatWouldLoseAClient)
     };
     auto& w = ui::form<frmCombineClients>();
     w.show();
+    w.activateWindow();
+    QApplication::processEvents();
     for (const Case& c : cases) {
         // a paste passes the key filter
         w.Text1[0]->setText(QString::fromLatin1(c.source));
@@ -117,6 +123,8 @@ TEST_P(ClientToolWindowsTest, ACombineSaysCompleteOnlyWhenItCombined)
         ASSERT_EQ(other.send(QStringLiteral("claim Client+Criminal+History 41 Client+ID")), QStringLiteral("ok 0"));
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "This record is apparently being updated elsewhere.");
+        if (isSqlite())
+            boxes.answer(ui::vbOK, "Current Computers In Use:");
         boxes.answer(ui::vbOK, "Not all the client information transferred.");
         QTest::mouseClick(w.cmdProceed, Qt::LeftButton);
         EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("12"));

@@ -36,7 +36,7 @@ protected:
         for (int id = 1; id <= 9; ++id)
             insert(office(), "Clients", {{"ID", id}, {"Last Name", QStringLiteral("Office%1").arg(id)}, {"First Name", "Old"}});
         run(office(), QStringLiteral("UPDATE Clients SET Notes = 'office notes' WHERE ID = 5"));
-        const qint64 officeCase = insert(office(), "Cases", {{"People ID", kClient}, {"File Number", "OF-1"}});
+        const qint64 officeCase = insert(office(), "Cases", {{"People ID", kClient}, {"File Number", 901}});
         const qint64 officeOrder = insert(office(), "Restitution Orders", {{"Case ID", officeCase}, {"Client ID", kClient}});
         insert(office(), "Payments Received", {{"Case ID", officeCase}, {"Client ID", kClient}, {"Description", "office only"}});
         insert(office(), "Restitution Received", {{"Case ID", officeCase}, {"Client ID", kClient}, {"Order ID", officeOrder}});
@@ -61,8 +61,8 @@ protected:
         insert(cs, "Client Criminal History", {{"Client ID", kClient}, {"Court Charge ID", 44}});
         insert(cs, "Clients/Skills Cross Reference", {{"Client ID", kClient}, {"Skill ID", 3}});
         insert(cs, "Blacklist", {{"Client_ID", kClient}, {"Agency_ID", 9}});
-        const qint64 a = insert(cs, "Cases", {{"People ID", kClient}, {"File Number", "F-A"}});
-        const qint64 b = insert(cs, "Cases", {{"People ID", kClient}, {"File Number", "F-B"}});
+        const qint64 a = insert(cs, "Cases", {{"People ID", kClient}, {"File Number", 101}});
+        const qint64 b = insert(cs, "Cases", {{"People ID", kClient}, {"File Number", 102}});
         insert(cs, "Case Notice Dates", {{"Case ID", a}, {"Code", "N"}});
         insert(cs, "Payments Received", {{"Case ID", a}, {"Client ID", kClient}, {"Payment Amount", db::Currency::fromDouble(10)}});
         const qint64 o1 = insert(cs, "Restitution Orders", {{"Case ID", a}, {"Client ID", kClient}, {"Description", "first"},
@@ -115,7 +115,7 @@ protected:
         ASSERT_EQ(cases.rows.size(), 2u);
         const qint64 a = cases.rows[0][0].toLong();
         const qint64 b = cases.rows[1][0].toLong();
-        EXPECT_EQ(cases.rows[0][1].toString(), QStringLiteral("F-A"));
+        EXPECT_EQ(cases.rows[0][1].toLong(), 101);
         EXPECT_EQ(officeCount("Case Notice Dates", QStringLiteral("[Case ID] = ?"), {a}), 1);
         EXPECT_EQ(officeCount("Payments Received", QStringLiteral("[Case ID] = ? AND [Client ID] = ?"), {a, client}), 1);
         EXPECT_EQ(officeCount("Work Schedules", QStringLiteral("[Case ID] = ? AND [Client ID] = ?"), {a, client}), 2);
@@ -214,7 +214,7 @@ TEST_P(ClientTransferTest, ReplaceOverwritesTheOfficeClientAndReplacingTwiceLeav
         expectDependentsOf(kClient);
         // the office-only rows are gone, the old order with them
         EXPECT_EQ(officeCount("Payments Received", QStringLiteral("Description = 'office only'")), 0);
-        EXPECT_EQ(officeCount("Cases", QStringLiteral("[File Number] = 'OF-1'")), 0);
+        EXPECT_EQ(officeCount("Cases", QStringLiteral("[File Number] = 901")), 0);
         EXPECT_EQ(officeCount("Restitution Orders", QStringLiteral("ID = ?"), {oldOrder}), 0);
         EXPECT_EQ(officeCount("Restitution Orders"), 2);
         EXPECT_EQ(officeCount("Client Criminal History"), 1);

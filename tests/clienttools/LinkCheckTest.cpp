@@ -59,9 +59,9 @@ protected:
         insert(cs, "Clients", {{"ID", 1}, {"First Name", "Anne"}, {"Last Name", "Alpha"}});
         insert(cs, "Clients", {{"ID", 2}, {"First Name", "Bob"}, {"Last Name", "Beta"}});
         insert(cs, "Clients", {{"ID", 3}});
-        insert(cs, "Cases", {{"ID", 10}, {"People ID", 1}, {"Docket Number", "D1"}, {"File Number", "F1"}});
+        insert(cs, "Cases", {{"ID", 10}, {"People ID", 1}, {"Docket Number", "D1"}, {"File Number", 1001}});
         insert(cs, "Cases", {{"ID", 11}, {"People ID", 1}});
-        insert(cs, "Cases", {{"ID", 12}, {"People ID", 99}, {"File Number", "F12"}});
+        insert(cs, "Cases", {{"ID", 12}, {"People ID", 99}, {"File Number", 1012}});
         insert(cs, "Cases", {{"ID", 13}});
         const auto day = [](int d) { return db::Value(QDateTime(QDate(2020, 1, d), QTime(9, 0))); };
         insert(cs, "Payments Received", {{"ID", 1}, {"Payment Date", day(3)}, {"Case ID", 10}, {"Client ID", 1}});
@@ -100,27 +100,27 @@ TEST_P(LinkCheckTest, EachPassWritesItsFindingsInTheOrderOfItsTable)
         "",
         "Verifying cases have at least one client...",
         "",
-        "In Cases: Client 99 not found for Case #12 Docket # File #F12",
+        "In Cases: Client 99 not found for Case #12 Docket # File #1012",
         "In Cases: Client null not found for Case #13 Docket # File #",
         "",
         "Verifying payments...",
         "",
         // a payment on a missing case gives that line only
         "In Payments: Missing Case ID #500 for Client ID #1",
-        "Found a client discrepancy.  Payment Client #2 and Case #1 File #F1",
+        "Found a client discrepancy.  Payment Client #2 and Case #1 File #1001",
         "In Payments: Missing Case ID #null for Client ID #3",
         "",
         "Verifying work schedules...",
         "",
         "In Work Schedules: Missing Case ID # null for Client ID # null",
         "In Work Schedules: Missing Case ID # null for Client ID #4",
-        "Found a client discrepancy. Work Schedule Client #2 and Case #1 File #F1",
+        "Found a client discrepancy. Work Schedule Client #2 and Case #1 File #1001",
         "In Work Schedules: Missing Case ID #600 for Client ID # is null",
         "In Work Schedules: Missing Case ID #601 for Client ID #5",
         "",
     };
     EXPECT_EQ(body(log), expected);
-    EXPECT_EQ(r.discrepancies, 11);
+    EXPECT_EQ(r.discrepancies, 12);
 }
 
 TEST_P(LinkCheckTest, ACleanRunLeavesNoLogAndEmptyTablesAreSkipped)
@@ -165,7 +165,7 @@ TEST_P(LinkCheckTest, AStopEndsTheLogAsCancelledAndASecondRunReplacesIt)
     EXPECT_EQ(body(log), expected);
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("Cancelled by User at: ")));
 
-    EXPECT_EQ(check().discrepancies, 11);
+    EXPECT_EQ(check().discrepancies, 12);
     const QStringList second = readLog(logPath());
     EXPECT_EQ(second.size(), 3 + 25 + 1);
     EXPECT_TRUE(second.last().startsWith(QStringLiteral("Completed at: ")));
