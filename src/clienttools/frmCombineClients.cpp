@@ -6,6 +6,7 @@
 #include "core/LayoutHelpers.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ElidedLabel.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
@@ -29,10 +30,10 @@ QGroupBox* clientFrame(const char* title, const char* frameName, QLabel* (&label
     frame->setObjectName(QString::fromLatin1(frameName));
     auto* layout = new QVBoxLayout(frame);
     for (int i = 0; i < 6; ++i) {
-        labels[i] = new QLabel(frame);
+        // a long name or address is shortened with "...", whole in its tool tip
+        labels[i] = new ui::ElidedLabel(frame);
         labels[i]->setObjectName(QString::fromLatin1(name) + u'_' + QString::number(i));
-        labels[i]->setMinimumWidth(260);
-        labels[i]->setWordWrap(true);
+        labels[i]->setMinimumWidth(380);
         layout->addWidget(labels[i]);
     }
     layout->addStretch(1);

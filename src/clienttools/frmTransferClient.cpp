@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ElidedLabel.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
@@ -85,9 +86,8 @@ QGroupBox* frmTransferClient::makeFrame(const char* title, const char* name, int
     };
     auto* lines = new QVBoxLayout;
     for (int i = address; i < address + 4; ++i) {
-        lblAddress[i] = named(new QLabel(frame), QStringLiteral("lblAddress_") + QString::number(i));
-        lblAddress[i]->setMinimumWidth(380);
-        lblAddress[i]->setWordWrap(true);
+        lblAddress[i] = named(new ui::ElidedLabel(frame), QStringLiteral("lblAddress_") + QString::number(i));
+        lblAddress[i]->setMinimumWidth(420);
         lines->addWidget(lblAddress[i]);
     }
     grid->addLayout(lines, 0, 0, 2, 1);
