@@ -1,9 +1,9 @@
 #include "clienttools/ClientToolWindows.h"
 
+#include "clients/ClientHooks.h"
 #include "clienttools/frmCombineClients.h"
 #include "clienttools/frmTransferClient.h"
 #include "clienttools/frmVerifyClientCaseLinks.h"
-#include "clients/ClientHooks.h"
 #include "core/MenuTargets.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"

@@ -108,7 +108,7 @@ bool columnsMatch(db::Connection& remote, const QString& table, const db::Result
 // Writes the rows of one transfer inside the office file's transaction.
 class RemoteWriter {
 public:
-    explicit RemoteWriter(db::Connection& remote) : remote_(remote) {}
+    explicit RemoteWriter(db::Connection& remote) : remote_(remote) { }
 
     // Inserts one local row under a new ID, the named columns set to the
     // given values; answers the new ID.
@@ -169,12 +169,14 @@ public:
         for (size_t r = 0; r < l.cases.rows.size(); ++r) {
             const LocalCase& k = l.perCase[r];
             const db::Value caseId(insert(QStringLiteral("Cases"), l.cases, r, {{QStringLiteral("People ID"), client}}));
-            const std::map<QString, db::Value> keys = {{QStringLiteral("Case ID"), caseId}, {QStringLiteral("Client ID"), client}};
+            const std::map<QString, db::Value> keys = {{QStringLiteral("Case ID"), caseId},
+                                                       {QStringLiteral("Client ID"), client}};
             insertAll("Case Notice Dates", k.notices, {{QStringLiteral("Case ID"), caseId}});
             insertAll("Payments Received", k.payments, keys);
             const int orderId = k.orders.columnIndex(u"ID");
             for (size_t o = 0; o < k.orders.rows.size(); ++o)
-                newOrder[k.orders.rows[o][size_t(orderId)].toLong()] = insert(QStringLiteral("Restitution Orders"), k.orders, o, keys);
+                newOrder[k.orders.rows[o][size_t(orderId)].toLong()] =
+                    insert(QStringLiteral("Restitution Orders"), k.orders, o, keys);
             const int paidTo = k.restitution.columnIndex(u"Order ID");
             for (size_t p = 0; p < k.restitution.rows.size(); ++p) {
                 std::map<QString, db::Value> set = keys;
@@ -197,15 +199,20 @@ private:
 // The tables written, with the local rows whose columns must all be there.
 bool structureMatches(db::Connection& remote, const LocalClient& l)
 {
-    std::vector<std::pair<const char*, const db::ResultTable*>> tables = {
-        {"Clients", &l.client}, {"Client Criminal History", &l.history}, {"Clients/Skills Cross Reference", &l.skills},
-        {"Blacklist", &l.blacklist}, {"Cases", &l.cases}};
+    std::vector<std::pair<const char*, const db::ResultTable*>> tables = {{"Clients", &l.client},
+                                                                          {"Client Criminal History", &l.history},
+                                                                          {"Clients/Skills Cross Reference", &l.skills},
+                                                                          {"Blacklist", &l.blacklist},
+                                                                          {"Cases", &l.cases}};
     if (!l.perCase.empty()) {
         const LocalCase& k = l.perCase.front();
-        for (const auto& t : std::initializer_list<std::pair<const char*, const db::ResultTable*>>{
-                 {"Case Notice Dates", &k.notices}, {"Payments Received", &k.payments}, {"Restitution Orders", &k.orders},
-                 {"Restitution Received", &k.restitution}, {"Work Schedules", &k.schedules},
-                 {"Work Schedule Line Items", &k.lineItems}})
+        for (const auto& t :
+             std::initializer_list<std::pair<const char*, const db::ResultTable*>>{{"Case Notice Dates", &k.notices},
+                                                                                   {"Payments Received", &k.payments},
+                                                                                   {"Restitution Orders", &k.orders},
+                                                                                   {"Restitution Received", &k.restitution},
+                                                                                   {"Work Schedules", &k.schedules},
+                                                                                   {"Work Schedule Line Items", &k.lineItems}})
             tables.push_back(t);
     }
     for (const auto& [table, rows] : tables)
@@ -328,7 +335,8 @@ bool remoteHasDuplicate(db::Connection& remote, const LocalClient& l)
 
 QString RemoteDatabaseFile()
 {
-    const QString folder = settings::GetSetting(QStringLiteral("CV"), QStringLiteral("Data"), QStringLiteral("Remote CV Data Path"));
+    const QString folder =
+        settings::GetSetting(QStringLiteral("CV"), QStringLiteral("Data"), QStringLiteral("Remote CV Data Path"));
     if (folder.isEmpty())
         return QString();
     return startup::FileInFolder(folder, QStringLiteral("CV.mdb"));
@@ -417,7 +425,8 @@ TransferResult ReplaceRemoteClient(int clientId, const QString& remoteFile)
         return TransferResult::NotTransferred;
     };
     try {
-        if (remote.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Clients] WHERE [ID] = ?"), {db::Value(clientId)}).toLong() == 0)
+        if (remote.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Clients] WHERE [ID] = ?"), {db::Value(clientId)}).toLong()
+            == 0)
             return missing();
         if (!structureMatches(remote, l))
             return TransferResult::NotTransferred;
@@ -444,7 +453,8 @@ TransferResult ReplaceRemoteClient(int clientId, const QString& remoteFile)
         }
         // the cases last: the other sets are found through them
         for (auto d = std::rbegin(kReplaced); d != std::rend(kReplaced) - 1; ++d)
-            remote.Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(bracketed(QString::fromLatin1(d->table)), QString::fromLatin1(d->where)),
+            remote.Execute(QStringLiteral("DELETE FROM %1 WHERE %2")
+                               .arg(bracketed(QString::fromLatin1(d->table)), QString::fromLatin1(d->where)),
                            id);
         RemoteWriter w(remote);
         w.overwrite(l.client, clientId, {{QStringLiteral("Notes"), db::Value(notes)}});

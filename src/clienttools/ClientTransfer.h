@@ -26,8 +26,8 @@ void OpenRemoteDatabase(db::Connection& connection, const QString& file);
 struct ClientBlock {
     bool found = false;
     std::array<QString, 4> address; // name, then the address lines packed upward, then the city line
-    QString ssn;                    // as stored; "None on file." when missing or empty
-    QString birthDate;              // "None on file." when missing
+    QString ssn; // as stored; "None on file." when missing or empty
+    QString birthDate; // "None on file." when missing
     QString created, createdBy, updated, updatedBy;
 };
 
@@ -35,9 +35,9 @@ struct ClientBlock {
 ClientBlock ReadClientBlock(db::Connection& connection, int clientId);
 
 enum class TransferResult {
-    Transferred,     // every row written (nothing shown)
-    Declined,        // No at the duplicate question: nothing written
-    NotTransferred,  // refused or failed, rolled back; the person was told
+    Transferred, // every row written (nothing shown)
+    Declined, // No at the duplicate question: nothing written
+    NotTransferred, // refused or failed, rolled back; the person was told
 };
 
 // Add: the local client (session's main database) as a new client of the

@@ -49,10 +49,10 @@ bool ClientOnFile(db::Connection& connection, int clientId)
 std::array<QString, 6> CombineDisplayLines(db::Connection& connection, int clientId)
 {
     std::array<QString, 6> lines;
-    const db::ResultTable t = connection.Query(
-        QStringLiteral("SELECT [First Name], [Last Name], [Address Line 1], [Address Line 2], [City], [State], "
-                       "[Postal Code], [Birthdate], [Social Security Number] FROM [Clients] WHERE [ID] = ?"),
-        {db::Value(clientId)});
+    const db::ResultTable t =
+        connection.Query(QStringLiteral("SELECT [First Name], [Last Name], [Address Line 1], [Address Line 2], [City], [State], "
+                                        "[Postal Code], [Birthdate], [Social Security Number] FROM [Clients] WHERE [ID] = ?"),
+                         {db::Value(clientId)});
     if (t.rows.empty()) {
         lines[0] = QStringLiteral("ID not on File");
         return lines;

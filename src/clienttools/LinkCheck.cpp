@@ -16,7 +16,7 @@ namespace clienttools {
 
 namespace {
 
-constexpr int kPage = 2000;        // rows read per query
+constexpr int kPage = 2000; // rows read per query
 constexpr qint64 kRefreshMs = 200; // progress shown at most five times a second
 
 // A value in a finding line: "null" where it is missing.
@@ -24,7 +24,7 @@ QString orNull(const db::Value& v) { return v.isNull() ? QStringLiteral("null") 
 
 class Log {
 public:
-    explicit Log(const QString& path) : file_(path) {}
+    explicit Log(const QString& path) : file_(path) { }
     bool open() { return file_.open(QIODevice::WriteOnly | QIODevice::Truncate); }
     void line(const QString& text = QString()) { file_.write((text + QStringLiteral("\r\n")).toUtf8()); }
     void close() { file_.close(); }
@@ -41,7 +41,7 @@ struct Pass {
     const char* header;
     const char* emptyLine;
     const char* orderColumn; // nullptr: by ID alone
-    const char* select;      // columns and joins; the driving table's ID first, its order column second
+    const char* select; // columns and joins; the driving table's ID first, its order column second
 };
 
 const Pass kPasses[] = {
@@ -68,7 +68,9 @@ const Pass kPasses[] = {
 // The finding line of one row, or nothing.
 std::optional<QString> finding(int pass, const db::ResultTable& t, const std::vector<db::Value>& row)
 {
-    const auto at = [&](const char* column) -> const db::Value& { return row[size_t(t.columnIndex(QString::fromLatin1(column)))]; };
+    const auto at = [&](const char* column) -> const db::Value& {
+        return row[size_t(t.columnIndex(QString::fromLatin1(column)))];
+    };
     switch (pass) {
     case 1:
         if (at("Found").toLong() != 0)
@@ -79,8 +81,8 @@ std::optional<QString> finding(int pass, const db::ResultTable& t, const std::ve
         if (at("Found").toLong() != 0)
             return std::nullopt;
         return QStringLiteral("In Cases: Client ") + orNull(at("People ID")) + QStringLiteral(" not found for Case #")
-               + at("ID").toString() + QStringLiteral(" Docket #") + at("Docket Number").toString()
-               + QStringLiteral(" File #") + at("File Number").toString();
+               + at("ID").toString() + QStringLiteral(" Docket #") + at("Docket Number").toString() + QStringLiteral(" File #")
+               + at("File Number").toString();
     default:
         break;
     }
@@ -108,7 +110,7 @@ std::optional<QString> finding(int pass, const db::ResultTable& t, const std::ve
 
 class Run {
 public:
-    Run(db::Connection& c, Log& log, const LinkCheckHooks& hooks) : c_(c), log_(log), hooks_(hooks) {}
+    Run(db::Connection& c, Log& log, const LinkCheckHooks& hooks) : c_(c), log_(log), hooks_(hooks) { }
 
     bool stopped() const { return stop_; }
     int discrepancies() const { return found_; }
@@ -134,11 +136,13 @@ public:
         } else {
             const QString order = table + QStringLiteral(".[") + QString::fromLatin1(p.orderColumn) + u']';
             // the rows without a value come first, as the system's sort puts them
-            pages(number, select + QStringLiteral(" WHERE ") + order + QStringLiteral(" IS NULL AND ") + id
-                              + QStringLiteral(" > ? ORDER BY ") + id,
+            pages(number,
+                  select + QStringLiteral(" WHERE ") + order + QStringLiteral(" IS NULL AND ") + id
+                      + QStringLiteral(" > ? ORDER BY ") + id,
                   {}, false);
-            pages(number, select + QStringLiteral(" WHERE ") + order + QStringLiteral(" IS NOT NULL ORDER BY ") + order
-                              + QStringLiteral(", ") + id,
+            pages(number,
+                  select + QStringLiteral(" WHERE ") + order + QStringLiteral(" IS NOT NULL ORDER BY ") + order
+                      + QStringLiteral(", ") + id,
                   select + QStringLiteral(" WHERE ") + order + QStringLiteral(" > ? OR (") + order + QStringLiteral(" = ? AND ")
                       + id + QStringLiteral(" > ?) ORDER BY ") + order + QStringLiteral(", ") + id,
                   true);
@@ -209,10 +213,7 @@ private:
 
 } // namespace
 
-QString DiscrepancyLogPath()
-{
-    return core::session().DataFolder + QStringLiteral("Logs/discrepancy.log");
-}
+QString DiscrepancyLogPath() { return core::session().DataFolder + QStringLiteral("Logs/discrepancy.log"); }
 
 LinkCheckResult VerifyClientCaseLinks(db::Connection& connection, const QString& logPath, const LinkCheckHooks& hooks)
 {

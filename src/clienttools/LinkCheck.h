@@ -30,8 +30,8 @@ struct LinkCheckHooks {
 
 struct LinkCheckResult {
     bool logCreated = false; // false: the log could not be created and nothing ran
-    int discrepancies = 0;   // finding lines written
-    bool cancelled = false;  // the last line says "Cancelled by User at: "
+    int discrepancies = 0; // finding lines written
+    bool cancelled = false; // the last line says "Cancelled by User at: "
 };
 
 // Runs the four passes on `connection`, writing the log at `logPath`

@@ -75,8 +75,7 @@ frmVerifyClientCaseLinks::frmVerifyClientCaseLinks() : ui::Form(QStringLiteral("
 bool frmVerifyClientCaseLinks::eventFilter(QObject* watched, QEvent* event)
 {
     // a key or mouse press on Cancel stops a run at once
-    if (watched == cmdCancel && running_
-        && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+    if (watched == cmdCancel && running_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
         stopRequested_ = true;
     return ui::Form::eventFilter(watched, event);
 }

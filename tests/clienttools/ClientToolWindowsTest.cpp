@@ -30,11 +30,20 @@ protected:
     void SetUp() override
     {
         ClientToolsTest::SetUp();
-        insert(connectionString(), "Clients", {{"ID", 1}, {"First Name", "Ann"}, {"Last Name", "One"}, {"City", "Salem"},
-                                               {"State", "OR"}, {"Postal Code", "97301"}});
-        insert(connectionString(), "Clients", {{"ID", 12}, {"First Name", "Cy"}, {"Last Name", "Twelve"},
-                                                {"Address Line 2", "Apt 3"}, {"Birthdate", QDate(1990, 2, 3)},
-                                                {"Social Security Number", "123456789"}});
+        insert(connectionString(), "Clients",
+               {{"ID", 1},
+                {"First Name", "Ann"},
+                {"Last Name", "One"},
+                {"City", "Salem"},
+                {"State", "OR"},
+                {"Postal Code", "97301"}});
+        insert(connectionString(), "Clients",
+               {{"ID", 12},
+                {"First Name", "Cy"},
+                {"Last Name", "Twelve"},
+                {"Address Line 2", "Apt 3"},
+                {"Birthdate", QDate(1990, 2, 3)},
+                {"Social Security Number", "123456789"}});
         insert(connectionString(), "Clients", {{"ID", 7}, {"First Name", "Di"}, {"Last Name", "Seven"}});
     }
     void TearDown() override
@@ -64,7 +73,8 @@ TEST_P(ClientToolWindowsTest, TheCombineWindowShowsEachClientAsItsIdIsTyped)
     EXPECT_EQ(lines(w.Label2), (QStringList{"Ann One", "Salem OR 97301", "", "", "", ""}));
     QTest::keyClicks(w.Text1[0], QStringLiteral("2-x "));
     EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("12")); // what is no digit does not appear
-    EXPECT_EQ(lines(w.Label2), (QStringList{"Cy Twelve", "Apt 3", "", "", "DOB: " + core::ShortDateText(QDate(1990, 2, 3)), "SSN: 123-45-6789"}));
+    EXPECT_EQ(lines(w.Label2),
+              (QStringList{"Cy Twelve", "Apt 3", "", "", "DOB: " + core::ShortDateText(QDate(1990, 2, 3)), "SSN: 123-45-6789"}));
     QTest::keyClick(w.Text1[0], Qt::Key_Backspace);
     QTest::keyClick(w.Text1[0], Qt::Key_Backspace);
     // "1" looks up client 1, the empty box keeps it until the box loses the focus

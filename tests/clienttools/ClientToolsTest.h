@@ -7,10 +7,19 @@
 namespace clienttoolstest {
 
 // Every table the transfer, the combine and the link check touch.
-inline constexpr const char* kTables[] = {
-    "Clients", "Client Criminal History", "Clients/Skills Cross Reference", "Blacklist", "Cases", "Case Notice Dates",
-    "Payments Received", "Restitution Orders", "Restitution Received", "Work Schedules", "Work Schedule Line Items",
-    "Mail Merge Notices", "CV_Lock_Queue"};
+inline constexpr const char* kTables[] = {"Clients",
+                                          "Client Criminal History",
+                                          "Clients/Skills Cross Reference",
+                                          "Blacklist",
+                                          "Cases",
+                                          "Case Notice Dates",
+                                          "Payments Received",
+                                          "Restitution Orders",
+                                          "Restitution Received",
+                                          "Work Schedules",
+                                          "Work Schedule Line Items",
+                                          "Mail Merge Notices",
+                                          "CV_Lock_Queue"};
 
 class ClientToolsTest : public testenv::SessionDbTest {
 protected:
@@ -72,9 +81,9 @@ protected:
         }
         db::Connection c;
         c.Open(cs);
-        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                      .arg(QString::fromUtf8(table), names.join(u','), marks.join(u',')),
-                  params);
+        c.Execute(
+            QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(QString::fromUtf8(table), names.join(u','), marks.join(u',')),
+            params);
         return c.LastInsertId();
     }
 

@@ -20,9 +20,17 @@ const QDateTime kCreated(QDate(2020, 1, 2), QTime(3, 4, 5));
 const QDateTime kUpdated(QDate(2021, 6, 7), QTime(8, 9, 10));
 
 // The tables whose rows a transfer writes at the office.
-constexpr const char* kWritten[] = {"Clients", "Client Criminal History", "Clients/Skills Cross Reference", "Blacklist",
-                                    "Cases", "Case Notice Dates", "Payments Received", "Restitution Orders",
-                                    "Restitution Received", "Work Schedules", "Work Schedule Line Items"};
+constexpr const char* kWritten[] = {"Clients",
+                                    "Client Criminal History",
+                                    "Clients/Skills Cross Reference",
+                                    "Blacklist",
+                                    "Cases",
+                                    "Case Notice Dates",
+                                    "Payments Received",
+                                    "Restitution Orders",
+                                    "Restitution Received",
+                                    "Work Schedules",
+                                    "Work Schedule Line Items"};
 
 } // namespace
 
@@ -53,9 +61,17 @@ protected:
     void seedLaptop(const QString& notes = QString())
     {
         const QString cs = connectionString();
-        insert(cs, "Clients", {{"ID", kClient}, {"Last Name", "O'Neil"}, {"First Name", "Anne"},
-                               {"Address Line 1", "12 Elm"}, {"City", "Salem"}, {"Notes", notes.isNull() ? db::Value() : db::Value(notes)},
-                               {"Date Created", kCreated}, {"Created By", "ZED"}, {"Last Updated", kUpdated}, {"Updated By", "YUL"}});
+        insert(cs, "Clients",
+               {{"ID", kClient},
+                {"Last Name", "O'Neil"},
+                {"First Name", "Anne"},
+                {"Address Line 1", "12 Elm"},
+                {"City", "Salem"},
+                {"Notes", notes.isNull() ? db::Value() : db::Value(notes)},
+                {"Date Created", kCreated},
+                {"Created By", "ZED"},
+                {"Last Updated", kUpdated},
+                {"Updated By", "YUL"}});
         insert(cs, "Clients", {{"ID", 6}, {"Last Name", "Other"}});
         insert(cs, "Cases", {{"People ID", 6}});
         insert(cs, "Client Criminal History", {{"Client ID", kClient}, {"Court Charge ID", 44}});
@@ -64,14 +80,26 @@ protected:
         const qint64 a = insert(cs, "Cases", {{"People ID", kClient}, {"File Number", 101}});
         const qint64 b = insert(cs, "Cases", {{"People ID", kClient}, {"File Number", 102}});
         insert(cs, "Case Notice Dates", {{"Case ID", a}, {"Code", "N"}});
-        insert(cs, "Payments Received", {{"Case ID", a}, {"Client ID", kClient}, {"Payment Amount", db::Currency::fromDouble(10)}});
-        const qint64 o1 = insert(cs, "Restitution Orders", {{"Case ID", a}, {"Client ID", kClient}, {"Description", "first"},
-                                                            {"Total", db::Currency::fromDouble(100)}, {"Paid", db::Currency::fromDouble(30)}});
-        const qint64 o2 = insert(cs, "Restitution Orders", {{"Case ID", a}, {"Client ID", kClient}, {"Description", "second"},
-                                                            {"Total", db::Currency::fromDouble(50)}, {"Paid", db::Currency::fromDouble(5)}});
+        insert(cs, "Payments Received",
+               {{"Case ID", a}, {"Client ID", kClient}, {"Payment Amount", db::Currency::fromDouble(10)}});
+        const qint64 o1 = insert(cs, "Restitution Orders",
+                                 {{"Case ID", a},
+                                  {"Client ID", kClient},
+                                  {"Description", "first"},
+                                  {"Total", db::Currency::fromDouble(100)},
+                                  {"Paid", db::Currency::fromDouble(30)}});
+        const qint64 o2 = insert(cs, "Restitution Orders",
+                                 {{"Case ID", a},
+                                  {"Client ID", kClient},
+                                  {"Description", "second"},
+                                  {"Total", db::Currency::fromDouble(50)},
+                                  {"Paid", db::Currency::fromDouble(5)}});
         for (const auto& [order, amount] : std::vector<std::pair<qint64, double>>{{o1, 20}, {o1, 10}, {o2, 5}, {999, 7}})
-            insert(cs, "Restitution Received", {{"Case ID", a}, {"Client ID", kClient}, {"Order ID", order},
-                                                {"Amount Received", db::Currency::fromDouble(amount)}});
+            insert(cs, "Restitution Received",
+                   {{"Case ID", a},
+                    {"Client ID", kClient},
+                    {"Order ID", order},
+                    {"Amount Received", db::Currency::fromDouble(amount)}});
         insert(cs, "Work Schedules", {{"Case ID", a}, {"Client ID", kClient}, {"Agency ID", 777}});
         insert(cs, "Work Schedules", {{"Case ID", a}, {"Client ID", kClient}, {"Agency ID", 778}});
         insert(cs, "Work Schedule Line Items", {{"Case ID", a}, {"Client ID", kClient}, {"Agency ID", 777}});
@@ -82,8 +110,9 @@ protected:
 
     qint64 officeCount(const char* table, const QString& where = QString(), const db::Params& p = {})
     {
-        return one(office(), QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QString::fromUtf8(table))
-                                 + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+        return one(office(),
+                   QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QString::fromUtf8(table))
+                       + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                    p)
             .toLong();
     }
@@ -93,7 +122,8 @@ protected:
     {
         QStringList all;
         for (const char* table : kWritten) {
-            const db::ResultTable t = rows(office(), QStringLiteral("SELECT * FROM [%1] ORDER BY ID").arg(QString::fromUtf8(table)));
+            const db::ResultTable t =
+                rows(office(), QStringLiteral("SELECT * FROM [%1] ORDER BY ID").arg(QString::fromUtf8(table)));
             for (const auto& row : t.rows) {
                 QStringList cells;
                 for (const db::Value& v : row)
@@ -111,7 +141,8 @@ protected:
         EXPECT_EQ(officeCount("Client Criminal History", QStringLiteral("[Client ID] = ? AND [Court Charge ID] = 44"), c), 1);
         EXPECT_EQ(officeCount("Clients/Skills Cross Reference", QStringLiteral("[Client ID] = ? AND [Skill ID] = 3"), c), 1);
         EXPECT_EQ(officeCount("Blacklist", QStringLiteral("Client_ID = ? AND Agency_ID = 9"), c), 1);
-        const db::ResultTable cases = rows(office(), QStringLiteral("SELECT ID, [File Number] FROM Cases WHERE [People ID] = ? ORDER BY ID"), c);
+        const db::ResultTable cases =
+            rows(office(), QStringLiteral("SELECT ID, [File Number] FROM Cases WHERE [People ID] = ? ORDER BY ID"), c);
         ASSERT_EQ(cases.rows.size(), 2u);
         const qint64 a = cases.rows[0][0].toLong();
         const qint64 b = cases.rows[1][0].toLong();
@@ -120,20 +151,29 @@ protected:
         EXPECT_EQ(officeCount("Payments Received", QStringLiteral("[Case ID] = ? AND [Client ID] = ?"), {a, client}), 1);
         EXPECT_EQ(officeCount("Work Schedules", QStringLiteral("[Case ID] = ? AND [Client ID] = ?"), {a, client}), 2);
         EXPECT_EQ(officeCount("Work Schedule Line Items", QStringLiteral("[Case ID] = ? AND [Client ID] = ?"), {a, client}), 2);
-        EXPECT_EQ(officeCount("Work Schedules", QStringLiteral("[Case ID] = ? AND [Client ID] = ? AND [Agency ID] = 779"), {b, client}), 1);
+        EXPECT_EQ(
+            officeCount("Work Schedules", QStringLiteral("[Case ID] = ? AND [Client ID] = ? AND [Agency ID] = 779"), {b, client}),
+            1);
         EXPECT_EQ(officeCount("Work Schedule Line Items", QStringLiteral("[Case ID] = ? AND [Client ID] = ?"), {b, client}), 1);
         // a laptop-only agency keeps its key
         EXPECT_EQ(officeCount("Work Schedules", QStringLiteral("[Agency ID] = 777 AND [Client ID] = ?"), c), 1);
         // each copied order is paid by exactly its copied payments; the one
         // whose order never was on the laptop is credited to none
-        const db::ResultTable orders = rows(office(), QStringLiteral("SELECT ID, Paid, [Case ID], [Client ID] FROM [Restitution Orders] WHERE [Client ID] = ? ORDER BY ID"), c);
+        const db::ResultTable orders = rows(
+            office(),
+            QStringLiteral("SELECT ID, Paid, [Case ID], [Client ID] FROM [Restitution Orders] WHERE [Client ID] = ? ORDER BY ID"),
+            c);
         ASSERT_EQ(orders.rows.size(), 2u);
         for (const auto& o : orders.rows) {
             EXPECT_EQ(o[2].toLong(), a);
-            const db::Value paid = one(office(), QStringLiteral("SELECT SUM([Amount Received]) FROM [Restitution Received] WHERE [Order ID] = ?"), {o[0]});
+            const db::Value paid =
+                one(office(), QStringLiteral("SELECT SUM([Amount Received]) FROM [Restitution Received] WHERE [Order ID] = ?"),
+                    {o[0]});
             EXPECT_EQ(paid.toCurrency(), o[1].toCurrency()) << o[0].toLong();
         }
-        EXPECT_EQ(officeCount("Restitution Received", QStringLiteral("[Case ID] = ? AND [Client ID] = ? AND [Order ID] IS NULL"), {a, client}), 1);
+        EXPECT_EQ(officeCount("Restitution Received", QStringLiteral("[Case ID] = ? AND [Client ID] = ? AND [Order ID] IS NULL"),
+                              {a, client}),
+                  1);
         EXPECT_EQ(officeCount("Restitution Received", QStringLiteral("[Case ID] = ?"), {a}), 4);
     }
 };
@@ -146,9 +186,13 @@ TEST_P(ClientTransferTest, AddCopiesTheClientUnderANewIdWithEverythingPointingTo
     EXPECT_EQ(clienttools::AddClientToRemote(kClient, officeFile()), TransferResult::Transferred);
     const qint64 added = one(office(), QStringLiteral("SELECT MAX(ID) FROM Clients")).toLong();
     ASSERT_EQ(added, 10);
-    const db::ResultTable c = rows(office(), QStringLiteral("SELECT [Last Name], Notes, [Date Created], [Created By], [Last Updated], [Updated By] FROM Clients WHERE ID = 10"));
+    const db::ResultTable c = rows(
+        office(),
+        QStringLiteral(
+            "SELECT [Last Name], Notes, [Date Created], [Created By], [Last Updated], [Updated By] FROM Clients WHERE ID = 10"));
     EXPECT_EQ(c.rows[0][0].toString(), QStringLiteral("O'Neil"));
-    EXPECT_TRUE(c.rows[0][1].toString().startsWith(QStringLiteral("Added by transfer from workstation 'WS1' on "))) << c.rows[0][1].toString().toStdString();
+    EXPECT_TRUE(c.rows[0][1].toString().startsWith(QStringLiteral("Added by transfer from workstation 'WS1' on ")))
+        << c.rows[0][1].toString().toStdString();
     EXPECT_TRUE(c.rows[0][1].toString().endsWith(QStringLiteral(" by user 'ANN'")));
     EXPECT_FALSE(c.rows[0][1].toString().contains(u'\n'));
     // audit stamps as they stand
@@ -178,7 +222,8 @@ TEST_P(ClientTransferTest, AClientWithoutCasesAndNotesWithText)
 TEST_P(ClientTransferTest, TheDuplicateQuestionComesFirstAndNoWritesNothing)
 {
     seedLaptop();
-    insert(office(), "Clients", {{"Last Name", "o'neil"}, {"First Name", "ANNE"}, {"Address Line 1", "12 Elm"}, {"City", "Salem"}});
+    insert(office(), "Clients",
+           {{"Last Name", "o'neil"}, {"First Name", "ANNE"}, {"Address Line 1", "12 Elm"}, {"City", "Salem"}});
     const QStringList before = officeSnapshot();
     {
         ScriptedBoxes boxes;
@@ -208,9 +253,11 @@ TEST_P(ClientTransferTest, ReplaceOverwritesTheOfficeClientAndReplacingTwiceLeav
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(clienttools::ReplaceRemoteClient(kClient, officeFile()), TransferResult::Transferred);
         EXPECT_EQ(officeCount("Clients"), 9); // the client keeps its ID
-        const db::ResultTable c = rows(office(), QStringLiteral("SELECT [Last Name], [First Name], Notes FROM Clients WHERE ID = 5"));
+        const db::ResultTable c =
+            rows(office(), QStringLiteral("SELECT [Last Name], [First Name], Notes FROM Clients WHERE ID = 5"));
         EXPECT_EQ(c.rows[0][0].toString(), QStringLiteral("O'Neil"));
-        EXPECT_TRUE(c.rows[0][2].toString().startsWith(QStringLiteral("laptop notes\r\nUpdate transferred from workstation 'WS1' on ")));
+        EXPECT_TRUE(
+            c.rows[0][2].toString().startsWith(QStringLiteral("laptop notes\r\nUpdate transferred from workstation 'WS1' on ")));
         expectDependentsOf(kClient);
         // the office-only rows are gone, the old order with them
         EXPECT_EQ(officeCount("Payments Received", QStringLiteral("Description = 'office only'")), 0);
@@ -273,7 +320,8 @@ TEST_P(ClientTransferTest, ColumnsArePairedByNameAndAMissingOfficeColumnStopsThe
         db::Connection c;
         c.Open(office());
         c.DropTable(QStringLiteral("Work Schedules"));
-        db::TableDef def = schema::tableAt(*schema::findTable(schema::Database::Main, QStringLiteral("Work Schedules")), schema::Current);
+        db::TableDef def =
+            schema::tableAt(*schema::findTable(schema::Database::Main, QStringLiteral("Work Schedules")), schema::Current);
         std::reverse(def.columns.begin() + 1, def.columns.end());
         c.CreateTable(def);
     }
@@ -302,7 +350,12 @@ TEST_P(ClientTransferTest, TheComparisonPacksTheAddressUpward)
         std::array<const char*, 4> lines;
     };
     const std::vector<Case> cases = {
-        {{{"First Name", "Al"}, {"Last Name", "Bo"}, {"Address Line 2", "Apt 3"}, {"City", "Salem"}, {"State", "OR"}, {"Postal Code", "97301"}},
+        {{{"First Name", "Al"},
+          {"Last Name", "Bo"},
+          {"Address Line 2", "Apt 3"},
+          {"City", "Salem"},
+          {"State", "OR"},
+          {"Postal Code", "97301"}},
          {"Al Bo", "Apt 3", "Salem OR 97301", ""}},
         {{{"First Name", "Al"}, {"Last Name", "Bo"}, {"Address Line 1", "1 Main"}, {"Address Line 2", "Apt 3"}},
          {"Al Bo", "1 Main", "Apt 3", "  "}},

@@ -35,10 +35,7 @@ QStringList readLog(const QString& path)
 }
 
 // The lines between the heading and the closing line (dates left out).
-QStringList body(const QStringList& log)
-{
-    return log.mid(3, log.size() - 4);
-}
+QStringList body(const QStringList& log) { return log.mid(3, log.size() - 4); }
 
 } // namespace
 
@@ -156,10 +153,19 @@ TEST_P(LinkCheckTest, AStopEndsTheLogAsCancelledAndASecondRunReplacesIt)
     EXPECT_EQ(r.discrepancies, 1);
     const QStringList log = readLog(logPath());
     const QStringList expected = {
-        "", "Verifying clients have at least one case...", "", "In Clients: No Cases for #2 Name: Bob Beta",
-        "", "Verifying cases have at least one client...", "",
-        "", "Verifying payments...", "",
-        "", "Verifying work schedules...", "",
+        "",
+        "Verifying clients have at least one case...",
+        "",
+        "In Clients: No Cases for #2 Name: Bob Beta",
+        "",
+        "Verifying cases have at least one client...",
+        "",
+        "",
+        "Verifying payments...",
+        "",
+        "",
+        "Verifying work schedules...",
+        "",
         "",
     };
     EXPECT_EQ(body(log), expected);

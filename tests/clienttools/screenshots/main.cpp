@@ -27,10 +27,20 @@ namespace {
 using db::Value;
 using shots::insert;
 
-const std::vector<const char*> kTables = {"Parameters", "Clients", "Cases", "Client Criminal History",
-                                          "Clients/Skills Cross Reference", "Blacklist", "Case Notice Dates",
-                                          "Payments Received", "Restitution Orders", "Restitution Received",
-                                          "Work Schedules", "Work Schedule Line Items", "Mail Merge Notices", "CV_Lock_Queue"};
+const std::vector<const char*> kTables = {"Parameters",
+                                          "Clients",
+                                          "Cases",
+                                          "Client Criminal History",
+                                          "Clients/Skills Cross Reference",
+                                          "Blacklist",
+                                          "Case Notice Dates",
+                                          "Payments Received",
+                                          "Restitution Orders",
+                                          "Restitution Received",
+                                          "Work Schedules",
+                                          "Work Schedule Line Items",
+                                          "Mail Merge Notices",
+                                          "CV_Lock_Queue"};
 
 void addClient(db::Connection& c, int id, const char* first, const char* last, const char* createdBy)
 {
