@@ -65,12 +65,28 @@ const Pass kPasses[] = {
      "FROM [Work Schedules] LEFT JOIN [Cases] ON [Cases].[ID] = [Work Schedules].[Case ID]"},
 };
 
+// Where a page's columns stand, found once per page.
+class Columns {
+public:
+    explicit Columns(const db::ResultTable& t) : t_(t) { }
+    size_t operator()(const char* column)
+    {
+        for (const auto& [name, at] : known_)
+            if (name == column)
+                return at;
+        known_.emplace_back(column, size_t(t_.columnIndex(QString::fromLatin1(column))));
+        return known_.back().second;
+    }
+
+private:
+    const db::ResultTable& t_;
+    std::vector<std::pair<const char*, size_t>> known_;
+};
+
 // The finding line of one row, or nothing.
-std::optional<QString> finding(int pass, const db::ResultTable& t, const std::vector<db::Value>& row)
+std::optional<QString> finding(int pass, Columns& columns, const std::vector<db::Value>& row)
 {
-    const auto at = [&](const char* column) -> const db::Value& {
-        return row[size_t(t.columnIndex(QString::fromLatin1(column)))];
-    };
+    const auto at = [&](const char* column) -> const db::Value& { return row[columns(column)]; };
     switch (pass) {
     case 1:
         if (at("Found").toLong() != 0)
@@ -143,7 +159,8 @@ public:
             pages(number,
                   select + QStringLiteral(" WHERE ") + order + QStringLiteral(" IS NOT NULL ORDER BY ") + order
                       + QStringLiteral(", ") + id,
-                  select + QStringLiteral(" WHERE ") + order + QStringLiteral(" > ? OR (") + order + QStringLiteral(" = ? AND ")
+                  // ">=" first, so that the engine reads on along the column's index
+                  select + QStringLiteral(" WHERE ") + order + QStringLiteral(" >= ? AND (") + order + QStringLiteral(" > ? OR ")
                       + id + QStringLiteral(" > ?) ORDER BY ") + order + QStringLiteral(", ") + id,
                   true);
         }
@@ -168,12 +185,13 @@ private:
             else
                 t = c_.Query(next, {lastValue, lastValue, db::Value(lastId)});
             begun = true;
+            Columns columns(t);
             const int idAt = t.columnIndex(u"ID");
             const int valueAt = t.columnIndex(u"OrderValue");
             for (const auto& row : t.rows) {
                 if (stop())
                     return;
-                if (const std::optional<QString> line = finding(number, t, row)) {
+                if (const std::optional<QString> line = finding(number, columns, row)) {
                     log_.line(*line);
                     ++found_;
                 }

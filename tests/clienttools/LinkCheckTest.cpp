@@ -247,3 +247,34 @@ TEST_P(LinkCheckTest, CancelPressedDuringTheFirstPassStopsTheRun)
     EXPECT_TRUE(ui::findForm<clienttools::frmVerifyClientCaseLinks>() != nullptr);
     w.unload();
 }
+
+TEST_P(LinkCheckTest, PaymentsOverManyReadsKeepTheirOrderOfDates)
+{
+    // more payments than one read takes, many on the same date, some without one
+    db::Connection c;
+    c.Open(connectionString());
+    std::vector<db::Params> payments;
+    const auto day = [](int id) {
+        return id % 7 == 0 ? db::Value() : db::Value(QDateTime(QDate(2020, 1, 1 + (id * 5) % 3), QTime(9, 0)));
+    };
+    for (int id = 1; id <= 4100; ++id)
+        payments.push_back({db::Value(id), day(id), db::Value(900), db::Value(id)});
+    c.ExecuteBatch(QStringLiteral("INSERT INTO [Payments Received] (ID, [Payment Date], [Case ID], [Client ID]) VALUES (?, ?, ?, ?)"),
+                   payments);
+    std::vector<std::pair<QDateTime, int>> order;
+    for (int id = 1; id <= 4100; ++id)
+        order.push_back({day(id).toDateTime(), id}); // no date sorts first
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        if (a.first.isValid() != b.first.isValid())
+            return !a.first.isValid();
+        return a.first < b.first;
+    });
+    QStringList expected;
+    for (const auto& [when, id] : order)
+        expected << QStringLiteral("In Payments: Missing Case ID #900 for Client ID #%1").arg(id);
+    EXPECT_EQ(check().discrepancies, 4100);
+    QStringList lines = readLog(logPath());
+    const auto first = std::find(lines.begin(), lines.end(), QStringLiteral("Verifying payments..."));
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(QStringList(first + 2, first + 2 + 4100), expected);
+}
