@@ -259,8 +259,9 @@ TEST_P(LinkCheckTest, PaymentsOverManyReadsKeepTheirOrderOfDates)
     };
     for (int id = 1; id <= 4100; ++id)
         payments.push_back({db::Value(id), day(id), db::Value(900), db::Value(id)});
-    c.ExecuteBatch(QStringLiteral("INSERT INTO [Payments Received] (ID, [Payment Date], [Case ID], [Client ID]) VALUES (?, ?, ?, ?)"),
-                   payments);
+    c.ExecuteBatch(
+        QStringLiteral("INSERT INTO [Payments Received] (ID, [Payment Date], [Case ID], [Client ID]) VALUES (?, ?, ?, ?)"),
+        payments);
     std::vector<std::pair<QDateTime, int>> order;
     for (int id = 1; id <= 4100; ++id)
         order.push_back({day(id).toDateTime(), id}); // no date sorts first
