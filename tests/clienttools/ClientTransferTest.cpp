@@ -10,6 +10,8 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QThread>
+
 using namespace clienttoolstest;
 using clienttools::TransferResult;
 
@@ -408,4 +410,40 @@ TEST_P(ClientTransferTest, ReplaceWaitsForARowHeldAtTheOffice)
     ASSERT_EQ(other.send(QStringLiteral("unlock Clients 5")), QStringLiteral("ok 1"));
     EXPECT_EQ(clienttools::ReplaceRemoteClient(kClient, officeFile()), TransferResult::Transferred);
     expectDependentsOf(kClient);
+}
+
+// A workstation killed while it sends clients leaves whole clients at the
+// office: each transfer is one transaction of the office file.
+TEST_P(ClientTransferTest, AKilledTransferLeavesOnlyWholeClientsAtTheOffice)
+{
+    seedLaptop();
+    for (int round = 0; round < 3; ++round) {
+        testenv::ProbeProcess laptop(
+            QStringLiteral(CORVANE_CLIENTTOOLSPROBE),
+            {connectionString(), QStringLiteral("BOB"), QStringLiteral("LAPTOP"), QStringLiteral("HOST-B")});
+        laptop.post(QStringLiteral("add %1 %2").arg(officeFile()).arg(kClient));
+        ASSERT_EQ(laptop.answer(), QStringLiteral("started"));
+        QThread::msleep(100 + 150 * round);
+        laptop.kill();
+    }
+    const qint64 sent = officeCount("Clients", QStringLiteral("[Last Name] = 'O''Neil'"));
+    EXPECT_GE(sent, 3);
+    const QString ofSent = QStringLiteral("IN (SELECT ID FROM Clients WHERE [Last Name] = 'O''Neil')");
+    const QString casesOfSent = QStringLiteral("IN (SELECT ID FROM Cases WHERE [People ID] ") + ofSent + u')';
+    EXPECT_EQ(officeCount("Client Criminal History", QStringLiteral("[Client ID] ") + ofSent), sent);
+    EXPECT_EQ(officeCount("Clients/Skills Cross Reference", QStringLiteral("[Client ID] ") + ofSent), sent);
+    EXPECT_EQ(officeCount("Blacklist", QStringLiteral("Client_ID ") + ofSent), sent);
+    EXPECT_EQ(officeCount("Cases", QStringLiteral("[People ID] ") + ofSent), 2 * sent);
+    EXPECT_EQ(officeCount("Case Notice Dates", QStringLiteral("[Case ID] ") + casesOfSent), sent);
+    EXPECT_EQ(officeCount("Payments Received", QStringLiteral("[Case ID] ") + casesOfSent), sent);
+    EXPECT_EQ(officeCount("Restitution Orders", QStringLiteral("[Case ID] ") + casesOfSent), 2 * sent);
+    EXPECT_EQ(officeCount("Restitution Received", QStringLiteral("[Case ID] ") + casesOfSent), 4 * sent);
+    EXPECT_EQ(officeCount("Work Schedules", QStringLiteral("[Case ID] ") + casesOfSent), 3 * sent);
+    EXPECT_EQ(officeCount("Work Schedule Line Items", QStringLiteral("[Case ID] ") + casesOfSent), 3 * sent);
+    // nothing points to a client or case that is not there
+    for (const char* table : {"Client Criminal History", "Clients/Skills Cross Reference", "Payments Received",
+                              "Restitution Orders", "Restitution Received", "Work Schedules", "Work Schedule Line Items"})
+        EXPECT_EQ(officeCount(table, QStringLiteral("NOT [Client ID] IN (SELECT ID FROM Clients)")), 0) << table;
+    EXPECT_EQ(officeCount("Cases", QStringLiteral("NOT [People ID] IN (SELECT ID FROM Clients)")), 0);
+    EXPECT_EQ(officeCount("Case Notice Dates", QStringLiteral("NOT [Case ID] IN (SELECT ID FROM Cases)")), 0);
 }
