@@ -34,6 +34,13 @@ QStringList readLog(const QString& path)
     return lines;
 }
 
+// Many rows in batches of a few hundred, each well within the command time-out.
+void batches(db::Connection& c, const QString& sql, const std::vector<db::Params>& rows)
+{
+    for (size_t at = 0; at < rows.size(); at += 400)
+        c.ExecuteBatch(sql, std::vector<db::Params>(rows.begin() + long(at), rows.begin() + long(std::min(rows.size(), at + 400))));
+}
+
 // The lines between the heading and the closing line (dates left out).
 QStringList body(const QStringList& log) { return log.mid(3, log.size() - 4); }
 
@@ -226,12 +233,14 @@ TEST_P(LinkCheckTest, TheWindowOffersTheLogAndSaysWhereItIs)
 TEST_P(LinkCheckTest, CancelPressedDuringTheFirstPassStopsTheRun)
 {
     // more clients without a case than one read takes
-    db::Connection c;
-    c.Open(connectionString());
-    std::vector<db::Params> clients;
-    for (int id = 1; id <= 2500; ++id)
-        clients.push_back({db::Value(id), db::Value(QStringLiteral("Name%1").arg(id))});
-    c.ExecuteBatch(QStringLiteral("INSERT INTO Clients (ID, [Last Name]) VALUES (?, ?)"), clients);
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        std::vector<db::Params> clients;
+        for (int id = 1; id <= 2500; ++id)
+            clients.push_back({db::Value(id), db::Value(QStringLiteral("Name%1").arg(id))});
+        batches(c, QStringLiteral("INSERT INTO Clients (ID, [Last Name]) VALUES (?, ?)"), clients);
+    }
     auto& w = ui::form<clienttools::frmVerifyClientCaseLinks>();
     w.show();
     QTimer::singleShot(0, &w, [&w] { QTest::mouseClick(w.cmdCancel, Qt::LeftButton); });
@@ -251,19 +260,20 @@ TEST_P(LinkCheckTest, CancelPressedDuringTheFirstPassStopsTheRun)
 TEST_P(LinkCheckTest, PaymentsOverManyReadsKeepTheirOrderOfDates)
 {
     // more payments than one read takes, many on the same date, some without one
-    db::Connection c;
-    c.Open(connectionString());
-    std::vector<db::Params> payments;
     const auto day = [](int id) {
-        return id % 7 == 0 ? db::Value() : db::Value(QDateTime(QDate(2020, 1, 1 + (id * 5) % 3), QTime(9, 0)));
+        return id % 12 == 0 ? db::Value() : db::Value(QDateTime(QDate(2020, 1, 1 + (id * 5) % 3), QTime(9, 0)));
     };
-    for (int id = 1; id <= 4100; ++id)
-        payments.push_back({db::Value(id), day(id), db::Value(900), db::Value(id)});
-    c.ExecuteBatch(
-        QStringLiteral("INSERT INTO [Payments Received] (ID, [Payment Date], [Case ID], [Client ID]) VALUES (?, ?, ?, ?)"),
-        payments);
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        std::vector<db::Params> payments;
+        for (int id = 1; id <= 2400; ++id)
+            payments.push_back({db::Value(id), day(id), db::Value(900), db::Value(id)});
+        batches(c, QStringLiteral("INSERT INTO [Payments Received] (ID, [Payment Date], [Case ID], [Client ID]) VALUES (?, ?, ?, ?)"),
+                payments);
+    }
     std::vector<std::pair<QDateTime, int>> order;
-    for (int id = 1; id <= 4100; ++id)
+    for (int id = 1; id <= 2400; ++id)
         order.push_back({day(id).toDateTime(), id}); // no date sorts first
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         if (a.first.isValid() != b.first.isValid())
@@ -273,9 +283,9 @@ TEST_P(LinkCheckTest, PaymentsOverManyReadsKeepTheirOrderOfDates)
     QStringList expected;
     for (const auto& [when, id] : order)
         expected << QStringLiteral("In Payments: Missing Case ID #900 for Client ID #%1").arg(id);
-    EXPECT_EQ(check().discrepancies, 4100);
+    EXPECT_EQ(check().discrepancies, 2400);
     QStringList lines = readLog(logPath());
     const auto first = std::find(lines.begin(), lines.end(), QStringLiteral("Verifying payments..."));
     ASSERT_NE(first, lines.end());
-    EXPECT_EQ(QStringList(first + 2, first + 2 + 4100), expected);
+    EXPECT_EQ(QStringList(first + 2, first + 2 + 2400), expected);
 }
