@@ -16,7 +16,6 @@ namespace clienttools {
 
 namespace {
 
-constexpr int kPage = 2000; // rows read per query
 constexpr qint64 kRefreshMs = 200; // progress shown at most five times a second
 
 // A value in a finding line: "null" where it is missing.
@@ -145,7 +144,7 @@ public:
             hooks_.started(number, total);
         done_ = 0;
         clock_.start();
-        const QString select = QString::fromLatin1(p.select).arg(kPage);
+        const QString select = QString::fromLatin1(p.select).arg(hooks_.pageRows);
         const QString id = table + QStringLiteral(".[ID]");
         if (!p.orderColumn) {
             pages(number, select + QStringLiteral(" WHERE ") + id + QStringLiteral(" > ? ORDER BY ") + id, {}, false);
@@ -203,7 +202,7 @@ private:
                     clock_.restart();
                 }
             }
-            if (t.rows.size() < size_t(kPage))
+            if (t.rows.size() < size_t(hooks_.pageRows))
                 return;
             // a page read is a moment the window may take its input
             if (hooks_.progress) {

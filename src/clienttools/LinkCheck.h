@@ -26,6 +26,8 @@ struct LinkCheckHooks {
     std::function<void(int pass, qint64 done)> progress;
     // True once the person asked to stop: no further row is checked.
     std::function<bool()> stopRequested;
+    // Rows read per query: few reads on a server, little memory on a laptop.
+    int pageRows = 10000;
 };
 
 struct LinkCheckResult {

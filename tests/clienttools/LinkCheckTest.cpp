@@ -230,20 +230,16 @@ TEST_P(LinkCheckTest, TheWindowOffersTheLogAndSaysWhereItIs)
     EXPECT_EQ(ui::findForm<clienttools::frmVerifyClientCaseLinks>(), nullptr);
 }
 
-TEST_P(LinkCheckTest, CancelPressedDuringTheFirstPassStopsTheRun)
+TEST_P(LinkCheckTest, CancelPressedDuringARunStopsIt)
 {
-    // more clients without a case than one read takes
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        std::vector<db::Params> clients;
-        for (int id = 1; id <= 2500; ++id)
-            clients.push_back({db::Value(id), db::Value(QStringLiteral("Name%1").arg(id))});
-        batches(c, QStringLiteral("INSERT INTO Clients (ID, [Last Name]) VALUES (?, ?)"), clients);
-    }
+    // the press is taken at the first look at the window's input, in pass 1 at the latest
+    seedFaults();
     auto& w = ui::form<clienttools::frmVerifyClientCaseLinks>();
     w.show();
-    QTimer::singleShot(0, &w, [&w] { QTest::mouseClick(w.cmdCancel, Qt::LeftButton); });
+    QTimer::singleShot(0, &w, [&w] {
+        EXPECT_EQ(w.cmdCancel->text(), QStringLiteral("Cancel"));
+        QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+    });
     ScriptedBoxes boxes;
     boxes.answer(ui::vbNo, "Errors found during verify.");
     boxes.answer(ui::vbOK, "Log file is called ");
@@ -251,9 +247,13 @@ TEST_P(LinkCheckTest, CancelPressedDuringTheFirstPassStopsTheRun)
     const QStringList log = readLog(logPath());
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("Cancelled by User at: ")));
-    EXPECT_FALSE(log.contains(QStringLiteral("In Clients: No Cases for #2500 Name:  Name2500")));
-    EXPECT_TRUE(log.contains(QStringLiteral("No cases on file. Skipping verification.")));
-    EXPECT_TRUE(ui::findForm<clienttools::frmVerifyClientCaseLinks>() != nullptr);
+    // the later passes write their headers and check no row
+    EXPECT_TRUE(log.contains(QStringLiteral("Verifying work schedules...")));
+    for (const QString& line : log)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("In Cases:")) || line.startsWith(QStringLiteral("In Work Schedules:")))
+            << line.toStdString();
+    EXPECT_TRUE(w.cmdProceed->isEnabled());
+    EXPECT_EQ(w.cmdCancel->text(), QStringLiteral("Close"));
     w.unload();
 }
 
@@ -283,7 +283,9 @@ TEST_P(LinkCheckTest, PaymentsOverManyReadsKeepTheirOrderOfDates)
     QStringList expected;
     for (const auto& [when, id] : order)
         expected << QStringLiteral("In Payments: Missing Case ID #900 for Client ID #%1").arg(id);
-    EXPECT_EQ(check().discrepancies, 2400);
+    clienttools::LinkCheckHooks hooks;
+    hooks.pageRows = 1000;
+    EXPECT_EQ(check(hooks).discrepancies, 2400);
     QStringList lines = readLog(logPath());
     const auto first = std::find(lines.begin(), lines.end(), QStringLiteral("Verifying payments..."));
     ASSERT_NE(first, lines.end());
