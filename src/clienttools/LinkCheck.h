@@ -27,7 +27,7 @@ struct LinkCheckHooks {
     // True once the person asked to stop: no further row is checked.
     std::function<bool()> stopRequested;
     // Rows read per query: few reads on a server, little memory on a laptop.
-    int pageRows = 10000;
+    int pageRows = 2000;
 };
 
 struct LinkCheckResult {
