@@ -68,7 +68,11 @@ int rawCheck(benchposting::RawDb& raw, std::array<double, 4>& passMs)
     QByteArrayList lines;
     for (int pass = 0; pass < 4; ++pass) {
         passMs[size_t(pass)] = benchsupport::timed([&] {
-            raw.query("SELECT COUNT(*) FROM " + QByteArray(pass == 0 ? "\"Clients\"" : pass == 1 ? "\"Cases\"" : pass == 2 ? "\"Payments Received\"" : "\"Work Schedules\""));
+            raw.query("SELECT COUNT(*) FROM "
+                      + QByteArray(pass == 0   ? "\"Clients\""
+                                   : pass == 1 ? "\"Cases\""
+                                   : pass == 2 ? "\"Payments Received\""
+                                               : "\"Work Schedules\""));
             for (const auto& r : raw.query(kRaw[pass])) {
                 if (pass == 0 && r[3] && *r[3] == "0")
                     lines << "In Clients: No Cases for #" + text(r[0]) + " Name: " + r[1].value_or("") + ' ' + r[2].value_or("");
@@ -77,7 +81,8 @@ int rawCheck(benchposting::RawDb& raw, std::array<double, 4>& passMs)
                 else if (pass >= 2 && !r[2])
                     lines << "Missing Case ID #" + text(r[0]) + " for Client ID #" + text(r[1]);
                 else if (pass >= 2 && r[1] && r[3] && r[1]->toLongLong() != r[3]->toLongLong())
-                    lines << "Found a client discrepancy. Client #" + text(r[1]) + " and Case #" + text(r[3]) + " File #" + r[4].value_or("");
+                    lines << "Found a client discrepancy. Client #" + text(r[1]) + " and Case #" + text(r[3]) + " File #"
+                                 + r[4].value_or("");
                 else
                     continue;
                 ++found;
@@ -138,9 +143,9 @@ int main(int argc, char** argv)
             std::array<double, 4> rawPass{};
             const double rawTotal = benchsupport::timed([&] { f.findings = rawCheck(*raw, rawPass); });
             if (f.findings != result.discrepancies)
-                throw db::DbError(db::err::Command, QStringLiteral("the raw engine found %1 lines, the check %2")
-                                                        .arg(f.findings)
-                                                        .arg(result.discrepancies));
+                throw db::DbError(
+                    db::err::Command,
+                    QStringLiteral("the raw engine found %1 lines, the check %2").arg(f.findings).arg(result.discrepancies));
             std::fprintf(stderr, "%s: run %d: %.0f ms, raw %.0f ms, %d lines\n", qPrintable(d.engine), run, total, rawTotal,
                          result.discrepancies);
             if (run == 0)

@@ -38,7 +38,8 @@ QStringList readLog(const QString& path)
 void batches(db::Connection& c, const QString& sql, const std::vector<db::Params>& rows)
 {
     for (size_t at = 0; at < rows.size(); at += 400)
-        c.ExecuteBatch(sql, std::vector<db::Params>(rows.begin() + long(at), rows.begin() + long(std::min(rows.size(), at + 400))));
+        c.ExecuteBatch(sql,
+                       std::vector<db::Params>(rows.begin() + long(at), rows.begin() + long(std::min(rows.size(), at + 400))));
 }
 
 // The lines between the heading and the closing line (dates left out).
@@ -269,8 +270,9 @@ TEST_P(LinkCheckTest, PaymentsOverManyReadsKeepTheirOrderOfDates)
         std::vector<db::Params> payments;
         for (int id = 1; id <= 2400; ++id)
             payments.push_back({db::Value(id), day(id), db::Value(900), db::Value(id)});
-        batches(c, QStringLiteral("INSERT INTO [Payments Received] (ID, [Payment Date], [Case ID], [Client ID]) VALUES (?, ?, ?, ?)"),
-                payments);
+        batches(
+            c, QStringLiteral("INSERT INTO [Payments Received] (ID, [Payment Date], [Case ID], [Client ID]) VALUES (?, ?, ?, ?)"),
+            payments);
     }
     std::vector<std::pair<QDateTime, int>> order;
     for (int id = 1; id <= 2400; ++id)
