@@ -6,7 +6,7 @@
 #include "clients/ClientHooks.h"
 #include "clients/ClientWindows.h"
 #include "clients/frmBlacklistMaint.h"
-#include "clienttools/PhotoWindows.h"
+#include "clienttools/ClientToolWindows.h"
 #include "codetables/CodeTableWindows.h"
 #include "core/MenuTargets.h"
 #include "core/WindowClosing.h"
@@ -63,6 +63,7 @@ void connectLayers()
         ui::bringToFront(dialog);
     });
     clients::RegisterClientWindows();
+    clienttools::RegisterClientToolWindows();
     cases::RegisterCaseWindows();
     reference::RegisterReferenceWindows();
     agencies::RegisterAgencyWindows();
@@ -78,7 +79,6 @@ void connectLayers()
     payments::RegisterPaymentsWindows();
     administration::RegisterAdministrationWindows();
     statistics::RegisterStatisticsWindows();
-    clienttools::RegisterPhotoWindows();
     clients::clientWindowHooks().showCaseDetailReport = reports::ShowCaseDetailReport;
     core::registerMenuTarget(QStringLiteral("RebuildDisqualifications"),
                              [] { disqualifications::RebuildDisqualifications(mainwindow::WaitingListShown()); });

@@ -1,0 +1,44 @@
+#pragma once
+// "Verify Client/Case Links": runs the link check with a bar per pass and
+// offers the log of what it found.
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace clienttools {
+
+class frmVerifyClientCaseLinks : public ui::Form {
+    Q_OBJECT
+public:
+    frmVerifyClientCaseLinks();
+
+    void cmdProceed_Click();
+    bool running() const { return running_; }
+
+    QLabel* Label1 = nullptr;
+    QLabel* lblClientProgress = nullptr;
+    QLabel* lblCaseProgress = nullptr;
+    QLabel* lblPaymentProgress = nullptr;
+    QLabel* lblWorkProgress = nullptr;
+    QProgressBar* pnlClientProgress = nullptr;
+    QProgressBar* pnlCaseProgress = nullptr;
+    QProgressBar* pnlPaymentProgress = nullptr;
+    QProgressBar* pnlWorkProgress = nullptr;
+    QPushButton* cmdProceed = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    bool queryUnload(ui::CloseReason reason) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void offerLog(const QString& path);
+
+    bool running_ = false;
+    bool stopRequested_ = false;
+    bool closeAfterRun_ = false;
+};
+
+} // namespace clienttools

@@ -1,0 +1,104 @@
+#pragma once
+// Client tools on both engines: the test's database is the laptop's main
+// database (the session's), the office's is always a SQLite file.
+#include "support/ProbeProcess.h"
+#include "support/SessionDbTest.h"
+
+namespace clienttoolstest {
+
+// Every table the transfer, the combine and the link check touch.
+inline constexpr const char* kTables[] = {"Clients",
+                                          "Client Criminal History",
+                                          "Clients/Skills Cross Reference",
+                                          "Blacklist",
+                                          "Cases",
+                                          "Case Notice Dates",
+                                          "Payments Received",
+                                          "Restitution Orders",
+                                          "Restitution Received",
+                                          "Work Schedules",
+                                          "Work Schedule Line Items",
+                                          "Mail Merge Notices",
+                                          "CV_Lock_Queue"};
+
+class ClientToolsTest : public testenv::SessionDbTest {
+protected:
+    void SetUp() override
+    {
+        SessionDbTest::SetUp();
+        makeAll(connectionString());
+        core::session().DataFolder = folder().path() + u'/';
+    }
+
+    static void makeAll(const QString& cs)
+    {
+        db::Connection c;
+        c.Open(cs);
+        for (const char* name : kTables)
+            c.CreateTable(schema::tableAt(*schema::findTable(schema::Database::Main, QString::fromUtf8(name)), schema::Current));
+    }
+
+    // The office's main database: "CV.MDB" in a folder of its own.
+    QString makeOffice()
+    {
+        QDir(folder().path()).mkpath(QStringLiteral("office"));
+        office_ = newFileDatabase(QStringLiteral("office/CV.MDB"));
+        makeAll(office_);
+        officeFile_ = folder().path() + QStringLiteral("/office/CV.MDB");
+        return officeFile_;
+    }
+    const QString& office() const { return office_; }
+    const QString& officeFile() const { return officeFile_; }
+
+    static long long run(const QString& cs, const QString& sql, const db::Params& params = {})
+    {
+        db::Connection c;
+        c.Open(cs);
+        return c.Execute(sql, params);
+    }
+    static db::ResultTable rows(const QString& cs, const QString& sql, const db::Params& params = {})
+    {
+        db::Connection c;
+        c.Open(cs);
+        return c.Query(sql, params);
+    }
+    static db::Value one(const QString& cs, const QString& sql, const db::Params& params = {})
+    {
+        db::Connection c;
+        c.Open(cs);
+        return c.QueryValue(sql, params);
+    }
+    // Inserts a row and answers its ID.
+    static qint64 insert(const QString& cs, const char* table, const std::vector<std::pair<const char*, db::Value>>& values)
+    {
+        QStringList names;
+        QStringList marks;
+        db::Params params;
+        for (const auto& [n, v] : values) {
+            names << u'[' + QString::fromUtf8(n) + u']';
+            marks << QStringLiteral("?");
+            params.push_back(v);
+        }
+        db::Connection c;
+        c.Open(cs);
+        c.Execute(
+            QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(QString::fromUtf8(table), names.join(u','), marks.join(u',')),
+            params);
+        return c.LastInsertId();
+    }
+
+private:
+    QString office_;
+    QString officeFile_;
+};
+
+// The core's probe: runs record locks and claims as another user at another workstation.
+class CoreProbe : public testenv::ProbeProcess {
+public:
+    CoreProbe(const QString& connectionString, const QString& user, const QString& workstation)
+        : ProbeProcess(QStringLiteral(CORVANE_COREPROBE), {connectionString, user, workstation, QStringLiteral("HOST-B")})
+    {
+    }
+};
+
+} // namespace clienttoolstest
