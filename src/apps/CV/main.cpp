@@ -25,6 +25,7 @@
 #include "reports/ReportWindows.h"
 #include "reports/frmCrystalXI.h"
 #include "scheduling/SchedulingHooks.h"
+#include "selectsort/QueryWindows.h"
 #include "scheduling/SchedulingWindows.h"
 #include "startup/DataLocation.h"
 #include "statistics/StatisticsWindows.h"
@@ -74,6 +75,7 @@ void connectLayers()
     scheduling::schedulingHooks().showReport = [](const reports::ReportRequest& r) { reports::ShowReportWindow(r); };
     mainwindow::RegisterMainWindowWindows();
     reports::RegisterReportWindows();
+    selectsort::RegisterSelectSortWindows();
     posting::RegisterPostingWindows();
     payments::RegisterPaymentsWindows();
     administration::RegisterAdministrationWindows();
