@@ -4,6 +4,7 @@
 // report files of the build, waits counted (and taking no time), rows added
 // and read back, the windows opened as their openers open them, and a
 // second workstation (the probe) that opens a query or a line in its window.
+#include "support/BuildPaths.h"
 #include "support/ProbeProcess.h"
 #include "support/ScriptedBoxes.h"
 #include "support/SessionDbTest.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         SessionDbTest::SetUp();
-        qputenv("CORVANE_SHARE_DIR", CORVANE_SHARE_DIR);
+        qputenv("CORVANE_SHARE_DIR", testenv::buildPath(CORVANE_SHARE_DIR).toUtf8());
         db::layerSettings().busyTimeoutMs = 50;
         db::layerSettings().commandTimeoutSeconds = 2;
         sands_ = newFileDatabase(QStringLiteral("CV_SANDS.MDB"));
@@ -113,7 +114,7 @@ protected:
     {
         reports::ReportRequest r;
         r.ReportTitle = title;
-        r.ReportSource = QStringLiteral(CORVANE_SHARE_DIR "/reports/") + file;
+        r.ReportSource = testenv::buildPath(CORVANE_SHARE_DIR "/reports/") + file;
         r.Tables = tables;
         r.ConnectionString = connectionString();
         auto& w = reports::ShowReportWindow(r);
