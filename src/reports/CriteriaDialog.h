@@ -44,7 +44,7 @@ public:
     // The request Proceed hands over, from what the dialog holds now.
     virtual ReportRequest request() const = 0;
 
-protected:
+    // How a dialog is laid out and checked (each dialog builds its own).
     enum class Dates { None, One, Range };
     enum class Fill { Today, Yesterday, Empty };
     struct Shape {
@@ -56,6 +56,8 @@ protected:
         QString endLabel = QStringLiteral("Endng Date:");
         bool cancelBeforeProceed = false; // Tab order
     };
+
+protected:
     CriteriaDialog(const QString& name, const QString& caption, const Shape& shape);
 
     // The rows below the date boxes: a prompted control, or one alone.
