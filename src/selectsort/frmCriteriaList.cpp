@@ -1,6 +1,7 @@
 #include "selectsort/frmCriteriaList.h"
 
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/MsgBox.h"
 #include "selectsort/QueryStore.h"
 #include "selectsort/SelectionFormula.h"
