@@ -114,7 +114,7 @@ protected:
     {
         reports::ReportRequest r;
         r.ReportTitle = title;
-        r.ReportSource = testenv::buildPath(CORVANE_SHARE_DIR "/reports/") + file;
+        r.ReportSource = testenv::buildPath(CORVANE_SHARE_DIR "/reports") + u'/' + file;
         r.Tables = tables;
         r.ConnectionString = connectionString();
         auto& w = reports::ShowReportWindow(r);

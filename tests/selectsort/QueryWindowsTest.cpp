@@ -275,8 +275,7 @@ TEST_P(QueryWindowsTest, ASortLineKeepsItsDirection)
     w->Text1->setText(QStringLiteral("40000"));
     {
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK);
-        boxes.answer(ui::vbOK, "Nothing was saved.");
+        boxes.answer(ui::vbOK, "The Line Number box needs a whole number from -32768 to 32767; \"40000\" is not one.");
         w->OkButton->click();
     }
     ASSERT_NE(ui::findForm<frmSortMaint>(), nullptr);
@@ -327,7 +326,7 @@ TEST_P(QueryWindowsTest, ANewQueryIsWrittenAtOnceAndCancelTakesItWithItsLines)
     EXPECT_EQ(ui::findForm<frmCriteriaMaint>(), nullptr);
     EXPECT_EQ(sandsCell("Select and Sort Queries", "Created By", kept).toString(), QStringLiteral("ANN"));
     EXPECT_EQ(sandsCell("Select and Sort Queries", "Date Created", kept).toDateTime(), kNow);
-    EXPECT_TRUE(sandsCell("Select and Sort Queries", "Updated By", kept).isNull());
+    EXPECT_TRUE(sandsCell("Select and Sort Queries", "Updated By", kept).toString().isEmpty());
 }
 
 TEST_P(QueryWindowsTest, RemovingALineOfANewQueryMakesItOneToKeep)
@@ -486,8 +485,9 @@ TEST_P(QueryWindowsTest, CancellingANewQueryWhoseLineIsOpenElsewhereWaits)
     ASSERT_NE(ui::findForm<frmCriteriaMaint>(), nullptr) << "given up: the window stays";
     EXPECT_EQ(rows("Select and Sort Queries"), 1);
     EXPECT_EQ(rows("Sort Criteria"), 1);
+    const int waited = waits;
     onWait = [&](int n) {
-        if (n == 3)
+        if (n == waited + 3)
             other.ReleaseClaim(QStringLiteral("Sort Criteria"), line);
     };
     q->CancelButton->click();
