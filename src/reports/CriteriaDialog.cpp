@@ -19,8 +19,7 @@
 
 namespace reports {
 
-CriteriaDialog::CriteriaDialog(const QString& name, const QString& caption, const Shape& shape)
-    : ui::Form(name), shape_(shape)
+CriteriaDialog::CriteriaDialog(const QString& name, const QString& caption, const Shape& shape) : ui::Form(name), shape_(shape)
 {
     setWindowTitle(caption);
     fields_ = new QGridLayout;
@@ -104,10 +103,7 @@ void CriteriaDialog::finish(const std::vector<QWidget*>& chain)
 
 bool CriteriaDialog::cancelling() const { return cancelled_ || cancelWatch_->pressed(); }
 
-QDate CriteriaDialog::dateOf(const QString& boxText) const
-{
-    return core::ParseDateEntry(dateText(boxText)).value_or(QDate());
-}
+QDate CriteriaDialog::dateOf(const QString& boxText) const { return core::ParseDateEntry(dateText(boxText)).value_or(QDate()); }
 
 DateEntry CriteriaDialog::startEntry() const
 {

@@ -50,8 +50,8 @@ public:
     struct Shape {
         Dates dates = Dates::Range;
         Fill fill = Fill::Today;
-        bool checkOnLeave = true;   // a box's check runs when it is left
-        bool requiredDates = true;  // an empty box fails
+        bool checkOnLeave = true; // a box's check runs when it is left
+        bool requiredDates = true; // an empty box fails
         QString startLabel = QStringLiteral("Starting Date:");
         QString endLabel = QStringLiteral("Endng Date:");
         bool cancelBeforeProceed = false; // Tab order

@@ -86,10 +86,10 @@ RangeDialog::RangeDialog(const char* name, const char* caption, Build build)
     finish();
 }
 
-frmRptCVR022::frmRptCVR022() : RangeDialog("frmRptCVR022", "Receipt Book Parameters", &ReceiptBookRequest) {}
-frmRptCVR014::frmRptCVR014() : RangeDialog("frmRptCVR014", "Case Notice Dates Parameters", &CaseNoticeDatesRequest) {}
-frmRptCVR019::frmRptCVR019() : RangeDialog("frmRptCVR019", "Restitution Summary Parameters", &RestitutionSummaryRequest) {}
-frmRptCVR010::frmRptCVR010() : RangeDialog("frmRptCVR010", "Daily Fee Receipts Parameters", &DailyFeeReceiptsRequest) {}
+frmRptCVR022::frmRptCVR022() : RangeDialog("frmRptCVR022", "Receipt Book Parameters", &ReceiptBookRequest) { }
+frmRptCVR014::frmRptCVR014() : RangeDialog("frmRptCVR014", "Case Notice Dates Parameters", &CaseNoticeDatesRequest) { }
+frmRptCVR019::frmRptCVR019() : RangeDialog("frmRptCVR019", "Restitution Summary Parameters", &RestitutionSummaryRequest) { }
+frmRptCVR010::frmRptCVR010() : RangeDialog("frmRptCVR010", "Daily Fee Receipts Parameters", &DailyFeeReceiptsRequest) { }
 frmRptCVR018::frmRptCVR018()
     : RangeDialog("frmRptCVR018", "Daily Restitution Receipts Parameters", &DailyRestitutionReceiptsRequest)
 {
@@ -104,12 +104,12 @@ CaseDateDialog::CaseDateDialog(const char* name, const char* caption, Build buil
         finish({dates_->Option1, dates_->Option2, dates_->Option3});
 }
 
-frmRptCVR020::frmRptCVR020() : CaseDateDialog("frmRptCVR020", "Cases by County and Jurisdictions", &CasesByCountyRequest) {}
+frmRptCVR020::frmRptCVR020() : CaseDateDialog("frmRptCVR020", "Cases by County and Jurisdictions", &CasesByCountyRequest) { }
 frmRptCVR012::frmRptCVR012()
     : CaseDateDialog("frmRptCVR012", "Referral by Jurisdiction Type Date Range", &ReferralsByJurisdictionTypeRequest)
 {
 }
-frmRptCVR021::frmRptCVR021() : CaseDateDialog("frmRptCVR021", "Referral Source by County", &ReferralSourceByCountyRequest) {}
+frmRptCVR021::frmRptCVR021() : CaseDateDialog("frmRptCVR021", "Referral Source by County", &ReferralSourceByCountyRequest) { }
 
 frmRptCVR027::frmRptCVR027() : CaseDateDialog("frmRptCVR027", "Records Checks By Cases", nullptr, false)
 {
@@ -138,7 +138,8 @@ CriteriaDialog::Shape noDates()
 
 } // namespace
 
-frmRptCVR008::frmRptCVR008() : CriteriaDialog(QStringLiteral("frmRptCVR008"), QStringLiteral("Police Records Check Parameters"), noDates())
+frmRptCVR008::frmRptCVR008()
+    : CriteriaDialog(QStringLiteral("frmRptCVR008"), QStringLiteral("Police Records Check Parameters"), noDates())
 {
     chkRegisteredOnly = checkBox(this, "chkRegisteredOnly", "Registered Only", true);
     addRow(chkRegisteredOnly);
@@ -149,10 +150,12 @@ frmRptCVR008::frmRptCVR008() : CriteriaDialog(QStringLiteral("frmRptCVR008"), QS
 
 ReportRequest frmRptCVR008::request() const
 {
-    return PoliceRecordsCheckRequest(chkRegisteredOnly->checkState() == Qt::Checked, types->text().isEmpty() ? QString() : types->code());
+    return PoliceRecordsCheckRequest(chkRegisteredOnly->checkState() == Qt::Checked,
+                                     types->text().isEmpty() ? QString() : types->code());
 }
 
-frmRptCVR023::frmRptCVR023() : CriteriaDialog(QStringLiteral("frmRptCVR023"), QStringLiteral("Agency Hours Worked Parameters"), {})
+frmRptCVR023::frmRptCVR023()
+    : CriteriaDialog(QStringLiteral("frmRptCVR023"), QStringLiteral("Agency Hours Worked Parameters"), {})
 {
     auto* basis = new QWidget(this);
     Option1 = option(basis, "Option1", "By Completed Case");
@@ -194,7 +197,8 @@ CriteriaDialog::Shape checkedAtProceed(CriteriaDialog::Fill fill, bool cancelFir
 
 } // namespace
 
-frmRptCVR025::frmRptCVR025() : CriteriaDialog(QStringLiteral("frmRptCVR025"), QStringLiteral("Work Schedules Due  Parameters"), dueDate())
+frmRptCVR025::frmRptCVR025()
+    : CriteriaDialog(QStringLiteral("frmRptCVR025"), QStringLiteral("Work Schedules Due  Parameters"), dueDate())
 {
     finish();
 }
@@ -218,7 +222,9 @@ frmRegisteredByInterviewer::frmRegisteredByInterviewer()
 
 ReportRequest frmRegisteredByInterviewer::request() const
 {
-    const SsnStatus ssn = Option1->isChecked() ? SsnStatus::Known : Option2->isChecked() ? SsnStatus::UnknownOnly : SsnStatus::Ignore;
+    const SsnStatus ssn = Option1->isChecked()   ? SsnStatus::Known
+                          : Option2->isChecked() ? SsnStatus::UnknownOnly
+                                                 : SsnStatus::Ignore;
     return RegistrationsByInterviewerRequest(startEntry(), endEntry(), ssn);
 }
 

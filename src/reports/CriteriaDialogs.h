@@ -12,7 +12,7 @@ class QRadioButton;
 namespace ui {
 class DataCombo;
 class DataSource;
-}
+} // namespace ui
 
 namespace reports {
 

@@ -55,10 +55,7 @@ QString formulaDateTime(const QDate& d, int h, int m, int s)
 
 } // namespace
 
-DateEntry DateEntry::of(const QString& text)
-{
-    return {text, core::ParseDateEntry(text).value_or(QDate())};
-}
+DateEntry DateEntry::of(const QString& text) { return {text, core::ParseDateEntry(text).value_or(QDate())}; }
 
 QString FormulaDate(const QDate& date)
 {
@@ -74,18 +71,24 @@ QString DateRangeSelection(const QString& field, const QDate& start, const QDate
 QString CaseDateField(CaseDate date)
 {
     switch (date) {
-    case CaseDate::Created: return QStringLiteral("{Cases.Date Created}");
-    case CaseDate::Referred: return QStringLiteral("{Cases.Date Referred}");
-    default: return QStringLiteral("{Cases.Registration Date}");
+    case CaseDate::Created:
+        return QStringLiteral("{Cases.Date Created}");
+    case CaseDate::Referred:
+        return QStringLiteral("{Cases.Date Referred}");
+    default:
+        return QStringLiteral("{Cases.Registration Date}");
     }
 }
 
 QString CaseDateTitle(CaseDate date)
 {
     switch (date) {
-    case CaseDate::Created: return QStringLiteral("By Creation Date");
-    case CaseDate::Referred: return QStringLiteral("By Referral Date");
-    default: return QStringLiteral("By Registration Date");
+    case CaseDate::Created:
+        return QStringLiteral("By Creation Date");
+    case CaseDate::Referred:
+        return QStringLiteral("By Referral Date");
+    default:
+        return QStringLiteral("By Registration Date");
     }
 }
 
@@ -133,8 +136,8 @@ ReportRequest HoursWorkedDetailRequest(const DateEntry& start, const DateEntry& 
     r.ReportTitle = core::GetAgencyTerm() + QStringLiteral(" Hours Worked Detail");
     r.Title3 = typeText + QStringLiteral(" - ") + typed(start, end, " - ");
     r.Title4 = byCompletedCase ? QStringLiteral("By Date Case Completed") : QStringLiteral("By Date Work Schedule Completed");
-    const QString type = typeText.isEmpty() ? QString()
-                                            : QStringLiteral(" AND {Cases.Case Type} = ") + report::quoteFormulaString(typeCode);
+    const QString type =
+        typeText.isEmpty() ? QString() : QStringLiteral(" AND {Cases.Case Type} = ") + report::quoteFormulaString(typeCode);
     if (byCompletedCase)
         r.SelectInfo = DateRangeSelection(QStringLiteral("{Cases.Date Completed}"), start.date, end.date) + type
                        + QStringLiteral(" AND {Cases.Completion Code} > 0");
@@ -153,8 +156,8 @@ ReportRequest WorkSchedulesDueRequest(const DateEntry& dueBy)
     r.Title2 = QStringLiteral("Work Schedules Due Listing");
     r.Title3 = QStringLiteral("Due to Finish by ") + dueBy.text;
     r.Title4 = QString();
-    r.SelectInfo =
-        QStringLiteral("({Work_Schedules.Date Ending} <= ") + FormulaDate(dueBy.date) + QStringLiteral(") AND NOT {Work_Schedules.Completed}");
+    r.SelectInfo = QStringLiteral("({Work_Schedules.Date Ending} <= ") + FormulaDate(dueBy.date)
+                   + QStringLiteral(") AND NOT {Work_Schedules.Completed}");
     r.SortInfo = QStringLiteral(
         "{Agencies.Sort Name},{Agencies.City},{Agencies.State},{Agencies.ID},{Clients.Last Name},{Clients.First Name}");
     return r;

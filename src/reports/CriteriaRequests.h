@@ -28,8 +28,8 @@ QString DateRangeSelection(const QString& field, const QDate& start, const QDate
 
 // The case date a range is compared with: Option1, Option2, Option3.
 enum class CaseDate { Created, Referred, Registered };
-QString CaseDateField(CaseDate date);  // "{Cases.Date Created}", ...
-QString CaseDateTitle(CaseDate date);  // "By Creation Date", ...
+QString CaseDateField(CaseDate date); // "{Cases.Date Created}", ...
+QString CaseDateTitle(CaseDate date); // "By Creation Date", ...
 
 // frmRptCVR022: fee receipt book (title line 3 in the short date form).
 ReportRequest ReceiptBookRequest(const DateEntry& start, const DateEntry& end);
@@ -66,8 +66,8 @@ ReportRequest RegistrationsByInterviewerRequest(const DateEntry& start, const Da
 // frmUnregisteredByJurisdiction: a chosen jurisdiction wins over a chosen
 // type; an empty date box leaves its end of the range open.
 struct ListChoice {
-    QString text;               // what the list shows
-    std::optional<qint32> id;   // the chosen row's ID
+    QString text; // what the list shows
+    std::optional<qint32> id; // the chosen row's ID
 };
 ReportRequest UnregisteredByJurisdictionRequest(const ListChoice& type, const ListChoice& jurisdiction, const DateEntry& start,
                                                 const DateEntry& end);

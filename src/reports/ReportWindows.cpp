@@ -34,8 +34,7 @@ void registerOnce(const QString& name, core::Opener open)
 
 // A criteria dialog's menu item: its one instance shown (an open one comes
 // to the front as it is).
-template <class F>
-void registerDialog(const char* name)
+template <class F> void registerDialog(const char* name)
 {
     registerOnce(QString::fromLatin1(name), [] { ui::bringToFront(ui::form<F>()); });
 }

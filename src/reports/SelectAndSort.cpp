@@ -14,7 +14,7 @@ struct SelectAndSortHook {
 
 } // namespace
 
-ReportWindowLink::ReportWindowLink(QObject* window) : window_(window) {}
+ReportWindowLink::ReportWindowLink(QObject* window) : window_(window) { }
 
 ReportRequest* ReportWindowLink::request() const
 {

@@ -23,8 +23,8 @@ const QString kNoTypes = QStringLiteral("SELECT ID, Description FROM [Jurisdicti
 const QString kTypes = QStringLiteral("SELECT ID, Description FROM [Jurisdiction Types] ORDER BY Description");
 // & joins texts with Null parts as empty text, so a jurisdiction without a
 // contact's title still shows
-const QString kJurisdictionText =
-    QStringLiteral("SELECT ID, [Office Name] & ', ' & [Contact's Title] & ' ' & [Contact's Name] AS BigDescription FROM Jurisdictions");
+const QString kJurisdictionText = QStringLiteral(
+    "SELECT ID, [Office Name] & ', ' & [Contact's Title] & ' ' & [Contact's Name] AS BigDescription FROM Jurisdictions");
 const QString kNoJurisdictions = kJurisdictionText + QStringLiteral(" WHERE [ID] = -1");
 
 CriteriaDialog::Shape shape()
@@ -121,8 +121,8 @@ void frmUnregisteredByJurisdiction::FillJurisdictions()
     ui::WaitCursor hourglass;
     const db::Value type = dcmbTypes->boundText();
     if (!dcmbTypes->currentText().isEmpty() && !type.isNull())
-        core::RefreshDataControl(*adoJurisdictions, kJurisdictionText + QStringLiteral(" WHERE [Type] = ? ORDER BY [Office Name]"),
-                                 {type});
+        core::RefreshDataControl(*adoJurisdictions,
+                                 kJurisdictionText + QStringLiteral(" WHERE [Type] = ? ORDER BY [Office Name]"), {type});
     else
         core::RefreshDataControl(*adoJurisdictions, kJurisdictionText + QStringLiteral(" ORDER BY [Office Name]"));
 }
@@ -170,7 +170,8 @@ bool frmUnregisteredByJurisdiction::IsValid()
 
 ReportRequest frmUnregisteredByJurisdiction::request() const
 {
-    return UnregisteredByJurisdictionRequest(choiceOf(dcmbTypes), choiceOf(dcmbJurisdictions), DateEntry{Text1->text(), dateOf(Text1->text())},
+    return UnregisteredByJurisdictionRequest(choiceOf(dcmbTypes), choiceOf(dcmbJurisdictions),
+                                             DateEntry{Text1->text(), dateOf(Text1->text())},
                                              DateEntry{Text2->text(), dateOf(Text2->text())});
 }
 

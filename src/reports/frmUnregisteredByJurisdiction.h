@@ -9,7 +9,7 @@ class QGroupBox;
 namespace ui {
 class DataCombo;
 class DataSource;
-}
+} // namespace ui
 
 namespace reports {
 

@@ -91,8 +91,8 @@ void LineEditor::LoadRecord()
 
 bool LineEditor::OpenRecord()
 {
-    const auto access = edit_.openClaimOnly(DataID(), QStringLiteral("SELECT * FROM [%1] WHERE [ID] = ?").arg(LineTableName(kind_)),
-                                            QStringLiteral("Line Number"));
+    const auto access = edit_.openClaimOnly(
+        DataID(), QStringLiteral("SELECT * FROM [%1] WHERE [ID] = ?").arg(LineTableName(kind_)), QStringLiteral("Line Number"));
     if (access == core::DetailWindowSession::Access::Missing)
         core::ShowRereadError(DataID());
     if (!useAccess(access))
@@ -135,7 +135,8 @@ bool LineEditor::checkField()
         return false;
     }
     if (!MainFieldExists(tableBox_->currentText(), field)) {
-        ui::MsgBox(QStringLiteral("The field name does not exist in the table. Select from the dropdown list."), ui::vbInformation);
+        ui::MsgBox(QStringLiteral("The field name does not exist in the table. Select from the dropdown list."),
+                   ui::vbInformation);
         fieldBox_->setFocus();
         return false;
     }

@@ -40,7 +40,7 @@ protected:
     void writeUnbound(db::Recordset& row) override;
 
     // The row is open (editable or read-only).
-    virtual void lineOpened(db::Recordset&) {}
+    virtual void lineOpened(db::Recordset&) { }
 
     // A field is chosen and is a column of the chosen table; otherwise says
     // which is wrong, puts the focus back on the field box and answers false.

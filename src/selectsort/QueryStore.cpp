@@ -57,10 +57,10 @@ std::vector<SelectionLine> ReadSelectionLines(db::Connection& query, std::int32_
 
 std::vector<SortLine> ReadSortLines(db::Connection& query, std::int32_t queryId)
 {
-    const db::ResultTable t = query.Query(
-        QStringLiteral("SELECT [ID], [Table Name], [Field Name], [Ascending or Descending] FROM [Sort Criteria] "
-                       "WHERE [Query ID] = ? ORDER BY [Line Number], [ID]"),
-        {db::Value(queryId)});
+    const db::ResultTable t =
+        query.Query(QStringLiteral("SELECT [ID], [Table Name], [Field Name], [Ascending or Descending] FROM [Sort Criteria] "
+                                   "WHERE [Query ID] = ? ORDER BY [Line Number], [ID]"),
+                    {db::Value(queryId)});
     std::vector<SortLine> lines;
     lines.reserve(t.rows.size());
     for (const auto& r : t.rows)
@@ -70,8 +70,9 @@ std::vector<SortLine> ReadSortLines(db::Connection& query, std::int32_t queryId)
 
 int NextLineNumber(db::Connection& query, LineKind kind, std::int32_t queryId)
 {
-    const db::Value highest = query.QueryValue(
-        QStringLiteral("SELECT MAX([Line Number]) FROM [%1] WHERE [Query ID] = ?").arg(LineTableName(kind)), {db::Value(queryId)});
+    const db::Value highest =
+        query.QueryValue(QStringLiteral("SELECT MAX([Line Number]) FROM [%1] WHERE [Query ID] = ?").arg(LineTableName(kind)),
+                         {db::Value(queryId)});
     return highest.isNull() ? 10 : int(highest.toLong()) + 10;
 }
 

@@ -30,20 +30,20 @@ QString LineTableName(LineKind kind);
 
 struct SelectionLine {
     std::int32_t id = 0;
-    QString table;     // empty: the primary table
+    QString table; // empty: the primary table
     QString field;
     QString op;
-    QString value;     // in formula form already
+    QString value; // in formula form already
     bool runtime = false;
     QString prompt;
     QString connector;
-    QString open;      // "(" characters
-    QString close;     // ")" characters
+    QString open; // "(" characters
+    QString close; // ")" characters
 };
 
 struct SortLine {
     std::int32_t id = 0;
-    QString table;     // empty: the primary table
+    QString table; // empty: the primary table
     QString field;
     QString direction; // "D" descending, anything else ascending
 };

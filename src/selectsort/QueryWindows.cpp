@@ -12,8 +12,7 @@ namespace selectsort {
 
 namespace {
 
-template <class F>
-core::DetailWindowRef withContext(const QueryContext& context)
+template <class F> core::DetailWindowRef withContext(const QueryContext& context)
 {
     core::DetailWindowRef ref = core::windowRef<F>();
     ref.request = [context](ui::Form& f, const core::OpenRequest& r) {

@@ -11,7 +11,7 @@
 namespace selectsort {
 
 struct QueryContext {
-    QString tables;       // "[Work Schedules],[Agencies],..."
+    QString tables; // "[Work Schedules],[Agencies],..."
     QString primaryTable; // "Work Schedules"
 
     static QueryContext of(const QString& tables);

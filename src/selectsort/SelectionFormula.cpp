@@ -67,9 +67,9 @@ QString FormatFormulaValue(const QString& text, int adoType)
 
 QString PromptRuntimeValue(const SelectionLine& line, const QString& reportTitle)
 {
-    const QString answer = line.prompt.isEmpty()
-                               ? ui::InputBox(QStringLiteral("Enter Value:"), reportTitle + QStringLiteral(" Parameters"), line.value)
-                               : ui::InputBox(line.prompt);
+    const QString answer = line.prompt.isEmpty() ? ui::InputBox(QStringLiteral("Enter Value:"),
+                                                                reportTitle + QStringLiteral(" Parameters"), line.value)
+                                                 : ui::InputBox(line.prompt);
     return FormatFormulaValue(answer, MainFieldType(line.table, line.field));
 }
 

@@ -34,8 +34,8 @@ frmCriteriaList::frmCriteriaList()
     grid()->setColumns({ui::GridColumn(QStringLiteral("ID"), QString(), 50),
                         ui::GridColumn(QStringLiteral("Primary Table"), QString(), 120),
                         ui::GridColumn(QStringLiteral("Description"), QString(), 220),
-                        ui::GridColumn(QStringLiteral("Permanent"), QString(), 70).yesNo(QStringLiteral("Yes"), QStringLiteral("No"),
-                                                                                         QStringLiteral("(Not Set)")),
+                        ui::GridColumn(QStringLiteral("Permanent"), QString(), 70)
+                            .yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("(Not Set)")),
                         ui::GridColumn(QStringLiteral("Created By"), QString(), 90),
                         ui::GridColumn(QStringLiteral("Date Created"), QString(), 130),
                         ui::GridColumn(QStringLiteral("Updated By"), QString(), 90),

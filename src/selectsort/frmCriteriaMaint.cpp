@@ -82,7 +82,8 @@ frmCriteriaMaint::frmCriteriaMaint()
         column("Field Name", nullptr, 120),
         column("Comparison Operator", "Operator", 60),
         column("Value", nullptr, 120),
-        column("Get Value at Runtime", nullptr, 80).yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("(Not Set)")),
+        column("Get Value at Runtime", nullptr, 80)
+            .yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("(Not Set)")),
         column("Runtime Value Prompt", nullptr, 140),
         column("Close Parentheses", " ", 25),
         column("Connector", nullptr, 60),
@@ -100,8 +101,8 @@ frmCriteriaMaint::frmCriteriaMaint()
     setUpRecord(QStringLiteral("SELECT * FROM [Select and Sort Queries] WHERE [ID] = -1"), core::ControlDatabase::Query);
     core::SetupListControl(SelectData, core::ControlDatabase::Query,
                            QStringLiteral("SELECT * FROM [Selection Criteria] WHERE [ID] = -1"), this);
-    core::SetupListControl(SortData, core::ControlDatabase::Query, QStringLiteral("SELECT * FROM [Sort Criteria] WHERE [ID] = -1"),
-                           this);
+    core::SetupListControl(SortData, core::ControlDatabase::Query,
+                           QStringLiteral("SELECT * FROM [Sort Criteria] WHERE [ID] = -1"), this);
     ignoreDataErrors({});
     fields_.bind(Text1, QStringLiteral("Description"));
     fields_.bind(Check1, QStringLiteral("Permanent"));

@@ -69,8 +69,9 @@ frmSelectMaint::frmSelectMaint() : LineEditor(QStringLiteral("frmSelectMaint"), 
     Combo4 = comboBox(this, "Combo4");
     Combo1 = comboBox(this, "Combo1");
     Combo5 = comboBox(this, "Combo5");
-    Combo2 = comboBox(this, "Combo2", {QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("="), QStringLiteral("<>"),
-                                       QStringLiteral(">="), QStringLiteral(">")});
+    Combo2 = comboBox(this, "Combo2",
+                      {QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">="),
+                       QStringLiteral(">")});
     Combo2->setMaximumWidth(80);
     Text1 = lineBox(this, "Text1");
     Check1 = new QCheckBox(QStringLiteral("Prompt?"), this);
@@ -153,7 +154,8 @@ frmSelectMaint::frmSelectMaint() : LineEditor(QStringLiteral("frmSelectMaint"), 
     layout->addLayout(value);
     layout->addLayout(close);
     layout->addStretch(1);
-    core::SetTabOrder({Text4, Text2, Combo4, Combo1, Combo2, Text1, Check1, Text5, Text3, Combo3, OkButton, CancelButton, Combo5});
+    core::SetTabOrder(
+        {Text4, Text2, Combo4, Combo1, Combo2, Text1, Check1, Text5, Text3, Combo3, OkButton, CancelButton, Combo5});
     adjustSize();
     setMinimumSize(size());
 }

@@ -21,16 +21,16 @@ public:
     // The field type the value is formatted by (ADO type; 0 none yet).
     int fieldType() const { return fieldType_; }
 
-    QLineEdit* Text4 = nullptr;  // Line Number
-    QLineEdit* Text2 = nullptr;  // Open Parenthesis
+    QLineEdit* Text4 = nullptr; // Line Number
+    QLineEdit* Text2 = nullptr; // Open Parenthesis
     QComboBox* Combo4 = nullptr; // Table Name
     QComboBox* Combo1 = nullptr; // Field Name
     QComboBox* Combo5 = nullptr; // Field Function
     QComboBox* Combo2 = nullptr; // Compare with
-    QLineEdit* Text1 = nullptr;  // Value
+    QLineEdit* Text1 = nullptr; // Value
     QCheckBox* Check1 = nullptr; // Prompt?
-    QLineEdit* Text5 = nullptr;  // Runtime Prompt
-    QLineEdit* Text3 = nullptr;  // Close Parenthesis
+    QLineEdit* Text5 = nullptr; // Runtime Prompt
+    QLineEdit* Text3 = nullptr; // Close Parenthesis
     QComboBox* Combo3 = nullptr; // Connector
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;

@@ -18,7 +18,7 @@ public:
 
     QString ReportID;
 
-    QLineEdit* Text1 = nullptr;      // Line Number
+    QLineEdit* Text1 = nullptr; // Line Number
     QComboBox* TableCombo = nullptr;
     QComboBox* FieldCombo = nullptr;
     QGroupBox* Frame1 = nullptr;

@@ -24,7 +24,8 @@ TEST(CriteriaRequests, EachDialogNamesItsReportTitleFileAndTables)
          "[Cases],[Clients],[Payments Received],[Payment_Types]"},
         {ReferralsByJurisdictionTypeRequest(kStart, kEnd, CaseDate::Created), "Referrals by Jurisdiction Types Listing",
          "cvr012.rpt", "[Cases]"},
-        {CaseNoticeDatesRequest(kStart, kEnd), "Case Notice Dates Listing", "cvr014.rpt", "[Case Notice Dates], [Cases], [Clients]"},
+        {CaseNoticeDatesRequest(kStart, kEnd), "Case Notice Dates Listing", "cvr014.rpt",
+         "[Case Notice Dates], [Cases], [Clients]"},
         {DailyRestitutionReceiptsRequest(kStart, kEnd), "Daily Restitution Receipts Listing", "cvr018.rpt",
          "[Cases],[Restitution Received]"},
         {RestitutionSummaryRequest(kStart, kEnd), "Restitution Summary Listing", "cvr019.rpt", "[Cases],[Restitution Received]"},
@@ -60,7 +61,8 @@ TEST(CriteriaRequests, RangesIncludeBothEnds)
     EXPECT_EQ(DateRangeSelection(QStringLiteral("{Cases.Date Created}"), kStart.date, kEnd.date),
               QStringLiteral("{Cases.Date Created} >= Date(2024,1,1) AND {Cases.Date Created} <= Date(2024,1,31)"));
     EXPECT_EQ(NewCaseProofRequest(kStart, kEnd).SelectInfo,
-              QStringLiteral("{Cases.Date Created} >= DateTime(2024,1,1,0,0,0) AND {Cases.Date Created} <= DateTime(2024,1,31,23,59,59)"));
+              QStringLiteral(
+                  "{Cases.Date Created} >= DateTime(2024,1,1,0,0,0) AND {Cases.Date Created} <= DateTime(2024,1,31,23,59,59)"));
     EXPECT_EQ(CasesByCountyRequest(kStart, kEnd, CaseDate::Referred).SelectInfo,
               QStringLiteral("{Cases.Date Referred} >= Date(2024,1,1) AND {Cases.Date Referred} <= Date(2024,1,31)"));
 }

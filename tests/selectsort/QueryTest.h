@@ -61,13 +61,15 @@ protected:
         }
         db::Connection c;
         c.Open(sands_);
-        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(QString::fromLatin1(table), names.join(u','), marks.join(u',')),
+        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                      .arg(QString::fromLatin1(table), names.join(u','), marks.join(u',')),
                   values);
         return int(c.LastInsertId());
     }
     int addQuery(const char* primary, const char* description = "Mine")
     {
-        return addRow("Select and Sort Queries", {{"Primary Table", db::Value(primary)}, {"Description", db::Value(description)}});
+        return addRow("Select and Sort Queries",
+                      {{"Primary Table", db::Value(primary)}, {"Description", db::Value(description)}});
     }
     int addSelect(int query, int number, const char* table, const char* field, const char* op, const char* value,
                   const char* connector = "")
@@ -103,8 +105,9 @@ protected:
     }
     db::Value sandsCell(const char* table, const char* column, int id)
     {
-        return sands(QStringLiteral("SELECT [%1] FROM [%2] WHERE ID = ?").arg(QString::fromLatin1(column), QString::fromLatin1(table)),
-                     {db::Value(id)});
+        return sands(
+            QStringLiteral("SELECT [%1] FROM [%2] WHERE ID = ?").arg(QString::fromLatin1(column), QString::fromLatin1(table)),
+            {db::Value(id)});
     }
 
     // The report window on a request of these tables, shown and loaded.
@@ -123,8 +126,7 @@ protected:
     }
 
     // Opens the window W as an opener does, then its first activation.
-    template <class W>
-    W* open(const core::DetailWindowRef& ref, const core::OpenRequest& request)
+    template <class W> W* open(const core::DetailWindowRef& ref, const core::OpenRequest& request)
     {
         int row = 0;
         core::ShowDetail(ref, nullptr, request, row, true);
@@ -143,8 +145,8 @@ protected:
 class OtherWorkstation : public testenv::ProbeProcess {
 public:
     OtherWorkstation(const QString& main, const QString& sands)
-        : ProbeProcess(QStringLiteral(CORVANE_SELECTSORTPROBE), {main, QStringLiteral("BOB"), QStringLiteral("WS2"),
-                                                                 QStringLiteral("HOST-B"), sands})
+        : ProbeProcess(QStringLiteral(CORVANE_SELECTSORTPROBE),
+                       {main, QStringLiteral("BOB"), QStringLiteral("WS2"), QStringLiteral("HOST-B"), sands})
     {
     }
 };

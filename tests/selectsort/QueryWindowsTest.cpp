@@ -543,8 +543,8 @@ TEST_P(QueryWindowsTest, TheListShowsTheQueriesOfItsReportsPrimaryTable)
         report.unload();
     }
     // a query saved from the Daily Action Report is listed there again
-    auto& report = reportWindow(QStringLiteral("Mail Merge Notices"), QStringLiteral("Daily Action Report"),
-                                QStringLiteral("cvr005.rpt"));
+    auto& report =
+        reportWindow(QStringLiteral("Mail Merge Notices"), QStringLiteral("Daily Action Report"), QStringLiteral("cvr005.rpt"));
     report.findChild<QPushButton*>(QStringLiteral("SelectButton"))->click();
     auto* list = ui::findForm<frmCriteriaList>();
     testenv::key(list->grid(), Qt::Key_Insert);
@@ -593,7 +593,8 @@ TEST_P(QueryWindowsTest, UseAndCloseTellTheReportWindow)
     list->UseButton->click();
     EXPECT_EQ(ui::findForm<frmCriteriaList>(), nullptr);
     EXPECT_EQ(report.request().QueryID, id);
-    EXPECT_EQ(report.request().SelectInfo, QStringLiteral("{Clients.Last Name} <> 'Smith' AND {Work_Schedules.Completed} = False  "));
+    EXPECT_EQ(report.request().SelectInfo,
+              QStringLiteral("{Clients.Last Name} <> 'Smith' AND {Work_Schedules.Completed} = False  "));
     EXPECT_EQ(report.request().SortInfo, QStringLiteral("{Clients.Last Name} ASC, {Work Schedules.Date Ending} DESC"));
 
     // the report window gone: Use says so and applies nothing

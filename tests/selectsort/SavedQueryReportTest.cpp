@@ -58,8 +58,7 @@ protected:
             static_cast<QLineEdit*>(box)->setText(text);
         testenv::leave(box);
     }
-    template <class W>
-    static W* opened()
+    template <class W> static W* opened()
     {
         auto* w = ui::findForm<W>();
         if (w)
@@ -67,7 +66,7 @@ protected:
         return w;
     }
     static void addSelection(frmCriteriaMaint* q, const char* table, const char* field, const char* op, const char* value,
-                              const char* connector, const char* prompt)
+                             const char* connector, const char* prompt)
     {
         testenv::key(q->SelectGrid, Qt::Key_Insert);
         auto* w = opened<frmSelectMaint>();

@@ -2,9 +2,9 @@
 // sort list, the values in formula form by their column's type, the runtime
 // questions, the primary table of a report's table list and the field
 // checks against the main database's tables.
+#include "selectsort/SelectionFormula.h"
 #include "selectsort/MainFields.h"
 #include "selectsort/QueryStore.h"
-#include "selectsort/SelectionFormula.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QLocale>
@@ -73,11 +73,14 @@ TEST(SelectionFormula, SortLinesBecomeTheSortList)
         std::vector<SortLine> lines;
         const char* list;
     } cases[] = {
-        {"blanks kept, D descending", {sortLine("Clients", "Last Name", "A"), sortLine("Work Schedules", "Date Ending", "D")},
+        {"blanks kept, D descending",
+         {sortLine("Clients", "Last Name", "A"), sortLine("Work Schedules", "Date Ending", "D")},
          "{Clients.Last Name} ASC, {Work Schedules.Date Ending} DESC"},
-        {"anything but D ascending", {sortLine("Cases", "ID", ""), sortLine("Cases", "Docket Number", "d")},
+        {"anything but D ascending",
+         {sortLine("Cases", "ID", ""), sortLine("Cases", "Docket Number", "d")},
          "{Cases.ID} ASC, {Cases.Docket Number} ASC"},
-        {"an empty table name is the primary table's formula name", {sortLine("", "Date Ending", "D")},
+        {"an empty table name is the primary table's formula name",
+         {sortLine("", "Date Ending", "D")},
          "{Work_Schedules.Date Ending} DESC"},
         {"no lines: no sort", {}, ""},
     };
@@ -95,10 +98,18 @@ TEST(SelectionFormula, ValuesAreFormattedByTheirColumnsType)
         int type;
         const char* stored;
     } cases[] = {
-        {"O'Brien", 202, "'O''Brien'"},   {"'Smith'", 202, "'Smith'"},      {"", 202, "''"},
-        {"'", 202, "''''"},               {"it's", 203, "'it''s'"},         {"3/7/2005", 7, "Date(2005,3,7)"},
-        {"March 7, 2005", 7, "Date(2005,3,7)"}, {"2005-03-07", 7, "Date(2005,3,7)"}, {"soon", 7, "soon"},
-        {"12", 3, "12"},                   {"O'Brien", 0, "O'Brien"},       {"True", 11, "True"},
+        {"O'Brien", 202, "'O''Brien'"},
+        {"'Smith'", 202, "'Smith'"},
+        {"", 202, "''"},
+        {"'", 202, "''''"},
+        {"it's", 203, "'it''s'"},
+        {"3/7/2005", 7, "Date(2005,3,7)"},
+        {"March 7, 2005", 7, "Date(2005,3,7)"},
+        {"2005-03-07", 7, "Date(2005,3,7)"},
+        {"soon", 7, "soon"},
+        {"12", 3, "12"},
+        {"O'Brien", 0, "O'Brien"},
+        {"True", 11, "True"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -129,9 +140,11 @@ TEST(SelectionFormula, RuntimeLinesAskTheirQuestionEachTime)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nameAnswer);
         ScriptedBoxes boxes;
-        boxes.input(QString::fromUtf8(c.nameAnswer), "Enter Value:").input(QString::fromUtf8(c.dateAnswer), "Ending On Or After?");
-        const QString formula = BuildSelectionFormula(lines, QStringLiteral("Work Schedules"),
-                                                      [](const SelectionLine& l) { return PromptRuntimeValue(l, "Active Workers by Listing"); });
+        boxes.input(QString::fromUtf8(c.nameAnswer), "Enter Value:")
+            .input(QString::fromUtf8(c.dateAnswer), "Ending On Or After?");
+        const QString formula = BuildSelectionFormula(lines, QStringLiteral("Work Schedules"), [](const SelectionLine& l) {
+            return PromptRuntimeValue(l, "Active Workers by Listing");
+        });
         EXPECT_EQ(formula, QString::fromUtf8(c.formula));
         ASSERT_EQ(boxes.shown().size(), 2u);
         // no prompt: "Enter Value:" under the report's title, the stored value suggested
@@ -182,8 +195,9 @@ TEST(SelectionFormula, FieldsAreCheckedAgainstTheMainTablesExactly)
         bool exists;
         int type;
     } cases[] = {
-        {"Clients", "Last Name", true, 202},   {"Cases", "Notes", true, 203},         {"Work Schedules", "Date Ending", true, 7},
-        {"Cases", "Hours Assigned", true, 3},   {"Work Schedules", "Completed", true, 11}, {"Clients", "last name", false, 0},
+        {"Clients", "Last Name", true, 202},        {"Cases", "Notes", true, 203},
+        {"Work Schedules", "Date Ending", true, 7}, {"Cases", "Hours Assigned", true, 3},
+        {"Work Schedules", "Completed", true, 11},  {"Clients", "last name", false, 0},
         {"Clients", "Surname", false, 0},
     };
     for (const auto& c : cases) {

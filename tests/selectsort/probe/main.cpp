@@ -25,8 +25,7 @@ namespace {
 const selectsort::QueryContext kContext =
     selectsort::QueryContext::of(QStringLiteral("[Work Schedules],[Agencies],[Cases],[Clients],[Jurisdictions]"));
 
-template <class W>
-void open(int id)
+template <class W> void open(int id)
 {
     auto& w = ui::form<W>();
     w.setContext(kContext);
@@ -35,8 +34,7 @@ void open(int id)
     w.Form_Activate();
 }
 
-template <class W>
-bool cancel()
+template <class W> bool cancel()
 {
     if (W* w = ui::findForm<W>()) {
         w->CancelButton_Click();
