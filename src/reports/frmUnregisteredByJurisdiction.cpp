@@ -59,7 +59,7 @@ frmUnregisteredByJurisdiction::frmUnregisteredByJurisdiction()
     dcmbJurisdictions = new ui::DataCombo(this);
     dcmbJurisdictions->setObjectName(QStringLiteral("dcmbJurisdictions"));
     for (ui::DataCombo* list : {dcmbTypes, dcmbJurisdictions})
-        list->setMinimumWidth(300);
+        list->setMinimumWidth(420);
     adoTypes = new ui::DataSource(QStringLiteral("adoTypes"), this);
     adoJurisdictions = new ui::DataSource(QStringLiteral("adoJurisdictions"), this);
     setUp(*adoTypes, kNoTypes);
