@@ -31,6 +31,8 @@ QString ConnectionStringOf(ControlDatabase database)
         return s.SystemConnectionString;
     case ControlDatabase::Users:
         return s.UsersConnectionString;
+    case ControlDatabase::Query:
+        return s.QueryConnectionString;
     case ControlDatabase::Main:
         break;
     }

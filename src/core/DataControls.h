@@ -24,13 +24,15 @@ namespace core {
 void SetupDataControl(ui::DataSource& control, const QString& connectionString, const QString& sql, int cursorLocation,
                       int cacheSize);
 
-// The databases a control can read: the main database, the system database
-// and the users database (both always files).
-enum class ControlDatabase { Main, System, Users };
+// The databases a control can read: the main database, the system database,
+// the users database and the select-and-sort database (the last three
+// always files).
+enum class ControlDatabase { Main, System, Users, Query };
 // The session's connection string of the database.
 QString ConnectionStringOf(ControlDatabase database);
-// True when the database is a file database (the users and system databases
-// always are; the main database when the session's is).
+// True when the database is a file database (the users, system and
+// select-and-sort databases always are; the main database when the
+// session's is).
 bool IsFileDatabase(ControlDatabase database);
 
 // A list's control (client cursor, 25 rows to a fetch) on `emptySql` in one

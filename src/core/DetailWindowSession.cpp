@@ -211,12 +211,32 @@ bool DetailWindowSession::deleteCreatedRow()
     db::Recordset* rs = record_.recordset();
     bool deleted;
     if (rs && rs->Updatable() && !rs->Eof() && rs->Fields(u"ID").toLong() == id) {
-        deleted = DeleteRecord(*rs);
+        if (createdDependents_) {
+            DeleteGuard guard;
+            guard.before = [this, id](db::Connection& c) { createdDependents_(c, id); };
+            deleted = DeleteRecordGuarded(*rs, guard);
+        } else {
+            deleted = DeleteRecord(*rs);
+        }
     } else {
         // shown read-only: the row goes by its ID
         const QString table = rs && !rs->BaseTable().isEmpty() ? rs->BaseTable() : lockTable_;
-        const std::int32_t failure
-            = ExecuteSQL(record_.connection(), QStringLiteral("DELETE FROM [%1] WHERE [ID] = ?").arg(table), {db::Value(id)});
+        db::Connection& c = record_.connection();
+        std::int32_t failure = 0;
+        if (createdDependents_) {
+            try {
+                c.BeginTransaction();
+                createdDependents_(c, id);
+                c.Execute(QStringLiteral("DELETE FROM [%1] WHERE [ID] = ?").arg(table), {db::Value(id)});
+                c.CommitTransaction();
+            } catch (const db::DbError& e) {
+                if (c.InTransaction())
+                    c.RollbackTransaction();
+                failure = e.number();
+            }
+        } else {
+            failure = ExecuteSQL(c, QStringLiteral("DELETE FROM [%1] WHERE [ID] = ?").arg(table), {db::Value(id)});
+        }
         if (failure)
             ui::MsgBox(QStringLiteral("Unknown error #") + QString::number(failure) + QStringLiteral(" during record delete.")
                            + QStringLiteral("\n\n** Delete Failed **\n")

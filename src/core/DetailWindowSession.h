@@ -96,6 +96,17 @@ public:
     // window read it is refused, never written over). Set before open.
     void setCheckedColumns(QStringList columns) { checked_ = std::move(columns); }
 
+    // Rows that go with a row made by createRow (lines of a new query, say):
+    // Cancel deletes them in the same short transaction as the row, waiting
+    // and reminding while a window elsewhere holds one of them.
+    void setCreatedRowDependents(std::function<void(db::Connection&, std::int32_t id)> remove)
+    {
+        createdDependents_ = std::move(remove);
+    }
+    // The row made by createRow stays at Cancel from now on (the window's
+    // new record became one to keep).
+    void keepCreatedRow() { created_ = 0; }
+
     // Says that the row is not on file in place of "Internal Error: Unable
     // to re-read record #...", for a window with a message of its own.
     void setMissingMessage(std::function<void(std::int32_t id)> say) { missingMessage_ = std::move(say); }
@@ -126,6 +137,7 @@ private:
     bool inTransaction_ = false;
     std::function<void(std::int32_t)> missingMessage_;
     QStringList checked_;
+    std::function<void(db::Connection&, std::int32_t)> createdDependents_;
 };
 
 } // namespace core

@@ -9,7 +9,7 @@
 namespace core {
 
 // The parent records a detail window can be opened under.
-enum class Parent { ClientID, CaseID, OrderID, AgencyID, SkillID, UserID, WorkstationID };
+enum class Parent { ClientID, CaseID, OrderID, AgencyID, SkillID, UserID, WorkstationID, QueryID };
 
 struct OpenRequest {
     bool addMode = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The menu targets of the reports: the report window for the menu's report
-// requests, the reports with launchers of their own and the hours worked
-// criteria window.
+// requests, the reports with launchers of their own and the report criteria
+// dialogs.
 #include "core/MenuTargets.h"
 #include "reports/ReportRequest.h"
 

@@ -1,7 +1,6 @@
 #include "reports/frmCrystalXI.h"
 
 #include "core/Session.h"
-#include "platform/base/AppContext.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/RequestedReport.h"
+#include "reports/SelectAndSort.h"
 #include "reports/TitleLines.h"
 
 #include <QApplication>
@@ -31,18 +31,9 @@ namespace reports {
 
 namespace {
 
-struct SelectAndSortHook {
-    std::function<void(frmCrystalXI&)> opener;
-};
-
 const QString DesignCaption = QStringLiteral("Report");
 
 } // namespace
-
-void frmCrystalXI::setSelectAndSortOpener(std::function<void(frmCrystalXI&)> opener)
-{
-    platform::AppContext::instance().get<SelectAndSortHook>().opener = std::move(opener);
-}
 
 frmCrystalXI::frmCrystalXI() : ui::Form(QStringLiteral("frmCrystalXI"))
 {
@@ -153,8 +144,9 @@ void frmCrystalXI::buildControls()
     connect(ProceedButton_, &QPushButton::clicked, this, &frmCrystalXI::proceed);
     connect(CancelButton_, &QPushButton::clicked, this, [this] { unload(ui::vbFormCode); });
     connect(SelectButton_, &QPushButton::clicked, this, [this] {
-        if (auto& opener = platform::AppContext::instance().get<SelectAndSortHook>().opener)
-            opener(*this);
+        // the saved-query list (registered at start-up), for this window
+        if (const SelectAndSortOpener& opener = selectAndSortOpener())
+            opener(ReportWindowLink(this));
     });
 }
 
@@ -254,7 +246,7 @@ void frmCrystalXI::LoadReportWindow()
     // 6. Select and Sort
     const bool hasSelection = !request_.SelectInfo.isEmpty();
     // without the saved-query windows there is nothing to choose from
-    const bool canSelect = bool(platform::AppContext::instance().get<SelectAndSortHook>().opener);
+    const bool canSelect = bool(selectAndSortOpener());
     SelectButton_->setEnabled(!hasSelection && canSelect);
     SelectButton_->setToolTip(hasSelection ? QStringLiteral("You cannot select. This report already has criteria defined.")
                                            : QString());

@@ -8,7 +8,6 @@
 #include "reports/ReportRequest.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -41,10 +40,6 @@ public:
 
     // Loads the window from the request (LoadReportWindow).
     void LoadReportWindow();
-
-    // Opens the saved-query list for this window (registered by the
-    // query-builder windows at start-up); none: Select and Sort is disabled.
-    static void setSelectAndSortOpener(std::function<void(frmCrystalXI&)> opener);
 
 protected:
     void onActivate() override;

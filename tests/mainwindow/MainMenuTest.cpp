@@ -98,15 +98,41 @@ TEST_P(MainMenu, ItemsOfWindowsNotRegisteredAreDisabled)
     CVMenu& m = openMenu();
     EXPECT_FALSE(enabled(m, "CVClients"));
     // the report window and every report file of the menu are installed; the
-    // Daily Action Report and the Hours Worked Summary have their launchers
-    for (const char* c : {"CV_ActiveWorkers", "CV_Cases_CaseList", "CV_JurisdictionListing", "CV_ReceiptsByPerson",
-                          "CV_RptProbationOfficers", "CV_Skills", "GZ_AgencyAddressList", "GZ_ClientAddressList",
-                          "CV_DailyAction", "CV_MM_SNoticeList", "CV_HoursWorkedSummary"})
+    // Daily Action Report, the Hours Worked Summary and the criteria dialogs
+    // have their launchers
+    for (const char* c : {"CV_ActiveWorkers",
+                          "CV_Cases_CaseList",
+                          "CV_JurisdictionListing",
+                          "CV_ReceiptsByPerson",
+                          "CV_RptProbationOfficers",
+                          "CV_Skills",
+                          "GZ_AgencyAddressList",
+                          "GZ_ClientAddressList",
+                          "CV_DailyAction",
+                          "CV_MM_SNoticeList",
+                          "CV_HoursWorkedSummary",
+                          "CV_HoursWorkedDetail",
+                          "CV_CasesByCountyRpt",
+                          "CV_NewCaseProofing",
+                          "CV_RptNotices",
+                          "CV_RecordsCheckListing",
+                          "CV_RptCVR021",
+                          "CV_ReferralTypes",
+                          "CV_Registered_By_Interviewer",
+                          "CV_Unregistered_By_Jurisdiction",
+                          "RptWorkSchedulesDue",
+                          "CV_PoliceRecordsCheck",
+                          "CV_ReceiptBookListing",
+                          "CV_DailyPaymentDetail",
+                          "CV_RestitutionDaily",
+                          "CV_RestitutionTypeSummary"})
         EXPECT_TRUE(enabled(m, c)) << c;
-    EXPECT_FALSE(enabled(m, "CV_HoursWorkedDetail"));
+    EXPECT_FALSE(enabled(m, "CV_RptCVR026")); // its window's library is not linked here
     makeTables(schema::Database::Main, connectionString(), {"Case Types"});
     m.chooseMenuItem(QStringLiteral("CV_HoursWorkedSummary"));
     EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmRptCVR004")));
+    m.chooseMenuItem(QStringLiteral("CV_ReceiptBookListing"));
+    EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmRptCVR022")));
     m.chooseMenuItem(QStringLiteral("CV_MM_SNoticeList"));
     EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmCrystalXI")));
     EXPECT_TRUE(enabled(m, "CVExit"));

@@ -8,6 +8,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
+#include "reports/SelectAndSort.h"
 #include "reports/SkillsListing.h"
 #include "reports/frmCrystalXI.h"
 #include "schema/Schema.h"
@@ -117,7 +118,7 @@ protected:
 TEST_P(ReportWindowTest, ARequestWithTheRequiredPropertiesShowsTitleOrganisationAndScreen)
 {
     int opened = 0;
-    frmCrystalXI::setSelectAndSortOpener([&opened](frmCrystalXI&) { ++opened; });
+    reports::setSelectAndSortOpener([&opened](const reports::ReportWindowLink&) { ++opened; });
     ReportRequest r = skills();
     frmCrystalXI& w = show(r);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Skills Listing"));

@@ -27,6 +27,7 @@
 #include "reports/frmCrystalXI.h"
 #include "scheduling/SchedulingHooks.h"
 #include "scheduling/SchedulingWindows.h"
+#include "selectsort/QueryWindows.h"
 #include "startup/DataLocation.h"
 #include "startup/MainWindowHook.h"
 #include "startup/SingleInstance.h"
@@ -75,6 +76,7 @@ void connectLayers()
     scheduling::schedulingHooks().showReport = [](const reports::ReportRequest& r) { reports::ShowReportWindow(r); };
     mainwindow::RegisterMainWindowWindows();
     reports::RegisterReportWindows();
+    selectsort::RegisterSelectSortWindows();
     posting::RegisterPostingWindows();
     payments::RegisterPaymentsWindows();
     administration::RegisterAdministrationWindows();

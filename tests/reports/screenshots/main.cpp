@@ -1,7 +1,9 @@
 // Screenshots of the report launchers, taken offscreen:
 //   reports_screenshots <output folder>
 // Writes letter-preview.png (a work-schedule letter in the report window's
-// preview) and hours-worked-parameters.png (the hours worked criteria window).
+// preview), hours-worked-parameters.png (the hours worked criteria window),
+// hours-worked-detail-parameters.png and unregistered-by-jurisdiction.png
+// (two report criteria dialogs).
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
@@ -9,9 +11,11 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/FormRegistry.h"
+#include "reports/CriteriaDialogs.h"
 #include "reports/WorkScheduleLetter.h"
 #include "reports/frmCrystalXI.h"
 #include "reports/frmRptCVR004.h"
+#include "reports/frmUnregisteredByJurisdiction.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -76,6 +80,20 @@ void fill(const QString& cs)
                                  {"Total Hours", Value(40)}, {"Completed", Value(false)}});
     for (auto [code, d] : {std::pair{"A", "Adult"}, {"J", "Juvenile"}, {"T", "Traffic"}})
         insert(c, "Case Types", {{"Code", Value(code)}, {"Description", Value(d)}});
+    insert(c, "Jurisdiction Types", {{"ID", Value(1)}, {"Description", Value("Municipal Court")}});
+    insert(c, "Jurisdiction Types", {{"ID", Value(2)}, {"Description", Value("Common Pleas Court")}});
+    c.Execute(QStringLiteral("UPDATE Jurisdictions SET [Type] = 1"));
+    insert(c, "Jurisdictions",
+           {{"ID", Value(2)},
+            {"Office Name", Value("Kettering Municipal Court")},
+            {"Type", Value(1)},
+            {"Contact's Name", Value("Probation Department")}});
+    insert(c, "Jurisdictions",
+           {{"ID", Value(3)},
+            {"Office Name", Value("Montgomery County Common Pleas Court")},
+            {"Type", Value(2)},
+            {"Contact's Title", Value("Magistrate")},
+            {"Contact's Name", Value("Bartholomew Featherstonehaugh-Wellington")}});
 }
 
 } // namespace
@@ -90,11 +108,11 @@ int main(int argc, char** argv)
         return 2;
     QTemporaryDir dir;
     auto& s = core::session();
-    s.MainConnectionString = shots::makeDatabase(dir.filePath(QStringLiteral("CV.MDB")),
-                                                 {"Parameters", "Jurisdictions", "Clients", "Cases", "Agencies",
-                                                  "Work Schedules", "Case Types", "Agency Hours Summary",
-                                                  "Agency Hours Report Table"},
-                                                 schema::Database::Main);
+    s.MainConnectionString =
+        shots::makeDatabase(dir.filePath(QStringLiteral("CV.MDB")),
+                            {"Parameters", "Jurisdictions", "Clients", "Cases", "Agencies", "Work Schedules", "Case Types",
+                             "Agency Hours Summary", "Jurisdiction Types", "Agency Hours Report Table"},
+                            schema::Database::Main);
     s.setDialect(true);
     s.CurrentUserName = QStringLiteral("DSMITH");
     s.OrganizationName = QStringLiteral("Miami Valley Community Service");
@@ -117,6 +135,23 @@ int main(int argc, char** argv)
     hours.findChild<ui::DataCombo*>(QStringLiteral("DataCombo1"))->setBoundText(Value(QStringLiteral("A")));
     shots::save(hours, out + QStringLiteral("/hours-worked-parameters.png"));
     hours.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+
+    auto& detail = ui::form<reports::frmRptCVR023>();
+    detail.show();
+    detail.txtStartDate->setText(QStringLiteral("1/1/2025"));
+    detail.txtEndDate->setText(QStringLiteral("12/31/2025"));
+    detail.types->DataCombo1->setBoundText(Value(QStringLiteral("A")));
+    shots::save(detail, out + QStringLiteral("/hours-worked-detail-parameters.png"));
+    detail.cmdCancel->click();
+
+    auto& unregistered = ui::form<reports::frmUnregisteredByJurisdiction>();
+    unregistered.show();
+    QApplication::setActiveWindow(&unregistered);
+    QApplication::processEvents();
+    unregistered.dcmbJurisdictions->setBoundText(Value(3));
+    unregistered.Text1->setText(QStringLiteral("1/1/2026"));
+    shots::save(unregistered, out + QStringLiteral("/unregistered-by-jurisdiction.png"));
+    unregistered.cmdCancel->click();
 
     platform::AppContext::instance().reset();
     return 0;

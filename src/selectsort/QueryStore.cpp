@@ -1,0 +1,106 @@
+#include "selectsort/QueryStore.h"
+
+#include "core/RowWrites.h"
+#include "platform/db/Connection.h"
+
+namespace selectsort {
+
+namespace {
+
+QString text(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
+
+const QString kQuestion = QStringLiteral("Are you sure you want to delete this record?");
+
+} // namespace
+
+QString PrimaryTableOf(const QString& tables)
+{
+    const qsizetype comma = tables.indexOf(u',');
+    QString name = (comma < 0 ? tables : tables.left(comma)).trimmed();
+    if (name.startsWith(u'['))
+        name.remove(0, 1);
+    if (name.endsWith(u']'))
+        name.chop(1);
+    return name;
+}
+
+QString LineTableName(LineKind kind)
+{
+    return kind == LineKind::Selection ? QStringLiteral("Selection Criteria") : QStringLiteral("Sort Criteria");
+}
+
+std::vector<SelectionLine> ReadSelectionLines(db::Connection& query, std::int32_t queryId)
+{
+    const db::ResultTable t = query.Query(
+        QStringLiteral("SELECT [ID], [Table Name], [Field Name], [Comparison Operator], [Value], [Get Value at Runtime], "
+                       "[Runtime Value Prompt], [Connector], [Open Parentheses], [Close Parentheses] "
+                       "FROM [Selection Criteria] WHERE [Query ID] = ? ORDER BY [Line Number], [ID]"),
+        {db::Value(queryId)});
+    std::vector<SelectionLine> lines;
+    lines.reserve(t.rows.size());
+    for (const auto& r : t.rows) {
+        SelectionLine l;
+        l.id = std::int32_t(r[0].toLong());
+        l.table = text(r[1]);
+        l.field = text(r[2]);
+        l.op = text(r[3]);
+        l.value = text(r[4]);
+        l.runtime = !r[5].isNull() && r[5].toBool();
+        l.prompt = text(r[6]);
+        l.connector = text(r[7]);
+        l.open = text(r[8]);
+        l.close = text(r[9]);
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+std::vector<SortLine> ReadSortLines(db::Connection& query, std::int32_t queryId)
+{
+    const db::ResultTable t =
+        query.Query(QStringLiteral("SELECT [ID], [Table Name], [Field Name], [Ascending or Descending] FROM [Sort Criteria] "
+                                   "WHERE [Query ID] = ? ORDER BY [Line Number], [ID]"),
+                    {db::Value(queryId)});
+    std::vector<SortLine> lines;
+    lines.reserve(t.rows.size());
+    for (const auto& r : t.rows)
+        lines.push_back({std::int32_t(r[0].toLong()), text(r[1]), text(r[2]), text(r[3])});
+    return lines;
+}
+
+int NextLineNumber(db::Connection& query, LineKind kind, std::int32_t queryId)
+{
+    const db::Value highest =
+        query.QueryValue(QStringLiteral("SELECT MAX([Line Number]) FROM [%1] WHERE [Query ID] = ?").arg(LineTableName(kind)),
+                         {db::Value(queryId)});
+    return highest.isNull() ? 10 : int(highest.toLong()) + 10;
+}
+
+void DeleteQueryLines(db::Connection& query, std::int32_t queryId)
+{
+    for (const LineKind kind : {LineKind::Selection, LineKind::Sort})
+        core::DeleteRowsNotOpenElsewhere(query, LineTableName(kind), QStringLiteral("[Query ID] = ?"), {db::Value(queryId)});
+}
+
+core::RemoveSteps QueryRemovalSteps()
+{
+    core::RemoveSteps steps;
+    steps.question = kQuestion;
+    steps.rereadSql = QStringLiteral("SELECT * FROM [Select and Sort Queries] WHERE [ID] = ?");
+    steps.lockedMessage = QStringLiteral("The query was not removed: it or one of its lines is open in a window elsewhere.");
+    steps.deleteDependents.push_back({[](db::Connection& c, std::int32_t id) { DeleteQueryLines(c, id); }, QString()});
+    steps.database = core::ControlDatabase::Query;
+    return steps;
+}
+
+core::RemoveSteps LineRemovalSteps(LineKind kind)
+{
+    core::RemoveSteps steps;
+    steps.question = kQuestion;
+    steps.rereadSql = QStringLiteral("SELECT * FROM [%1] WHERE [ID] = ?").arg(LineTableName(kind));
+    steps.lockedMessage = QStringLiteral("The line was not removed: it is open in a window elsewhere.");
+    steps.database = core::ControlDatabase::Query;
+    return steps;
+}
+
+} // namespace selectsort
