@@ -103,6 +103,7 @@ RowById readAll(db::Connection& c, const QString& sql)
 }
 
 struct Run {
+    Run(const CreationRequest& r, const CreationProgress& p) : request(r), progress(p) { }
     const CreationRequest& request;
     const CreationProgress& progress;
     bool completionRoad = false;
@@ -163,7 +164,7 @@ bool IsNoticeDateOperator(const QString& op)
 CreationResult CreateNotices(const CreationRequest& request, const CreationProgress& progress)
 {
     CreationResult result;
-    Run run{request, progress};
+    Run run(request, progress);
     if (!core::OpenConnection(run.conn, core::session().MainConnectionString, false))
         return result;
     try {
@@ -307,8 +308,8 @@ CreationResult CreateNotices(const CreationRequest& request, const CreationProgr
             }
             const auto& cl = *client;
             run.show(!cl[1].isNullOrEmpty() && !cl[3].isNullOrEmpty()
-                         ? QStringLiteral("Retrieved Client: ") + cl[1].toString() + u' ' + cl[3].toString()
-                         : QStringLiteral("Retrieved Client ID: ") + cl[0].toString());
+                         ? QString(QStringLiteral("Retrieved Client: ") + cl[1].toString() + u' ' + cl[3].toString())
+                         : QString(QStringLiteral("Retrieved Client ID: ") + cl[0].toString()));
             // referral
             const db::Value& referred = c[cReferred];
             if (referred.isNullOrEmpty()) {
@@ -355,7 +356,7 @@ CreationResult CreateNotices(const CreationRequest& request, const CreationProgr
                 QStringLiteral("SELECT SUM(Time_Completed) AS Total_Time FROM [Work Schedules] WHERE [Case ID] = ?"),
                 {db::Value(caseId)});
             const double completed = hoursSum.isNull() ? 0.0 : hoursSum.toDouble();
-            db::Params row(size_t(kNoticeColumnCount));
+            db::Params row(static_cast<size_t>(kNoticeColumnCount));
             auto text = [&](int col, const QString& v) { row[size_t(col)] = run.cut(col, v); };
             auto lines = [&](int first, const QStringList& packed) {
                 for (int k = 0; k < packed.size() && k < 3; ++k)

@@ -85,7 +85,7 @@ QString NoticeDateRoadName(const db::Value& first, const db::Value& middle, cons
 
 QString NoticeDateRoadSortName(const db::Value& first, const db::Value& middle, const db::Value& last)
 {
-    QString sort = present(last) ? last.toString() + u',' : QStringLiteral(",");
+    QString sort = present(last) ? QString(last.toString() + u',') : QStringLiteral(",");
     if (present(first))
         sort += u' ' + first.toString();
     if (present(middle))

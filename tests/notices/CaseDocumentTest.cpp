@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 using namespace noticetest;
 
 namespace {
@@ -125,8 +127,9 @@ TEST_P(CaseDocumentTest, YesLogsAndMergeDataOnlyWhenAskedAndPrivate)
         const auto result = notices::GenerateCaseDocument(request(true));
         ASSERT_FALSE(result.mergeData.isEmpty());
         EXPECT_TRUE(result.mergeData.endsWith(QStringLiteral("/CaseData40.csv")));
-        EXPECT_EQ(QFile::permissions(result.mergeData) & 0x0777,
-                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        struct stat st { };
+        ASSERT_EQ(::stat(QFile::encodeName(result.mergeData).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
         QFile f(result.mergeData);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = f.readAll().split('\n');
