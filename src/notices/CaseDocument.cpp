@@ -1,6 +1,7 @@
 #include "notices/CaseDocument.h"
 
 #include "core/Connections.h"
+#include "core/PostalCode.h"
 #include "core/Session.h"
 #include "platform/base/Paths.h"
 #include "platform/db/Connection.h"
@@ -144,6 +145,105 @@ CaseMergeData ReadCaseMergeRecord(int caseId, const QDate& documentDate)
     for (int i = 0; i < 3; ++i)
         r[size_t(25 + i)] = officeBlock[size_t(i)];
     return data;
+}
+
+CaseLabels ReadCaseLabels(int caseId)
+{
+    CaseLabels labels;
+    db::Connection conn;
+    if (!core::OpenConnection(conn, core::session().MainConnectionString, false))
+        return labels;
+    try {
+        const auto c = rowById(conn, QStringLiteral("SELECT [People ID], [Docket Number], [Referred By] FROM Cases WHERE ID = ?"),
+                               db::Value(caseId));
+        if (!c) {
+            labels.error = QStringLiteral("Unable to retrieve case ID ") + QString::number(caseId);
+            core::CloseConnection(conn);
+            return labels;
+        }
+        const auto cl =
+            rowById(conn,
+                    QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], [Address Line 2], "
+                                   "City, State, [Postal Code] FROM Clients WHERE ID = ?"),
+                    (*c)[0]);
+        if (!cl) {
+            labels.error = QStringLiteral("Unable to retrieve Client ID ") + textOf((*c)[0]);
+            core::CloseConnection(conn);
+            return labels;
+        }
+        const auto j =
+            rowById(conn, QStringLiteral("SELECT [Office Name], [Contact's Name] FROM Jurisdictions WHERE ID = ?"), (*c)[2]);
+        auto add = [](QString& text, const QString& part, bool newLine) {
+            if (part.isEmpty())
+                return;
+            if (!text.isEmpty())
+                text += newLine ? QStringLiteral("\r\n") : QStringLiteral(" ");
+            text += part;
+        };
+        QString name;
+        for (int i : {0, 1, 2})
+            add(name, textOf((*cl)[size_t(i)]), false);
+        labels.client = name;
+        add(labels.client, textOf((*cl)[3]), true);
+        add(labels.client, textOf((*cl)[4]), true);
+        QString place;
+        add(place, textOf((*cl)[5]), false);
+        add(place, textOf((*cl)[6]), false);
+        if (!(*cl)[7].isNullOrEmpty())
+            add(place, core::FormatPostalCode((*cl)[7].toString()), false);
+        add(labels.client, place, true);
+        if (!(*c)[1].isNullOrEmpty())
+            labels.caseText = QStringLiteral("Docket: ") + (*c)[1].toString();
+        if (j) {
+            add(labels.caseText, textOf((*j)[0]), true);
+            add(labels.caseText, textOf((*j)[1]), true);
+        } else {
+            add(labels.caseText, QStringLiteral("Unknown Jurisdiction"), true);
+        }
+    } catch (const db::DbError& e) {
+        labels.error = e.description();
+    }
+    core::CloseConnection(conn);
+    return labels;
+}
+
+TemplateCheck CheckDocumentType(int documentTypeId, const QString& folderSetting)
+{
+    TemplateCheck check;
+    db::Connection conn;
+    if (!core::OpenConnection(conn, core::session().MainConnectionString, false)) {
+        check.message = QStringLiteral("The database could not be opened.");
+        check.icon = ui::vbCritical;
+        return check;
+    }
+    std::optional<std::vector<db::Value>> row;
+    try {
+        row = rowById(conn, QStringLiteral("SELECT Document_Template FROM Case_Document_Types WHERE ID = ?"),
+                      db::Value(documentTypeId));
+    } catch (const db::DbError& e) {
+        check.message = e.description();
+        check.icon = ui::vbCritical;
+    }
+    core::CloseConnection(conn);
+    if (!check.message.isEmpty())
+        return check;
+    if (!row) {
+        check.message = QStringLiteral("Unable to retrieve case document type ") + QString::number(documentTypeId)
+                        + QStringLiteral("\n\nThis should never happen.");
+        check.icon = ui::vbCritical;
+        return check;
+    }
+    if ((*row)[0].isNullOrEmpty()) {
+        check.message = QStringLiteral("This case document type does not have a specified template file.");
+        check.icon = ui::vbInformation;
+        return check;
+    }
+    check.path = FindCaseTemplate(folderSetting, (*row)[0].toString());
+    if (check.path.isEmpty()) {
+        check.message = QStringLiteral("This template file cannot be found and may no longer exists.");
+        check.icon = ui::vbInformation;
+    }
+    return check;
 }
 
 QString FindCaseTemplate(const QString& folderSetting, const QString& storedName)

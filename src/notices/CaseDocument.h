@@ -21,6 +21,25 @@ struct CaseMergeData {
 };
 CaseMergeData ReadCaseMergeRecord(int caseId, const QDate& documentDate);
 
+// The two labels of the case document window: the client's name and
+// address, and the docket with the referring jurisdiction. `error` holds
+// the message of a case or client that cannot be read (labels then empty).
+struct CaseLabels {
+    QString client;
+    QString caseText;
+    QString error;
+};
+CaseLabels ReadCaseLabels(int caseId);
+
+// The template of a document type, checked as Proceed checks it: the
+// message of the first check that fails, or the template's path.
+struct TemplateCheck {
+    QString path;
+    QString message;
+    int icon = 0;
+};
+TemplateCheck CheckDocumentType(int documentTypeId, const QString& folderSetting);
+
 // The template of a stored name inside the template folder ("CV Common
 // Path"): "\" read as "/", a ".doc"/".dot" name looked for as ".docx", then
 // ".odt"; a name leading out of the folder ("..", an absolute path) is not

@@ -5,20 +5,21 @@
 #include "cases/CaseWindows.h"
 #include "clients/ClientHooks.h"
 #include "clients/ClientWindows.h"
-#include "codetables/CodeTableWindows.h"
 #include "clients/frmBlacklistMaint.h"
+#include "codetables/CodeTableWindows.h"
 #include "core/MenuTargets.h"
 #include "core/WindowClosing.h"
 #include "disqualifications/RebuildCommand.h"
 #include "disqualifications/frmAgencyQueue.h"
 #include "mainwindow/Help.h"
 #include "mainwindow/MainWindow.h"
+#include "notices/NoticeWindows.h"
+#include "payments/PaymentsWindows.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/HelpKey.h"
-#include "payments/PaymentsWindows.h"
 #include "posting/PostingWindows.h"
 #include "reference/ReferenceWindows.h"
 #include "reports/Launchers.h"
@@ -27,7 +28,6 @@
 #include "scheduling/SchedulingHooks.h"
 #include "scheduling/SchedulingWindows.h"
 #include "startup/DataLocation.h"
-#include "statistics/StatisticsWindows.h"
 #include "startup/MainWindowHook.h"
 #include "startup/SingleInstance.h"
 #include "startup/Startup.h"
@@ -35,7 +35,7 @@
 #include "startup/frmCheckDataStructure.h"
 #include "startup/frmGetSQLInfo.h"
 #include "startup/frmMessage.h"
-
+#include "statistics/StatisticsWindows.h"
 
 namespace {
 
@@ -78,6 +78,7 @@ void connectLayers()
     payments::RegisterPaymentsWindows();
     administration::RegisterAdministrationWindows();
     statistics::RegisterStatisticsWindows();
+    notices::RegisterNoticeWindows();
     clients::clientWindowHooks().showCaseDetailReport = reports::ShowCaseDetailReport;
     core::registerMenuTarget(QStringLiteral("RebuildDisqualifications"),
                              [] { disqualifications::RebuildDisqualifications(mainwindow::WaitingListShown()); });
