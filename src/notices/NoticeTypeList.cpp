@@ -18,7 +18,7 @@ void NoticeTypeList::create(QWidget* window, const QString& controlName)
 {
     combo = new ui::DataCombo(window);
     combo->setObjectName(QStringLiteral("DataCombo1"));
-    combo->setMinimumWidth(260);
+    combo->setMinimumWidth(380);
     source = new ui::DataSource(controlName, window);
     source->setObjectName(controlName);
     core::SetupDataControl(*source, core::session().MainConnectionString, kNoTypes, ui::DataSource::adUseClient, 25);

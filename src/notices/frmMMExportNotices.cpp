@@ -55,7 +55,7 @@ frmMMExportNotices::frmMMExportNotices() : ui::Form(QStringLiteral("frmMMExportN
     auto prompt = [&](const char* text, QWidget* box, Qt::Alignment align = Qt::AlignLeft) {
         auto* label = new QLabel(QString::fromLatin1(text), this);
         label->setBuddy(box);
-        fields->addWidget(label, row, 0);
+        fields->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignTop);
         fields->addWidget(box, row++, 1, align);
     };
     prompt("Notice Type", DataCombo1);
@@ -89,7 +89,7 @@ frmMMExportNotices::frmMMExportNotices() : ui::Form(QStringLiteral("frmMMExportN
     connect(cmdProceed, &QPushButton::clicked, this, &frmMMExportNotices::cmdProceed_Click);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(ui::vbFormCode); });
     listFiles();
-    resize(620, 420);
+    resize(680, 420);
     setMinimumSize(size());
 }
 

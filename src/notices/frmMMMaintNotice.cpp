@@ -89,7 +89,6 @@ frmMMMaintNotice::frmMMMaintNotice() : ReferenceDetailWindow(QStringLiteral("frm
                 checkDate(n);
         });
     }
-    makeStampLabels(Label4);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 3);
     columns->addSpacing(16);

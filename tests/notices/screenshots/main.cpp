@@ -59,7 +59,7 @@ void fill(const QString& main)
            {{"Title", Value("Ms.")}, {"First_Name", Value("Renee")}, {"Last_Name", Value("Castellano-Montgomery")}});
     insert(c, "Court Charges", {{"Description", Value("Driving Under Suspension")}});
     insert(c, "Case_Document_Types",
-           {{"Description", Value("Warning Letter of Non-Compliance")}, {"Document_Template", Value("Warning.docx")}});
+           {{"Description", Value("Warning of Non-Compliance")}, {"Document_Template", Value("Warning.docx")}});
     const char* names[][3] = {{"Marguerite", "Anastasia", "Delacroix-Whitfield"},
                               {"Sean", "Patrick", "O'Brien"},
                               {"Bartholomew", "", "Featherstonehaugh"}};
@@ -166,6 +166,7 @@ int main(int argc, char** argv)
         auto* w = ui::findForm<notices::frmGenerateCaseDocument>();
         w->activateWindow();
         QApplication::processEvents();
+        w->DataCombo1->setCurrentIndex(0);
         w->lblStatus->setText(QStringLiteral("Creating Merge Document..."));
         w->lblFieldStatus->setText(QStringLiteral("All cells are set."));
         shots::save(*w, out + QStringLiteral("/case-document.png"));
