@@ -221,6 +221,25 @@ TEST_P(NoticeWindowsTest, ListAndDetailSaveACorrectedAddress)
     QTest::keyClick(d, Qt::Key_Escape);
     exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
 
+    // an OK whose write fails keeps the window open with the edits
+    l->RefreshList();
+    QTest::keyClick(l->grid(), Qt::Key_Space);
+    d = ui::findForm<notices::frmMMMaintNotice>();
+    ASSERT_NE(d, nullptr);
+    d->Form_Activate();
+    setText(d->Text[1], QStringLiteral("Sean P O'Brien"));
+    exec(QStringLiteral("UPDATE [Mail Merge Notices] SET Name = 'Changed Elsewhere'"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK).answer(ui::vbOK, "Nothing was saved. The window stays open with what you entered.");
+        QTest::mouseClick(d->OkButton, Qt::LeftButton);
+    }
+    ASSERT_EQ(ui::findForm<notices::frmMMMaintNotice>(), d);
+    EXPECT_EQ(d->Text[1]->text(), QStringLiteral("Sean P O'Brien"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Name FROM [Mail Merge Notices]")).toString(), QStringLiteral("Changed Elsewhere"));
+    QTest::keyClick(d, Qt::Key_Escape);
+    EXPECT_EQ(ui::findForm<notices::frmMMMaintNotice>(), nullptr);
+
     // removal through the list
     {
         ScriptedBoxes boxes;
