@@ -118,7 +118,9 @@ TableSpec mailMergeNoticesTable()
         .text("Location_Address_2", 30)
         .text("Location_Address_3", 30)
         .single("Hours_Completed")
-        .single("Hours_Remaining");
+        .single("Hours_Remaining")
+        .ownIndex("By_Type_Date", {"Notice Type ID", "Notice Date", "ID"})
+        .ownIndex("By_Sort_Name", {"Sort Name", "ID"});
 }
 
 TableSpec caseDocumentLogTable()

@@ -78,7 +78,8 @@ TEST_P(CreatedSchemaTest, ThePortsOwnIndexesAreMadeWhereMissingAndServeTheirLook
         own << table + QStringLiteral(": ") + index.name;
     own.sort();
     EXPECT_EQ(own, (QStringList{"Agencies: By_Name", "Agency Hours Summary: By_Agency_Year_Type", "Daily Receipts: By_Date",
-                                "Disqualifications_Queue: Disqualifications_Queue_By_Table_ID"}));
+                                "Disqualifications_Queue: Disqualifications_Queue_By_Table_ID", "Mail Merge Notices: By_Sort_Name",
+                                "Mail Merge Notices: By_Type_Date"}));
 
     db::Connection c;
     c.Open(connectionString());

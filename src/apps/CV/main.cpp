@@ -14,6 +14,7 @@
 #include "disqualifications/frmAgencyQueue.h"
 #include "mainwindow/Help.h"
 #include "mainwindow/MainWindow.h"
+#include "notices/NoticeWindows.h"
 #include "payments/PaymentsWindows.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
@@ -81,6 +82,7 @@ void connectLayers()
     payments::RegisterPaymentsWindows();
     administration::RegisterAdministrationWindows();
     statistics::RegisterStatisticsWindows();
+    notices::RegisterNoticeWindows();
     clients::clientWindowHooks().showCaseDetailReport = reports::ShowCaseDetailReport;
     core::registerMenuTarget(QStringLiteral("RebuildDisqualifications"),
                              [] { disqualifications::RebuildDisqualifications(mainwindow::WaitingListShown()); });

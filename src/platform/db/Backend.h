@@ -69,6 +69,13 @@ public:
         Q_UNUSED(table);
         return run(insertSql + QStringLiteral(" RETURNING *"), params, parameterCount);
     }
+    // Runs one SELECT (engine SQL) that must only read the database's own
+    // tables, outside any transaction: SQLite confirms the statement reads
+    // only and allows reads of the main database's tables (`tables`) and
+    // nothing else; PostgreSQL runs it in a READ ONLY transaction with its
+    // own statement time-out. Anything else is err::Command.
+    virtual StatementResult runReadOnly(const QString& sql, const Params& params, int parameterCount, const QStringList& tables,
+                                        int timeoutSeconds) = 0;
     // Many parameter sets for one statement, inside the current transaction.
     virtual void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) = 0;
 

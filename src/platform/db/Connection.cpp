@@ -290,6 +290,19 @@ ResultTable Connection::Query(const QString& sql, const Params& params)
     return t;
 }
 
+ResultTable Connection::QueryReadOnly(const QString& sql, const Params& params, int timeoutSeconds)
+{
+    Backend& b = backend();
+    const Catalog& cat = catalog();
+    const RewrittenSql rw = rewriteSql(sql, b.engine(), cat);
+    detail::StatementResult r = b.runReadOnly(rw.sql, params, rw.parameterCount, cat.tableNames(), timeoutSeconds);
+    ResultTable t;
+    t.columns = r.columns;
+    t.types = std::move(r.types);
+    t.rows = std::move(r.rows);
+    return t;
+}
+
 Value Connection::QueryValue(const QString& sql, const Params& params)
 {
     detail::StatementResult r = runText(*this, sql, params);

@@ -60,6 +60,12 @@ public:
     ResultTable Query(const QString& sql, const Params& params = {});
     // The first column of the first row, Null when there is none.
     Value QueryValue(const QString& sql, const Params& params = {});
+    // Runs one SELECT that may only read the database's own tables (a
+    // stored rule of a site, say), outside any transaction, with a time-out
+    // of its own: a text that writes, holds more than one statement or reads
+    // anything else (another database, the engine's settings) is refused
+    // with err::Command before it runs.
+    ResultTable QueryReadOnly(const QString& sql, const Params& params, int timeoutSeconds);
     // One statement for many parameter sets, in one real transaction
     // (pipelined on PostgreSQL).
     void ExecuteBatch(const QString& sql, const std::vector<Params>& rows);

@@ -225,6 +225,34 @@ public:
         return convert(r.r);
     }
 
+    StatementResult runReadOnly(const QString& sql, const Params& values, int parameterCount, const QStringList& tables,
+                                int timeoutSeconds) override
+    {
+        Q_UNUSED(tables);
+        if (inTx_)
+            throw DbError(err::Command, QStringLiteral("A read-only selection cannot run inside a transaction."));
+        if (int(values.size()) != parameterCount)
+            throw DbError(
+                err::Command,
+                QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameterCount).arg(values.size()));
+        // the extended protocol takes exactly one statement; the server
+        // refuses every write inside a READ ONLY transaction
+        const QByteArray text = sql.toUtf8();
+        const QByteArray start = "BEGIN READ ONLY; SET LOCAL statement_timeout = '"
+                                 + QByteArray::number(timeoutSeconds > 0 ? timeoutSeconds : timeoutSeconds_) + "s'";
+        auto attempt = [&](bool typed) {
+            simple(start.constData());
+            Result r = execDirect(text, bindAll(values, typed));
+            Result end(PQexec(conn_, "ROLLBACK"));
+            return r;
+        };
+        Result r = attempt(true);
+        if (failedOnTypes(r.r))
+            r = attempt(false);
+        check(r.r);
+        return convert(r.r);
+    }
+
     void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) override
     {
         if (rows.empty())

@@ -314,6 +314,44 @@ public:
         return r;
     }
 
+    StatementResult runReadOnly(const QString& sql, const Params& params, int parameterCount, const QStringList& tables,
+                                int timeoutSeconds) override
+    {
+        if (inTransaction())
+            throw DbError(err::Command, QStringLiteral("A read-only selection cannot run inside a transaction."));
+        ReadOnlyGuard guard;
+        for (const QString& t : tables)
+            guard.tables.insert(t.toLower());
+        // prepared afresh under the authorizer, and never left in the cache
+        forget(sql);
+        sqlite3_set_authorizer(db_, &ReadOnlyGuard::authorize, &guard);
+        const int savedTimeout = timeoutSeconds_;
+        struct Restore {
+            SqliteBackend* b;
+            const QString& sql;
+            int timeout;
+            ~Restore()
+            {
+                sqlite3_set_authorizer(b->db_, nullptr, nullptr);
+                b->forget(sql);
+                b->timeoutSeconds_ = timeout;
+            }
+        } restore{this, sql, savedTimeout};
+        sqlite3_stmt* st = nullptr;
+        try {
+            st = prepare(sql).st;
+        } catch (const DbError& e) {
+            if (!guard.refused.isEmpty())
+                throw DbError(err::Command, guard.refused);
+            throw;
+        }
+        if (!sqlite3_stmt_readonly(st))
+            throw DbError(err::Command, QStringLiteral("The statement does not only read."));
+        if (timeoutSeconds > 0)
+            timeoutSeconds_ = timeoutSeconds;
+        return run(sql, params, parameterCount);
+    }
+
     void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) override
     {
         sqlite3_stmt* st = prepare(sql).st;
@@ -670,6 +708,49 @@ private:
         std::vector<QString> baseTables, baseColumns;
         std::vector<bool> declared;   // the column has a declared type
     };
+
+    // What a read-only selection may do: read the main database's own tables.
+    struct ReadOnlyGuard {
+        QSet<QString> tables; // lower case
+        QString refused;
+        static int authorize(void* self, int action, const char* a, const char* b, const char* dbName, const char*)
+        {
+            auto* g = static_cast<ReadOnlyGuard*>(self);
+            switch (action) {
+            case SQLITE_SELECT:
+            case SQLITE_RECURSIVE:
+                return SQLITE_OK;
+            case SQLITE_READ: {
+                const QString table = QString::fromUtf8(a).toLower();
+                if (dbName && qstrcmp(dbName, "main") == 0 && g->tables.contains(table))
+                    return SQLITE_OK;
+                g->refused = QStringLiteral("it reads %1, which is not a table of the database.").arg(QString::fromUtf8(a));
+                return SQLITE_DENY;
+            }
+            case SQLITE_FUNCTION: {
+                static const char* const unsafe[] = {"load_extension", "readfile", "writefile", "edit", "fts3_tokenizer"};
+                for (const char* f : unsafe)
+                    if (b && qstricmp(b, f) == 0) {
+                        g->refused = QStringLiteral("the function %1 is not allowed.").arg(QString::fromUtf8(b));
+                        return SQLITE_DENY;
+                    }
+                return SQLITE_OK;
+            }
+            default:
+                g->refused = QStringLiteral("it does more than read the database's tables.");
+                return SQLITE_DENY;
+            }
+        }
+    };
+
+    void forget(const QString& sql)
+    {
+        auto it = stmts_.find(sql);
+        if (it == stmts_.end())
+            return;
+        sqlite3_finalize(it->st);
+        stmts_.erase(it);
+    }
 
     struct Prepared {
         sqlite3_stmt* st = nullptr;

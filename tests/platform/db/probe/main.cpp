@@ -54,8 +54,9 @@ int main(int argc, char** argv)
                     throw db::DbError(db::err::InUse, QStringLiteral("guarded elsewhere"));
             } else if (w[0] == QLatin1String("unguard")) {
                 guard.release();
-            } else if (w[0] == QLatin1String("claimkey")) { // claimkey TABLE ID: a claim of any table's row
-                if (w.size() < 3 || !conn.TryClaim(w[1], w[2].toLongLong())) {
+            } else if (w[0] == QLatin1String("claimkey")) { // claimkey TABLE ID: a claim of any table's row (the
+                                                            // table's name may hold blanks)
+                if (w.size() < 3 || !conn.TryClaim(w.mid(1, w.size() - 2).join(u' '), w.last().toLongLong())) {
                     std::cout << "err busy" << std::endl;
                     continue;
                 }

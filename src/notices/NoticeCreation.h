@@ -1,0 +1,40 @@
+#pragma once
+// Creating the notices of a notice type for a date: the type's stored rule
+// selects the cases (read-only, one statement), then one row per selected
+// case is written to [Mail Merge Notices].
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace notices {
+
+struct CreationRequest {
+    int noticeTypeId = 0;
+    QDate noticeDate;
+    QDate dateSent;
+    int ruleTimeoutSeconds = 18; // the selection's own time-out
+};
+
+// What the run shows while it works (each may be empty).
+struct CreationProgress {
+    std::function<void(const QString&)> text;
+    std::function<void(int value, int maximum)> bar; // maximum 0 hides it
+};
+
+struct CreationResult {
+    enum class Outcome { Done, NoType, RuleRefused, NoCases, Cancelled, ClearFailed, Failed };
+    Outcome outcome = Outcome::Failed;
+    int selected = 0;
+    int written = 0;
+    int skipped = 0;
+};
+
+// The run, with the system's messages (count, notices on file, skipped
+// cases). The selection text of a type, for the tests and the benchmark.
+CreationResult CreateNotices(const CreationRequest& request, const CreationProgress& progress = {});
+
+// "=", "<=", ">=", "<" or ">": the operators a type's rule may use.
+bool IsNoticeDateOperator(const QString& op);
+
+} // namespace notices

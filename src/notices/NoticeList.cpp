@@ -1,0 +1,70 @@
+#include "notices/NoticeList.h"
+
+#include "platform/db/Recordset.h"
+
+namespace notices {
+
+namespace {
+
+const QString kNotices = QStringLiteral(
+    "SELECT [Mail Merge Notices].*, [Notice Types].[Name] AS Notice_Type_Name FROM [Mail Merge Notices] INNER JOIN "
+    "[Notice Types] ON [Mail Merge Notices].[Notice Type ID] = [Notice Types].ID");
+
+constexpr core::DetailWindowBase::StampColumns kStamps{u"Created By", u"Date Created", u"Updated By", u"Last Updated"};
+
+} // namespace
+
+core::RemoveSteps NoticeRemoval()
+{
+    core::RemoveSteps steps;
+    steps.question = QStringLiteral("Are you sure you want to remove this notice?");
+    steps.askAfterReread = true;
+    steps.rereadSql = QStringLiteral("SELECT * FROM [Mail Merge Notices] WHERE [ID] = ?");
+    steps.lockedMessage = QStringLiteral("That notice appears to be in use elsewhere. Try again later.");
+    return steps;
+}
+
+reference::ListSpec NoticeListSpec()
+{
+    reference::ListSpec s;
+    s.caption = QStringLiteral("Mail Merge Notices List");
+    s.gridName = QStringLiteral("grdNotices");
+    s.controlName = QStringLiteral("adoNotices");
+    s.emptySql = kNotices + QStringLiteral(" WHERE [Mail Merge Notices].ID = -1 ORDER BY [Sort Name]");
+    s.listSql = kNotices + QStringLiteral(" ORDER BY [Sort Name]");
+    s.columns = {{QStringLiteral("ID"), QString(), 3},
+                 {QStringLiteral("Notice_Type_Name"), QStringLiteral("Notice Type"), 101},
+                 {QStringLiteral("Notice Date"), QString(), 80},
+                 {QStringLiteral("Docket Number"), QString(), 116},
+                 {QStringLiteral("Name"), QStringLiteral("Client"), 169},
+                 {QStringLiteral("Address Line 1"), QString(), 153},
+                 {QStringLiteral("Address Line 2"), QString(), 146},
+                 {QStringLiteral("Address Line 3"), QString(), 146},
+                 {QStringLiteral("Referred By"), QString(), 134},
+                 {QStringLiteral("Date Referred"), QString(), 102},
+                 {QStringLiteral("Hours Assigned"), QStringLiteral("Hours"), 49},
+                 {QStringLiteral("Date Completed"), QString(), 116},
+                 {QStringLiteral("Date Sent"), QString(), 116},
+                 {QStringLiteral("Date Created"), QString(), 162},
+                 {QStringLiteral("Created By"), QString(), 151},
+                 {QStringLiteral("Last Updated"), QString(), 163},
+                 {QStringLiteral("Updated By"), QString(), 155}};
+    s.removal = NoticeRemoval();
+    s.size = QSize(900, 480);
+    return s;
+}
+
+reference::DetailSpec NoticeDetailSpec()
+{
+    reference::DetailSpec s;
+    s.lockTable = QStringLiteral("Mail Merge Notices");
+    s.emptySql = QStringLiteral("SELECT * FROM [Mail Merge Notices] WHERE ID = -1");
+    s.recordSql = QStringLiteral("SELECT * FROM [Mail Merge Notices] WHERE [ID] = ?");
+    s.claimField = QStringLiteral("Name");
+    s.stamps = kStamps;
+    s.addCaption = QStringLiteral("New Detail for Notice");
+    s.caption = [](db::Recordset& row) -> QString { return QStringLiteral("Notice Detail for ") + row.Fields(u"ID").toString(); };
+    return s;
+}
+
+} // namespace notices

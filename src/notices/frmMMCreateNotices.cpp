@@ -1,0 +1,149 @@
+#include "notices/frmMMCreateNotices.h"
+
+#include "notices/NoticeCreation.h"
+
+#include "core/DateEntry.h"
+#include "core/FocusEvents.h"
+#include "core/GeneralDate.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace notices {
+
+frmMMCreateNotices::frmMMCreateNotices() : ui::Form(QStringLiteral("frmMMCreateNotices"))
+{
+    setWindowTitle(QStringLiteral("Mail Merge - Create Notices"));
+    types_.create(this, QStringLiteral("adoData1"));
+    DataCombo1 = types_.combo;
+    const QString today = core::ShortDateText(platform::clock().now().date());
+    txtTestDate = new QLineEdit(today, this);
+    txtTestDate->setObjectName(QStringLiteral("txtTestDate"));
+    txtDateSend = new QLineEdit(today, this);
+    txtDateSend->setObjectName(QStringLiteral("txtDateSend"));
+    for (QLineEdit* box : {txtTestDate, txtDateSend})
+        box->setFixedWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24, 110));
+    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
+    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
+    cmdClose = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->setMinimumWidth(360);
+    pnlProgress = new QProgressBar(this);
+    pnlProgress->setObjectName(QStringLiteral("pnlProgress"));
+    pnlProgress->setVisible(false);
+
+    auto* fields = new QGridLayout;
+    const std::pair<const char*, QWidget*> rows[] = {{"Notice Type", DataCombo1},
+                                                     {"Notice Date", txtTestDate},
+                                                     {"Date Sent", txtDateSend}};
+    int r = 0;
+    for (const auto& [prompt, box] : rows) {
+        auto* label = new QLabel(QString::fromLatin1(prompt), this);
+        label->setBuddy(box);
+        fields->addWidget(label, r, 0);
+        fields->addWidget(box, r++, 1, Qt::AlignLeft);
+    }
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdProceed);
+    buttons->addWidget(cmdClose);
+    buttons->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addLayout(buttons);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(lblProgress);
+    all->addWidget(pnlProgress);
+
+    setDefaultButton(cmdProceed);
+    setCancelButton(cmdClose);
+    cancelWatch_ = new core::CancelPressWatch(cmdClose);
+    core::OnLostFocus(txtTestDate, [this] { checkDate(txtTestDate); });
+    core::OnLostFocus(txtDateSend, [this] { checkDate(txtDateSend); });
+    connect(cmdProceed, &QPushButton::clicked, this, &frmMMCreateNotices::cmdProceed_Click);
+    connect(cmdClose, &QPushButton::clicked, this, [this] { unload(ui::vbFormCode); });
+    adjustSize();
+    setMinimumSize(size());
+}
+
+void frmMMCreateNotices::onActivate()
+{
+    if (!listLoaded_) {
+        listLoaded_ = true;
+        types_.load();
+    }
+    cmdProceed->setEnabled(true);
+}
+
+bool frmMMCreateNotices::queryUnload(ui::CloseReason reason) { return !running_ && ui::Form::queryUnload(reason); }
+
+bool frmMMCreateNotices::checkDate(QLineEdit* box)
+{
+    if (cancelWatch_->pressed())
+        return true;
+    if (!core::ValidateDateEntry(box->text(), true)) {
+        box->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmMMCreateNotices::cmdProceed_Click()
+{
+    if (!core::ValidateDateEntry(txtTestDate->text(), true)) {
+        txtTestDate->setFocus();
+        return;
+    }
+    if (!core::ValidateDateEntry(txtDateSend->text(), true)) {
+        txtDateSend->setFocus();
+        return;
+    }
+    if (types_.chosenId() == 0) {
+        ui::MsgBox(QStringLiteral("Please select a Notice Type first."), ui::vbInformation);
+        DataCombo1->setFocus();
+        return;
+    }
+    CreationRequest request;
+    request.noticeTypeId = types_.chosenId();
+    request.noticeDate = *core::ParseDateEntry(txtTestDate->text());
+    request.dateSent = *core::ParseDateEntry(txtDateSend->text());
+    CreationProgress progress;
+    progress.text = [this](const QString& text) {
+        lblProgress->setText(text);
+        lblProgress->repaint();
+    };
+    progress.bar = [this](int value, int maximum) {
+        pnlProgress->setVisible(maximum > 0);
+        pnlProgress->setRange(0, std::max(maximum, 1));
+        pnlProgress->setValue(value);
+        ui::DoEvents();
+    };
+    cmdProceed->setEnabled(false);
+    CreationResult result;
+    running_ = true;
+    {
+        ui::WaitCursor hourglass;
+        result = CreateNotices(request, progress);
+    }
+    running_ = false;
+    if (result.outcome == CreationResult::Outcome::NoCases)
+        txtTestDate->setFocus();
+    lblProgress->clear();
+    pnlProgress->setVisible(false);
+    cmdProceed->setEnabled(true);
+}
+
+} // namespace notices

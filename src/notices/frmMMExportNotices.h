@@ -1,0 +1,48 @@
+#pragma once
+// "Mail Merge - Export Notices": the notices of a type and date written as
+// the comma-separated file a word processor merges from. The window stays
+// open after an export.
+#include "notices/NoticeTypeList.h"
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace core {
+class CancelPressWatch;
+}
+
+namespace notices {
+
+class frmMMExportNotices : public ui::Form {
+    Q_OBJECT
+public:
+    frmMMExportNotices();
+
+    void cmdProceed_Click();
+
+    ui::DataCombo* DataCombo1 = nullptr;
+    QLineEdit* txtNoticeDate = nullptr;
+    QLineEdit* Dir1 = nullptr; // the default folder, shown disabled
+    QListWidget* File1 = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QCheckBox* chkFieldNames = nullptr;
+    QPushButton* cmdProceed = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    void onActivate() override;
+
+private:
+    bool checkFileName();
+    void listFiles();
+
+    NoticeTypeList types_;
+    bool listLoaded_ = false;
+    QString folder_;
+    core::CancelPressWatch* cancelWatch_ = nullptr;
+};
+
+} // namespace notices

@@ -1,0 +1,13 @@
+#include "notices/frmMMListNotices.h"
+
+#include "notices/NoticeList.h"
+#include "notices/frmMMMaintNotice.h"
+
+namespace notices {
+
+frmMMListNotices::frmMMListNotices()
+    : ReferenceListWindow(QStringLiteral("frmMMListNotices"), NoticeListSpec(), core::windowRef<frmMMMaintNotice>())
+{
+}
+
+} // namespace notices

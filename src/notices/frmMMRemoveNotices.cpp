@@ -1,0 +1,91 @@
+#include "notices/frmMMRemoveNotices.h"
+
+#include "notices/PendingNotices.h"
+
+#include "core/DateEntry.h"
+#include "core/FocusEvents.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace notices {
+
+frmMMRemoveNotices::frmMMRemoveNotices() : ui::Form(QStringLiteral("frmMMRemoveNotices"))
+{
+    setWindowTitle(QStringLiteral("Mail Merge - Remove Notices"));
+    types_.create(this, QStringLiteral("adoTypes"));
+    DataCombo1 = types_.combo;
+    txtTestDate = new QLineEdit(this);
+    txtTestDate->setObjectName(QStringLiteral("txtTestDate"));
+    txtTestDate->setFixedWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24, 110));
+    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
+    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
+    cmdClose = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    auto* fields = new QGridLayout;
+    auto* typeLabel = new QLabel(QStringLiteral("Notice Type"), this);
+    typeLabel->setBuddy(DataCombo1);
+    auto* dateLabel = new QLabel(QStringLiteral("Notice Date"), this);
+    dateLabel->setBuddy(txtTestDate);
+    fields->addWidget(typeLabel, 0, 0);
+    fields->addWidget(DataCombo1, 0, 1, Qt::AlignLeft);
+    fields->addWidget(dateLabel, 1, 0);
+    fields->addWidget(txtTestDate, 1, 1, Qt::AlignLeft);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdProceed);
+    buttons->addWidget(cmdClose);
+    buttons->addStretch(1);
+    auto* all = new QHBoxLayout(this);
+    all->addLayout(fields, 1);
+    all->addLayout(buttons);
+
+    setDefaultButton(cmdProceed);
+    setCancelButton(cmdClose);
+    cancelWatch_ = new core::CancelPressWatch(cmdClose);
+    core::OnLostFocus(txtTestDate, [this] {
+        if (!cancelWatch_->pressed() && !core::ValidateDateEntry(txtTestDate->text(), true))
+            txtTestDate->setFocus();
+    });
+    connect(cmdProceed, &QPushButton::clicked, this, &frmMMRemoveNotices::cmdProceed_Click);
+    connect(cmdClose, &QPushButton::clicked, this, [this] { unload(ui::vbFormCode); });
+    adjustSize();
+    setMinimumSize(size());
+    types_.load();
+}
+
+void frmMMRemoveNotices::onActivate() { cmdProceed->setEnabled(true); }
+
+void frmMMRemoveNotices::cmdProceed_Click()
+{
+    if (types_.chosenId() == 0) {
+        ui::MsgBox(QStringLiteral("Please select a Notice Type first."), ui::vbInformation);
+        DataCombo1->setFocus();
+        return;
+    }
+    if (!core::ValidateDateEntry(txtTestDate->text(), true)) {
+        txtTestDate->setFocus();
+        return;
+    }
+    cmdProceed->setEnabled(false);
+    ClearResult result;
+    {
+        ui::WaitCursor hourglass;
+        result = ClearPendingNotices(types_.chosenId(), *core::ParseDateEntry(txtTestDate->text()));
+    }
+    if (result.cleared)
+        ui::MsgBox(QStringLiteral("Removal Complete. "), ui::vbInformation);
+    else
+        ui::MsgBox(NothingRemovedMessage(result), ui::vbExclamation);
+    cmdProceed->setEnabled(true);
+}
+
+} // namespace notices

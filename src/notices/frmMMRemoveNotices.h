@@ -1,0 +1,36 @@
+#pragma once
+// "Mail Merge - Remove Notices": removes the notices of a notice type for a
+// notice date in one step.
+#include "notices/NoticeTypeList.h"
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace core {
+class CancelPressWatch;
+}
+
+namespace notices {
+
+class frmMMRemoveNotices : public ui::Form {
+    Q_OBJECT
+public:
+    frmMMRemoveNotices();
+
+    void cmdProceed_Click();
+
+    ui::DataCombo* DataCombo1 = nullptr;
+    QLineEdit* txtTestDate = nullptr;
+    QPushButton* cmdProceed = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    void onActivate() override;
+
+private:
+    NoticeTypeList types_;
+    core::CancelPressWatch* cancelWatch_ = nullptr;
+};
+
+} // namespace notices

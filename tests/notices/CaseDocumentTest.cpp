@@ -1,0 +1,168 @@
+// Case documents: the 28 values of a case, the template rule, the merge data
+// file (only when asked, private), the question and the Document History row.
+#include "NoticeFixture.h"
+#include "WriterReadBack.h"
+
+#include "notices/CaseDocument.h"
+#include "platform/base/AppContext.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+using namespace noticetest;
+
+namespace {
+
+class CaseDocumentTest : public NoticeFixture {
+protected:
+    void SetUp() override
+    {
+        NoticeFixture::SetUp();
+        qputenv("XDG_RUNTIME_DIR", folder().path().toUtf8() + "/run");
+        QDir().mkpath(folder().path() + QStringLiteral("/run"));
+        ui::setDesktopOpener([this](const QUrl& u) {
+            opened_ << u.toLocalFile();
+            return true;
+        });
+        addClient(1, "Sean", nullptr, "O'Brien");
+        exec(QStringLiteral("UPDATE Clients SET [Social Security Number] = '123456789', Birthdate = ? WHERE ID = 1"),
+             {db::Value(QDate(1990, 5, 1))});
+        addCase(40, 1, QStringLiteral("D-40"), kDay, 40);
+        addSchedule(40, 0, 1, 40);
+        addSchedule(40, 0, 1, 40);
+        addSchedule(40, 0, 9, 0, false); // not completed
+        templates_ = folder().path() + QStringLiteral("/templates");
+        QDir().mkpath(templates_);
+        ASSERT_TRUE(
+            WriteDocx(templates_ + QStringLiteral("/Warning.docx"),
+                      "<w:p><w:fldSimple w:instr=\" MERGEFIELD Name \"><w:r><w:t>x</w:t></w:r></w:fldSimple> owes "
+                      "<w:fldSimple w:instr=\" MERGEFIELD Hours_Remaining \"><w:r><w:t>x</w:t></w:r></w:fldSimple></w:p>",
+                      "<w:p><w:fldSimple w:instr=\" MERGEFIELD Office_Name \"><w:r><w:t>x</w:t></w:r></w:fldSimple></w:p>"));
+    }
+    void TearDown() override
+    {
+        ui::setDesktopOpener({});
+        NoticeFixture::TearDown();
+    }
+
+    notices::GenerationRequest request(bool saveData)
+    {
+        notices::GenerationRequest r;
+        r.templatePath = templates_ + QStringLiteral("/Warning.docx");
+        r.caseId = 40;
+        r.documentTypeId = 3;
+        r.documentDate = kDay;
+        r.saveMergeData = saveData;
+        return r;
+    }
+
+    QString templates_;
+    QStringList opened_;
+};
+
+TEST_P(CaseDocumentTest, MergeValuesOfACase)
+{
+    const auto data = notices::ReadCaseMergeRecord(40, kDay);
+    ASSERT_TRUE(data.complete());
+    const auto& r = data.record;
+    EXPECT_EQ(*r[2], QStringLiteral("Sean O'Brien")); // written as stored
+    EXPECT_EQ(*r[3], QStringLiteral("12 Oak St"));
+    EXPECT_EQ(*r[4], QStringLiteral("Lakeview NE 68501-1234"));
+    EXPECT_EQ(*r[5], QString());
+    EXPECT_EQ(*r[6], QStringLiteral("North Court"));
+    EXPECT_EQ(*r[9], QStringLiteral("3.33"));
+    EXPECT_EQ(*r[10], QStringLiteral("36.67"));
+    EXPECT_EQ(*r[12], QStringLiteral("Pat Kim"));
+    EXPECT_EQ(*r[13], QStringLiteral("Theft"));
+    EXPECT_EQ(*r[18], QStringLiteral("123-45-6789"));
+    EXPECT_EQ(*r[19], QStringLiteral("1 Court Sq"));
+    EXPECT_EQ(*r[20], QStringLiteral("Lakeview NE 68501-1234"));
+    EXPECT_EQ(*r[23], QStringLiteral("Ms. Jo Park PO"));
+    EXPECT_EQ(*r[24], QStringLiteral("O'Neil Office"));
+    EXPECT_EQ(*r[0], notices::LongDateText(kDay));
+    EXPECT_EQ(*r[17], notices::LongDateText(QDate(1990, 5, 1)));
+}
+
+TEST_P(CaseDocumentTest, MissingOfficeLocationShowsItsMessageAndMergesEmpty)
+{
+    exec(QStringLiteral("UPDATE Cases SET Office_Location_ID = 77 WHERE ID = 40"));
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Unable to retrieve Office Location ID 77").answer(ui::vbNo, "Will you use the resulting document?.");
+    const auto result = notices::GenerateCaseDocument(request(false));
+    EXPECT_TRUE(result.shown);
+    EXPECT_FALSE(result.logged);
+    ASSERT_EQ(opened_.size(), 1);
+    const QByteArray doc = ReadZipPart(opened_[0], QStringLiteral("word/document.xml"));
+    EXPECT_FALSE(doc.contains("MERGEFIELD"));
+    EXPECT_FALSE(doc.contains("O'Brien"));
+    EXPECT_EQ(count(QStringLiteral("Case_Document_Log")), 0);
+}
+
+TEST_P(CaseDocumentTest, YesLogsAndMergeDataOnlyWhenAskedAndPrivate)
+{
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Will you use the resulting document?.");
+        const auto result = notices::GenerateCaseDocument(request(false));
+        EXPECT_TRUE(result.logged);
+        EXPECT_TRUE(result.mergeData.isEmpty());
+    }
+    EXPECT_EQ(count(QStringLiteral("Case_Document_Log"), QStringLiteral("WHERE Case_ID = 40 AND Case_Document_Type_ID = 3 "
+                                                                        "AND Generated_By = 'ANN'")),
+              1);
+    ASSERT_EQ(opened_.size(), 1);
+    EXPECT_TRUE(opened_[0].startsWith(folder().path() + QStringLiteral("/run/")));
+    const QByteArray doc = ReadZipPart(opened_[0], QStringLiteral("word/document.xml"));
+    EXPECT_TRUE(doc.contains("Sean O'Brien"));
+    EXPECT_TRUE(doc.contains("36.67"));
+    EXPECT_TRUE(ReadZipPart(opened_[0], QStringLiteral("word/header1.xml")).contains("O'Neil Office"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbNo, "Will you use the resulting document?.");
+        const auto result = notices::GenerateCaseDocument(request(true));
+        ASSERT_FALSE(result.mergeData.isEmpty());
+        EXPECT_TRUE(result.mergeData.endsWith(QStringLiteral("/CaseData40.csv")));
+        struct stat st { };
+        ASSERT_EQ(::stat(QFile::encodeName(result.mergeData).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        QFile f(result.mergeData);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[1].split('\t').value(2), QByteArray("Sean O'Brien"));
+    }
+    EXPECT_EQ(count(QStringLiteral("Case_Document_Log")), 1);
+    // nothing is ever written into the template folder
+    EXPECT_EQ(QDir(templates_).entryList(QDir::Files), QStringList{QStringLiteral("Warning.docx")});
+}
+
+TEST_P(CaseDocumentTest, TemplateRule)
+{
+    const QString t = templates_;
+    EXPECT_EQ(notices::FindCaseTemplate(t, QStringLiteral("Warning.docx")), t + QStringLiteral("/Warning.docx"));
+    EXPECT_EQ(notices::FindCaseTemplate(t + u'/', QStringLiteral("warning.DOCX")), t + QStringLiteral("/Warning.docx"));
+    // a stored .doc name is looked for as .docx, then .odt
+    EXPECT_EQ(notices::FindCaseTemplate(t, QStringLiteral("Warning.doc")), t + QStringLiteral("/Warning.docx"));
+    ASSERT_TRUE(WriteOdt(t + QStringLiteral("/Letter.odt"), "<text:p>x</text:p>"));
+    EXPECT_EQ(notices::FindCaseTemplate(t, QStringLiteral("Letter.dot")), t + QStringLiteral("/Letter.odt"));
+    // "\" reads as "/"
+    QDir().mkpath(t + QStringLiteral("/sub"));
+    QFile::copy(t + QStringLiteral("/Warning.docx"), t + QStringLiteral("/sub/W.docx"));
+    EXPECT_EQ(notices::FindCaseTemplate(t, QStringLiteral("sub\\W.docx")), t + QStringLiteral("/sub/W.docx"));
+    // out of the folder: not found, even when the file exists
+    QFile::copy(t + QStringLiteral("/Warning.docx"), folder().path() + QStringLiteral("/Outside.docx"));
+    EXPECT_EQ(notices::FindCaseTemplate(t, QStringLiteral("../Outside.docx")), QString());
+    EXPECT_EQ(notices::FindCaseTemplate(t, QStringLiteral("..\\Outside.docx")), QString());
+    EXPECT_EQ(notices::FindCaseTemplate(t, folder().path() + QStringLiteral("/Outside.docx")), QString());
+    EXPECT_EQ(notices::FindCaseTemplate(t, QStringLiteral("Missing.docx")), QString());
+    EXPECT_EQ(notices::FindCaseTemplate(t, QString()), QString());
+}
+
+INSTANTIATE_ENGINE_TESTS(CaseDocumentTest);
+
+} // namespace
