@@ -427,6 +427,32 @@ TEST_P(LaterStepsTest, TheTimesFollowTheHoursAndMinutesOfEveryRow)
     }
 }
 
+TEST_P(LaterStepsTest, ATimePassWhoseColumnsWereLeftOutLeavesTheStepIncomplete)
+{
+    if (!isSqlite())
+        GTEST_SKIP() << "the server is never copied";
+    buildAt({2, 16});
+    exec(QStringLiteral("INSERT INTO [Work Schedules] ([Total Hours], Completed) VALUES (2, 1)"));
+    const QString cancelled =
+        QStringLiteral("Copy of ") + dataFolder() + QStringLiteral("CV.MDB to ") + copyFile() + QStringLiteral(" cancelled.");
+    ScriptedBoxes boxes;
+    for (int i = 0; i < 12; ++i) // each of the twelve columns asks for the copy
+        boxes.answer(ui::vbOK, cancelled.toUtf8().constData());
+    RunContext run;
+    prepare(run, {2, 23, 0});
+    run.testPoint = [&](const char* point) {
+        auto* w = ui::findForm<updater::frmCopyProgress>();
+        if (QByteArrayView(point) == "backup-progress" && w && w->isVisible() && !w->cancelled())
+            QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    };
+    EXPECT_FALSE(updater::UpgradeTo2_17(run));
+    // the three passes show their texts and write nothing
+    EXPECT_TRUE(statuses.contains(
+        QStringLiteral("Initializing [Work Schedules] fields [Total_Minutes],[Time_Assigned],[Time_Completed]...")));
+    run.releaseDatabase();
+    expectShapeAt({2, 16});
+}
+
 TEST_P(LaterStepsTest, AChangeLeftOutForWantOfABackupLeavesTheVersionAndTheNextRunMakesIt)
 {
     if (!isSqlite())
