@@ -11,27 +11,28 @@
 #include "updater/VersionRecord.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace updater {
 
 namespace {
 
-// True when the plan has a step for every version from the stored one to the target.
-bool stepsCoverTarget(const UpgradePlan& plan, int storedMajor, int storedMinor, const TargetVersion& target)
+// The first version from the stored one to the target that the plan has no
+// step for; nothing when it has them all.
+std::optional<schema::Version> firstMissingStep(const UpgradePlan& plan, int storedMajor, int storedMinor,
+                                                const TargetVersion& target)
 {
-    if (target.major != 2)
-        return true;
+    if (target.major != 2 || storedMajor > 2)
+        return std::nullopt;
     const int first = storedMajor < 2 ? 0 : storedMinor + 1;
-    if (storedMajor > 2)
-        return true;
     for (int minor = first; minor <= target.minor; ++minor) {
         const schema::Version v{2, minor};
         const bool found =
             std::any_of(plan.steps.begin(), plan.steps.end(), [&](const UpgradeStep& s) { return s.version == v; });
         if (!found)
-            return false;
+            return v;
     }
-    return true;
+    return std::nullopt;
 }
 
 QString versionText(int major, int minor) { return QString::number(major) + u'.' + QString::number(minor); }
@@ -84,14 +85,26 @@ RunOutcome RunUpgradeSteps(RunContext& run, const UpgradePlan& plan)
             const bool old = stored.major < 2 || (stored.major == 2 && stored.minor == 0);
             if (old && !server && plan.convertFiles)
                 plan.convertFiles(run);
+            // the steps run up to the first one this program lacks, and none
+            // beyond its own version
+            const std::optional<schema::Version> missing = firstMissingStep(plan, stored.major, stored.minor, target);
+            const schema::Version last = missing ? schema::Version{2, missing->minor - 1} : schema::Version{2, target.minor};
             for (const UpgradeStep& step : plan.steps) {
                 if (core::ProgramEnding())
                     return RunOutcome::Stopped;
+                if (target.major == 2 && last < step.version)
+                    continue;
                 if (StepRuns(step.version, stored.major, stored.minor) && !step.run(run))
                     complete = false;
             }
-            if (!stepsCoverTarget(plan, stored.major, stored.minor, target))
+            if (missing) {
+                ui::MsgBox(QStringLiteral("This program cannot upgrade the database to version ") + missing->toString()
+                               + QStringLiteral(": the database was left at version ") + versionText(stored.major, stored.minor)
+                               + QStringLiteral(" with the changes up to version ") + last.toString()
+                               + QStringLiteral(" made.\r\n\r\nContact your System Administrator."),
+                           ui::vbCritical);
                 complete = false;
+            }
         }
         if (core::ProgramEnding())
             return RunOutcome::Stopped;

@@ -77,7 +77,16 @@ bool RunContext::mayChange()
     return BackupDone;
 }
 
-void RunContext::change(const std::function<void(db::Connection&)>& work)
+void RunContext::change(const std::function<void(db::Connection&)>& work) { runChange(work, nullptr); }
+
+bool RunContext::tryChange(const std::function<void(db::Connection&)>& work,
+                           const std::function<void(const db::DbError&)>& refused)
+{
+    return runChange(work, &refused);
+}
+
+bool RunContext::runChange(const std::function<void(db::Connection&)>& work,
+                           const std::function<void(const db::DbError&)>* refused)
 {
     db::Connection& c = db();
     for (int failures = 0;;) {
@@ -85,15 +94,20 @@ void RunContext::change(const std::function<void(db::Connection&)>& work)
             c.BeginTransaction();
             work(c);
             c.CommitTransaction();
-            return;
+            return true;
         } catch (const db::DbError& e) {
             try {
                 if (c.InTransaction())
                     c.RollbackTransaction();
             } catch (const db::DbError&) {
             }
-            if (!e.isBusy())
-                fail(e);
+            if (!e.isBusy()) {
+                if (!refused)
+                    fail(e);
+                (*refused)(e);
+                leaveIncomplete();
+                return false;
+            }
             pause(kLockRetryMs);
             if (++failures >= kLockReminderEvery) {
                 failures = 0;

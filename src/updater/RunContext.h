@@ -30,6 +30,8 @@ class DbError;
 
 namespace updater {
 
+struct OfficerAnswer;
+
 // Ends the run at once after its message was shown (a fatal error, a wait
 // given up, a toolkit's final report): the dispatcher catches it; no later
 // step runs and no version is written, and the window's closing work
@@ -63,6 +65,12 @@ public:
     // A prescribed pause, on the application clock (tests make it take no time).
     void pause(int ms);
 
+    // The question of the probation officer conversion about a text it
+    // cannot split (the quick conversion window): true with the answer
+    // (all empty for Ignore), false when nobody can be asked (the text then
+    // stays). Unset: nobody is asked.
+    std::function<bool(const QString& text, OfficerAnswer& answer)> askOfficer;
+
     // Tests: called at named points of the work (a kill test stops its
     // process there).
     std::function<void(const char* point)> testPoint;
@@ -95,6 +103,10 @@ public:
     // The adder's shape: the add message on lblMessage, change(work), then
     // the second's pause and the message cleared.
     void change(const QString& addMessage, const std::function<void(db::Connection&)>& work);
+    // As change(), but a failure other than a busy database rolls the change
+    // back, is handed to `refused` (which reports it) and leaves the run
+    // incomplete: false then, and the run goes on.
+    bool tryChange(const std::function<void(db::Connection&)>& work, const std::function<void(const db::DbError&)>& refused);
 
     // The run did not make everything: the version is not written.
     void leaveIncomplete();
@@ -106,6 +118,8 @@ public:
     [[noreturn]] void stop();
 
 private:
+    bool runChange(const std::function<void(db::Connection&)>& work, const std::function<void(const db::DbError&)>* refused);
+
     std::unique_ptr<db::Connection> database_;
     bool complete_ = true;
 };

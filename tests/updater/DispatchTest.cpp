@@ -115,8 +115,16 @@ TEST_P(DispatchTest, AStepThatDidNotCompleteOrStoppedTheRunLeavesTheVersion)
     ran.clear();
     updater::UpgradePlan partial = recordingPlan();
     partial.steps.removeIf([](const updater::UpgradeStep& s) { return s.version == schema::Version{2, 20}; });
-    EXPECT_EQ(runPlan(partial, {2, 23, 0}), RunOutcome::NotStamped);
+    {
+        // the steps before it run, then the run stops with its message
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "This program cannot upgrade the database to version 2.20: the database was left at version "
+                               "2.5 with the changes up to version 2.19 made.");
+        EXPECT_EQ(runPlan(partial, {2, 23, 0}), RunOutcome::NotStamped);
+    }
+    EXPECT_EQ(ran, from(6, 19));
     EXPECT_EQ(storedVersion(), "2.5.0");
+    ran.clear();
     EXPECT_EQ(runPlan(partial, {2, 19, 0}), RunOutcome::AtTarget);
     EXPECT_EQ(storedVersion(), "2.19.0");
 }

@@ -226,3 +226,33 @@ TEST_P(RunContextTest, ACopyTakenWhileAnotherConnectionWritesIsWhole)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(RunContextTest, ALaterStepWaitsForAHeldTableAndGivingUpLeavesItsColumnOut)
+{
+    buildAt({2, 9});
+    {
+        ForeignLock lock(isSqlite(), folder().file(QStringLiteral("CV.MDB")));
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Have them exit the application then click OK.");
+        boxes.answer(ui::vbCancel, "Have them exit the application then click OK.");
+        RunContext run;
+        prepare(run, {2, 10, 0});
+        run.db();
+        if (!isSqlite())
+            lock.lockTable(serverDatabase(), QStringLiteral("Clients"));
+        pauses.clear();
+        EXPECT_THROW(updater::UpgradeTo2_10(run), updater::RunStopped);
+        // the server adds Purpose (its table is not held) first, with its pause
+        EXPECT_EQ(pauses[1000], isSqlite() ? 20 : 21);
+        EXPECT_FALSE(run.complete());
+        ASSERT_EQ(boxes.shown().size(), 2u);
+        EXPECT_EQ(boxes.shown()[1].style, ui::vbOKCancel | ui::vbCritical);
+    }
+    db::Connection c;
+    c.Open(connectionString());
+    EXPECT_FALSE(c.FieldExists(QStringLiteral("Clients"), QStringLiteral("Archived")));
+}
+
+} // namespace

@@ -18,6 +18,50 @@ bool UpgradeTo2_4(RunContext& run);
 // check date, and the zero-length setting of [Other Phone Description].
 bool UpgradeTo2_5(RunContext& run);
 
+// 2.6: the waiting-list switch and table.
+bool UpgradeTo2_6(RunContext& run);
+// 2.7: automatic file numbering, the waiting-list purposes, and the client
+// photos exported (on every run).
+bool UpgradeTo2_7(RunContext& run);
+// The photos still stored in [Clients] written to "Photos/<ID>.bmp" in the
+// data folder and cleared; answers the clients whose picture could not be
+// read (they keep it, and are reported).
+QList<int> ExportClientPhotos(RunContext& run);
+// 2.8: automatic file numbering per case type.
+bool UpgradeTo2_8(RunContext& run);
+// 2.9: the processing-statistics settings and table.
+bool UpgradeTo2_9(RunContext& run);
+// 2.10 to 2.14 and 2.16: columns of existing tables.
+bool UpgradeTo2_10(RunContext& run);
+bool UpgradeTo2_11(RunContext& run);
+bool UpgradeTo2_12(RunContext& run);
+bool UpgradeTo2_13(RunContext& run);
+bool UpgradeTo2_14(RunContext& run);
+bool UpgradeTo2_16(RunContext& run);
+// 2.15: the rebuild schedule, the two limitations, the disqualification queue.
+bool UpgradeTo2_15(RunContext& run);
+// 2.17: minutes and decimal times of work schedules and agency hours.
+bool UpgradeTo2_17(RunContext& run);
+// 2.18: agency alternates, ethnicity tracking, the three code tables with
+// their standard rows and the keys that point at them (old payments
+// classified by their descriptions).
+bool UpgradeTo2_18(RunContext& run);
+// 2.19: the clients' SSN flags.
+bool UpgradeTo2_19(RunContext& run);
+// 2.20: office locations, notice fields, alternate states, and the free-text
+// probation officers converted and removed.
+bool UpgradeTo2_20(RunContext& run);
+// 2.21: middle names, nicknames, the new alphabetical index, wider notice names.
+bool UpgradeTo2_21(RunContext& run);
+// 2.22: the record-lock table.
+bool UpgradeTo2_22(RunContext& run);
+// 2.23: the agency words and the case document tables; then the indexes of
+// this program's own.
+bool UpgradeTo2_23(RunContext& run);
+
+// The steps from 2.6 on.
+QList<UpgradeStep> LaterSteps();
+
 // The steps 2.3, 2.4 and 2.5 of the shell and early steps.
 QList<UpgradeStep> ShellSteps();
 

@@ -1,0 +1,182 @@
+// Step 2.20: office locations seeded from the settings record, the cases'
+// office, the notices' officer and location fields, the clients' alternate
+// states, and the free-text probation officer column converted and removed.
+#include "core/Geography.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+#include "updater/OfficerConversion.h"
+#include "updater/RunContext.h"
+#include "updater/SchemaToolkit.h"
+#include "updater/steps/StepChecks.h"
+#include "updater/steps/StepPattern.h"
+#include "updater/steps/Steps.h"
+
+namespace updater {
+
+namespace {
+
+const QString kNotices = QStringLiteral("Mail Merge Notices");
+const QString kClients = QStringLiteral("Clients");
+const QString kCases = QStringLiteral("Cases");
+
+QString checkText(const QString& table, const QString& column)
+{
+    return QStringLiteral("Checking for [") + table + u'.' + column + QStringLiteral("] field...");
+}
+
+db::TableDef officeLocationsTable()
+{
+    db::TableDef t;
+    t.name = QStringLiteral("Office_Locations");
+    AddCounterColumn(t, QStringLiteral("ID"));
+    AddTextColumn(t, QStringLiteral("Location_Name"), 40);
+    AddTextColumn(t, QStringLiteral("Address_Line_1"), 30);
+    AddTextColumn(t, QStringLiteral("Address_Line_2"), 30);
+    AddColumn(t, QStringLiteral("Country_ID"), adInteger);
+    AddTextColumn(t, QStringLiteral("City"), 20);
+    AddTextColumn(t, QStringLiteral("State"), 20);
+    AddTextColumn(t, QStringLiteral("Postal_Code"), 9);
+    AddTextColumn(t, QStringLiteral("Phone_Number"), 15);
+    AddColumn(t, QStringLiteral("Notes"), adLongVarWChar);
+    AddTextColumn(t, QStringLiteral("Created_By"), 20);
+    AddColumn(t, QStringLiteral("Date_Created"), adDate);
+    AddTextColumn(t, QStringLiteral("Updated_By"), 20);
+    AddColumn(t, QStringLiteral("Last_Updated"), adDate);
+    return t;
+}
+
+// The table, its index and row 1, the primary office, from the letterhead.
+void AddOfficeLocations(RunContext& run)
+{
+    bool noSettings = false;
+    const bool made = SqlAddItem(
+        run, QStringLiteral("Adding [Office_Locations] table. Please wait..."),
+        [&](db::Connection& c, QString& statement) {
+            statement = QStringLiteral(
+                "CREATE TABLE Office_Locations (ID INT IDENTITY(1,1) PRIMARY KEY, Location_Name NVARCHAR(40) NULL, "
+                "Address_Line_1 NVARCHAR(30) NULL, Address_Line_2 NVARCHAR(30) NULL, Country_ID INT NULL, City NVARCHAR(20) "
+                "NULL, "
+                "State NVARCHAR(20) NULL, Postal_Code NVARCHAR(9) NULL, Phone_Number NVARCHAR(15) NULL, Notes NTEXT NULL, "
+                "Created_By NVARCHAR(20) NULL, Date_Created DATETIME NULL, Updated_By NVARCHAR(20) NULL, Last_Updated "
+                "DATETIME NULL)");
+            c.CreateTable(officeLocationsTable());
+            statement = QStringLiteral("CREATE INDEX Office_Locations_Alphabetically ON Office_Locations (Location_Name, ID)");
+            db::IndexDef i;
+            i.name = QStringLiteral("Office_Locations_Alphabetically");
+            i.columns = QStringList{QStringLiteral("Location_Name"), QStringLiteral("ID")};
+            c.CreateIndex(QStringLiteral("Office_Locations"), i);
+            const db::ResultTable p = c.Query(QStringLiteral(
+                "SELECT Licensee, [Address Line 1], [Address Line 2], [Contact Phone] FROM [Parameters] WHERE [ID] = 1"));
+            noSettings = p.rows.empty();
+            if (noSettings)
+                return;
+            const auto& r = p.rows[0];
+            const db::Value phone = r[3].isNull() ? db::Value() : db::Value(r[3].toString().left(15));
+            statement = QStringLiteral("INSERT INTO Office_Locations (Location_Name, Address_Line_1, Address_Line_2, "
+                                       "Country_ID, Phone_Number) VALUES (?, ?, ?, ?, ?)");
+            c.Execute(statement, {r[0], r[1], r[2], db::Value(core::GetDefaultCountryID()), phone});
+        },
+        false);
+    if (!made)
+        return;
+    if (noSettings) {
+        ui::MsgBox(QStringLiteral("Unable to open Parameters table. This should never happen."), ui::vbCritical);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Remember to go to Administration, Auxiliary Tables, Office Locations to update your primary "
+                              "office location."),
+               ui::vbInformation);
+}
+
+void AddCaseOfficeLocation(RunContext& run)
+{
+    SqlAddItem(run, AddFieldText(kCases, QStringLiteral("Office_Location_ID")), [&](db::Connection& c, QString& statement) {
+        statement = QStringLiteral("ALTER TABLE Cases ADD Office_Location_ID INT");
+        c.AddColumn(kCases, AdoColumn(QStringLiteral("Office_Location_ID"), adInteger));
+        statement = QStringLiteral("CREATE INDEX Cases_By_Office_Location ON Cases (Office_Location_ID, ID)");
+        db::IndexDef i;
+        i.name = QStringLiteral("Cases_By_Office_Location");
+        i.columns = QStringList{QStringLiteral("Office_Location_ID"), QStringLiteral("ID")};
+        c.CreateIndex(kCases, i);
+        run.status(QStringLiteral("Initializing [Cases.Office_Location_ID] field..."));
+        statement = QStringLiteral("UPDATE Cases SET Office_Location_ID = 1 WHERE Office_Location_ID IS NULL");
+        c.Execute(statement);
+    });
+}
+
+// A column of its own statement.
+void sqlColumn(RunContext& run, const QString& table, const QString& sqlTable, const db::ColumnDef& column,
+               const QString& sqlType, const SqlWork& fill = {})
+{
+    if (!ColumnToAdd(run, checkText(table, column.name), table, column.name))
+        return;
+    SqlAddItem(run, AddFieldText(table, column.name), [&](db::Connection& c, QString& statement) {
+        statement = QStringLiteral("ALTER TABLE ") + sqlTable + QStringLiteral(" ADD ") + column.name + u' ' + sqlType;
+        c.AddColumn(table, column);
+        if (fill)
+            fill(c, statement);
+    });
+}
+
+// Every remaining officer text converted, then the column dropped; a text
+// still left keeps the column and the run incomplete.
+void RemoveProbationOfficerText(RunContext& run)
+{
+    const QString select = QStringLiteral("SELECT DISTINCT [Probation Officer] FROM Cases WHERE [Probation Officer] IS NOT NULL "
+                                          "AND [Probation Officer] <> '' ORDER BY [Probation Officer]");
+    for (const auto& r : run.db().Query(select).rows)
+        ConvertProbationOfficerText(run, r[0].toString());
+    if (!run.db().Query(select).rows.empty()) {
+        run.leaveIncomplete();
+        return;
+    }
+    SqlAddItem(run, QStringLiteral("Removing [Probation Officer] field from [Cases]. Please wait..."),
+               [](db::Connection& c, QString& statement) {
+                   statement = QStringLiteral("ALTER TABLE Cases DROP COLUMN [Probation Officer]");
+                   c.DropColumn(kCases, QStringLiteral("Probation Officer"));
+               });
+}
+
+} // namespace
+
+bool UpgradeTo2_20(RunContext& run)
+{
+    if (TableToAdd(run, QStringLiteral("Checking for [Office_Locations] table..."), QStringLiteral("Office_Locations")))
+        AddOfficeLocations(run);
+    if (ColumnToAdd(run, checkText(kCases, QStringLiteral("Office_Location_ID")), kCases, QStringLiteral("Office_Location_ID")))
+        AddCaseOfficeLocation(run);
+    struct Text {
+        const char* column;
+        int width;
+    };
+    for (const Text& t : {Text{"Probation_Officer", 50}, Text{"Location_Name", 40}, Text{"Location_Address_1", 30},
+                          Text{"Location_Address_2", 30}, Text{"Location_Address_3", 30}})
+        sqlColumn(run, kNotices, QStringLiteral("[Mail Merge Notices]"),
+                  AdoColumn(QString::fromLatin1(t.column), adVarWChar, t.width),
+                  QStringLiteral("NVARCHAR(%1) NULL").arg(t.width));
+    for (const char* column : {"Hours_Completed", "Hours_Remaining"})
+        sqlColumn(run, kNotices, QStringLiteral("[Mail Merge Notices]"), AdoColumn(QString::fromLatin1(column), adSingle),
+                  QStringLiteral("REAL"));
+    for (const char* column : {"Alt_State_1", "Alt_State_2"})
+        sqlColumn(run, kClients, QStringLiteral("[Clients]"), AdoColumn(QString::fromLatin1(column), adVarWChar, 30),
+                  QStringLiteral("NVARCHAR(30) NULL"));
+    sqlColumn(run, kClients, QStringLiteral("[Clients]"), AdoColumn(QStringLiteral("Alt_State_3"), adVarWChar, 30),
+              QStringLiteral("NVARCHAR(30) NULL"), [&](db::Connection& c, QString& statement) {
+                  // all three states of every client with the matching alternate county
+                  run.message(QStringLiteral("Populating [Clients.Alt_State_n] fields. Please wait..."));
+                  for (int n = 1; n <= 3; ++n) {
+                      if (!FieldPresent(c, kClients, QStringLiteral("Alt_State_%1").arg(n)))
+                          continue;
+                      statement = QStringLiteral("UPDATE Clients SET Alt_State_%1 = State WHERE Alt_County_%1 IS NOT NULL AND "
+                                                 "LEN(Alt_County_%1) > 0")
+                                      .arg(n);
+                      c.Execute(statement);
+                  }
+              });
+    if (CheckNeedsChange(run, QStringLiteral("Checking for [Cases.Probation Officer] field..."),
+                         [&] { return !FieldPresent(run.db(), kCases, QStringLiteral("Probation Officer")); }))
+        RemoveProbationOfficerText(run);
+    return run.complete();
+}
+
+} // namespace updater
