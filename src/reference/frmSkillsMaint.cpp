@@ -59,7 +59,7 @@ QWidget* frmSkillsMaint::entryTab(ui::DataGrid*& grid, const char* gridName, QPu
     return page;
 }
 
-frmSkillsMaint::frmSkillsMaint() : ReferenceDetailWindow(QStringLiteral("frmSkillsMaint"), SkillDetail())
+frmSkillsMaint::frmSkillsMaint() : core::TableDetailWindow(QStringLiteral("frmSkillsMaint"), SkillDetail())
 {
     setWindowTitle(QStringLiteral("Skills Detail"));
     Text3 = lineBox("Text3");
