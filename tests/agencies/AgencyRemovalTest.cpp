@@ -14,6 +14,7 @@
 namespace {
 
 using namespace agencies;
+using agencytest::AgencyProbe;
 
 class AgencyRemovalTest : public agencytest::AgenciesTest {
 protected:
