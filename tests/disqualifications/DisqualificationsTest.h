@@ -3,7 +3,6 @@
 // engine: court charges with offence flags, agencies with exclusions,
 // clients with cases and criminal-history entries, Blacklist rows.
 #include "disqualifications/RuleTypes.h"
-#include "support/ProbeProcess.h"
 #include "support/SessionDbTest.h"
 
 #include <set>
@@ -116,15 +115,5 @@ protected:
 
 // A failure thrown from inside a rebuild.
 inline void failHere(int) { throw db::DbError(db::err::Command, QStringLiteral("injected failure")); }
-
-// Another workstation (the case tests' probe): holds rows as windows do.
-class Workstation : public ProbeProcess {
-public:
-    explicit Workstation(const QString& connectionString)
-        : ProbeProcess(QStringLiteral(CORVANE_CASEPROBE),
-                       {connectionString, QStringLiteral("BOB"), QStringLiteral("WS2"), QStringLiteral("HOST-B")})
-    {
-    }
-};
 
 } // namespace testenv

@@ -4,6 +4,7 @@
 // and by the full rebuild's purge and client loop; two rebuilds at once, from
 // two processes, write each (client, agency) pair once.
 #include "DisqualificationsTest.h"
+#include "Workstation.h"
 
 #include "disqualifications/AgencyRule.h"
 #include "disqualifications/ClientRule.h"

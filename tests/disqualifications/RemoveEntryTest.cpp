@@ -2,6 +2,7 @@
 #include "disqualifications/RemoveEntry.h"
 
 #include "DisqualificationsTest.h"
+#include "Workstation.h"
 
 #include "core/Session.h"
 #include "platform/base/Clock.h"
