@@ -63,7 +63,7 @@ void measureList(const QString& engine, Raw& raw, db::Connection& c, int runs, s
 {
     auto& list = ui::form<reference::frmCourtList>();
     list.show();
-    const reference::ListSpec spec = reference::JurisdictionList();
+    const core::TableListSpec spec = reference::JurisdictionList();
     for (const bool active : {true, false}) {
         list.filterBox()->setChecked(active);
         const auto statement = rawStatement(c, active ? spec.activeSql : spec.listSql, {});
@@ -80,7 +80,7 @@ void measureList(const QString& engine, Raw& raw, db::Connection& c, int runs, s
 
 void measureOpen(const QString& engine, Raw& raw, Raw& system, db::Connection& c, int id, int runs, std::vector<Figure>& out)
 {
-    const reference::DetailSpec spec = reference::JurisdictionDetail();
+    const core::TableDetailSpec spec = reference::JurisdictionDetail();
     const core::Session& s = core::session();
     const db::Params lock{db::Value(QStringLiteral("Jurisdictions")), db::Value(id), db::Value(s.CurrentUserName),
                           db::Value(s.CurrentWorkstationName)};

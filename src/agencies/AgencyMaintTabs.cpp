@@ -12,7 +12,6 @@
 #include "core/NotesBox.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
-#include "core/SharedRemovals.h"
 #include "disqualifications/RemoveEntry.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/DataCombo.h"
@@ -448,11 +447,7 @@ void AgencyMaintTabs::UpdateSkill()
                   core::OpenRequest().with(core::Parent::AgencyID, w_.agencyId()).with(core::Parent::SkillID, 0));
 }
 
-void AgencyMaintTabs::RemoveSkill()
-{
-    core::RemoveAgencySkillEntry(*grdSkills, adoSkills, false, skills_->savedRow());
-    skills_->refresh();
-}
+void AgencyMaintTabs::RemoveSkill() { skills_->remove(AgencySkillRemovalSteps()); }
 
 void AgencyMaintTabs::OpenWorkSchedule()
 {

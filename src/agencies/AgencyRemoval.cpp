@@ -45,6 +45,16 @@ core::RemoveSteps WorkScheduleRemovalSteps()
     return steps;
 }
 
+core::RemoveSteps AgencySkillRemovalSteps()
+{
+    core::RemoveSteps steps;
+    steps.question = QStringLiteral("Are you sure you want to remove Agency/Skill entry?");
+    steps.askFirst = true;
+    steps.rereadSql = QStringLiteral("SELECT * FROM [Agency/Skills Cross Reference] WHERE [ID] = ?");
+    steps.lockedMessage = QStringLiteral("That skill may be in use elsewhere. Try again later.");
+    return steps;
+}
+
 bool RemoveAgency(std::int32_t agencyId) { return core::RemoveRow(agencyId, AgencyRemovalSteps()); }
 
 } // namespace agencies

@@ -18,6 +18,12 @@ core::RemoveSteps AgencyRemovalSteps();
 // after the question.
 core::RemoveSteps WorkScheduleRemovalSteps();
 
+// An agency's skill entry (the agency window's Skills tab, the skill
+// window's Agencies tab): after "Are you sure you want to remove
+// Agency/Skill entry?"; one open elsewhere is waited for ("That skill may be
+// in use elsewhere. Try again later." when given up).
+core::RemoveSteps AgencySkillRemovalSteps();
+
 // True when the agency was removed.
 bool RemoveAgency(std::int32_t agencyId);
 

@@ -1,10 +1,10 @@
 #include "cases/CaseNotes.h"
 
+#include "cases/TemporaryFiles.h"
 #include "cases/frmCaseMaint.h"
 #include "core/FileTools.h"
 #include "core/NotesBox.h"
 #include "core/Session.h"
-#include "core/TemporaryFiles.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MousePointer.h"
@@ -84,7 +84,7 @@ bool CaseNotes::ShowNotesInNotepad()
     }
     file.close();
     // the editor reads the file after it has started: it goes when the program ends
-    core::RemoveAtProgramEnd(path);
+    cases::RemoveAtProgramEnd(path);
     if (!ui::OpenInTextEditor(path)) {
         ui::MsgBox(QStringLiteral("The text editor could not be started."), ui::vbExclamation);
         return false;

@@ -1,9 +1,9 @@
 #include "cases/CasePhoto.h"
 
 #include "cases/CaseValidation.h"
+#include "cases/LongFields.h"
 #include "core/Connections.h"
 #include "core/FileTools.h"
-#include "core/LongFields.h"
 #include "core/Pictures.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
@@ -45,7 +45,7 @@ bool StoreClientPhotoInRecord(const QString& clientBox)
     try {
         rs.Open(QStringLiteral("SELECT ID, Photograph FROM Clients WHERE ID = ?"), c, db::CursorType::Keyset,
                 db::LockType::Pessimistic, {db::Value(int(id))});
-        if (!rs.Eof() && core::FileToBlob(file, rs[u"Photograph"], kSingleWriteLimit))
+        if (!rs.Eof() && cases::FileToBlob(file, rs[u"Photograph"], kSingleWriteLimit))
             stored = core::UpdateRecord(rs);
     } catch (const db::DbError& e) {
         // a client row someone is changing keeps its photo until the next letter

@@ -1,6 +1,7 @@
 #include "clients/ClientMaintTabs.h"
 
 #include "clients/ClientHooks.h"
+#include "clients/ClientRemoval.h"
 #include "clients/frmBlacklistMaint.h"
 #include "clients/frmClientCriminalMaint.h"
 #include "clients/frmClientMaint.h"
@@ -8,7 +9,6 @@
 #include "core/Connections.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
-#include "core/SharedRemovals.h"
 #include "disqualifications/ClientRebuild.h"
 #include "disqualifications/RemoveEntry.h"
 #include "platform/db/Connection.h"
@@ -206,7 +206,7 @@ void ClientMaintTabs::OpenDisqualificationEntry()
 void ClientMaintTabs::RemoveDisqualification()
 {
     disqualificationsEdited_ = true;
-    disqualifications::RemoveDisqualificationEntry(*w_.dgBlacklist, w_.adoBlacklist, blacklist_->savedRow());
+    blacklist_->remove(disqualifications::DisqualificationEntryRemovalSteps());
     RefreshDisqualifications();
 }
 
@@ -325,7 +325,7 @@ void ClientMaintTabs::OpenSkillEntry() { openEntry(*skills_, core::windowRef<frm
 
 void ClientMaintTabs::RemoveSkillEntry()
 {
-    core::RemoveClientSkillEntry(*w_.grdSkills, w_.adoSkills, true, skills_->savedRow());
+    skills_->remove(ClientSkillRemovalSteps());
     RefreshSkills();
 }
 

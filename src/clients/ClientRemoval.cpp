@@ -56,4 +56,14 @@ core::RemoveSteps ClientRemovalSteps()
 
 bool RemoveClient(int clientId) { return core::RemoveRow(clientId, ClientRemovalSteps()); }
 
+core::RemoveSteps ClientSkillRemovalSteps()
+{
+    core::RemoveSteps steps;
+    steps.question = QStringLiteral("Are you sure you want to remove Client/Skill entry?");
+    steps.askFirst = true;
+    steps.rereadSql = QStringLiteral("SELECT * FROM [Clients/Skills Cross Reference] WHERE [ID] = ?");
+    steps.lockedMessage = QStringLiteral("That skill may be in use elsewhere. Try again later.");
+    return steps;
+}
+
 } // namespace clients

@@ -13,8 +13,8 @@
 
 namespace codetables {
 
-CodeEntryWindow::CodeEntryWindow(const QString& name, reference::DetailSpec spec, const EntryLayout& layout)
-    : ReferenceDetailWindow(name, std::move(spec))
+CodeEntryWindow::CodeEntryWindow(const QString& name, core::TableDetailSpec spec, const EntryLayout& layout)
+    : core::TableDetailWindow(name, std::move(spec))
 {
     Text3 = lineBox("Text3");
     Text3->setEnabled(false);

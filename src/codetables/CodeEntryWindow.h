@@ -4,7 +4,7 @@
 // shown only), the name box (Text1), a "Failure" box where the table has
 // one, the notes in the frame "Notes ", the four stamp labels (Label4), OK
 // and Cancel. A table's window class only names its layout.
-#include "reference/ReferenceDetailWindow.h"
+#include "core/TableDetailWindow.h"
 
 class QCheckBox;
 class QLabel;
@@ -22,7 +22,7 @@ struct EntryLayout {
     bool nameFirst = false; // Tab order Text1, Text3, OK, Cancel, notes
 };
 
-class CodeEntryWindow : public reference::ReferenceDetailWindow {
+class CodeEntryWindow : public core::TableDetailWindow {
     Q_OBJECT
 public:
     QLineEdit* Text3 = nullptr; // Database ID
@@ -34,7 +34,7 @@ public:
     QPushButton* CancelButton = nullptr;
 
 protected:
-    CodeEntryWindow(const QString& name, reference::DetailSpec spec, const EntryLayout& layout);
+    CodeEntryWindow(const QString& name, core::TableDetailSpec spec, const EntryLayout& layout);
 };
 
 class frmCaseClassMaint : public CodeEntryWindow {

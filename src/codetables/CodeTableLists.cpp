@@ -12,7 +12,7 @@
 namespace codetables {
 
 #define CODETABLES_LIST(Name, describe, Detail)                                                                                  \
-    Name::Name() : ReferenceListWindow(QStringLiteral(#Name), describe().list, core::windowRef<Detail>()) { }
+    Name::Name() : core::TableListWindow(QStringLiteral(#Name), describe().list, core::windowRef<Detail>()) { }
 
 CODETABLES_LIST(frmCaseClassesList, CaseClassifications, frmCaseClassMaint)
 CODETABLES_LIST(frmEthnicitiesList, Ethnicities, frmEthnicityMaint)
@@ -28,13 +28,13 @@ CODETABLES_LIST(frmCaseTypesList, CaseTypes, frmCaseTypeMaint)
 #undef CODETABLES_LIST
 
 frmClientTypeList::frmClientTypeList()
-    : ReferenceListWindow(QStringLiteral("frmClientTypeList"), ClientTypes().list, core::windowRef<frmClientTypeMaint>())
+    : core::TableListWindow(QStringLiteral("frmClientTypeList"), ClientTypes().list, core::windowRef<frmClientTypeMaint>())
 {
 }
 
 core::RemoveSteps frmClientTypeList::removalSteps() const
 {
-    core::RemoveSteps steps = ReferenceListWindow::removalSteps();
+    core::RemoveSteps steps = core::TableListWindow::removalSteps();
     // the code as the grid shows it
     auto [sql, params] = ClientsOfClientType(grid()->text(grid()->row(), 1));
     steps.inUseSql = sql;

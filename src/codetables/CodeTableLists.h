@@ -1,12 +1,12 @@
 #pragma once
 // The list windows of the code tables: each passes its table's list values
 // and its detail window.
-#include "reference/ReferenceListWindow.h"
+#include "core/TableListWindow.h"
 
 namespace codetables {
 
 #define CODETABLES_LIST(Name)                                                                                                    \
-    class Name : public reference::ReferenceListWindow {                                                                         \
+    class Name : public core::TableListWindow {                                                                                  \
     public:                                                                                                                      \
         Name();                                                                                                                  \
     };
@@ -26,7 +26,7 @@ CODETABLES_LIST(frmCaseTypesList)
 
 // The client types list: a type's removal looks for clients with the code
 // that the grid shows.
-class frmClientTypeList : public reference::ReferenceListWindow {
+class frmClientTypeList : public core::TableListWindow {
 public:
     frmClientTypeList();
 

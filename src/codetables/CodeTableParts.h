@@ -1,7 +1,7 @@
 #pragma once
 // The pieces the code-table descriptors are made of: stamp columns, grid
 // columns, the removal texts and the messages for an entry that is gone.
-#include "reference/ReferenceTable.h"
+#include "core/TableSpecs.h"
 
 namespace codetables::parts {
 

@@ -29,7 +29,7 @@ struct ListTexts {
 CodeTable describe(const ListTexts& t, QList<ui::GridColumn> gridColumns)
 {
     CodeTable c;
-    reference::ListSpec& l = c.list;
+    core::TableListSpec& l = c.list;
     l.caption = q(t.caption);
     l.gridName = q(t.grid);
     l.controlName = q(t.control);
@@ -41,7 +41,7 @@ CodeTable describe(const ListTexts& t, QList<ui::GridColumn> gridColumns)
     l.removal.lockedMessage = q(t.failure);
     l.removal.askAfterReread = true; // in use, still on file, then the question
 
-    reference::DetailSpec& d = c.detail;
+    core::TableDetailSpec& d = c.detail;
     d.emptySql = l.emptySql;
     d.recordSql = l.removal.rereadSql;
     return c;
@@ -62,7 +62,7 @@ void reserveUpTo(CodeTable& c, std::int32_t last, const char* message)
 void detail(CodeTable& c, const char* lockTable, const char* claim, core::DetailWindowBase::StampColumns stamps,
             const char* addCaption, const char* caption)
 {
-    reference::DetailSpec& d = c.detail;
+    core::TableDetailSpec& d = c.detail;
     d.lockTable = q(lockTable);
     d.claimField = q(claim);
     d.stamps = stamps;

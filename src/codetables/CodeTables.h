@@ -3,13 +3,13 @@
 // notices, the waiting list and case documents point to: one descriptor per
 // table (its list window's values with the removal, and its detail window's
 // values), run by the reference list-and-detail windows.
-#include "reference/ReferenceTable.h"
+#include "core/TableSpecs.h"
 
 namespace codetables {
 
 struct CodeTable {
-    reference::ListSpec list;
-    reference::DetailSpec detail;
+    core::TableListSpec list;
+    core::TableDetailSpec detail;
 };
 
 CodeTable CaseClassifications();

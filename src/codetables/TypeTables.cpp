@@ -17,7 +17,7 @@ CodeTable typeTable(const char* caption, const char* grid, const char* control, 
                     QList<ui::GridColumn> gridColumns)
 {
     CodeTable c;
-    reference::ListSpec& l = c.list;
+    core::TableListSpec& l = c.list;
     l.caption = QString::fromLatin1(caption);
     l.gridName = QString::fromLatin1(grid);
     l.controlName = QString::fromLatin1(control);
@@ -29,7 +29,7 @@ CodeTable typeTable(const char* caption, const char* grid, const char* control, 
     l.removal.lockedMessage = QStringLiteral("That type may be in use elsewhere. Try again later.");
     l.removal.askAfterReread = true;
 
-    reference::DetailSpec& d = c.detail;
+    core::TableDetailSpec& d = c.detail;
     d.lockTable = name;
     d.emptySql = QStringLiteral("SELECT * FROM [%1] WHERE ID = -1").arg(name);
     d.recordSql = l.removal.rereadSql;
@@ -60,7 +60,7 @@ CodeTable CaseTypes()
     r.rowGuards = {{CaseTypeInUseSql(true), inUse}, {CaseTypeInUseSql(false), inUse}};
     r.question = QStringLiteral("Are you sure you want to remove this case type definition?");
 
-    reference::DetailSpec& d = c.detail;
+    core::TableDetailSpec& d = c.detail;
     d.claimField = QStringLiteral("Code");
     d.addCaption = QStringLiteral("New Detail");
     d.caption = [](db::Recordset&) -> QString { return QStringLiteral("Case Type Detail"); };
@@ -77,7 +77,7 @@ CodeTable ClientTypes()
     r.inUseMessage = cannotRemove(QStringLiteral("That Client Type is being used by at least one client."));
     r.question = QStringLiteral("Are you sure you want to remove this client type definition?");
 
-    reference::DetailSpec& d = c.detail;
+    core::TableDetailSpec& d = c.detail;
     d.claimField = QStringLiteral("Description");
     d.addCaption = QStringLiteral("New Client Type Detail");
     d.caption = [](db::Recordset&) -> QString { return QStringLiteral("Client Type Detail"); };

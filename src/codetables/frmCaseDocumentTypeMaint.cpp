@@ -19,7 +19,7 @@
 namespace codetables {
 
 frmCaseDocumentTypeMaint::frmCaseDocumentTypeMaint()
-    : ReferenceDetailWindow(QStringLiteral("frmCaseDocumentTypeMaint"), CaseDocumentTypes().detail)
+    : core::TableDetailWindow(QStringLiteral("frmCaseDocumentTypeMaint"), CaseDocumentTypes().detail)
 {
     Text3 = lineBox("Text3");
     Text3->setEnabled(false);

@@ -3,7 +3,7 @@
 // and notes. "..." shows the template files of the common folder; a
 // double-click on one writes its name (never its folder) into the template
 // box. OK refuses a name with a folder in it.
-#include "reference/ReferenceDetailWindow.h"
+#include "core/TableDetailWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace codetables {
 
-class frmCaseDocumentTypeMaint : public reference::ReferenceDetailWindow {
+class frmCaseDocumentTypeMaint : public core::TableDetailWindow {
     Q_OBJECT
 public:
     frmCaseDocumentTypeMaint();

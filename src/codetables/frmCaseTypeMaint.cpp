@@ -43,7 +43,7 @@ QList<ui::GridColumn> caseColumns()
 
 } // namespace
 
-frmCaseTypeMaint::frmCaseTypeMaint() : ReferenceDetailWindow(QStringLiteral("frmCaseTypeMaint"), CaseTypes().detail)
+frmCaseTypeMaint::frmCaseTypeMaint() : core::TableDetailWindow(QStringLiteral("frmCaseTypeMaint"), CaseTypes().detail)
 {
     setWindowTitle(QStringLiteral("Case Type Detail"));
     Text3 = lineBox("Text3");

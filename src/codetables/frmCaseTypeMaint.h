@@ -5,7 +5,7 @@
 // while "Active Only" is ticked), from which the case window opens. While
 // the window is editable it holds the type's row, so no case takes a file
 // number from its counter meanwhile.
-#include "reference/ReferenceDetailWindow.h"
+#include "core/TableDetailWindow.h"
 
 class QCheckBox;
 class QLabel;
@@ -22,7 +22,7 @@ namespace codetables {
 class FileNumberControls;
 class TypeRowsGrid;
 
-class frmCaseTypeMaint : public reference::ReferenceDetailWindow {
+class frmCaseTypeMaint : public core::TableDetailWindow {
     Q_OBJECT
 public:
     frmCaseTypeMaint();

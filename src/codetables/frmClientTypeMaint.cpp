@@ -52,7 +52,7 @@ QList<ui::GridColumn> clientColumns()
 
 } // namespace
 
-frmClientTypeMaint::frmClientTypeMaint() : ReferenceDetailWindow(QStringLiteral("frmClientTypeMaint"), ClientTypes().detail)
+frmClientTypeMaint::frmClientTypeMaint() : core::TableDetailWindow(QStringLiteral("frmClientTypeMaint"), ClientTypes().detail)
 {
     setWindowTitle(QStringLiteral("Client Type Detail"));
     Text3 = lineBox("Text3");

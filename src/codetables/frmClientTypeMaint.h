@@ -4,7 +4,7 @@
 // the first 1000 clients of the type, read once when the type opens, from
 // which the client window opens. Each activation counts the grid and gives
 // the focus back to the box last left.
-#include "reference/ReferenceDetailWindow.h"
+#include "core/TableDetailWindow.h"
 
 #include <QPointer>
 
@@ -21,7 +21,7 @@ namespace codetables {
 
 class TypeRowsGrid;
 
-class frmClientTypeMaint : public reference::ReferenceDetailWindow {
+class frmClientTypeMaint : public core::TableDetailWindow {
     Q_OBJECT
 public:
     frmClientTypeMaint();

@@ -16,7 +16,7 @@
 
 namespace codetables {
 
-frmNoticeMaint::frmNoticeMaint() : ReferenceDetailWindow(QStringLiteral("frmNoticeMaint"), NoticeTypes().detail)
+frmNoticeMaint::frmNoticeMaint() : core::TableDetailWindow(QStringLiteral("frmNoticeMaint"), NoticeTypes().detail)
 {
     Text3 = lineBox("Text3");
     Text3->setEnabled(false);

@@ -2,7 +2,7 @@
 // The notice type window ("Notice Detail for <name>"): how notice creation
 // picks the cases of a notice type. The date comparison is checked when its
 // box is left and again at OK; the SQL condition is stored as typed.
-#include "reference/ReferenceDetailWindow.h"
+#include "core/TableDetailWindow.h"
 
 class QCheckBox;
 class QLabel;
@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace codetables {
 
-class frmNoticeMaint : public reference::ReferenceDetailWindow {
+class frmNoticeMaint : public core::TableDetailWindow {
     Q_OBJECT
 public:
     frmNoticeMaint();

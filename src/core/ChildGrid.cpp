@@ -7,6 +7,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace core {
 
 ChildGrid::ChildGrid(ui::DataGrid* grid, ui::DataSource& source, QString sql, Buttons buttons, QObject* parent)
@@ -58,6 +60,9 @@ bool ChildGrid::remove(const RemoveSteps& steps)
     if (!RemoveRow(currentId(), steps))
         return false;
     refresh();
+    // near the removed row: the one that took its place, or the last
+    if (const int n = hasRows() ? int(source_.RecordCount()) : 0; n > 0)
+        grid_->setRow(std::min(savedRow_, n - 1));
     return true;
 }
 

@@ -66,7 +66,8 @@ public:
     // IDs of `request`. With `parent`: saved first, released, and
     // re-activated when the window was refused. False when nothing opened.
     bool open(const DetailWindowRef& window, bool addMode, OpenRequest request, const ParentSteps* parent = nullptr);
-    // Removes the chosen row by `steps` and reads the grid again.
+    // Removes the chosen row by `steps` and reads the grid again, put on
+    // the row that took the removed one's place.
     bool remove(const RemoveSteps& steps);
 
 private:

@@ -1,8 +1,8 @@
 #include "core/RowRemoval.h"
 
 #include "core/Connections.h"
-#include "core/RemovalSession.h"
 #include "core/RowWrites.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MousePointer.h"
@@ -11,6 +11,75 @@
 namespace core {
 
 namespace {
+
+// The connection and window-style transaction of a removal: each delete
+// commits at once and a rollback puts the rows back, so the waits of
+// DeleteRecord hold no database transaction.
+class RemovalSession {
+public:
+    RemovalSession() = default;
+    RemovalSession(const RemovalSession&) = delete;
+    RemovalSession& operator=(const RemovalSession&) = delete;
+    // Rolls back what is not committed and closes the connection.
+    ~RemovalSession()
+    {
+        try {
+            rollback();
+            CloseConnection(conn_);
+        } catch (const db::DbError&) {
+        }
+    }
+
+    // Opens the database; false (already told) when it cannot.
+    bool open(ControlDatabase database) { return OpenConnection(conn_, ConnectionStringOf(database), false); }
+    db::Connection& connection() { return conn_; }
+
+    void begin()
+    {
+        conn_.BeginTrans();
+        inTrans_ = true;
+    }
+    // Ends what begin() started: commits when `deleted`, otherwise puts it
+    // back and shows `inUseMessage` (when there is one). Answers `deleted`.
+    bool end(bool deleted, const QString& inUseMessage)
+    {
+        if (deleted) {
+            conn_.CommitTrans();
+            inTrans_ = false;
+            return true;
+        }
+        rollback();
+        if (!inUseMessage.isEmpty())
+            ui::MsgBox(inUseMessage, ui::vbInformation);
+        return false;
+    }
+    // After an unexpected error: rolls back without throwing again, then
+    // shows it by `show`, or "Error #" with the number and the description.
+    void fail(const db::DbError& error, const std::function<void(const db::DbError&)>& show)
+    {
+        try {
+            rollback();
+        } catch (const db::DbError&) {
+        }
+        if (show)
+            show(error);
+        else
+            ui::MsgBox(QStringLiteral("Error #") + QString::number(error.number()) + u'\n' + error.description(), ui::vbCritical);
+    }
+
+private:
+    // Puts back what the transaction wrote; nothing when none is open.
+    void rollback()
+    {
+        if (inTrans_) {
+            inTrans_ = false;
+            conn_.RollbackTrans();
+        }
+    }
+
+    db::Connection conn_;
+    bool inTrans_ = false;
+};
 
 // The in-use queries of the steps in their order, with their messages.
 std::vector<RemoveSteps::InUseCheck> inUseChecks(const RemoveSteps& steps)
@@ -125,7 +194,7 @@ bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
             }
         }
     } catch (const db::DbError& e) {
-        removal.fail(e);
+        removal.fail(e, steps.showError);
     }
     CloseRecordset(row);
     if (removed && steps.afterRemoved)

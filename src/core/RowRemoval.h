@@ -15,6 +15,7 @@
 
 namespace db {
 class Connection;
+class DbError;
 }
 
 namespace core {
@@ -66,6 +67,9 @@ struct RemoveSteps {
     // shows); the further queries and the row guards keep the ID.
     std::optional<db::Params> inUseParams;
     bool askFirst = false; // the question before the database is opened (and only then)
+    // Shows an unexpected database error in place of "Error #" (after the
+    // rollback).
+    std::function<void(const db::DbError&)> showError;
 };
 
 // Removes the entry `id` by `steps`; true when it was removed. The in-use

@@ -1,6 +1,6 @@
 #include "disqualifications/FullRebuild.h"
 
-#include "core/SchemaTests.h"
+#include "core/DatabaseStructure.h"
 #include "core/Session.h"
 #include "disqualifications/ClientRule.h"
 #include "disqualifications/FullRebuildPurge.h"

@@ -8,6 +8,7 @@
 #include "mainwindow/CVMenu.h"
 #include "mainwindow/DateTimeText.h"
 #include "mainwindow/ErrorMessage.h"
+#include "mainwindow/WaitingList.h"
 #include "mainwindow/WaitingListModel.h"
 #include "mainwindow/frmWaitingListMaint.h"
 #include "platform/base/Clock.h"
@@ -157,42 +158,7 @@ void CVMenu::RemoveWaitingListEntry()
         ui::MsgBox(QStringLiteral("There are no records for which to display detail."), ui::vbOKOnly);
         return;
     }
-    const qint64 id = model_->entries()[size_t(row)].id;
-    const core::Session& s = core::session();
-    db::Connection connection;
-    if (!core::OpenConnection(connection, core::session().MainConnectionString))
-        return;
-
-    bool removed = false;
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to remove the waiting list entry?"),
-                   ui::vbYesNo | ui::vbQuestion)
-        == ui::vbYes) {
-        try {
-            db::Recordset rs;
-            rs.Open(QStringLiteral("SELECT * FROM Waiting_List WHERE [ID] = ?"), connection, db::CursorType::Keyset,
-                    db::LockType::Pessimistic, {db::Value(id)});
-            if (rs.Eof()) {
-                ui::MsgBox(QStringLiteral("That ID is no longer on file."), ui::vbExclamation);
-            } else {
-                connection.BeginTrans();
-                if (core::DeleteRecord(rs)) {
-                    connection.CommitTrans();
-                    core::RefreshJetCache(connection, s.IsAccess);
-                    removed = true;
-                } else {
-                    ui::MsgBox(QStringLiteral("Could not remove waiting list entry. Remove cancelled."),
-                               ui::vbInformation);
-                    connection.RollbackTrans();
-                }
-            }
-            core::CloseRecordset(rs);
-        } catch (const db::DbError& e) {
-            if (connection.IsOpen() && connection.InEditSession())
-                connection.RollbackTrans();
-            ShowUnexpectedError(e);
-        }
-    }
-    core::CloseConnection(connection);
+    const bool removed = core::RemoveRow(std::int32_t(model_->entries()[size_t(row)].id), WaitingEntryRemovalSteps());
     if (removed)
         RefreshWaitingList();
 }

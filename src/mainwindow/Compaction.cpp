@@ -1,8 +1,8 @@
 #include "mainwindow/Compaction.h"
 
 #include "core/Connections.h"
+#include "core/DatabaseStructure.h"
 #include "core/RowWrites.h"
-#include "core/SchemaTests.h"
 #include "core/Session.h"
 #include "mainwindow/ErrorMessage.h"
 #include "platform/db/Recordset.h"

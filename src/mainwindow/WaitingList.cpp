@@ -1,10 +1,22 @@
 #include "mainwindow/WaitingList.h"
 
+#include "mainwindow/ErrorMessage.h"
+
 #include "platform/db/Connection.h"
 
 #include <QStringList>
 
 namespace mainwindow {
+
+core::RemoveSteps WaitingEntryRemovalSteps()
+{
+    core::RemoveSteps steps;
+    steps.question = QStringLiteral("Are you sure you want to remove the waiting list entry?");
+    steps.rereadSql = QStringLiteral("SELECT * FROM Waiting_List WHERE [ID] = ?");
+    steps.lockedMessage = QStringLiteral("Could not remove waiting list entry. Remove cancelled.");
+    steps.showError = ShowUnexpectedError;
+    return steps;
+}
 
 QString waitingListQuery(bool mineOnly)
 {

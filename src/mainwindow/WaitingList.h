@@ -2,6 +2,7 @@
 // The reception waiting list as the main window reads it: the entries of
 // Waiting_List in check-in order, all of them or those waiting for one user
 // or for nobody; and a processed entry put back as it was.
+#include "core/RowRemoval.h"
 #include "platform/db/Connection.h"
 
 #include <QDateTime>
@@ -28,6 +29,11 @@ struct WaitingEntry {
 inline constexpr char kPostingInProgressText[] = "Unavailable - Posting in Progress";
 inline constexpr char kLostConnectionText[] = "Lost Connection";
 inline constexpr char kWaitingListEmptyText[] = "Waiting List Empty";
+
+// Removing an entry: after "Are you sure you want to remove the waiting list
+// entry?" it is read again and deleted; one open elsewhere is waited for
+// ("Could not remove waiting list entry. Remove cancelled." when given up).
+core::RemoveSteps WaitingEntryRemovalSteps();
 
 // The query; with mineOnly it takes the user name as its one parameter.
 QString waitingListQuery(bool mineOnly);

@@ -30,9 +30,9 @@ core::RemoveSteps ChargeRemoval()
     return steps;
 }
 
-ListSpec ChargeList()
+core::TableListSpec ChargeList()
 {
-    ListSpec s;
+    core::TableListSpec s;
     s.caption = QStringLiteral("Court Charges");
     s.gridName = QStringLiteral("ChargesGrid");
     s.controlName = QStringLiteral("adoCharges");
@@ -59,9 +59,9 @@ ListSpec ChargeList()
     return s;
 }
 
-DetailSpec ChargeDetail()
+core::TableDetailSpec ChargeDetail()
 {
-    DetailSpec s;
+    core::TableDetailSpec s;
     s.lockTable = QStringLiteral("Court Charges");
     s.emptySql = QStringLiteral("SELECT * FROM [Court Charges] WHERE ID = -1");
     s.recordSql = QStringLiteral("SELECT * FROM [Court Charges] WHERE [ID] = ?");

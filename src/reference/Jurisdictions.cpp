@@ -40,9 +40,9 @@ core::RemoveSteps JurisdictionRemoval()
     return steps;
 }
 
-ListSpec JurisdictionList()
+core::TableListSpec JurisdictionList()
 {
-    ListSpec s;
+    core::TableListSpec s;
     s.caption = QStringLiteral("Jurisdictions");
     s.gridName = QStringLiteral("CourtGrid");
     s.controlName = QStringLiteral("adoJurisdictions");
@@ -70,9 +70,9 @@ ListSpec JurisdictionList()
     return s;
 }
 
-DetailSpec JurisdictionDetail()
+core::TableDetailSpec JurisdictionDetail()
 {
-    DetailSpec s;
+    core::TableDetailSpec s;
     s.lockTable = QStringLiteral("Jurisdictions");
     s.emptySql = QStringLiteral("SELECT * FROM Jurisdictions WHERE ID = -1");
     s.recordSql = QStringLiteral("SELECT * FROM Jurisdictions WHERE [ID] = ?");
@@ -98,8 +98,8 @@ DetailSpec JurisdictionDetail()
     s.properCase = {QStringLiteral("Office Name"),    QStringLiteral("Contact's Name"), QStringLiteral("Contact's Title"),
                     QStringLiteral("Address Line 1"), QStringLiteral("Address Line 2"), QStringLiteral("City"),
                     QStringLiteral("State")};
-    s.sortName = DetailSpec::Derived{QStringLiteral("Office Name"), QStringLiteral("Sort Name")};
-    AddressRules address;
+    s.sortName = core::TableDetailSpec::Derived{QStringLiteral("Office Name"), QStringLiteral("Sort Name")};
+    core::AddressRules address;
     address.country = QStringLiteral("Country ID");
     address.postalCode = QStringLiteral("Postal Code");
     address.city = QStringLiteral("City");
@@ -122,9 +122,9 @@ core::RemoveSteps JurisdictionTypeRemoval()
     return steps;
 }
 
-ListSpec JurisdictionTypeList()
+core::TableListSpec JurisdictionTypeList()
 {
-    ListSpec s; // the widths: 915, 2745, 3345, 2040, 1740, 2145 and 1740 twips
+    core::TableListSpec s; // the widths: 915, 2745, 3345, 2040, 1740, 2145 and 1740 twips
     s.caption = QStringLiteral("Jurisdiction Types List");
     s.gridName = QStringLiteral("grdTypes");
     s.controlName = QStringLiteral("adoTypes");
@@ -142,9 +142,9 @@ ListSpec JurisdictionTypeList()
     return s;
 }
 
-DetailSpec JurisdictionTypeDetail()
+core::TableDetailSpec JurisdictionTypeDetail()
 {
-    DetailSpec s;
+    core::TableDetailSpec s;
     s.lockTable = QStringLiteral("Jurisdiction Types");
     s.emptySql = QStringLiteral("SELECT * FROM [Jurisdiction Types] WHERE ID = -1");
     s.recordSql = QStringLiteral("SELECT * FROM [Jurisdiction Types] WHERE [ID] = ?");

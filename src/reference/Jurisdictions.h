@@ -2,7 +2,7 @@
 // The jurisdictions (courts and other referral sources that cases name in
 // [Referred By]) and their types: the values of their list and detail
 // windows, and the plain functions behind them.
-#include "reference/ReferenceTable.h"
+#include "core/TableSpecs.h"
 
 #include <cstdint>
 
@@ -13,14 +13,14 @@ class Connection;
 namespace reference {
 
 // frmCourtList and frmCourtMaint.
-ListSpec JurisdictionList();
-DetailSpec JurisdictionDetail();
+core::TableListSpec JurisdictionList();
+core::TableDetailSpec JurisdictionDetail();
 // The removal of a jurisdiction: refused while a case names it.
 core::RemoveSteps JurisdictionRemoval();
 
 // frmJurisdictionTypesList and frmJurisdictionMaint.
-ListSpec JurisdictionTypeList();
-DetailSpec JurisdictionTypeDetail();
+core::TableListSpec JurisdictionTypeList();
+core::TableDetailSpec JurisdictionTypeDetail();
 // The removal of a type: refused while a jurisdiction, active or not, has it.
 core::RemoveSteps JurisdictionTypeRemoval();
 // The jurisdictions of a type, in sort-name order ("?" is the type's ID).

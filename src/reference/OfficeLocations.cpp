@@ -11,7 +11,7 @@ void ShowRowNotOnFile(std::int32_t id)
     ui::MsgBox(QStringLiteral("Internal Error. Unable to re-read #%1's record.").arg(id), ui::vbOKOnly);
 }
 
-LookupList CountryList(const QString& column)
+core::LookupList CountryList(const QString& column)
 {
     return {column,
             QStringLiteral("adoCountries"),
@@ -40,9 +40,9 @@ core::RemoveSteps OfficeLocationRemoval()
     return steps;
 }
 
-ListSpec OfficeLocationList()
+core::TableListSpec OfficeLocationList()
 {
-    ListSpec s; // the widths in twips: 915, 2745, 2130, 1740, 1740, 825, 1065, 1515 and 1740 for the rest
+    core::TableListSpec s; // the widths in twips: 915, 2745, 2130, 1740, 1740, 825, 1065, 1515 and 1740 for the rest
     s.caption = QStringLiteral("Office Locations List");
     s.gridName = QStringLiteral("OfficesGrid");
     s.controlName = QStringLiteral("adoOffices");
@@ -62,9 +62,9 @@ ListSpec OfficeLocationList()
     return s;
 }
 
-DetailSpec OfficeLocationDetail()
+core::TableDetailSpec OfficeLocationDetail()
 {
-    DetailSpec s;
+    core::TableDetailSpec s;
     s.lockTable = QStringLiteral("Office_Locations");
     s.emptySql = QStringLiteral("SELECT * FROM Office_Locations WHERE [ID] = -1");
     s.recordSql = QStringLiteral("SELECT * FROM Office_Locations WHERE [ID] = ?");
@@ -76,7 +76,7 @@ DetailSpec OfficeLocationDetail()
     s.missing = &ShowRowNotOnFile;
     s.lookups = {CountryList(QStringLiteral("Country_ID"))};
     s.properCase = {QStringLiteral("Location_Name"), QStringLiteral("Address_Line_1"), QStringLiteral("Address_Line_2")};
-    AddressRules address;
+    core::AddressRules address;
     address.country = QStringLiteral("Country_ID");
     address.postalCode = QStringLiteral("Postal_Code");
     address.city = QStringLiteral("City");

@@ -21,9 +21,9 @@ core::RemoveSteps OfficerRemoval()
     return steps;
 }
 
-ListSpec OfficerList()
+core::TableListSpec OfficerList()
 {
-    ListSpec s;
+    core::TableListSpec s;
     s.caption = QStringLiteral("Probation Officers");
     s.gridName = QStringLiteral("grdOfficers");
     s.controlName = QStringLiteral("adoOfficers");
@@ -44,9 +44,9 @@ ListSpec OfficerList()
     return s;
 }
 
-DetailSpec OfficerDetail()
+core::TableDetailSpec OfficerDetail()
 {
-    DetailSpec s;
+    core::TableDetailSpec s;
     s.lockTable = QStringLiteral("Probation_Officers");
     s.emptySql = QStringLiteral("SELECT * FROM Probation_Officers WHERE ID = -1");
     s.recordSql = QStringLiteral("SELECT * FROM Probation_Officers WHERE [ID] = ?");
@@ -64,7 +64,7 @@ DetailSpec OfficerDetail()
     for (const char* column :
          {"Title", "First_Name", "Last_Name", "Post_Title", "Organization", "Address_Line_1", "Address_Line_2", "City", "State"})
         s.properCase << QString::fromLatin1(column);
-    AddressRules address;
+    core::AddressRules address;
     address.country = QStringLiteral("Country_ID");
     address.postalCode = QStringLiteral("Postal_Code");
     address.city = QStringLiteral("City");

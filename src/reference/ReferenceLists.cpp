@@ -9,23 +9,24 @@
 namespace reference {
 
 frmOfficeLocationsList::frmOfficeLocationsList()
-    : ReferenceListWindow(QStringLiteral("frmOfficeLocationsList"), OfficeLocationList(),
-                          core::windowRef<frmOfficeLocationMaint>())
+    : core::TableListWindow(QStringLiteral("frmOfficeLocationsList"), OfficeLocationList(),
+                            core::windowRef<frmOfficeLocationMaint>())
 {
 }
 
 frmSkillsList::frmSkillsList()
-    : ReferenceListWindow(QStringLiteral("frmSkillsList"), SkillList(), core::windowRef<frmSkillsMaint>())
+    : core::TableListWindow(QStringLiteral("frmSkillsList"), SkillList(), core::windowRef<frmSkillsMaint>())
 {
 }
 
 frmChargesList::frmChargesList()
-    : ReferenceListWindow(QStringLiteral("frmChargesList"), ChargeList(), core::windowRef<frmChargeMaint>())
+    : core::TableListWindow(QStringLiteral("frmChargesList"), ChargeList(), core::windowRef<frmChargeMaint>())
 {
 }
 
 frmProbationOfficersList::frmProbationOfficersList()
-    : ReferenceListWindow(QStringLiteral("frmProbationOfficersList"), OfficerList(), core::windowRef<frmProbationOfficerMaint>())
+    : core::TableListWindow(QStringLiteral("frmProbationOfficersList"), OfficerList(),
+                            core::windowRef<frmProbationOfficerMaint>())
 {
 }
 

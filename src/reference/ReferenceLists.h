@@ -2,29 +2,29 @@
 // The list windows of office locations ("Office Locations List"), skills
 // ("Skills"), court charges ("Court Charges") and probation officers
 // ("Probation Officers"): each its table's spec and its detail window.
-#include "reference/ReferenceListWindow.h"
+#include "core/TableListWindow.h"
 
 namespace reference {
 
-class frmOfficeLocationsList : public ReferenceListWindow {
+class frmOfficeLocationsList : public core::TableListWindow {
     Q_OBJECT
 public:
     frmOfficeLocationsList();
 };
 
-class frmSkillsList : public ReferenceListWindow {
+class frmSkillsList : public core::TableListWindow {
     Q_OBJECT
 public:
     frmSkillsList();
 };
 
-class frmChargesList : public ReferenceListWindow {
+class frmChargesList : public core::TableListWindow {
     Q_OBJECT
 public:
     frmChargesList();
 };
 
-class frmProbationOfficersList : public ReferenceListWindow {
+class frmProbationOfficersList : public core::TableListWindow {
     Q_OBJECT
 public:
     frmProbationOfficersList();

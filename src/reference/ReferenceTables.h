@@ -2,7 +2,7 @@
 // The other reference tables: office locations, skills, court charges and
 // probation officers. The values of their list and detail windows and the
 // removals their lists run.
-#include "reference/ReferenceTable.h"
+#include "core/TableSpecs.h"
 
 #include <cstdint>
 
@@ -14,18 +14,18 @@ void ShowRowNotOnFile(std::int32_t id);
 
 // The country box's list (sovereign countries of the system database by
 // name) for the row's column.
-LookupList CountryList(const QString& column);
+core::LookupList CountryList(const QString& column);
 
 // frmOfficeLocationsList and frmOfficeLocationMaint. Row 1 is the default
 // office location of new cases and is never removed.
-ListSpec OfficeLocationList();
-DetailSpec OfficeLocationDetail();
+core::TableListSpec OfficeLocationList();
+core::TableDetailSpec OfficeLocationDetail();
 core::RemoveSteps OfficeLocationRemoval();
 
 // frmSkillsList and frmSkillsMaint; a skill that a client or an agency
 // entry names stays.
-ListSpec SkillList();
-DetailSpec SkillDetail();
+core::TableListSpec SkillList();
+core::TableDetailSpec SkillDetail();
 core::RemoveSteps SkillRemoval();
 // A skill's agency and client entries ("?" is the skill's ID).
 QString SkillAgenciesSql();
@@ -33,8 +33,8 @@ QString SkillClientsSql();
 
 // frmChargesList and frmChargeMaint; a charge that a case or a criminal
 // history entry names stays.
-ListSpec ChargeList();
-DetailSpec ChargeDetail();
+core::TableListSpec ChargeList();
+core::TableDetailSpec ChargeDetail();
 core::RemoveSteps ChargeRemoval();
 // The charge's cases with their clients' names and referring office, open
 // ones only or all ("?" is the charge's ID).
@@ -42,8 +42,8 @@ QString ChargeCasesSql(bool openOnly);
 
 // frmProbationOfficersList and frmProbationOfficerMaint; an officer with
 // any case stays.
-ListSpec OfficerList();
-DetailSpec OfficerDetail();
+core::TableListSpec OfficerList();
+core::TableDetailSpec OfficerDetail();
 core::RemoveSteps OfficerRemoval();
 // The officer's cases, open ones only or all ("?" is the officer's ID).
 QString OfficerCasesSql(bool openOnly);

@@ -23,9 +23,9 @@ core::RemoveSteps SkillRemoval()
     return steps;
 }
 
-ListSpec SkillList()
+core::TableListSpec SkillList()
 {
-    ListSpec s;
+    core::TableListSpec s;
     s.caption = QStringLiteral("Skills");
     s.gridName = QStringLiteral("SkillsGrid");
     s.controlName = QStringLiteral("adoSkills");
@@ -43,9 +43,9 @@ ListSpec SkillList()
     return s;
 }
 
-DetailSpec SkillDetail()
+core::TableDetailSpec SkillDetail()
 {
-    DetailSpec s;
+    core::TableDetailSpec s;
     s.lockTable = QStringLiteral("Skills");
     s.emptySql = QStringLiteral("SELECT * FROM Skills WHERE ID = -1");
     s.recordSql = QStringLiteral("SELECT * FROM Skills WHERE ID = ?");

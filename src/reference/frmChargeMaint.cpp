@@ -43,7 +43,7 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption)
 
 } // namespace
 
-frmChargeMaint::frmChargeMaint() : ReferenceDetailWindow(QStringLiteral("frmChargeMaint"), ChargeDetail())
+frmChargeMaint::frmChargeMaint() : core::TableDetailWindow(QStringLiteral("frmChargeMaint"), ChargeDetail())
 {
     setWindowTitle(QStringLiteral("Court Charge/Offense Definition"));
     Text3 = lineBox("Text3");

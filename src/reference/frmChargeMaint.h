@@ -4,9 +4,9 @@
 // grid of the cases that carry it, from which a case opens in the case
 // window. OK that changes the drug, sex, theft or violent flag rebuilds the
 // disqualifications of the charge's clients once the charge is saved.
+#include "core/TableDetailWindow.h"
 #include "disqualifications/RuleTypes.h"
 #include "platform/ui/DataSource.h"
-#include "reference/ReferenceDetailWindow.h"
 
 class QCheckBox;
 
@@ -18,7 +18,7 @@ namespace reference {
 
 class CasesFrame;
 
-class frmChargeMaint : public ReferenceDetailWindow {
+class frmChargeMaint : public core::TableDetailWindow {
     Q_OBJECT
 public:
     frmChargeMaint();

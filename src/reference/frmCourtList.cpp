@@ -7,13 +7,13 @@
 namespace reference {
 
 frmCourtList::frmCourtList()
-    : ReferenceListWindow(QStringLiteral("frmCourtList"), JurisdictionList(), core::windowRef<frmCourtMaint>())
+    : core::TableListWindow(QStringLiteral("frmCourtList"), JurisdictionList(), core::windowRef<frmCourtMaint>())
 {
 }
 
 frmJurisdictionTypesList::frmJurisdictionTypesList()
-    : ReferenceListWindow(QStringLiteral("frmJurisdictionTypesList"), JurisdictionTypeList(),
-                          core::windowRef<frmJurisdictionMaint>())
+    : core::TableListWindow(QStringLiteral("frmJurisdictionTypesList"), JurisdictionTypeList(),
+                            core::windowRef<frmJurisdictionMaint>())
 {
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 // The jurisdictions list ("Jurisdictions"): active ones unless "Active Only"
 // is cleared, in sort-name order.
-#include "reference/ReferenceListWindow.h"
+#include "core/TableListWindow.h"
 
 namespace reference {
 
-class frmCourtList : public ReferenceListWindow {
+class frmCourtList : public core::TableListWindow {
     Q_OBJECT
 public:
     frmCourtList();
 };
 
 // The list of jurisdiction types ("Jurisdiction Types List").
-class frmJurisdictionTypesList : public ReferenceListWindow {
+class frmJurisdictionTypesList : public core::TableListWindow {
     Q_OBJECT
 public:
     frmJurisdictionTypesList();

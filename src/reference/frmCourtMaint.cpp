@@ -16,7 +16,7 @@
 
 namespace reference {
 
-frmCourtMaint::frmCourtMaint() : ReferenceDetailWindow(QStringLiteral("frmCourtMaint"), JurisdictionDetail())
+frmCourtMaint::frmCourtMaint() : core::TableDetailWindow(QStringLiteral("frmCourtMaint"), JurisdictionDetail())
 {
     setWindowTitle(QStringLiteral("Jurisdiction Detail"));
     Text3 = lineBox("Text3", 10);

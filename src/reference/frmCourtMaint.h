@@ -2,7 +2,7 @@
 // The jurisdiction window ("Detail for ..."): one court or referral source,
 // its contact, type, address with the county list of the system database,
 // and notes.
-#include "reference/ReferenceDetailWindow.h"
+#include "core/TableDetailWindow.h"
 
 class QCheckBox;
 class QLabel;
@@ -16,7 +16,7 @@ class DataCombo;
 
 namespace reference {
 
-class frmCourtMaint : public ReferenceDetailWindow {
+class frmCourtMaint : public core::TableDetailWindow {
     Q_OBJECT
 public:
     frmCourtMaint();

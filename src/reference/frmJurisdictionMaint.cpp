@@ -41,7 +41,7 @@ QList<ui::GridColumn> jurisdictionColumns()
 } // namespace
 
 frmJurisdictionMaint::frmJurisdictionMaint()
-    : ReferenceDetailWindow(QStringLiteral("frmJurisdictionMaint"), JurisdictionTypeDetail())
+    : core::TableDetailWindow(QStringLiteral("frmJurisdictionMaint"), JurisdictionTypeDetail())
 {
     setWindowTitle(QStringLiteral("Jurisdiction Type Detail"));
     Text3 = lineBox("Text3");

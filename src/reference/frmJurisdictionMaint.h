@@ -3,7 +3,7 @@
 // description and notes, and a grid of its jurisdictions from which
 // jurisdictions are added, opened in frmCourtMaint and removed. The grid is
 // read when the type opens and when "Active Only" is clicked.
-#include "reference/ReferenceDetailWindow.h"
+#include "core/TableDetailWindow.h"
 #include "platform/ui/DataSource.h"
 
 class QCheckBox;
@@ -21,7 +21,7 @@ class DataGrid;
 
 namespace reference {
 
-class frmJurisdictionMaint : public ReferenceDetailWindow {
+class frmJurisdictionMaint : public core::TableDetailWindow {
     Q_OBJECT
 public:
     frmJurisdictionMaint();

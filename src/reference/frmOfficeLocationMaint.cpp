@@ -16,7 +16,7 @@
 namespace reference {
 
 frmOfficeLocationMaint::frmOfficeLocationMaint()
-    : ReferenceDetailWindow(QStringLiteral("frmOfficeLocationMaint"), OfficeLocationDetail())
+    : core::TableDetailWindow(QStringLiteral("frmOfficeLocationMaint"), OfficeLocationDetail())
 {
     setWindowTitle(QStringLiteral("Office Location Detail"));
     Text3 = lineBox("Text3");

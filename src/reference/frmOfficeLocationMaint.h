@@ -2,11 +2,11 @@
 // The office location window ("Office Location Detail"): an office's name,
 // address, phone and notes. Leaving the postal code with the city empty
 // looks the city and state up and moves on to the phone number.
-#include "reference/ReferenceDetailWindow.h"
+#include "core/TableDetailWindow.h"
 
 namespace reference {
 
-class frmOfficeLocationMaint : public ReferenceDetailWindow {
+class frmOfficeLocationMaint : public core::TableDetailWindow {
     Q_OBJECT
 public:
     frmOfficeLocationMaint();

@@ -27,7 +27,7 @@ constexpr int kFirstRemembered = 2; // Title; 0 and 1 start at Inactive or Title
 } // namespace
 
 frmProbationOfficerMaint::frmProbationOfficerMaint()
-    : ReferenceDetailWindow(QStringLiteral("frmProbationOfficerMaint"), OfficerDetail())
+    : core::TableDetailWindow(QStringLiteral("frmProbationOfficerMaint"), OfficerDetail())
 {
     setWindowTitle(QStringLiteral("Probation Officer Detail"));
     Text3 = lineBox("Text3");
@@ -178,7 +178,7 @@ void frmProbationOfficerMaint::OpenSelectedCase() { cases_->openCase(); }
 
 void frmProbationOfficerMaint::writeUnbound(db::Recordset& row)
 {
-    ReferenceDetailWindow::writeUnbound(row);
+    core::TableDetailWindow::writeUnbound(row);
     // the case window joins the three names: never Null
     for (const char* column : {"Organization", "First_Name", "Last_Name"})
         if (row.value(QString::fromLatin1(column)).isNull())

@@ -4,8 +4,8 @@
 // officer's cases. Inactive may change only while the officer has no open
 // case. A case opens in the case window after the officer is saved and let
 // go; coming back to the window returns the focus to the control last used.
+#include "core/TableDetailWindow.h"
 #include "platform/ui/DataSource.h"
-#include "reference/ReferenceDetailWindow.h"
 
 class QCheckBox;
 
@@ -17,7 +17,7 @@ namespace reference {
 
 class CasesFrame;
 
-class frmProbationOfficerMaint : public ReferenceDetailWindow {
+class frmProbationOfficerMaint : public core::TableDetailWindow {
     Q_OBJECT
 public:
     frmProbationOfficerMaint();

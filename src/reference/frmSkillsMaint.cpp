@@ -1,12 +1,13 @@
 #include "reference/frmSkillsMaint.h"
 
+#include "agencies/AgencyRemoval.h"
 #include "agencies/AgencyWindows.h"
+#include "clients/ClientRemoval.h"
 #include "clients/ClientWindows.h"
 #include "core/ChildGrid.h"
 #include "core/DataControls.h"
 #include "core/FocusEvents.h"
 #include "core/GridCommands.h"
-#include "core/SharedRemovals.h"
 #include "core/TabOrder.h"
 #include "platform/ui/DataGrid.h"
 #include "reference/ReferenceTables.h"
@@ -58,7 +59,7 @@ QWidget* frmSkillsMaint::entryTab(ui::DataGrid*& grid, const char* gridName, QPu
     return page;
 }
 
-frmSkillsMaint::frmSkillsMaint() : ReferenceDetailWindow(QStringLiteral("frmSkillsMaint"), SkillDetail())
+frmSkillsMaint::frmSkillsMaint() : core::TableDetailWindow(QStringLiteral("frmSkillsMaint"), SkillDetail())
 {
     setWindowTitle(QStringLiteral("Skills Detail"));
     Text3 = lineBox("Text3");
@@ -182,8 +183,8 @@ void frmSkillsMaint::UpdateClientEntry()
     openEntryWindow(clients_, clients::ClientSkillWindow(), false, request);
 }
 
-void frmSkillsMaint::RemoveAgencyEntry() { core::RemoveAgencySkillEntry(*AgencyGrid, adoAgencies, false, agencies_->savedRow()); }
+void frmSkillsMaint::RemoveAgencyEntry() { agencies_->remove(agencies::AgencySkillRemovalSteps()); }
 
-void frmSkillsMaint::RemoveClientEntry() { core::RemoveClientSkillEntry(*grdClients, adoClients, true, clients_->savedRow()); }
+void frmSkillsMaint::RemoveClientEntry() { clients_->remove(clients::ClientSkillRemovalSteps()); }
 
 } // namespace reference

@@ -4,8 +4,8 @@
 // added and changed in the agency-skill and client-skill entry windows: the
 // skill is saved and let go first and loads again when the person comes
 // back; entries are removed from here without saving the skill.
+#include "core/TableDetailWindow.h"
 #include "platform/ui/DataSource.h"
-#include "reference/ReferenceDetailWindow.h"
 
 class QTabWidget;
 
@@ -18,7 +18,7 @@ class DataGrid;
 
 namespace reference {
 
-class frmSkillsMaint : public ReferenceDetailWindow {
+class frmSkillsMaint : public core::TableDetailWindow {
     Q_OBJECT
 public:
     frmSkillsMaint();

@@ -1,8 +1,7 @@
 #include "startup/Startup.h"
 
 #include "core/Connections.h"
-#include "core/OfficeDetection.h"
-#include "core/SchemaTests.h"
+#include "core/DatabaseStructure.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -16,6 +15,7 @@
 #include "startup/DataLocation.h"
 #include "startup/DatabaseInit.h"
 #include "startup/MainWindowHook.h"
+#include "startup/OfficeDetection.h"
 #include "startup/Parameters.h"
 #include "startup/ProgramEnd.h"
 #include "startup/UpdateHandoff.h"
@@ -92,7 +92,7 @@ Startup::Startup()
     const ProgramVersion& v = programVersion();
     VersionLabel->setText(QStringLiteral("Version: ") + VersionText(v.major, v.minor, v.revision));
     lblDatasource->setText(core::session().IsAccess ? QStringLiteral("SQLite Edition") : QStringLiteral("PostgreSQL Edition"));
-    const QString apps = core::DetectOfficeApps();
+    const QString apps = startup::DetectOfficeApps();
     lblInstalledApps->setText(apps.isEmpty() ? QStringLiteral("None") : apps);
 
     connect(OkButton, &QPushButton::clicked, this, &Startup::OkButton_Click);

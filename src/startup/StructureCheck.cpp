@@ -1,8 +1,8 @@
 #include "startup/StructureCheck.h"
 
 #include "core/Connections.h"
+#include "core/DatabaseStructure.h"
 #include "core/RowWrites.h"
-#include "core/SchemaTests.h"
 #include "core/Session.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"

@@ -1,8 +1,8 @@
 #include "startup/VersionCheck.h"
 
 #include "core/Connections.h"
+#include "core/DatabaseStructure.h"
 #include "core/RowWrites.h"
-#include "core/SchemaTests.h"
 #include "core/Session.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Recordset.h"

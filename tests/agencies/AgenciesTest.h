@@ -3,6 +3,7 @@
 // touch, and small helpers that add agencies, clients, schedules and
 // disqualification entries.
 #include "platform/db/Connection.h"
+#include "support/ProbeProcess.h"
 #include "support/ScriptedBoxes.h"
 #include "support/SessionDbTest.h"
 
@@ -102,6 +103,19 @@ protected:
         c.Open(connectionString());
         c.Execute(sql, params);
         return int(c.LastInsertId());
+    }
+};
+
+// The second workstation (corvane_agencyprobe), user BOB at WS2: "open ID",
+// "name TEXT" (typed, then OK), "cancel", "remove ID", "hold ID [TABLE]",
+// "release", "schedule ID" (a work schedule of the agency);
+// answers "ok <result>" and " | <box text>" per message box.
+class AgencyProbe : public testenv::ProbeProcess {
+public:
+    AgencyProbe(const QString& connectionString, const QString& systemConnectionString)
+        : ProbeProcess(QStringLiteral(CORVANE_AGENCYPROBE), {connectionString, QStringLiteral("BOB"), QStringLiteral("WS2"),
+                                                             QStringLiteral("HOST-B"), systemConnectionString})
+    {
     }
 };
 

@@ -10,7 +10,6 @@
 #include "platform/ui/MsgBox.h"
 
 #include "AgenciesTest.h"
-#include "support/ProbeProcess.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,17 +18,7 @@ namespace {
 
 using agencies::frmAgencyMaint;
 
-// The second workstation (corvane_agencyprobe), user BOB at WS2: "open ID",
-// "name TEXT" (typed, then OK), "cancel", "remove ID", "hold ID [TABLE]", "release";
-// answers "ok <result>" and " | <box text>" per message box.
-class AgencyProbe : public testenv::ProbeProcess {
-public:
-    AgencyProbe(const QString& connectionString, const QString& systemConnectionString)
-        : ProbeProcess(QStringLiteral(CORVANE_AGENCYPROBE), {connectionString, QStringLiteral("BOB"), QStringLiteral("WS2"),
-                                                             QStringLiteral("HOST-B"), systemConnectionString})
-    {
-    }
-};
+using agencytest::AgencyProbe;
 
 class AgencyLockTest : public agencytest::AgenciesTest {
 protected:

@@ -4,6 +4,7 @@
 
 #include "core/RecordLocks.h"
 #include "core/RowRemoval.h"
+#include "platform/base/Clock.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 
@@ -13,6 +14,7 @@
 namespace {
 
 using namespace agencies;
+using agencytest::AgencyProbe;
 
 class AgencyRemovalTest : public agencytest::AgenciesTest {
 protected:
@@ -75,6 +77,32 @@ TEST_P(AgencyRemovalTest, AnAgencyThatHadASchedule)
     boxes.answer(ui::vbOK, "That agency has had clients assigned. You cannot remove it.");
     EXPECT_FALSE(RemoveAgency(park));
     EXPECT_EQ(rowsOf(park), 1);
+}
+
+TEST_P(AgencyRemovalTest, AScheduleWrittenElsewhereWhileTheRemovalWaitsKeepsTheAgency)
+{
+    // another workstation has the agency open; while the removal waits for
+    // it, that workstation gives the agency a schedule and lets it go
+    const QString system = makeSystemDatabase();
+    const int park = agency(QStringLiteral("Park"));
+    agencySkill(park, skill(QStringLiteral("Painting")));
+    AgencyProbe other(connectionString(), system);
+    ASSERT_EQ(other.send(QStringLiteral("hold %1").arg(park)), "ok held");
+    int waits = 0;
+    platform::clock().setSleepObserver([&](int) {
+        if (++waits != 1)
+            return;
+        EXPECT_EQ(other.send(QStringLiteral("schedule %1").arg(park)), "ok scheduled");
+        EXPECT_EQ(other.send(QStringLiteral("release")), "ok released");
+    });
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure you want to remove agency entry?");
+    boxes.answer(ui::vbOK, "That agency has had clients assigned. You cannot remove it.");
+    EXPECT_FALSE(RemoveAgency(park));
+    platform::clock().setSleepObserver({});
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(rowsOf(park), 2) << "the agency and its skill entry stay with the schedule";
+    EXPECT_EQ(count(QStringLiteral("[Work Schedules]"), QStringLiteral("WHERE [Agency ID] = ?"), {park}), 1);
 }
 
 TEST_P(AgencyRemovalTest, RowsOpenElsewhereStayWhenThePersonGivesUp)

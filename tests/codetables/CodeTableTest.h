@@ -9,11 +9,10 @@
 
 #include "codetables/CodeTableWindows.h"
 #include "core/MenuTargets.h"
+#include "core/TableDetailWindow.h"
+#include "core/TableListWindow.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormRegistry.h"
-#include "reference/ReferenceDetailWindow.h"
-#include "reference/ReferenceListWindow.h"
-
 
 namespace codetabletest {
 
@@ -73,24 +72,24 @@ protected:
     }
 
     // A list window as the menu opens it, read as its activation reads it.
-    reference::ReferenceListWindow* openList(const char* name)
+    core::TableListWindow* openList(const char* name)
     {
         core::openMenuTarget(QString::fromLatin1(name));
-        auto* l = dynamic_cast<reference::ReferenceListWindow*>(ui::loadedForm(QString::fromLatin1(name)));
+        auto* l = dynamic_cast<core::TableListWindow*>(ui::loadedForm(QString::fromLatin1(name)));
         if (l)
             l->RefreshList();
         return l;
     }
     // The detail window a list opened, activated as when it is shown.
-    static reference::ReferenceDetailWindow* detail(const char* name)
+    static core::TableDetailWindow* detail(const char* name)
     {
-        auto* w = dynamic_cast<reference::ReferenceDetailWindow*>(ui::loadedForm(QString::fromLatin1(name)));
+        auto* w = dynamic_cast<core::TableDetailWindow*>(ui::loadedForm(QString::fromLatin1(name)));
         if (w)
             w->Form_Activate();
-        return dynamic_cast<reference::ReferenceDetailWindow*>(ui::loadedForm(QString::fromLatin1(name)));
+        return dynamic_cast<core::TableDetailWindow*>(ui::loadedForm(QString::fromLatin1(name)));
     }
     // The grid's row of the entry `id` (-1 when not shown).
-    static int rowOf(reference::ReferenceListWindow* l, int id)
+    static int rowOf(core::TableListWindow* l, int id)
     {
         for (int r = 0; r < l->grid()->gridModel().rowCount(); ++r)
             if (l->grid()->text(r, 0).toInt() == id)

@@ -55,7 +55,7 @@ INSTANTIATE_ENGINE_TESTS(CodeTableWindowsTest);
 
 TEST_P(CodeTableWindowsTest, TheCompletionCodesListIsReadAgainRightAfterOpeningAnEntry)
 {
-    reference::ReferenceListWindow* l = openList("frmCompletionList");
+    core::TableListWindow* l = openList("frmCompletionList");
     ASSERT_NE(l, nullptr);
     {
         ScriptedBoxes boxes;
@@ -103,10 +103,10 @@ TEST_P(CodeTableWindowsTest, NameBoxesGetCapitalsWhereTheTableSaysSo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
-        reference::ReferenceListWindow* l = openList(c.list);
+        core::TableListWindow* l = openList(c.list);
         ASSERT_NE(l, nullptr);
         key(l->grid(), Qt::Key_Insert);
-        reference::ReferenceDetailWindow* w = detail(c.detail);
+        core::TableDetailWindow* w = detail(c.detail);
         ASSERT_NE(w, nullptr);
         auto* box = qobject_cast<QLineEdit*>(w->control(QString::fromLatin1(c.column)));
         ASSERT_NE(box, nullptr);
@@ -119,7 +119,7 @@ TEST_P(CodeTableWindowsTest, NameBoxesGetCapitalsWhereTheTableSaysSo)
 
 TEST_P(CodeTableWindowsTest, TheDateComparisonIsCheckedOnLeavingAndAtOkAndTheConditionStoredAsTyped)
 {
-    reference::ReferenceListWindow* l = openList("frmNoticeList");
+    core::TableListWindow* l = openList("frmNoticeList");
     ASSERT_NE(l, nullptr);
     key(l->grid(), Qt::Key_Insert);
     auto* w = ui::findForm<frmNoticeMaint>();
@@ -162,7 +162,7 @@ TEST_P(CodeTableWindowsTest, APickedTemplateStoresOnlyItsFileName)
         QFile f(common + u'/' + QString::fromLatin1(file));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    reference::ReferenceListWindow* l = openList("frmCaseDocumentTypesList");
+    core::TableListWindow* l = openList("frmCaseDocumentTypesList");
     ASSERT_NE(l, nullptr);
 
     // no common folder: a line says so, and a name can still be typed

@@ -18,8 +18,8 @@ namespace {
 
 using codetabletest::CodeTableTest;
 using codetabletest::OtherWorkstation;
-using reference::ReferenceDetailWindow;
-using reference::ReferenceListWindow;
+using core::TableDetailWindow;
+using core::TableListWindow;
 
 // The order of a removal's checks after the reserved IDs.
 enum class Order {
@@ -146,9 +146,9 @@ protected:
         return insert(table(t), columns);
     }
     qint64 rows(const Table& t) { return count(u'[' + table(t) + u']'); }
-    QLineEdit* nameBox(ReferenceDetailWindow* w, const Table& t) { return qobject_cast<QLineEdit*>(w->control(s(t.name))); }
+    QLineEdit* nameBox(core::TableDetailWindow* w, const Table& t) { return qobject_cast<QLineEdit*>(w->control(s(t.name))); }
     // Delete on the entry's row of the list.
-    void removeFromList(ReferenceListWindow* l, int id)
+    void removeFromList(core::TableListWindow* l, int id)
     {
         l->RefreshList();
         l->grid()->setRow(rowOf(l, id));
@@ -162,10 +162,10 @@ TEST_P(EveryCodeTableTest, ANewEntryIsWrittenAtOnceGoesAtCancelAndIsStampedAtOk)
 {
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.list);
-        ReferenceListWindow* l = openList(t.list);
+        core::TableListWindow* l = openList(t.list);
         ASSERT_NE(l, nullptr);
         key(l->grid(), Qt::Key_Insert);
-        ReferenceDetailWindow* w = detail(t.detail);
+        core::TableDetailWindow* w = detail(t.detail);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->windowTitle(), s(t.addCaption));
         const int id = w->DataID();
@@ -212,7 +212,7 @@ TEST_P(EveryCodeTableTest, RemovalsKeepEachTablesChecksInTheirOrder)
         SCOPED_TRACE(t.list);
         for (const char* name : {"One", "Two", "Three", "Four", "Eleven"})
             addEntry(t, name);
-        ReferenceListWindow* l = openList(t.list);
+        core::TableListWindow* l = openList(t.list);
         ASSERT_NE(l, nullptr);
         const auto question = [&](ScriptedBoxes& boxes, int answer) { boxes.answer(answer, t.question); };
 
@@ -272,14 +272,14 @@ TEST_P(EveryCodeTableTest, AnEntryLockedOrClaimedElsewhereOpensReadOnlyAndItsRem
         const int held = addEntry(t, "Held");
         const int open = addEntry(t, "Open");
         lockAs("BOB", s(t.lockTable), held);
-        ReferenceListWindow* l = openList(t.list);
+        core::TableListWindow* l = openList(t.list);
         ASSERT_NE(l, nullptr);
         {
             ScriptedBoxes boxes;
             boxes.answer(ui::vbOK, "BOB started updating this record at");
             l->grid()->setRow(rowOf(l, held));
             key(l->grid(), Qt::Key_Space);
-            ReferenceDetailWindow* w = detail(t.detail);
+            core::TableDetailWindow* w = detail(t.detail);
             ASSERT_NE(w, nullptr);
             EXPECT_FALSE(w->editable());
             EXPECT_FALSE(nameBox(w, t)->isEnabled());
@@ -300,7 +300,7 @@ TEST_P(EveryCodeTableTest, AnEntryLockedOrClaimedElsewhereOpensReadOnlyAndItsRem
                 boxes.answer(ui::vbOK, "Current Computers In Use:");
             l->grid()->setRow(rowOf(l, open));
             key(l->grid(), Qt::Key_Space);
-            ReferenceDetailWindow* w = detail(t.detail);
+            core::TableDetailWindow* w = detail(t.detail);
             ASSERT_NE(w, nullptr);
             EXPECT_FALSE(w->editable());
             w->CancelButton_Click();
@@ -328,11 +328,11 @@ TEST_P(EveryCodeTableTest, AFailedWriteKeepsTheWindowWithWhatWasTyped)
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.list);
         const int id = addEntry(t, "Before");
-        ReferenceListWindow* l = openList(t.list);
+        core::TableListWindow* l = openList(t.list);
         ASSERT_NE(l, nullptr);
         l->grid()->setRow(rowOf(l, id));
         key(l->grid(), Qt::Key_Space);
-        ReferenceDetailWindow* w = detail(t.detail);
+        core::TableDetailWindow* w = detail(t.detail);
         ASSERT_NE(w, nullptr);
         nameBox(w, t)->setText(QStringLiteral("Typed"));
         exec(QStringLiteral("UPDATE [%1] SET [%2] = 'Elsewhere' WHERE ID = ?").arg(table(t), s(t.name)), {id});
@@ -357,7 +357,7 @@ TEST_P(EveryCodeTableTest, EscapeClosesEveryListButTheNoticeTypes)
 {
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.list);
-        ReferenceListWindow* l = openList(t.list);
+        core::TableListWindow* l = openList(t.list);
         ASSERT_NE(l, nullptr);
         key(l, Qt::Key_Escape);
         EXPECT_EQ(ui::loadedForm(s(t.list)) != nullptr, s(t.list) == QStringLiteral("frmNoticeList"));

@@ -184,7 +184,7 @@ TEST_P(TypeWindowsTest, EnterOnACheckBoxPressesOkAndEnterInTheListDoesNotCloseIt
 
     for (const char* list : {"frmCaseTypesList", "frmPaymentTypesList"}) {
         SCOPED_TRACE(list);
-        reference::ReferenceListWindow* l = openList(list);
+        core::TableListWindow* l = openList(list);
         ASSERT_NE(l, nullptr);
         l->show();
         l->activateWindow();
@@ -223,7 +223,7 @@ TEST_P(TypeWindowsTest, ACodeSqlTextCouldNotCarryWorksEverywhere)
     // the removals look for the code as a value
     for (const char* list : {"frmCaseTypesList", "frmClientTypeList"}) {
         SCOPED_TRACE(list);
-        reference::ReferenceListWindow* l = openList(list);
+        core::TableListWindow* l = openList(list);
         ASSERT_NE(l, nullptr);
         l->grid()->setRow(rowOf(l, QString::fromLatin1(list) == u"frmCaseTypesList" ? quote : clientType));
         ScriptedBoxes boxes;
@@ -420,7 +420,7 @@ TEST_P(TypeWindowsTest, ATypeWithoutACodeIsInUseWhileAnyoneHasNoType)
                  {"frmClientTypeList", noClient, "That Client Type is being used by at least one client."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
-        reference::ReferenceListWindow* l = openList(c.list);
+        core::TableListWindow* l = openList(c.list);
         ASSERT_NE(l, nullptr);
         l->grid()->setRow(rowOf(l, c.id));
         {
@@ -433,7 +433,7 @@ TEST_P(TypeWindowsTest, ATypeWithoutACodeIsInUseWhileAnyoneHasNoType)
     exec(QStringLiteral("UPDATE Clients SET [Type] = 'X'"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
-        reference::ReferenceListWindow* l = openList(c.list);
+        core::TableListWindow* l = openList(c.list);
         l->grid()->setRow(rowOf(l, c.id));
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "Are you sure");

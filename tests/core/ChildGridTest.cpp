@@ -150,4 +150,26 @@ TEST_P(ChildGridTest, RemovesTheChosenRowThroughTheListFlow)
     EXPECT_FALSE(history->remove(steps));
 }
 
+TEST_P(ChildGridTest, AfterARemovalTheGridStaysOnTheRowThatTookItsPlace)
+{
+    for (int i = 0; i < 4; ++i)
+        exec(QStringLiteral("INSERT INTO [Client Criminal History] ([Client ID], Notes) VALUES (9, 'n')"));
+    history->refresh(9);
+    core::RemoveSteps steps;
+    steps.question = QStringLiteral("Are you sure you want to remove History entry?");
+    steps.rereadSql = QStringLiteral("SELECT * FROM [Client Criminal History] WHERE [ID] = ?");
+    ScriptedBoxes boxes;
+    grid.setRow(1);
+    const QString next = grid.text(2, 0);
+    boxes.answer(ui::vbYes, "Are you sure you want to remove History entry?");
+    EXPECT_TRUE(history->remove(steps));
+    EXPECT_EQ(grid.row(), 1);
+    EXPECT_EQ(grid.columnText(0), next);
+    grid.setRow(2); // the last
+    boxes.answer(ui::vbYes, "Are you sure you want to remove History entry?");
+    EXPECT_TRUE(history->remove(steps));
+    EXPECT_EQ(source.RecordCount(), 2);
+    EXPECT_EQ(grid.row(), 1) << "the new last row";
+}
+
 } // namespace

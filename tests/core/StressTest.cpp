@@ -3,7 +3,7 @@
 // the middle of an edit session, of a rollback and of a compaction. The
 // checks are on what is stored, never on how long anything took.
 #include "core/Connections.h"
-#include "core/SchemaTests.h"
+#include "core/DatabaseStructure.h"
 
 #include "CoreDbTest.h"
 

@@ -4,12 +4,12 @@
 // and by the full rebuild's purge and client loop; two rebuilds at once, from
 // two processes, write each (client, agency) pair once.
 #include "DisqualificationsTest.h"
+#include "Workstation.h"
 
 #include "disqualifications/AgencyRule.h"
 #include "disqualifications/ClientRule.h"
 #include "disqualifications/FullRebuild.h"
 #include "support/BuildPaths.h"
-#include "support/ProbeProcess.h"
 #include "support/ScriptedBoxes.h"
 
 #include "platform/db/RunGuard.h"
@@ -21,15 +21,7 @@ namespace {
 
 namespace dq = disqualifications;
 
-// Another workstation (the case tests' probe): holds rows as windows do.
-class Workstation : public testenv::ProbeProcess {
-public:
-    explicit Workstation(const QString& connectionString)
-        : ProbeProcess(QStringLiteral(CORVANE_CASEPROBE),
-                       {connectionString, QStringLiteral("BOB"), QStringLiteral("WS2"), QStringLiteral("HOST-B")})
-    {
-    }
-};
+using testenv::Workstation;
 
 class HeldAndConcurrent : public testenv::DisqualificationsTest {
 protected:

@@ -1,6 +1,9 @@
 // The remove command of the disqualification grids, on both engines.
 #include "disqualifications/RemoveEntry.h"
 
+#include "DisqualificationsTest.h"
+#include "Workstation.h"
+
 #include "core/Session.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
@@ -112,6 +115,32 @@ TEST_P(RemoveEntryTest, AManualEntryOpenElsewhereStays)
     EXPECT_FALSE(disqualifications::RemoveDisqualificationEntry(grid, source, row));
     EXPECT_EQ(rows(), 3) << "the entry stays";
     EXPECT_EQ(source.RecordCount(), 3);
+}
+
+TEST_P(RemoveEntryTest, AnEntryTheRebuildMadeAutomaticWhileTheRemovalWaitsStays)
+{
+    // another workstation has the manual entry open; while the removal waits
+    // for it, the entry is let go and the rebuild finds the rule now holds
+    // (the entry turns automatic)
+    testenv::Workstation other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(ids[2])), "ok held");
+    int waits = 0;
+    platform::clock().setSleepObserver([&](int) {
+        if (++waits != 1)
+            return;
+        EXPECT_EQ(other.send(QStringLiteral("release")), "ok released");
+        db::Connection c;
+        c.Open(connectionString());
+        c.Execute(QStringLiteral("UPDATE Blacklist SET Manually_Entered = ? WHERE ID = ?"), {Value(false), Value(ids[2])});
+    });
+    grid.setRow(2);
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Are you sure you want to remove this disqualification entry?")
+        .answer(ui::vbOK, "You cannot remove an automatic disqualification entry.");
+    EXPECT_FALSE(disqualifications::RemoveDisqualificationEntry(grid, source, row));
+    platform::clock().setSleepObserver({});
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(rows(), 3) << "the entry stays";
 }
 
 INSTANTIATE_ENGINE_TESTS(RemoveEntryTest);

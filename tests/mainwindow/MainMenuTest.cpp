@@ -2,7 +2,7 @@
 // agency wording, registered targets, and the close guard; on both engines.
 #include "MainWindowTest.h"
 
-#include "core/SchemaTests.h"
+#include "core/DatabaseStructure.h"
 #include "core/WindowClosing.h"
 #include "mainwindow/CVMenu.h"
 #include "mainwindow/MainWindow.h"

@@ -2,7 +2,7 @@
 // OK and Cancel, the record lock and the claim, and a save that fails.
 #include "ReferenceTest.h"
 
-#include "reference/AddressBoxes.h"
+#include "core/AddressBoxes.h"
 #include "reference/frmCourtMaint.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"

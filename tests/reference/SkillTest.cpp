@@ -3,7 +3,9 @@
 // open after the skill is saved and let go.
 #include "ReferenceTest.h"
 
+#include "agencies/AgencyRemoval.h"
 #include "agencies/frmAgencySkillMaint.h"
+#include "clients/ClientRemoval.h"
 #include "clients/frmClientSkillMaint.h"
 #include "core/MenuTargets.h"
 #include "posting/CleanUp.h"
@@ -29,6 +31,7 @@ namespace {
 using clients::frmClientSkillMaint;
 using reference::frmSkillsList;
 using reference::frmSkillsMaint;
+using referencetest::ReferenceProbe;
 using referencetest::ReferenceTest;
 
 class SkillTest : public ReferenceTest {
@@ -137,6 +140,60 @@ TEST_P(SkillTest, ASkillThatGainsAnAgencyEntryWhileItsDeleteWaitsStays)
     boxes.answer(ui::vbOK, "That skill is being used by 1 agencies and cannot be removed.");
     EXPECT_FALSE(core::RemoveRow(skill, reference::SkillRemoval()));
     EXPECT_EQ(cell("Description", skill, "Skills").toString(), QStringLiteral("Masonry"));
+}
+
+TEST_P(SkillTest, SkillEntriesOfClientsAndAgenciesGoAfterTheQuestionAndStayWhileHeldElsewhere)
+{
+    struct Kind {
+        const char* table;
+        const char* question;
+        core::RemoveSteps steps;
+    };
+    const Kind kinds[] = {
+        {"Clients/Skills Cross Reference", "Are you sure you want to remove Client/Skill entry?",
+         clients::ClientSkillRemovalSteps()},
+        {"Agency/Skills Cross Reference", "Are you sure you want to remove Agency/Skill entry?",
+         agencies::AgencySkillRemovalSteps()},
+    };
+    const int skill = addSkill("Painting");
+    ReferenceProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.table);
+        const QString table = QString::fromUtf8(k.table);
+        const bool client = table.startsWith(u'C');
+        const int first = client ? clientEntry(1, skill) : agencyEntry(1, skill);
+        const int second = client ? clientEntry(2, skill) : agencyEntry(2, skill);
+        const auto rows = [&] { return count(u'[' + table + u']'); };
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbNo, k.question);
+            EXPECT_FALSE(core::RemoveRow(first, k.steps));
+            EXPECT_EQ(boxes.texts().size(), 1u);
+        }
+        EXPECT_EQ(rows(), 2);
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbYes, k.question);
+            EXPECT_TRUE(core::RemoveRow(first, k.steps));
+        }
+        EXPECT_EQ(rows(), 1);
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbYes, k.question).answer(ui::vbOK, "That ID is no longer on file.");
+            EXPECT_FALSE(core::RemoveRow(first, k.steps));
+        }
+        // open in its entry window on another workstation: waited for,
+        // reminded, and kept when the person gives up
+        ASSERT_EQ(other.send(QStringLiteral("claim %1 %2").arg(QString(table).replace(u' ', u'+')).arg(second)), "ok claimed");
+        waits = 0;
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, k.question)
+            .answer(ui::vbCancel, "Check other")
+            .answer(ui::vbOK, "That skill may be in use elsewhere. Try again later.");
+        EXPECT_FALSE(core::RemoveRow(second, k.steps));
+        EXPECT_GT(waits, 0);
+        EXPECT_EQ(rows(), 1);
+    }
 }
 
 TEST_P(SkillTest, ANewSkillGetsAClientEntryFromItsTabAndCancelKeepsIt)

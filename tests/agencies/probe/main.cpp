@@ -9,6 +9,7 @@
 //   hold ID [TABLE] keeps the agency's row (or a row of TABLE, "+" for a blank)
 //                 claimed, as an edit in progress does
 //   release       lets the held row go
+//   schedule ID   writes a work schedule of the agency, as the schedule window does
 //   quit
 // and answers "ok <result>" (the window's state: editable, readonly, closed;
 // after remove: removed or kept; held, released) followed by " | <box text>"
@@ -84,6 +85,13 @@ int main(int argc, char** argv)
             held.reset();
             holder.Close();
             result = QStringLiteral("released");
+        } else if (w[0] == QLatin1String("schedule") && w.size() > 1) {
+            db::Connection c;
+            c.Open(s.MainConnectionString);
+            c.Execute(QStringLiteral(
+                          "INSERT INTO [Work Schedules] ([Agency ID], [Client ID], [Case ID], Completed) VALUES (?, 1, 1, ?)"),
+                      {db::Value(w[1].toInt()), db::Value(false)});
+            result = QStringLiteral("scheduled");
         } else if (w[0] == QLatin1String("quit")) {
             std::cout << "ok" << std::endl;
             return 0;

@@ -6,11 +6,11 @@
 // Table names use "+" for a blank. Answers "ok <result>" with " | <box text>"
 // for each message box met, or "err <number> <description>".
 #include "core/Connections.h"
+#include "core/DatabaseStructure.h"
 #include "core/RecordLocks.h"
 #include "core/RowWrites.h"
-#include "core/SchemaTests.h"
-#include "support/ProbeSession.h"
 #include "soak/SoakWork.h"
+#include "support/ProbeSession.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"

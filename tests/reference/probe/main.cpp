@@ -1,7 +1,7 @@
 // The second workstation of the reference tests: another user opens the
 // jurisdiction window on the same database, or changes a row of a table.
 // Reads one command per line:
-//   open ID | cancel | claim TABLE ID | quit
+//   open ID | cancel | claim TABLE ID ("+" for a blank) | quit
 // and answers "ok <state>" (editable, readonly, closed) followed by
 // " | <box text>" for each message box met (answered as Escape would),
 // line breaks shown as "/".
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         } else if (w[0] == QLatin1String("claim") && w.size() > 2) {
             if (!editing.IsOpen())
                 editing.Open(QString::fromLocal8Bit(argv[1]));
-            const bool claimed = editing.TryClaim(w[1], w[2].toLongLong());
+            const bool claimed = editing.TryClaim(QString(w[1]).replace(u'+', u' '), w[2].toLongLong());
             std::cout << (claimed ? "ok claimed" : "ok busy") << std::endl;
             continue;
         } else if (w[0] == QLatin1String("quit")) {

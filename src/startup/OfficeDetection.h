@@ -4,13 +4,12 @@
 #include <QString>
 #include <QStringList>
 
-namespace core {
+namespace startup {
 
 // Where the suite is looked for besides PATH, and how long its version may
 // take to answer. Lives in the application context (tests change it).
 struct OfficeSearch {
-    QStringList programFolders = {QStringLiteral("/usr/lib/libreoffice/program"),
-                                  QStringLiteral("/opt/libreoffice/program")};
+    QStringList programFolders = {QStringLiteral("/usr/lib/libreoffice/program"), QStringLiteral("/opt/libreoffice/program")};
     int versionTimeoutMs = 5000;
 };
 OfficeSearch& officeSearch();
@@ -29,4 +28,4 @@ bool MailroomToolkitInstalled();
 // and "LibreOffice Calc <version>" joined by ", ", empty when none.
 QString DetectOfficeApps();
 
-} // namespace core
+} // namespace startup

@@ -1,20 +1,20 @@
 #pragma once
-// The list window of a reference or code table, run from its ListSpec: the
-// grid of the list query (with "Active Only" when the table has it), read
+// The list window of a table run from its TableListSpec: the grid of the
+// list query (with "Active Only" when the table has it), read
 // again at every activation and from its first row; Insert, Space or a
 // double-click and Delete add, open and remove; Close (Enter and Esc too)
 // unloads it. A table's list window is a class of its own (one instance per
 // class) that passes its spec and its detail window.
 #include "core/ListWindowBase.h"
-#include "reference/ReferenceTable.h"
+#include "core/TableSpecs.h"
 
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
 
-namespace reference {
+namespace core {
 
-class ReferenceListWindow : public core::ListWindowBase {
+class TableListWindow : public core::ListWindowBase {
     Q_OBJECT
 public:
     // The filter box ("Active Only"), when the table has one.
@@ -24,13 +24,13 @@ public:
     QRadioButton* optAll = nullptr;
     QPushButton* CloseButton = nullptr;
 
-    const ListSpec& spec() const { return spec_; }
+    const TableListSpec& spec() const { return spec_; }
 
-    // L4: a click on the filter box reads the list again.
+    // A click on the filter box reads the list again.
     void chkActive_Click();
 
 protected:
-    ReferenceListWindow(const QString& name, ListSpec spec, core::DetailWindowRef detail);
+    TableListWindow(const QString& name, TableListSpec spec, core::DetailWindowRef detail);
 
     QString listQuery() const override;
     void AddEntry() override;
@@ -43,9 +43,9 @@ protected:
 private:
     void showDetail(bool addMode);
 
-    ListSpec spec_;
+    TableListSpec spec_;
     core::DetailWindowRef detail_;
     QCheckBox* filter_ = nullptr;
 };
 
-} // namespace reference
+} // namespace core

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-namespace db { class Field; }
+namespace db {
+class Field;
+}
 
-namespace core {
+namespace cases {
 
 // The characters or bytes of one chunk.
 inline constexpr int kChunkSize = 16384;
@@ -24,4 +26,4 @@ QString BlobToString(const db::Field& field);
 // it refuses) are thrown as db::DbError.
 bool FileToBlob(const QString& path, db::Field field, std::int32_t threshold);
 
-} // namespace core
+} // namespace cases

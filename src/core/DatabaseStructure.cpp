@@ -1,4 +1,4 @@
-#include "core/SchemaTests.h"
+#include "core/DatabaseStructure.h"
 
 #include "core/Connections.h"
 #include "core/WindowClosing.h"
@@ -18,24 +18,35 @@ namespace {
 db::ColumnType columnTypeOfAdo(int adoType)
 {
     switch (adoType) {
-    case 11: return db::ColumnType::YesNo;
-    case 2: return db::ColumnType::Integer;
-    case 17: return db::ColumnType::Byte;
-    case 4: return db::ColumnType::Single;
-    case 5: return db::ColumnType::Double;
-    case 6: return db::ColumnType::Currency;
+    case 11:
+        return db::ColumnType::YesNo;
+    case 2:
+        return db::ColumnType::Integer;
+    case 17:
+        return db::ColumnType::Byte;
+    case 4:
+        return db::ColumnType::Single;
+    case 5:
+        return db::ColumnType::Double;
+    case 6:
+        return db::ColumnType::Currency;
     case 7:
     case 133:
-    case 135: return db::ColumnType::DateTime;
+    case 135:
+        return db::ColumnType::DateTime;
     case 130:
     case 200:
-    case 202: return db::ColumnType::Text;
+    case 202:
+        return db::ColumnType::Text;
     case 201:
-    case 203: return db::ColumnType::Memo;
+    case 203:
+        return db::ColumnType::Memo;
     case 128:
     case 204:
-    case 205: return db::ColumnType::Binary;
-    case 3: return db::ColumnType::Long;
+    case 205:
+        return db::ColumnType::Binary;
+    case 3:
+        return db::ColumnType::Long;
     default:
         throw db::DbError(db::err::Command, QStringLiteral("Type is invalid (%1).").arg(adoType));
     }
@@ -123,7 +134,8 @@ void CompactJetDatabase(const QString& path, const QString& tempPrefix, bool sho
                            + QStringLiteral("\nFree up space and try again."),
                        ui::vbInformation);
         } else {
-            ui::MsgBox(QStringLiteral("Error #") + number + QStringLiteral(".\n") + e.description() + QStringLiteral("\nApplication terminated."),
+            ui::MsgBox(QStringLiteral("Error #") + number + QStringLiteral(".\n") + e.description()
+                           + QStringLiteral("\nApplication terminated."),
                        ui::vbCritical);
             EndProgram();
         }

@@ -1,5 +1,6 @@
-#include "reference/ReferenceDetailWindow.h"
+#include "core/TableDetailWindow.h"
 
+#include "core/AddressBoxes.h"
 #include "core/DataControls.h"
 #include "core/FocusEvents.h"
 #include "core/LayoutHelpers.h"
@@ -8,7 +9,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/ValueText.h"
-#include "reference/AddressBoxes.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -18,15 +18,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace reference {
+namespace core {
 
 namespace {
 
-template <class W>
-W* as(QWidget* w)
-{
-    return qobject_cast<W*>(w);
-}
+template <class W> W* as(QWidget* w) { return qobject_cast<W*>(w); }
 
 // What an unbound control holds for its column (Null when empty).
 db::Value unboundValue(QWidget* control)
@@ -44,14 +40,14 @@ db::Value unboundValue(QWidget* control)
 
 } // namespace
 
-ReferenceDetailWindow::ReferenceDetailWindow(const QString& name, DetailSpec spec)
+TableDetailWindow::TableDetailWindow(const QString& name, TableDetailSpec spec)
     : core::DetailWindowBase(name, spec.lockTable, spec.stamps), spec_(std::move(spec))
 {
 }
 
-ReferenceDetailWindow::~ReferenceDetailWindow() = default;
+TableDetailWindow::~TableDetailWindow() = default;
 
-ui::DataSource* ReferenceDetailWindow::lookup(const QString& controlName) const
+ui::DataSource* TableDetailWindow::lookup(const QString& controlName) const
 {
     for (const Lookup& l : lookups_)
         if (l.list.controlName == controlName)
@@ -59,13 +55,13 @@ ui::DataSource* ReferenceDetailWindow::lookup(const QString& controlName) const
     return nullptr;
 }
 
-void ReferenceDetailWindow::bindUnbound(QWidget* control, const QString& column)
+void TableDetailWindow::bindUnbound(QWidget* control, const QString& column)
 {
     unbound_.emplace_back(column, control);
     controls_.insert(column.toLower(), control);
 }
 
-void ReferenceDetailWindow::makeStampLabels(QLabel* (&labels)[4], const QString& name)
+void TableDetailWindow::makeStampLabels(QLabel* (&labels)[4], const QString& name)
 {
     for (int i = 0; i < 4; ++i) {
         labels[i] = new QLabel(this);
@@ -75,7 +71,7 @@ void ReferenceDetailWindow::makeStampLabels(QLabel* (&labels)[4], const QString&
     }
 }
 
-QLineEdit* ReferenceDetailWindow::lineBox(const char* name, int maxLength)
+QLineEdit* TableDetailWindow::lineBox(const char* name, int maxLength)
 {
     auto* box = new QLineEdit(this);
     box->setObjectName(QString::fromLatin1(name));
@@ -84,14 +80,14 @@ QLineEdit* ReferenceDetailWindow::lineBox(const char* name, int maxLength)
     return box;
 }
 
-ui::DataCombo* ReferenceDetailWindow::comboBox(const char* name)
+ui::DataCombo* TableDetailWindow::comboBox(const char* name)
 {
     auto* box = new ui::DataCombo(this);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
 
-QPlainTextEdit* ReferenceDetailWindow::notesBox(const char* name, const QString& frameTitle, QGroupBox*& frame)
+QPlainTextEdit* TableDetailWindow::notesBox(const char* name, const QString& frameTitle, QGroupBox*& frame)
 {
     frame = new QGroupBox(frameTitle, this);
     auto* box = new QPlainTextEdit(frame);
@@ -101,7 +97,7 @@ QPlainTextEdit* ReferenceDetailWindow::notesBox(const char* name, const QString&
     return box;
 }
 
-void ReferenceDetailWindow::makeOkCancel(QPushButton*& ok, QPushButton*& cancel)
+void TableDetailWindow::makeOkCancel(QPushButton*& ok, QPushButton*& cancel)
 {
     ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("OkButton"));
@@ -109,14 +105,14 @@ void ReferenceDetailWindow::makeOkCancel(QPushButton*& ok, QPushButton*& cancel)
     cancel->setObjectName(QStringLiteral("CancelButton"));
 }
 
-void ReferenceDetailWindow::addFooter(QBoxLayout* layout, QLabel* (&stamps)[4], QPushButton*& ok, QPushButton*& cancel)
+void TableDetailWindow::addFooter(QBoxLayout* layout, QLabel* (&stamps)[4], QPushButton*& ok, QPushButton*& cancel)
 {
     makeStampLabels(stamps);
     makeOkCancel(ok, cancel);
     addStampsAndButtons(layout, QStringLiteral("Last Updated:"), stamps[1], stamps[0], stamps[3], stamps[2], ok, cancel);
 }
 
-core::ChildGrid::ParentSteps ReferenceDetailWindow::saveBeforeOpening()
+core::ChildGrid::ParentSteps TableDetailWindow::saveBeforeOpening()
 {
     core::ChildGrid::ParentSteps steps;
     steps.save = [this] {
@@ -136,7 +132,7 @@ core::ChildGrid::ParentSteps ReferenceDetailWindow::saveBeforeOpening()
     return steps;
 }
 
-void ReferenceDetailWindow::addPrompted(QGridLayout* grid, int row, int column, const QString& prompt, QWidget* box, int span)
+void TableDetailWindow::addPrompted(QGridLayout* grid, int row, int column, const QString& prompt, QWidget* box, int span)
 {
     auto* label = new QLabel(prompt, this);
     label->setBuddy(box);
@@ -144,9 +140,8 @@ void ReferenceDetailWindow::addPrompted(QGridLayout* grid, int row, int column, 
     grid->addWidget(box, row, column + 1, 1, span);
 }
 
-void ReferenceDetailWindow::addStampsAndButtons(QBoxLayout* layout, const QString& updatedPrompt, QLabel* created,
-                                                QLabel* createdBy, QLabel* updated, QLabel* updatedBy, QPushButton* ok,
-                                                QPushButton* cancel)
+void TableDetailWindow::addStampsAndButtons(QBoxLayout* layout, const QString& updatedPrompt, QLabel* created, QLabel* createdBy,
+                                            QLabel* updated, QLabel* updatedBy, QPushButton* ok, QPushButton* cancel)
 {
     auto* stamps = new QGridLayout;
     stamps->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 0, 0);
@@ -165,7 +160,7 @@ void ReferenceDetailWindow::addStampsAndButtons(QBoxLayout* layout, const QStrin
     layout->addLayout(buttons);
 }
 
-void ReferenceDetailWindow::finishControls(QPushButton* ok, QPushButton* cancel)
+void TableDetailWindow::finishControls(QPushButton* ok, QPushButton* cancel)
 {
     setOkCancel(ok, cancel);
     setDefaultButton(ok);
@@ -214,9 +209,9 @@ void ReferenceDetailWindow::finishControls(QPushButton* ok, QPushButton* cancel)
     core::FitFormToWorkArea(this);
 }
 
-void ReferenceDetailWindow::LoadRecord() { openEntry(spec_.addDefaults); }
+void TableDetailWindow::LoadRecord() { openEntry(spec_.addDefaults); }
 
-bool ReferenceDetailWindow::OpenRecord()
+bool TableDetailWindow::OpenRecord()
 {
     const bool systemFound = core::session().SystemDatabaseFound;
     for (Lookup& l : lookups_)
@@ -236,7 +231,7 @@ bool ReferenceDetailWindow::OpenRecord()
     return useAccess(access);
 }
 
-void ReferenceDetailWindow::loadUnbound()
+void TableDetailWindow::loadUnbound()
 {
     db::Recordset* row = edit_.recordset();
     if (!row)
@@ -255,7 +250,7 @@ void ReferenceDetailWindow::loadUnbound()
     }
 }
 
-void ReferenceDetailWindow::deriveSortName()
+void TableDetailWindow::deriveSortName()
 {
     auto* from = as<QLineEdit>(control(spec_.sortName->from));
     auto* to = as<QLineEdit>(control(spec_.sortName->to));
@@ -263,7 +258,7 @@ void ReferenceDetailWindow::deriveSortName()
         to->setText(from->text().toUpper());
 }
 
-bool ReferenceDetailWindow::IsValid()
+bool TableDetailWindow::IsValid()
 {
     if (!ValidateRecord())
         return false;
@@ -273,11 +268,11 @@ bool ReferenceDetailWindow::IsValid()
     return true;
 }
 
-void ReferenceDetailWindow::writeUnbound(db::Recordset& row)
+void TableDetailWindow::writeUnbound(db::Recordset& row)
 {
     for (const auto& [column, control] : unbound_)
         if (control && !as<QLabel>(control))
             row[column] = unboundValue(control);
 }
 
-} // namespace reference
+} // namespace core

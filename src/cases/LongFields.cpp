@@ -1,4 +1,4 @@
-#include "core/LongFields.h"
+#include "cases/LongFields.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
-namespace core {
+namespace cases {
 
 namespace {
 
@@ -18,7 +18,8 @@ bool isLongBinary(const db::Field& f) { return f.Type() == 205; }
 QString BlobToString(const db::Field& field)
 {
     if (!isLongText(field)) {
-        ui::MsgBox(QStringLiteral("Call to BlobToString with inappropriate field type. This should never happen."), ui::vbCritical);
+        ui::MsgBox(QStringLiteral("Call to BlobToString with inappropriate field type. This should never happen."),
+                   ui::vbCritical);
         return QString();
     }
     if (field.ActualSize() == 0)
@@ -76,4 +77,4 @@ bool FileToBlob(const QString& path, db::Field field, std::int32_t threshold)
     return true;
 }
 
-} // namespace core
+} // namespace cases

@@ -1,4 +1,4 @@
-#include "core/OfficeDetection.h"
+#include "startup/OfficeDetection.h"
 
 #include "core/Session.h"
 #include "support/TestEnv.h"
@@ -19,7 +19,7 @@ protected:
         savedPath_ = qgetenv("PATH");
         qputenv("PATH", bin.toUtf8());
         QDir().mkpath(bin);
-        core::officeSearch().programFolders.clear();
+        startup::officeSearch().programFolders.clear();
     }
     void TearDown() override { qputenv("PATH", savedPath_); }
 
@@ -48,43 +48,43 @@ const QByteArray kVersionLine = "echo 'LibreOffice 7.4.7.2 40(Build:2)'";
 TEST_F(OfficeDetectionTest, NothingInstalled)
 {
     core::session().WordVersion = QStringLiteral("stale");
-    EXPECT_EQ(core::DetectOfficeApps(), "");
+    EXPECT_EQ(startup::DetectOfficeApps(), "");
     EXPECT_EQ(core::session().WordVersion, "");
-    EXPECT_EQ(core::GetWordVersion(), "None");
-    EXPECT_EQ(core::GetExcelVersion(), "None");
-    EXPECT_FALSE(core::MailroomToolkitInstalled());
+    EXPECT_EQ(startup::GetWordVersion(), "None");
+    EXPECT_EQ(startup::GetExcelVersion(), "None");
+    EXPECT_FALSE(startup::MailroomToolkitInstalled());
 }
 
 TEST_F(OfficeDetectionTest, WriterAndCalc)
 {
     install(bin, kVersionLine, true, true);
-    EXPECT_EQ(core::DetectOfficeApps(), "LibreOffice Writer 7.4.7.2, LibreOffice Calc 7.4.7.2");
+    EXPECT_EQ(startup::DetectOfficeApps(), "LibreOffice Writer 7.4.7.2, LibreOffice Calc 7.4.7.2");
     EXPECT_EQ(core::session().WordVersion, "7.4.7.2");
-    EXPECT_EQ(core::GetWordVersion(), "7.4.7.2");
-    EXPECT_EQ(core::GetExcelVersion(), "7.4.7.2");
+    EXPECT_EQ(startup::GetWordVersion(), "7.4.7.2");
+    EXPECT_EQ(startup::GetExcelVersion(), "7.4.7.2");
 }
 
 TEST_F(OfficeDetectionTest, CalcWithoutWriterLeavesWordVersionEmpty)
 {
     install(bin, kVersionLine, false, true);
-    EXPECT_EQ(core::DetectOfficeApps(), "LibreOffice Calc 7.4.7.2");
+    EXPECT_EQ(startup::DetectOfficeApps(), "LibreOffice Calc 7.4.7.2");
     EXPECT_EQ(core::session().WordVersion, "");
-    EXPECT_EQ(core::GetWordVersion(), "None");
+    EXPECT_EQ(startup::GetWordVersion(), "None");
 }
 
 TEST_F(OfficeDetectionTest, FoundInTheSuitesProgramFolder)
 {
     const QString folder = dir.file(QStringLiteral("opt/libreoffice/program"));
     install(folder, "echo 'LibreOffice 24.2.1.2 420(Build:2)'", true, false);
-    core::officeSearch().programFolders = {folder};
-    EXPECT_EQ(core::DetectOfficeApps(), "LibreOffice Writer 24.2.1.2");
+    startup::officeSearch().programFolders = {folder};
+    EXPECT_EQ(startup::DetectOfficeApps(), "LibreOffice Writer 24.2.1.2");
     EXPECT_EQ(core::session().WordVersion, "24.2.1.2");
 }
 
 TEST_F(OfficeDetectionTest, AVersionThatCannotBeReadIsUnknown)
 {
     install(bin, "echo 'no version here'", true, true);
-    EXPECT_EQ(core::DetectOfficeApps(), "LibreOffice Writer Unknown, LibreOffice Calc Unknown");
+    EXPECT_EQ(startup::DetectOfficeApps(), "LibreOffice Writer Unknown, LibreOffice Calc Unknown");
     EXPECT_EQ(core::session().WordVersion, "Unknown");
 }
 
@@ -92,8 +92,8 @@ TEST_F(OfficeDetectionTest, ASuiteThatDoesNotAnswerDoesNotHoldUpStartUp)
 {
     // it would answer after 30 s: the wait gives up before and the version is unknown
     install(bin, "/bin/sleep 30\n" + kVersionLine, true, false);
-    core::officeSearch().versionTimeoutMs = 300;
-    EXPECT_EQ(core::DetectOfficeApps(), "LibreOffice Writer Unknown");
+    startup::officeSearch().versionTimeoutMs = 300;
+    EXPECT_EQ(startup::DetectOfficeApps(), "LibreOffice Writer Unknown");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-#include "core/OfficeDetection.h"
+#include "startup/OfficeDetection.h"
 
-#include "platform/ui/MousePointer.h"
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
+#include "platform/ui/MousePointer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-namespace core {
+namespace startup {
 
 namespace {
 
@@ -22,8 +22,8 @@ const QString kNone = QStringLiteral("None");
 const QString kUnknown = QStringLiteral("Unknown");
 
 struct Suite {
-    QString program;      // soffice, empty when the suite is not installed
-    QStringList folders;  // where its components are looked for
+    QString program; // soffice, empty when the suite is not installed
+    QStringList folders; // where its components are looked for
 };
 
 Suite findSuite()
@@ -124,7 +124,7 @@ QString DetectOfficeApps()
     const QString version = (writer || calc) ? suiteVersion(suite) : kNone;
     const QString wordVersion = writer && version != kNone ? version : QString();
     const QString calcVersion = calc && version != kNone ? version : QString();
-    session().WordVersion = wordVersion;
+    core::session().WordVersion = wordVersion;
 
     QStringList apps;
     if (MailroomToolkitInstalled())
@@ -136,4 +136,4 @@ QString DetectOfficeApps()
     return apps.join(QStringLiteral(", "));
 }
 
-} // namespace core
+} // namespace startup

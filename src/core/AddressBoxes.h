@@ -13,9 +13,9 @@ class QLineEdit;
 namespace ui {
 class DataCombo;
 class FieldBindings;
-}
+} // namespace ui
 
-namespace reference {
+namespace core {
 
 class AddressBoxes : public QObject {
 public:
@@ -54,4 +54,4 @@ private:
     ui::DataSource adoCounties_{QStringLiteral("adoCounties")};
 };
 
-} // namespace reference
+} // namespace core

@@ -1,4 +1,4 @@
-#include "core/OutputFiles.h"
+#include "utilities/tallycheck/OutputFiles.h"
 
 #include "core/FileErrors.h"
 #include "platform/base/Paths.h"
@@ -11,24 +11,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace core {
+namespace tallycheck {
 
 bool CreateOutputFile(const QString& rawPath, QFile& file)
 {
     if (file.isOpen())
         file.close();
     const QString path = platform::nativePath(rawPath);
-    const int fd = path.isEmpty() ? -1
-                                  : ::open(QFile::encodeName(path).constData(),
-                                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd =
+        path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd >= 0) {
         file.setFileName(path);
         if (file.open(fd, QIODevice::WriteOnly | QIODevice::Text, QFileDevice::AutoCloseHandle))
             return true;
         ::close(fd);
     }
-    const FileError error = fileErrorFromErrno(fd >= 0 ? EIO : (path.isEmpty() ? ENOENT : errno), path);
-    if (error.number == kErrPermissionDenied)
+    const core::FileError error = core::fileErrorFromErrno(fd >= 0 ? EIO : (path.isEmpty() ? ENOENT : errno), path);
+    if (error.number == core::kErrPermissionDenied)
         ui::MsgBox(QStringLiteral("The file is in use by another person and cannot be created."), ui::vbCritical);
     else
         ui::MsgBox(QStringLiteral("Could not create file.\n") + error.description, ui::vbCritical);
@@ -54,4 +53,4 @@ void ValidateFileName(const QString& name, bool& exists, bool& invalid, bool nam
         invalid = true;
 }
 
-} // namespace core
+} // namespace tallycheck

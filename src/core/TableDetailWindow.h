@@ -1,5 +1,5 @@
 #pragma once
-// The detail window of a reference or code table, run from its DetailSpec:
+// The detail window of a table run from its TableDetailSpec:
 // add mode writes the row at once, the record lock and the claim (a record
 // held elsewhere opens read-only, OK disabled), the lookup lists, the
 // caption, the typing rules of the boxes, OK (ValidateRecord, the save-time
@@ -9,7 +9,7 @@
 // finishControls(); what the table does beyond the spec goes in the hooks.
 #include "core/ChildGrid.h"
 #include "core/DetailWindowBase.h"
-#include "reference/ReferenceTable.h"
+#include "core/TableSpecs.h"
 
 #include <QHash>
 #include <QPointer>
@@ -29,16 +29,16 @@ namespace ui {
 class DataCombo;
 }
 
-namespace reference {
+namespace core {
 
 class AddressBoxes;
 
-class ReferenceDetailWindow : public core::DetailWindowBase {
+class TableDetailWindow : public core::DetailWindowBase {
     Q_OBJECT
 public:
-    ~ReferenceDetailWindow() override;
+    ~TableDetailWindow() override;
 
-    const DetailSpec& spec() const { return spec_; }
+    const TableDetailSpec& spec() const { return spec_; }
     // The control bound (or unbound) to a column; null when none.
     QWidget* control(const QString& column) const { return controls_.value(column.toLower()); }
     // The list control of a lookup, by its name ("adoTypes").
@@ -46,11 +46,10 @@ public:
     AddressBoxes* address() const { return address_; }
 
 protected:
-    ReferenceDetailWindow(const QString& name, DetailSpec spec);
+    TableDetailWindow(const QString& name, TableDetailSpec spec);
 
     // Binds a control to a column of the row.
-    template <class W>
-    W* bind(W* control, const QString& column)
+    template <class W> W* bind(W* control, const QString& column)
     {
         fields_.bind(control, column);
         controls_.insert(column.toLower(), control);
@@ -95,10 +94,10 @@ protected:
     // OK's check (ValidateRecord); false keeps the window as it is.
     virtual bool ValidateRecord() { return true; }
     // OK's defaults besides the sort name, before the stamps.
-    virtual void applySaveDefaults() {}
+    virtual void applySaveDefaults() { }
     // The row is open (editable or read-only): what the window shows beyond
     // its bound controls.
-    virtual void recordOpened() {}
+    virtual void recordOpened() { }
 
     void LoadRecord() override;
     bool OpenRecord() override;
@@ -113,11 +112,11 @@ private:
     void loadUnbound();
     void deriveSortName();
 
-    DetailSpec spec_;
+    TableDetailSpec spec_;
     QHash<QString, QWidget*> controls_;
     std::vector<std::pair<QString, QPointer<QWidget>>> unbound_;
     std::vector<Lookup> lookups_;
     AddressBoxes* address_ = nullptr;
 };
 
-} // namespace reference
+} // namespace core

@@ -1,11 +1,12 @@
 #pragma once
-// What a reference or code table gives the list-and-detail pattern: the
-// values of its list window (queries, grid columns, the removal) and of its
-// detail window (record queries, lock, claim, stamps, captions, defaults,
-// lookup lists and the typing rules of its boxes). ReferenceListWindow and
-// ReferenceDetailWindow run the steps with these values; a window class
-// only lays out its controls, binds them by column and adds what its table
-// does beyond the pattern through the hooks below.
+// The specs of a table maintained through a plain list and detail window
+// (the reference tables, the code tables): the values of its list window
+// (queries, grid columns, the removal) and of its detail window (record
+// queries, lock, claim, stamps, captions, defaults, lookup lists and the
+// typing rules of its boxes). TableListWindow and TableDetailWindow run the
+// steps with these values; a window class only lays out its controls, binds
+// them by column and adds what its table does beyond the pattern through
+// the hooks below.
 #include "core/DetailWindowBase.h"
 #include "core/RowRemoval.h"
 #include "platform/db/Value.h"
@@ -24,15 +25,15 @@ namespace db {
 class Recordset;
 }
 
-namespace reference {
+namespace core {
 
 // The list window.
-struct ListSpec {
-    QString caption;     // the window's caption
-    QString gridName;    // the grid's control name ("CourtGrid")
+struct TableListSpec {
+    QString caption; // the window's caption
+    QString gridName; // the grid's control name ("CourtGrid")
     QString controlName; // the list control's name ("adoJurisdictions")
-    QString emptySql;    // the list query finding no row (ID = -1)
-    QString listSql;     // the list query
+    QString emptySql; // the list query finding no row (ID = -1)
+    QString listSql; // the list query
     // With "Active Only" checked (the box is checked when the window
     // opens); empty: the window has no filter box.
     QString activeSql;
@@ -52,13 +53,13 @@ struct ListSpec {
 
 // A list that a combo box of the detail window draws from.
 struct LookupList {
-    QString column;      // the row's column the combo box edits
+    QString column; // the row's column the combo box edits
     QString controlName; // "adoTypes"
     bool systemDatabase = false;
-    QString emptySql;    // finds no row (ID = -1)
-    QString sql;         // the whole list
+    QString emptySql; // finds no row (ID = -1)
+    QString sql; // the whole list
     db::Params params;
-    QString listField;   // shown
+    QString listField; // shown
     QString boundColumn; // stored
 };
 
@@ -82,13 +83,13 @@ struct AddressRules {
 };
 
 // The detail window.
-struct DetailSpec {
+struct TableDetailSpec {
     QString lockTable; // the record lock's table name
-    QString emptySql;  // the record query finding no row (ID = -1)
+    QString emptySql; // the record query finding no row (ID = -1)
     QString recordSql; // the row ("?" is DataID)
     QString claimField;
     core::DetailWindowBase::StampColumns stamps;
-    QString addCaption;                                  // the caption in add mode
+    QString addCaption; // the caption in add mode
     std::function<QString(db::Recordset& row)> caption; // the caption of a row
     // The new row's values when add mode writes it.
     std::function<void(db::Recordset& row)> addDefaults;
@@ -108,4 +109,4 @@ struct DetailSpec {
     std::optional<AddressRules> address;
 };
 
-} // namespace reference
+} // namespace core

@@ -1,12 +1,12 @@
-#include "core/SchemaTests.h"
+#include "core/DatabaseStructure.h"
 
 #include "CoreDbTest.h"
 #include "support/ScriptedBoxes.h"
 
 #include "core/WindowClosing.h"
 #include "platform/db/Create.h"
-#include "platform/db/Maintenance.h"
 #include "platform/db/Error.h"
+#include "platform/db/Maintenance.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
@@ -15,15 +15,15 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 using coretest::CoreDbTest;
 using coretest::CoreProbe;
 
-class SchemaTestsTest : public CoreDbTest {
+class DatabaseStructureTest : public CoreDbTest {
 protected:
     void SetUp() override
     {
@@ -33,9 +33,9 @@ protected:
     }
     db::Connection conn;
 };
-INSTANTIATE_ENGINE_TESTS(SchemaTestsTest);
+INSTANTIATE_ENGINE_TESTS(DatabaseStructureTest);
 
-TEST_P(SchemaTestsTest, NamesAreComparedExactly)
+TEST_P(DatabaseStructureTest, NamesAreComparedExactly)
 {
     EXPECT_TRUE(core::TableExists(conn, QStringLiteral("Payments Received")));
     EXPECT_FALSE(core::TableExists(conn, QStringLiteral("payments received")));
@@ -51,7 +51,7 @@ TEST_P(SchemaTestsTest, NamesAreComparedExactly)
     EXPECT_EQ(boxes.shown().at(0).style, ui::vbInformation);
 }
 
-TEST_P(SchemaTestsTest, GetFieldTypeAnswersTheAdoTypeOrZero)
+TEST_P(DatabaseStructureTest, GetFieldTypeAnswersTheAdoTypeOrZero)
 {
     std::int16_t type = -1;
     std::int16_t error = 0;
@@ -63,13 +63,13 @@ TEST_P(SchemaTestsTest, GetFieldTypeAnswersTheAdoTypeOrZero)
     EXPECT_EQ(type, 0);
     EXPECT_EQ(error, 0) << "left as it was";
     // an empty name: no connection is opened (a missing database would be asked for)
-    core::GetFieldType(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nowhere/CV.MDB"), QStringLiteral("Skills"), QString(),
-                       type, error);
+    core::GetFieldType(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nowhere/CV.MDB"), QStringLiteral("Skills"),
+                       QString(), type, error);
     EXPECT_EQ(type, 0);
     EXPECT_EQ(error, 1);
 }
 
-TEST_P(SchemaTestsTest, AnAddedYesNoColumnIsNotNullAndFalseInExistingRows)
+TEST_P(DatabaseStructureTest, AnAddedYesNoColumnIsNotNullAndFalseInExistingRows)
 {
     exec(QStringLiteral("INSERT INTO Skills (Description) VALUES ('Painting')"));
     core::AddColumn(conn, QStringLiteral("Skills"), QStringLiteral("Archived"), 11);
@@ -83,7 +83,8 @@ TEST_P(SchemaTestsTest, AnAddedYesNoColumnIsNotNullAndFalseInExistingRows)
     std::int16_t error = 0;
     core::GetFieldType(connectionString(), QStringLiteral("Skills"), QStringLiteral("Archived"), type, error);
     EXPECT_EQ(type, 11);
-    EXPECT_THROW(core::AddColumn(conn, QStringLiteral("Skills"), QStringLiteral("Archived"), 11), db::DbError) << "errors go to the caller";
+    EXPECT_THROW(core::AddColumn(conn, QStringLiteral("Skills"), QStringLiteral("Archived"), 11), db::DbError)
+        << "errors go to the caller";
 }
 
 // Compaction works on database files.

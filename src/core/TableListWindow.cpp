@@ -1,4 +1,4 @@
-#include "reference/ReferenceListWindow.h"
+#include "core/TableListWindow.h"
 
 #include "platform/ui/DataGrid.h"
 
@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace reference {
+namespace core {
 
-ReferenceListWindow::ReferenceListWindow(const QString& name, ListSpec spec, core::DetailWindowRef detail)
+TableListWindow::TableListWindow(const QString& name, TableListSpec spec, core::DetailWindowRef detail)
     : core::ListWindowBase(name, spec.controlName, spec.emptySql), spec_(std::move(spec)), detail_(std::move(detail))
 {
     setWindowTitle(spec_.caption);
@@ -34,7 +34,7 @@ ReferenceListWindow::ReferenceListWindow(const QString& name, ListSpec spec, cor
         optActive->setObjectName(QStringLiteral("optActive"));
         optActive->setChecked(true);
         for (QRadioButton* option : {optActive, optAll})
-            connect(option, &QRadioButton::clicked, this, &ReferenceListWindow::chkActive_Click);
+            connect(option, &QRadioButton::clicked, this, &TableListWindow::chkActive_Click);
         auto* options = new QHBoxLayout;
         options->addWidget(optActive);
         options->addWidget(optAll);
@@ -46,7 +46,7 @@ ReferenceListWindow::ReferenceListWindow(const QString& name, ListSpec spec, cor
         filter_ = new QCheckBox(QStringLiteral("Active Only"), this);
         filter_->setObjectName(spec_.activeBoxName);
         filter_->setChecked(true);
-        connect(filter_, &QCheckBox::clicked, this, &ReferenceListWindow::chkActive_Click);
+        connect(filter_, &QCheckBox::clicked, this, &TableListWindow::chkActive_Click);
         layout->addWidget(filter_);
     }
     layout->addWidget(grid(), 1);
@@ -60,15 +60,15 @@ ReferenceListWindow::ReferenceListWindow(const QString& name, ListSpec spec, cor
     setMinimumSize(spec_.size);
 }
 
-QString ReferenceListWindow::listQuery() const
+QString TableListWindow::listQuery() const
 {
     const bool activeOnly = (filter_ && filter_->isChecked()) || (optActive && optActive->isChecked());
     return activeOnly ? spec_.activeSql : spec_.listSql;
 }
 
-void ReferenceListWindow::chkActive_Click() { RefreshList(); }
+void TableListWindow::chkActive_Click() { RefreshList(); }
 
-void ReferenceListWindow::showDetail(bool addMode)
+void TableListWindow::showDetail(bool addMode)
 {
     if (!addMode && !hasRows()) {
         core::ShowNoRecordsMessage();
@@ -80,10 +80,10 @@ void ReferenceListWindow::showDetail(bool addMode)
         RefreshList();
 }
 
-void ReferenceListWindow::AddEntry() { showDetail(true); }
+void TableListWindow::AddEntry() { showDetail(true); }
 
-void ReferenceListWindow::OpenEntry() { showDetail(false); }
+void TableListWindow::OpenEntry() { showDetail(false); }
 
-void ReferenceListWindow::RemoveEntry() { removeRow(removalSteps()); }
+void TableListWindow::RemoveEntry() { removeRow(removalSteps()); }
 
-} // namespace reference
+} // namespace core

@@ -3,9 +3,9 @@
 // reading one) but not the program: removed when the program ends.
 #include <QString>
 
-namespace core {
+namespace cases {
 
 // Removes the file when the program ends (the application context goes).
 void RemoveAtProgramEnd(const QString& path);
 
-} // namespace core
+} // namespace cases

@@ -1,4 +1,4 @@
-#include "reference/AddressBoxes.h"
+#include "core/AddressBoxes.h"
 
 #include "core/DataControls.h"
 #include "core/FocusEvents.h"
@@ -9,7 +9,7 @@
 
 #include <QLineEdit>
 
-namespace reference {
+namespace core {
 
 namespace {
 
@@ -75,4 +75,4 @@ void AddressBoxes::CountryFocused()
         boxes_.country->setBoundText(db::Value(core::GetDefaultCountryID()));
 }
 
-} // namespace reference
+} // namespace core

@@ -1,4 +1,4 @@
-#include "core/LongFields.h"
+#include "cases/LongFields.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
@@ -19,7 +19,7 @@ protected:
         db::TableDef t;
         t.name = QStringLiteral("Documents");
         const std::pair<const char*, db::ColumnType> columns[] = {
-            {"ID", db::ColumnType::AutoNumber}, {"Title", db::ColumnType::Text},     {"Body", db::ColumnType::Memo},
+            {"ID", db::ColumnType::AutoNumber},     {"Title", db::ColumnType::Text}, {"Body", db::ColumnType::Memo},
             {"Photograph", db::ColumnType::Binary}, {"Pages", db::ColumnType::Long},
         };
         for (const auto& [name, type] : columns) {
@@ -64,11 +64,11 @@ TEST_P(LongFieldsTest, BlobToStringReadsTheWholeLongText)
         rs[u"Body"] = length ? db::Value(text) : db::Value();
         rs.Update();
         rs.Requery();
-        EXPECT_EQ(core::BlobToString(rs[u"Body"]), text) << length;
+        EXPECT_EQ(cases::BlobToString(rs[u"Body"]), text) << length;
     }
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "Call to BlobToString with inappropriate field type. This should never happen.");
-    EXPECT_EQ(core::BlobToString(rs[u"Title"]), QString());
+    EXPECT_EQ(cases::BlobToString(rs[u"Title"]), QString());
 }
 
 TEST_P(LongFieldsTest, FileToBlobLoadsAFileWholeOrInChunks)
@@ -77,11 +77,11 @@ TEST_P(LongFieldsTest, FileToBlobLoadsAFileWholeOrInChunks)
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i * 7 % 251);
     const QString path = writeFile(bytes);
-    EXPECT_TRUE(core::FileToBlob(path, rs[u"Photograph"], 32768)); // three chunks
+    EXPECT_TRUE(cases::FileToBlob(path, rs[u"Photograph"], 32768)); // three chunks
     rs.Update();
     EXPECT_EQ(stored("Photograph").toBytes(), bytes);
 
-    EXPECT_TRUE(core::FileToBlob(path, rs[u"Photograph"], 1048576)); // whole
+    EXPECT_TRUE(cases::FileToBlob(path, rs[u"Photograph"], 1048576)); // whole
     rs.Update();
     EXPECT_EQ(stored("Photograph").toBytes(), bytes);
 
@@ -90,14 +90,14 @@ TEST_P(LongFieldsTest, FileToBlobLoadsAFileWholeOrInChunks)
     for (int i = 0; i < 20000; ++i)
         text += i % 3 ? QStringLiteral("ä") : QStringLiteral("b");
     const QString textPath = writeFile(text.toUtf8());
-    EXPECT_TRUE(core::FileToBlob(textPath, rs[u"Body"], 1000));
+    EXPECT_TRUE(cases::FileToBlob(textPath, rs[u"Body"], 1000));
     rs.Update();
     EXPECT_EQ(stored("Body").toString(), text);
 
     // another type gets nothing; a missing file is a failure
-    EXPECT_TRUE(core::FileToBlob(textPath, rs[u"Pages"], 1000));
+    EXPECT_TRUE(cases::FileToBlob(textPath, rs[u"Pages"], 1000));
     EXPECT_EQ(rs.editMode(), db::EditMode::None);
-    EXPECT_FALSE(core::FileToBlob(folder().file(QStringLiteral("missing.jpg")), rs[u"Photograph"], 1048576));
+    EXPECT_FALSE(cases::FileToBlob(folder().file(QStringLiteral("missing.jpg")), rs[u"Photograph"], 1048576));
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-namespace db { class Connection; }
+namespace db {
+class Connection;
+}
 
 namespace core {
 

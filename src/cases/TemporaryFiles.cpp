@@ -1,4 +1,4 @@
-#include "core/TemporaryFiles.h"
+#include "cases/TemporaryFiles.h"
 
 #include "platform/base/AppContext.h"
 
@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace core {
+namespace cases {
 
 namespace {
 
@@ -26,4 +26,4 @@ struct TemporaryFiles {
 
 void RemoveAtProgramEnd(const QString& path) { platform::AppContext::instance().get<TemporaryFiles>().paths.push_back(path); }
 
-} // namespace core
+} // namespace cases
