@@ -24,9 +24,9 @@ core::RemoveSteps NoticeRemoval()
     return steps;
 }
 
-reference::ListSpec NoticeListSpec()
+core::TableListSpec NoticeListSpec()
 {
-    reference::ListSpec s;
+    core::TableListSpec s;
     s.caption = QStringLiteral("Mail Merge Notices List");
     s.gridName = QStringLiteral("grdNotices");
     s.controlName = QStringLiteral("adoNotices");
@@ -54,9 +54,9 @@ reference::ListSpec NoticeListSpec()
     return s;
 }
 
-reference::DetailSpec NoticeDetailSpec()
+core::TableDetailSpec NoticeDetailSpec()
 {
-    reference::DetailSpec s;
+    core::TableDetailSpec s;
     s.lockTable = QStringLiteral("Mail Merge Notices");
     s.emptySql = QStringLiteral("SELECT * FROM [Mail Merge Notices] WHERE ID = -1");
     s.recordSql = QStringLiteral("SELECT * FROM [Mail Merge Notices] WHERE [ID] = ?");

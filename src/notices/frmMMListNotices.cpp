@@ -6,7 +6,7 @@
 namespace notices {
 
 frmMMListNotices::frmMMListNotices()
-    : ReferenceListWindow(QStringLiteral("frmMMListNotices"), NoticeListSpec(), core::windowRef<frmMMMaintNotice>())
+    : TableListWindow(QStringLiteral("frmMMListNotices"), NoticeListSpec(), core::windowRef<frmMMMaintNotice>())
 {
 }
 

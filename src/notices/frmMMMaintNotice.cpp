@@ -32,7 +32,7 @@ constexpr DateBox kDates[] = {{7, "Date Sent", true},
 
 } // namespace
 
-frmMMMaintNotice::frmMMMaintNotice() : ReferenceDetailWindow(QStringLiteral("frmMMMaintNotice"), NoticeDetailSpec())
+frmMMMaintNotice::frmMMMaintNotice() : TableDetailWindow(QStringLiteral("frmMMMaintNotice"), NoticeDetailSpec())
 {
     setWindowTitle(QStringLiteral("Mail Merge Notice Detail"));
     struct Box {
@@ -146,7 +146,7 @@ void frmMMMaintNotice::recordOpened()
 
 void frmMMMaintNotice::writeUnbound(db::Recordset& row)
 {
-    ReferenceDetailWindow::writeUnbound(row);
+    TableDetailWindow::writeUnbound(row);
     for (const DateBox& d : kDates) {
         const QString text = Text[d.box]->text().trimmed();
         const auto date = core::ParseDateEntry(text);

@@ -1,7 +1,7 @@
 #pragma once
 // "Mail Merge Notice Detail": one notice's letter data (names, addresses,
 // officer, office, dates and hours) under the record lock and the claim.
-#include "reference/ReferenceDetailWindow.h"
+#include "core/TableDetailWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace notices {
 
-class frmMMMaintNotice : public reference::ReferenceDetailWindow {
+class frmMMMaintNotice : public core::TableDetailWindow {
     Q_OBJECT
 public:
     frmMMMaintNotice();

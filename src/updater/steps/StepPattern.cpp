@@ -1,6 +1,6 @@
 #include "updater/steps/StepPattern.h"
 
-#include "core/SchemaTests.h"
+#include "core/DatabaseStructure.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
