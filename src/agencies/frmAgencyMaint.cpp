@@ -520,8 +520,12 @@ bool frmAgencyMaint::SaveRecord()
 {
     if (!editable())
         return true;
+    if (Text9->text().isEmpty())
+        Text9->setText(SortNameFor(Text8->text()));
+    // no other command while the save runs
+    const bool listingEnabled = cmdListing->isEnabled(), mapEnabled[2]{cmdMap[0]->isEnabled(), cmdMap[1]->isEnabled()};
+    EnableCommandButtons(false);
     OkButton->setEnabled(false);
-    CancelButton->setEnabled(false);
     const bool queue = NeedsRebuild(loadedFlags_, currentFlags(), rebuildRequested_);
     std::optional<QueueOutcome> queued;
     const int id = agencyId();
@@ -535,6 +539,9 @@ bool frmAgencyMaint::SaveRecord()
         ui::MsgBox(QueueMessage(*queued), ui::vbInformation);
     OkButton->setEnabled(true);
     CancelButton->setEnabled(true);
+    cmdListing->setEnabled(listingEnabled);
+    cmdMap[0]->setEnabled(mapEnabled[0]);
+    cmdMap[1]->setEnabled(mapEnabled[1]);
     return saved;
 }
 
@@ -548,33 +555,6 @@ bool frmAgencyMaint::saveAndStay()
 }
 
 bool frmAgencyMaint::saveAndReload() { return IsValid() && saveAndStay(); }
-
-void frmAgencyMaint::OkButton_Click()
-{
-    if (!editable() || !IsValid())
-        return;
-    EnableCommandButtons(false);
-    if (Text9->text().isEmpty())
-        Text9->setText(SortNameFor(Text8->text()));
-    if (SaveRecord())
-        unload();
-    else
-        EnableCommandButtons(true);
-}
-
-void frmAgencyMaint::CancelButton_Click()
-{
-    const bool okEnabled = OkButton->isEnabled();
-    EnableCommandButtons(false);
-    OkButton->setEnabled(false);
-    if (!edit_.cancel()) {
-        // not removed or not undone (said so): the window stays
-        EnableCommandButtons(true);
-        OkButton->setEnabled(okEnabled);
-        return;
-    }
-    unload();
-}
 
 void frmAgencyMaint::cmdRebuild_Click()
 {
