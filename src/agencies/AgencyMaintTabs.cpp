@@ -425,8 +425,8 @@ void AgencyMaintTabs::UpdateDisqualification()
     if (!entry)
         return;
     core::ShowDetail(entry, dgBlacklist,
-                     core::OpenRequest::record(dgBlacklist->columnText(0).toInt())
-                         .with(core::Parent::ClientID, dgBlacklist->columnText(1).toInt())
+                     core::OpenRequest::record(dgBlacklist->columnValue(0).toInt())
+                         .with(core::Parent::ClientID, dgBlacklist->columnValue(1).toInt())
                          .with(core::Parent::AgencyID, w_.agencyId()),
                      blacklistRow_, true);
 }
@@ -462,7 +462,7 @@ void AgencyMaintTabs::OpenWorkSchedule()
         return;
     }
     if (window)
-        schedules_->open(window, false, core::OpenRequest().with(core::Parent::CaseID, ScheduleGrid->columnText(1).toInt()));
+        schedules_->open(window, false, core::OpenRequest().with(core::Parent::CaseID, ScheduleGrid->columnValue(1).toInt()));
 }
 
 void AgencyMaintTabs::RemoveWorkSchedule()

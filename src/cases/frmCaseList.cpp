@@ -215,7 +215,7 @@ void frmCaseList::LoadCaseList()
 
 void frmCaseList::OpenSelectedCase()
 {
-    const int clientId = grdCases->columnText(1).trimmed().toInt();
+    const int clientId = grdCases->columnValue(1).toInt();
     showDetail<frmCaseMaint>(false, core::OpenRequest{}.with(core::Parent::ClientID, clientId));
 }
 

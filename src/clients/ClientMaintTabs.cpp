@@ -199,7 +199,7 @@ void ClientMaintTabs::OpenDisqualificationEntry()
     blacklist_->open(core::windowRef<frmBlacklistMaint>(), false,
                      core::OpenRequest()
                          .with(core::Parent::ClientID, w_.clientIdFromBox())
-                         .with(core::Parent::AgencyID, w_.dgBlacklist->columnText(1).trimmed().toInt()));
+                         .with(core::Parent::AgencyID, w_.dgBlacklist->columnValue(1).toInt()));
     disqualificationsEdited_ = true;
 }
 

@@ -27,7 +27,7 @@ void ChildGrid::refresh(std::int32_t parentId)
 
 bool ChildGrid::hasRows() const { return source_.isOpen() && source_.RecordCount() > 0; }
 
-std::int32_t ChildGrid::currentId() const { return grid_->columnText(0).trimmed().toInt(); }
+std::int32_t ChildGrid::currentId() const { return grid_->columnValue(0).toInt(); }
 
 bool ChildGrid::open(const DetailWindowRef& window, bool addMode, OpenRequest request, const ParentSteps* parent)
 {

@@ -63,7 +63,7 @@ void CasesFrame::openCase()
     const core::DetailWindowRef& caseWindow = clients::clientWindowHooks().caseWindow;
     if (!caseWindow)
         return; // no case window in this program
-    const int client = grid->columnText(1).trimmed().toInt();
+    const int client = grid->columnValue(1).toInt();
     cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, client), spec_.parentSteps);
 }
 

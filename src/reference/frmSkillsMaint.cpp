@@ -178,7 +178,7 @@ void frmSkillsMaint::AddClientEntry() { openEntryWindow(clients_, clients::Clien
 void frmSkillsMaint::UpdateClientEntry()
 {
     core::OpenRequest request;
-    request.with(core::Parent::ClientID, grdClients->columnText(1).trimmed().toInt());
+    request.with(core::Parent::ClientID, grdClients->columnValue(1).toInt());
     openEntryWindow(clients_, clients::ClientSkillWindow(), false, request);
 }
 
