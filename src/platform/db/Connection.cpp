@@ -219,7 +219,7 @@ long long Connection::Execute(const QString& sql, const Params& params)
         if (shape.kind == StatementShape::Kind::Insert && b.engine() == Engine::Postgres) {
             // the server hands back exactly the rows this statement added (rows
             // that others commit meanwhile are theirs)
-            const auto added = runText(*this, sql, params, QStringLiteral(" RETURNING ") + b.dialect().quote(u"ID"));
+            const auto added = runText(*this, sql, params, QStringLiteral(" RETURNING ") + b.dialect().quote(QStringLiteral("ID")));
             affected = added.affected;
             if (insertsExplicitId(sql))
                 b.afterExplicitId(table);

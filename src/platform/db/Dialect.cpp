@@ -87,6 +87,6 @@ const Dialect& dialect(Engine engine) { return engine == Engine::Sqlite ? sqlite
 
 namespace db {
 
-QString quoteIdentifier(QStringView name, Engine engine) { return detail::dialect(engine).quote(name); }
+QString quoteIdentifier(QStringView name, Engine engine) { return detail::dialect(engine).quote(name.toString()); }
 
 } // namespace db

@@ -18,7 +18,7 @@ public:
     virtual Engine engine() const = 0;
 
     // Names, literals, parameters
-    virtual QString quote(QStringView name) const = 0;
+    virtual QString quote(const QString& name) const = 0;
     QString literal(const QString& text) const; // 'text', quotes doubled
     virtual QString dateLiteral(const QDateTime& at) const = 0;
     virtual QString placeholder(int index) const = 0; // "?" or "$n", from 1

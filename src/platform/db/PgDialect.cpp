@@ -9,9 +9,9 @@ class PgDialect final : public Dialect {
 public:
     Engine engine() const override { return Engine::Postgres; }
 
-    QString quote(QStringView name) const override
+    QString quote(const QString& name) const override
     {
-        QString s = name.toString();
+        QString s = name;
         s.replace(u'"', QLatin1String("\"\""));
         return u'"' + s + u'"';
     }

@@ -11,11 +11,11 @@ class SqliteDialect final : public Dialect {
 public:
     Engine engine() const override { return Engine::Sqlite; }
 
-    QString quote(QStringView name) const override
+    QString quote(const QString& name) const override
     {
         if (!name.contains(u']'))
-            return u'[' + name.toString() + u']';
-        QString s = name.toString();
+            return u'[' + name + u']';
+        QString s = name;
         s.replace(u'"', QLatin1String("\"\""));
         return u'"' + s + u'"';
     }
