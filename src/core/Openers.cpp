@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/GridValue.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
@@ -25,7 +26,7 @@ void ShowNoRecordsMessage() { ui::MsgBox(QStringLiteral("There are no records fo
 std::int32_t GridRowId(QAbstractItemView* grid)
 {
     if (auto* data = qobject_cast<ui::DataGrid*>(grid))
-        return data->columnValue(0).toInt();
+        return ui::CurrentValue(*data, 0).toInt();
     const int r = currentRowOf(grid);
     if (r < 0 || !grid->model())
         return 0;

@@ -9,6 +9,7 @@
 #include "core/SharedRemovals.h"
 #include "core/TabOrder.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridValue.h"
 #include "reference/ReferenceTables.h"
 
 #include <QFont>
@@ -178,7 +179,7 @@ void frmSkillsMaint::AddClientEntry() { openEntryWindow(clients_, clients::Clien
 void frmSkillsMaint::UpdateClientEntry()
 {
     core::OpenRequest request;
-    request.with(core::Parent::ClientID, grdClients->columnValue(1).toInt());
+    request.with(core::Parent::ClientID, ui::CurrentValue(*grdClients, 1).toInt());
     openEntryWindow(clients_, clients::ClientSkillWindow(), false, request);
 }
 

@@ -98,8 +98,6 @@ QString DataGrid::text(int row, int column) const { return model_->text(row, col
 
 QString DataGrid::columnText(int column) const { return model_->text(row(), column); }
 
-db::Value DataGrid::columnValue(int column) const { return model_->value(row(), column); }
-
 void DataGrid::setHeadingsBold(bool bold)
 {
     QFont f = horizontalHeader()->font();

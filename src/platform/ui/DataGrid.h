@@ -32,9 +32,6 @@ public:
     // The text a cell shows; columnText is of the current row.
     QString text(int row, int column) const;
     QString columnText(int column) const;
-    // The value the current row holds in a column, as its source types it
-    // (an ID is read from here, never from the text shown).
-    db::Value columnValue(int column) const;
 
     // The column headings in bold (the cue of a grid that has the focus),
     // the cells as they are.

@@ -115,14 +115,6 @@ int RecordsetTableModel::columnCount(const QModelIndex& parent) const
     return columns_.isEmpty() ? int(sourceColumn_.size()) : int(columns_.size());
 }
 
-db::Value RecordsetTableModel::value(int row, int column) const
-{
-    if (!source_ || row < 0 || row >= rowCount() || column < 0 || size_t(column) >= sourceColumn_.size())
-        return {};
-    const int sc = sourceColumn_[size_t(column)];
-    return sc < 0 ? db::Value() : source_->value(row, sc);
-}
-
 QString RecordsetTableModel::text(int row, int column) const
 {
     if (!source_ || row < 0 || row >= rowCount() || column < 0 || size_t(column) >= sourceColumn_.size())

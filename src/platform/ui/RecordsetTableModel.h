@@ -69,8 +69,6 @@ public:
 
     // The text a cell shows ("" outside the rows).
     QString text(int row, int column) const;
-    // The value the source holds for a cell, as typed (Null outside the rows).
-    db::Value value(int row, int column) const;
 
 private:
     void onAboutToReset();
