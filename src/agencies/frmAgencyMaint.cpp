@@ -16,6 +16,7 @@
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -169,10 +170,9 @@ QWidget* frmAgencyMaint::buildUpperPart()
     Label4 = new QLabel(top);
     Label1 = new QLabel(top);
     Label2 = new QLabel(top);
-    OkButton = new QPushButton(QStringLiteral("&OK"), top);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), top);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    const core::OkCancelButtons buttons = core::MakeOkCancel(top);
+    OkButton = buttons.ok;
+    CancelButton = buttons.cancel;
     setDefaultButton(OkButton);
 
     auto label = [top](const char* text) { return new QLabel(QString::fromLatin1(text), top); };
