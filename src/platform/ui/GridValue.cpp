@@ -1,5 +1,6 @@
 #include "platform/ui/GridValue.h"
 
+#include "platform/db/Error.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 
@@ -18,7 +19,13 @@ db::Value CurrentValue(DataGrid& grid, int column)
         field = column < columns.size() ? source->FieldIndex(columns[column].field) : -1;
     if (field < 0 || field >= source->FieldCount())
         return {};
-    return source->value(row, field);
+    try {
+        return source->value(row, field);
+    } catch (const db::DbError& e) {
+        // as the cell shows it: nothing (the source says why)
+        source->reportError(e);
+        return {};
+    }
 }
 
 } // namespace ui
