@@ -13,12 +13,19 @@
 TEST(MenuTargets, EveryTargetTheMenuNamesIsRegistered)
 {
     cv::ConnectLayers();
-    // the notices, documents, photos, updater and utilities windows to come
+    // the windows still to come: notices, report criteria, utilities
     const QSet<QString> toCome{
-        QStringLiteral("frmMMCreateNotices"),
-        QStringLiteral("frmMMExportNotices"),
-        QStringLiteral("frmMMListNotices"),
-        QStringLiteral("frmMMRemoveNotices"),
+        QStringLiteral("frmMMCreateNotices"),  QStringLiteral("frmMMExportNotices"),
+        QStringLiteral("frmMMListNotices"),    QStringLiteral("frmMMRemoveNotices"),
+        QStringLiteral("frmRptCVR008"),        QStringLiteral("frmRptCVR010"),
+        QStringLiteral("frmRptCVR012"),        QStringLiteral("frmRptCVR014"),
+        QStringLiteral("frmRptCVR018"),        QStringLiteral("frmRptCVR019"),
+        QStringLiteral("frmRptCVR020"),        QStringLiteral("frmRptCVR021"),
+        QStringLiteral("frmRptCVR022"),        QStringLiteral("frmRptCVR023"),
+        QStringLiteral("frmRptCVR025"),        QStringLiteral("frmRptCVR027"),
+        QStringLiteral("frmRptNewCaseProof"),  QStringLiteral("frmRegisteredByInterviewer"),
+        QStringLiteral("frmUnregisteredByJurisdiction"), QStringLiteral("frmCombineClients"),
+        QStringLiteral("frmPhotoUsage"),       QStringLiteral("frmVerifyClientCaseLinks"),
     };
     QStringList missing, builtMeanwhile;
     int named = 0;
