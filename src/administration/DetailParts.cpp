@@ -1,5 +1,7 @@
 #include "administration/DetailParts.h"
 
+#include "core/WindowParts.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -8,15 +10,9 @@ namespace administration {
 
 DetailParts MakeDetailParts(QWidget* window, QLabel* (&labels)[4])
 {
-    for (int i = 0; i < 4; ++i) {
-        labels[i] = new QLabel(window);
-        labels[i]->setObjectName(QStringLiteral("Label4_%1").arg(i));
-    }
-    auto* ok = new QPushButton(QStringLiteral("&OK"), window);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), window);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    return {ok, cancel};
+    core::MakeStampLabels(window, labels, QStringLiteral("Label4"));
+    const core::OkCancelButtons buttons = core::MakeOkCancel(window);
+    return {buttons.ok, buttons.cancel};
 }
 
 void AddDetailParts(QGridLayout* grid, const DetailParts& parts, QLabel* const (&labels)[4], int column)

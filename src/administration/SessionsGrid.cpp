@@ -8,7 +8,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/FormRegistry.h"
-#include "platform/ui/MousePointer.h"
 
 #include <QGroupBox>
 #include <QVBoxLayout>
@@ -47,14 +46,11 @@ void SessionsGrid::showSession()
 
 void ShowAccessDetail(const core::OpenRequest& request, bool hasRows)
 {
-    if (!request.addMode && !hasRows) {
-        core::ShowNoRecordsMessage();
-        return;
-    }
-    ui::WaitCursor hourglass;
-    frmAccessMaint& w = ui::form<frmAccessMaint>();
-    w.setOpenRequest(request);
-    ui::bringToFront(w);
+    // a view: a second request brings the open one forward as it stands
+    core::DetailWindowRef window = core::windowRef<frmAccessMaint>();
+    window.bringForwardWhenLoaded = true;
+    int row = -1;
+    core::ShowDetail(window, nullptr, request, row, hasRows);
 }
 
 } // namespace administration

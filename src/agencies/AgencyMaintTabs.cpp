@@ -16,6 +16,7 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridValue.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/AgencyReports.h"
@@ -424,8 +425,8 @@ void AgencyMaintTabs::UpdateDisqualification()
     if (!entry)
         return;
     core::ShowDetail(entry, dgBlacklist,
-                     core::OpenRequest::record(dgBlacklist->columnText(0).toInt())
-                         .with(core::Parent::ClientID, dgBlacklist->columnText(1).toInt())
+                     core::OpenRequest::record(ui::CurrentValue(*dgBlacklist, 0).toInt())
+                         .with(core::Parent::ClientID, ui::CurrentValue(*dgBlacklist, 1).toInt())
                          .with(core::Parent::AgencyID, w_.agencyId()),
                      blacklistRow_, true);
 }
@@ -457,7 +458,8 @@ void AgencyMaintTabs::OpenWorkSchedule()
         return;
     }
     if (window)
-        schedules_->open(window, false, core::OpenRequest().with(core::Parent::CaseID, ScheduleGrid->columnText(1).toInt()));
+        schedules_->open(window, false,
+                         core::OpenRequest().with(core::Parent::CaseID, ui::CurrentValue(*ScheduleGrid, 1).toInt()));
 }
 
 void AgencyMaintTabs::RemoveWorkSchedule()

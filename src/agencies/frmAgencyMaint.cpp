@@ -16,6 +16,7 @@
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -170,10 +171,9 @@ QWidget* frmAgencyMaint::buildUpperPart()
     Label4 = new QLabel(top);
     Label1 = new QLabel(top);
     Label2 = new QLabel(top);
-    OkButton = new QPushButton(QStringLiteral("&OK"), top);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), top);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    const core::OkCancelButtons buttons = core::MakeOkCancel(top);
+    OkButton = buttons.ok;
+    CancelButton = buttons.cancel;
     setDefaultButton(OkButton);
 
     auto label = [top](const char* text) { return new QLabel(QString::fromLatin1(text), top); };
@@ -521,8 +521,12 @@ bool frmAgencyMaint::SaveRecord()
 {
     if (!editable())
         return true;
+    if (Text9->text().isEmpty())
+        Text9->setText(SortNameFor(Text8->text()));
+    // no other command while the save runs
+    const bool listingEnabled = cmdListing->isEnabled(), mapEnabled[2]{cmdMap[0]->isEnabled(), cmdMap[1]->isEnabled()};
+    EnableCommandButtons(false);
     OkButton->setEnabled(false);
-    CancelButton->setEnabled(false);
     const bool queue = NeedsRebuild(loadedFlags_, currentFlags(), rebuildRequested_);
     std::optional<QueueOutcome> queued;
     const int id = agencyId();
@@ -536,6 +540,9 @@ bool frmAgencyMaint::SaveRecord()
         ui::MsgBox(QueueMessage(*queued), ui::vbInformation);
     OkButton->setEnabled(true);
     CancelButton->setEnabled(true);
+    cmdListing->setEnabled(listingEnabled);
+    cmdMap[0]->setEnabled(mapEnabled[0]);
+    cmdMap[1]->setEnabled(mapEnabled[1]);
     return saved;
 }
 
@@ -549,33 +556,6 @@ bool frmAgencyMaint::saveAndStay()
 }
 
 bool frmAgencyMaint::saveAndReload() { return IsValid() && saveAndStay(); }
-
-void frmAgencyMaint::OkButton_Click()
-{
-    if (!editable() || !IsValid())
-        return;
-    EnableCommandButtons(false);
-    if (Text9->text().isEmpty())
-        Text9->setText(SortNameFor(Text8->text()));
-    if (SaveRecord())
-        unload();
-    else
-        EnableCommandButtons(true);
-}
-
-void frmAgencyMaint::CancelButton_Click()
-{
-    const bool okEnabled = OkButton->isEnabled();
-    EnableCommandButtons(false);
-    OkButton->setEnabled(false);
-    if (!edit_.cancel()) {
-        // not removed or not undone (said so): the window stays
-        EnableCommandButtons(true);
-        OkButton->setEnabled(okEnabled);
-        return;
-    }
-    unload();
-}
 
 void frmAgencyMaint::cmdRebuild_Click()
 {

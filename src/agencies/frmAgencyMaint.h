@@ -45,13 +45,12 @@ public:
     // The record's checks, in their order (dates, e-mail, hours).
     bool IsValid() override;
     bool IsValidEMail();
-    // Writes the agency (and its queue row where the flags changed or a
-    // rebuild was asked for) and ends the edit. Nothing in a read-only
+    // Writes the agency (an empty sort name made from the name; its queue
+    // row where the flags changed or a rebuild was asked for) and ends the
+    // edit. Nothing in a read-only
     // window. False when the row could not be written: the window then
     // stays as it is, still editing.
     bool SaveRecord() override;
-    void OkButton_Click() override;
-    void CancelButton_Click() override;
     // Saves (when editable) and lets the next activation load the record
     // again, no longer in add mode; for the commands that keep the window
     // open. False when the record was not valid or not written.

@@ -1,5 +1,6 @@
 #include "cases/CaseBalances.h"
 
+#include "core/CaseTotals.h"
 #include "core/Connections.h"
 #include "core/Session.h"
 
@@ -18,10 +19,9 @@ std::optional<db::Currency> ReadCasePaidTotal(BalanceKind kind, int caseId)
         return std::nullopt;
     std::optional<db::Currency> paid;
     try {
-        const QString sql = kind == BalanceKind::Fee
-                                ? QStringLiteral("SELECT SUM([Payment Amount]) FROM [Payments Received] WHERE [Case ID] = ?")
-                                : QStringLiteral("SELECT SUM([Amount Received]) FROM [Restitution Received] WHERE [Case ID] = ?");
-        paid = connection.QueryValue(sql, {db::Value(caseId)}).toCurrency();
+        paid =
+            connection.QueryValue(QStringLiteral("SELECT ") + core::CasePaidSql(kind, QStringLiteral("?")), {db::Value(caseId)})
+                .toCurrency();
     } catch (const db::DbError&) {
         paid.reset();
     }
@@ -75,14 +75,13 @@ std::optional<TotalShift> ShiftBalance(const QString& totalText, db::Currency la
 
 void WriteCaseBalances(db::Connection& connection, int caseId, const db::Value& totalFee, const db::Value& totalRestitution)
 {
-    if (!totalFee.isNull())
-        connection.Execute(QStringLiteral("UPDATE Cases SET [Fee Balance Due] = ? - COALESCE((SELECT SUM([Payment Amount]) FROM "
-                                          "[Payments Received] WHERE [Case ID] = ?), 0) WHERE ID = ?"),
-                           {db::Value(totalFee.toCurrency()), db::Value(caseId), db::Value(caseId)});
-    if (!totalRestitution.isNull())
-        connection.Execute(QStringLiteral("UPDATE Cases SET [Restitution Balance Due] = ? - COALESCE((SELECT SUM([Amount Received]) "
-                                          "FROM [Restitution Received] WHERE [Case ID] = ?), 0) WHERE ID = ?"),
-                           {db::Value(totalRestitution.toCurrency()), db::Value(caseId), db::Value(caseId)});
+    const auto write = [&](BalanceKind kind, const db::Value& total) {
+        if (!total.isNull())
+            connection.Execute(core::CaseBalanceUpdate(kind, QStringLiteral("ID = ?"), QStringLiteral("?")),
+                               {db::Value(total.toCurrency()), db::Value(caseId)});
+    };
+    write(BalanceKind::Fee, totalFee);
+    write(BalanceKind::Restitution, totalRestitution);
 }
 
 } // namespace cases

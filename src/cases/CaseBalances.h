@@ -2,6 +2,8 @@
 // The two balances due of a case: checked against the payments when the case
 // window loads, shifted when a total is changed, and written at a save as
 // the total less every payment of that kind recorded on the case.
+#include "core/CaseTotals.h"
+
 #include "platform/db/Currency.h"
 #include "platform/db/Value.h"
 
@@ -13,7 +15,7 @@ namespace db { class Connection; }
 
 namespace cases {
 
-enum class BalanceKind { Fee, Restitution };
+using core::BalanceKind;
 
 // The sum of the case's fee payments ([Payments Received]) or restitution
 // payments ([Restitution Received]), posted or not; nothing when it could

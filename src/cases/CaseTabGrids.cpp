@@ -142,7 +142,7 @@ CaseTabGrids::CaseTabGrids(frmCaseMaint& w) : w_(w)
     w.cmdSchedule[3]->setEnabled(false);
 
     parentSteps_.save = [this] { return w_.SaveBeforeOpening(); };
-    parentSteps_.reactivate = [this] { w_.Form_Activate(); };
+    parentSteps_.reactivate = [this] { w_.reloadNow(); };
     // a tab chosen in any way (a click, the arrow keys on the tab row,
     // Ctrl+Tab, another tab shown because the current one was hidden) loads
     // its grid, once the change has settled

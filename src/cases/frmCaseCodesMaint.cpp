@@ -1,13 +1,13 @@
 #include "cases/frmCaseCodesMaint.h"
 
 #include "core/DataControls.h"
+#include "core/RereadError.h"
 #include "core/Session.h"
 #include "core/TabOrder.h"
 #include "core/TypingRules.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
-#include "platform/ui/MsgBox.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -34,10 +34,7 @@ frmCaseCodesMaint::frmCaseCodesMaint()
     DataCombo1->setRowSource(&adoTypes, QStringLiteral("Prompt"), QStringLiteral("ID"));
     fields_.bind(DataCombo1, QStringLiteral("Notice Type ID"));
     fields_.bind(Text1, QStringLiteral("Code"));
-    edit_.setMissingMessage([](std::int32_t id) {
-        ui::MsgBox(QStringLiteral("Internal Error. Unable to re-read #") + QString::number(id) + QStringLiteral("'s record."),
-                   ui::vbOKOnly);
-    });
+    edit_.setMissingMessage(&core::ShowRowNotOnFile);
     fitFirstSize();
 }
 

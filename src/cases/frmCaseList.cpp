@@ -9,6 +9,7 @@
 #include "core/TypingRules.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridValue.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QCheckBox>
@@ -215,7 +216,7 @@ void frmCaseList::LoadCaseList()
 
 void frmCaseList::OpenSelectedCase()
 {
-    const int clientId = grdCases->columnText(1).trimmed().toInt();
+    const int clientId = ui::CurrentValue(*grdCases, 1).toInt();
     showDetail<frmCaseMaint>(false, core::OpenRequest{}.with(core::Parent::ClientID, clientId));
 }
 

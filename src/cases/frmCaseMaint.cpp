@@ -119,13 +119,6 @@ db::Recordset* frmCaseMaint::caseRow() const { return edit_.recordset(); }
 
 bool frmCaseMaint::useFileNumber() const { return core::SettingOr(false, core::GetUseFileNumber); }
 
-void frmCaseMaint::Form_Activate()
-{
-    if (SkipNextReload)
-        return;
-    core::DetailWindowBase::Form_Activate();
-}
-
 void frmCaseMaint::Activated()
 {
     if (!RecordFound)
@@ -355,30 +348,18 @@ bool frmCaseMaint::SaveCase()
     LastCourtChargeID = savedCharge;
     if (IsWholeNumberText(clientBox))
         clientId_ = clientBox.trimmed().toInt(); // a reload never moves the case back
-    // the rebuild's progress window gives the activation back meanwhile: no reload for it
-    SkipNextReload = true;
-    CarryOverSavedCase(clientBox, loadedClient, loadedCharge, savedCharge, this);
-    SkipNextReload = false;
+    // the activation the rebuild's progress window gives back reloads nothing
+    skipActivationFrom([&] { CarryOverSavedCase(clientBox, loadedClient, loadedCharge, savedCharge, this); });
     return true;
 }
 
-void frmCaseMaint::OkButton_Click()
-{
-    if (!editing() || !OkButton->isVisibleTo(this) || !ValidateCase())
-        return;
-    if (SaveCase())
-        unload();
-}
+bool frmCaseMaint::IsValid() { return OkButton->isVisibleTo(this) && ValidateCase(); }
 
-void frmCaseMaint::CancelButton_Click()
+void frmCaseMaint::afterCancel(bool createdRow)
 {
-    const bool created = edit_.createdRow();
-    if (!edit_.cancel())
-        return; // the new case could not be removed: said, and the window stays
     // only a number this window took, to the counter that gave it
-    if (created && useFileNumber())
+    if (createdRow && useFileNumber())
         ReleaseFileNumber(fieldRules_->takenFileNumber());
-    unload();
 }
 
 bool frmCaseMaint::SaveBeforeOpening()
@@ -411,8 +392,7 @@ void frmCaseMaint::UnlockClientForTransfer()
     request.addMode = false;
     setOpenRequest(request);
     ClientIDUnlocked = true;
-    SkipNextReload = false;
-    Form_Activate();
+    reloadNow();
     if (Text8->isEnabled())
         Text8->setFocus();
 }

@@ -50,9 +50,6 @@ public:
     // The case's client: the opener's, and after a saved move the new one.
     int ClientID() const { return clientId_; }
 
-    // Activation: loads the case when it is not loaded (the first time, and
-    // after a save that kept the window open), then the shown tab's grid.
-    void Form_Activate();
     // Forgets the loaded case: the next activation loads, locks and claims it again.
     void ResetCaseWindow();
 
@@ -72,8 +69,6 @@ public:
     // the case again; the client typed there is taken when the box is left.
     void UnlockClientForTransfer();
 
-    void OkButton_Click() override;
-    void CancelButton_Click() override;
     // "&Waiting...": checks and saves the case, then closes the window; as it
     // closes, the client is put on the waiting list and the entry opened.
     void RequestWaitingListEntry();
@@ -84,9 +79,6 @@ public:
     // The window's state.
     bool RecordFound = false;
     bool ClientIDUnlocked = false;
-    // Set while a save carries over to the client: an activation meanwhile
-    // (the rebuild's progress window closing) loads nothing.
-    bool SkipNextReload = false;
     int LastFocusTabIndex = 0;
     int LastCourtChargeID = 0;
     // The waiting-list hand-off at the close (0: the client box held no whole number).
@@ -179,15 +171,18 @@ public:
     using core::DetailWindowBase::clearCancelPressed;
     using core::DetailWindowBase::okButton;
     using core::DetailWindowBase::record_;
+    using core::DetailWindowBase::reloadNow;
     db::Recordset* caseRow() const;
 
 protected:
     void LoadRecord() override;
     bool OpenRecord() override;
-    bool IsValid() override { return ValidateCase(); }
+    // OK: hidden while the client box holds a client not on file.
+    bool IsValid() override;
+    bool SaveRecord() override { return SaveCase(); }
+    void afterCancel(bool createdRow) override;
     void writeUnbound(db::Recordset& rs) override;
     void MakeReadOnly() override;
-    void onActivate() override { Form_Activate(); }
     void Activated() override;
     void onUnload() override;
 

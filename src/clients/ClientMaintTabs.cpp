@@ -13,6 +13,7 @@
 #include "disqualifications/RemoveEntry.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridValue.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
@@ -199,7 +200,7 @@ void ClientMaintTabs::OpenDisqualificationEntry()
     blacklist_->open(core::windowRef<frmBlacklistMaint>(), false,
                      core::OpenRequest()
                          .with(core::Parent::ClientID, w_.clientIdFromBox())
-                         .with(core::Parent::AgencyID, w_.dgBlacklist->columnText(1).trimmed().toInt()));
+                         .with(core::Parent::AgencyID, ui::CurrentValue(*w_.dgBlacklist, 1).toInt()));
     disqualificationsEdited_ = true;
 }
 

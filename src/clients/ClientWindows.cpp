@@ -68,21 +68,18 @@ void ShowNewClientForm(QAbstractItemView* grid, const ui::DataSource* clientList
 void ShowClientWindow(bool addMode, int dataId, const QString& lastName, const QString& firstName, const QString& middleName,
                       std::function<void()> notSaved)
 {
-    if (ui::findForm<frmClientMaint>()) {
-        ui::MsgBox(QStringLiteral("That window is already open with another record."), ui::vbOKOnly | ui::vbInformation);
-        if (notSaved)
-            notSaved();
-        return;
-    }
-    ui::WaitCursor hourglass;
-    auto& w = ui::form<frmClientMaint>();
-    w.setOpenRequest({addMode, dataId, {}});
-    w.setLastName(lastName);
-    w.setFirstName(firstName);
-    w.setMiddleName(middleName);
-    w.setWhenNotSaved(std::move(notSaved));
-    w.show();
-    w.activateWindow();
+    core::DetailWindowRef window = core::windowRef<frmClientMaint>();
+    window.request = [&](ui::Form& f, const core::OpenRequest& request) {
+        auto& w = static_cast<frmClientMaint&>(f);
+        w.setOpenRequest(request);
+        w.setLastName(lastName);
+        w.setFirstName(firstName);
+        w.setMiddleName(middleName);
+        w.setWhenNotSaved(notSaved);
+    };
+    int row = -1;
+    if (!core::ShowDetail(window, nullptr, {addMode, dataId, {}}, row, true) && notSaved)
+        notSaved();
 }
 
 core::DetailWindowRef ClientSkillWindow() { return core::windowRef<frmClientSkillMaint>(); }

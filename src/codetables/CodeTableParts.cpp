@@ -1,7 +1,5 @@
 #include "codetables/CodeTableParts.h"
 
-#include "platform/ui/MsgBox.h"
-
 namespace codetables::parts {
 
 int widthOf(const QString& field)
@@ -34,12 +32,6 @@ ui::GridColumn yesNo(const char* field, const QString& caption, const QString& n
 std::function<QString(long)> cannotRemove(const QString& inUseText)
 {
     return [inUseText](long) -> QString { return inUseText + u'\n' + QStringLiteral("You cannot remove it."); };
-}
-
-void sayCannotReread(std::int32_t id)
-{
-    ui::MsgBox(QStringLiteral("Internal Error. Unable to re-read #") + QString::number(id) + QStringLiteral("'s record."),
-               ui::vbOKOnly);
 }
 
 } // namespace codetables::parts

@@ -22,9 +22,4 @@ ui::GridColumn yesNo(const char* field, const QString& caption = QString(), cons
 // remove it.".
 std::function<QString(long)> cannotRemove(const QString& inUseText);
 
-// An entry gone when its detail window opens: "Internal Error. Unable to
-// re-read #<ID>'s record." (no icon); "Internal Error: Unable to re-read
-// record #<ID>." (information) is the detail window's own.
-void sayCannotReread(std::int32_t id);
-
 } // namespace codetables::parts

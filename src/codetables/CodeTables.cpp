@@ -78,7 +78,7 @@ CodeTable described(const ListTexts& t, const char* lockTable, const char* addCa
         describe(t, columns({"ID", "Description", "Notes", "Created_By", "Date_Created", "Updated_By", "Last_Updated"}));
     detail(c, lockTable, "Description", kUnderscoreStamps, addCaption, caption);
     c.detail.properCase = {QStringLiteral("Description")};
-    c.detail.missing = &sayCannotReread;
+    c.detail.missing = &core::ShowRowNotOnFile;
     return c;
 }
 
@@ -223,7 +223,7 @@ CodeTable CaseDocumentTypes()
     detail(c, "Case_Document_Types", "Description", kUnderscoreStamps, "New Case Document Type Detail",
            "Case Document Type Detail");
     c.detail.properCase = {QStringLiteral("Description")};
-    c.detail.missing = &sayCannotReread;
+    c.detail.missing = &core::ShowRowNotOnFile;
     return c;
 }
 

@@ -65,7 +65,7 @@ CodeTable CaseTypes()
     d.addCaption = QStringLiteral("New Detail");
     d.caption = [](db::Recordset&) -> QString { return QStringLiteral("Case Type Detail"); };
     d.addDefaults = [](db::Recordset& row) { row[u"Description"] = QString(); };
-    d.missing = &sayCannotReread;
+    d.missing = &core::ShowRowNotOnFile;
     return c;
 }
 

@@ -46,16 +46,50 @@ void hoursOf(db::Connection& connection, std::int32_t caseId, std::int32_t leave
     }
 }
 
+struct BalanceColumns {
+    QLatin1StringView balance, total, payments, amount;
+};
+
+BalanceColumns columnsOf(BalanceKind kind)
+{
+    if (kind == BalanceKind::Fee)
+        return {QLatin1StringView("Fee Balance Due"), QLatin1StringView("Total Fee"), QLatin1StringView("Payments Received"),
+                QLatin1StringView("Payment Amount")};
+    return {QLatin1StringView("Restitution Balance Due"), QLatin1StringView("Total Restitution"),
+            QLatin1StringView("Restitution Received"), QLatin1StringView("Amount Received")};
+}
+
 } // namespace
+
+QString CasePaidSql(BalanceKind kind, const QString& caseId)
+{
+    const BalanceColumns c = columnsOf(kind);
+    return QStringLiteral("COALESCE((SELECT SUM([%1].[%2]) FROM [%1] WHERE [%1].[Case ID] = %3), 0)")
+        .arg(c.payments, c.amount, caseId);
+}
+
+QString CaseBalanceUpdate(BalanceKind kind, const QString& where, const QString& total)
+{
+    const BalanceColumns c = columnsOf(kind);
+    QString sql =
+        QStringLiteral("UPDATE Cases SET [%1] = %2 - %3")
+            .arg(c.balance, total.isEmpty() ? u'[' + c.total + u']' : total, CasePaidSql(kind, QStringLiteral("Cases.ID")));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return sql;
+}
 
 db::Currency GetCasePaymentsTotal(std::int32_t caseId)
 {
-    return caseSum(QStringLiteral("SELECT SUM([Payment Amount]) as TotalPaid FROM [Payments Received] WHERE [Case ID] = ?"), caseId);
+    return caseSum(
+        QStringLiteral("SELECT ") + CasePaidSql(BalanceKind::Fee, QStringLiteral("?")) + QStringLiteral(" as TotalPaid"), caseId);
 }
 
 db::Currency GetCaseRestitutionTotal(std::int32_t caseId)
 {
-    return caseSum(QStringLiteral("SELECT SUM([Amount Received]) as TotalPaid FROM [Restitution Received] WHERE [Case ID] = ?"), caseId);
+    return caseSum(QStringLiteral("SELECT ") + CasePaidSql(BalanceKind::Restitution, QStringLiteral("?"))
+                       + QStringLiteral(" as TotalPaid"),
+                   caseId);
 }
 
 void GetCaseHoursTotal(std::int32_t caseId, std::int32_t leaveOutId, std::int32_t& completedHours, std::int32_t& completedMinutes,

@@ -1,12 +1,31 @@
 #pragma once
 // What has been recorded against one case: fees paid, restitution received,
 // and the hours of work completed and still open. Read afresh on every call;
-// a connection that cannot be opened gives zeros.
+// a connection that cannot be opened gives zeros. Also the one meaning of a
+// case's balance due, as SQL: the case's total less every payment of that
+// kind recorded on it, posted or not (a Null total gives Null). Posting,
+// clearing, unposting and the case window all write it with these texts.
 #include "platform/db/Currency.h"
+
+#include <QString>
 
 #include <cstdint>
 
 namespace core {
+
+enum class BalanceKind {
+    Fee, // [Total Fee], [Fee Balance Due], [Payments Received]
+    Restitution, // [Total Restitution], [Restitution Balance Due], [Restitution Received]
+};
+
+// The sum of the payments of that kind of the case whose ID is the SQL
+// expression caseId (a column or "?"), 0 when there are none.
+QString CasePaidSql(BalanceKind kind, const QString& caseId);
+
+// "UPDATE Cases SET <balance> = <total> - <paid>" for the cases of `where`
+// (a condition on Cases, "" for every case). The total is the case's own
+// column, or the SQL expression `total` (a "?") when one is given.
+QString CaseBalanceUpdate(BalanceKind kind, const QString& where, const QString& total = QString());
 
 // The sum of [Payment Amount] over the case's [Payments Received] rows.
 db::Currency GetCasePaymentsTotal(std::int32_t caseId);

@@ -3,6 +3,7 @@
 #include "core/DataControls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/GridValue.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QPushButton>
@@ -29,7 +30,7 @@ void ChildGrid::refresh(std::int32_t parentId)
 
 bool ChildGrid::hasRows() const { return source_.isOpen() && source_.RecordCount() > 0; }
 
-std::int32_t ChildGrid::currentId() const { return grid_->columnText(0).trimmed().toInt(); }
+std::int32_t ChildGrid::currentId() const { return ui::CurrentValue(*grid_, 0).toInt(); }
 
 bool ChildGrid::open(const DetailWindowRef& window, bool addMode, OpenRequest request, const ParentSteps* parent)
 {

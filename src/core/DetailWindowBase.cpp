@@ -65,6 +65,10 @@ void DetailWindowBase::onActivate() { Form_Activate(); }
 
 void DetailWindowBase::Form_Activate()
 {
+    if (inSkippedWork_) {
+        activatedInWork_ = true;
+        return;
+    }
     if (skipActivation_) {
         skipActivation_ = false;
         return;
@@ -126,12 +130,24 @@ private:
 void DetailWindowBase::skipActivationFrom(const std::function<void()>& work)
 {
     bool shown = false;
-    {
+    const bool outer = !inSkippedWork_;
+    inSkippedWork_ = true;
+    if (outer)
+        activatedInWork_ = false;
+    try {
         WindowShownWatch watch(this);
         work();
         shown = watch.shown();
+    } catch (...) {
+        if (outer)
+            inSkippedWork_ = false;
+        throw;
     }
-    if (shown)
+    if (!outer)
+        return;
+    inSkippedWork_ = false;
+    // the activation the work's window gave back came meanwhile: none to skip
+    if (shown && !activatedInWork_)
         skipActivation_ = true;
 }
 
@@ -254,8 +270,10 @@ void DetailWindowBase::OkButton_Click()
 
 void DetailWindowBase::CancelButton_Click()
 {
+    const bool created = edit_.createdRow();
     if (!edit_.cancel())
         return; // not undone (said so): stays open
+    afterCancel(created);
     unload();
 }
 

@@ -104,6 +104,9 @@ protected:
     virtual void Activated() {}
     // What OK writes besides the bound fields, after the stamps.
     virtual void writeUnbound(db::Recordset&) {}
+    // Cancel undid the edit (createdRow: the row add mode wrote is gone
+    // again); the window unloads next.
+    virtual void afterCancel(bool createdRow) { Q_UNUSED(createdRow); }
     // The read-only view and back: every input control disabled, enabled.
     virtual void MakeReadOnly();
     virtual void MakeEditable();
@@ -139,8 +142,9 @@ protected:
     void reloadNow();
     // Runs `work` (a rebuild that may show a progress window). When it
     // showed a window, the activation that window gives back changes
-    // nothing; work that showed none leaves no skip behind, so the next
-    // activation (after an entry window, say) loads the record as it should.
+    // nothing, whether it comes while the work runs or after; work that
+    // showed none leaves no skip behind, so the next activation (after an
+    // entry window, say) loads the record as it should.
     void skipActivationFrom(const std::function<void()>& work);
     // Add mode leaves the updated-by stamps as the new row has them.
     void keepUpdateStampsOnAdd() { clearUpdatedOnAdd_ = false; }
@@ -170,6 +174,8 @@ private:
     StampColumns stamps_;
     bool recordLoaded_ = false;
     bool skipActivation_ = false;
+    bool inSkippedWork_ = false; // skipActivationFrom's work runs
+    bool activatedInWork_ = false; // and an activation came meanwhile
     bool clearUpdatedOnAdd_ = true;
     QPushButton* ok_ = nullptr;
     CancelPressWatch* cancelWatch_ = nullptr;

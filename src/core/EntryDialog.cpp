@@ -5,6 +5,7 @@
 #include "core/GeneralDate.h"
 #include "core/LayoutHelpers.h"
 #include "core/NotesBox.h"
+#include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ValueText.h"
 
@@ -81,10 +82,9 @@ QGroupBox* EntryDialog::makeNotesAndButtons(bool stampKey, bool okDefault)
     frameLayout->addWidget(Text2);
     if (stampKey)
         frameLayout->addWidget(new QLabel(QStringLiteral("Press F12 for user/date/time stamp."), frame));
-    OkButton = new QPushButton(QStringLiteral("&OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    const OkCancelButtons buttons = MakeOkCancel(this);
+    OkButton = buttons.ok;
+    CancelButton = buttons.cancel;
     // a click on Cancel leaves the focus where it is: no lost-focus checks
     if (checksOnLeaving_)
         CancelButton->setFocusPolicy(Qt::TabFocus);
@@ -114,12 +114,9 @@ void EntryDialog::finishGrid(QGridLayout* grid, QGroupBox* notes, int row, QLabe
     grid->addLayout(buttons, 0, 3, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Date Created:"), this), row, 3, Qt::AlignTop);
     grid->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), row + 2, 3, Qt::AlignTop);
-    for (int i = 0; i < 4; ++i) {
-        labels[i] = new QLabel(this);
-        labels[i]->setObjectName(name + QStringLiteral("_%1").arg(i));
-        ui::keepRoomForDateTime(*labels[i]);
+    MakeStampLabels(this, labels, name);
+    for (int i = 0; i < 4; ++i)
         grid->addWidget(labels[i], row + rows[i], 4, Qt::AlignTop);
-    }
     grid->setRowStretch(row + 3, 1);
 }
 

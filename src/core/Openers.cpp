@@ -1,5 +1,8 @@
 #include "core/Openers.h"
 
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/GridValue.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
@@ -22,22 +25,29 @@ void ShowNoRecordsMessage() { ui::MsgBox(QStringLiteral("There are no records fo
 
 std::int32_t GridRowId(QAbstractItemView* grid)
 {
+    if (auto* data = qobject_cast<ui::DataGrid*>(grid))
+        return ui::CurrentValue(*data, 0).toInt();
     const int r = currentRowOf(grid);
     if (r < 0 || !grid->model())
         return 0;
     return grid->model()->index(r, 0).data(Qt::DisplayRole).toString().trimmed().toInt();
 }
 
-void ShowDetail(const DetailWindowRef& window, QAbstractItemView* grid, OpenRequest request, int& row, bool hasRows)
+bool ShowDetail(const DetailWindowRef& window, QAbstractItemView* grid, OpenRequest request, int& row, bool hasRows)
 {
-    if (window.loaded()) {
+    ui::Form* loaded = window.loaded();
+    if (loaded && !window.bringForwardWhenLoaded) {
         ui::MsgBox(QStringLiteral("That window is already open with another record."), ui::vbOKOnly | ui::vbInformation);
-        return;
+        return false;
     }
     row = currentRowOf(grid);
     if (!request.addMode && !hasRows) {
         ShowNoRecordsMessage();
-        return;
+        return false;
+    }
+    if (loaded) {
+        ui::bringToFront(*loaded);
+        return true;
     }
     ui::WaitCursor hourglass;
     if (request.addMode)
@@ -46,6 +56,7 @@ void ShowDetail(const DetailWindowRef& window, QAbstractItemView* grid, OpenRequ
     window.request(f, request);
     f.show();
     f.activateWindow();
+    return true;
 }
 
 } // namespace core

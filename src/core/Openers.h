@@ -12,7 +12,8 @@
 //       core::OpenRequest::newRecord().with(core::Parent::ClientID, clientId), savedRow, true);
 //
 // The window class F has `void setOpenRequest(const core::OpenRequest&)`
-// (core::DetailWindowBase has it).
+// (core::DetailWindowBase has it). A view that only shows a record may be
+// brought forward instead, as it stands, when it is loaded already.
 #include "core/OpenRequest.h"
 #include "platform/ui/FormRegistry.h"
 
@@ -30,6 +31,7 @@ struct DetailWindowRef {
     std::function<ui::Form*()> loaded;                          // the loaded window of the class, or null
     std::function<ui::Form&()> load;                            // loads one (hidden)
     std::function<void(ui::Form&, const OpenRequest&)> request; // hands it the request
+    bool bringForwardWhenLoaded = false; // a loaded one is shown, not refused
     explicit operator bool() const { return bool(load); }
 };
 
@@ -43,16 +45,17 @@ DetailWindowRef windowRef()
 // "There are no records for which to display detail."
 void ShowNoRecordsMessage();
 
-// The ID in the first column of the grid's current row (0 when none).
+// The ID in the first column of the grid's current row (0 when none): the
+// source's typed value in a data grid.
 std::int32_t GridRowId(QAbstractItemView* grid);
 
 // Opens the detail window on `request`; `row` gets the grid's current row.
-void ShowDetail(const DetailWindowRef& window, QAbstractItemView* grid, OpenRequest request, int& row, bool hasRows);
+// False when it was refused (said so).
+bool ShowDetail(const DetailWindowRef& window, QAbstractItemView* grid, OpenRequest request, int& row, bool hasRows);
 
-template <class F>
-void ShowDetail(QAbstractItemView* grid, const OpenRequest& request, int& row, bool hasRows)
+template <class F> bool ShowDetail(QAbstractItemView* grid, const OpenRequest& request, int& row, bool hasRows)
 {
-    ShowDetail(windowRef<F>(), grid, request, row, hasRows);
+    return ShowDetail(windowRef<F>(), grid, request, row, hasRows);
 }
 
 } // namespace core

@@ -12,4 +12,9 @@ void ShowRereadError(int recordId)
                ui::vbInformation);
 }
 
+void ShowRowNotOnFile(std::int32_t id)
+{
+    ui::MsgBox(QStringLiteral("Internal Error. Unable to re-read #%1's record.").arg(id), ui::vbOKOnly);
+}
+
 } // namespace core

@@ -1,8 +1,9 @@
 #include "payments/FeeUnposting.h"
 
+#include "core/CaseTotals.h"
+
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
-#include "posting/BalanceSql.h"
 #include "posting/KeyLookups.h"
 
 namespace payments {
@@ -23,7 +24,7 @@ UnpostStop TakeOutOfDailyReceipts(db::Connection& connection, const PaymentToUnp
     connection.Execute(QStringLiteral("UPDATE [Daily Receipts] SET Amount = Amount - ? WHERE ID = ?"),
                        {db::Value(payment.amount), db::Value(*daily)});
     stage = UnpostStop::CaseNotWritten;
-    connection.Execute(posting::FeeBalanceUpdate(QStringLiteral("ID = ?")), {db::Value(payment.caseId)});
+    connection.Execute(core::CaseBalanceUpdate(core::BalanceKind::Fee, QStringLiteral("ID = ?")), {db::Value(payment.caseId)});
     return UnpostStop::None;
 }
 

@@ -1,8 +1,10 @@
 #include "posting/Clearing.h"
 
-#include "posting/BalanceSql.h"
 #include "posting/PostingErrors.h"
 #include "posting/Transactions.h"
+
+#include "core/CaseTotals.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/MousePointer.h"
@@ -60,7 +62,7 @@ bool ClearPaymentPosting(PostingContext& context)
     return clear(context, "fee payments",
                  {{"Clearing Daily Payment Totals...", QStringLiteral("DELETE FROM [Daily Receipts]")},
                   {"Clearing Payment Posting Info...", unstamp("Payments Received")},
-                  {"Resetting Balances Due Info...", FeeBalanceUpdate(QString())}},
+                  {"Resetting Balances Due Info...", core::CaseBalanceUpdate(core::BalanceKind::Fee, QString())}},
                  true);
 }
 
@@ -68,7 +70,7 @@ bool ClearRestitutionPosting(PostingContext& context)
 {
     return clear(context, "restitution payments",
                  {{"Clearing Restitution Posting Info...", unstamp("Restitution Received")},
-                  {"Resetting Balances Due Info...", RestitutionBalanceUpdate(QString())}},
+                  {"Resetting Balances Due Info...", core::CaseBalanceUpdate(core::BalanceKind::Restitution, QString())}},
                  true);
 }
 

@@ -1,10 +1,12 @@
 #include "posting/PaymentPosting.h"
 
-#include "posting/BalanceSql.h"
 #include "posting/CaseColumns.h"
 #include "posting/ItemPass.h"
 #include "posting/KeyLookups.h"
 #include "posting/KeyMap.h"
+
+#include "core/CaseTotals.h"
+
 #include "platform/db/Connection.h"
 
 #include <QSet>
@@ -77,7 +79,8 @@ protected:
         db::Params cases;
         for (qint64 id : std::as_const(caseIds))
             cases.emplace_back(id);
-        return c.Execute(FeeBalanceUpdate(QStringLiteral("ID ") + InList(cases.size())), cases) == qint64(cases.size());
+        return c.Execute(core::CaseBalanceUpdate(core::BalanceKind::Fee, QStringLiteral("ID ") + InList(cases.size())), cases)
+               == qint64(cases.size());
     }
 
     bool writeItem(db::Connection& c, size_t index) override
@@ -98,7 +101,7 @@ protected:
                       {db::Value(p.key.date), p.key.caseType, db::Value(p.key.user), p.row[PayAmount]});
             receipts_.addPending(folded, c.LastInsertId());
         }
-        return c.Execute(FeeBalanceUpdate(QStringLiteral("ID = ?")), {p.row[PayCase]}) == 1;
+        return c.Execute(core::CaseBalanceUpdate(core::BalanceKind::Fee, QStringLiteral("ID = ?")), {p.row[PayCase]}) == 1;
     }
 
     void committed() override { receipts_.commit(); }

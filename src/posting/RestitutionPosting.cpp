@@ -1,8 +1,10 @@
 #include "posting/RestitutionPosting.h"
 
-#include "posting/BalanceSql.h"
 #include "posting/CaseColumns.h"
 #include "posting/ItemPass.h"
+
+#include "core/CaseTotals.h"
+
 #include "platform/db/Connection.h"
 
 #include <QSet>
@@ -67,7 +69,9 @@ protected:
         db::Params cases;
         for (qint64 id : std::as_const(caseIds))
             cases.emplace_back(id);
-        return c.Execute(RestitutionBalanceUpdate(QStringLiteral("ID ") + InList(cases.size())), cases) == qint64(cases.size());
+        return c.Execute(core::CaseBalanceUpdate(core::BalanceKind::Restitution, QStringLiteral("ID ") + InList(cases.size())),
+                         cases)
+               == qint64(cases.size());
     }
 
     bool writeItem(db::Connection& c, size_t index) override
@@ -78,7 +82,8 @@ protected:
                       {db::Value(PostingTime()), db::Value(context_.userName), r.caseColumns.peopleId, r.row[ResId]})
             == 0)
             return false;
-        return c.Execute(RestitutionBalanceUpdate(QStringLiteral("ID = ?")), {r.row[ResCase]}) == 1;
+        return c.Execute(core::CaseBalanceUpdate(core::BalanceKind::Restitution, QStringLiteral("ID = ?")), {r.row[ResCase]})
+               == 1;
     }
 
     QString failureEntry(size_t index, const QString& reason) override

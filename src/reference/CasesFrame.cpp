@@ -5,6 +5,7 @@
 #include "core/GridCommands.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/GridValue.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
@@ -63,7 +64,7 @@ void CasesFrame::openCase()
     const core::DetailWindowRef& caseWindow = clients::clientWindowHooks().caseWindow;
     if (!caseWindow)
         return; // no case window in this program
-    const int client = grid->columnText(1).trimmed().toInt();
+    const int client = ui::CurrentValue(*grid, 1).toInt();
     cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, client), spec_.parentSteps);
 }
 

@@ -1,5 +1,6 @@
 #include "reference/ReferenceTables.h"
 
+#include "core/RereadError.h"
 #include "disqualifications/RuleTypes.h"
 #include "platform/db/Recordset.h"
 
@@ -77,7 +78,7 @@ core::TableDetailSpec ChargeDetail()
         for (const char* flag : disqualifications::kChargeFlagColumns)
             row[QString::fromLatin1(flag)] = db::Value(false);
     };
-    s.missing = &ShowRowNotOnFile;
+    s.missing = &core::ShowRowNotOnFile;
     s.properCase = {QStringLiteral("State")};
     return s;
 }

@@ -1,15 +1,10 @@
 #include "reference/ReferenceTables.h"
 
 #include "core/Geography.h"
+#include "core/RereadError.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/MsgBox.h"
 
 namespace reference {
-
-void ShowRowNotOnFile(std::int32_t id)
-{
-    ui::MsgBox(QStringLiteral("Internal Error. Unable to re-read #%1's record.").arg(id), ui::vbOKOnly);
-}
 
 core::LookupList CountryList(const QString& column)
 {
@@ -73,7 +68,7 @@ core::TableDetailSpec OfficeLocationDetail()
     s.addCaption = QStringLiteral("New Office Location Detail");
     s.caption = [](db::Recordset&) { return QStringLiteral("Office Location Detail"); };
     s.addDefaults = [](db::Recordset& row) { row[u"Country_ID"] = db::Value(core::GetDefaultCountryID()); };
-    s.missing = &ShowRowNotOnFile;
+    s.missing = &core::ShowRowNotOnFile;
     s.lookups = {CountryList(QStringLiteral("Country_ID"))};
     s.properCase = {QStringLiteral("Location_Name"), QStringLiteral("Address_Line_1"), QStringLiteral("Address_Line_2")};
     core::AddressRules address;

@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/Geography.h"
+#include "core/RereadError.h"
 #include "core/Session.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
@@ -59,7 +60,7 @@ core::TableDetailSpec OfficerDetail()
         row[u"Date_Created"] = db::Value(platform::clock().now());
         row[u"Created_By"] = core::session().CurrentUserName;
     };
-    s.missing = &ShowRowNotOnFile;
+    s.missing = &core::ShowRowNotOnFile;
     s.lookups = {CountryList(QStringLiteral("Country_ID"))};
     for (const char* column :
          {"Title", "First_Name", "Last_Name", "Post_Title", "Organization", "Address_Line_1", "Address_Line_2", "City", "State"})

@@ -8,10 +8,6 @@
 
 namespace reference {
 
-// "Internal Error. Unable to re-read #<id>'s record." (OK only): a row gone
-// when a court charge, an officer or an office location is opened.
-void ShowRowNotOnFile(std::int32_t id);
-
 // The country box's list (sovereign countries of the system database by
 // name) for the row's column.
 core::LookupList CountryList(const QString& column);

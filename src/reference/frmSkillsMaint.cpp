@@ -10,6 +10,7 @@
 #include "core/GridCommands.h"
 #include "core/TabOrder.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridValue.h"
 #include "reference/ReferenceTables.h"
 
 #include <QFont>
@@ -179,7 +180,7 @@ void frmSkillsMaint::AddClientEntry() { openEntryWindow(clients_, clients::Clien
 void frmSkillsMaint::UpdateClientEntry()
 {
     core::OpenRequest request;
-    request.with(core::Parent::ClientID, grdClients->columnText(1).trimmed().toInt());
+    request.with(core::Parent::ClientID, ui::CurrentValue(*grdClients, 1).toInt());
     openEntryWindow(clients_, clients::ClientSkillWindow(), false, request);
 }
 

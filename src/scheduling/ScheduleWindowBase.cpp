@@ -6,6 +6,7 @@
 #include "core/RetryRules.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
+#include "core/WindowParts.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
@@ -136,8 +137,9 @@ void ScheduleWindowBase::makeControls()
                                {&Label9, "Label9"},
                                {&Label8, "Label8"}})
         *label = named(new QLabel(this), name);
-    OkButton = named(new QPushButton(QStringLiteral("&OK"), this), "OkButton");
-    CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+    const core::OkCancelButtons buttons = core::MakeOkCancel(this);
+    OkButton = buttons.ok;
+    CancelButton = buttons.cancel;
 }
 
 void ScheduleWindowBase::bindFields()

@@ -73,10 +73,12 @@ protected:
     }
     bool IsValid() override { return !txtCode->text().isEmpty(); }
     void Activated() override { ++activations; }
+    void afterCancel(bool createdRow) override { cancels.push_back(createdRow); }
 
 public:
     using core::DetailWindowBase::skipActivationFrom;
     int activations = 0;
+    static inline std::vector<bool> cancels; // what each Cancel told afterCancel
 };
 
 class frmClientTypeList : public core::ListWindowBase {
@@ -188,6 +190,7 @@ TEST_P(ListDetailPatternTest, EditAndOkWritesTheRowUnderTheLockAndReleasesIt)
 
 TEST_P(ListDetailPatternTest, CancelLeavesTheRowAsItWasAndANewRowGoesAgain)
 {
+    frmClientTypeMaint::cancels.clear();
     frmClientTypeMaint* w = open(false);
     ASSERT_NE(w, nullptr);
     const std::int32_t id = w->DataID();
@@ -208,6 +211,7 @@ TEST_P(ListDetailPatternTest, CancelLeavesTheRowAsItWasAndANewRowGoesAgain)
     EXPECT_TRUE(cell("Code", created).isNull());
     EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Client Types]")).toInt(), 2);
     EXPECT_EQ(locks(), 0);
+    EXPECT_EQ(frmClientTypeMaint::cancels, (std::vector<bool>{false, true})) << "afterCancel is told whether add mode's row went";
 }
 
 TEST_P(ListDetailPatternTest, SomeoneElsesLockOrClaimGivesAReadOnlyWindow)
@@ -274,6 +278,16 @@ TEST_P(ListDetailPatternTest, OnlyAWindowShownByTheWorkSkipsTheActivationItGives
     EXPECT_EQ(w->activations, before + 1) << "the activation the progress window gives back";
     w->load();
     EXPECT_EQ(w->activations, before + 2);
+    // the activation given back while the work still runs: skipped, and none after it
+    w->skipActivationFrom([w] {
+        QWidget progress;
+        progress.show();
+        progress.hide();
+        w->load();
+    });
+    EXPECT_EQ(w->activations, before + 2);
+    w->load();
+    EXPECT_EQ(w->activations, before + 3) << "the next activation (after an entry window, say) is the window's own";
     w->cancel();
 }
 

@@ -1,95 +1,13 @@
 // CV: the logon window first; the program ends when its last window has gone.
-#include "administration/AdministrationWindows.h"
-#include "agencies/AgencyHooks.h"
-#include "agencies/AgencyWindows.h"
-#include "cases/CaseWindows.h"
-#include "clients/ClientHooks.h"
-#include "clients/ClientWindows.h"
-#include "clients/frmBlacklistMaint.h"
-#include "clienttools/ClientToolWindows.h"
-#include "codetables/CodeTableWindows.h"
-#include "core/MenuTargets.h"
-#include "core/WindowClosing.h"
-#include "disqualifications/RebuildCommand.h"
-#include "disqualifications/frmAgencyQueue.h"
-#include "mainwindow/Help.h"
-#include "mainwindow/MainWindow.h"
-#include "notices/NoticeWindows.h"
-#include "payments/PaymentsWindows.h"
+#include "apps/CV/ConnectLayers.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FormRegistry.h"
-#include "platform/ui/HelpKey.h"
-#include "posting/PostingWindows.h"
-#include "reference/ReferenceWindows.h"
-#include "reports/Launchers.h"
-#include "reports/ReportWindows.h"
-#include "reports/frmCrystalXI.h"
-#include "scheduling/SchedulingHooks.h"
-#include "scheduling/SchedulingWindows.h"
-#include "selectsort/QueryWindows.h"
-#include "startup/DataLocation.h"
-#include "startup/MainWindowHook.h"
 #include "startup/SingleInstance.h"
-#include "startup/Startup.h"
 #include "startup/VTLogon.h"
-#include "startup/frmCheckDataStructure.h"
-#include "startup/frmGetSQLInfo.h"
-#include "startup/frmMessage.h"
-#include "statistics/StatisticsWindows.h"
 
-namespace {
-
-template <class F>
-void showWindow()
-{
-    ui::bringToFront(ui::form<F>());
-}
-
-// The hooks through which the lower layers reach the windows of start-up and
-// the main window.
-void connectLayers()
-{
-    core::InstallWindowHooks();
-    ui::installHelpKey([](int context) { mainwindow::ShowHelpTopic(context); });
-    core::setMessageWindowHooks(startup::MessageWindowHookSet());
-    startup::InstallStartupHooks();
-    startup::setShowMainWindowHook(&mainwindow::ShowMainWindow);
-    core::registerMenuTarget(QStringLiteral("Startup"), &showWindow<startup::Startup>);
-    core::registerMenuTarget(QStringLiteral("TechSupport"), &showWindow<startup::TechSupport>);
-    core::registerMenuTarget(QStringLiteral("frmCheckDataStructure"), &showWindow<startup::frmCheckDataStructure>);
-    core::registerMenuTarget(QStringLiteral("frmGetSQLInfo"), [] {
-        auto& dialog = ui::form<startup::frmGetSQLInfo>();
-        dialog.AppID = QStringLiteral("CV");
-        ui::bringToFront(dialog);
-    });
-    clients::RegisterClientWindows();
-    clienttools::RegisterClientToolWindows();
-    cases::RegisterCaseWindows();
-    reference::RegisterReferenceWindows();
-    agencies::RegisterAgencyWindows();
-    agencies::AgencyWindowHooks& agencyHooks = agencies::agencyWindowHooks();
-    agencyHooks.disqualificationEntry = core::windowRef<clients::frmBlacklistMaint>();
-    agencyHooks.showReport = [](const reports::ReportRequest& r) { reports::ShowReportWindow(r); };
-    codetables::RegisterCodeTableWindows();
-    scheduling::RegisterSchedulingWindows();
-    scheduling::schedulingHooks().showReport = [](const reports::ReportRequest& r) { reports::ShowReportWindow(r); };
-    mainwindow::RegisterMainWindowWindows();
-    reports::RegisterReportWindows();
-    selectsort::RegisterSelectSortWindows();
-    posting::RegisterPostingWindows();
-    payments::RegisterPaymentsWindows();
-    administration::RegisterAdministrationWindows();
-    statistics::RegisterStatisticsWindows();
-    notices::RegisterNoticeWindows();
-    clients::clientWindowHooks().showCaseDetailReport = reports::ShowCaseDetailReport;
-    core::registerMenuTarget(QStringLiteral("RebuildDisqualifications"),
-                             [] { disqualifications::RebuildDisqualifications(mainwindow::WaitingListShown()); });
-    core::registerMenuTarget(QStringLiteral("frmAgencyQueue"), &disqualifications::ShowAgencyQueue);
-}
-
-} // namespace
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
@@ -101,7 +19,7 @@ int main(int argc, char** argv)
     {
         startup::SingleInstance instance(QStringLiteral("CV"));
         if (!instance.ActivatePreviousInstance()) {
-            connectLayers();
+            cv::ConnectLayers();
             ui::form<startup::VTLogon>().show();
             result = app.run();
         }

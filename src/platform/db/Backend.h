@@ -3,6 +3,7 @@
 // session. Internal to the data layer.
 #include "platform/db/Catalog.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/SqlRewrite.h"
 #include "platform/db/TableDef.h"
 #include "platform/db/Value.h"
@@ -104,16 +105,26 @@ public:
     virtual QList<IndexDef> indexDefinitions(const QString& table) = 0;
     virtual QStringList connectedComputers() = 0;
 
-    // DDL in the engine's dialect.
-    virtual QStringList createTableSql(const TableDef& table) = 0;
-    virtual QStringList addColumnSql(const QString& table, const ColumnDef& column) = 0;
+    // What differs in the engine's SQL.
+    const Dialect& dialect() const { return detail::dialect(engine()); }
+
+    // DDL in the engine's dialect; changing or dropping a column reads what
+    // the table has.
+    QStringList createTableSql(const TableDef& table) const { return dialect().createTable(table); }
+    QStringList addColumnSql(const QString& table, const ColumnDef& column) const { return dialect().addColumn(table, column); }
     virtual QStringList alterColumnSql(const QString& table, const ColumnDef& column) = 0;
     virtual QStringList dropColumnSql(const QString& table, const QString& column) = 0;
-    virtual QStringList createIndexSql(const QString& table, const IndexDef& index) = 0;
-    virtual QString dropIndexSql(const QString& table, const QString& physicalName) = 0;
+    QStringList createIndexSql(const QString& table, const IndexDef& index) const { return dialect().createIndex(table, index); }
+    QString dropIndexSql(const QString& physicalName) const { return dialect().dropIndex(physicalName); }
     // A primary key added to, or dropped from, a table that exists.
-    virtual QStringList addPrimaryKeySql(const QString& table, const IndexDef& index) = 0;
-    virtual QString dropPrimaryKeySql(const QString& table, const QString& physicalName) = 0;
+    QStringList addPrimaryKeySql(const QString& table, const IndexDef& index) const
+    {
+        return dialect().addPrimaryKey(table, index);
+    }
+    QString dropPrimaryKeySql(const QString& table, const QString& physicalName) const
+    {
+        return dialect().dropPrimaryKey(table, physicalName);
+    }
     virtual void afterExplicitId(const QString& table) = 0;   // move the counter past the highest ID
     virtual void resetCounter(const QString& table, qint64 nextId) = 0;
 

@@ -219,7 +219,7 @@ long long Connection::Execute(const QString& sql, const Params& params)
         if (shape.kind == StatementShape::Kind::Insert && b.engine() == Engine::Postgres) {
             // the server hands back exactly the rows this statement added (rows
             // that others commit meanwhile are theirs)
-            const auto added = runText(*this, sql, params, QStringLiteral(" RETURNING ") + quoteIdentifier(u"ID", Engine::Postgres));
+            const auto added = runText(*this, sql, params, QStringLiteral(" RETURNING ") + b.dialect().quote(QStringLiteral("ID")));
             affected = added.affected;
             if (insertsExplicitId(sql))
                 b.afterExplicitId(table);
@@ -405,7 +405,7 @@ bool Connection::InTransaction() const { return backend_ && backend_->inTransact
 void Connection::HoldTablesOf(const QString& sql)
 {
     Backend& b = backend();
-    if (b.engine() != Engine::Postgres)
+    if (b.dialect().writerHoldsDatabase())
         return;
     if (!b.inTransaction())
         throw DbError(err::Command, QStringLiteral("Tables can be held only inside a transaction."));
@@ -416,7 +416,7 @@ void Connection::HoldTablesOf(const QString& sql)
             continue;
         const QString name = t.kind == sql::TokenKind::Word ? sql.mid(t.pos, t.len) : sql::tokenInner(sql, t);
         if (const CatalogTable* table = catalog().table(name)) {
-            const QString quoted = quoteIdentifier(table->name, Engine::Postgres);
+            const QString quoted = b.dialect().quote(table->name);
             if (!tables.contains(quoted))
                 tables << quoted;
         }
@@ -427,9 +427,8 @@ void Connection::HoldTablesOf(const QString& sql)
     // autovacuum of a held table cancels itself after that, while a NOWAIT
     // would find the table busy for as long as the vacuum runs.
     const int waitMs = std::min(layerSettings().holdTablesWaitMs, std::max(layerSettings().commandTimeoutSeconds * 1000 - 200, 100));
-    b.run(QStringLiteral("SET LOCAL lock_timeout = %1").arg(waitMs), {}, 0);
-    b.run(QStringLiteral("LOCK TABLE ") + tables.join(QStringLiteral(", ")) + QStringLiteral(" IN SHARE MODE"), {}, 0);
-    b.run(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT"), {}, 0);
+    for (const QString& statement : b.dialect().holdTables(tables, waitMs))
+        b.run(statement, {}, 0);
 }
 
 void Connection::LockInTransaction(const QString& name, qint64 id)
@@ -437,11 +436,11 @@ void Connection::LockInTransaction(const QString& name, qint64 id)
     Backend& b = backend();
     if (!b.inTransaction())
         throw DbError(err::Command, QStringLiteral("A key can be locked only inside a transaction."));
-    if (b.engine() != Engine::Postgres)
+    if (b.dialect().writerHoldsDatabase())
         return;
     // the one-number key space, apart from the row claims' two-number one
     const qint64 key = (qint64(detail::fnv1a32(name.toUtf8())) << 32) | quint32(id);
-    b.run(QStringLiteral("SELECT pg_advisory_xact_lock($1::bigint)"), {Value(qint64(key))}, 1);
+    b.run(b.dialect().keyLock(), {Value(qint64(key))}, 1);
 }
 
 void Connection::SetBatchMode(bool on)
@@ -569,7 +568,7 @@ void Connection::DropIndex(const QString& table, const QString& logicalIndex)
 {
     const QString physical = physicalIndexName(table, logicalIndex);
     runDdl(*this, {IndexIsPrimaryKey(table, logicalIndex) ? backend().dropPrimaryKeySql(table, physical)
-                                                          : backend().dropIndexSql(table, physical)});
+                                                          : backend().dropIndexSql(physical)});
 }
 
 void Connection::InsertWithId(const QString& given, qint64 id)

@@ -19,8 +19,7 @@ std::vector<qint64> Connection::LockRows(const QString& table, const QString& wh
         throw DbError(err::Command, QStringLiteral("Rows can be locked only inside a transaction."));
     const QString sql =
         QStringLiteral("SELECT ID FROM [") + table + QStringLiteral("] WHERE ") + whereSql + QStringLiteral(" ORDER BY ID");
-    const detail::StatementResult r =
-        detail::runText(*this, sql, params, b.engine() == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString());
+    const detail::StatementResult r = detail::runText(*this, sql, params, b.dialect().rowLockSuffix());
     std::vector<qint64> ids;
     ids.reserve(r.rows.size());
     for (const auto& row : r.rows)

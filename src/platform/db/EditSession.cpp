@@ -4,35 +4,11 @@
 
 namespace db::detail {
 
-QString placeholder(Backend& backend, int index)
-{
-    return backend.engine() == Engine::Sqlite ? QStringLiteral("?") : u'$' + QString::number(index);
-}
+QString placeholder(Backend& backend, int index) { return backend.dialect().placeholder(index); }
 
 QString sameValueTest(Backend& backend, const QString& col, int paramIndex, int typeHint)
 {
-    const QString p = placeholder(backend, paramIndex);
-    const ColumnType type = ColumnType(typeHint);
-    const bool text = type == ColumnType::Text || type == ColumnType::Memo;
-    if (backend.engine() == Engine::Postgres) {
-        // citext compares without regard to case; the check compares exactly
-        if (text)
-            return col + QStringLiteral("::text IS NOT DISTINCT FROM ") + p + QStringLiteral("::text");
-        return col + QStringLiteral(" IS NOT DISTINCT FROM ") + p;
-    }
-    switch (type) {
-    case ColumnType::Currency:
-        return QStringLiteral("round(") + col + QStringLiteral(", 4) IS round(") + p + QStringLiteral(", 4)");
-    case ColumnType::DateTime:
-        // one "?" only: the caller binds one value per test
-        return QStringLiteral("coalesce(datetime(") + col + QStringLiteral("), ") + col
-               + QStringLiteral(") IS (SELECT coalesce(datetime(v), v) FROM (SELECT ") + p + QStringLiteral(" AS v))");
-    case ColumnType::Text:
-    case ColumnType::Memo:
-        return col + QStringLiteral(" IS ") + p + QStringLiteral(" COLLATE BINARY");
-    default:
-        return col + QStringLiteral(" IS ") + p;
-    }
+    return backend.dialect().sameValueTest(col, paramIndex, ColumnType(typeHint));
 }
 
 void EditSession::holdClaim(const QString& table, qint64 id) { claims_.insert({claimKey(table), id}); }

@@ -333,13 +333,4 @@ RewrittenSql rewriteSql(QStringView text, Engine engine, const Catalog& catalog)
     return result;
 }
 
-QString quoteIdentifier(QStringView name, Engine engine)
-{
-    QString s = name.toString();
-    if (engine == Engine::Sqlite && !s.contains(u']'))
-        return QLatin1Char('[') + s + QLatin1Char(']');
-    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
 } // namespace db

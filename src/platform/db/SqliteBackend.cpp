@@ -3,7 +3,6 @@
 #include "platform/db/BoundValues.h"
 #include "platform/db/Error.h"
 #include "platform/db/FileLocks.h"
-#include "platform/db/IndexSql.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/SqliteCaseFolding.h"
 #include "platform/db/SqliteSupport.h"
@@ -24,114 +23,12 @@ namespace db::detail {
 
 namespace {
 
-QString sqliteType(const ColumnDef& c)
-{
-    switch (c.type) {
-    case ColumnType::AutoNumber: return QStringLiteral("INTEGER");
-    case ColumnType::Long: return QStringLiteral("INTEGER");
-    case ColumnType::Integer: return QStringLiteral("SMALLINT");
-    case ColumnType::Byte: return QStringLiteral("TINYINT");
-    case ColumnType::Single: return QStringLiteral("FLOAT");
-    case ColumnType::Double: return QStringLiteral("DOUBLE");
-    case ColumnType::Currency: return QStringLiteral("CURRENCY");
-    case ColumnType::Text: return c.width > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.width) : QStringLiteral("TEXT");
-    case ColumnType::Memo: return QStringLiteral("LONGTEXT");
-    case ColumnType::YesNo: return QStringLiteral("BOOLEAN");
-    case ColumnType::DateTime: return QStringLiteral("DATETIME_TEXT");
-    case ColumnType::Binary: return QStringLiteral("BLOB");
-    }
-    return QStringLiteral("TEXT");
-}
+QString q(const QString& name) { return quoteIdentifier(name, Engine::Sqlite); }
 
-// The logical type of a declared SQLite column type.
 ColumnType typeOfDecl(const char* decl, int* width)
 {
     *width = 0;
-    if (!decl)
-        return ColumnType::Text;
-    const QByteArray d = QByteArray(decl).toUpper();
-    if (d.startsWith("VARCHAR")) {
-        const int open = d.indexOf('(');
-        if (open > 0)
-            *width = d.mid(open + 1, d.indexOf(')') - open - 1).toInt();
-        return ColumnType::Text;
-    }
-    if (d == "INTEGER" || d == "INT" || d == "LONG" || d == "COUNTER") return ColumnType::Long;
-    if (d == "SMALLINT") return ColumnType::Integer;
-    if (d == "TINYINT") return ColumnType::Byte;
-    if (d == "FLOAT" || d == "REAL" || d == "SINGLE") return ColumnType::Single;
-    if (d == "DOUBLE") return ColumnType::Double;
-    if (d == "CURRENCY" || d == "MONEY") return ColumnType::Currency;
-    if (d == "LONGTEXT" || d == "MEMO") return ColumnType::Memo;
-    if (d == "BOOLEAN" || d == "BIT" || d == "YESNO") return ColumnType::YesNo;
-    if (d == "DATETIME_TEXT" || d == "DATETIME" || d == "DATE") return ColumnType::DateTime;
-    if (d == "BLOB" || d == "LONGBINARY") return ColumnType::Binary;
-    return ColumnType::Text;
-}
-
-QString q(const QString& name) { return quoteIdentifier(name, Engine::Sqlite); }
-
-QString widthConstraintName(int width, const QString& column)
-{
-    return QStringLiteral("w%1:%2").arg(width).arg(column);
-}
-
-QString columnSqlFull(const ColumnDef& c)
-{
-    if (c.type == ColumnType::AutoNumber)
-        return q(c.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-    QString s = q(c.name) + u' ' + sqliteType(c);
-    if (c.type == ColumnType::Text || c.type == ColumnType::Memo)
-        s += QStringLiteral(" COLLATE NOCASE");
-    if (c.type == ColumnType::YesNo) {
-        s += QStringLiteral(" NOT NULL DEFAULT ") + (c.defaultValue && c.defaultValue->toBool() ? u'1' : u'0');
-        return s;
-    }
-    if (!c.nullable)
-        s += QStringLiteral(" NOT NULL");
-    if (c.defaultValue && !c.defaultValue->isNull()) {
-        const Value& v = *c.defaultValue;
-        if (v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Date) {
-            QString t = v.kind() == Value::Kind::Date ? formatDateTime(v.toDateTime()) : v.toString();
-            t.replace(u'\'', QStringLiteral("''"));
-            s += QStringLiteral(" DEFAULT '") + t + u'\'';
-        } else if (v.kind() == Value::Kind::Currency) {
-            s += QStringLiteral(" DEFAULT ") + v.toCurrency().toString();
-        } else {
-            s += QStringLiteral(" DEFAULT ") + QString::number(v.toDouble(), 'g', 17);
-        }
-    }
-    if (c.type == ColumnType::Text && c.width > 0)
-        s += QStringLiteral(" CONSTRAINT ") + q(widthConstraintName(c.width, c.name))
-             + QStringLiteral(" CHECK (length(") + q(c.name) + QStringLiteral(") <= ") + QString::number(c.width) + u')';
-    // whole numbers keep to their type's range, as on the server
-    qint64 low = 0, high = 0;
-    if (integerRange(c.type, low, high))
-        s += QStringLiteral(" CONSTRAINT ") + q(QStringLiteral("r:") + c.name) + QStringLiteral(" CHECK (") + q(c.name)
-             + QStringLiteral(" BETWEEN ") + QString::number(low) + QStringLiteral(" AND ") + QString::number(high) + u')';
-    return s;
-}
-
-// Money is REAL rounded to four places: a trigger rounds what SQL texts
-// compute (bound values are rounded already, so it rarely has work).
-QStringList roundingTriggers(const QString& table, const QString& column)
-{
-    const QString name = QStringLiteral("round:") + table + u':' + column;
-    const QString t = q(table), c = q(column);
-    const QString body = QStringLiteral(" BEGIN UPDATE ") + t + QStringLiteral(" SET ") + c + QStringLiteral(" = round(NEW.") + c
-                         + QStringLiteral(", 4) WHERE rowid = NEW.rowid; END");
-    const QString when = QStringLiteral(" WHEN typeof(NEW.") + c + QStringLiteral(") = 'real' AND NEW.") + c
-                         + QStringLiteral(" <> round(NEW.") + c + QStringLiteral(", 4)");
-    return {QStringLiteral("CREATE TRIGGER ") + q(name + QStringLiteral(":u")) + QStringLiteral(" AFTER UPDATE OF ") + c
-                + QStringLiteral(" ON ") + t + when + body,
-            QStringLiteral("CREATE TRIGGER ") + q(name + QStringLiteral(":i")) + QStringLiteral(" AFTER INSERT ON ") + t + when + body};
-}
-
-QStringList dropRoundingTriggers(const QString& table, const QString& column)
-{
-    const QString name = QStringLiteral("round:") + table + u':' + column;
-    return {QStringLiteral("DROP TRIGGER IF EXISTS ") + q(name + QStringLiteral(":u")),
-            QStringLiteral("DROP TRIGGER IF EXISTS ") + q(name + QStringLiteral(":i"))};
+    return decl ? dialect(Engine::Sqlite).typeOfName(QByteArray(decl), false, width) : ColumnType::Text;
 }
 
 class SqliteBackend final : public Backend {
@@ -396,10 +293,7 @@ public:
         }
     }
 
-    void begin() override
-    {
-        exec("BEGIN IMMEDIATE");
-    }
+    void begin() override { exec(dialect().beginWrite()); }
     void commit() override { exec("COMMIT"); }
     void rollback() override
     {
@@ -478,9 +372,7 @@ public:
     QStringList physicalIndexes(const QString& table) override
     {
         QStringList names;
-        StatementResult r = run(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
-            {Value(table)}, 1);
+        StatementResult r = run(dialect().indexNamesQuery(), {Value(table)}, 1);
         for (const auto& row : r.rows)
             names << row[0].toString();
         return names;
@@ -489,7 +381,7 @@ public:
     QStringList primaryKeyIndexes(const QString& table) override
     {
         QStringList names;
-        StatementResult r = run(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE origin = 'pk'"), {Value(table)}, 1);
+        StatementResult r = run(dialect().primaryKeyIndexQuery(), {Value(table)}, 1);
         for (const auto& row : r.rows)
             names << row[0].toString();
         // a single INTEGER key column is the rowid itself: no index on file
@@ -541,29 +433,6 @@ public:
 
     QStringList connectedComputers() override { return SideFile::roster(path_); }
 
-    QStringList createTableSql(const TableDef& t) override
-    {
-        QStringList cols;
-        for (const auto& c : t.columns)
-            cols << columnSqlFull(c);
-        QStringList out;
-        out << QStringLiteral("CREATE TABLE ") + q(t.name) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
-        for (const auto& c : t.columns)
-            if (c.type == ColumnType::Currency)
-                out << roundingTriggers(t.name, c.name);
-        for (const auto& i : t.indexes)
-            out << createIndexSql(t.name, i);
-        return out;
-    }
-
-    QStringList addColumnSql(const QString& table, const ColumnDef& c) override
-    {
-        QStringList out{QStringLiteral("ALTER TABLE ") + q(table) + QStringLiteral(" ADD COLUMN ") + columnSqlFull(c)};
-        if (c.type == ColumnType::Currency)
-            out << roundingTriggers(table, c.name);
-        return out;
-    }
-
     QStringList alterColumnSql(const QString& table, const ColumnDef& c) override
     {
         // SQLite cannot change a column in place: rebuild the table with the
@@ -585,14 +454,14 @@ public:
                 d.width = col.width;
                 d.nullable = col.nullable;
             }
-            defs << columnSqlFull(d);
+            defs << dialect().columnDefinition(tmp, d);
             names << q(col.name);
         }
         const QStringList indexes = indexSqlOf(t->name);
         QStringList out;
         for (const auto& col : t->columns)
             if (col.type == ColumnType::Currency)
-                out << dropRoundingTriggers(t->name, col.name);
+                out << dialect().dropColumnGuards(t->name, col.name);
         out << QStringLiteral("CREATE TABLE ") + q(tmp) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + u')';
         out << QStringLiteral("INSERT INTO ") + q(tmp) + QStringLiteral(" (") + names.join(QStringLiteral(", "))
                    + QStringLiteral(") SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + q(t->name);
@@ -603,49 +472,23 @@ public:
             const bool money = col.name.compare(c.name, Qt::CaseInsensitive) == 0 ? c.type == ColumnType::Currency
                                                                                    : col.type == ColumnType::Currency;
             if (money)
-                out << roundingTriggers(t->name, col.name);
+                out << dialect().columnGuards(t->name, ColumnDef{col.name, ColumnType::Currency});
         }
         return out;
     }
 
     QStringList dropColumnSql(const QString& table, const QString& column) override
     {
-        QStringList out = dropRoundingTriggers(table, column);
+        QStringList out = dialect().dropColumnGuards(table, column);
         // an index on the column goes with it
         StatementResult r = run(QStringLiteral("SELECT DISTINCT il.name FROM sqlite_master m, pragma_index_list(m.name) il, "
                                                "pragma_index_info(il.name) ii WHERE m.type = 'table' AND m.name = ? AND ii.name = ? "
                                                "AND il.origin = 'c'"),
                                 {Value(table), Value(column)}, 2);
         for (const auto& row : r.rows)
-            out << QStringLiteral("DROP INDEX ") + q(row[0].toString());
-        out << QStringLiteral("ALTER TABLE ") + q(table) + QStringLiteral(" DROP COLUMN ") + q(column);
+            out << dialect().dropIndex(row[0].toString());
+        out << dialect().dropColumn(table, column);
         return out;
-    }
-
-    QStringList createIndexSql(const QString& table, const IndexDef& i) override
-    {
-        return createIndexStatements(table, i, Engine::Sqlite);
-    }
-
-    // SQLite fixes a table's primary key when the table is made: the
-    // nearest is a unique index of the key's name, which its catalog does
-    // not flag as the primary key.
-    QStringList addPrimaryKeySql(const QString& table, const IndexDef& i) override
-    {
-        IndexDef unique = i;
-        unique.primary = false;
-        unique.unique = true;
-        return createIndexStatements(table, unique, Engine::Sqlite);
-    }
-
-    QString dropPrimaryKeySql(const QString& table, const QString&) override
-    {
-        throw DbError(err::Command, QStringLiteral("The primary key of '%1' cannot be removed.").arg(table));
-    }
-
-    QString dropIndexSql(const QString&, const QString& physicalName) override
-    {
-        return dropIndexStatement(physicalName, Engine::Sqlite);
     }
 
     void afterExplicitId(const QString&) override {} // AUTOINCREMENT moves past explicit IDs

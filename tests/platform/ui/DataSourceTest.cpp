@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridValue.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/FieldBindings.h"
 #include "platform/ui/MsgBox.h"
@@ -175,6 +176,32 @@ TEST_P(DataSourceTest, GridColumnsHaveCaptionsWidthsAndYesNoTexts)
     EXPECT_EQ(grid.text(0, 3), QStringLiteral("2/3/1990"));
     EXPECT_EQ(grid.text(1, 3), QString());
     EXPECT_EQ(grid.text(0, 0), QStringLiteral("1"));
+}
+
+TEST_P(DataSourceTest, AGridValueIsReadAsTheSourceTypesItNotAsShown)
+{
+    addPeople(setup, 1200);
+    DataSource ds;
+    ui::DataGrid grid;
+    grid.setDataSource(&ds);
+    // the ID shown as money ("$1,101.00"): its text is no number, its value is
+    grid.setColumns({ui::GridColumn(QStringLiteral("ID")).asMoney(), {QStringLiteral("Name")}, {QStringLiteral("Missing")}});
+    list(ds, QStringLiteral("SELECT * FROM People ORDER BY ID"));
+    grid.setRow(1100);
+    EXPECT_EQ(grid.columnText(0).toInt(), 0);
+    EXPECT_EQ(ui::CurrentValue(grid, 0).toInt(), 1101);
+    EXPECT_EQ(ui::CurrentValue(grid, 1).toString(), QStringLiteral("Person 001101"));
+    EXPECT_TRUE(ui::CurrentValue(grid, 2).isNull()) << "a column the source lacks";
+    EXPECT_TRUE(ui::CurrentValue(grid, 7).isNull()) << "no such column";
+
+    // no columns set: the source's own, in its order
+    ui::DataGrid plain;
+    plain.setDataSource(&ds);
+    plain.setRow(4);
+    EXPECT_EQ(ui::CurrentValue(plain, 0).toInt(), 5);
+
+    list(ds, QStringLiteral("SELECT * FROM People WHERE ID < 0"));
+    EXPECT_TRUE(ui::CurrentValue(grid, 0).isNull()) << "no current row";
 }
 
 TEST_P(DataSourceTest, ARequeryKeepsTheSelectedRecord)

@@ -1,0 +1,28 @@
+#include "core/WindowParts.h"
+
+#include "platform/ui/ValueText.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace core {
+
+OkCancelButtons MakeOkCancel(QWidget* parent)
+{
+    auto* ok = new QPushButton(QStringLiteral("&OK"), parent);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), parent);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    return {ok, cancel};
+}
+
+void MakeStampLabels(QWidget* parent, QLabel* (&labels)[4], const QString& name)
+{
+    for (int i = 0; i < 4; ++i) {
+        labels[i] = new QLabel(parent);
+        labels[i]->setObjectName(name + QStringLiteral("_%1").arg(i));
+        ui::keepRoomForDateTime(*labels[i]);
+    }
+}
+
+} // namespace core

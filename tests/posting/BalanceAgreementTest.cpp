@@ -1,0 +1,97 @@
+// Posting, clearing and the case window write one balance due: the total less
+// every payment of that kind recorded on the case, posted or not.
+#include "PostingTest.h"
+
+#include "cases/CaseBalances.h"
+#include "core/CaseTotals.h"
+#include "posting/Clearing.h"
+
+using namespace postingtest;
+
+class BalanceAgreement : public PostingTest { };
+INSTANTIATE_ENGINE_TESTS(BalanceAgreement);
+
+TEST_P(BalanceAgreement, PostingClearingAndTheCaseWindowWriteTheSameBalance)
+{
+    const qint64 client = addClient();
+    struct Case {
+        const char* what;
+        db::Value totalFee, totalRestitution;
+        std::vector<double> payments, restitution;
+        qint64 id = 0;
+    };
+    std::vector<Case> rows{
+        {"nothing paid", db::Value(money(100)), db::Value(money(50)), {}, {}},
+        {"paid several times", db::Value(money(100)), db::Value(money(50)), {30, 5.25, 0.5}, {20, 0.01}},
+        {"overpaid", db::Value(money(10)), db::Value(money(1)), {12.5}, {2}},
+        {"no totals", db::Value(), db::Value(), {4}, {3}},
+    };
+    for (Case& c : rows) {
+        // the stored balances are wrong to begin with
+        c.id = addCase(client, "A", c.totalFee, db::Value(money(999)), c.totalRestitution, db::Value(money(999)));
+        for (double p : c.payments)
+            addPayment(c.id, db::Value(money(p)));
+        for (double r : c.restitution)
+            addRestitution(db::Value(c.id), db::Value(money(r)));
+    }
+    // one payment of each kind posted, the rest not: both count
+    exec(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ?, [Posted By] = 'ANN' WHERE ID = ?"),
+         {db::Value(day(2021, 1, 1)), db::Value(qint64(2))});
+
+    auto balances = [&](qint64 id) {
+        return std::pair{field(QStringLiteral("Cases"), "Fee Balance Due", id),
+                         field(QStringLiteral("Cases"), "Restitution Balance Due", id)};
+    };
+    StageRun run(connectionString());
+    ASSERT_TRUE(posting::ClearPaymentPosting(run.context()));
+    ASSERT_TRUE(posting::ClearRestitutionPosting(run.context()));
+    std::vector<std::pair<db::Value, db::Value>> byPosting;
+    for (const Case& c : rows)
+        byPosting.push_back(balances(c.id));
+
+    // what clearing wrote is the total less every payment; a Null total: Null
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Case& c = rows[i];
+        double fee = 0, restitution = 0;
+        for (double p : c.payments)
+            fee += p;
+        for (double r : c.restitution)
+            restitution += r;
+        if (c.totalFee.isNull()) {
+            EXPECT_TRUE(byPosting[i].first.isNull()) << c.what;
+            EXPECT_TRUE(byPosting[i].second.isNull()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(byPosting[i].first.toCurrency(), c.totalFee.toCurrency() - money(fee)) << c.what;
+        EXPECT_EQ(byPosting[i].second.toCurrency(), c.totalRestitution.toCurrency() - money(restitution)) << c.what;
+    }
+
+    // the case window's load finds nothing to adjust, and its save writes
+    // the same figures over wrong ones
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Case& c = rows[i];
+        for (const auto kind : {cases::BalanceKind::Fee, cases::BalanceKind::Restitution}) {
+            const bool fee = kind == cases::BalanceKind::Fee;
+            const cases::BalanceCheck check =
+                cases::CheckBalance(fee ? c.totalFee : c.totalRestitution, fee ? byPosting[i].first : byPosting[i].second,
+                                    cases::ReadCasePaidTotal(kind, int(c.id)));
+            EXPECT_FALSE(check.adjusted) << c.what;
+        }
+        EXPECT_EQ(cases::ReadCasePaidTotal(cases::BalanceKind::Fee, int(c.id)), core::GetCasePaymentsTotal(std::int32_t(c.id)));
+        EXPECT_EQ(cases::ReadCasePaidTotal(cases::BalanceKind::Restitution, int(c.id)),
+                  core::GetCaseRestitutionTotal(std::int32_t(c.id)));
+    }
+    exec(QStringLiteral("UPDATE Cases SET [Fee Balance Due] = 999, [Restitution Balance Due] = 999"));
+    db::Connection window;
+    window.Open(connectionString());
+    for (const Case& c : rows)
+        cases::WriteCaseBalances(window, int(c.id), c.totalFee, c.totalRestitution);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].totalFee.isNull()) {
+            EXPECT_EQ(balances(rows[i].id).first.toCurrency(), money(999)) << "a Null total leaves the balance as stored";
+            continue;
+        }
+        EXPECT_EQ(balances(rows[i].id).first.toCurrency(), byPosting[i].first.toCurrency()) << rows[i].what;
+        EXPECT_EQ(balances(rows[i].id).second.toCurrency(), byPosting[i].second.toCurrency()) << rows[i].what;
+    }
+}
