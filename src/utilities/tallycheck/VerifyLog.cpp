@@ -1,7 +1,7 @@
 #include "utilities/tallycheck/VerifyLog.h"
 
 #include "core/GeneralDate.h"
-#include "utilities/tallycheck/OutputFiles.h"
+#include "core/OutputFiles.h"
 
 namespace tallycheck {
 
@@ -20,7 +20,7 @@ bool VerifyLog::open(const QString& path, const QDateTime& started)
 {
     path_ = path;
     failure_.clear();
-    if (!tallycheck::CreateOutputFile(path, file_))
+    if (!core::CreateOutputFile(path, file_))
         return false;
     writeLines(QStringLiteral("Verify Receipts Log\r\n\r\nStarted at ") + core::GeneralDateText(started)
                + QStringLiteral("\r\n\r\n") + Rule);

@@ -1,4 +1,4 @@
-#include "utilities/tallycheck/OutputFiles.h"
+#include "core/OutputFiles.h"
 
 #include "core/FileErrors.h"
 #include "platform/base/Paths.h"
@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace tallycheck {
+namespace core {
 
 bool CreateOutputFile(const QString& rawPath, QFile& file)
 {
@@ -53,4 +53,4 @@ void ValidateFileName(const QString& name, bool& exists, bool& invalid, bool nam
         invalid = true;
 }
 
-} // namespace tallycheck
+} // namespace core

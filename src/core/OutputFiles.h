@@ -5,7 +5,7 @@
 
 class QFile;
 
-namespace tallycheck {
+namespace core {
 
 // Opens file on path for writing text, creating it or emptying it, and
 // answers true. On failure shows "The file is in use by another person and
@@ -20,4 +20,4 @@ bool CreateOutputFile(const QString& path, QFile& file);
 // none is replaced without asking).
 void ValidateFileName(const QString& name, bool& exists, bool& invalid, bool nameRequired);
 
-} // namespace tallycheck
+} // namespace core

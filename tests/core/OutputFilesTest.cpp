@@ -1,4 +1,4 @@
-#include "utilities/tallycheck/OutputFiles.h"
+#include "core/OutputFiles.h"
 
 #include "support/ScriptedBoxes.h"
 #include "support/TestEnv.h"
@@ -40,7 +40,7 @@ TEST(ValidateFileName, JudgesTheTypedName)
     for (const auto& c : cases) {
         bool exists = !c.exists;
         bool invalid = !c.invalid;
-        tallycheck::ValidateFileName(c.name, exists, invalid, c.required);
+        core::ValidateFileName(c.name, exists, invalid, c.required);
         EXPECT_EQ(exists, c.exists) << c.name.toStdString();
         EXPECT_EQ(invalid, c.invalid) << c.name.toStdString();
     }
@@ -57,7 +57,7 @@ TEST(CreateOutputFile, CreatesOrEmptiesTheFile)
     }
     ScriptedBoxes boxes;
     QFile file;
-    ASSERT_TRUE(tallycheck::CreateOutputFile(path, file));
+    ASSERT_TRUE(core::CreateOutputFile(path, file));
     EXPECT_TRUE(file.isOpen());
     file.write("\"1\",\"Smith\"\n");
     file.close();
@@ -82,7 +82,7 @@ TEST(CreateOutputFile, ReportsWhyItCouldNotCreateTheFile)
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK);
         QFile file;
-        EXPECT_FALSE(tallycheck::CreateOutputFile(c.path, file)) << c.path.toStdString();
+        EXPECT_FALSE(core::CreateOutputFile(c.path, file)) << c.path.toStdString();
         EXPECT_FALSE(file.isOpen());
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].prompt, QString::fromUtf8(c.message)) << c.path.toStdString();
