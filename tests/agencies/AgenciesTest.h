@@ -106,6 +106,7 @@ protected:
     }
 };
 
+#ifdef CORVANE_AGENCYPROBE
 // The second workstation (corvane_agencyprobe), user BOB at WS2: "open ID",
 // "name TEXT" (typed, then OK), "cancel", "remove ID", "hold ID [TABLE]",
 // "release", "schedule ID" (a work schedule of the agency);
@@ -118,5 +119,6 @@ public:
     {
     }
 };
+#endif
 
 } // namespace agencytest
