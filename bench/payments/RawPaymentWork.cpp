@@ -2,7 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
-#include "posting/BalanceSql.h"
+#include "core/CaseTotals.h"
 
 namespace paybench {
 
@@ -106,7 +106,7 @@ RawList UnpostStatements(db::Connection& c, qint32 caseId, qint32 paymentId, qin
             QStringLiteral("SELECT TOP 1 ID FROM [Daily Receipts] WHERE [Date] = ? AND %1 AND [User] = ? ORDER BY ID").arg(type),
             key),
         sql(c, QStringLiteral("UPDATE [Daily Receipts] SET Amount = Amount - 25 WHERE ID = ?"), {Value(dailyId)}),
-        sql(c, posting::FeeBalanceUpdate(QStringLiteral("ID = ?")), {Value(caseId)}),
+        sql(c, core::CaseBalanceUpdate(core::BalanceKind::Fee, QStringLiteral("ID = ?")), {Value(caseId)}),
         sql(c, QStringLiteral("UPDATE [Payments Received] SET [When Posted] = NULL, [Posted By] = '', [Updated By] = 'BENCH' "
                               "WHERE [ID] = ?"),
             {Value(paymentId)}),
