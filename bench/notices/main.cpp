@@ -125,6 +125,16 @@ QString bracketed(const QStringList& columns)
     return out.join(QStringLiteral(", "));
 }
 
+// A statement for the raw engine with its dates written as the layer binds
+// them (SQLite compares the stored text; a bare ISO date would not match).
+RawStatement rawText(db::Connection& c, const QString& sql, db::Params params)
+{
+    for (Value& v : params)
+        if (v.kind() == Value::Kind::Date)
+            v = Value(db::formatDateTime(v.toDateTime()));
+    return rawStatement(c, sql, params);
+}
+
 // What one engine's run works with.
 struct Run {
     QString engine;
@@ -199,13 +209,13 @@ struct RawCreation {
     RawCreation(db::Connection& c, const NoticeType& t)
     {
         const db::Params selection = t.completionDate ? db::Params{Value(t.date)} : db::Params{Value(t.id), Value(t.date)};
-        before.push_back(rawStatement(
+        before.push_back(rawText(
             c,
             QStringLiteral("SELECT Name, [SQL Query], [Use Completion Date], [Date Operator] FROM [Notice Types] WHERE ID = ?"),
             {Value(t.id)}));
         const QString selectSql = notices::NoticeSelectionSql(t.completionDate, t.op);
-        before.push_back(rawStatement(c, selectSql, selection));
-        before.push_back(rawStatement(c,
+        before.push_back(rawText(c, selectSql, selection));
+        before.push_back(rawText(c,
                                       QStringLiteral("SELECT COUNT(*) FROM [Mail Merge Notices] WHERE [Notice Date] = ? AND "
                                                      "[Notice Type ID] = ?"),
                                       {Value(t.date), Value(t.id)}));
@@ -214,25 +224,41 @@ struct RawCreation {
                                   "[Address Line 2], City, State, [Postal Code] FROM Jurisdictions",
                                   "SELECT ID, Location_Name, Address_Line_1, Address_Line_2, City, State, Postal_Code "
                                   "FROM Office_Locations"})
-            before.push_back(rawStatement(c, QString::fromLatin1(small), {}));
+            before.push_back(rawText(c, QString::fromLatin1(small), {}));
         for (const auto& row : c.Query(selectSql, selection).rows) {
             perCase.push_back(
-                rawStatement(c,
+                rawText(c,
                              QStringLiteral("SELECT ID, [First Name], Middle_Name, [Last Name], [Address Line 1], "
                                             "[Address Line 2], City, State, [Postal Code] FROM Clients WHERE ID = ?"),
                              {row.at(2)}));
-            perCase.push_back(rawStatement(
+            perCase.push_back(rawText(
                 c, QStringLiteral("SELECT SUM(Time_Completed) AS Total_Time FROM [Work Schedules] WHERE [Case ID] = ?"),
                 {row.at(0)}));
         }
-        const QString columns = bracketed(noticeColumns());
-        const QString insert = QStringLiteral("INSERT INTO [Mail Merge Notices] (%1) VALUES (%2)")
-                                   .arg(columns, QStringList(noticeColumns().size(), QStringLiteral("?")).join(u','));
-        for (const auto& row :
-             c.Query(QStringLiteral("SELECT %1 FROM [Mail Merge Notices] WHERE [Notice Type ID] = ? ORDER BY ID").arg(columns),
-                     {Value(t.id)})
-                 .rows)
-            inserts.push_back(rawStatement(c, insert, row));
+        // the raw values are texts: a Null is left out of its row's insert
+        for (const auto& row : c.Query(QStringLiteral("SELECT %1 FROM [Mail Merge Notices] WHERE [Notice Type ID] = ? ORDER BY ID")
+                                           .arg(bracketed(noticeColumns())),
+                                       {Value(t.id)})
+                                   .rows) {
+            QStringList names;
+            db::Params values;
+            for (size_t i = 0; i < row.size(); ++i)
+                if (!row[i].isNull()) {
+                    names << noticeColumns().at(qsizetype(i));
+                    values.push_back(row[i]);
+                }
+            inserts.push_back(rawText(c,
+                                           QStringLiteral("INSERT INTO [Mail Merge Notices] (%1) VALUES (%2)")
+                                               .arg(bracketed(names), QStringList(names.size(), QStringLiteral("?")).join(u',')),
+                                           values));
+        }
+    }
+
+    // The raw selection gives the cases the creation selected.
+    void check(Raw& raw) const
+    {
+        if (raw.run(before[1]) != long(perCase.size() / 2) || inserts.size() != perCase.size() / 2)
+            throw std::runtime_error("the raw selection does not give the creation's cases");
     }
 
     // The statements in the creation's order: the reads, then each case's
@@ -280,8 +306,10 @@ void measureCreation(Run& r, const NoticeType& t)
             throw std::runtime_error("the creation did not write a notice for each case");
         written = result.written;
         benchsupport::settle();
-        if (!rawWork)
+        if (!rawWork) {
             rawWork = std::make_unique<RawCreation>(r.c, t);
+            rawWork->check(r.raw);
+        }
         const qint64 last = r.c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Mail Merge Notices]")).toLong();
         const double rt = timed([&] { rawWork->run(r.raw); });
         r.c.Execute(QStringLiteral("DELETE FROM [Mail Merge Notices] WHERE ID > ?"), {Value(last)});
@@ -300,7 +328,7 @@ void measureExport(Run& r, const NoticeType& t)
                                                        "[Notice Date] = ?"),
                                         {Value(t.id), Value(t.date)})
                              .toLong();
-    const RawStatement read = rawStatement(r.c, notices::NoticeExportSql(), {Value(t.id), Value(t.date)});
+    const RawStatement read = rawText(r.c, notices::NoticeExportSql(), {Value(t.id), Value(t.date)});
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("notices.txt"));
     std::vector<double> l, raw;
@@ -310,7 +338,10 @@ void measureExport(Run& r, const NoticeType& t)
             if (!e.ok || e.written != count)
                 throw std::runtime_error("the export did not write every notice");
         });
-        const double rt = timed([&] { r.raw.run(read); });
+        const double rt = timed([&] {
+            if (r.raw.run(read) != count)
+                throw std::runtime_error("the raw export read does not give every notice");
+        });
         if (run > 0) {
             l.push_back(lt);
             raw.push_back(rt);
