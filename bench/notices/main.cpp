@@ -15,7 +15,8 @@
 //                               the same number of cases on each
 //   export                      the notices of one type and date written as
 //                               the merge file with the field names (raw:
-//                               its one read)
+//                               its one read); and that read alone on an
+//                               open connection
 //   list                        the notice list of both types read again and
 //                               drawn (raw: the keys and the first page)
 // Medians of several runs after a warm-up, with the machine's one-minute
@@ -348,6 +349,22 @@ void measureExport(Run& r, const NoticeType& t)
         }
     }
     r.add(QStringLiteral("export, ") + t.what, count, l, raw, loadBefore + QStringLiteral(" / ") + loadAverage());
+
+    // the export's read alone on the open connection: what the file costs
+    const QString readBefore = loadAverage();
+    std::vector<double> lr, rr;
+    for (int run = 0; run <= r.runs; ++run) {
+        const double lt = timed([&] {
+            if (qint64(r.c.Query(notices::NoticeExportSql(), {Value(t.id), Value(t.date)}).rows.size()) != count)
+                throw std::runtime_error("the export read does not give every notice");
+        });
+        const double rt = timed([&] { r.raw.run(read); });
+        if (run > 0) {
+            lr.push_back(lt);
+            rr.push_back(rt);
+        }
+    }
+    r.add(QStringLiteral("export read alone, ") + t.what, count, lr, rr, readBefore + QStringLiteral(" / ") + loadAverage());
 }
 
 void measureList(Run& r)
