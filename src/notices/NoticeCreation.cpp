@@ -161,6 +161,17 @@ bool IsNoticeDateOperator(const QString& op)
     return ops.contains(op);
 }
 
+QString NoticeSelectionSql(bool completionDate, const QString& op)
+{
+    if (completionDate)
+        return QStringLiteral("SELECT ") + kCaseColumns + QStringLiteral(" FROM Cases WHERE [Date Completed] ") + op
+               + QStringLiteral(" ?");
+    return QStringLiteral("SELECT ") + kCaseColumns
+           + QStringLiteral(" FROM [Case Notice Dates] INNER JOIN Cases ON [Case Notice Dates].[Case ID] = Cases.ID "
+                            "WHERE ([Case Notice Dates].[Notice Type ID] = ? AND [Case Notice Dates].[Date] ")
+           + op + QStringLiteral(" ?)");
+}
+
 CreationResult CreateNotices(const CreationRequest& request, const CreationProgress& progress)
 {
     CreationResult result;
@@ -194,19 +205,9 @@ CreationResult CreateNotices(const CreationRequest& request, const CreationProgr
             return refuse(QStringLiteral("Invalid operator. Try =, <=, >=, <, or >"));
 
         // the selection: the type ID and the date bound, the rule as stored
-        QString sql;
-        db::Params params;
-        if (run.completionRoad) {
-            sql = QStringLiteral("SELECT ") + kCaseColumns + QStringLiteral(" FROM Cases WHERE [Date Completed] ") + op
-                  + QStringLiteral(" ?");
-            params = {db::Value(request.noticeDate)};
-        } else {
-            sql = QStringLiteral("SELECT ") + kCaseColumns
-                  + QStringLiteral(" FROM [Case Notice Dates] INNER JOIN Cases ON [Case Notice Dates].[Case ID] = Cases.ID "
-                                   "WHERE ([Case Notice Dates].[Notice Type ID] = ? AND [Case Notice Dates].[Date] ")
-                  + op + QStringLiteral(" ?)");
-            params = {db::Value(request.noticeTypeId), db::Value(request.noticeDate)};
-        }
+        QString sql = NoticeSelectionSql(run.completionRoad, op);
+        const db::Params params = run.completionRoad ? db::Params{db::Value(request.noticeDate)}
+                                                     : db::Params{db::Value(request.noticeTypeId), db::Value(request.noticeDate)};
         if (!rule.isEmpty())
             sql += QStringLiteral(" AND ") + rule;
         db::ResultTable cases;

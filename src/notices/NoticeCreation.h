@@ -31,8 +31,13 @@ struct CreationResult {
 };
 
 // The run, with the system's messages (count, notices on file, skipped
-// cases). The selection text of a type, for the tests and the benchmark.
+// cases).
 CreationResult CreateNotices(const CreationRequest& request, const CreationProgress& progress = {});
+
+// The selection of a type before its rule is added ("AND " + rule): the
+// completion date, or the type's notice dates, against the date with `op`.
+// Its values: the date, or the type's ID and the date.
+QString NoticeSelectionSql(bool completionDate, const QString& op);
 
 // "=", "<=", ">=", "<" or ">": the operators a type's rule may use.
 bool IsNoticeDateOperator(const QString& op);

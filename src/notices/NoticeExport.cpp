@@ -22,6 +22,28 @@ QString money(const db::Value& v) { return v.isNullOrEmpty() ? QString() : Curre
 
 } // namespace
 
+QString NoticeExportSql()
+{
+    return QStringLiteral(
+        "SELECT [Mail Merge Notices].[Notice Date], [Mail Merge Notices].[Docket Number], [Mail Merge Notices].Name, "
+        "[Mail Merge Notices].[Address Line 1], [Mail Merge Notices].[Address Line 2], "
+        "[Mail Merge Notices].[Address Line 3], [Mail Merge Notices].[Referred By], "
+        "[Mail Merge Notices].[Date Referred], [Mail Merge Notices].[Hours Assigned], "
+        "[Mail Merge Notices].Hours_Completed, [Mail Merge Notices].Hours_Remaining, "
+        "[Mail Merge Notices].[Date Sent], [Mail Merge Notices].[Court Officer], [Court Charges].Description, "
+        "[Mail Merge Notices].[Date Completed], [Mail Merge Notices].[Total Fee], "
+        "[Mail Merge Notices].[Fee Balance Due], Clients.Birthdate, Clients.[Social Security Number], "
+        "[Mail Merge Notices].[Jurisdiction Address 1], [Mail Merge Notices].[Jurisdiction Address 2], "
+        "[Mail Merge Notices].[Jurisdiction Address 3], [Mail Merge Notices].[Next Scheduled Visit], "
+        "[Mail Merge Notices].Probation_Officer, [Mail Merge Notices].Location_Name, "
+        "[Mail Merge Notices].Location_Address_1, [Mail Merge Notices].Location_Address_2, "
+        "[Mail Merge Notices].Location_Address_3, Clients.ID AS Client_Key "
+        "FROM ([Mail Merge Notices] LEFT JOIN [Court Charges] ON [Mail Merge Notices].Offense = [Court Charges].ID) "
+        "LEFT JOIN Clients ON [Mail Merge Notices].[Client ID] = Clients.ID "
+        "WHERE [Mail Merge Notices].[Notice Type ID] = ? AND [Mail Merge Notices].[Notice Date] = ? "
+        "ORDER BY [Mail Merge Notices].ID");
+}
+
 ExportResult ExportNotices(const QString& path, int noticeTypeId, const QDate& noticeDate, bool fieldNames)
 {
     ExportResult result;
@@ -32,26 +54,7 @@ ExportResult ExportNotices(const QString& path, int noticeTypeId, const QDate& n
     }
     QSaveFile file(platform::nativePath(path));
     try {
-        const db::ResultTable rows = conn.Query(
-            QStringLiteral(
-                "SELECT [Mail Merge Notices].[Notice Date], [Mail Merge Notices].[Docket Number], [Mail Merge Notices].Name, "
-                "[Mail Merge Notices].[Address Line 1], [Mail Merge Notices].[Address Line 2], "
-                "[Mail Merge Notices].[Address Line 3], [Mail Merge Notices].[Referred By], "
-                "[Mail Merge Notices].[Date Referred], [Mail Merge Notices].[Hours Assigned], "
-                "[Mail Merge Notices].Hours_Completed, [Mail Merge Notices].Hours_Remaining, "
-                "[Mail Merge Notices].[Date Sent], [Mail Merge Notices].[Court Officer], [Court Charges].Description, "
-                "[Mail Merge Notices].[Date Completed], [Mail Merge Notices].[Total Fee], "
-                "[Mail Merge Notices].[Fee Balance Due], Clients.Birthdate, Clients.[Social Security Number], "
-                "[Mail Merge Notices].[Jurisdiction Address 1], [Mail Merge Notices].[Jurisdiction Address 2], "
-                "[Mail Merge Notices].[Jurisdiction Address 3], [Mail Merge Notices].[Next Scheduled Visit], "
-                "[Mail Merge Notices].Probation_Officer, [Mail Merge Notices].Location_Name, "
-                "[Mail Merge Notices].Location_Address_1, [Mail Merge Notices].Location_Address_2, "
-                "[Mail Merge Notices].Location_Address_3, Clients.ID AS Client_Key "
-                "FROM ([Mail Merge Notices] LEFT JOIN [Court Charges] ON [Mail Merge Notices].Offense = [Court Charges].ID) "
-                "LEFT JOIN Clients ON [Mail Merge Notices].[Client ID] = Clients.ID "
-                "WHERE [Mail Merge Notices].[Notice Type ID] = ? AND [Mail Merge Notices].[Notice Date] = ? "
-                "ORDER BY [Mail Merge Notices].ID"),
-            {db::Value(noticeTypeId), db::Value(noticeDate)});
+        const db::ResultTable rows = conn.Query(NoticeExportSql(), {db::Value(noticeTypeId), db::Value(noticeDate)});
         core::CloseConnection(conn);
         if (!file.open(QIODevice::WriteOnly)) {
             result.error = file.errorString();

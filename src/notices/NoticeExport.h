@@ -19,4 +19,8 @@ struct ExportResult {
 // client is gone is left out.
 ExportResult ExportNotices(const QString& path, int noticeTypeId, const QDate& noticeDate, bool fieldNames);
 
+// The export's one read: the notices of a type (first value) and date
+// (second) with their clients and charges, in the order written.
+QString NoticeExportSql();
+
 } // namespace notices
