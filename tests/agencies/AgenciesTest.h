@@ -3,7 +3,6 @@
 // touch, and small helpers that add agencies, clients, schedules and
 // disqualification entries.
 #include "platform/db/Connection.h"
-#include "support/ProbeProcess.h"
 #include "support/ScriptedBoxes.h"
 #include "support/SessionDbTest.h"
 
@@ -105,20 +104,5 @@ protected:
         return int(c.LastInsertId());
     }
 };
-
-#ifdef CORVANE_AGENCYPROBE
-// The second workstation (corvane_agencyprobe), user BOB at WS2: "open ID",
-// "name TEXT" (typed, then OK), "cancel", "remove ID", "hold ID [TABLE]",
-// "release", "schedule ID" (a work schedule of the agency);
-// answers "ok <result>" and " | <box text>" per message box.
-class AgencyProbe : public testenv::ProbeProcess {
-public:
-    AgencyProbe(const QString& connectionString, const QString& systemConnectionString)
-        : ProbeProcess(QStringLiteral(CORVANE_AGENCYPROBE), {connectionString, QStringLiteral("BOB"), QStringLiteral("WS2"),
-                                                             QStringLiteral("HOST-B"), systemConnectionString})
-    {
-    }
-};
-#endif
 
 } // namespace agencytest

@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include "AgenciesTest.h"
+#include "AgencyProbe.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include "AgenciesTest.h"
+#include "AgencyProbe.h"
 #include "support/QtPrinters.h"
 
 namespace {
