@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <dlfcn.h>
+#include <sane/sane.h>
 
 namespace phototest {
 
@@ -45,11 +49,20 @@ inline QImage twoColours(int w, int h)
 }
 
 // SANE's configuration for this process: only the "test" backend, one
-// device, a colour pattern.
+// device, a colour pattern. The backend is kept loaded for the life of the
+// process: its reader thread can be cancelled between allocating and freeing
+// its line buffer, and the leak check at exit names the library only while it
+// is still mapped (tests/lsan.supp suppresses it by that name).
 class SaneTestConfig {
 public:
     SaneTestConfig()
     {
+        Dl_info sane {};
+        if (dladdr(reinterpret_cast<void*>(&sane_init), &sane) && sane.dli_fname)
+            dlopen((QFileInfo(QString::fromLocal8Bit(sane.dli_fname)).path() + QStringLiteral("/sane/libsane-test.so.1"))
+                       .toLocal8Bit()
+                       .constData(),
+                   RTLD_NOW | RTLD_NODELETE);
         write(QStringLiteral("dll.conf"), "test\n");
         write(QStringLiteral("test.conf"), "number_of_devices 1\nmode Color\ndepth 8\nresolution 50.0\n"
                                            "test-picture \"Color pattern\"\nbr_x 80.0\nbr_y 60.0\n");
