@@ -1,9 +1,14 @@
 // Screenshots of the client windows with data, taken offscreen:
 //   clients_screenshots <output folder>
 // Writes client-window.png (a client on the Cases page), client-window-history.png
-// (its Address/Phone History page) and client-list.png.
+// (its Address/Phone History page), client-list.png, and the client's entry
+// dialogs: disqualification-window.png, criminal-history-window.png and
+// client-skill-window.png.
+#include "clients/frmBlacklistMaint.h"
+#include "clients/frmClientCriminalMaint.h"
 #include "clients/frmClientList.h"
 #include "clients/frmClientMaint.h"
+#include "clients/frmClientSkillMaint.h"
 #include "core/GeneralDate.h"
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
@@ -46,6 +51,13 @@ void fill(const QString& main, const QString& system)
     insert(c, "Court Charges", {{"Description", Value("Driving While Intoxicated")}, {"Alcohol_Related", Value(true)}});
     insert(c, "Court Charges", {{"Description", Value("Petty Theft")}, {"Alcohol_Related", Value(false)}});
     insert(c, "Agencies", {{"Name", Value("Riverside Food Pantry")}, {"City", Value("Dayton")}, {"State", Value("OH")}});
+    insert(c, "Agencies",
+           {{"Name", Value("Miami Valley Children's Hospital Volunteer Services")},
+            {"City", Value("Dayton")},
+            {"State", Value("OH")},
+            {"Inactive", Value(false)}});
+    for (const char* skill : {"Carpentry and Light Construction", "Clerical / Data Entry", "Landscaping"})
+        insert(c, "Skills", {{"Description", Value(skill)}});
 
     insert(c, "Clients",
            {{"Type", Value("A")},
@@ -100,8 +112,27 @@ void fill(const QString& main, const QString& system)
                         {"Registration Date", Value(at(2026, 3, 4))}, {"Assigned Completion", Value(at(2026, 6, 1))},
                         {"Availability", Value("Weekends")}, {"Court Charge", Value(2)},
                         {"Date Created", Value(at(2026, 3, 1, 14, 5))}, {"Created By", Value("JLOPEZ")}});
-    insert(c, "Client Criminal History", {{"Client ID", Value(1)}, {"Court Charge ID", Value(1)},
-                                          {"Date", Value(at(2019, 8, 17))}, {"Notes", Value("Municipal court")}});
+    insert(c, "Client Criminal History",
+           {{"Client ID", Value(1)},
+            {"Court Charge ID", Value(1)},
+            {"Date", Value(at(2019, 8, 17))},
+            {"Notes", Value("Municipal court")},
+            {"Date Created", Value(at(2025, 11, 3, 10, 31))},
+            {"Created By", Value("DSMITH")}});
+    insert(c, "Blacklist",
+           {{"Agency_ID", Value(2)},
+            {"Client_ID", Value(1)},
+            {"Manually_Entered", Value(true)},
+            {"Notes", Value("Hospital will not accept clients with an open alcohol-related charge. "
+                            "Confirmed by phone with the volunteer coordinator.")},
+            {"Date_Created", Value(at(2026, 3, 2, 9, 20))},
+            {"Created_By", Value("DSMITH")}});
+    insert(c, "Clients/Skills Cross Reference",
+           {{"Client ID", Value(1)},
+            {"Skill ID", Value(1)},
+            {"Notes", Value("Eight years framing houses; has his own tools.")},
+            {"Date Created", Value(at(2025, 11, 3, 10, 35))},
+            {"Created By", Value("DSMITH")}});
 
     db::Connection s;
     s.Open(system);
@@ -146,6 +177,21 @@ int main(int argc, char** argv)
     w.showPage(clients::frmClientMaint::AddressPhoneHistory);
     shots::save(w, out + QStringLiteral("/client-window-history.png"));
     w.CancelButton_Click();
+
+    // the entry dialogs of the client's pages, each on its row
+    auto entry = [&out](core::DetailWindowBase& d, core::OpenRequest request, const char* file) {
+        d.setOpenRequest(request);
+        d.show();
+        d.Form_Activate();
+        shots::save(d, out + u'/' + QString::fromLatin1(file));
+        d.CancelButton_Click();
+    };
+    entry(ui::form<clients::frmBlacklistMaint>(), core::OpenRequest::record(1).with(core::Parent::ClientID, 1),
+          "disqualification-window.png");
+    entry(ui::form<clients::frmClientCriminalMaint>(), core::OpenRequest::record(1).with(core::Parent::ClientID, 1),
+          "criminal-history-window.png");
+    entry(ui::form<clients::frmClientSkillMaint>(), core::OpenRequest::record(1).with(core::Parent::ClientID, 1),
+          "client-skill-window.png");
     list.unload();
 
     platform::AppContext::instance().reset();

@@ -1,7 +1,8 @@
 // Screenshots of the client photo windows, taken offscreen at 1280x800:
 //   photo_screenshots <output folder>
 // Writes picture-acquisition.png (a scan from SANE's test scanner in the
-// preview), photo-import.png, client-picture.png and photo-usage.png.
+// preview), scan-setup.png (the set-up dialog with that scanner chosen),
+// photo-import.png, client-picture.png and photo-usage.png.
 #include "../PictureSourcesStandIn.h"
 #include "clienttools/PhotoUsage.h"
 #include "clienttools/ScanRun.h"
@@ -9,6 +10,7 @@
 #include "clienttools/frmGetPictureFile.h"
 #include "clienttools/frmImportPhoto.h"
 #include "clienttools/frmPhotoUsage.h"
+#include "clienttools/frmScanSetup.h"
 #include "core/Pictures.h"
 #include "core/Session.h"
 #include "platform/base/Clock.h"
@@ -77,6 +79,13 @@ int main(int argc, char** argv)
             }
         }
         shots::save(*w, out + QStringLiteral("/picture-acquisition.png"));
+        if (!scanners.empty()) {
+            clienttools::frmScanSetup setup(scanners, 0, w);
+            setup.resize(420, 200);
+            setup.show();
+            QApplication::processEvents();
+            shots::save(setup, out + QStringLiteral("/scan-setup.png"));
+        }
         w->unload();
     }
     {

@@ -1,13 +1,16 @@
 // Screenshots of the fee payment window, the restitution order window and
 // a printed receipt, taken offscreen:
 //   payments_screenshots <output folder>
-// Writes payment-window.png, restitution-order-window.png and
+// Writes payment-window.png, restitution-order-window.png,
+// restitution-payment-window.png, missing-receipts.png and
 // fee-receipt.pdf (the receipt as printed, two to a page; render it to PNG
 // with pdftoppm for the docs).
 #include "core/OpenRequest.h"
 #include "core/Session.h"
 #include "payments/ReceiptIssue.h"
+#include "payments/frmMissingReceipts.h"
 #include "payments/frmPaymentMaint.h"
+#include "payments/frmRestitutionMaint.h"
 #include "payments/frmRestitutionOrderMaint.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Process.h"
@@ -105,7 +108,10 @@ int main(int argc, char** argv)
             QDate date;
             const char* amount;
             const char* description;
-        } received[] = {{QDate(2026, 1, 30), "40", "January"}, {QDate(2026, 2, 27), "55", "February"}};
+            const char* notes;
+        } received[] = {{QDate(2026, 1, 30), "40", "January", ""},
+                        {QDate(2026, 2, 27), "55", "February Installment - Money Order 4471",
+                         "Brought in by her mother; receipt mailed to the client's home address."}};
         for (const auto& r : received)
             shots::insert(c, "Restitution Received",
                           {{"Order ID", db::Value(1)},
@@ -114,7 +120,16 @@ int main(int argc, char** argv)
                            {"Date Received", db::Value(r.date)},
                            {"Amount Received", money(r.amount)},
                            {"Description", db::Value(r.description)},
+                           {"Notes", db::Value(r.notes)},
+                           {"When Posted", db::Value(QDateTime(r.date.addDays(1), QTime(17, 5)))},
+                           {"Posted By", db::Value("KLEE")},
+                           {"Date Created", db::Value(QDateTime(r.date, QTime(14, 12)))},
                            {"Created By", db::Value("DSMITH")}});
+        shots::insert(c, "Receipts",
+                      {{"Receipt Number", db::Value(1203)},
+                       {"Fee Payment ID", db::Value(1)},
+                       {"Restitution Payment ID", db::Value(0)},
+                       {"Receipt_Date", db::Value(QDate(2026, 2, 27))}});
     }
 
     auto& payment = ui::form<payments::frmPaymentMaint>();
@@ -132,11 +147,25 @@ int main(int argc, char** argv)
     shots::save(order, out + QStringLiteral("/restitution-order-window.png"));
     order.CancelButton_Click();
 
+    auto& received = ui::form<payments::frmRestitutionMaint>();
+    received.setOpenRequest(core::OpenRequest::record(2).with(core::Parent::OrderID, 1));
+    received.show();
+    received.Form_Activate();
+    shots::save(received, out + QStringLiteral("/restitution-payment-window.png"));
+    received.CancelButton_Click();
+
     db::Connection c;
     c.Open(s.MainConnectionString);
     const payments::ReceiptRead read = payments::ReadReceiptFigures(c, 2, db::Value(3));
     payments::setReceiptPrinter([&] { return payments::PdfJob(out + QStringLiteral("/fee-receipt.pdf")); });
     payments::RecordReceipt(c, read.figures);
+
+    // the receipt check over the numbers now on file
+    auto& missing = ui::form<payments::frmMissingReceipts>();
+    missing.show();
+    QApplication::processEvents();
+    shots::save(missing, out + QStringLiteral("/missing-receipts.png"));
+    missing.unload();
     std::printf("%s\n", qPrintable(out + QStringLiteral("/fee-receipt.pdf")));
     return 0;
 }
