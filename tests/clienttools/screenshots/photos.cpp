@@ -22,7 +22,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -30,6 +32,18 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
+
+namespace {
+
+// The folder tree from the sample folder down, not the machine's own folders.
+void showOnlyBelow(QTreeView& tree, const QString& folder)
+{
+    if (auto* model = qobject_cast<QFileSystemModel*>(tree.model()))
+        tree.setRootIndex(model->index(folder));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -64,6 +78,7 @@ int main(int argc, char** argv)
         auto* w = ui::findForm<clienttools::frmGetPictureFile>();
         w->resize(1280 - 40, 800 - 80);
         w->setFolder(pictures);
+        showOnlyBelow(*w->Dir1, dir.path());
         w->File1->setCurrentRow(0);
         QTest::mouseClick(w->optPage, Qt::LeftButton);
         w->chkTrace->setChecked(true);
@@ -82,6 +97,11 @@ int main(int argc, char** argv)
         if (!scanners.empty()) {
             clienttools::frmScanSetup setup(scanners, 0, w);
             setup.resize(420, 200);
+            // the settings an office would pick for an ID card
+            if (const int colour = setup.cboMode->findText(QStringLiteral("Color")); colour >= 0)
+                setup.cboMode->setCurrentIndex(colour);
+            if (const int dpi = setup.cboResolution->findData(150); dpi >= 0)
+                setup.cboResolution->setCurrentIndex(dpi);
             setup.show();
             QApplication::processEvents();
             shots::save(setup, out + QStringLiteral("/scan-setup.png"));
@@ -94,6 +114,7 @@ int main(int argc, char** argv)
         clienttools::ShowImportPhoto(r);
         auto* w = ui::findForm<clienttools::frmImportPhoto>();
         w->setFolder(pictures);
+        showOnlyBelow(*w->Dir1, dir.path());
         w->File1->setCurrentRow(0);
         w->File1_Click();
         w->chkRemoveOriginal->setChecked(true);

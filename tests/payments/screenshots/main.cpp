@@ -20,6 +20,7 @@
 #include "support/Screenshots.h"
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -163,6 +164,7 @@ int main(int argc, char** argv)
     // the receipt check over the numbers now on file
     auto& missing = ui::form<payments::frmMissingReceipts>();
     missing.show();
+    missing.optReceipts->click();
     QApplication::processEvents();
     shots::save(missing, out + QStringLiteral("/missing-receipts.png"));
     missing.unload();
