@@ -91,7 +91,15 @@ void fill(const QString& main)
                              {"Delacroix", "Jean", "26CRB00077", 32, 2}};
     int file = 2410;
     for (const Person& p : people) {
-        insert(c, "Clients", {{"Last Name", Value(p.last)}, {"First Name", Value(p.first)}, {"Type", Value("P")}});
+        insert(c, "Clients",
+               {{"Last Name", Value(p.last)},
+                {"First Name", Value(p.first)},
+                {"Type", Value("P")},
+                {"Address Line 1", Value(QStringLiteral("%1 Old Springfield Pike").arg(100 + 17 * p.hours))},
+                {"City", Value("Yellow Springs")},
+                {"State", Value("OH")},
+                {"Postal Code", Value("45387")},
+                {"Home Phone Number", Value(QStringLiteral("(937) 555-01%1").arg(p.hours))}});
         insert(c, "Cases",
                {{"People ID", Value(file - 2409)},
                 {"Case Type", Value("A")},
