@@ -2,11 +2,14 @@
 //   agencies_screenshots <output folder>
 // Writes agency-window.png (an agency on its Hours of Operation tab),
 // agency-window-schedules.png (its Work Schedules tab), agency-list.png,
-// combine-agencies.png and agency-detail-list.png.
+// combine-agencies.png, agency-detail-list.png, agency-skill-window.png and
+// agency-map.png (the agency's map, drawn here as a small street plan).
 #include "agencies/AgencyMaintTabs.h"
 #include "agencies/frmAgencyDetailList.h"
 #include "agencies/frmAgencyList.h"
 #include "agencies/frmAgencyMaint.h"
+#include "agencies/frmAgencyMap.h"
+#include "agencies/frmAgencySkillMaint.h"
 #include "agencies/frmCombineAgencies.h"
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
@@ -17,8 +20,11 @@
 #include "support/Screenshots.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -30,6 +36,42 @@ using shots::insert;
 
 QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 Value timeOfDay(int h, int m = 0) { return Value(at(1899, 12, 30, h, m)); }
+
+// A plain street plan with the agency marked, as a scanned map would show it.
+QByteArray streetMap()
+{
+    QImage map(640, 420, QImage::Format_RGB32);
+    map.fill(QColor(242, 239, 233));
+    QPainter p(&map);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(0, 330, 640, 90, QColor(170, 205, 230)); // the river
+    p.setPen(QPen(Qt::white, 18));
+    p.drawLine(0, 120, 640, 120);
+    p.drawLine(0, 260, 640, 260);
+    p.drawLine(200, 0, 200, 330);
+    p.drawLine(470, 0, 470, 330);
+    p.setPen(Qt::darkGray);
+    QFont f = p.font();
+    f.setPointSize(11);
+    p.setFont(f);
+    p.drawText(20, 115, QStringLiteral("Monument Avenue"));
+    p.drawText(20, 255, QStringLiteral("Water Street"));
+    p.drawText(QRect(205, 10, 120, 20), QStringLiteral("Main Street"));
+    p.drawText(20, 380, QStringLiteral("Great Miami River"));
+    p.setBrush(QColor(200, 40, 40));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPoint(330, 260), 11, 11);
+    p.setPen(Qt::black);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(240, 238, QStringLiteral("Riverside Food Pantry (loading dock)"));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    map.save(&buffer, "PNG");
+    return bytes;
+}
 
 void fill(const QString& main, const QString& system)
 {
@@ -67,6 +109,7 @@ void fill(const QString& main, const QString& system)
             {"Hours_Notes", Value("Closed on holidays.")},
             {"Directions", Value("North on Main, left on Water Street; the loading dock is at the back.")},
             {"Notes", Value("Sorting and shelving; closed-toe shoes required.")},
+            {"Map", Value(streetMap())},
             {"Date Created", Value(at(2025, 6, 2, 11, 5))},
             {"Created By", Value("DSMITH")},
             {"Last Updated", Value(at(2026, 2, 12, 15, 40))},
@@ -96,6 +139,15 @@ void fill(const QString& main, const QString& system)
                 {"Ending Time", Value("1:00 PM")},
                 {"Total Hours", Value(4)},
                 {"Completed", Value(i == 1)}});
+    for (const char* skill : {"Forklift Operation (Certified)", "Food Handling", "Bilingual Spanish/English"})
+        insert(c, "Skills",
+               {{"Description", Value(skill)}, {"Date Created", Value(at(2024, 5, 1))}, {"Created By", Value("ADMIN")}});
+    insert(c, "Agency/Skills Cross Reference",
+           {{"Agency ID", Value(1)},
+            {"Skill ID", Value(1)},
+            {"Notes", Value("Two certified drivers on Saturday mornings when the truck from the regional food bank arrives.")},
+            {"Date Created", Value(at(2025, 6, 2, 11, 20))},
+            {"Created By", Value("DSMITH")}});
     db::Connection s;
     s.Open(system);
     shots::insertOhio(s);
@@ -154,6 +206,20 @@ int main(int argc, char** argv)
     listing.activateWindow();
     shots::save(listing, out + QStringLiteral("/agency-detail-list.png"));
     listing.unload();
+
+    auto& skill = ui::form<agencies::frmAgencySkillMaint>();
+    skill.setOpenRequest(core::OpenRequest::record(1).with(core::Parent::AgencyID, 1));
+    skill.show();
+    skill.Form_Activate();
+    shots::save(skill, out + QStringLiteral("/agency-skill-window.png"));
+    skill.CancelButton_Click();
+
+    agencies::ShowAgencyMap(1);
+    auto& map = ui::form<agencies::frmAgencyMap>();
+    map.resize(660, 440);
+    QApplication::processEvents();
+    shots::save(map, out + QStringLiteral("/agency-map.png"));
+    map.unload();
 
     platform::AppContext::instance().reset();
     return 0;

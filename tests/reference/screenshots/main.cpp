@@ -5,7 +5,9 @@
 // office-location-window.png, skill-window-agencies.png and
 // skill-window-clients.png (a skill with both tabs filled),
 // charge-window.png, officer-list.png, officer-window.png,
-// combine-jurisdictions.png and quick-conversion.png.
+// combine-jurisdictions.png, quick-conversion.png, jurisdiction-type-list.png,
+// office-location-list.png, skill-list.png, charge-list.png and
+// combine-probation-officers.png.
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
@@ -31,6 +33,8 @@
 #include <QLocale>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 namespace {
 
@@ -119,6 +123,49 @@ void fill(const QString& main, const QString& system)
             {"Violent_Crime", Value(false)},
             {"Date Created", Value(at(2024, 1, 8, 9, 0))},
             {"Created By", Value("ADMIN")}});
+    // more rows for the lists
+    for (auto [name, city, phone] : {std::tuple{"Fairborn Satellite Office, City Building", "Fairborn", "(937) 754-3000"},
+                                     std::tuple{"Beavercreek Evening Intake Desk", "Beavercreek", "(937) 426-5100"}})
+        insert(c, "Office_Locations",
+               {{"Location_Name", Value(name)},
+                {"Address_Line_1", Value("44 West Hebble Avenue")},
+                {"Country_ID", Value(1)},
+                {"City", Value(city)},
+                {"State", Value("OH")},
+                {"Postal_Code", Value("45324")},
+                {"Phone_Number", Value(phone)},
+                {"Created_By", Value("ADMIN")},
+                {"Date_Created", Value(at(2025, 4, 2, 8, 30))}});
+    for (auto [skill, notes] : {std::pair{"Commercial Driver's License (Class B)", "Box trucks and the county's flatbed."},
+                                {"Data Entry And Filing", ""},
+                                {"Landscaping And Grounds Maintenance", "Mowers, trimmers, mulch."}})
+        insert(c, "Skills",
+               {{"Description", Value(skill)},
+                {"Notes", Value(notes)},
+                {"Date Created", Value(at(2024, 2, 1, 10, 20))},
+                {"Created By", Value("ADMIN")}});
+    struct Charge {
+        const char* description;
+        const char* section;
+        bool reject, alcohol, drug, sex, theft, violent;
+    };
+    for (const Charge& ch :
+         {Charge{"Operating A Vehicle Under The Influence", "4511.19", false, true, false, false, false, false},
+          Charge{"Petty Theft", "2913.02", false, false, false, false, true, false},
+          Charge{"Domestic Violence", "2919.25", true, false, false, false, false, true}})
+        insert(c, "Court Charges",
+               {{"Description", Value(ch.description)},
+                {"State", Value("Ohio")},
+                {"Local Jurisdiction", Value("")},
+                {"Section", Value(ch.section)},
+                {"Forces Rejection From Service", Value(ch.reject)},
+                {"Alcohol_Related", Value(ch.alcohol)},
+                {"Drug_Related", Value(ch.drug)},
+                {"Sex_Crime", Value(ch.sex)},
+                {"Theft_Related", Value(ch.theft)},
+                {"Violent_Crime", Value(ch.violent)},
+                {"Date Created", Value(at(2024, 1, 8, 9, 0))},
+                {"Created By", Value("ADMIN")}});
     const char* officers[][4] = {{"Dana", "Whitfield", "Greene County Adult Probation", "562-5300"},
                                  {"Marcus", "O'Hara", "Xenia Municipal Probation", "376-7290"},
                                  {"", "", "Ohio Adult Parole Authority", "461-5100"}};
@@ -221,6 +268,18 @@ int main(int argc, char** argv)
     t.CancelButton_Click();
     list.unload();
 
+    auto saveList = [&out](core::TableListWindow& l, const char* file, int row) {
+        l.show();
+        l.RefreshList();
+        l.grid()->setRow(row);
+        shots::save(l, out + u'/' + QLatin1String(file));
+        l.unload();
+    };
+    saveList(ui::form<reference::frmJurisdictionTypesList>(), "jurisdiction-type-list.png", 1);
+    saveList(ui::form<reference::frmOfficeLocationsList>(), "office-location-list.png", 0);
+    saveList(ui::form<reference::frmSkillsList>(), "skill-list.png", 1);
+    saveList(ui::form<reference::frmChargesList>(), "charge-list.png", 2);
+
     auto& o = ui::form<reference::frmOfficeLocationMaint>();
     o.setOpenRequest(core::OpenRequest::record(1));
     o.show();
@@ -262,6 +321,13 @@ int main(int argc, char** argv)
     combine.Text1[1]->setText(QStringLiteral("2"));
     shots::save(combine, out + QStringLiteral("/combine-jurisdictions.png"));
     combine.unload();
+
+    auto& combineOfficers = ui::form<reference::frmCombineProbationOfficers>();
+    combineOfficers.show();
+    combineOfficers.Text1[0]->setText(QStringLiteral("2"));
+    combineOfficers.Text1[1]->setText(QStringLiteral("1"));
+    shots::save(combineOfficers, out + QStringLiteral("/combine-probation-officers.png"));
+    combineOfficers.unload();
 
     auto* convert = new reference::frmQuickProbationConvert(QStringLiteral("Det. R. Kowalski / Greene Co. 562-5301"), {});
     convert->show();
