@@ -12,6 +12,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/MsgBoxScript.h"
 #include "reports/CriteriaDialogs.h"
 #include "reports/WorkScheduleLetter.h"
 #include "reports/frmCrystalXI.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
@@ -29,6 +31,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <functional>
 
@@ -129,6 +133,14 @@ int main(int argc, char** argv)
     const QString out = shots::outputFolder(argc, argv, "reports_screenshots");
     if (out.isEmpty())
         return 2;
+    // the report files of the build tree, unless another folder is given
+    if (qEnvironmentVariableIsEmpty("CORVANE_SHARE_DIR"))
+        qputenv(
+            "CORVANE_SHARE_DIR",
+            QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../share/corvane")).absolutePath().toLocal8Bit());
+    // a message box would wait for an answer nobody gives: each is noted instead
+    platform::AppContext::instance().get<ui::MsgBoxScript>().activate(
+        [](const QString& box) { std::fprintf(stderr, "message box: %s\n", qPrintable(box)); });
     QTemporaryDir dir;
     auto& s = core::session();
     s.MainConnectionString =
