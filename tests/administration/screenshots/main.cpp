@@ -1,11 +1,16 @@
 // Screenshots of the administration windows with data, taken offscreen:
 //   administration_screenshots <output folder>
 // Writes options-window.png, user-list.png, user-window.png,
-// workstation-window.png, current-users.png and updates-in-progress.png.
-#include "platform/base/PasswordHash.h"
+// workstation-list.png, workstation-window.png, access-detail.png,
+// current-users.png, updates-in-progress.png, change-password.png and
+// change-workstation-name.png.
 #include "administration/UserList.h"
 #include "administration/UserMaint.h"
+#include "administration/WorkstationList.h"
 #include "administration/WorkstationMaint.h"
+#include "administration/frmAccessMaint.h"
+#include "administration/frmChangeUserPassword.h"
+#include "administration/frmChangeWorkstationName.h"
 #include "administration/frmCurrentUsersList.h"
 #include "administration/frmLockQueueList.h"
 #include "administration/frmOptions.h"
@@ -20,6 +25,7 @@
 #include "support/Screenshots.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -45,10 +51,16 @@ void fillUsers(const QString& cs)
                 {"Allow Access", Value(u.access)}, {"Administrator", Value(u.administrator)},
                 {"Date Created", Value(at(2024, 1, 8, 9, 0))}, {"Created By", Value("ADMIN")},
                 {"Last Updated", Value(at(2026, 2, 17, 14, 2))}, {"Updated By", Value("DSMITH")}});
-    for (const char* ws : {"FRONT-DESK", "INTAKE-1", "INTAKE-2", "LAPTOP-7"})
+    for (auto [ws, notes] : {std::pair{"FRONT-DESK", "Reception area"},
+                             {"INTAKE-1", "Intake office, second floor"},
+                             {"INTAKE-2", "Intake office, second floor"},
+                             {"LAPTOP-7", "Court liaison laptop, Montgomery County Common Pleas Court"}})
         insert(c, "Application Workstation List",
-               {{"Workstation Name", Value(ws)}, {"Allow Access", Value(true)}, {"Active", Value(true)},
-                {"Notes", Value("Reception area")}, {"Date Created", Value(at(2024, 1, 8, 9, 5))},
+               {{"Workstation Name", Value(ws)},
+                {"Allow Access", Value(true)},
+                {"Active", Value(true)},
+                {"Notes", Value(notes)},
+                {"Date Created", Value(at(2024, 1, 8, 9, 5))},
                 {"Created By", Value("ADMIN")}});
     struct Session {
         int user, workstation;
@@ -151,9 +163,19 @@ int main(int argc, char** argv)
     user.CancelButton_Click();
     users.unload();
 
+    auto& stations = ui::form<administration::WorkstationList>();
+    stations.show();
+    stations.RefreshList();
+    shots::save(stations, out + QStringLiteral("/workstation-list.png"));
+
     auto& ws = showDetail<administration::WorkstationMaint>(1);
     shots::save(ws, out + QStringLiteral("/workstation-window.png"));
     ws.CancelButton_Click();
+    stations.unload();
+
+    auto& access = showDetail<administration::frmAccessMaint>(2);
+    shots::save(access, out + QStringLiteral("/access-detail.png"));
+    access.unload();
 
     auto& current = ui::form<administration::frmCurrentUsersList>();
     current.show();
@@ -166,6 +188,22 @@ int main(int argc, char** argv)
     locks.RefreshList();
     shots::save(locks, out + QStringLiteral("/updates-in-progress.png"));
     locks.unload();
+
+    auto& password = ui::form<administration::frmChangeUserPassword>();
+    password.show();
+    for (QLineEdit* box : {password.Text1, password.Text2, password.Text3})
+        box->setText(QStringLiteral("correct-horse"));
+    shots::save(password, out + QStringLiteral("/change-password.png"));
+    password.unload();
+
+    settings::SaveSetting(QStringLiteral("Vantrel Software"), QStringLiteral("Settings"), QStringLiteral("Workstation Name"),
+                          QStringLiteral("FRONT-DESK"));
+    auto& rename = ui::form<administration::frmChangeWorkstationName>();
+    rename.show();
+    rename.txtWorkstation->setText(QStringLiteral("INTAKE-2"));
+    rename.txtWorkstation_LostFocus();
+    shots::save(rename, out + QStringLiteral("/change-workstation-name.png"));
+    rename.unload();
 
     platform::AppContext::instance().reset();
     return 0;

@@ -1,9 +1,10 @@
 // Screenshots of the report launchers, taken offscreen:
 //   reports_screenshots <output folder>
-// Writes letter-preview.png (a work-schedule letter in the report window's
+// Writes report-window.png (the report window before Proceed, output by
+// e-mail), letter-preview.png (a work-schedule letter in the report window's
 // preview), hours-worked-parameters.png (the hours worked criteria window),
-// hours-worked-detail-parameters.png and unregistered-by-jurisdiction.png
-// (two report criteria dialogs).
+// and a picture of each report criteria dialog: hours-worked-detail-
+// parameters.png, unregistered-by-jurisdiction.png and report-*.png.
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/MsgBoxScript.h"
 #include "reports/CriteriaDialogs.h"
 #include "reports/WorkScheduleLetter.h"
 #include "reports/frmCrystalXI.h"
@@ -20,13 +22,19 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include <cstdio>
+
+#include <functional>
 
 namespace {
 
@@ -96,6 +104,25 @@ void fill(const QString& cs)
             {"Contact's Name", Value("Bartholomew Featherstonehaugh-Wellington")}});
 }
 
+// A criteria dialog as the user leaves it before Proceed.
+template <class D> void shoot(const QString& file, const std::function<void(D&)>& fill = {})
+{
+    auto& d = ui::form<D>();
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QApplication::processEvents();
+    if (fill)
+        fill(d);
+    shots::save(d, file);
+    d.cmdCancel->click();
+}
+
+void range(reports::CriteriaDialog& d)
+{
+    d.txtStartDate->setText(QStringLiteral("3/2/2026"));
+    d.txtEndDate->setText(QStringLiteral("3/6/2026"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,6 +133,14 @@ int main(int argc, char** argv)
     const QString out = shots::outputFolder(argc, argv, "reports_screenshots");
     if (out.isEmpty())
         return 2;
+    // the report files of the build tree, unless another folder is given
+    if (qEnvironmentVariableIsEmpty("CORVANE_SHARE_DIR"))
+        qputenv(
+            "CORVANE_SHARE_DIR",
+            QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../share/corvane")).absolutePath().toLocal8Bit());
+    // a message box would wait for an answer nobody gives: each is noted instead
+    platform::AppContext::instance().get<ui::MsgBoxScript>().activate(
+        [](const QString& box) { std::fprintf(stderr, "message box: %s\n", qPrintable(box)); });
     QTemporaryDir dir;
     auto& s = core::session();
     s.MainConnectionString =
@@ -118,6 +153,21 @@ int main(int argc, char** argv)
     s.OrganizationName = QStringLiteral("Miami Valley Community Service");
     fill(s.MainConnectionString);
     platform::clock().fixNow(QDateTime(QDate(2026, 3, 9), QTime(9, 41)));
+
+    {
+        using reports::DateEntry;
+        auto& r = reports::ShowReportWindow(reports::DailyFeeReceiptsRequest(DateEntry::of(QStringLiteral("3/2/2026")),
+                                                                             DateEntry::of(QStringLiteral("3/6/2026"))));
+        QApplication::processEvents();
+        r.findChild<QRadioButton*>(QStringLiteral("Option3"))->setChecked(true);
+        r.findChild<QLineEdit*>(QStringLiteral("txtEmailTo"))
+            ->setText(QStringLiteral("bartholomew.featherstonehaugh@montgomerycountyohio.gov"));
+        r.findChild<QPlainTextEdit*>(QStringLiteral("txtEmailMessage"))
+            ->setPlainText(
+                QStringLiteral("Here is last week's fee receipts listing for the Common Pleas Court.\nDana Whitfield"));
+        shots::save(r, out + QStringLiteral("/report-window.png"));
+        r.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+    }
 
     reports::CreateWorkScheduleLetter(1, 1);
     auto* w = ui::findForm<reports::frmCrystalXI>();
@@ -152,6 +202,27 @@ int main(int argc, char** argv)
     unregistered.Text1->setText(QStringLiteral("1/1/2026"));
     shots::save(unregistered, out + QStringLiteral("/unregistered-by-jurisdiction.png"));
     unregistered.cmdCancel->click();
+
+    using namespace reports;
+    shoot<frmRptCVR022>(out + QStringLiteral("/report-receipt-book.png"), range);
+    shoot<frmRptCVR014>(out + QStringLiteral("/report-notice-dates.png"), range);
+    shoot<frmRptCVR019>(out + QStringLiteral("/report-restitution-summary.png"), range);
+    shoot<frmRptCVR010>(out + QStringLiteral("/report-daily-fees.png"), range);
+    shoot<frmRptCVR018>(out + QStringLiteral("/report-daily-restitution.png"), range);
+    const auto quarter = [](CriteriaDialog& d) {
+        d.txtStartDate->setText(QStringLiteral("1/1/2026"));
+        d.txtEndDate->setText(QStringLiteral("3/31/2026"));
+    };
+    shoot<frmRptCVR020>(out + QStringLiteral("/report-cases-by-county.png"), quarter);
+    shoot<frmRptCVR012>(out + QStringLiteral("/report-referrals-by-type.png"), quarter);
+    shoot<frmRptCVR021>(out + QStringLiteral("/report-referral-source.png"), quarter);
+    shoot<frmRptCVR027>(out + QStringLiteral("/report-records-check.png"), quarter);
+    shoot<frmRptCVR008>(out + QStringLiteral("/report-police-check.png"),
+                        [](frmRptCVR008& d) { d.types->DataCombo1->setBoundText(Value(QStringLiteral("J"))); });
+    shoot<frmRptCVR025>(out + QStringLiteral("/report-schedules-due.png"),
+                        [](frmRptCVR025& d) { d.txtStartDate->setText(QStringLiteral("3/31/2026")); });
+    shoot<frmRegisteredByInterviewer>(out + QStringLiteral("/report-registrations.png"), quarter);
+    shoot<frmRptNewCaseProof>(out + QStringLiteral("/report-new-case-proofing.png"));
 
     platform::AppContext::instance().reset();
     return 0;
