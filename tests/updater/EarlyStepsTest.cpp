@@ -57,16 +57,32 @@ protected:
             exec(QStringLiteral("INSERT INTO Cases (ID, [Probation Officer], [Completion Code]) VALUES (?, ?, ?)"),
                  {db::Value(id), text ? db::Value(QString::fromUtf8(text)) : db::Value(), db::Value(code)});
     }
-    // The run of the standard early steps up to 2.2.
+    // The run of the standard early steps up to 2.2. The dispatcher serves
+    // them on the file data source only; on the server the same steps run
+    // one after the other and the version is stamped when both completed.
     updater::RunOutcome runTo22(const std::function<void(RunContext&)>& setUp = {})
     {
         RunContext run;
         prepare(run, {2, 2, 0});
         if (setUp)
             setUp(run);
-        updater::UpgradePlan plan;
-        plan.steps = updater::ShellSteps();
-        return updater::RunUpgradeSteps(run, plan);
+        if (isSqlite()) {
+            updater::UpgradePlan plan;
+            plan.steps = updater::ShellSteps();
+            return updater::RunUpgradeSteps(run, plan);
+        }
+        const bool from20 = storedVersion() == QLatin1String("2.0.0");
+        try {
+            bool complete = !from20 || updater::UpgradeTo2_1(run);
+            complete = updater::UpgradeTo2_2(run) && complete;
+            run.releaseDatabase();
+            if (!complete)
+                return updater::RunOutcome::NotStamped;
+        } catch (const updater::RunStopped&) {
+            return updater::RunOutcome::Stopped;
+        }
+        stamp(db::Value(2), db::Value(2), db::Value(0));
+        return updater::RunOutcome::AtTarget;
     }
     // Straight to the server: the layer's own texts have no function bodies.
     void serverExec(std::initializer_list<const char*> statements)
@@ -97,7 +113,7 @@ TEST_P(EarlyStepsTest, DatabasesAtTwoPointZeroAndTwoPointOneReachTheShapeOfTwoPo
         EXPECT_EQ(storedVersion(), "2.2.0");
         expectShapeAt({2, 2});
         EXPECT_EQ(values(QStringLiteral("SELECT E_Mail FROM Agencies")), QStringList({"Null"}));
-        EXPECT_TRUE(copyExists());
+        EXPECT_EQ(copyExists(), isSqlite()); // the server is never copied
         const QStringList checks21 = {
             "Checking for Case Notice Dates.By_Notice_Date index",
             "Checking for Cases.By_Actual_Completion_Date index",
@@ -119,10 +135,10 @@ TEST_P(EarlyStepsTest, DatabasesAtTwoPointZeroAndTwoPointOneReachTheShapeOfTwoPo
             "Removing for [Cases].[Probation Officer] field...",
             "Updating Relationships in Corvane...",
         };
-        EXPECT_EQ(statuses, from == schema::Version{2, 0} ? checks21 + checks22 : checks22);
+        EXPECT_EQ(statuses, from.minor == 0 ? checks21 + checks22 : checks22);
         if (from == schema::Version{2, 0}) {
-            EXPECT_EQ(messages.mid(0, 2), QStringList({"Adding [By_Notice_Date] Index to [Case Notice Dates]. Please wait...",
-                                                       ""}));
+            const QStringList first = {"Adding [By_Notice_Date] Index to [Case Notice Dates]. Please wait...", ""};
+            EXPECT_EQ(messages.mid(0, 2), first);
             EXPECT_TRUE(messages.contains("Adding [E_Mail] to [Agencies]. Please wait..."));
         }
         EXPECT_TRUE(messages.contains("Adding [By_Probation_Officer_ID] Index to [Cases]. Please wait..."));
@@ -248,7 +264,7 @@ TEST_P(EarlyStepsTest, OfficerTextsBecomeOfficersByTheirFormOrTheAnswer)
     // officers in the order the texts were met (ascending text)
     EXPECT_EQ(values(QStringLiteral("SELECT ID || ':' || First_Name || '/' || Last_Name || '/' || Organization || '/' || "
                                     "Inactive FROM Probation_Officers ORDER BY ID")),
-              QStringList({"1:Ann/Lee//0", "2:///Dept of Corrections/0", "3:John/Smith//0", "4:/Jones//1", "5:/Smith//0",
+              QStringList({"1:Ann/Lee//0", "2://Dept of Corrections/0", "3:John/Smith//0", "4:/Jones//1", "5:/Smith//0",
                            "6:/Smith,John//0"}));
     EXPECT_EQ(values(QStringLiteral("SELECT Phone_Number || ' ' || Cell_Number || ' ' || Fax_Number || ' ' || Country_ID "
                                     "|| ' ' || Created_By FROM Probation_Officers WHERE ID = 2")),
@@ -330,7 +346,9 @@ TEST_P(EarlyStepsTest, ACaseThatCannotBeEditedKeepsItsTextAndTheVersion)
         serverExec({"DROP TRIGGER refuse ON \"Cases\""});
     EXPECT_EQ(runTo22(), updater::RunOutcome::AtTarget);
     EXPECT_FALSE(hasOfficerText());
-    EXPECT_EQ(values(QStringLiteral("SELECT Probation_Officer_ID FROM Cases ORDER BY ID")), QStringList({"1", "2", "2"}));
+    EXPECT_EQ(values(QStringLiteral("SELECT Probation_Officers.Last_Name FROM Cases LEFT JOIN Probation_Officers ON "
+                                    "Probation_Officers.ID = Cases.Probation_Officer_ID ORDER BY Cases.ID")),
+              QStringList({"Smith", "Jones", "Jones"}));
 }
 
 } // namespace

@@ -243,7 +243,8 @@ TEST_P(HandoffTest, TheOfficerQuestionIsTheQuickConversionWindowAndItsAnswerLand
         });
         person.start();
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "Remember to go to Administration, Auxiliary Tables, Office Locations");
+        if (from.target == 20)
+            boxes.answer(ui::vbOK, "Remember to go to Administration, Auxiliary Tables, Office Locations");
         updater::UpgradePlan plan = updater::StandardUpgradePlan();
         plan.convertFiles = {};
         load(quoted(), plan);
