@@ -2,7 +2,7 @@
 
 #include "platform/base/AppContext.h"
 #include "platform/ui/MousePointer.h"
-#include "reference/convert/frmQuickProbationConvert.h"
+#include "reference/convert/QuickProbationConvert.h"
 #include "updater/OfficerConversion.h"
 
 #include <QFile>
