@@ -65,8 +65,8 @@ QStringList tooLong(db::Connection& c, const OfficerAnswer& a)
     if (!table)
         return out;
     const std::pair<const char*, const QString*> values[] = {
-        {"First_Name", &a.firstName},   {"Last_Name", &a.lastName}, {"Organization", &a.organization},
-        {"Phone_Number", &a.phone},     {"Cell_Number", &a.cell},   {"Fax_Number", &a.fax},
+        {"First_Name", &a.firstName}, {"Last_Name", &a.lastName}, {"Organization", &a.organization},
+        {"Phone_Number", &a.phone},   {"Cell_Number", &a.cell},   {"Fax_Number", &a.fax},
     };
     for (const auto& [name, value] : values) {
         const db::CatalogColumn* column = table->column(QString::fromLatin1(name));
@@ -129,8 +129,8 @@ bool ConvertProbationOfficerText(RunContext& run, const QString& text)
                                              "Phone_Number, Cell_Number, Fax_Number, Country_ID, Inactive, Date_Created, "
                                              "Created_By) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'System')"),
                               {db::Value(a.firstName), db::Value(a.lastName), db::Value(a.organization), textOrNull(a.phone),
-                               textOrNull(a.cell), textOrNull(a.fax), db::Value(core::GetDefaultCountryID()),
-                               db::Value(!open), db::Value(platform::clock().now())});
+                               textOrNull(a.cell), textOrNull(a.fax), db::Value(core::GetDefaultCountryID()), db::Value(!open),
+                               db::Value(platform::clock().now())});
                     officer = c.LastInsertId();
                 }
             }

@@ -204,8 +204,11 @@ TEST_P(EarlyStepsTest, TheOldColumnGoesOnlyWhenNoCaseHoldsATextAndAnEmptyOneKeep
         {"converted, Null left", {{1, "Smith", 0}, {2, nullptr, 0}}, false, updater::RunOutcome::AtTarget, false},
         {"an empty text", {{1, "Smith", 0}, {2, "", 0}}, false, updater::RunOutcome::AtTarget, true},
         {"blanks only become empty", {{1, "   ", 0}}, false, updater::RunOutcome::AtTarget, true},
-        {"a text nobody could be asked about", {{1, "Smith, John Q", 0}, {2, "Jones", 3}}, false,
-         updater::RunOutcome::NotStamped, true},
+        {"a text nobody could be asked about",
+         {{1, "Smith, John Q", 0}, {2, "Jones", 3}},
+         false,
+         updater::RunOutcome::NotStamped,
+         true},
         {"the same text answered", {{1, "Smith, John Q", 0}, {2, "Jones", 3}}, true, updater::RunOutcome::AtTarget, false},
     };
     for (const Case& t : table) {
@@ -234,17 +237,17 @@ TEST_P(EarlyStepsTest, OfficerTextsBecomeOfficersByTheirFormOrTheAnswer)
     // text, its cases' completion codes (0 is open)
     cases({
         {1, "Smith", 0},
-        {2, "  John    Smith ", 0},   // tidied to "John Smith"
-        {3, "SMITH, JOHN", 3},         // the same person in another form
-        {4, "Smith,John", 0},          // no blank: the whole text is the last name
-        {5, "Smith, John Q", 0},       // asked
+        {2, "  John    Smith ", 0}, // tidied to "John Smith"
+        {3, "SMITH, JOHN", 3}, // the same person in another form
+        {4, "Smith,John", 0}, // no blank: the whole text is the last name
+        {5, "Smith, John Q", 0}, // asked
         {6, "Smith, John Q", 2},
-        {7, "Smith 555-1234", 0},      // asked: a digit
-        {8, "Bunker", 0},              // asked: UNK; Ignore
+        {7, "Smith 555-1234", 0}, // asked: a digit
+        {8, "Bunker", 0}, // asked: UNK; Ignore
         {9, "Dept. of Corrections", 0}, // asked: organisation only
-        {10, "Jones", 3},              // every case closed
+        {10, "Jones", 3}, // every case closed
         {11, "Jones", 4},
-        {12, "Ann          Lee", 0},   // ten blanks: three passes leave two
+        {12, "Ann          Lee", 0}, // ten blanks: three passes leave two
     });
     std::map<QString, updater::OfficerAnswer> answers;
     answers["Smith, John Q"] = {"John", "Smith", "", "", "", "", "Middle initial Q"};
@@ -274,8 +277,8 @@ TEST_P(EarlyStepsTest, OfficerTextsBecomeOfficersByTheirFormOrTheAnswer)
     // every case loses its text; the alert goes to every case of its text
     EXPECT_FALSE(hasOfficerText());
     EXPECT_EQ(values(QStringLiteral("SELECT Alert_Message FROM Cases ORDER BY ID")),
-              QStringList({"Null", "Null", "Null", "Null", "Middle initial Q", "Middle initial Q", "Null", "Null", "Null",
-                           "Null", "Null", "Null"}));
+              QStringList({"Null", "Null", "Null", "Null", "Middle initial Q", "Middle initial Q", "Null", "Null", "Null", "Null",
+                           "Null", "Null"}));
 }
 
 TEST_P(EarlyStepsTest, AnOfficerValueLongerThanItsColumnIsAskedAboutAndNeverCut)
@@ -337,7 +340,8 @@ TEST_P(EarlyStepsTest, ACaseThatCannotBeEditedKeepsItsTextAndTheVersion)
     EXPECT_EQ(storedVersion(), "2.1.0");
     EXPECT_TRUE(hasOfficerText());
     // the text of the refused case stays on all its cases, with no officer made for it
-    EXPECT_EQ(values(QStringLiteral("SELECT [Probation Officer] FROM Cases ORDER BY ID")), QStringList({"Null", "Jones", "Jones"}));
+    EXPECT_EQ(values(QStringLiteral("SELECT [Probation Officer] FROM Cases ORDER BY ID")),
+              QStringList({"Null", "Jones", "Jones"}));
     EXPECT_EQ(values(QStringLiteral("SELECT Last_Name FROM Probation_Officers")), QStringList({"Smith"}));
     // free again: the next run completes
     if (isSqlite())

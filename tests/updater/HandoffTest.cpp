@@ -15,8 +15,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace updatertest;

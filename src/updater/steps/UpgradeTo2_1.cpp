@@ -18,12 +18,9 @@ struct DateIndex {
 };
 
 constexpr DateIndex kDateIndexes[] = {
-    {"Case Notice Dates", "By_Notice_Date", "Date"},
-    {"Cases", "By_Actual_Completion_Date", "Date Completed"},
-    {"Cases", "By_Registration_Date", "Registration Date"},
-    {"Cases", "By_Creation_Date", "Date Created"},
-    {"Cases", "By_Next_Visit_Date", "Next Scheduled Visit"},
-    {"Work Schedules", "By_Work_Ended_Date", "Date Ending"},
+    {"Case Notice Dates", "By_Notice_Date", "Date"},         {"Cases", "By_Actual_Completion_Date", "Date Completed"},
+    {"Cases", "By_Registration_Date", "Registration Date"},  {"Cases", "By_Creation_Date", "Date Created"},
+    {"Cases", "By_Next_Visit_Date", "Next Scheduled Visit"}, {"Work Schedules", "By_Work_Ended_Date", "Date Ending"},
 };
 
 void AddDateIndex(RunContext& run, const DateIndex& d)

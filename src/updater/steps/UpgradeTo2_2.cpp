@@ -20,9 +20,9 @@ const QString kOfficerText = QStringLiteral("Probation Officer");
 
 bool checkColumn(RunContext& run, const QString& table, const QString& column)
 {
-    return CheckNeedsChange(run, QStringLiteral("Checking for [") + table + QStringLiteral("].[") + column
-                                     + QStringLiteral("] field..."),
-                            [&] { return FieldPresent(run.db(), table, column); });
+    return CheckNeedsChange(
+        run, QStringLiteral("Checking for [") + table + QStringLiteral("].[") + column + QStringLiteral("] field..."),
+        [&] { return FieldPresent(run.db(), table, column); });
 }
 
 // A column with its index (which ends with ID), as one change.
@@ -75,10 +75,12 @@ void InitializeReceiptDates(RunContext& run)
 void TidyOfficerTexts(RunContext& run)
 {
     run.change([](db::Connection& c) {
-        const QString tidy = QStringLiteral("REPLACE(REPLACE(REPLACE(TRIM([Probation Officer]), '  ', ' '), '  ', ' '), '  ', ' ')");
+        const QString tidy =
+            QStringLiteral("REPLACE(REPLACE(REPLACE(TRIM([Probation Officer]), '  ', ' '), '  ', ' '), '  ', ' ')");
         c.Execute(QStringLiteral("UPDATE Cases SET [Probation Officer] = ") + tidy
                   + QStringLiteral(" WHERE [Probation Officer] IS NOT NULL AND [Probation Officer] <> '' AND [Probation "
-                                   "Officer] <> ") + tidy);
+                                   "Officer] <> ")
+                  + tidy);
     });
 }
 
@@ -100,8 +102,7 @@ bool UpgradeTo2_2(RunContext& run)
                          [&] { return TablePresent(run.db(), QStringLiteral("Probation_Officers")); }))
         CreateProbationOfficersTable(run);
     if (checkColumn(run, kCases, QStringLiteral("Probation_Officer_ID")))
-        AddColumnWithIndex(run, kCases, QStringLiteral("Probation_Officer_ID"), dbLong,
-                           QStringLiteral("By_Probation_Officer_ID"),
+        AddColumnWithIndex(run, kCases, QStringLiteral("Probation_Officer_ID"), dbLong, QStringLiteral("By_Probation_Officer_ID"),
                            {QStringLiteral("Probation_Officer_ID"), QStringLiteral("Date Referred"), QStringLiteral("ID")});
 
     const bool hasText = [&] { return FieldPresent(run.db(), kCases, kOfficerText); }();
@@ -129,9 +130,7 @@ bool UpgradeTo2_2(RunContext& run)
     if (hasText) {
         if (!run.db().Query(kTextsLeft).rows.empty()) {
             run.leaveIncomplete();
-        } else if (run.db()
-                       .QueryValue(QStringLiteral("SELECT TOP 1 ID FROM Cases WHERE [Probation Officer] = ''"))
-                       .isNull()) {
+        } else if (run.db().QueryValue(QStringLiteral("SELECT TOP 1 ID FROM Cases WHERE [Probation Officer] = ''")).isNull()) {
             ui::setMousePointer(ui::vbHourglass);
             run.change([](db::Connection& c) { c.DropColumn(kCases, kOfficerText); });
             ui::setMousePointer(ui::vbDefault);
