@@ -28,12 +28,15 @@ struct OfficerSplit {
 OfficerSplit SplitOfficerText(const QString& text);
 
 // Converts one text as it stands in [Cases] (asked through the run's
-// askOfficer, outside any transaction, when its form is not plain): the
-// officer of those names and organization is found (letter case ignored)
-// or added (Inactive when none of the text's cases is open), and every
-// case of the text is linked to it and loses its text, as one change. An
-// answer with no names and no organization links the cases to no officer
-// (ID 0). False when the text stays: nobody could be asked.
+// askOfficer, outside any transaction, when its form is not plain or a part
+// of it is longer than its column): the officer of those names and
+// organization is found (letter case ignored) or added (Inactive when none
+// of the text's cases is open), every case of the text is linked to it and
+// loses its text, and the answer's case alert joins those cases' alerts, as
+// one change. An answer with no names and no organization links the cases
+// to no officer (ID 0). A value is never cut to its column. False when the
+// text stays: nobody could be asked, the answer did not fit, or the change
+// was refused (after its message; the run is then incomplete).
 bool ConvertProbationOfficerText(RunContext& run, const QString& text);
 
 } // namespace updater

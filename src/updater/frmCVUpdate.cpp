@@ -2,6 +2,8 @@
 
 #include "platform/base/AppContext.h"
 #include "platform/ui/MousePointer.h"
+#include "reference/convert/QuickProbationConvert.h"
+#include "updater/OfficerConversion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +41,17 @@ void paint(QLabel* l, const QString& text)
 }
 
 } // namespace
+
+bool AskProbationOfficerConversion(const QString& text, OfficerAnswer& answer, QWidget* owner)
+{
+    // closed by its title bar, the window leaves the text's own split
+    const OfficerAnswer split = SplitOfficerText(text).answer;
+    const reference::ConvertedOfficer presets{split.lastName, split.firstName, split.organization, split.phone,
+                                              split.cell,     split.fax,       split.caseAlert};
+    const reference::ConvertedOfficer r = reference::QuickProbationConvert(text, presets, owner);
+    answer = OfficerAnswer{r.firstName, r.lastName, r.organization, r.phoneNumber, r.cellNumber, r.faxNumber, r.caseAlert};
+    return true;
+}
 
 int& exitStatus() { return platform::AppContext::instance().get<ProgramResult>().status; }
 
@@ -83,6 +96,9 @@ void frmCVUpdate::Form_Activate()
             run.statusSink = [this](const QString& t) { paint(lblStatus, t); };
             run.messageSink = [this](const QString& t) { paint(lblMessage, t); };
             run.testPoint = testPoint;
+            run.askOfficer = [this](const QString& text, OfficerAnswer& answer) {
+                return AskProbationOfficerConversion(text, answer, this);
+            };
             outcome = RunUpgradeSteps(run, plan);
         } // the main database is given up before CV is released
         ui::setMousePointer(ui::vbDefault);

@@ -43,6 +43,12 @@ private:
     StartupState startup_;
 };
 
+struct OfficerAnswer;
+
+// The officer question of the run: the quick conversion window for the
+// text, modal over `owner`; its answer (all empty for Ignore) in `answer`.
+bool AskProbationOfficerConversion(const QString& text, OfficerAnswer& answer, QWidget* owner);
+
 // The program's exit status: 0 once a run ended with the database at the
 // target version, 1 otherwise.
 int& exitStatus();

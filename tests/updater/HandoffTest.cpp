@@ -6,6 +6,7 @@
 #include "core/WindowClosing.h"
 #include "platform/db/Error.h"
 #include "platform/ui/FormRegistry.h"
+#include "reference/convert/frmQuickProbationConvert.h"
 #include "startup/DataLocation.h"
 #include "startup/GetDataPath.h"
 #include "updater/Handoff.h"
@@ -13,7 +14,9 @@
 #include "updater/steps/Steps.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace updatertest;
@@ -187,6 +190,81 @@ TEST_P(HandoffTest, TheWindowUpgradesADataFolderAtTwoPointTwo)
     EXPECT_EQ(updater::exitStatus(), 0);
     EXPECT_FALSE(handoffExists());
     EXPECT_TRUE(copyExists());
+}
+
+TEST_P(HandoffTest, TheOfficerQuestionIsTheQuickConversionWindowAndItsAnswerLandsInTheRows)
+{
+    struct From {
+        schema::Version version;
+        int target;
+        bool fileOnly;
+    };
+    for (const From& from : {From{{2, 1}, 2, true}, From{{2, 19}, 20, false}}) {
+        if (from.fileOnly && !isSqlite())
+            continue; // the server starts at 2.5
+        SCOPED_TRACE(from.version.toString().toStdString());
+        {
+            db::Connection c;
+            c.Open(connectionString());
+            for (const QString& t : c.catalog().tableNames())
+                c.DropTable(t);
+        }
+        QFile::remove(copyFile());
+        buildAt(from.version);
+        if (from.version.minor == 19) {
+            db::Connection c;
+            c.Open(connectionString());
+            c.AddColumn(QStringLiteral("Cases"),
+                        db::ColumnDef{QStringLiteral("Probation Officer"), db::ColumnType::Text, 0, true, {}});
+        }
+        exec(QStringLiteral("INSERT INTO Cases (ID, [Probation Officer], [Completion Code]) VALUES (1, 'Dept 7 (north)', 0), "
+                            "(2, 'Smith, John Q', 0), (3, 'Dept 7 (north)', 3)"));
+        writeHandoff(handoff_, lines(kAllowedUser, nullptr, from.target));
+        // the keys a person presses in each window that comes up
+        QStringList asked;
+        QString organization;
+        QTimer person;
+        person.setInterval(10);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            auto* d = ui::findForm<reference::frmQuickProbationConvert>();
+            if (!d || !d->isVisible() || asked.contains(d->txtOriginal->text()))
+                return;
+            asked << d->txtOriginal->text();
+            EXPECT_TRUE(d->isModal());
+            EXPECT_EQ(d->parentWidget(), ui::findForm<frmCVUpdate>());
+            if (d->txtOriginal->text() == QLatin1String("Dept 7 (north)")) {
+                QTest::keyClick(d->cmdOrganization, Qt::Key_Space);
+                QTest::keyClicks(d->txtCaseAlert, QStringLiteral("call first"));
+                organization = d->txtOrganization->text();
+                QTest::keyClick(d->cmdOK, Qt::Key_Space);
+            } else {
+                QTest::keyClick(d->cmdIgnore, Qt::Key_Space);
+            }
+        });
+        person.start();
+        ScriptedBoxes boxes;
+        if (from.target == 20)
+            boxes.answer(ui::vbOK, "Remember to go to Administration, Auxiliary Tables, Office Locations");
+        updater::UpgradePlan plan = updater::StandardUpgradePlan();
+        plan.convertFiles = {};
+        load(quoted(), plan);
+        person.stop();
+        EXPECT_EQ(asked, QStringList({"Dept 7 (north)", "Smith, John Q"}));
+        EXPECT_EQ(storedVersion(), QStringLiteral("2.%1.0").arg(from.target));
+        db::Connection c;
+        c.Open(connectionString());
+        const db::ResultTable officers =
+            c.Query(QStringLiteral("SELECT ID, First_Name, Last_Name, Organization FROM Probation_Officers"));
+        ASSERT_EQ(officers.rows.size(), 1u);
+        EXPECT_TRUE(organization.startsWith(QLatin1String("Dept 7 ("))) << organization.toStdString();
+        EXPECT_EQ(officers.rows[0][3].toString(), organization);
+        QStringList linked;
+        for (const auto& r : c.Query(QStringLiteral("SELECT Probation_Officer_ID, Alert_Message FROM Cases ORDER BY ID")).rows)
+            linked << r[0].toString() + u'/' + r[1].toString();
+        const QString dept = officers.rows[0][0].toString();
+        EXPECT_EQ(linked, QStringList({dept + "/call first", "0/", dept + "/call first"}));
+        EXPECT_FALSE(c.FieldExists(QStringLiteral("Cases"), QStringLiteral("Probation Officer")));
+    }
 }
 
 TEST_P(HandoffTest, AFailedStepStillReleasesCVWithTheStoredVersionAndAFailingStatus)

@@ -4,18 +4,13 @@
 // modal dialog that CV and CVUpdate share; it stores nothing and hands the
 // seven values back to its caller.
 #include "platform/ui/Form.h"
+#include "reference/convert/QuickProbationConvert.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace reference {
-
-// The seven values the dialog hands back.
-struct ConvertedOfficer {
-    QString lastName, firstName, organization, phoneNumber, cellNumber, faxNumber, caseAlert;
-    bool operator==(const ConvertedOfficer&) const = default;
-};
 
 class frmQuickProbationConvert : public ui::Form {
     Q_OBJECT
@@ -55,9 +50,5 @@ private:
 
     ConvertedOfficer result_;
 };
-
-// Shows the dialog modally over `owner` for the entry and answers the
-// values it hands back (the presets when it was closed by its title bar).
-ConvertedOfficer QuickProbationConvert(const QString& original, const ConvertedOfficer& presets, QWidget* owner = nullptr);
 
 } // namespace reference

@@ -8,6 +8,8 @@ namespace updater {
 QList<UpgradeStep> ShellSteps()
 {
     return {
+        {{2, 1}, &UpgradeTo2_1},
+        {{2, 2}, &UpgradeTo2_2},
         {{2, 3}, &UpgradeTo2_3},
         {{2, 4}, &UpgradeTo2_4},
         {{2, 5}, &UpgradeTo2_5},

@@ -8,6 +8,14 @@ namespace updater {
 
 class RunContext;
 
+// 2.1: the date indexes of cases, notice dates and work schedules, and the
+// agencies' E_Mail.
+bool UpgradeTo2_1(RunContext& run);
+// 2.2: receipt dates, alert messages, and the cases' free-text probation
+// officers turned into Probation_Officers rows (complete only when no case
+// holds a text any more).
+bool UpgradeTo2_2(RunContext& run);
+
 // 2.3: the agencies' Status turned into Inactive, the agency, client and
 // court-charge columns, Blacklist, Capture_Photos, and the county and state
 // check with its log.
@@ -62,7 +70,7 @@ bool UpgradeTo2_23(RunContext& run);
 // The steps from 2.6 on.
 QList<UpgradeStep> LaterSteps();
 
-// The steps 2.3, 2.4 and 2.5 of the shell and early steps.
+// The steps 2.1 to 2.5 of the shell and early steps.
 QList<UpgradeStep> ShellSteps();
 
 // The plan of CVUpdate: every step in version order and the rebuild of the
