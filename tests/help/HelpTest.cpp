@@ -19,7 +19,8 @@
 
 namespace {
 
-// Windows whose page is still to be written; remove a name when its page lands.
+// Windows whose page is still to be written (other pages may link them
+// already); remove a name when its page lands.
 const std::set<QString> kPagesToWrite = {
     "CVMenu", "GetDataPath", "Startup", "TechSupport", "UserList", "UserMaint", "VTLogon", "WorkstationList",
     "WorkstationMaint", "frmAccessMaint", "frmAgencyDetailList", "frmAgencyList", "frmAgencyMaint", "frmAgencyMap",
@@ -42,7 +43,7 @@ const std::set<QString> kPagesToWrite = {
     "frmRestitutionTypesMaint", "frmRptCVR004", "frmRptCVR008", "frmRptCVR010", "frmRptCVR012", "frmRptCVR014",
     "frmRptCVR018", "frmRptCVR019", "frmRptCVR020", "frmRptCVR021", "frmRptCVR022", "frmRptCVR023", "frmRptCVR025",
     "frmRptCVR026", "frmRptCVR027", "frmRptNewCaseProof", "frmSchedClientMaint", "frmSchedQuickAddMaint",
-    "frmSelectMaint", "frmSentencingTypeMaint", "frmSentencingTypesList", "frmSetupLaptop", "frmSkillsList",
+    "frmSelectMaint", "frmSentencingTypeMaint", "frmSentencingTypesList", "frmSkillsList",
     "frmSkillsMaint", "frmSortMaint", "frmStatsWorksheets", "frmTransferClient", "frmUnregisteredByJurisdiction",
     "frmUpdating", "frmVerifyClientCaseLinks", "frmVerifyReceipts", "frmWaitingListMaint",
 };
@@ -97,25 +98,28 @@ std::map<QString, QString> sources()
 // or to the core base it is built on ("X::X(...) : Base(QStringLiteral("name")",
 // also as a plain literal), the names given to ui::Form directly, and the
 // classes a macro defines that way (the table windows made from a table
-// description: CODETABLES_LIST(frmCaseTypesList, ...)).
-std::set<QString> windowNames()
+// description: CODETABLES_LIST(frmCaseTypesList, ...)). With the help context
+// number a window of the file sets (its page is that number's page), else 0.
+std::map<QString, int> windowNames()
 {
-    std::set<QString> names;
+    std::map<QString, int> names;
     const auto files = sources();
     QStringList macros;
     for (const auto& [path, text] : files) {
+        const QStringList context = captures(text, QStringLiteral(R"re(setHelpContext\(\*this,\s*(\d+)\s*\))re"));
+        const int number = context.isEmpty() ? 0 : context.at(0).toInt();
         for (const QString& n :
-             captures(text, QStringLiteral(R"((\w+)::\1\([^)]*\)\s*:\s*[\w:]+\(\s*(?:QStringLiteral\()?"(\w+)")"), 2))
-            names.insert(n);
-        for (const QString& n : captures(text, QStringLiteral(R"(ui::Form\(\s*QStringLiteral\("(\w+)"\))")))
-            names.insert(n);
-        macros << captures(text, QStringLiteral(R"(#define\s+(\w+)\((\w+)[^)]*\)[^\n]*\\\n\s*\2::\2\(\)\s*:\s*[\w:]+\(\s*QStringLiteral\(#\2\))"));
+             captures(text, QStringLiteral(R"re((\w+)::\1\([^)]*\)\s*:\s*[\w:]+\(\s*(?:QStringLiteral\()?"(\w+)")re"), 2))
+            names[n] = number;
+        for (const QString& n : captures(text, QStringLiteral(R"re(ui::Form\(\s*QStringLiteral\("(\w+)"\))re")))
+            names[n] = number;
+        macros << captures(text, QStringLiteral(R"re(#define\s+(\w+)\((\w+)[^)]*\)[^\n]*\\\n\s*\2::\2\(\)\s*:\s*[\w:]+\(\s*QStringLiteral\(#\2\))re"));
     }
     for (const QString& macro : macros)
         for (const auto& [path, text] : files)
             if (path.endsWith(QStringLiteral(".cpp")))
-                for (const QString& n : captures(text, QStringLiteral("^") + macro + QStringLiteral(R"(\((\w+),)")))
-                    names.insert(n);
+                for (const QString& n : captures(text, QStringLiteral("^") + macro + QStringLiteral(R"re(\((\w+),)re")))
+                    names.emplace(n, 0);
     return names;
 }
 
@@ -153,6 +157,9 @@ TEST(Help, EveryLinkAndPictureResolves)
                 || ref.startsWith(QStringLiteral("mailto:")) || ref.startsWith(u'#'))
                 continue;
             ref = ref.section(u'#', 0, 0);
+            // a window's page still to be written may be linked already
+            if (ref.endsWith(QStringLiteral(".html")) && kPagesToWrite.count(ref.chopped(5)))
+                continue;
             const QString target = QDir::cleanPath(help.filePath(ref));
             EXPECT_TRUE(QFileInfo(target).isFile() && target.startsWith(help.path() + u'/'))
                 << page.toStdString() << " links to " << ref.toStdString() << ", which is not in the help";
@@ -164,9 +171,9 @@ TEST(Help, EveryContextNumberTheCodeOpensHasItsPage)
 {
     std::set<int> contexts;
     for (const auto& [path, text] : sources()) {
-        for (const QString& n : captures(text, QStringLiteral(R"(ShowHelpTopic\(\s*(\d+)\s*\))")))
+        for (const QString& n : captures(text, QStringLiteral(R"re(ShowHelpTopic\(\s*(\d+)\s*\))re")))
             contexts.insert(n.toInt());
-        for (const QString& n : captures(text, QStringLiteral(R"(setHelpContext\([^,;]+,\s*(\d+)\s*\))")))
+        for (const QString& n : captures(text, QStringLiteral(R"re(setHelpContext\([^,;]+,\s*(\d+)\s*\))re")))
             contexts.insert(n.toInt());
     }
     for (const MenuRow& row : menuRows())
@@ -181,23 +188,26 @@ TEST(Help, EveryContextNumberTheCodeOpensHasItsPage)
 
 TEST(Help, EveryWindowHasItsPage)
 {
-    const std::set<QString> names = windowNames();
+    const std::map<QString, int> names = windowNames();
     // the scan finds every window the main menu opens, and the windows of the other programs
-    for (const MenuRow& row : menuRows())
-        if (row.action == QStringLiteral("Window") && row.target != QStringLiteral("TechSupport")
-            && row.target != QStringLiteral("Startup"))
+    for (const MenuRow& row : menuRows()) {
+        if (row.action == QStringLiteral("Window"))
             EXPECT_TRUE(names.count(row.target)) << "the scan of the sources missed " << row.target.toStdString();
-    for (const char* other : {"CVMenu", "VTLogon", "Startup", "TechSupport", "frmCVUpdate", "frmLocshift",
-                              "frmVerifyReceipts", "frmProcessDisqualificationsQueue", "frmCaseTypesList"})
+    }
+    for (const char* other : {"CVMenu", "VTLogon", "frmCVUpdate", "frmLocshift", "frmVerifyReceipts",
+                              "frmProcessDisqualificationsQueue", "frmCaseTypesList"})
         EXPECT_TRUE(names.count(QString::fromLatin1(other))) << "the scan of the sources missed " << other;
+    EXPECT_EQ(names.count(QStringLiteral("frmSetupLaptop")) ? names.at(QStringLiteral("frmSetupLaptop")) : -1, 85);
 
     QStringList missing;
-    for (const QString& name : names) {
-        const bool exists = QFileInfo::exists(helpSource() + u'/' + name + QStringLiteral(".html"));
+    for (const auto& [name, context] : names) {
+        const QString page = context ? QStringLiteral("context-%1.html").arg(context) : name + QStringLiteral(".html");
+        const bool exists = QFileInfo::exists(helpSource() + u'/' + page);
         if (!exists && !kPagesToWrite.count(name))
-            missing << name;
+            missing << page;
         if (exists && kPagesToWrite.count(name))
-            ADD_FAILURE() << name.toStdString() << ".html is written: take it off the list of pages to write";
+            ADD_FAILURE() << page.toStdString() << " is written: take " << name.toStdString()
+                          << " off the list of pages to write";
     }
     EXPECT_TRUE(missing.isEmpty()) << "windows without a help page: " << missing.join(u' ').toStdString();
     for (const QString& name : kPagesToWrite)
@@ -284,9 +294,9 @@ TEST(Help, ContentsAndIndexAreMadeFromThePages)
 
     const QString contents = readFile(out.filePath(QStringLiteral("contents.html")));
     const QStringList order = captures(contents, QStringLiteral(R"re(<h2>([^<]+)</h2>|href="(\w+\.html)")re"), 0);
-    EXPECT_EQ(order.join(u' '), QStringLiteral(R"(href="contents.html" href="index.html" <h2>Getting started</h2> )"
-                                               R"(href="c.html" <h2>Clients</h2> href="a.html" href="b.html" )"
-                                               R"(<h2>Payments and posting</h2> href="d.html")"));
+    EXPECT_EQ(order.join(u' '), QStringLiteral(R"re(href="contents.html" href="index.html" <h2>Getting started</h2> )re"
+                                               R"re(href="c.html" <h2>Clients</h2> href="a.html" href="b.html" )re"
+                                               R"re(<h2>Payments and posting</h2> href="d.html")re"));
     EXPECT_TRUE(contents.contains(QStringLiteral("What&#39;s New</a>")));
 
     const QString index = readFile(out.filePath(QStringLiteral("index.html")));
