@@ -4,6 +4,8 @@
 // open) and waiting-list-entry.png.
 #include "core/Session.h"
 #include "mainwindow/CVMenu.h"
+#include "mainwindow/MenuTargets.h"
+#include "mainwindow/MenuTree.h"
 #include "mainwindow/frmWaitingListMaint.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
@@ -73,6 +75,12 @@ int main(int argc, char** argv)
                       {db::Value(n)});
     }
     platform::clock().fixNow(QDateTime(QDate(2026, 12, 14), QTime(9, 31, 7)));
+
+    // every item enabled, as in CV with all its windows and reports installed
+    for (const mainwindow::MenuItem& item : mainwindow::menuItems())
+        if (*item.target)
+            mainwindow::registerMenuTarget(QString::fromLatin1(item.target), [] {});
+    s.WordVersion = QStringLiteral("7.4");
 
     auto& menu = ui::form<mainwindow::CVMenu>();
     menu.resize(menu.width(), 330);
