@@ -96,7 +96,8 @@ std::map<QString, QString> sources()
 
 // The window names of the tree: the name each window class hands to ui::Form
 // or to the core base it is built on ("X::X(...) : Base(QStringLiteral("name")",
-// also as a plain literal), the names given to ui::Form directly, and the
+// also as a plain literal), the names given to ui::Form directly, a dialog's
+// own object name set first in its constructor (frmScanSetup), and the
 // classes a macro defines that way (the table windows made from a table
 // description: CODETABLES_LIST(frmCaseTypesList, ...)). With the help context
 // number a window of the file sets (its page is that number's page), else 0.
@@ -112,6 +113,9 @@ std::map<QString, int> windowNames()
              captures(text, QStringLiteral(R"re((\w+)::\1\([^)]*\)\s*:\s*[\w:]+\(\s*(?:QStringLiteral\()?"(\w+)")re"), 2))
             names[n] = number;
         for (const QString& n : captures(text, QStringLiteral(R"re(ui::Form\(\s*QStringLiteral\("(\w+)"\))re")))
+            names[n] = number;
+        for (const QString& n : captures(
+                 text, QStringLiteral(R"re((\w+)::\1\([^)]*\)\s*:\s*QDialog\([^{]*\{\s*setObjectName\(QStringLiteral\("(\w+)"\))re"), 2))
             names[n] = number;
         macros << captures(text, QStringLiteral(R"re(#define\s+(\w+)\((\w+)[^)]*\)[^\n]*\\\n\s*\2::\2\(\)\s*:\s*[\w:]+\(\s*QStringLiteral\(#\2\))re"));
     }
@@ -150,7 +154,7 @@ TEST(Help, EveryLinkAndPictureResolves)
     ASSERT_GT(pages.size(), 6) << "the help is not installed in " << help.path().toStdString();
     for (const QString& page : sourcePages())
         EXPECT_TRUE(pages.contains(page)) << page.toStdString() << " is not installed";
-    for (const QString& page : pages) {
+    for (const QString& page : sourcePages() + QStringList{QStringLiteral("contents.html"), QStringLiteral("index.html")}) {
         const QString html = readFile(help.filePath(page));
         for (QString ref : captures(html, QStringLiteral(R"re(\b(?:href|src)\s*=\s*"([^"]*)")re"))) {
             if (ref.startsWith(QStringLiteral("http:")) || ref.startsWith(QStringLiteral("https:"))
@@ -160,8 +164,11 @@ TEST(Help, EveryLinkAndPictureResolves)
             // a window's page still to be written may be linked already
             if (ref.endsWith(QStringLiteral(".html")) && kPagesToWrite.count(ref.chopped(5)))
                 continue;
+            // installed, and (but for the made contents and index) in the tree, not a leftover of an earlier build
             const QString target = QDir::cleanPath(help.filePath(ref));
-            EXPECT_TRUE(QFileInfo(target).isFile() && target.startsWith(help.path() + u'/'))
+            const bool made = ref == QStringLiteral("contents.html") || ref == QStringLiteral("index.html");
+            EXPECT_TRUE(QFileInfo(target).isFile() && target.startsWith(help.path() + u'/')
+                        && (made || QFileInfo(QDir(helpSource()).filePath(ref)).isFile()))
                 << page.toStdString() << " links to " << ref.toStdString() << ", which is not in the help";
         }
     }
@@ -195,7 +202,7 @@ TEST(Help, EveryWindowHasItsPage)
             EXPECT_TRUE(names.count(row.target)) << "the scan of the sources missed " << row.target.toStdString();
     }
     for (const char* other : {"CVMenu", "VTLogon", "frmCVUpdate", "frmLocshift", "frmVerifyReceipts",
-                              "frmProcessDisqualificationsQueue", "frmCaseTypesList"})
+                              "frmProcessDisqualificationsQueue", "frmCaseTypesList", "frmScanSetup"})
         EXPECT_TRUE(names.count(QString::fromLatin1(other))) << "the scan of the sources missed " << other;
     EXPECT_EQ(names.count(QStringLiteral("frmSetupLaptop")) ? names.at(QStringLiteral("frmSetupLaptop")) : -1, 85);
 
@@ -204,7 +211,7 @@ TEST(Help, EveryWindowHasItsPage)
         const QString page = context ? QStringLiteral("context-%1.html").arg(context) : name + QStringLiteral(".html");
         const bool exists = QFileInfo::exists(helpSource() + u'/' + page);
         if (!exists && !kPagesToWrite.count(name))
-            missing << page;
+            missing << name;
         if (exists && kPagesToWrite.count(name))
             ADD_FAILURE() << page.toStdString() << " is written: take " << name.toStdString()
                           << " off the list of pages to write";

@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -37,11 +38,11 @@ public:
             showTopic_(context);
             return true;
         }
-        // menus, message boxes and other popups keep their own F1
-        auto* form = qobject_cast<Form*>(window);
-        if (context > 0 || !form || form->objectName().isEmpty() || !showWindowPage_)
+        // the system's windows and named dialogs; menus and message boxes keep their own F1
+        const bool named = qobject_cast<Form*>(window) || qobject_cast<QDialog*>(window);
+        if (context > 0 || !named || window->objectName().isEmpty() || !showWindowPage_)
             return false;
-        showWindowPage_(form->objectName());
+        showWindowPage_(window->objectName());
         return true;
     }
 

@@ -24,8 +24,9 @@ bool openHelpPage(const QString& folder, const QString& page);
 // Opens a window's page, or the contents page when the window has none.
 bool openWindowHelpPage(const QString& folder, const QString& windowName);
 
-// F1 in any of the system's windows (ui::Form) calls `showTopic` with the
-// window's context number or `showWindowPage` with its name.
+// F1 in any of the system's windows (ui::Form, or a dialog with an object
+// name) calls `showTopic` with the window's context number or
+// `showWindowPage` with its name.
 void installHelpKey(std::function<void(int context)> showTopic,
                     std::function<void(const QString& windowName)> showWindowPage = {});
 // For a program without the main window's help items: F1 opens the pages of
