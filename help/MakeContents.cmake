@@ -16,8 +16,9 @@ file(GLOB pages RELATIVE ${PAGES_DIR} ${PAGES_DIR}/*.html)
 list(REMOVE_ITEM pages contents.html index.html)
 list(SORT pages)
 
-set(entries)      # "<lower title>|<section>|<page>|<title>"
-set(index_items)  # "<lower term>|<term>|<lower title>|<page>|<title>"
+# fields apart by a tab, which sorts before every character of a text
+set(entries)      # "<lower title>\t<section>\t<page>\t<title>"
+set(index_items)  # "<lower term>\t<term>\t<lower title>\t<page>\t<title>"
 set(other_sections)
 foreach(page IN LISTS pages)
   file(READ ${PAGES_DIR}/${page} html)
@@ -36,7 +37,7 @@ foreach(page IN LISTS pages)
     list(APPEND other_sections "${section}")
   endif()
   string(TOLOWER "${title}" lower_title)
-  list(APPEND entries "${lower_title}|${section}|${page}|${title}")
+  list(APPEND entries "${lower_title}\t${section}\t${page}\t${title}")
 
   set(terms "${title}")
   if(html MATCHES "<meta name=\"keywords\" content=\"([^\"]*)\"")
@@ -53,7 +54,7 @@ foreach(page IN LISTS pages)
     string(TOLOWER "${term}" lower)
     if(NOT lower IN_LIST seen)
       list(APPEND seen "${lower}")
-      list(APPEND index_items "${lower}|${term}|${lower_title}|${page}|${title}")
+      list(APPEND index_items "${lower}\t${term}\t${lower_title}\t${page}\t${title}")
     endif()
   endforeach()
 endforeach()
@@ -66,11 +67,12 @@ set(nav "<link rel=\"stylesheet\" href=\"help.css\">\n</head>\n<body>\n<p class=
 set(out "${head}<title>Contents - Corvane Help</title>\n${nav}<h1>Contents</h1>\n")
 string(APPEND out "<p>Corvane keeps the clients of an office that carries out court-ordered alternative sentences, "
   "their cases, the community work they do at agencies, and their fees and restitution. "
-  "New to the program? Start with the pages under Getting started.</p>\n")
+  "New to the program? Start with the pages under Getting started, first of all "
+  "<a href=\"task-first-installation.html\">First installation and the first administrator</a>.</p>\n")
 foreach(section IN LISTS sections other_sections)
   set(items "")
   foreach(e IN LISTS entries)
-    string(REPLACE "|" ";" f "${e}")
+    string(REPLACE "\t" ";" f "${e}")
     list(GET f 1 s)
     if(s STREQUAL section)
       list(GET f 2 page)
@@ -90,7 +92,7 @@ set(out "${head}<title>Index - Corvane Help</title>\n${nav}<h1>Index</h1>\n<ul c
 set(current "")
 set(line "")
 foreach(e IN LISTS index_items)
-  string(REPLACE "|" ";" f "${e}")
+  string(REPLACE "\t" ";" f "${e}")
   list(GET f 0 lower)
   list(GET f 1 term)
   list(GET f 3 page)

@@ -288,10 +288,10 @@ TEST(Help, ContentsAndIndexAreMadeFromThePages)
                     .arg(QString::fromUtf8(title), QString::fromUtf8(section), QString::fromUtf8(keywords))
                     .toUtf8());
     };
-    write("b.html", "Zeta Window", "Clients", "client, photo");
+    write("b.html", "Zeta Window", "Clients", "client, photo, cases");
     write("a.html", "Alpha Window", "Clients", "Client, waiting list");
     write("c.html", "What&#39;s New", "Getting started", "new; changes");
-    write("d.html", "Posting", "Payments and posting", "posting");
+    write("d.html", "Posting", "Payments and posting", "posting, case");
     QProcess cmake;
     cmake.start(QStringLiteral(CORVANE_CMAKE),
                 {QStringLiteral("-DPAGES_DIR=") + pages.path(), QStringLiteral("-DOUT_DIR=") + out.path(),
@@ -310,6 +310,8 @@ TEST(Help, ContentsAndIndexAreMadeFromThePages)
     const QStringList entries = captures(index, QStringLiteral("<li>(.*)</li>"));
     EXPECT_EQ(entries,
               QStringList({"Alpha Window: <a href=\"a.html\">Alpha Window</a>",
+                           "case: <a href=\"d.html\">Posting</a>",
+                           "cases: <a href=\"b.html\">Zeta Window</a>",
                            "Client: <a href=\"a.html\">Alpha Window</a>, <a href=\"b.html\">Zeta Window</a>",
                            "new; changes: <a href=\"c.html\">What&#39;s New</a>",
                            "photo: <a href=\"b.html\">Zeta Window</a>",
