@@ -42,8 +42,8 @@ const std::set<QString> kPagesToWrite = {
     "frmRegisteredByInterviewer", "frmRestitutionMaint", "frmRestitutionOrderMaint", "frmRestitutionTypesList",
     "frmRestitutionTypesMaint", "frmRptCVR004", "frmRptCVR008", "frmRptCVR010", "frmRptCVR012", "frmRptCVR014",
     "frmRptCVR018", "frmRptCVR019", "frmRptCVR020", "frmRptCVR021", "frmRptCVR022", "frmRptCVR023", "frmRptCVR025",
-    "frmRptCVR026", "frmRptCVR027", "frmRptNewCaseProof", "frmSchedClientMaint", "frmSchedQuickAddMaint",
-    "frmSelectMaint", "frmSentencingTypeMaint", "frmSentencingTypesList", "frmSkillsList",
+    "frmRptCVR026", "frmRptCVR027", "frmRptNewCaseProof", "frmScanSetup", "frmSchedClientMaint",
+    "frmSchedQuickAddMaint", "frmSelectMaint", "frmSentencingTypeMaint", "frmSentencingTypesList", "frmSkillsList",
     "frmSkillsMaint", "frmSortMaint", "frmStatsWorksheets", "frmTransferClient", "frmUnregisteredByJurisdiction",
     "frmUpdating", "frmVerifyClientCaseLinks", "frmVerifyReceipts", "frmWaitingListMaint",
 };
@@ -74,17 +74,24 @@ QStringList sourcePages()
 
 QStringList captures(const QString& text, const QString& pattern, int group = 1)
 {
+    // compiled once: the scans run each pattern over every source file
+    static std::map<QString, QRegularExpression> compiled;
+    auto it = compiled.find(pattern);
+    if (it == compiled.end())
+        it = compiled.emplace(pattern, QRegularExpression(pattern, QRegularExpression::MultilineOption)).first;
+    const QRegularExpression& re = it->second;
     QStringList found;
-    const QRegularExpression re(pattern, QRegularExpression::MultilineOption);
-    for (auto it = re.globalMatch(text); it.hasNext();)
-        found << it.next().captured(group);
+    for (auto m = re.globalMatch(text); m.hasNext();)
+        found << m.next().captured(group);
     return found;
 }
 
 // The text of every source file of the programs, by path.
-std::map<QString, QString> sources()
+const std::map<QString, QString>& sources()
 {
-    std::map<QString, QString> files;
+    static std::map<QString, QString> files;
+    if (!files.empty())
+        return files;
     QDirIterator it(sourceTop() + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -104,9 +111,11 @@ std::map<QString, QString> sources()
 std::map<QString, int> windowNames()
 {
     std::map<QString, int> names;
-    const auto files = sources();
+    const auto& files = sources();
     QStringList macros;
     for (const auto& [path, text] : files) {
+        if (path.contains(QStringLiteral("/src/platform/"))) // the toolkit's own dialogs (the input box)
+            continue;
         const QStringList context = captures(text, QStringLiteral(R"re(setHelpContext\(\*this,\s*(\d+)\s*\))re"));
         const int number = context.isEmpty() ? 0 : context.at(0).toInt();
         for (const QString& n :
@@ -117,7 +126,8 @@ std::map<QString, int> windowNames()
         for (const QString& n : captures(
                  text, QStringLiteral(R"re((\w+)::\1\([^)]*\)\s*:\s*QDialog\([^{]*\{\s*setObjectName\(QStringLiteral\("(\w+)"\))re"), 2))
             names[n] = number;
-        macros << captures(text, QStringLiteral(R"re(#define\s+(\w+)\((\w+)[^)]*\)[^\n]*\\\n\s*\2::\2\(\)\s*:\s*[\w:]+\(\s*QStringLiteral\(#\2\))re"));
+        if (text.contains(QStringLiteral("#define")))
+            macros << captures(text, QStringLiteral(R"re(#define\s+(\w+)\((\w+)[^)]*\)[^\n]*\\\n\s*\2::\2\(\)\s*:\s*[\w:]+\(\s*QStringLiteral\(#\2\))re"));
     }
     for (const QString& macro : macros)
         for (const auto& [path, text] : files)
@@ -198,8 +208,9 @@ TEST(Help, EveryWindowHasItsPage)
     const std::map<QString, int> names = windowNames();
     // the scan finds every window the main menu opens, and the windows of the other programs
     for (const MenuRow& row : menuRows()) {
-        if (row.action == QStringLiteral("Window"))
+        if (row.action == QStringLiteral("Window")) {
             EXPECT_TRUE(names.count(row.target)) << "the scan of the sources missed " << row.target.toStdString();
+        }
     }
     for (const char* other : {"CVMenu", "VTLogon", "frmCVUpdate", "frmLocshift", "frmVerifyReceipts",
                               "frmProcessDisqualificationsQueue", "frmCaseTypesList", "frmScanSetup"})
