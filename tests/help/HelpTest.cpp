@@ -147,10 +147,22 @@ const std::set<QString> kPagesToWrite = {
     "frmWaitingListMaint",
 };
 
-const QStringList kSections = {"Getting started", "Main window and menus", "Clients", "Cases", "Payments and posting",
-                               "Agencies and scheduling", "Disqualifications", "Code tables", "Reference tables",
-                               "Notices and documents", "Reports", "Administration", "Start-up and sign-in",
-                               "Utilities", "Upgrading the database", "Other programs"};
+const QStringList kSections = {"Getting started",
+                               "Main window and menus",
+                               "Clients",
+                               "Cases",
+                               "Payments and posting",
+                               "Agencies and scheduling",
+                               "Disqualifications",
+                               "Code tables",
+                               "Reference tables",
+                               "Notices and documents",
+                               "Reports",
+                               "Administration",
+                               "Start-up and sign-in",
+                               "Utilities",
+                               "Upgrading the database",
+                               "Other programs"};
 
 QString readFile(const QString& path)
 {
@@ -223,10 +235,14 @@ std::map<QString, int> windowNames()
         for (const QString& n : captures(text, QStringLiteral(R"re(ui::Form\(\s*QStringLiteral\("(\w+)"\))re")))
             names[n] = number;
         for (const QString& n : captures(
-                 text, QStringLiteral(R"re((\w+)::\1\([^)]*\)\s*:\s*QDialog\([^{]*\{\s*setObjectName\(QStringLiteral\("(\w+)"\))re"), 2))
+                 text,
+                 QStringLiteral(R"re((\w+)::\1\([^)]*\)\s*:\s*QDialog\([^{]*\{\s*setObjectName\(QStringLiteral\("(\w+)"\))re"),
+                 2))
             names[n] = number;
         if (text.contains(QStringLiteral("#define")))
-            macros << captures(text, QStringLiteral(R"re(#define\s+(\w+)\((\w+)[^)]*\)[^\n]*\\\n\s*\2::\2\(\)\s*:\s*[\w:]+\(\s*QStringLiteral\(#\2\))re"));
+            macros << captures(
+                text, QStringLiteral(
+                          R"re(#define\s+(\w+)\((\w+)[^)]*\)[^\n]*\\\n\s*\2::\2\(\)\s*:\s*[\w:]+\(\s*QStringLiteral\(#\2\))re"));
     }
     for (const QString& macro : macros)
         for (const auto& [path, text] : files)
@@ -247,8 +263,7 @@ struct MenuRow {
 std::vector<MenuRow> menuRows()
 {
     std::vector<MenuRow> rows;
-    const QRegularExpression re(
-        QStringLiteral(R"re(\{"(\w+)",\s*"(\w*)",\s*"([^"]*)",\s*A::(\w+),\s*"(\w*)",\s*(\d+)\s*\})re"));
+    const QRegularExpression re(QStringLiteral(R"re(\{"(\w+)",\s*"(\w*)",\s*"([^"]*)",\s*A::(\w+),\s*"(\w*)",\s*(\d+)\s*\})re"));
     for (auto it = re.globalMatch(mainMenuSource()); it.hasNext();) {
         const auto m = it.next();
         rows.push_back({m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5), m.captured(6).toInt()});
@@ -338,7 +353,8 @@ TEST(Help, EveryPageHasTitleSectionAndKeywords)
         const std::string p = page.toStdString();
         EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("<title>[^<]+ - Corvane Help</title>")))) << p;
         const QStringList section = captures(html, QStringLiteral(R"re(<meta name="section" content="([^"]*)">)re"));
-        EXPECT_TRUE(section.size() == 1 && kSections.contains(section.at(0))) << p << ": section " << section.join(u',').toStdString();
+        EXPECT_TRUE(section.size() == 1 && kSections.contains(section.at(0)))
+            << p << ": section " << section.join(u',').toStdString();
         EXPECT_EQ(captures(html, QStringLiteral(R"re(<meta name="keywords" content="[^"]+">)re"), 0).size(), 1) << p;
     }
 }
@@ -360,9 +376,11 @@ TEST(Help, ContentsAndIndexListEveryPage)
 // Each menu of the main window has its page, which names every item of it.
 TEST(Help, EveryMainMenuItemIsExplained)
 {
-    const std::map<QString, QString> menuPages = {
-        {"CVFile", "context-210.html"}, {"CV_MailMergeMenu", "menu-mail-merge.html"},
-        {"CVReporting", "context-220.html"}, {"CVAdmin", "context-230.html"}, {"CVHelp", "context-240.html"}};
+    const std::map<QString, QString> menuPages = {{"CVFile", "context-210.html"},
+                                                  {"CV_MailMergeMenu", "menu-mail-merge.html"},
+                                                  {"CVReporting", "context-220.html"},
+                                                  {"CVAdmin", "context-230.html"},
+                                                  {"CVHelp", "context-240.html"}};
     const std::vector<MenuRow> rows = menuRows();
     ASSERT_GT(rows.size(), 100u);
     std::map<QString, QString> parentOf;
@@ -379,8 +397,7 @@ TEST(Help, EveryMainMenuItemIsExplained)
         caption.remove(u'&');
         caption.replace(u'\'', QStringLiteral("&#39;"));
         const QString html = readFile(helpSource() + u'/' + menuPages.at(top));
-        EXPECT_TRUE(html.contains(caption)) << menuPages.at(top).toStdString() << " does not explain "
-                                            << caption.toStdString();
+        EXPECT_TRUE(html.contains(caption)) << menuPages.at(top).toStdString() << " does not explain " << caption.toStdString();
     }
 }
 
@@ -404,8 +421,8 @@ TEST(Help, ContentsAndIndexAreMadeFromThePages)
     write("d.html", "Posting", "Payments and posting", "posting, case");
     QProcess cmake;
     cmake.start(QStringLiteral(CORVANE_CMAKE),
-                {QStringLiteral("-DPAGES_DIR=") + pages.path(), QStringLiteral("-DOUT_DIR=") + out.path(),
-                 QStringLiteral("-P"), helpSource() + QStringLiteral("/MakeContents.cmake")});
+                {QStringLiteral("-DPAGES_DIR=") + pages.path(), QStringLiteral("-DOUT_DIR=") + out.path(), QStringLiteral("-P"),
+                 helpSource() + QStringLiteral("/MakeContents.cmake")});
     ASSERT_TRUE(cmake.waitForFinished(60000));
     ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAllStandardError().toStdString();
 
@@ -419,14 +436,11 @@ TEST(Help, ContentsAndIndexAreMadeFromThePages)
     const QString index = readFile(out.filePath(QStringLiteral("index.html")));
     const QStringList entries = captures(index, QStringLiteral("<li>(.*)</li>"));
     EXPECT_EQ(entries,
-              QStringList({"Alpha Window: <a href=\"a.html\">Alpha Window</a>",
-                           "case: <a href=\"d.html\">Posting</a>",
+              QStringList({"Alpha Window: <a href=\"a.html\">Alpha Window</a>", "case: <a href=\"d.html\">Posting</a>",
                            "cases: <a href=\"b.html\">Zeta Window</a>",
                            "Client: <a href=\"a.html\">Alpha Window</a>, <a href=\"b.html\">Zeta Window</a>",
-                           "new; changes: <a href=\"c.html\">What&#39;s New</a>",
-                           "photo: <a href=\"b.html\">Zeta Window</a>",
-                           "Posting: <a href=\"d.html\">Posting</a>",
-                           "waiting list: <a href=\"a.html\">Alpha Window</a>",
+                           "new; changes: <a href=\"c.html\">What&#39;s New</a>", "photo: <a href=\"b.html\">Zeta Window</a>",
+                           "Posting: <a href=\"d.html\">Posting</a>", "waiting list: <a href=\"a.html\">Alpha Window</a>",
                            "What&#39;s New: <a href=\"c.html\">What&#39;s New</a>",
                            "Zeta Window: <a href=\"b.html\">Zeta Window</a>"}));
 }

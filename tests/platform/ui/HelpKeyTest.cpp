@@ -1,6 +1,6 @@
 // F1: which windows open which help page, pressed on a child widget.
-#include "platform/ui/Form.h"
 #include "platform/ui/HelpKey.h"
+#include "platform/ui/Form.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -24,8 +24,12 @@ TEST(HelpKey, F1OpensTheContextPageOrTheWindowsOwn)
         const char* expected; // "" when F1 is left alone
     };
     const Case cases[] = {
-        {"form", 0, "frmSample"},     {"form", 230, "context 230"}, {"dialog", 0, "frmSample"},
-        {"dialog", 85, "context 85"}, {"menu", 0, ""},              {"plain", 0, ""},
+        {"form", 0, "frmSample"},
+        {"form", 230, "context 230"},
+        {"dialog", 0, "frmSample"},
+        {"dialog", 85, "context 85"},
+        {"menu", 0, ""},
+        {"plain", 0, ""},
     };
     for (const Case& c : cases) {
         std::unique_ptr<QWidget> window;
