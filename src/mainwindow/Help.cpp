@@ -2,34 +2,15 @@
 
 #include "core/Session.h"
 #include "platform/base/Paths.h"
-#include "platform/ui/Desktop.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/HelpKey.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace mainwindow {
 
 namespace {
 
-QString installedHelpFolder() { return platform::programDataFolder() + QStringLiteral("/help"); }
-
-bool openPage(const QString& page)
-{
-    const QString folder = HelpFolder();
-    if (folder.isEmpty())
-        return false;
-    const QString path = QDir(folder).filePath(page);
-    if (!QFileInfo::exists(path))
-        return false;
-    const QString failed = QStringLiteral("No web browser could be started to show the help page ") + path + u'.';
-    // the opener may tell only afterwards that no browser took the page
-    if (ui::OpenUrl(QUrl::fromLocalFile(path), [failed] { ui::MsgBox(failed, ui::vbInformation); }))
-        return true;
-    ui::MsgBox(failed, ui::vbInformation);
-    return false;
-}
+bool openPage(const QString& page) { return ui::openHelpPage(HelpFolder(), page); }
 
 } // namespace
 
@@ -43,21 +24,25 @@ QString HelpFolder()
         return fi.absoluteFilePath();
     if (fi.suffix().compare(u"html", Qt::CaseInsensitive) == 0)
         return fi.absolutePath();
-    return installedHelpFolder();
+    return ui::installedHelpFolder();
 }
 
 QString InstalledHelpFilePath()
 {
-    const QString contents = installedHelpFolder() + QStringLiteral("/contents.html");
+    const QString contents = ui::installedHelpFolder() + QStringLiteral("/contents.html");
     return QFileInfo::exists(contents) ? contents : QString();
 }
 
-QString HelpTopicPage(int context) { return QStringLiteral("context-") + QString::number(context) + QStringLiteral(".html"); }
+QString HelpTopicPage(int context) { return ui::helpContextPage(context); }
 
 bool ShowHelpContents() { return openPage(QStringLiteral("contents.html")); }
 
 bool ShowHelpIndex() { return openPage(QStringLiteral("index.html")); }
 
 bool ShowHelpTopic(int context) { return openPage(HelpTopicPage(context)); }
+
+bool ShowWindowHelp(const QString& windowName) { return ui::openWindowHelpPage(HelpFolder(), windowName); }
+
+void InstallHelpKey() { ui::installHelpKey(&ShowHelpTopic, &ShowWindowHelp); }
 
 } // namespace mainwindow

@@ -1,7 +1,7 @@
 #pragma once
 // The program's help: HTML pages installed with the program (a contents
-// page, an index page and one page per context number), opened in the
-// browser. The session's HelpFilePath tells where they are; when it is empty
+// page, an index page, one page per context number and one per window),
+// opened in the browser. The session's HelpFilePath tells where they are; when it is empty
 // the help items do nothing.
 #include <QString>
 
@@ -24,5 +24,10 @@ QString HelpTopicPage(int context);
 bool ShowHelpContents();
 bool ShowHelpIndex();
 bool ShowHelpTopic(int context);
+// A window's page ("frmClientMaint.html"), the contents page when it has none.
+bool ShowWindowHelp(const QString& windowName);
+
+// F1 in the program's windows opens their pages.
+void InstallHelpKey();
 
 } // namespace mainwindow

@@ -9,8 +9,10 @@
 #include "mainwindow/ReportRequests.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/HelpKey.h"
 #include "support/BuildPaths.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -173,6 +175,41 @@ TEST_P(MenuCommands, HelpWithoutABrowserIsToldOnceTheOpenerGivesUp)
     qputenv("PATH", oldPath);
     EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 1; }, 10000)) << "nothing was said";
     EXPECT_NE(boxes.texts().at(0).find("contents.html"), std::string::npos);
+}
+
+// F1 in a window opens its own page (its name's), the contents while it has
+// none, or its context number's page; the other programs' F1 opens the help
+// installed beside them.
+TEST_P(MenuCommands, F1OpensTheWindowsOwnPage)
+{
+    const QString help = folder().file(QStringLiteral("help"));
+    const QString installed = QString::fromLocal8Bit(qgetenv("CORVANE_SHARE_DIR")) + QStringLiteral("/help");
+    for (const QString& dir : {help, installed}) {
+        QDir().mkpath(dir);
+        for (const char* page : {"contents.html", "CVMenu.html", "context-85.html"})
+            QFile(dir + u'/' + QString::fromLatin1(page)).open(QIODevice::WriteOnly);
+    }
+    core::session().HelpFilePath = help + QStringLiteral("/contents.html");
+    mainwindow::InstallHelpKey();
+    CVMenu& m = openMenu();
+    m.show();
+    auto* grid = m.findChild<QAbstractItemView*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+
+    QTest::keyClick(grid, Qt::Key_F1);
+    QFile::remove(help + QStringLiteral("/CVMenu.html"));
+    QTest::keyClick(grid, Qt::Key_F1);
+    ui::setHelpContext(m, 85);
+    QTest::keyClick(grid, Qt::Key_F1);
+    ui::setHelpContext(m, 0);
+    ui::installHelpKey();
+    QTest::keyClick(grid, Qt::Key_F1);
+    const std::vector<QUrl> expected = {QUrl::fromLocalFile(help + QStringLiteral("/CVMenu.html")),
+                                        QUrl::fromLocalFile(help + QStringLiteral("/contents.html")),
+                                        QUrl::fromLocalFile(help + QStringLiteral("/context-85.html")),
+                                        QUrl::fromLocalFile(installed + QStringLiteral("/CVMenu.html"))};
+    EXPECT_EQ(opened, expected);
 }
 
 INSTANTIATE_ENGINE_TESTS(MenuCommands);

@@ -18,7 +18,6 @@
 #include "notices/NoticeWindows.h"
 #include "payments/PaymentsWindows.h"
 #include "platform/ui/FormRegistry.h"
-#include "platform/ui/HelpKey.h"
 #include "posting/PostingWindows.h"
 #include "reference/ReferenceWindows.h"
 #include "reports/Launchers.h"
@@ -46,7 +45,7 @@ namespace cv {
 void ConnectLayers()
 {
     core::InstallWindowHooks();
-    ui::installHelpKey([](int context) { mainwindow::ShowHelpTopic(context); });
+    mainwindow::InstallHelpKey();
     core::setMessageWindowHooks(startup::MessageWindowHookSet());
     startup::InstallStartupHooks();
     startup::setShowMainWindowHook(&mainwindow::ShowMainWindow);

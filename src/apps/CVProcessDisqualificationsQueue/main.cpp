@@ -6,6 +6,7 @@
 #include "platform/base/Process.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/MsgBox.h"
 #include "queueprocessor/frmProcessDisqualificationsQueue.h"
 #include "startup/frmMessage.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setProgramTitle(QLatin1String(queueprocessor::kProgramTitle));
     core::InstallWindowHooks();
+    ui::installHelpKey(); // F1: the pages of the installed help
     core::setMessageWindowHooks(startup::MessageWindowHookSet());
     ui::form<queueprocessor::frmProcessDisqualificationsQueue>().Form_Load();
     const int result = app.run();

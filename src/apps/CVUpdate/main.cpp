@@ -5,6 +5,7 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/DataLocation.h"
 #include "startup/frmMessage.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setProgramTitle(QStringLiteral("CVUpdate"));
     core::InstallWindowHooks();
+    ui::installHelpKey(); // F1: the pages of the installed help
     core::setMessageWindowHooks(startup::MessageWindowHookSet());
     startup::InstallStartupHooks();
     const QString argument = updater::CommandLineArgument(QCoreApplication::arguments());

@@ -4,6 +4,7 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/MsgBox.h"
 #include "utilities/locshift/frmLocshift.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setProgramTitle(QLatin1String(locshift::kProgramTitle));
     core::InstallWindowHooks();
+    ui::installHelpKey(); // F1: the pages of the installed help
     auto& w = ui::form<locshift::frmLocshift>();
     w.Form_Load();
     w.show();

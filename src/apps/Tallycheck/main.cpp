@@ -4,6 +4,7 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/DataLocation.h"
 #include "startup/frmMessage.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setProgramTitle(QLatin1String(tallycheck::kProgramTitle));
     core::InstallWindowHooks();
+    ui::installHelpKey(); // F1: the pages of the installed help
     core::setMessageWindowHooks(startup::MessageWindowHookSet());
     startup::InstallStartupHooks(); // the locate dialog for a missing database file
     auto& w = ui::form<tallycheck::frmVerifyReceipts>();

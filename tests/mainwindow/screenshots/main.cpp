@@ -1,9 +1,11 @@
 // Screenshots of the main window with a waiting list, taken offscreen:
 //   mainwindow_screenshots <output folder>
-// Writes mainwindow-waiting-list.png, mainwindow-menu-administration.png and
-// waiting-list-entry.png.
+// Writes mainwindow-waiting-list.png, mainwindow-menu-<menu>.png (each menu
+// open) and waiting-list-entry.png.
 #include "core/Session.h"
 #include "mainwindow/CVMenu.h"
+#include "mainwindow/MenuTargets.h"
+#include "mainwindow/MenuTree.h"
 #include "mainwindow/frmWaitingListMaint.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
@@ -74,6 +76,12 @@ int main(int argc, char** argv)
     }
     platform::clock().fixNow(QDateTime(QDate(2026, 12, 14), QTime(9, 31, 7)));
 
+    // every item enabled, as in CV with all its windows and reports installed
+    for (const mainwindow::MenuItem& item : mainwindow::menuItems())
+        if (*item.target)
+            mainwindow::registerMenuTarget(QString::fromLatin1(item.target), [] {});
+    s.WordVersion = QStringLiteral("7.4");
+
     auto& menu = ui::form<mainwindow::CVMenu>();
     menu.resize(menu.width(), 330);
     menu.show();
@@ -82,31 +90,42 @@ int main(int argc, char** argv)
     menu.grdWaitingList->setFocus();
     shots::save(menu, out + QStringLiteral("/mainwindow-waiting-list.png"));
 
-    // the window with its Administration menu open
-    QMenu* admin = menu.submenu(QStringLiteral("CVAdmin"));
-    admin->popup(menu.mapToGlobal(QPoint(0, 0)));
-    admin->setActiveAction(menu.menuItem(QStringLiteral("CV_Utilities")));
-    QMenu* utilities = menu.submenu(QStringLiteral("CV_Utilities"));
-    utilities->popup(admin->mapToGlobal(QPoint(admin->width(), 0)));
-    QApplication::processEvents();
-    {
+    // the window with one of its menus open (and one submenu of it)
+    const auto menuShot = [&](const char* top, const char* sub, const char* file) {
+        QMenu* m = menu.submenu(QLatin1String(top));
+        m->popup(menu.mapToGlobal(QPoint(0, 0)));
+        QMenu* s = nullptr;
+        if (*sub) {
+            m->setActiveAction(menu.menuItem(QLatin1String(sub)));
+            s = menu.submenu(QLatin1String(sub));
+            s->popup(m->mapToGlobal(QPoint(m->width(), 0)));
+        }
+        QApplication::processEvents();
         const QPixmap window = menu.grab();
-        const QPixmap a = admin->grab(), u = utilities->grab();
-        const QPoint at = menu.menuBar()->actionGeometry(admin->menuAction()).bottomLeft();
-        const int subTop = admin->actionGeometry(admin->activeAction()).top();
+        const QPixmap a = m->grab(), u = s ? s->grab() : QPixmap();
+        const QPoint at = menu.menuBar()->actionGeometry(m->menuAction()).bottomLeft();
+        const int subTop = s ? m->actionGeometry(m->activeAction()).top() : 0;
         QPixmap canvas(std::max(window.width(), at.x() + a.width() + u.width()) + 10,
                        std::max(window.height(), at.y() + std::max(a.height(), subTop + u.height())) + 10);
         canvas.fill(Qt::white);
         QPainter p(&canvas);
         p.drawPixmap(0, 0, window);
         p.drawPixmap(at, a);
-        p.drawPixmap(at + QPoint(a.width() - 4, subTop), u);
+        if (s)
+            p.drawPixmap(at + QPoint(a.width() - 4, subTop), u);
         p.end();
-        canvas.save(out + QStringLiteral("/mainwindow-menu-administration.png"));
-        std::printf("%s\n", qPrintable(out + QStringLiteral("/mainwindow-menu-administration.png")));
-    }
-    admin->hide();
-    utilities->hide();
+        const QString path = out + u'/' + QLatin1String(file);
+        canvas.save(path);
+        std::printf("%s\n", qPrintable(path));
+        if (s)
+            s->hide();
+        m->hide();
+    };
+    menuShot("CVFile", "", "mainwindow-menu-file.png");
+    menuShot("CV_MailMergeMenu", "CV_MM_ShortTimeMenu", "mainwindow-menu-mail-merge.png");
+    menuShot("CVReporting", "GZ_Rpts_Cases", "mainwindow-menu-reporting.png");
+    menuShot("CVAdmin", "CV_Utilities", "mainwindow-menu-administration.png");
+    menuShot("CVHelp", "", "mainwindow-menu-help.png");
 
     auto& entry = ui::form<mainwindow::frmWaitingListMaint>();
     entry.setOpenRequest(core::OpenRequest::record(3));
