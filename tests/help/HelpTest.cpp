@@ -19,134 +19,6 @@
 
 namespace {
 
-// Windows whose page is still to be written (other pages may link them
-// already); remove a name when its page lands.
-const std::set<QString> kPagesToWrite = {
-    "CVMenu",
-    "GetDataPath",
-    "Startup",
-    "TechSupport",
-    "UserList",
-    "UserMaint",
-    "VTLogon",
-    "WorkstationList",
-    "WorkstationMaint",
-    "frmAccessMaint",
-    "frmAgencyDetailList",
-    "frmAgencyList",
-    "frmAgencyMaint",
-    "frmAgencyMap",
-    "frmAgencyQueue",
-    "frmAgencySkillMaint",
-    "frmBlacklistMaint",
-    "frmCVPost",
-    "frmCVUpdate",
-    "frmCaseClassMaint",
-    "frmCaseClassesList",
-    "frmCaseCodesMaint",
-    "frmCaseDetailList",
-    "frmCaseDocumentTypeMaint",
-    "frmCaseDocumentTypesList",
-    "frmCaseList",
-    "frmCaseMaint",
-    "frmCaseTypeMaint",
-    "frmCaseTypesList",
-    "frmChangeUserPassword",
-    "frmChangeWorkstationName",
-    "frmChargeMaint",
-    "frmChargesList",
-    "frmCheckDataStructure",
-    "frmClientCriminalMaint",
-    "frmClientList",
-    "frmClientMaint",
-    "frmClientPicture",
-    "frmClientSkillMaint",
-    "frmClientTypeList",
-    "frmClientTypeMaint",
-    "frmCombineAgencies",
-    "frmCombineClients",
-    "frmCombineJurisdictions",
-    "frmCombineProbationOfficers",
-    "frmCompletionList",
-    "frmCompletionMaint",
-    "frmCopyProgress",
-    "frmCourtList",
-    "frmCourtMaint",
-    "frmCriteriaList",
-    "frmCriteriaMaint",
-    "frmCrystalXI",
-    "frmCurrentUsersList",
-    "frmEthnicitiesList",
-    "frmEthnicityMaint",
-    "frmGenerateCaseDocument",
-    "frmGetPictureFile",
-    "frmGetSQLInfo",
-    "frmImportPhoto",
-    "frmJurisdictionMaint",
-    "frmJurisdictionTypesList",
-    "frmLockQueueList",
-    "frmLocshift",
-    "frmMMCreateNotices",
-    "frmMMExportNotices",
-    "frmMMListNotices",
-    "frmMMMaintNotice",
-    "frmMMRemoveNotices",
-    "frmMessage",
-    "frmMissingReceipts",
-    "frmNewInstallation",
-    "frmNoticeList",
-    "frmNoticeMaint",
-    "frmOfficeLocationMaint",
-    "frmOfficeLocationsList",
-    "frmOptions",
-    "frmPaymentMaint",
-    "frmPaymentTypesList",
-    "frmPaymentTypesMaint",
-    "frmPhotoUsage",
-    "frmProbationOfficerMaint",
-    "frmProbationOfficersList",
-    "frmProcessDisqualificationsQueue",
-    "frmPurposeMaint",
-    "frmPurposesList",
-    "frmQuickProbationConvert",
-    "frmRegisteredByInterviewer",
-    "frmRestitutionMaint",
-    "frmRestitutionOrderMaint",
-    "frmRestitutionTypesList",
-    "frmRestitutionTypesMaint",
-    "frmRptCVR004",
-    "frmRptCVR008",
-    "frmRptCVR010",
-    "frmRptCVR012",
-    "frmRptCVR014",
-    "frmRptCVR018",
-    "frmRptCVR019",
-    "frmRptCVR020",
-    "frmRptCVR021",
-    "frmRptCVR022",
-    "frmRptCVR023",
-    "frmRptCVR025",
-    "frmRptCVR026",
-    "frmRptCVR027",
-    "frmRptNewCaseProof",
-    "frmScanSetup",
-    "frmSchedClientMaint",
-    "frmSchedQuickAddMaint",
-    "frmSelectMaint",
-    "frmSentencingTypeMaint",
-    "frmSentencingTypesList",
-    "frmSkillsList",
-    "frmSkillsMaint",
-    "frmSortMaint",
-    "frmStatsWorksheets",
-    "frmTransferClient",
-    "frmUnregisteredByJurisdiction",
-    "frmUpdating",
-    "frmVerifyClientCaseLinks",
-    "frmVerifyReceipts",
-    "frmWaitingListMaint",
-};
-
 const QStringList kSections = {"Getting started",
                                "Main window and menus",
                                "Clients",
@@ -285,9 +157,6 @@ TEST(Help, EveryLinkAndPictureResolves)
                 || ref.startsWith(QStringLiteral("mailto:")) || ref.startsWith(u'#'))
                 continue;
             ref = ref.section(u'#', 0, 0);
-            // a window's page still to be written may be linked already
-            if (ref.endsWith(QStringLiteral(".html")) && kPagesToWrite.count(ref.chopped(5)))
-                continue;
             // installed, and (but for the made contents and index) in the tree, not a leftover of an earlier build
             const QString target = QDir::cleanPath(help.filePath(ref));
             const bool made = ref == QStringLiteral("contents.html") || ref == QStringLiteral("index.html");
@@ -335,15 +204,10 @@ TEST(Help, EveryWindowHasItsPage)
     for (const auto& [name, context] : names) {
         const QString page = context ? QStringLiteral("context-%1.html").arg(context) : name + QStringLiteral(".html");
         const bool exists = QFileInfo::exists(helpSource() + u'/' + page);
-        if (!exists && !kPagesToWrite.count(name))
+        if (!exists)
             missing << name;
-        if (exists && kPagesToWrite.count(name))
-            ADD_FAILURE() << page.toStdString() << " is written: take " << name.toStdString()
-                          << " off the list of pages to write";
     }
     EXPECT_TRUE(missing.isEmpty()) << "windows without a help page: " << missing.join(u' ').toStdString();
-    for (const QString& name : kPagesToWrite)
-        EXPECT_TRUE(names.count(name)) << name.toStdString() << " is no window of the tree";
 }
 
 TEST(Help, EveryPageHasTitleSectionAndKeywords)
