@@ -128,6 +128,19 @@ private:
         return found;
     }
 
+    bool reachesPageField(const Node& root, int depth = 0) const
+    {
+        bool found = false;
+        forEachNode(root, [&](const Node& x) {
+            if (x.kind == Node::Kind::Special && (x.special == Special::PageNumber || x.special == Special::TotalPageCount))
+                found = true;
+            else if (x.kind == Node::Kind::FormulaRef && depth < 32)
+                if (const FormulaField* f = def_.formula(x.name); f && f->tree && reachesPageField(*f->tree, depth + 1))
+                    found = true;
+        });
+        return found;
+    }
+
     void bindField(Node& n)
     {
         const int t = def_.tableIndex(n.table);
@@ -217,6 +230,9 @@ private:
                 fail(n, QStringLiteral("Summaries cannot be used in a record selection."));
             if (n.func == Func::Sum)
                 require(*n.args[0], ValueType::Number);
+            // a summary adds its argument up as the rows are read, before their pages are known
+            if (reachesPageField(*n.args[0]))
+                fail(*n.args[0], QStringLiteral("Page fields cannot be summarized."));
             if (n.args.size() == 2) {
                 const Node& g = *n.args[1];
                 bool isGroup = false;

@@ -15,14 +15,17 @@
 #include <QImage>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace report {
 
 namespace {
 
-constexpr int CatalogObject = 1, PagesObject = 2, ResourcesObject = 3, InfoObject = 4, FirstFreeObject = 5;
+constexpr int CatalogObject = 1, PagesObject = 2, FontsObject = 3, InfoObject = 4, FirstFreeObject = 5;
+const QByteArray ProcSet = "/ProcSet [/PDF /Text /ImageB /ImageC]";
 constexpr double QtPdfDpi = 600;   // the resolution the painter path writes PDF at
 
 // A device of the painter's PDF resolution, for measuring as it does.
@@ -55,12 +58,16 @@ public:
         nextObject_ = FirstFreeObject;
         emit("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
         prepareFaces();
-        std::vector<int> pageObjects;
-        for (int p = 0; p < doc_.pageCount(); ++p)
-            pageObjects.push_back(writePage(p));
-        if (pageObjects.empty())
-            pageObjects.push_back(writePage(-1));
-        finish(pageObjects);
+        doc_.writePages([this](const Page& page, int index) { pageObjects_.push_back(writePage(&page, index)); },
+                        [this](int late) { lateKnown(late); });
+        // every value is known now, the number of pages too
+        for (size_t i = 0; i < waiting_.size(); ++i)
+            if (waiting_[i].form >= 0)
+                writeForm(waiting_[i]);
+        waiting_.clear();
+        if (pageObjects_.empty())
+            pageObjects_.push_back(writePage(nullptr, 0));
+        finish(pageObjects_);
     }
 
 private:
@@ -306,6 +313,9 @@ private:
         const ImageObject& img = *it;
         if (img.number < 0)
             return;
+        const std::pair<int, int> used{img.index, img.number};
+        if (std::find(pageImages_.begin(), pageImages_.end(), used) == pageImages_.end())
+            pageImages_.push_back(used);
         const QSizeF fitted = QSizeF(img.size).scaled(r.size(), Qt::KeepAspectRatio);
         endText();
         content_ += "q ";
@@ -366,7 +376,42 @@ private:
         return out;
     }
 
-    void paint(int pageIndex)
+    // The element drawn where the band places it.
+    void element(const Element& e, const TextFace& face, const Band& b, const EvalEnv& env)
+    {
+        const double x = def_.page.marginLeft + e.x, top = b.y + e.y;
+        switch (e.kind) {
+        case Element::Kind::Text: {
+            const QString t = formatValue(evaluate(*e.value, env), e.format);
+            if (!t.isEmpty())
+                text(e, face, t, b);
+            break;
+        }
+        case Element::Kind::Picture:
+            picture(QRectF(x, top, e.w, e.h), evaluate(*e.value, env).toBytes());
+            break;
+        case Element::Kind::Line:
+            endText();
+            setLineWidth(e.thickness);
+            appendPdfNumber(content_, x);
+            content_ += ' ';
+            appendPdfNumber(content_, pdfY(top));
+            content_ += " m ";
+            appendPdfNumber(content_, x + e.w);
+            content_ += ' ';
+            appendPdfNumber(content_, pdfY(top));
+            content_ += " l S\n";
+            break;
+        case Element::Kind::Box:
+            endText();
+            setLineWidth(e.thickness);
+            rectangle(x, top, e.w, e.h);
+            content_ += " S\n";
+            break;
+        }
+    }
+
+    void resetContent()
     {
         content_.clear();
         content_ += "2 J 2 j\n";
@@ -374,68 +419,147 @@ private:
         currentFont_ = -1;
         currentSize_ = 0;
         lineWidth_ = 1;
-        if (pageIndex < 0)
+    }
+
+    void paint(const Page* page, int pageIndex)
+    {
+        resetContent();
+        pageImages_.clear();
+        pageForms_.clear();
+        if (!page)
             return;
-        for (const Band& b : doc_.pages[size_t(pageIndex)].bands) {
+        for (const Band& b : page->bands) {
             const Section& sec = def_.sections[size_t(b.section)];
             const std::vector<TextFace>& faces = faces_[size_t(b.section)];
-            const EvalEnv env = bandEnv(doc_, b, pageIndex + 1);
+            const EvalEnv env = bandEnv(doc_, *page, b, pageIndex + 1);
             for (size_t i = 0; i < sec.elements.size(); ++i) {
-                const Element& e = sec.elements[i];
-                const double x = def_.page.marginLeft + e.x, top = b.y + e.y;
-                switch (e.kind) {
-                case Element::Kind::Text: {
-                    const QString t = formatValue(evaluate(*e.value, env), e.format);
-                    if (!t.isEmpty())
-                        text(e, faces[i], t, b);
-                    break;
-                }
-                case Element::Kind::Picture:
-                    picture(QRectF(x, top, e.w, e.h), evaluate(*e.value, env).toBytes());
-                    break;
-                case Element::Kind::Line:
-                    endText();
-                    setLineWidth(e.thickness);
-                    appendPdfNumber(content_, x);
-                    content_ += ' ';
-                    appendPdfNumber(content_, pdfY(top));
-                    content_ += " m ";
-                    appendPdfNumber(content_, x + e.w);
-                    content_ += ' ';
-                    appendPdfNumber(content_, pdfY(top));
-                    content_ += " l S\n";
-                    break;
-                case Element::Kind::Box:
-                    endText();
-                    setLineWidth(e.thickness);
-                    rectangle(x, top, e.w, e.h);
-                    content_ += " S\n";
-                    break;
-                }
+                if (elementKnown(doc_, b, int(i)))
+                    element(sec.elements[i], faces[i], b, env);
+                else
+                    later(*page, b, int(i), pageIndex);
             }
         }
         endText();
     }
 
-    int writePage(int pageIndex)
+    // --- values known later -----------------------------------------------
+    // An element waiting for late values: drawn later as a form the page
+    // shows in its place.
+    struct Waiting {
+        int form = -1; // its object; -1 once written
+        int section = 0;
+        int element = 0;
+        int page = 0; // its page's number (1-based)
+        int unknown = 0; // late values not known yet
+        Band band; // its band's place and summaries (no row index)
+        std::shared_ptr<const Row> row; // only when it shows fields of the row
+    };
+
+    void later(const Page& page, const Band& b, int element, int pageIndex)
     {
-        paint(pageIndex);
+        Waiting w;
+        w.form = newObject();
+        w.section = b.section;
+        w.element = element;
+        w.page = pageIndex + 1;
+        w.band.section = b.section;
+        w.band.y = b.y;
+        w.band.height = b.height;
+        const ElementNeeds& needs = doc_.needs.sections[size_t(b.section)].elements[size_t(element)];
+        if (needs.fields && b.row >= 0 && size_t(b.row) < page.rows.size())
+            w.row = page.rows[size_t(b.row)];
+        if (!needs.calls.empty())
+            w.band.summaries = b.summaries;
+        const int index = int(waiting_.size());
+        for (int k : needs.calls) {
+            const SummaryValue& v = b.summaries[size_t(k)];
+            if (v.late >= 0 && !doc_.lateValue(v.late)) {
+                ++w.unknown;
+                waitingOn_.emplace(v.late, index);
+            }
+        }
+        endText();
+        content_ += "/L" + QByteArray::number(w.form) + " Do\n";
+        pageForms_.push_back(w.form);
+        waiting_.push_back(std::move(w));
+    }
+
+    void lateKnown(int late)
+    {
+        const auto [from, to] = waitingOn_.equal_range(late);
+        std::vector<int> ready;
+        for (auto it = from; it != to; ++it) {
+            Waiting& w = waiting_[size_t(it->second)];
+            if (--w.unknown == 0 && w.form >= 0
+                && (!doc_.needs.sections[size_t(w.section)].elements[size_t(w.element)].totalPages || doc_.totalPages()))
+                ready.push_back(it->second);
+        }
+        waitingOn_.erase(from, to);
+        for (int i : ready)
+            writeForm(waiting_[size_t(i)]);
+    }
+
+    void writeForm(Waiting& w)
+    {
+        const QByteArray pageContent = std::move(content_);
+        const bool inText = inText_;
+        const int font = currentFont_;
+        const double size = currentSize_, width = lineWidth_;
+        resetContent();
+        Page page;
+        if (w.row) {
+            page.rows.push_back(w.row);
+            w.band.row = 0;
+        }
+        const EvalEnv env = bandEnv(doc_, page, w.band, w.page);
+        element(def_.sections[size_t(w.section)].elements[size_t(w.element)], faces_[size_t(w.section)][size_t(w.element)],
+                w.band, env);
+        endText();
+        QByteArray box = "/Type /XObject /Subtype /Form /BBox [0 0 ";
+        appendPdfNumber(box, def_.page.width);
+        box += ' ';
+        appendPdfNumber(box, def_.page.height);
+        box += "] /Resources << " + ProcSet + " /Font " + ref(FontsObject) + " >>";
+        object(w.form, pdfStream(content_, box, &deflater_));
+        w.form = -1;
+        w.row.reset();
+        w.band = Band();
+        content_ = std::move(pageContent);
+        inText_ = inText;
+        currentFont_ = font;
+        currentSize_ = size;
+        lineWidth_ = width;
+    }
+
+    int writePage(const Page* page, int pageIndex)
+    {
+        paint(page, pageIndex);
         const int contents = newObject();
         object(contents, pdfStream(content_, QByteArray(), &deflater_));
-        const int page = newObject();
+        const int pageObject = newObject();
         QByteArray box = "[0 0 ";
         appendPdfNumber(box, def_.page.width);
         box += ' ';
         appendPdfNumber(box, def_.page.height);
         box += ']';
-        object(page, "<< /Type /Page /Parent " + ref(PagesObject) + " /MediaBox " + box + " /Resources " + ref(ResourcesObject)
-                         + " /Contents " + ref(contents) + " >>");
-        return page;
+        QByteArray resources = "<< " + ProcSet + " /Font " + ref(FontsObject);
+        if (!pageImages_.empty() || !pageForms_.empty()) {
+            resources += " /XObject << ";
+            for (const auto& [index, number] : pageImages_)
+                resources += "/Im" + QByteArray::number(index) + ' ' + ref(number) + ' ';
+            for (int form : pageForms_)
+                resources += "/L" + QByteArray::number(form) + ' ' + ref(form) + ' ';
+            resources += ">>";
+        }
+        resources += " >>";
+        object(pageObject, "<< /Type /Page /Parent " + ref(PagesObject) + " /MediaBox " + box + " /Resources " + resources
+                               + " /Contents " + ref(contents) + " >>");
+        return pageObject;
     }
 
     void finish(const std::vector<int>& pageObjects)
     {
-        QByteArray fonts, xobjects;
+        QByteArray fonts;
         for (size_t i = 0; i < fonts_.size(); ++i) {
             const int first = nextObject_;
             nextObject_ += PdfFont::ObjectCount;
@@ -445,15 +569,7 @@ private:
             fonts_[i]->writeObjects(first, tag, [this](int n, const QByteArray& body) { object(n, body); });
             fonts += "/F" + QByteArray::number(qulonglong(i + 1)) + ' ' + ref(first) + ' ';
         }
-        for (const ImageObject& img : std::as_const(images_))
-            if (img.number >= 0)
-                xobjects += "/Im" + QByteArray::number(img.index) + ' ' + ref(img.number) + ' ';
-        QByteArray resources = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
-        if (!fonts.isEmpty())
-            resources += " /Font << " + fonts + ">>";
-        if (!xobjects.isEmpty())
-            resources += " /XObject << " + xobjects + ">>";
-        object(ResourcesObject, resources + " >>");
+        object(FontsObject, "<< " + fonts + ">>");
         QByteArray kids;
         for (int p : pageObjects)
             kids += ref(p) + ' ';
@@ -492,6 +608,11 @@ private:
     QHash<QString, int> fontIndex_;
     std::vector<std::vector<TextFace>> faces_;   // by section, by element
     QHash<QByteArray, ImageObject> images_;
+    std::vector<std::pair<int, int>> pageImages_; // the pictures of the page being written: name and object
+    std::vector<int> pageForms_; // its elements drawn later
+    std::vector<int> pageObjects_;
+    std::vector<Waiting> waiting_;
+    std::unordered_multimap<int, int> waitingOn_; // late value -> index into waiting_
 
     QByteArray content_;
     bool inText_ = false;
@@ -504,10 +625,6 @@ private:
 
 } // namespace
 
-void writeReportPdf(const Document& doc, QIODevice& device)
-{
-    doc.readAll();
-    Writer(doc, device).run();
-}
+void writeReportPdf(const Document& doc, QIODevice& device) { Writer(doc, device).run(); }
 
 } // namespace report

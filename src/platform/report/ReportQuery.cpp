@@ -1,7 +1,9 @@
 #include "platform/report/ReportQuery.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/QueryCursor.h"
 #include "platform/report/Eval.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/SelectionSql.h"
 
 namespace report {
@@ -60,33 +62,27 @@ QString composed(const QString& head, const QString& where, const QString& also,
     return sql;
 }
 
-QString limited(QString sql, int limit)
+// A row of the read, its values in the kinds of their columns; false when
+// the residue leaves it out.
+bool keepRow(std::vector<db::Value>& values, const QueryPlan& plan, const Definition& def, Row& row)
 {
-    if (limit >= 0)
-        sql.insert(int(qstrlen("SELECT ")), QStringLiteral("TOP %1 ").arg(limit));
-    return sql;
-}
-
-// Appends the rows of a read that pass the residue.
-void keepRows(db::ResultTable table, const QueryPlan& plan, const Definition& def, std::vector<Row>& rows)
-{
-    rows.reserve(rows.size() + table.rows.size());
+    row.resize(plan.slots.size());
+    for (size_t i = 0; i < plan.slots.size(); ++i)
+        row[i] = i < values.size() ? normalized(std::move(values[i]), plan.slots[i].type) : db::Value();
+    if (plan.residue.empty())
+        return true;
     EvalEnv env;
     env.def = &def;
-    for (auto& r : table.rows) {
-        Row row(plan.slots.size());
-        for (size_t i = 0; i < plan.slots.size() && i < r.size(); ++i)
-            row[i] = normalized(std::move(r[i]), plan.slots[i].type);
-        env.row = &row;
-        bool keep = true;
-        for (const Node* cond : plan.residue)
-            if (!isTrue(*cond, env)) {
-                keep = false;
-                break;
-            }
-        if (keep)
-            rows.push_back(std::move(row));
-    }
+    env.row = &row;
+    for (const Node* cond : plan.residue)
+        if (!isTrue(*cond, env))
+            return false;
+    return true;
+}
+
+ReportError dataError(const QString& fileName, const db::DbError& e)
+{
+    return ReportError(QStringLiteral("The report %1 could not read its data:\n%2").arg(fileName, e.description()));
 }
 
 } // namespace
@@ -152,29 +148,102 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
     return plan;
 }
 
-std::vector<Row> runQuery(db::Connection& connection, const QueryPlan& plan, const Definition& def, int limit)
+RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, const Definition& def)
+    : plan_(plan), def_(def), fileName_(def.fileName)
 {
-    std::vector<Row> rows;
-    if (limit < 0 || plan.firstKey.isEmpty()) {
-        keepRows(connection.Query(limited(plan.sql, limit), plan.params), plan, def, rows);
-        return rows;
+    QStringList parts;
+    if (plan.firstKey.isEmpty()) {
+        parts << plan.sql;
+    } else {
+        // the Nulls of the first key and the others in two reads, so that an
+        // index on that key serves each (an index keeps Nulls last on some
+        // engines, where this order puts them first)
+        QStringList valueOrder = plan.orderBy;
+        valueOrder.front() = plan.firstKey + (plan.firstDescending ? QStringLiteral(" DESC") : QString());
+        const QString nulls = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NULL"), plan.orderBy.mid(1));
+        const QString values = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NOT NULL"), valueOrder);
+        parts = plan.firstDescending ? QStringList{values, nulls} : QStringList{nulls, values};
     }
-    // The first rows in two reads, the Nulls of the first key and the
-    // others, so that an index on that key serves each (an index keeps
-    // Nulls last on some engines, where this order puts them first).
-    QStringList valueOrder = plan.orderBy;
-    valueOrder.front() = plan.firstKey + (plan.firstDescending ? QStringLiteral(" DESC") : QString());
-    const QString nulls = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NULL"), plan.orderBy.mid(1));
-    const QString values = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NOT NULL"), valueOrder);
-    int read = 0;
-    for (const QString& sql : plan.firstDescending ? QStringList{values, nulls} : QStringList{nulls, values}) {
-        if (read >= limit)
+    try {
+        connection_ = std::make_unique<db::Connection>();
+        connection_->Open(connectionString);
+        // every part opened here: reading may go on on another thread
+        for (const QString& sql : parts)
+            cursors_.push_back(connection_->OpenCursor(sql, plan.params));
+    } catch (const db::DbError& e) {
+        cursors_.clear();
+        if (connection_ && connection_->IsOpen())
+            connection_->Close();
+        throw dataError(fileName_, e);
+    }
+}
+
+RowSource::~RowSource()
+{
+    try {
+        finish();
+        if (connection_ && connection_->IsOpen())
+            connection_->Close();
+    } catch (const db::DbError&) {
+        // closing reports nothing worth telling at this point
+    }
+}
+
+void RowSource::finish()
+{
+    done_ = true;
+    while (!cursors_.empty()) {
+        auto c = std::move(cursors_.back());
+        cursors_.pop_back();
+        c->Close();
+    }
+}
+
+bool RowSource::fetch()
+{
+    while (!done_) {
+        if (next_ >= cursors_.size()) {
+            finish();
             break;
-        db::ResultTable table = connection.Query(limited(sql, limit - read), plan.params);
-        read += int(table.rows.size());
-        keepRows(std::move(table), plan, def, rows);
+        }
+        try {
+            batch_.clear();
+            const int got = cursors_[next_]->Fetch(batch_, batchSize_);
+            // a few rows for the first page, then larger reads
+            batchSize_ = std::min(batchSize_ * 4, 4096);
+            if (got == 0) {
+                cursors_[next_++]->Close();
+                continue;
+            }
+            read_ += got;
+            for (auto& values : batch_) {
+                auto row = std::make_shared<Row>();
+                if (keepRow(values, plan_, def_, *row))
+                    ahead_.push_back(std::move(row));
+            }
+            if (!ahead_.empty())
+                return true;
+        } catch (const db::DbError& e) {
+            done_ = true;
+            throw dataError(fileName_, e);
+        }
     }
-    return rows;
+    return false;
+}
+
+const std::shared_ptr<const Row>& RowSource::peek(size_t k)
+{
+    static const std::shared_ptr<const Row> none;
+    while (ahead_.size() <= k)
+        if (!fetch())
+            return none;
+    return ahead_[k];
+}
+
+void RowSource::pop()
+{
+    if (!ahead_.empty())
+        ahead_.pop_front();
 }
 
 } // namespace report

@@ -5,9 +5,14 @@
 // rest of the selection is then evaluated on the rows.
 #include "platform/report/Definition.h"
 
+#include <deque>
+#include <memory>
 #include <vector>
 
-namespace db { class Connection; }
+namespace db {
+class Connection;
+class QueryCursor;
+} // namespace db
 
 namespace report {
 
@@ -38,8 +43,43 @@ using Row = std::vector<db::Value>;
 // bound.
 QueryPlan planQuery(Definition& def, const std::vector<SortField>& order);
 
-// Runs the plan and keeps the rows that pass the residue, in order; with a
-// limit, the first limit rows of the query. Throws db::DbError.
-std::vector<Row> runQuery(db::Connection& connection, const QueryPlan& plan, const Definition& def, int limit = -1);
+// The rows of a plan that pass its residue, in order, read a batch at a
+// time on a connection of their own, with a look ahead. Opening and closing
+// happen on one thread; reading may happen on another, one at a time.
+class RowSource {
+public:
+    // Opens the connection and the read; throws ReportError (the database's
+    // own text included).
+    RowSource(const QString& connectionString, const QueryPlan& plan, const Definition& def);
+    ~RowSource(); // ends the read and closes the connection
+    RowSource(const RowSource&) = delete;
+    RowSource& operator=(const RowSource&) = delete;
+
+    // The row k places after the current one (0: the current one); null
+    // past the last row. Throws ReportError.
+    const std::shared_ptr<const Row>& peek(size_t k);
+    // Goes past the current row.
+    void pop();
+    // The rows read from the database so far (those left out by the residue included).
+    qint64 rowsRead() const { return read_; }
+    // Ends the read (the rows left are not read); the connection stays
+    // open until the source is destroyed.
+    void finish();
+
+private:
+    bool fetch();
+
+    const QueryPlan& plan_;
+    const Definition& def_;
+    QString fileName_;
+    std::unique_ptr<db::Connection> connection_;
+    std::vector<std::unique_ptr<db::QueryCursor>> cursors_; // the parts of the read, in order
+    size_t next_ = 0; // the part being read
+    std::deque<std::shared_ptr<const Row>> ahead_;
+    std::vector<std::vector<db::Value>> batch_;
+    int batchSize_ = 64;
+    qint64 read_ = 0;
+    bool done_ = false;
+};
 
 } // namespace report
