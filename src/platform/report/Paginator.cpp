@@ -61,7 +61,6 @@ public:
                 positionOf_[size_t(level[k])] = int(k);
         argValues_.resize(needs_.arguments.size());
         startInstance(0);
-        reportId_ = open_[0].id;
     }
 
     bool step()
@@ -306,8 +305,10 @@ private:
             }
             return a.result(call.node->func);
         }
-        const int level = row ? call.level : 0;
-        const qint64 id = row ? row->instance[size_t(level)] : reportId_;
+        if (!row)
+            return Accumulator().result(call.node->func);
+        const int level = call.level;
+        const qint64 id = row->instance[size_t(level)];
         const int total = positionOf_[size_t(call.accumulator)];
         if (const Instance& inst = open_[size_t(level)]; inst.id == id) {
             Accumulator a = inst.totals[size_t(total)];
@@ -367,8 +368,13 @@ private:
                 out.value = a.result(call.node->func);
                 continue;
             }
-            const int level = row ? call.level : 0;
-            const qint64 id = row ? row->instance[size_t(level)] : reportId_;
+            // a band without a row: the report has none, so nothing to sum
+            if (!row) {
+                out.value = Accumulator().result(call.node->func);
+                continue;
+            }
+            const int level = call.level;
+            const qint64 id = row->instance[size_t(level)];
             const int total = positionOf_[size_t(call.accumulator)];
             if (Instance& inst = open_[size_t(level)]; inst.id == id) {
                 waiters_.push_back(Waiter{total, call.node->func, bandIndex, int(k), -1});
@@ -563,7 +569,6 @@ private:
     std::vector<Instance> open_; // by level 0..groups: the group of the current row
     std::deque<Instance> closed_; // groups ended on the page being laid out
     std::vector<Instance> firstRowGroups_; // the ended groups of the first row
-    qint64 reportId_ = 0;
     qint64 nextInstance_ = 0;
     std::vector<int> positionOf_; // by accumulator: its position in its level's totals
     std::vector<db::Value> argValues_;
