@@ -114,7 +114,7 @@ __attribute__((noinline)) qint64 rawPgRead(const QByteArray& conninfo, const QBy
 }
 
 Figure measure(const QString& engine, const Listing& listing, const QString& sqliteFile, const QByteArray& pgConninfo, int runs,
-               Phase phase)
+               Phase phase, const QString& keepPdfAs)
 {
     Figure f;
     f.engine = engine;
@@ -165,6 +165,10 @@ Figure measure(const QString& engine, const Listing& listing, const QString& sql
                 f.heapPerRow = std::max(f.heapPerRow, double(end - quarter->second) / rows);
             }
         }
+    }
+    if (!keepPdfAs.isEmpty() && QFile::exists(pdf)) {
+        QFile::remove(keepPdfAs);
+        QFile::copy(pdf, keepPdfAs);
     }
     f.firstPageMs = benchsupport::median(first);
     f.pdfMs = benchsupport::median(whole);

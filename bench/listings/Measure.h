@@ -22,6 +22,6 @@ enum class Phase { All, FirstPage, Pdf, Raw };
 // Medians of `runs` runs. The raw engine reads the SQLite file or the server
 // database of the libpq conninfo.
 Figure measure(const QString& engine, const Listing& listing, const QString& sqliteFile, const QByteArray& pgConninfo, int runs,
-               Phase phase);
+               Phase phase, const QString& keepPdfAs = QString());
 
 } // namespace benchlistings

@@ -3,13 +3,15 @@
 // server's conninfo) PostgreSQL: the first preview page, the whole PDF and
 // the heap it keeps, each against the raw engine reading the report's own
 // query in the same run. Medians of several runs.
-//   bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw]
+//   bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw] [--pdf FOLDER]
 // --only runs the listings whose name holds TEXT; --phase one measurement
-// (with --runs 1, for valgrind --tool=callgrind --toggle-collect='*pdfPhase*').
+// (with --runs 1, for valgrind --tool=callgrind --toggle-collect='*pdfPhase*');
+// --pdf keeps the last PDF of each listing in FOLDER.
 #include "listings/ListingRows.h"
 #include "listings/Listings.h"
 #include "listings/Measure.h"
 
+#include "platform/base/Process.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/report/ReportError.h"
 #include "support/BenchMain.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QThread>
 
@@ -29,6 +32,7 @@ struct Config {
     int runs = 3;
     quint64 seed = 1;
     QString only;
+    QString pdfFolder;
     benchlistings::Phase phase = benchlistings::Phase::All;
 };
 
@@ -52,6 +56,7 @@ QString loadAverage()
 int main(int argc, char** argv)
 {
     benchsupport::defaultToOffscreen();
+    platform::prepareProcess(); // as the programs start (the time zone read once)
     QApplication app(argc, argv);
     Config config;
     const QStringList args = app.arguments().mid(1);
@@ -69,6 +74,8 @@ int main(int argc, char** argv)
             config.seed = args[++i].toULongLong(&ok);
         else if (args[i] == u"--only" && hasValue)
             config.only = args[++i];
+        else if (args[i] == u"--pdf" && hasValue)
+            config.pdfFolder = args[++i];
         else if (args[i] == u"--phase" && hasValue) {
             const QString p = args[++i];
             config.phase = p == u"first" ? benchlistings::Phase::FirstPage
@@ -98,7 +105,12 @@ int main(int argc, char** argv)
                     continue;
                 std::fprintf(stderr, "%s: %s (%s)...\n", qPrintable(database.engine), qPrintable(l.name), qPrintable(l.file));
                 const QString before = loadAverage();
-                figures.push_back(benchlistings::measure(database.engine, l, database.file, conninfo, config.runs, config.phase));
+                const QString keep =
+                    config.pdfFolder.isEmpty()
+                        ? QString()
+                        : QStringLiteral("%1/%2-%3.pdf").arg(config.pdfFolder, database.engine, QFileInfo(l.file).baseName());
+                figures.push_back(
+                    benchlistings::measure(database.engine, l, database.file, conninfo, config.runs, config.phase, keep));
                 loads.push_back(before + QStringLiteral(" / ") + loadAverage());
             }
         });

@@ -77,6 +77,7 @@ public:
             if (use_ == FormulaUse::Selection && f->tree && containsPageOrSummary(*f->tree))
                 fail(n, QStringLiteral("The formula field {@%1} cannot be used in a record selection.").arg(n.name));
             n.name = f->name;
+            n.formula = int(f - def_.formulas.data());
             n.type = f->tree ? f->tree->type : ValueType::Text;
             break;
         }

@@ -26,7 +26,7 @@ struct Document::State {
     std::optional<int> total;
     QString error; // the pass failed: its message
     std::vector<std::optional<db::Value>> late;
-    std::function<void(const Page&, int)> writer; // takes the pages that are not kept
+    std::function<void(Page&&, int)> writer; // takes the pages that are not kept
     std::function<void(int)> lateWriter;
 
     std::unique_ptr<RowSource> rows;
@@ -86,7 +86,7 @@ void Document::startPass() const
     s.rows = openRows_();
     PaginatorOutput out;
     out.page = [&s](Page&& page) {
-        std::function<void(const Page&, int)> writer;
+        std::function<void(Page&&, int)> writer;
         int index = 0;
         {
             std::lock_guard<std::mutex> lock(s.mutex);
@@ -97,7 +97,7 @@ void Document::startPass() const
                 writer = s.writer;
         }
         if (writer)
-            writer(page, index);
+            writer(std::move(page), index);
         s.changed.notify_all();
     };
     out.newLate = [&s] {
@@ -311,7 +311,7 @@ std::optional<db::Value> Document::lateValue(int id) const
     return state_->late[size_t(id)];
 }
 
-void Document::writePages(const std::function<void(const Page&, int pageIndex)>& use,
+void Document::writePages(const std::function<void(Page&&, int pageIndex)>& use,
                           const std::function<void(int lateId)>& lateKnown) const
 {
     State& s = *state_;
@@ -334,7 +334,7 @@ void Document::writePages(const std::function<void(const Page&, int pageIndex)>&
                 break;
             page = s.store.at(p);
         }
-        use(*page, p);
+        use(std::move(*page), p);
     }
     {
         std::lock_guard<std::mutex> lock(s.mutex);

@@ -90,8 +90,9 @@ public:
     // Hands every page, in order, to `use` as it is laid out; pages not laid
     // out yet are not kept (see the top of this file). `lateKnown` is called
     // with each late value as it becomes known (the number of pages at the
-    // end comes through totalPages()). Throws ReportError.
-    void writePages(const std::function<void(const Page&, int pageIndex)>& use,
+    // end comes through totalPages()). Both are called on this thread.
+    // Throws ReportError.
+    void writePages(const std::function<void(Page&&, int pageIndex)>& use,
                     const std::function<void(int lateId)>& lateKnown) const;
 
     // The pass's side (internal): a page laid out, a late value.
