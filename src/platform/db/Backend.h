@@ -89,7 +89,10 @@ public:
     // A query read a batch at a time (engine SQL, already rewritten); the
     // backend runs nothing else until the cursor is closed. By default the
     // rows are read whole and handed out in batches.
-    virtual std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount);
+    // The columns' types come from *columnTypes when it holds them (so that
+    // the shared state is not consulted again), and are put there otherwise.
+    virtual std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount,
+                                                      std::vector<ColumnType>* columnTypes);
     // Many parameter sets for one statement, inside the current transaction.
     virtual void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) = 0;
 

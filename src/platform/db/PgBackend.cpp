@@ -195,12 +195,18 @@ public:
         Cursor(PgBackend& b, QByteArray name) : b_(b), name_(std::move(name)) { ++b_.openCursors_; }
         ~Cursor() override { close(); }
 
-        void describe()
+        void describe(std::vector<ColumnType>* known)
         {
+            if (known && !known->empty()) {
+                types_ = *known;
+                return;
+            }
             Result d(PQdescribePortal(b_.conn_, name_.constData()));
             b_.check(d.r);
             StatementResult shape;
             types_ = b_.describe(d.r, shape);
+            if (known)
+                *known = types_;
         }
 
         int fetch(std::vector<std::vector<Value>>& rows, int max) override
@@ -248,11 +254,12 @@ public:
         bool closed_ = false;
     };
 
-    std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& values, int parameterCount) override
+    std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& values, int parameterCount,
+                                              std::vector<ColumnType>* columnTypes) override
     {
         // inside the caller's own transaction a failed read would abort it: read whole
         if (inTx_ && openCursors_ == 0)
-            return Backend::openCursor(sql, values, parameterCount);
+            return Backend::openCursor(sql, values, parameterCount, columnTypes);
         if (int(values.size()) != parameterCount)
             throw DbError(
                 err::Command,
@@ -267,7 +274,7 @@ public:
         if (failedOnTypes(r.r))
             r = execInSavepoint(text, bindAll(values, false));
         check(r.r);
-        cursor->describe();
+        cursor->describe(columnTypes);
         return cursor;
     }
 

@@ -30,8 +30,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<CursorBackend> Backend::openCursor(const QString& sql, const Params& params, int parameterCount)
+std::unique_ptr<CursorBackend> Backend::openCursor(const QString& sql, const Params& params, int parameterCount,
+                                                   std::vector<ColumnType>* columnTypes)
 {
+    Q_UNUSED(columnTypes);
     return std::make_unique<WholeCursor>(run(sql, params, parameterCount));
 }
 
@@ -58,12 +60,24 @@ void QueryCursor::Close()
     b->close();
 }
 
-std::unique_ptr<QueryCursor> Connection::OpenCursor(const QString& sql, const Params& params)
+CursorStatement Connection::PrepareCursor(const QString& sql)
 {
     detail::Backend& b = backend();
     catalog();
     const RewrittenSql rw = rewriteSql(sql, b.engine(), b.shared().catalog);
-    return std::make_unique<QueryCursor>(b.openCursor(rw.sql, params, rw.parameterCount));
+    return CursorStatement{rw.sql, rw.parameterCount, {}};
+}
+
+std::unique_ptr<QueryCursor> Connection::OpenCursor(CursorStatement& statement, const Params& params)
+{
+    return std::make_unique<QueryCursor>(
+        backend().openCursor(statement.sql, params, statement.parameterCount, &statement.columnTypes));
+}
+
+std::unique_ptr<QueryCursor> Connection::OpenCursor(const QString& sql, const Params& params)
+{
+    CursorStatement statement = PrepareCursor(sql);
+    return OpenCursor(statement, params);
 }
 
 } // namespace db

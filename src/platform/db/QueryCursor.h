@@ -8,7 +8,10 @@
 // through without waiting for a person. Fetch may be called from another
 // thread than the one that opened the cursor, by one thread at a time; the
 // cursor is closed, and its connection closed, by the thread that opened them.
+#include "platform/db/TableDef.h"
 #include "platform/db/Value.h"
+
+#include <QString>
 
 #include <memory>
 #include <vector>
@@ -18,6 +21,17 @@ namespace db {
 namespace detail {
 class CursorBackend;
 }
+
+// A query made ready for cursors by Connection::PrepareCursor (its text
+// rewritten for the engine once, on the connection's thread): cursors opened
+// from it afterwards touch nothing the connection shares with others, so
+// another thread may open them (one at a time, while nothing else uses the
+// connection).
+struct CursorStatement {
+    QString sql; // the engine's text
+    int parameterCount = 0;
+    std::vector<ColumnType> columnTypes; // worked out by the first cursor opened
+};
 
 class QueryCursor {
 public:

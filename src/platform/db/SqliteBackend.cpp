@@ -318,9 +318,12 @@ public:
         bool done_ = false;
     };
 
-    std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount) override
+    std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount,
+                                              std::vector<ColumnType>* columnTypes) override
     {
+        // the statement describes its own columns
         Q_UNUSED(parameterCount);
+        Q_UNUSED(columnTypes);
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt* st = nullptr;
         const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), 0, &st, nullptr);
