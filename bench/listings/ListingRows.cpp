@@ -16,6 +16,8 @@ const char* const HoursUser = "BENCH";
 
 int receiptsYear() { return 2024; }
 
+int criteriaYear() { return 2023; }
+
 namespace {
 
 const char* const Names[] = {"Smith", "O'Brien", "Jo", "Nguyen", "Garcia", "Müller", "Johnson", "Lee", "Brown", "Martinez"};
@@ -75,6 +77,28 @@ AddedRows addListingRows(const QString& connectionString, quint64 seed)
                                   "[Sort Name], [Referred By], [Date Sent], [Fee Balance Due]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                    rows);
     out.notices = int(rows.size());
+
+    // notice dates of a year on cases of the office, a receipt for each fee
+    // payment of the year, the records checks the open cases wait for, and
+    // the unregistered cases of the last weeks
+    const qint64 cases = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Cases]")).toLong();
+    rows.clear();
+    const QDate yearStart(criteriaYear(), 1, 1);
+    for (int i = 0; i < 30000; ++i)
+        rows.push_back({qint64(1 + rnd() % quint64(cases)), typeIds[size_t(pick(int(typeIds.size())))],
+                        QDateTime(yearStart.addDays(pick(365)), QTime(0, 0)),
+                        i % 4 ? db::Value() : db::Value(QStringLiteral("Sent again after a change of address."))});
+    c.ExecuteBatch(
+        QStringLiteral("INSERT INTO [Case Notice Dates] ([Case ID], [Notice Type ID], [Date], [Notes]) VALUES (?, ?, ?, ?)"),
+        rows);
+    out.noticeDates = int(rows.size());
+    c.Execute(QStringLiteral("INSERT INTO [Receipts] ([Receipt Number], [Fee Payment ID], [Receipt_Date]) "
+                             "SELECT ID, ID, [Payment Date] FROM [Payments Received] WHERE [Payment Date] >= ? AND [Payment Date] < ?"),
+              {QDateTime(yearStart, QTime(0, 0)), QDateTime(yearStart.addYears(1), QTime(0, 0))});
+    c.Execute(QStringLiteral("UPDATE [Cases] SET [Records Check Code] = 'N' WHERE [Date Completed] IS NULL"));
+    c.Execute(QStringLiteral("UPDATE [Cases] SET [Registration Date] = NULL, [Completion Code] = 0 "
+                             "WHERE [Date Completed] IS NULL AND [Date Referred] >= ?"),
+              {QDateTime(QDate(2024, 11, 1), QTime(0, 0))});
     c.Close();
 
     // the hours worked report's rows: the posted hours of a busy year copied for the user

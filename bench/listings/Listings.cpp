@@ -2,9 +2,11 @@
 
 #include "listings/ListingRows.h"
 
+#include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Formula.h"
 #include "platform/report/ReportFiles.h"
+#include "reports/CriteriaRequests.h"
 
 #include <QFileInfo>
 
@@ -92,6 +94,36 @@ std::vector<Listing> shippedListings(const QString& cs)
     add("Work schedules of a case", request(QStringLiteral("Work Schedule Report"), "cvr028.rpt", "[Work Schedules]",
                                             QStringLiteral("{Work_Schedules.Case ID} = %1").arg(theCase),
                                             "{Work_Schedules.Case ID},{Agencies.Sort Name},{Work_Schedules.Date_Completed}", cs));
+    // the report criteria dialogs', over a year of the office (or as much as a
+    // person asks for at once); the requests read the session's database
+    core::session().MainConnectionString = cs;
+    using reports::CaseDate;
+    using reports::DateEntry;
+    const int y = criteriaYear();
+    const DateEntry from = DateEntry::of(QStringLiteral("1/1/%1").arg(y));
+    const DateEntry to = DateEntry::of(QStringLiteral("12/31/%1").arg(y));
+    const DateEntry june = DateEntry::of(QStringLiteral("6/1/%1").arg(y));
+    const DateEntry juneEnd = DateEntry::of(QStringLiteral("6/30/%1").arg(y));
+    const auto criteria = [&](const char* name, reports::ReportRequest r) {
+        r.ConnectionString = cs;
+        add(name, std::move(r));
+    };
+    criteria("Police Records Check", reports::PoliceRecordsCheckRequest(false, {}));
+    criteria("Daily Fee Receipts, a month", reports::DailyFeeReceiptsRequest(june, juneEnd));
+    criteria("Referrals by Jurisdiction Types, a year", reports::ReferralsByJurisdictionTypeRequest(from, to, CaseDate::Referred));
+    criteria("Case Notice Dates, a year", reports::CaseNoticeDatesRequest(from, to));
+    criteria("Daily Restitution Receipts, a month", reports::DailyRestitutionReceiptsRequest(june, juneEnd));
+    criteria("Restitution Summary, a year", reports::RestitutionSummaryRequest(from, to));
+    criteria("Cases by County, a year", reports::CasesByCountyRequest(from, to, CaseDate::Registered));
+    criteria("Referral Source by County, a year", reports::ReferralSourceByCountyRequest(from, to, CaseDate::Referred));
+    criteria("Fee Receipt Book, a month", reports::ReceiptBookRequest(june, juneEnd));
+    criteria("Hours Worked Detail, a year", reports::HoursWorkedDetailRequest(from, to, false, {}, {}));
+    criteria("Work Schedules Due", reports::WorkSchedulesDueRequest(to));
+    criteria("Records Check by Cases, a year", reports::RecordsCheckByCasesRequest(from, to, CaseDate::Registered, false, false));
+    criteria("New Case Proof, a month", reports::NewCaseProofRequest(june, juneEnd));
+    criteria("Registrations by Interviewer, a year",
+             reports::RegistrationsByInterviewerRequest(from, to, reports::SsnStatus::Ignore));
+    criteria("Unregistered by Jurisdiction", reports::UnregisteredByJurisdictionRequest({}, {}, {}, {}));
     return out;
 }
 

@@ -2,7 +2,8 @@
 // Every shipped report file as the program requests it, at the large office:
 // the main window's menu listings (R1 to R8), the Daily Action Report, the
 // hours worked listing, the agency window's listings and directions, and
-// the work-schedule letters of one schedule and of one case.
+// the work-schedule letters of one schedule and of one case, and the report
+// criteria dialogs' listings.
 #include "reports/ReportRequest.h"
 
 #include <QString>
