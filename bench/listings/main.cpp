@@ -13,6 +13,7 @@
 
 #include "platform/base/Process.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/LayerSettings.h"
 #include "platform/report/ReportError.h"
 #include "support/BenchMain.h"
 
@@ -87,6 +88,10 @@ int main(int argc, char** argv)
         if (!ok || config.scale <= 0 || config.runs <= 0)
             return usage();
     }
+
+    // a whole read of the large office (or a phase under valgrind) may
+    // outlast the command timeout on a busy machine
+    db::layerSettings().commandTimeoutSeconds = 0;
 
     std::vector<benchlistings::Figure> figures;
     std::vector<QString> loads;
