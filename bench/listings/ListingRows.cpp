@@ -92,9 +92,10 @@ AddedRows addListingRows(const QString& connectionString, quint64 seed)
         QStringLiteral("INSERT INTO [Case Notice Dates] ([Case ID], [Notice Type ID], [Date], [Notes]) VALUES (?, ?, ?, ?)"),
         rows);
     out.noticeDates = int(rows.size());
-    c.Execute(QStringLiteral("INSERT INTO [Receipts] ([Receipt Number], [Fee Payment ID], [Receipt_Date]) "
-                             "SELECT ID, ID, [Payment Date] FROM [Payments Received] WHERE [Payment Date] >= ? AND [Payment Date] < ?"),
-              {QDateTime(yearStart, QTime(0, 0)), QDateTime(yearStart.addYears(1), QTime(0, 0))});
+    c.Execute(
+        QStringLiteral("INSERT INTO [Receipts] ([Receipt Number], [Fee Payment ID], [Receipt_Date]) "
+                       "SELECT ID, ID, [Payment Date] FROM [Payments Received] WHERE [Payment Date] >= ? AND [Payment Date] < ?"),
+        {QDateTime(yearStart, QTime(0, 0)), QDateTime(yearStart.addYears(1), QTime(0, 0))});
     c.Execute(QStringLiteral("UPDATE [Cases] SET [Records Check Code] = 'N' WHERE [Date Completed] IS NULL"));
     c.Execute(QStringLiteral("UPDATE [Cases] SET [Registration Date] = NULL, [Completion Code] = 0 "
                              "WHERE [Date Completed] IS NULL AND [Date Referred] >= ?"),

@@ -110,7 +110,8 @@ std::vector<Listing> shippedListings(const QString& cs)
     };
     criteria("Police Records Check", reports::PoliceRecordsCheckRequest(false, {}));
     criteria("Daily Fee Receipts, a month", reports::DailyFeeReceiptsRequest(june, juneEnd));
-    criteria("Referrals by Jurisdiction Types, a year", reports::ReferralsByJurisdictionTypeRequest(from, to, CaseDate::Referred));
+    criteria("Referrals by Jurisdiction Types, a year",
+             reports::ReferralsByJurisdictionTypeRequest(from, to, CaseDate::Referred));
     criteria("Case Notice Dates, a year", reports::CaseNoticeDatesRequest(from, to));
     criteria("Daily Restitution Receipts, a month", reports::DailyRestitutionReceiptsRequest(june, juneEnd));
     criteria("Restitution Summary, a year", reports::RestitutionSummaryRequest(from, to));
