@@ -44,6 +44,15 @@ struct SharedDatabase {
     void invalidate() { catalogLoaded = false; rewrites.clear(); columnByAttribute.clear(); ++generation; }
 };
 
+// The engine's side of a QueryCursor.
+class CursorBackend {
+public:
+    virtual ~CursorBackend() = default;
+    // Appends at most max rows; answers how many (0 at the end).
+    virtual int fetch(std::vector<std::vector<Value>>& rows, int max) = 0;
+    virtual void close() = 0;
+};
+
 // The native error of a refusal because the file was swapped meanwhile.
 constexpr std::int32_t ReplacedMarker = -7001;
 
@@ -77,6 +86,13 @@ public:
     // own statement time-out. Anything else is err::Command.
     virtual StatementResult runReadOnly(const QString& sql, const Params& params, int parameterCount, const QStringList& tables,
                                         int timeoutSeconds) = 0;
+    // A query read a batch at a time (engine SQL, already rewritten); the
+    // backend runs nothing else until the cursor is closed. By default the
+    // rows are read whole and handed out in batches.
+    // The columns' types come from *columnTypes when it holds them (so that
+    // the shared state is not consulted again), and are put there otherwise.
+    virtual std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount,
+                                                      std::vector<ColumnType>* columnTypes);
     // Many parameter sets for one statement, inside the current transaction.
     virtual void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) = 0;
 

@@ -19,6 +19,8 @@
 namespace db {
 
 namespace detail { class Backend; class EditSession; }
+class QueryCursor;
+struct CursorStatement;
 class Recordset;
 
 // Rows of a query, read whole.
@@ -58,6 +60,13 @@ public:
     long long Execute(const QString& sql, const Params& params = {});
     // Runs a query and reads it whole.
     ResultTable Query(const QString& sql, const Params& params = {});
+    // Runs a query whose rows are read a batch at a time (QueryCursor.h);
+    // this connection runs nothing else until the cursor is closed.
+    std::unique_ptr<QueryCursor> OpenCursor(const QString& sql, const Params& params = {});
+    // The same in two steps: the text made ready once, then cursors opened
+    // from it (also on another thread: see CursorStatement).
+    CursorStatement PrepareCursor(const QString& sql);
+    std::unique_ptr<QueryCursor> OpenCursor(CursorStatement& statement, const Params& params);
     // The first column of the first row, Null when there is none.
     Value QueryValue(const QString& sql, const Params& params = {});
     // Runs one SELECT that may only read the database's own tables (a

@@ -187,6 +187,97 @@ public:
         return convert(r.r);
     }
 
+    // A server cursor, fetched a batch at a time, in a read transaction that
+    // lasts while any cursor of the session is open; the columns' types are
+    // worked out once, when it is opened.
+    class Cursor final : public CursorBackend {
+    public:
+        Cursor(PgBackend& b, QByteArray name) : b_(b), name_(std::move(name)) { ++b_.openCursors_; }
+        ~Cursor() override { close(); }
+
+        void describe(std::vector<ColumnType>* known)
+        {
+            if (known && !known->empty()) {
+                types_ = *known;
+                return;
+            }
+            Result d(PQdescribePortal(b_.conn_, name_.constData()));
+            b_.check(d.r);
+            StatementResult shape;
+            types_ = b_.describe(d.r, shape);
+            if (known)
+                *known = types_;
+        }
+
+        int fetch(std::vector<std::vector<Value>>& rows, int max) override
+        {
+            if (done_ || closed_ || max <= 0)
+                return 0;
+            const QByteArray sql = "FETCH FORWARD " + QByteArray::number(max) + " FROM " + name_;
+            Result r(PQexec(b_.conn_, sql.constData()));
+            if (!r.r || PQresultStatus(r.r) != PGRES_TUPLES_OK)
+                done_ = true;
+            b_.check(r.r);
+            const int nr = PQntuples(r.r), nc = std::min(PQnfields(r.r), int(types_.size()));
+            rows.reserve(rows.size() + size_t(nr));
+            for (int i = 0; i < nr; ++i) {
+                std::vector<Value> row;
+                row.reserve(size_t(nc));
+                for (int c = 0; c < nc; ++c)
+                    row.push_back(PQgetisnull(r.r, i, c) ? Value()
+                                                         : valueOf(PQgetvalue(r.r, i, c), PQgetlength(r.r, i, c), PQftype(r.r, c),
+                                                                   types_[size_t(c)]));
+                rows.push_back(std::move(row));
+            }
+            if (nr < max)
+                done_ = true;
+            return nr;
+        }
+
+        void close() override
+        {
+            if (closed_)
+                return;
+            closed_ = true;
+            // a read: ending its transaction closes every cursor of it
+            if (--b_.openCursors_ == 0)
+                b_.rollback();
+            else if (!done_ && PQtransactionStatus(b_.conn_) == PQTRANS_INTRANS)
+                Result r(PQexec(b_.conn_, QByteArray("CLOSE " + name_).constData()));
+        }
+
+    private:
+        PgBackend& b_;
+        QByteArray name_;
+        std::vector<ColumnType> types_;
+        bool done_ = false;
+        bool closed_ = false;
+    };
+
+    std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& values, int parameterCount,
+                                              std::vector<ColumnType>* columnTypes) override
+    {
+        // inside the caller's own transaction a failed read would abort it: read whole
+        if (inTx_ && openCursors_ == 0)
+            return Backend::openCursor(sql, values, parameterCount, columnTypes);
+        if (int(values.size()) != parameterCount)
+            throw DbError(
+                err::Command,
+                QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameterCount).arg(values.size()));
+        if (openCursors_ == 0)
+            begin();
+        const QByteArray name = "corvane_cursor" + QByteArray::number(++cursorSerial_);
+        auto cursor = std::make_unique<Cursor>(*this, name);
+        const QByteArray text = "DECLARE " + name + " NO SCROLL CURSOR FOR " + sql.toUtf8();
+        Result r = execInSavepoint(text, bindAll(values, true));
+        // a text value compared with a number or date: let the server infer
+        if (failedOnTypes(r.r))
+            r = execInSavepoint(text, bindAll(values, false));
+        check(r.r);
+        cursor->describe(columnTypes);
+        return cursor;
+    }
+
     void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) override
     {
         if (rows.empty())
@@ -857,7 +948,24 @@ private:
         out.affected = affected.isEmpty() ? 0 : affected.toLongLong();
         if (PQresultStatus(r) != PGRES_TUPLES_OK)
             return out;
+        const std::vector<ColumnType> types = describe(r, out);
         const int nc = PQnfields(r), nr = PQntuples(r);
+        out.rows.resize(size_t(nr));
+        for (int i = 0; i < nr; ++i) {
+            auto& row = out.rows[size_t(i)];
+            row.reserve(size_t(nc));
+            for (int c = 0; c < nc; ++c)
+                row.push_back(PQgetisnull(r, i, c)
+                                  ? Value()
+                                  : valueOf(PQgetvalue(r, i, c), PQgetlength(r, i, c), PQftype(r, c), types[size_t(c)]));
+        }
+        return out;
+    }
+
+    // The columns of a result (or of a described statement or portal).
+    std::vector<ColumnType> describe(PGresult* r, StatementResult& out)
+    {
+        const int nc = PQnfields(r);
         const SharedDatabase& sh = shared();
         std::vector<ColumnType> types(static_cast<size_t>(nc));
         for (int c = 0; c < nc; ++c) {
@@ -885,14 +993,7 @@ private:
             out.baseTables.push_back(table);
             out.baseColumns.push_back(column);
         }
-        out.rows.resize(size_t(nr));
-        for (int i = 0; i < nr; ++i) {
-            auto& row = out.rows[size_t(i)];
-            row.reserve(size_t(nc));
-            for (int c = 0; c < nc; ++c)
-                row.push_back(PQgetisnull(r, i, c) ? Value() : valueOf(PQgetvalue(r, i, c), PQgetlength(r, i, c), PQftype(r, c), types[size_t(c)]));
-        }
-        return out;
+        return types;
     }
 
     ColumnType oidType(quint32 oid)
@@ -961,6 +1062,8 @@ private:
     int preparedCount_ = 0;
     int timeoutSeconds_ = 18;
     QSet<QPair<quint32, quint32>> claims_;
+    int openCursors_ = 0; // cursors of the read transaction still open
+    quint64 cursorSerial_ = 0;
 };
 
 } // namespace

@@ -249,6 +249,93 @@ public:
         return run(sql, params, parameterCount);
     }
 
+    // A statement of its own (not the cached one of the text), stepped a
+    // batch at a time and finalized at close.
+    class Cursor final : public CursorBackend {
+    public:
+        Cursor(SqliteBackend& b, sqlite3_stmt* st) : b_(b), st_(st) { }
+        ~Cursor() override { close(); }
+
+        void bind(const Params& params) { b_.bind(st_, params, texts_); }
+
+        int fetch(std::vector<std::vector<Value>>& rows, int max) override
+        {
+            if (!st_ || done_)
+                return 0;
+            int got = 0;
+            b_.startClock();
+            while (got < max) {
+                const int rc = sqlite3_step(st_);
+                if (rc == SQLITE_ROW) {
+                    if (declared_.empty())
+                        describe();
+                    const int n = int(types_.size());
+                    std::vector<Value> row;
+                    row.reserve(size_t(n));
+                    for (int i = 0; i < n; ++i)
+                        row.push_back(read(st_, i, declared_[size_t(i)] ? &types_[size_t(i)] : nullptr));
+                    rows.push_back(std::move(row));
+                    ++got;
+                    continue;
+                }
+                b_.timer_.invalidate();
+                if (rc == SQLITE_DONE) {
+                    // the read lock goes at once, not when the cursor is closed
+                    done_ = true;
+                    sqlite3_reset(st_);
+                    return got;
+                }
+                sqlite3_reset(st_);
+                done_ = true;
+                b_.throwError(rc);
+            }
+            b_.timer_.invalidate();
+            return got;
+        }
+
+        void close() override
+        {
+            if (st_)
+                sqlite3_finalize(st_);
+            st_ = nullptr;
+        }
+
+    private:
+        void describe()
+        {
+            const Description d = describeColumns(st_);
+            types_ = d.types;
+            declared_ = d.declared;
+            if (declared_.empty())
+                declared_.push_back(false); // no columns: described all the same
+        }
+
+        SqliteBackend& b_;
+        sqlite3_stmt* st_;
+        std::vector<QByteArray> texts_; // the bound texts, kept while the statement lives
+        std::vector<ColumnType> types_;
+        std::vector<bool> declared_;
+        bool done_ = false;
+    };
+
+    std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount,
+                                              std::vector<ColumnType>* columnTypes) override
+    {
+        // the statement describes its own columns
+        Q_UNUSED(parameterCount);
+        Q_UNUSED(columnTypes);
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), 0, &st, nullptr);
+        if (rc != SQLITE_OK)
+            throwError(rc);
+        if (!st)
+            throw DbError(err::Command, QStringLiteral("Empty statement."));
+        auto cursor = std::make_unique<Cursor>(*this, st);
+        cursor->bind(params);
+        return cursor;
+    }
+
     void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) override
     {
         sqlite3_stmt* st = prepare(sql).st;

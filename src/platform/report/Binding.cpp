@@ -77,6 +77,7 @@ public:
             if (use_ == FormulaUse::Selection && f->tree && containsPageOrSummary(*f->tree))
                 fail(n, QStringLiteral("The formula field {@%1} cannot be used in a record selection.").arg(n.name));
             n.name = f->name;
+            n.formula = int(f - def_.formulas.data());
             n.type = f->tree ? f->tree->type : ValueType::Text;
             break;
         }
@@ -124,6 +125,19 @@ private:
             if (x.kind == Node::Kind::Special
                 || (x.kind == Node::Kind::Call && (x.func == Func::Count || x.func == Func::Sum)))
                 found = true;
+        });
+        return found;
+    }
+
+    bool reachesPageField(const Node& root, int depth = 0) const
+    {
+        bool found = false;
+        forEachNode(root, [&](const Node& x) {
+            if (x.kind == Node::Kind::Special && (x.special == Special::PageNumber || x.special == Special::TotalPageCount))
+                found = true;
+            else if (x.kind == Node::Kind::FormulaRef && depth < 32)
+                if (const FormulaField* f = def_.formula(x.name); f && f->tree && reachesPageField(*f->tree, depth + 1))
+                    found = true;
         });
         return found;
     }
@@ -217,6 +231,9 @@ private:
                 fail(n, QStringLiteral("Summaries cannot be used in a record selection."));
             if (n.func == Func::Sum)
                 require(*n.args[0], ValueType::Number);
+            // a summary adds its argument up as the rows are read, before their pages are known
+            if (reachesPageField(*n.args[0]))
+                fail(*n.args[0], QStringLiteral("Page fields cannot be summarized."));
             if (n.args.size() == 2) {
                 const Node& g = *n.args[1];
                 bool isGroup = false;

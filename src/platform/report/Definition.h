@@ -26,6 +26,7 @@ struct TableRef {
     QStringList columns;     // the table's columns (canonical spelling)
     std::vector<db::ColumnType> columnTypes;
     std::vector<bool> columnNullable;
+    QStringList indexed; // the columns that lead an index of the table
     int line = 0;
 };
 

@@ -303,6 +303,9 @@ private:
             t.columnTypes.push_back(c.type);
             t.columnNullable.push_back(c.nullable && c.type != db::ColumnType::YesNo && c.type != db::ColumnType::AutoNumber);
         }
+        for (const db::IndexDef& i : shape->indexes)
+            if (!i.columns.isEmpty())
+                t.indexed << i.columns.front();
         const bool joined = !m.captured(3).isEmpty();
         if (def_.tables.empty() && joined)
             fail(s.line, QStringLiteral("The first table is joined to nothing."));

@@ -105,7 +105,10 @@ db::Value evaluate(const Node& n, const EvalEnv& env)
             return db::Value();
         return (*env.row)[size_t(n.slot)];
     case Node::Kind::FormulaRef: {
-        const FormulaField* f = env.def ? env.def->formula(n.name) : nullptr;
+        const FormulaField* f = nullptr;
+        if (env.def)
+            f = n.formula >= 0 && size_t(n.formula) < env.def->formulas.size() ? &env.def->formulas[size_t(n.formula)]
+                                                                               : env.def->formula(n.name);
         if (!f || !f->tree)
             return db::Value(QString());
         return evaluate(*f->tree, env);

@@ -17,7 +17,9 @@ const QLocale& usLocale()
 QString dateText(const QDateTime& t)
 {
     const QDate d = t.date();
-    if (d.year() < 1000 || d.year() > 9999)
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999)
         return d.toString(QStringLiteral("M/d/yyyy"));
     // "M/d/yyyy" put together by hand: a listing prints one a row
     char16_t buf[10];
@@ -27,14 +29,14 @@ QString dateText(const QDateTime& t)
             buf[n++] = char16_t(u'0' + v / 10);
         buf[n++] = char16_t(u'0' + v % 10);
     };
-    put(d.month());
+    put(month);
     buf[n++] = u'/';
-    put(d.day());
+    put(day);
     buf[n++] = u'/';
-    put(d.year() / 100);
-    if (d.year() % 100 < 10)
+    put(year / 100);
+    if (year % 100 < 10)
         buf[n++] = u'0';
-    put(d.year() % 100);
+    put(year % 100);
     return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 QString timeText(const QDateTime& t) { return usLocale().toString(t.time(), QStringLiteral("h:mm AP")); }
@@ -70,25 +72,28 @@ QString formatValue(const db::Value& v, const QString& f)
         return QString();
     using K = db::Value::Kind;
     const K k = v.kind();
-    if (f == u"yesno")
-        return v.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
-    if (f == u"money")
-        return v.toCurrency().toMoneyText();
-    if (f == u"integer")
-        return grouped(double(qRound64(v.toDouble())), 0);
-    if (f.startsWith(QLatin1String("number:")))
-        return grouped(v.toDouble(), f.mid(7).toInt());
-    if (f == u"date" || f == u"datetime" || f == u"time" || f.startsWith(QLatin1String("date:"))) {
-        const QDateTime t = v.toDateTime();
-        if (!t.isValid())
-            return v.toString();
-        if (f == u"date")
-            return dateText(t);
-        if (f == u"time")
-            return timeText(t);
-        if (f == u"datetime")
-            return dateText(t) + u' ' + timeText(t);
-        return usLocale().toString(t, f.mid(5));
+    // most texts have no format: the value's own text
+    if (!f.isEmpty()) {
+        if (f == u"yesno")
+            return v.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+        if (f == u"money")
+            return v.toCurrency().toMoneyText();
+        if (f == u"integer")
+            return grouped(double(qRound64(v.toDouble())), 0);
+        if (f.startsWith(QLatin1String("number:")))
+            return grouped(v.toDouble(), f.mid(7).toInt());
+        if (f == u"date" || f == u"datetime" || f == u"time" || f.startsWith(QLatin1String("date:"))) {
+            const QDateTime t = v.toDateTime();
+            if (!t.isValid())
+                return v.toString();
+            if (f == u"date")
+                return dateText(t);
+            if (f == u"time")
+                return timeText(t);
+            if (f == u"datetime")
+                return dateText(t) + u' ' + timeText(t);
+            return usLocale().toString(t, f.mid(5));
+        }
     }
     switch (k) {
     case K::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");

@@ -50,8 +50,10 @@ struct Node {
     bool nullable = true;
     int slot = -1;          // the row column that holds it
 
-    // FormulaRef: the name after "@".
+    // FormulaRef: the name after "@", and (once bound) the formula field's
+    // index among the definition's.
     QString name;
+    int formula = -1;
     Special special = Special::PageNumber;
     Op op = Op::Eq;
     Func func = Func::IsNull;

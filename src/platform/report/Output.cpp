@@ -88,6 +88,8 @@ bool ShowPrintDialog(QPrinter& printer, QWidget* parent)
 
 bool PrintReport(const Document& doc, QWidget* parent)
 {
+    // the dialog offers every page, and "page N of M" is printed whole
+    doc.layOutAll();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayoutOf(*doc.def));
     printer.setFullPage(true);

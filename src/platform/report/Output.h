@@ -13,9 +13,10 @@ class QWidget;
 
 namespace report {
 
-// Shows the print dialog with one copy preset. OK prints the pages chosen
-// and answers true; Cancel prints nothing and answers false. Throws
-// ReportError when the printer cannot be used.
+// Lays every page out, then shows the print dialog with one copy preset.
+// OK prints the pages chosen and answers true; Cancel prints nothing and
+// answers false. Throws ReportError when the report cannot be read or the
+// printer cannot be used.
 bool PrintReport(const Document& doc, QWidget* parent);
 
 // Stands in for the print dialog (tests): given the printer, answers true
@@ -26,7 +27,8 @@ void setPrintDialogHook(std::function<bool(QPrinter&)> hook);
 // true for OK.
 bool ShowPrintDialog(QPrinter& printer, QWidget* parent);
 
-// Writes every page as PDF. Throws ReportError.
+// Writes every page as PDF as the pages are laid out (the pages are not
+// kept: see Document.h). Throws ReportError.
 void WritePdf(const Document& doc, QIODevice& device);
 void WritePdfFile(const Document& doc, const QString& path);
 

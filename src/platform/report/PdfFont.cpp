@@ -130,20 +130,32 @@ double PdfFont::advanceOf(quint16 glyph)
 double PdfFont::glyphsOf(QStringView text, std::vector<quint16>& glyphs)
 {
     double width = 0;
+    const size_t start = glyphs.size();
+    glyphs.resize(start + size_t(text.size())); // at most a glyph a code unit
+    quint16* out = glyphs.data() + start;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
+        if (c < 256 && latin_[c].known) {
+            *out++ = latin_[c].glyph;
+            width += latin_[c].advance;
+            continue;
+        }
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
             ++i;
         }
         const quint16 g = glyphOf(c);
-        glyphs.push_back(g);
-        width += advanceOf(g);
+        const float advance = float(advanceOf(g));
+        *out++ = g;
+        width += advance;
         if (!used_[g]) {
             used_[g] = true;
             unicode_[g] = c;
         }
+        if (c < 256)
+            latin_[c] = Latin{advance, g, true};
     }
+    glyphs.resize(size_t(out - glyphs.data()));
     return width;
 }
 

@@ -53,6 +53,13 @@ private:
     std::vector<float> advances_;      // by glyph; < 0: not measured
     std::vector<char32_t> unicode_;    // by glyph: the first character drawn with it
     std::vector<bool> used_;           // by glyph
+    // the Latin-1 characters looked up and measured, for the common case
+    struct Latin {
+        float advance = 0;
+        quint16 glyph = 0;
+        bool known = false;
+    };
+    Latin latin_[256];
 };
 
 } // namespace report

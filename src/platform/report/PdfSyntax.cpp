@@ -8,35 +8,36 @@ namespace report {
 
 void appendPdfNumber(QByteArray& out, double v)
 {
-    qint64 m = std::llround(v * 1000.0);
-    if (m < 0) {
-        out.append('-');
+    // rounded half away from zero, as llround does
+    const double scaled = v * 1000.0;
+    qint64 m = scaled >= 0 ? qint64(scaled + 0.5) : -qint64(-scaled + 0.5);
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    const bool negative = m < 0;
+    if (negative)
         m = -m;
-    }
-    char buf[24];
-    int n = 0;
-    qint64 whole = m / 1000;
     int frac = int(m % 1000);
-    do {
-        buf[n++] = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole);
-    while (n)
-        out.append(buf[--n]);
+    qint64 whole = m / 1000;
     if (frac) {
-        out.append('.');
         int digits = 3;
         while (frac % 10 == 0) {
             frac /= 10;
             --digits;
         }
-        char f[3];
-        for (int i = digits - 1; i >= 0; --i) {
-            f[i] = char('0' + frac % 10);
+        for (int i = 0; i < digits; ++i) {
+            *--p = char('0' + frac % 10);
             frac /= 10;
         }
-        out.append(f, digits);
+        *--p = '.';
     }
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    if (negative)
+        *--p = '-';
+    appendBytes(out, p, end - p);
 }
 
 struct Deflater::State {
@@ -46,7 +47,9 @@ struct Deflater::State {
 
 Deflater::Deflater() : s_(std::make_unique<State>())
 {
-    s_->ready = deflateInit(&s_->z, Z_DEFAULT_COMPRESSION) == Z_OK;
+    // the fastest level: page contents repeat a few operators and fonts, and
+    // squeezing them harder costs more than the bytes it saves
+    s_->ready = deflateInit(&s_->z, Z_BEST_SPEED) == Z_OK;
 }
 
 Deflater::~Deflater()
@@ -77,6 +80,16 @@ const QByteArray& Deflater::compress(const QByteArray& data)
 
 QByteArray pdfStream(const QByteArray& data, const QByteArray& extraEntries, Deflater* deflater)
 {
+    // a few bytes are not worth a filter
+    if (data.size() < 256) {
+        QByteArray out = "<< /Length " + QByteArray::number(data.size());
+        if (!extraEntries.isEmpty())
+            out += ' ' + extraEntries;
+        out += " >>\nstream\n";
+        out += data;
+        out += "\nendstream";
+        return out;
+    }
     Deflater own;
     const QByteArray& z = (deflater ? *deflater : own).compress(data);
     QByteArray out = "<< /Length " + QByteArray::number(z.size()) + " /Filter /FlateDecode";
@@ -90,16 +103,29 @@ QByteArray pdfStream(const QByteArray& data, const QByteArray& extraEntries, Def
 
 void appendGlyphString(QByteArray& out, const std::vector<quint16>& glyphs)
 {
-    out.append('(');
+    // two bytes a glyph, each perhaps escaped, and the parentheses
+    char* const start = reserveTail(out, qsizetype(glyphs.size()) * 4 + 2);
+    char* p = start;
+    *p++ = '(';
     for (quint16 g : glyphs)
-        for (char c : {char(g >> 8), char(g & 0xff)}) {
+        for (const char c : {char(g >> 8), char(g & 0xff)}) {
             switch (c) {
-            case '(': case ')': case '\\': out.append('\\'); out.append(c); break;
-            case '\r': out.append("\\r", 2); break;
-            default: out.append(c);
+            case '(':
+            case ')':
+            case '\\':
+                *p++ = '\\';
+                *p++ = c;
+                break;
+            case '\r':
+                *p++ = '\\';
+                *p++ = 'r';
+                break;
+            default:
+                *p++ = c;
             }
         }
-    out.append(')');
+    *p++ = ')';
+    out.resize(out.size() + (p - start));
 }
 
 QByteArray pdfTextString(const QString& text)

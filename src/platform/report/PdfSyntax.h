@@ -3,10 +3,34 @@
 // written the short way, deflated streams (one compressor and its buffers
 // kept for the whole file) and string literals of glyph ids.
 #include <QByteArray>
+
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace report {
+
+// Makes room for n more bytes at the end of out (growing by doubling, so a
+// buffer reused page after page stops allocating) and answers where they go;
+// the caller fills them and sets the size.
+inline char* reserveTail(QByteArray& out, qsizetype n)
+{
+    const qsizetype at = out.size();
+    if (out.capacity() - at < n || !out.isDetached())
+        out.reserve(std::max<qsizetype>(2 * out.capacity(), at + n));
+    return out.data() + at;
+}
+
+// Appends n bytes.
+inline void appendBytes(QByteArray& out, const char* s, qsizetype n)
+{
+    char* p = reserveTail(out, n);
+    std::memcpy(p, s, size_t(n));
+    out.resize(out.size() + n);
+}
+
+template <qsizetype N> inline void appendBytes(QByteArray& out, const char (&s)[N]) { appendBytes(out, s, N - 1); }
 
 // Appends v with at most three decimals and no trailing zeros.
 void appendPdfNumber(QByteArray& out, double v);

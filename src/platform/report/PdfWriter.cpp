@@ -15,14 +15,23 @@
 #include <QImage>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
 
 namespace report {
 
 namespace {
 
-constexpr int CatalogObject = 1, PagesObject = 2, ResourcesObject = 3, InfoObject = 4, FirstFreeObject = 5;
+constexpr int CatalogObject = 1, PagesObject = 2, FontsObject = 3, InfoObject = 4, FirstFreeObject = 5;
+const QByteArray ProcSet = "/ProcSet [/PDF /Text /ImageB /ImageC]";
 constexpr double QtPdfDpi = 600;   // the resolution the painter path writes PDF at
 
 // A device of the painter's PDF resolution, for measuring as it does.
@@ -37,6 +46,50 @@ QImage& painterDevice()
     return device;
 }
 
+// A queue between two threads, bounded so that neither runs far ahead;
+// closed, it takes nothing more and gives what it holds.
+template <class T> class Channel {
+public:
+    explicit Channel(size_t capacity) : capacity_(capacity) { }
+    // False when the channel is closed.
+    bool push(T item)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        notFull_.wait(lock, [&] { return closed_ || items_.size() < capacity_; });
+        if (closed_)
+            return false;
+        items_.push_back(std::move(item));
+        notEmpty_.notify_one();
+        return true;
+    }
+    // Nothing once the channel is closed and empty.
+    std::optional<T> pop()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        notEmpty_.wait(lock, [&] { return closed_ || !items_.empty(); });
+        if (items_.empty())
+            return std::nullopt;
+        T item = std::move(items_.front());
+        items_.pop_front();
+        notFull_.notify_one();
+        return item;
+    }
+    void close()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closed_ = true;
+        notEmpty_.notify_all();
+        notFull_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable notEmpty_, notFull_;
+    std::deque<T> items_;
+    size_t capacity_;
+    bool closed_ = false;
+};
+
 // A text element's font as the writer uses it.
 struct TextFace {
     int font = -1;              // index into the writer's fonts
@@ -45,6 +98,10 @@ struct TextFace {
     double unitScale = 0;       // points per font unit
 };
 
+// The file is made by three threads: the caller's lays the pages out as
+// the rows are read (Document::writePages), a second paints each page's
+// content, and a third deflates and writes the objects, so that reading,
+// painting and compressing overlap.
 class Writer {
 public:
     Writer(const Document& doc, QIODevice& device) : doc_(doc), def_(*doc.def), device_(device) {}
@@ -55,15 +112,129 @@ public:
         nextObject_ = FirstFreeObject;
         emit("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
         prepareFaces();
-        std::vector<int> pageObjects;
-        for (int p = 0; p < doc_.pageCount(); ++p)
-            pageObjects.push_back(writePage(p));
-        if (pageObjects.empty())
-            pageObjects.push_back(writePage(-1));
-        finish(pageObjects);
+        if (qEnvironmentVariableIsSet("CORVANE_PDF_SINGLE")) {
+            doc_.writePages([this](Page&& page, int index) { pageObjects_.push_back(writePage(&page, index)); },
+                            [this](int late) { lateKnown(late); });
+            for (Waiting& w : waiting_)
+                if (w.form >= 0)
+                    writeForm(w);
+            waiting_.clear();
+            if (pageObjects_.empty())
+                pageObjects_.push_back(writePage(nullptr, 0));
+            finish(pageObjects_);
+            return;
+        }
+        pipelined_ = true;
+        std::thread writing([this] { guarded([this] { writeObjects(); }); });
+        std::thread painting([this] { guarded([this] { paintPages(); }); });
+        const auto stopAll = [&] {
+            items_.close();
+            tasks_.close();
+            painting.join();
+            writing.join();
+            pipelined_ = false;
+        };
+        try {
+            doc_.writePages(
+                [this](Page&& page, int index) {
+                    if (!items_.push(Item{std::move(page), index, -1}))
+                        throw ReportError(failure());
+                },
+                [this](int late) {
+                    if (!items_.push(Item{Page(), -1, late}))
+                        throw ReportError(failure());
+                });
+            items_.push(Item{Page(), -1, -1}); // the end
+        } catch (...) {
+            stopAll();
+            throw;
+        }
+        painting.join();
+        writing.join();
+        pipelined_ = false;
+        if (!failure().isEmpty())
+            throw ReportError(failure());
+        finish(pageObjects_);
     }
 
 private:
+    // --- threads --------------------------------------------------------
+    struct Item {
+        Page page;
+        int index = -1; // a page laid out
+        int late = -1; // or a late value known; neither: the last page was laid out
+    };
+    struct Task {
+        int number = 0;
+        QByteArray bytes; // the object's body, or a stream's data
+        QByteArray extra; // a stream's dictionary entries
+        bool stream = false;
+        bool end = false;
+    };
+
+    // Runs a thread's work; a failure stops the others.
+    void guarded(const std::function<void()>& work)
+    {
+        try {
+            work();
+            return;
+        } catch (const ReportError& e) {
+            fail(e.message());
+        } catch (const std::exception& e) {
+            fail(QStringLiteral("The PDF could not be written: ") + QString::fromUtf8(e.what()));
+        }
+        items_.close();
+        tasks_.close();
+    }
+
+    void fail(const QString& message)
+    {
+        std::lock_guard<std::mutex> lock(failureMutex_);
+        if (failure_.isEmpty())
+            failure_ = message;
+    }
+
+    QString failure()
+    {
+        std::lock_guard<std::mutex> lock(failureMutex_);
+        return failure_;
+    }
+
+    void paintPages()
+    {
+        while (std::optional<Item> item = items_.pop()) {
+            if (item->index >= 0)
+                pageObjects_.push_back(writePage(&item->page, item->index));
+            else if (item->late >= 0)
+                lateKnown(item->late);
+            else
+                break;
+        }
+        if (!failure().isEmpty())
+            return;
+        // every value is known now, the number of pages too
+        for (Waiting& w : waiting_)
+            if (w.form >= 0)
+                writeForm(w);
+        waiting_.clear();
+        if (pageObjects_.empty())
+            pageObjects_.push_back(writePage(nullptr, 0));
+        tasks_.push(Task{0, {}, {}, false, true});
+    }
+
+    void writeObjects()
+    {
+        while (std::optional<Task> t = tasks_.pop()) {
+            if (t->end)
+                break;
+            if (t->stream)
+                emitStream(t->number, t->bytes, t->extra);
+            else
+                emitObject(t->number, t->bytes);
+            giveBack(std::move(t->bytes));
+        }
+    }
+
     // --- output ---------------------------------------------------------
     void emit(const QByteArray& bytes)
     {
@@ -79,12 +250,77 @@ private:
             return;
         if (device_.write(buffer_) != buffer_.size())
             throw ReportError(QStringLiteral("The PDF file could not be written: %1").arg(device_.errorString()));
-        buffer_.clear();
+        buffer_.truncate(0); // its room is kept for the next part
     }
 
     int newObject() { return nextObject_++; }
 
+    // A stream object: its data deflated into the file (by the writing
+    // thread while the pages are painted).
+    void streamObject(int number, const QByteArray& data, const QByteArray& extraEntries)
+    {
+        if (pipelined_)
+            tasks_.push(Task{number, data, extraEntries, true, false});
+        else
+            emitStream(number, data, extraEntries);
+    }
+
+    // The page's content goes to the writing thread whole; the painting goes
+    // on in a buffer the writing thread is done with.
+    void streamContent(int number, const QByteArray& extraEntries)
+    {
+        if (!pipelined_) {
+            emitStream(number, content_, extraEntries);
+            return;
+        }
+        QByteArray next;
+        {
+            std::lock_guard<std::mutex> lock(spareMutex_);
+            if (!spare_.empty()) {
+                next = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
+        tasks_.push(Task{number, std::move(content_), extraEntries, true, false});
+        content_ = std::move(next);
+    }
+
+    void giveBack(QByteArray&& buffer)
+    {
+        if (buffer.capacity() < (1 << 16) || buffer.isDetached() == false)
+            return;
+        std::lock_guard<std::mutex> lock(spareMutex_);
+        if (spare_.size() < 8)
+            spare_.push_back(std::move(buffer));
+    }
+
     void object(int number, const QByteArray& body)
+    {
+        if (pipelined_)
+            tasks_.push(Task{number, body, {}, false, false});
+        else
+            emitObject(number, body);
+    }
+
+    void emitStream(int number, const QByteArray& data, const QByteArray& extraEntries)
+    {
+        if (size_t(number) >= offsets_.size())
+            offsets_.resize(size_t(number) + 1, 0);
+        offsets_[size_t(number)] = position_;
+        const bool small = data.size() < 256; // a few bytes are not worth a filter
+        const QByteArray& bytes = small ? data : deflater_.compress(data);
+        QByteArray head = QByteArray::number(number) + " 0 obj\n<< /Length " + QByteArray::number(bytes.size());
+        if (!small)
+            head += " /Filter /FlateDecode";
+        if (!extraEntries.isEmpty())
+            head += ' ' + extraEntries;
+        head += " >>\nstream\n";
+        emit(head);
+        emit(bytes);
+        emit("\nendstream\nendobj\n");
+    }
+
+    void emitObject(int number, const QByteArray& body)
     {
         if (size_t(number) >= offsets_.size())
             offsets_.resize(size_t(number) + 1, 0);
@@ -138,18 +374,22 @@ private:
     // --- page content ---------------------------------------------------
     double pdfY(double y) const { return def_.page.height - y; }
 
+    template <qsizetype N> void put(const char (&s)[N]) { appendBytes(content_, s, N - 1); }
+    void put(char c) { appendBytes(content_, &c, 1); }
+
     void beginText()
     {
         if (!inText_) {
-            content_ += "BT\n";
+            put("BT\n");
             inText_ = true;
+            lineX_ = lineY_ = 0;
         }
     }
 
     void endText()
     {
         if (inText_) {
-            content_ += "ET\n";
+            put("ET\n");
             inText_ = false;
         }
     }
@@ -159,7 +399,7 @@ private:
         if (w == lineWidth_)
             return;
         appendPdfNumber(content_, w);
-        content_ += " w\n";
+        put(" w\n");
         lineWidth_ = w;
     }
 
@@ -167,46 +407,51 @@ private:
     {
         beginText();
         if (face.font != currentFont_ || face.size != currentSize_) {
-            content_ += "/F" + QByteArray::number(face.font + 1) + ' ';
+            const QByteArray name = "/F" + QByteArray::number(face.font + 1) + ' ';
+            appendBytes(content_, name.constData(), name.size());
             appendPdfNumber(content_, face.size);
-            content_ += " Tf\n";
+            put(" Tf\n");
             currentFont_ = face.font;
             currentSize_ = face.size;
         }
-        content_ += "1 0 0 1 ";
-        appendPdfNumber(content_, x);
-        content_ += ' ';
-        appendPdfNumber(content_, pdfY(baseline));
-        content_ += " Tm ";
+        // each line placed from the one before (in thousandths of a point,
+        // so that the places add up exactly)
+        const qint64 x1000 = std::llround(x * 1000.0), y1000 = std::llround(pdfY(baseline) * 1000.0);
+        appendPdfNumber(content_, double(x1000 - lineX_) / 1000.0);
+        put(' ');
+        appendPdfNumber(content_, double(y1000 - lineY_) / 1000.0);
+        put(" Td ");
+        lineX_ = x1000;
+        lineY_ = y1000;
         appendGlyphString(content_, glyphs_);
-        content_ += " Tj\n";
+        put(" Tj\n");
     }
 
     void rectangle(double x, double top, double w, double h)
     {
         appendPdfNumber(content_, x);
-        content_ += ' ';
+        put(' ');
         appendPdfNumber(content_, pdfY(top + h));
-        content_ += ' ';
+        put(' ');
         appendPdfNumber(content_, w);
-        content_ += ' ';
+        put(' ');
         appendPdfNumber(content_, h);
-        content_ += " re";
+        put(" re");
     }
 
     void beginClip(double x, double top, double w, double h)
     {
         endText();
-        content_ += "q ";
+        put("q ");
         rectangle(x, top, w, h);
-        content_ += " W n\n";
+        put(" W n\n");
         saved_ = {currentFont_, currentSize_, lineWidth_};
     }
 
     void endClip()
     {
         endText();
-        content_ += "Q\n";
+        put("Q\n");
         currentFont_ = saved_.font;
         currentSize_ = saved_.size;
         lineWidth_ = saved_.lineWidth;
@@ -235,7 +480,7 @@ private:
             endText();
             rectangle(x, baseline + font.underlinePosition() * face.unitScale, width,
                       std::max(0.1, font.lineThickness() * face.unitScale));
-            content_ += " f\n";
+            put(" f\n");
         }
     }
 
@@ -306,15 +551,18 @@ private:
         const ImageObject& img = *it;
         if (img.number < 0)
             return;
+        const std::pair<int, int> used{img.index, img.number};
+        if (std::find(pageImages_.begin(), pageImages_.end(), used) == pageImages_.end())
+            pageImages_.push_back(used);
         const QSizeF fitted = QSizeF(img.size).scaled(r.size(), Qt::KeepAspectRatio);
         endText();
-        content_ += "q ";
+        put("q ");
         appendPdfNumber(content_, fitted.width());
-        content_ += " 0 0 ";
+        put(" 0 0 ");
         appendPdfNumber(content_, fitted.height());
-        content_ += ' ';
+        put(' ');
         appendPdfNumber(content_, r.left());
-        content_ += ' ';
+        put(' ');
         appendPdfNumber(content_, pdfY(r.top() + fitted.height()));
         content_ += " cm /Im" + QByteArray::number(img.index) + " Do Q\n";
     }
@@ -345,7 +593,7 @@ private:
             for (int y = 0; y < alpha.height(); ++y)
                 a.append(reinterpret_cast<const char*>(alpha.constScanLine(y)), alpha.width());
             smask = newObject();
-            object(smask, pdfStream(a, dims + " /ColorSpace /DeviceGray", &deflater_));
+            streamObject(smask, a, dims + " /ColorSpace /DeviceGray");
         }
         out.number = newObject();
         if (jpeg) {
@@ -362,80 +610,200 @@ private:
         QByteArray extra = dims + " /ColorSpace /DeviceRGB";
         if (smask >= 0)
             extra += " /SMask " + ref(smask);
-        object(out.number, pdfStream(data, extra, &deflater_));
+        streamObject(out.number, data, extra);
         return out;
     }
 
-    void paint(int pageIndex)
+    // The element drawn where the band places it.
+    void element(const Element& e, const TextFace& face, const Band& b, const EvalEnv& env)
     {
-        content_.clear();
-        content_ += "2 J 2 j\n";
+        const double x = def_.page.marginLeft + e.x, top = b.y + e.y;
+        switch (e.kind) {
+        case Element::Kind::Text: {
+            const QString t = formatValue(evaluate(*e.value, env), e.format);
+            if (!t.isEmpty())
+                text(e, face, t, b);
+            break;
+        }
+        case Element::Kind::Picture:
+            picture(QRectF(x, top, e.w, e.h), evaluate(*e.value, env).toBytes());
+            break;
+        case Element::Kind::Line:
+            endText();
+            setLineWidth(e.thickness);
+            appendPdfNumber(content_, x);
+            put(' ');
+            appendPdfNumber(content_, pdfY(top));
+            put(" m ");
+            appendPdfNumber(content_, x + e.w);
+            put(' ');
+            appendPdfNumber(content_, pdfY(top));
+            put(" l S\n");
+            break;
+        case Element::Kind::Box:
+            endText();
+            setLineWidth(e.thickness);
+            rectangle(x, top, e.w, e.h);
+            put(" S\n");
+            break;
+        }
+    }
+
+    void resetContent()
+    {
+        // the page's buffer is kept from page to page
+        content_.truncate(0);
+        if (content_.capacity() < (1 << 16))
+            content_.reserve(1 << 16);
+        put("2 J 2 j\n");
         inText_ = false;
         currentFont_ = -1;
         currentSize_ = 0;
         lineWidth_ = 1;
-        if (pageIndex < 0)
+    }
+
+    void paint(const Page* page, int pageIndex)
+    {
+        resetContent();
+        pageImages_.clear();
+        pageForms_.clear();
+        if (!page)
             return;
-        for (const Band& b : doc_.pages[size_t(pageIndex)].bands) {
+        for (const Band& b : page->bands) {
             const Section& sec = def_.sections[size_t(b.section)];
             const std::vector<TextFace>& faces = faces_[size_t(b.section)];
-            const EvalEnv env = bandEnv(doc_, b, pageIndex + 1);
+            const EvalEnv env = bandEnv(doc_, *page, b, pageIndex + 1);
             for (size_t i = 0; i < sec.elements.size(); ++i) {
-                const Element& e = sec.elements[i];
-                const double x = def_.page.marginLeft + e.x, top = b.y + e.y;
-                switch (e.kind) {
-                case Element::Kind::Text: {
-                    const QString t = formatValue(evaluate(*e.value, env), e.format);
-                    if (!t.isEmpty())
-                        text(e, faces[i], t, b);
-                    break;
-                }
-                case Element::Kind::Picture:
-                    picture(QRectF(x, top, e.w, e.h), evaluate(*e.value, env).toBytes());
-                    break;
-                case Element::Kind::Line:
-                    endText();
-                    setLineWidth(e.thickness);
-                    appendPdfNumber(content_, x);
-                    content_ += ' ';
-                    appendPdfNumber(content_, pdfY(top));
-                    content_ += " m ";
-                    appendPdfNumber(content_, x + e.w);
-                    content_ += ' ';
-                    appendPdfNumber(content_, pdfY(top));
-                    content_ += " l S\n";
-                    break;
-                case Element::Kind::Box:
-                    endText();
-                    setLineWidth(e.thickness);
-                    rectangle(x, top, e.w, e.h);
-                    content_ += " S\n";
-                    break;
-                }
+                if (elementKnown(doc_, b, int(i)))
+                    element(sec.elements[i], faces[i], b, env);
+                else
+                    later(*page, b, int(i), pageIndex);
             }
         }
         endText();
     }
 
-    int writePage(int pageIndex)
+    // --- values known later -----------------------------------------------
+    // An element waiting for late values: drawn later as a form the page
+    // shows in its place.
+    struct Waiting {
+        int form = -1; // its object; -1 once written
+        int section = 0;
+        int element = 0;
+        int page = 0; // its page's number (1-based)
+        int unknown = 0; // late values not known yet
+        Band band; // its band's place and summaries (no row index)
+        std::shared_ptr<const Row> row; // only when it shows fields of the row
+    };
+
+    void later(const Page& page, const Band& b, int element, int pageIndex)
     {
-        paint(pageIndex);
+        Waiting w;
+        w.form = newObject();
+        w.section = b.section;
+        w.element = element;
+        w.page = pageIndex + 1;
+        w.band.section = b.section;
+        w.band.y = b.y;
+        w.band.height = b.height;
+        const ElementNeeds& needs = doc_.needs.sections[size_t(b.section)].elements[size_t(element)];
+        if (needs.fields && b.row >= 0 && size_t(b.row) < page.rows.size())
+            w.row = page.rows[size_t(b.row)];
+        if (!needs.calls.empty())
+            w.band.summaries = b.summaries;
+        const int index = int(waiting_.size());
+        for (int k : needs.calls) {
+            const SummaryValue& v = b.summaries[size_t(k)];
+            if (v.late >= 0 && !doc_.lateValue(v.late)) {
+                ++w.unknown;
+                waitingOn_.emplace(v.late, index);
+            }
+        }
+        endText();
+        content_ += "/L" + QByteArray::number(w.form) + " Do\n";
+        pageForms_.push_back(w.form);
+        waiting_.push_back(std::move(w));
+    }
+
+    void lateKnown(int late)
+    {
+        const auto [from, to] = waitingOn_.equal_range(late);
+        std::vector<int> ready;
+        for (auto it = from; it != to; ++it) {
+            Waiting& w = waiting_[size_t(it->second)];
+            if (--w.unknown == 0 && w.form >= 0
+                && (!doc_.needs.sections[size_t(w.section)].elements[size_t(w.element)].totalPages || doc_.totalPages()))
+                ready.push_back(it->second);
+        }
+        waitingOn_.erase(from, to);
+        for (int i : ready)
+            writeForm(waiting_[size_t(i)]);
+    }
+
+    void writeForm(Waiting& w)
+    {
+        std::swap(content_, formContent_);
+        const bool inText = inText_;
+        const qint64 lineX = lineX_, lineY = lineY_;
+        const int font = currentFont_;
+        const double size = currentSize_, width = lineWidth_;
+        resetContent();
+        Page page;
+        if (w.row) {
+            page.rows.push_back(w.row);
+            w.band.row = 0;
+        }
+        const EvalEnv env = bandEnv(doc_, page, w.band, w.page);
+        element(def_.sections[size_t(w.section)].elements[size_t(w.element)], faces_[size_t(w.section)][size_t(w.element)],
+                w.band, env);
+        endText();
+        QByteArray box = "/Type /XObject /Subtype /Form /BBox [0 0 ";
+        appendPdfNumber(box, def_.page.width);
+        box += ' ';
+        appendPdfNumber(box, def_.page.height);
+        box += "] /Resources << " + ProcSet + " /Font " + ref(FontsObject) + " >>";
+        streamContent(w.form, box);
+        w.form = -1;
+        w.row.reset();
+        w.band = Band();
+        std::swap(content_, formContent_);
+        inText_ = inText;
+        lineX_ = lineX;
+        lineY_ = lineY;
+        currentFont_ = font;
+        currentSize_ = size;
+        lineWidth_ = width;
+    }
+
+    int writePage(const Page* page, int pageIndex)
+    {
+        paint(page, pageIndex);
         const int contents = newObject();
-        object(contents, pdfStream(content_, QByteArray(), &deflater_));
-        const int page = newObject();
+        streamContent(contents, QByteArray());
+        const int pageObject = newObject();
         QByteArray box = "[0 0 ";
         appendPdfNumber(box, def_.page.width);
         box += ' ';
         appendPdfNumber(box, def_.page.height);
         box += ']';
-        object(page, "<< /Type /Page /Parent " + ref(PagesObject) + " /MediaBox " + box + " /Resources " + ref(ResourcesObject)
-                         + " /Contents " + ref(contents) + " >>");
-        return page;
+        QByteArray resources = "<< " + ProcSet + " /Font " + ref(FontsObject);
+        if (!pageImages_.empty() || !pageForms_.empty()) {
+            resources += " /XObject << ";
+            for (const auto& [index, number] : pageImages_)
+                resources += "/Im" + QByteArray::number(index) + ' ' + ref(number) + ' ';
+            for (int form : pageForms_)
+                resources += "/L" + QByteArray::number(form) + ' ' + ref(form) + ' ';
+            resources += ">>";
+        }
+        resources += " >>";
+        object(pageObject, "<< /Type /Page /Parent " + ref(PagesObject) + " /MediaBox " + box + " /Resources " + resources
+                               + " /Contents " + ref(contents) + " >>");
+        return pageObject;
     }
 
     void finish(const std::vector<int>& pageObjects)
     {
-        QByteArray fonts, xobjects;
+        QByteArray fonts;
         for (size_t i = 0; i < fonts_.size(); ++i) {
             const int first = nextObject_;
             nextObject_ += PdfFont::ObjectCount;
@@ -445,15 +813,7 @@ private:
             fonts_[i]->writeObjects(first, tag, [this](int n, const QByteArray& body) { object(n, body); });
             fonts += "/F" + QByteArray::number(qulonglong(i + 1)) + ' ' + ref(first) + ' ';
         }
-        for (const ImageObject& img : std::as_const(images_))
-            if (img.number >= 0)
-                xobjects += "/Im" + QByteArray::number(img.index) + ' ' + ref(img.number) + ' ';
-        QByteArray resources = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
-        if (!fonts.isEmpty())
-            resources += " /Font << " + fonts + ">>";
-        if (!xobjects.isEmpty())
-            resources += " /XObject << " + xobjects + ">>";
-        object(ResourcesObject, resources + " >>");
+        object(FontsObject, "<< " + fonts + ">>");
         QByteArray kids;
         for (int p : pageObjects)
             kids += ref(p) + ' ';
@@ -492,11 +852,25 @@ private:
     QHash<QString, int> fontIndex_;
     std::vector<std::vector<TextFace>> faces_;   // by section, by element
     QHash<QByteArray, ImageObject> images_;
+    std::vector<std::pair<int, int>> pageImages_; // the pictures of the page being written: name and object
+    std::vector<int> pageForms_; // its elements drawn later
+    std::vector<int> pageObjects_;
+    std::vector<Waiting> waiting_;
+    Channel<Item> items_{16}; // from the layout to the painting
+    Channel<Task> tasks_{64}; // from the painting to the writing
+    bool pipelined_ = false; // objects go to the writing thread
+    std::mutex spareMutex_;
+    std::vector<QByteArray> spare_; // content buffers the writing thread is done with
+    std::mutex failureMutex_;
+    QString failure_;
+    std::unordered_multimap<int, int> waitingOn_; // late value -> index into waiting_
 
     QByteArray content_;
+    QByteArray formContent_; // the buffer of a form being written (or of the page, meanwhile)
     bool inText_ = false;
     int currentFont_ = -1;
     double currentSize_ = 0;
+    qint64 lineX_ = 0, lineY_ = 0; // the text line's start, in thousandths of a point
     double lineWidth_ = 1;
     Saved saved_;
     std::vector<quint16> glyphs_;
@@ -504,10 +878,6 @@ private:
 
 } // namespace
 
-void writeReportPdf(const Document& doc, QIODevice& device)
-{
-    doc.readAll();
-    Writer(doc, device).run();
-}
+void writeReportPdf(const Document& doc, QIODevice& device) { Writer(doc, device).run(); }
 
 } // namespace report

@@ -12,80 +12,6 @@ namespace {
 
 constexpr double MeasureDpi = 720;
 
-// The rows a summary covers: the band's own, or those of the group named by
-// the call's second argument around the band's row.
-std::pair<int, int> summaryScope(const Document& doc, const Band& band, const Node& call)
-{
-    const int n = int(doc.rows.size());
-    if (call.args.size() < 2 || band.row < 0) {
-        if (band.first < 0)
-            return {0, n - 1};
-        return {band.first, band.last};
-    }
-    const Node& g = *call.args[1];
-    std::vector<int> slots;
-    for (const Group& grp : doc.def->groups) {
-        for (size_t i = 0; i < doc.slots.size(); ++i)
-            if (doc.slots[i].tableIndex == grp.field.tableIndex && doc.slots[i].column == grp.field.column)
-                slots.push_back(int(i));
-        if (grp.field.tableIndex == g.tableIndex && grp.field.column == g.column)
-            break;
-    }
-    const auto same = [&](int a, int b) {
-        for (int s : slots) {
-            const db::Value& x = doc.rows[size_t(a)][size_t(s)];
-            const db::Value& y = doc.rows[size_t(b)][size_t(s)];
-            if (x.isNull() != y.isNull())
-                return false;
-            if (!x.isNull()) {
-                const auto c = compareValues(x, y);
-                if (!c || *c != 0)
-                    return false;
-            }
-        }
-        return true;
-    };
-    int first = band.row, last = band.row;
-    while (first > 0 && same(first - 1, band.row))
-        --first;
-    while (last + 1 < n && same(last + 1, band.row))
-        ++last;
-    return {first, last};
-}
-
-db::Value summarize(const Document& doc, const Band& band, const Node& call, const EvalEnv& base)
-{
-    const auto [first, last] = summaryScope(doc, band, call);
-    EvalEnv env = base;
-    env.summary = nullptr;
-    qint64 count = 0;
-    qint64 intSum = 0;
-    db::Currency moneySum;
-    double doubleSum = 0;
-    bool anyDouble = false, anyMoney = false;
-    for (int r = first; r <= last && r >= 0; ++r) {
-        env.row = &doc.rows[size_t(r)];
-        const db::Value v = evaluate(*call.args[0], env);
-        if (v.isNull())
-            continue;
-        ++count;
-        if (call.func != Func::Sum)
-            continue;
-        switch (v.kind()) {
-        case db::Value::Kind::Double: anyDouble = true; doubleSum += v.toDouble(); break;
-        case db::Value::Kind::Currency: anyMoney = true; moneySum += v.toCurrency(); break;
-        default: intSum += v.toLong(); break;
-        }
-    }
-    if (call.func == Func::Count)
-        return db::Value(count);
-    if (anyDouble)
-        return db::Value(doubleSum + moneySum.toDouble() + double(intSum));
-    if (anyMoney)
-        return db::Value(moneySum + db::Currency::fromUnits(intSum * db::Currency::Scale));
-    return db::Value(intSum);
-}
-
 void drawPicture(QPainter& p, const QRectF& r, const QByteArray& bytes)
 {
     QImage img = QImage::fromData(bytes);
@@ -118,27 +44,70 @@ double wrappedTextHeight(const QString& text, const TextStyle& style, double wid
     return r.height() / scale;
 }
 
-EvalEnv bandEnv(const Document& doc, const Band& band, int pageNumber)
+EvalEnv bandEnv(const Document& doc, const Page& page, const Band& band, int pageNumber)
 {
     EvalEnv env;
     env.def = doc.def.get();
-    env.row = band.row >= 0 && size_t(band.row) < doc.rows.size() ? &doc.rows[size_t(band.row)] : nullptr;
+    env.row = band.row >= 0 && size_t(band.row) < page.rows.size() ? page.rows[size_t(band.row)].get() : nullptr;
     env.pageNumber = pageNumber;
-    env.totalPages = doc.pageCount();
+    env.totalPages = doc.totalPages().value_or(0);
     env.printTime = doc.printTime;
-    const EvalEnv base = env;
-    env.summary = [&doc, band, base](const Node& call) { return summarize(doc, band, call, base); };
+    const std::vector<SummaryCall>& calls = doc.needs.sections[size_t(band.section)].calls;
+    if (!calls.empty())
+        env.summary = [&doc, &band, &calls](const Node& call) {
+            for (size_t k = 0; k < calls.size() && k < band.summaries.size(); ++k) {
+                if (calls[k].node != &call)
+                    continue;
+                const SummaryValue& v = band.summaries[k];
+                if (v.late < 0)
+                    return v.value;
+                return doc.lateValue(v.late).value_or(db::Value());
+            }
+            return db::Value();
+        };
     return env;
 }
+
+bool elementKnown(const Document& doc, const Band& band, int element)
+{
+    const ElementNeeds& needs = doc.needs.sections[size_t(band.section)].elements[size_t(element)];
+    if (needs.totalPages && !doc.totalPages())
+        return false;
+    for (int k : needs.calls)
+        if (size_t(k) < band.summaries.size() && band.summaries[size_t(k)].late >= 0
+            && !doc.lateValue(band.summaries[size_t(k)].late))
+            return false;
+    return true;
+}
+
+namespace {
+
+bool pageKnown(const Document& doc, const Page& page)
+{
+    for (const Band& b : page.bands)
+        for (size_t e = 0; e < doc.def->sections[size_t(b.section)].elements.size(); ++e)
+            if (!elementKnown(doc, b, int(e)))
+                return false;
+    return true;
+}
+
+} // namespace
 
 QStringList pageTexts(const Document& doc, int pageIndex)
 {
     QStringList out;
-    doc.ensurePage(pageIndex);
-    if (pageIndex < 0 || pageIndex >= doc.pageCount())
+    auto page = doc.page(pageIndex);
+    if (!page)
         return out;
-    for (const Band& b : doc.pages[size_t(pageIndex)].bands) {
-        const EvalEnv env = bandEnv(doc, b, pageIndex + 1);
+    // the texts as printed: the values known later are waited for
+    if (!pageKnown(doc, *page)) {
+        doc.layOutAll();
+        page = doc.page(pageIndex);
+        if (!page)
+            return out;
+    }
+    for (const Band& b : page->bands) {
+        const EvalEnv env = bandEnv(doc, *page, b, pageIndex + 1);
         for (const Element& e : doc.def->sections[size_t(b.section)].elements)
             if (e.kind == Element::Kind::Text) {
                 const QString t = formatValue(evaluate(*e.value, env), e.format);
@@ -149,21 +118,27 @@ QStringList pageTexts(const Document& doc, int pageIndex)
     return out;
 }
 
-void renderPage(QPainter& p, const Document& doc, int pageIndex, double dpi)
+bool renderPage(QPainter& p, const Document& doc, int pageIndex, double dpi)
 {
-    doc.ensurePage(pageIndex);
-    if (pageIndex < 0 || pageIndex >= doc.pageCount())
-        return;
+    const auto page = doc.page(pageIndex);
+    if (!page)
+        return true;
+    bool whole = true;
     const Definition& def = *doc.def;
     const double s = dpi / 72.0;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const Band& b : doc.pages[size_t(pageIndex)].bands) {
+    for (const Band& b : page->bands) {
         const Section& sec = def.sections[size_t(b.section)];
-        const EvalEnv env = bandEnv(doc, b, pageIndex + 1);
-        for (const Element& e : sec.elements) {
+        const EvalEnv env = bandEnv(doc, *page, b, pageIndex + 1);
+        for (size_t i = 0; i < sec.elements.size(); ++i) {
+            const Element& e = sec.elements[i];
+            if (!elementKnown(doc, b, int(i))) {
+                whole = false;
+                continue;
+            }
             QRectF r((def.page.marginLeft + e.x) * s, (b.y + e.y) * s, e.w * s, e.h * s);
             switch (e.kind) {
             case Element::Kind::Text: {
@@ -201,6 +176,7 @@ void renderPage(QPainter& p, const Document& doc, int pageIndex, double dpi)
         }
     }
     p.restore();
+    return whole;
 }
 
 } // namespace report

@@ -82,66 +82,6 @@ ReportError dataError(const Definition& def, const db::DbError& e)
     return ReportError(QStringLiteral("The report %1 could not read its data:\n%2").arg(def.fileName, e.description()));
 }
 
-// True when the node, or a formula field it names, holds a Count or Sum.
-bool summarizes(const Node& root, const Definition& def, int depth = 0)
-{
-    bool found = false;
-    forEachNode(root, [&](const Node& n) {
-        if (n.kind == Node::Kind::Call && (n.func == Func::Count || n.func == Func::Sum))
-            found = true;
-        else if (n.kind == Node::Kind::FormulaRef && depth < 32)
-            if (const FormulaField* f = def.formula(n.name); f && f->tree && summarizes(*f->tree, def, depth + 1))
-                found = true;
-    });
-    return found;
-}
-
-// The pages of a report follow from its number of rows when every band has
-// its section's height, none is left out when blank and no group changes
-// pages: then only the rows of the pages reached need to be read. The ID of
-// the primary table keeps the order the same from read to read.
-bool pagesFollowFromCount(const Definition& def, const QueryPlan& plan)
-{
-    if (!def.groups.empty() || !plan.residue.empty() || !def.tables.front().columns.contains(QStringLiteral("ID")))
-        return false;
-    for (const Section& s : def.sections) {
-        if (s.suppress)
-            continue;
-        // a section left out when blank depends on its rows' values
-        if (s.suppressBlank)
-            return false;
-        for (const Element& e : s.elements)
-            if (e.grow && e.kind == Element::Kind::Text)
-                return false;
-    }
-    return true;
-}
-
-class QueryReader final : public RowReader {
-public:
-    QueryReader(QString connectionString, QueryPlan plan, const Definition& def)
-        : connectionString_(std::move(connectionString)), plan_(std::move(plan)), def_(def)
-    {
-    }
-    std::vector<Row> read(int limit) override
-    {
-        try {
-            db::Connection conn;
-            conn.Open(connectionString_);
-            std::vector<Row> rows = runQuery(conn, plan_, def_, limit);
-            conn.Close();
-            return rows;
-        } catch (const db::DbError& e) {
-            throw dataError(def_, e);
-        }
-    }
-
-private:
-    QString connectionString_;
-    QueryPlan plan_;
-    const Definition& def_;
-};
-
 } // namespace
 
 std::shared_ptr<Document> Report::Run()
@@ -160,13 +100,7 @@ std::shared_ptr<Document> Report::Run()
         if (g.original)
             order.push_back(g.field);
     plan_ = planQuery(*def_, order);
-    const bool asReached = pagesFollowFromCount(*def_, plan_);
-    if (asReached) {
-        order.push_back(SortField{0, QStringLiteral("ID"), false});
-        plan_ = planQuery(*def_, order);
-    }
 
-    auto doc = std::make_shared<Document>();
     try {
         db::Connection conn;
         conn.Open(connectionString_);
@@ -191,30 +125,18 @@ std::shared_ptr<Document> Report::Run()
             need(s.tableIndex, s.column);
         for (const SortField& s : order)
             need(s.tableIndex, s.column);
-        if (asReached)
-            doc->rowTotal = int(conn.QueryValue(plan_.countSql, plan_.params).toLong());
-        else {
-            doc->rows = runQuery(conn, plan_, *def_);
-            doc->rowTotal = int(doc->rows.size());
-        }
         conn.Close();
     } catch (const db::DbError& e) {
         throw dataError(*def_, e);
     }
-    doc->slots = plan_.slots;
-    doc->def = std::move(def_);
+    // the document keeps the definition; its passes read by a copy of the plan
+    const Definition* definition = def_.get();
+    auto plan = std::make_shared<const QueryPlan>(plan_);
+    const QString cs = connectionString_;
+    auto doc = std::make_shared<Document>(std::move(def_), plan_.slots,
+                                          [plan, definition, cs] { return std::make_unique<RowSource>(cs, *plan, *definition); });
     doc->printTime = platform::clock().now();
-    for (const Section& s : doc->def->sections) {
-        bool any = false;
-        for (const Element& e : s.elements)
-            any = any || (e.value && summarizes(*e.value, *doc->def));
-        doc->sectionSummarizes.push_back(any);
-    }
-    layOut(*doc);
-    if (asReached) {
-        doc->reader = std::make_unique<QueryReader>(connectionString_, plan_, *doc->def);
-        doc->ensurePage(0);
-    }
+    doc->ensurePage(0);
     return doc;
 }
 

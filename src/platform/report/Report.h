@@ -2,7 +2,7 @@
 // A report opened from its file, with the operations a run applies to it:
 // its data source, its areas' suppress switches, its record selection, its
 // sort fields and its formula fields; then Run reads the database afresh and
-// lays the report out on pages.
+// lays the report out on pages as its rows are read.
 #include "platform/report/DefinitionFile.h"
 #include "platform/report/Document.h"
 
@@ -52,7 +52,8 @@ public:
     void SetFormula(const QString& name, const QString& text);
     QString Formula(const QString& name) const;
 
-    // Reads the rows and lays them out; the report is used up. Throws
+    // Reads the first rows and lays page 1 out; the document reads on as
+    // more pages are asked for (Document.h). The report is used up. Throws
     // ReportError (the database's own error text included).
     std::shared_ptr<Document> Run();
     // The query of the last Run (for tests and benchmarks).

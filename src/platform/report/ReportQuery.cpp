@@ -1,7 +1,9 @@
 #include "platform/report/ReportQuery.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/QueryCursor.h"
 #include "platform/report/Eval.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/SelectionSql.h"
 
 namespace report {
@@ -60,33 +62,27 @@ QString composed(const QString& head, const QString& where, const QString& also,
     return sql;
 }
 
-QString limited(QString sql, int limit)
+// A row of the read, its values in the kinds of their columns; false when
+// the residue leaves it out.
+bool keepRow(std::vector<db::Value>& values, const QueryPlan& plan, const Definition& def, Row& row)
 {
-    if (limit >= 0)
-        sql.insert(int(qstrlen("SELECT ")), QStringLiteral("TOP %1 ").arg(limit));
-    return sql;
-}
-
-// Appends the rows of a read that pass the residue.
-void keepRows(db::ResultTable table, const QueryPlan& plan, const Definition& def, std::vector<Row>& rows)
-{
-    rows.reserve(rows.size() + table.rows.size());
+    row.resize(plan.slots.size());
+    for (size_t i = 0; i < plan.slots.size(); ++i)
+        row[i] = i < values.size() ? normalized(std::move(values[i]), plan.slots[i].type) : db::Value();
+    if (plan.residue.empty())
+        return true;
     EvalEnv env;
     env.def = &def;
-    for (auto& r : table.rows) {
-        Row row(plan.slots.size());
-        for (size_t i = 0; i < plan.slots.size() && i < r.size(); ++i)
-            row[i] = normalized(std::move(r[i]), plan.slots[i].type);
-        env.row = &row;
-        bool keep = true;
-        for (const Node* cond : plan.residue)
-            if (!isTrue(*cond, env)) {
-                keep = false;
-                break;
-            }
-        if (keep)
-            rows.push_back(std::move(row));
-    }
+    env.row = &row;
+    for (const Node* cond : plan.residue)
+        if (!isTrue(*cond, env))
+            return false;
+    return true;
+}
+
+ReportError dataError(const QString& fileName, const db::DbError& e)
+{
+    return ReportError(QStringLiteral("The report %1 could not read its data:\n%2").arg(fileName, e.description()));
 }
 
 } // namespace
@@ -125,16 +121,21 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
         select << columnSql(plan.slots[i].tableIndex, plan.slots[i].column) + QStringLiteral(" AS c%1").arg(i);
     if (select.isEmpty())
         select << QStringLiteral("1 AS c0");
-    QString sql = QStringLiteral(" FROM ") + bracketed(def.tables.front().dbTable) + QStringLiteral(" AS t0");
-    for (size_t i = 1; i < def.tables.size(); ++i) {
-        const TableRef& t = def.tables[i];
-        QStringList on;
-        for (const JoinTerm& j : t.on)
-            on << columnSql(j.left->tableIndex, j.left->column) + QStringLiteral(" = ")
-                    + columnSql(j.right->tableIndex, j.right->column);
-        sql += (t.leftJoin ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN ")) + bracketed(t.dbTable)
-            + QStringLiteral(" AS t%1 ON ").arg(i) + on.join(QStringLiteral(" AND "));
-    }
+    // the tables joined; those marked inner are joined inner whatever the definition says
+    const auto joins = [&def](const std::vector<bool>& inner) {
+        QString sql = QStringLiteral(" FROM ") + bracketed(def.tables.front().dbTable) + QStringLiteral(" AS t0");
+        for (size_t i = 1; i < def.tables.size(); ++i) {
+            const TableRef& t = def.tables[i];
+            QStringList on;
+            for (const JoinTerm& j : t.on)
+                on << columnSql(j.left->tableIndex, j.left->column) + QStringLiteral(" = ")
+                          + columnSql(j.right->tableIndex, j.right->column);
+            sql += (t.leftJoin && !inner[i] ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN "))
+                   + bracketed(t.dbTable) + QStringLiteral(" AS t%1 ON ").arg(i) + on.join(QStringLiteral(" AND "));
+        }
+        return sql;
+    };
+    const QString sql = joins(std::vector<bool>(def.tables.size(), false));
     const SelectionSplit split = splitSelection(def.selection.get(), [](const Node& f) { return columnSql(f.tableIndex, f.column); });
     plan.where = split.where;
     plan.params = split.params;
@@ -147,34 +148,244 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
     if (!order.empty()) {
         plan.firstKey = columnSql(order.front().tableIndex, order.front().column);
         plan.firstDescending = order.front().descending;
+        plan.firstTable = order.front().tableIndex;
+        plan.firstColumn = order.front().column;
+        // a row whose first key has a value has a match in the key's table,
+        // and in every table that one hangs on
+        std::vector<bool> inner(def.tables.size(), false);
+        std::vector<int> todo{plan.firstTable};
+        while (!todo.empty()) {
+            const int t = todo.back();
+            todo.pop_back();
+            if (t <= 0 || inner[size_t(t)])
+                continue;
+            inner[size_t(t)] = true;
+            for (const JoinTerm& j : def.tables[size_t(t)].on)
+                todo.push_back(j.left->tableIndex);
+        }
+        plan.innerHead = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + joins(inner);
     }
     plan.sql = composed(plan.head, plan.where, QString(), plan.orderBy);
     return plan;
 }
 
-std::vector<Row> runQuery(db::Connection& connection, const QueryPlan& plan, const Definition& def, int limit)
+namespace {
+
+constexpr int KeysRead[] = {1, 16};
+
+} // namespace
+
+RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, const Definition& def)
+    : plan_(plan), def_(def), fileName_(def.fileName)
 {
-    std::vector<Row> rows;
-    if (limit < 0 || plan.firstKey.isEmpty()) {
-        keepRows(connection.Query(limited(plan.sql, limit), plan.params), plan, def, rows);
-        return rows;
+    // the columns' types are those of the slots: no cursor needs to ask
+    std::vector<db::ColumnType> types;
+    for (const QuerySlot& s : plan.slots)
+        types.push_back(s.type);
+    QStringList texts;
+    bool byKeys = false;
+    if (plan.firstKey.isEmpty()) {
+        texts << plan.sql;
+    } else {
+        // the Nulls of the first key and the others in two reads, so that an
+        // index on that key serves each (an index keeps Nulls last on some
+        // engines, where this order puts them first)
+        QStringList valueOrder = plan.orderBy;
+        valueOrder.front() = plan.firstKey + (plan.firstDescending ? QStringLiteral(" DESC") : QString());
+        const TableRef* keyTable = plan.firstTable > 0 ? &def.tables[size_t(plan.firstTable)] : nullptr;
+        byKeys = keyTable && keyTable->indexed.contains(plan.firstColumn);
+        // the Nulls of a joined table's key are found by going through the
+        // primary table: ordered by the key first all the same (every row of
+        // this part has it Null), so that no index of the primary table is
+        // walked for the order
+        const QString nulls = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NULL"),
+                                       byKeys ? plan.orderBy : plan.orderBy.mid(1));
+        QString values;
+        if (byKeys) {
+            const QString range = plan.firstDescending ? QStringLiteral(" <= ? AND ") + plan.firstKey + QStringLiteral(" >= ?")
+                                                       : QStringLiteral(" >= ? AND ") + plan.firstKey + QStringLiteral(" <= ?");
+            values = composed(plan.innerHead, plan.where, plan.firstKey + range, valueOrder);
+            // the rest: every row with a value, those read already skipped
+            rest_.sql = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NOT NULL"), valueOrder);
+            const QString key = QStringLiteral("k.[") + plan.firstColumn + u']';
+            const db::ColumnType type = keyTable->columnTypes[size_t(keyTable->columns.indexOf(plan.firstColumn))];
+            for (int i = 0; i < 2; ++i) {
+                QString sql = QStringLiteral("SELECT TOP %1 ").arg(KeysRead[i]) + key + QStringLiteral(" FROM [")
+                              + keyTable->dbTable + QStringLiteral("] AS k WHERE ") + key + QStringLiteral(" IS NOT NULL");
+                if (i > 0)
+                    sql +=
+                        QStringLiteral(" AND ") + key + (plan.firstDescending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
+                sql += QStringLiteral(" ORDER BY ") + key + (plan.firstDescending ? QStringLiteral(" DESC") : QString());
+                keys_[i].sql = sql;
+                keys_[i].columnTypes = {type};
+            }
+        } else {
+            values = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NOT NULL"), valueOrder);
+        }
+        texts = plan.firstDescending ? QStringList{values, nulls} : QStringList{nulls, values};
     }
-    // The first rows in two reads, the Nulls of the first key and the
-    // others, so that an index on that key serves each (an index keeps
-    // Nulls last on some engines, where this order puts them first).
-    QStringList valueOrder = plan.orderBy;
-    valueOrder.front() = plan.firstKey + (plan.firstDescending ? QStringLiteral(" DESC") : QString());
-    const QString nulls = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NULL"), plan.orderBy.mid(1));
-    const QString values = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NOT NULL"), valueOrder);
-    int read = 0;
-    for (const QString& sql : plan.firstDescending ? QStringList{values, nulls} : QStringList{nulls, values}) {
-        if (read >= limit)
-            break;
-        db::ResultTable table = connection.Query(limited(sql, limit - read), plan.params);
-        read += int(table.rows.size());
-        keepRows(std::move(table), plan, def, rows);
+    try {
+        connection_ = std::make_unique<db::Connection>();
+        connection_->Open(connectionString);
+        // every text made ready here: the reading may go on on another thread
+        for (const QString& sql : texts) {
+            Part p;
+            p.statement = connection_->PrepareCursor(sql);
+            p.statement.columnTypes = types;
+            p.byKeys = byKeys && sql != texts[plan.firstDescending ? 1 : 0];
+            parts_.push_back(std::move(p));
+        }
+        if (byKeys) {
+            for (db::CursorStatement& k : keys_) {
+                std::vector<db::ColumnType> type = k.columnTypes;
+                k = connection_->PrepareCursor(k.sql);
+                k.columnTypes = std::move(type);
+            }
+            rest_ = connection_->PrepareCursor(rest_.sql);
+            rest_.columnTypes = types;
+        }
+        openNext();
+    } catch (const db::DbError& e) {
+        cursor_.reset();
+        if (connection_ && connection_->IsOpen())
+            connection_->Close();
+        throw dataError(fileName_, e);
     }
-    return rows;
+}
+
+RowSource::~RowSource()
+{
+    try {
+        finish();
+        if (connection_ && connection_->IsOpen())
+            connection_->Close();
+    } catch (const db::DbError&) {
+        // closing reports nothing worth telling at this point
+    }
+}
+
+void RowSource::finish()
+{
+    done_ = true;
+    part_ = parts_.size();
+    if (cursor_) {
+        auto c = std::move(cursor_);
+        c->Close();
+    }
+}
+
+// The next values of the first key: the first and the last of them.
+std::vector<db::Value> RowSource::nextKeys()
+{
+    if (keysDone_ || keyRound_ > 1)
+        return {};
+    const int round = keyRound_;
+    db::Params params;
+    if (keyRound_ > 0)
+        params.push_back(lastKey_);
+    std::vector<std::vector<db::Value>> rows;
+    auto c = connection_->OpenCursor(keys_[round], params);
+    while (c->Fetch(rows, KeysRead[round]) > 0 && int(rows.size()) < KeysRead[round]) {
+    }
+    c->Close();
+    ++keyRound_;
+    if (int(rows.size()) < KeysRead[round])
+        keysDone_ = true;
+    if (rows.empty())
+        return {};
+    lastKey_ = rows.back().at(0);
+    return {rows.front().at(0), lastKey_};
+}
+
+// Opens the cursor of the part being read (of its next range of keys); none
+// once every part is read.
+void RowSource::openNext()
+{
+    while (part_ < parts_.size()) {
+        Part& p = parts_[part_];
+        cursorByKeys_ = false;
+        if (!p.byKeys) {
+            cursor_ = connection_->OpenCursor(p.statement, plan_.params);
+            ++part_;
+            return;
+        }
+        const std::vector<db::Value> keys = nextKeys();
+        if (!keys.empty()) {
+            db::Params params = plan_.params;
+            params.insert(params.end(), keys.begin(), keys.end());
+            cursor_ = connection_->OpenCursor(p.statement, params);
+            cursorByKeys_ = true;
+            return;
+        }
+        ++part_;
+        // the values after the first few, in one read: the database sorts
+        // them as it sees fit, and the rows of the first values are passed over
+        if (!keysDone_) {
+            keysDone_ = true;
+            cursor_ = connection_->OpenCursor(rest_, plan_.params);
+            skip_ = readByKeys_;
+            return;
+        }
+    }
+}
+
+bool RowSource::fetch()
+{
+    while (!done_) {
+        try {
+            if (!cursor_) {
+                openNext();
+                if (!cursor_) {
+                    finish();
+                    break;
+                }
+            }
+            batch_.clear();
+            const int got = cursor_->Fetch(batch_, batchSize_);
+            // a few rows for the first page, then larger reads
+            batchSize_ = std::min(batchSize_ * 4, 4096);
+            if (got == 0) {
+                auto c = std::move(cursor_);
+                c->Close();
+                continue;
+            }
+            read_ += got;
+            if (cursorByKeys_)
+                readByKeys_ += got;
+            size_t first = 0;
+            if (skip_ > 0) {
+                first = size_t(std::min<qint64>(skip_, got));
+                skip_ -= qint64(first);
+            }
+            for (size_t i = first; i < batch_.size(); ++i) {
+                auto& values = batch_[i];
+                auto row = std::make_shared<Row>();
+                if (keepRow(values, plan_, def_, *row))
+                    ahead_.push_back(std::move(row));
+            }
+            if (!ahead_.empty())
+                return true;
+        } catch (const db::DbError& e) {
+            done_ = true;
+            throw dataError(fileName_, e);
+        }
+    }
+    return false;
+}
+
+const std::shared_ptr<const Row>& RowSource::peek(size_t k)
+{
+    static const std::shared_ptr<const Row> none;
+    while (ahead_.size() <= k)
+        if (!fetch())
+            return none;
+    return ahead_[k];
+}
+
+void RowSource::pop()
+{
+    if (!ahead_.empty())
+        ahead_.pop_front();
 }
 
 } // namespace report

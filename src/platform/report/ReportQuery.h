@@ -5,9 +5,16 @@
 // rest of the selection is then evaluated on the rows.
 #include "platform/report/Definition.h"
 
+#include "platform/db/QueryCursor.h"
+
+#include <deque>
+#include <memory>
 #include <vector>
 
-namespace db { class Connection; }
+namespace db {
+class Connection;
+class QueryCursor;
+} // namespace db
 
 namespace report {
 
@@ -29,6 +36,10 @@ struct QueryPlan {
     QStringList orderBy;                  // the keys, Nulls first when ascending
     QString firstKey;                     // the first key's column ("" without a sort)
     bool firstDescending = false;
+    int firstTable = -1; // the first key's table and column
+    QString firstColumn;
+    QString innerHead; // head with the first key's table (and those it hangs on)
+                       //   joined inner, for the rows where the first key has a value
 };
 
 using Row = std::vector<db::Value>;
@@ -38,8 +49,67 @@ using Row = std::vector<db::Value>;
 // bound.
 QueryPlan planQuery(Definition& def, const std::vector<SortField>& order);
 
-// Runs the plan and keeps the rows that pass the residue, in order; with a
-// limit, the first limit rows of the query. Throws db::DbError.
-std::vector<Row> runQuery(db::Connection& connection, const QueryPlan& plan, const Definition& def, int limit = -1);
+// The rows of a plan that pass its residue, in order, read a batch at a
+// time on a connection of their own, with a look ahead. Opening and closing
+// happen on one thread; reading may happen on another, one at a time.
+//
+// The rows whose first sort key is Null are read apart from the others, so
+// that an index on the key serves each part. Where the key is a column of a
+// joined table with an index on it, the rows of its first value, then of
+// the next 16 values, are read first (the database goes from the key's table
+// to those rows, so the first page does not wait for every row to be
+// sorted), then every row with a value in one read, those read already
+// passed over.
+class RowSource {
+public:
+    // Opens the connection and the read; throws ReportError (the database's
+    // own text included).
+    RowSource(const QString& connectionString, const QueryPlan& plan, const Definition& def);
+    ~RowSource(); // ends the read and closes the connection
+    RowSource(const RowSource&) = delete;
+    RowSource& operator=(const RowSource&) = delete;
+
+    // The row k places after the current one (0: the current one); null
+    // past the last row. Throws ReportError.
+    const std::shared_ptr<const Row>& peek(size_t k);
+    // Goes past the current row.
+    void pop();
+    // The rows read from the database so far (those left out by the residue included).
+    qint64 rowsRead() const { return read_; }
+    // Ends the read (the rows left are not read); the connection stays
+    // open until the source is destroyed.
+    void finish();
+
+private:
+    struct Part {
+        db::CursorStatement statement;
+        bool byKeys = false; // read a range of the first key's values at a time, then the rest
+    };
+
+    bool fetch();
+    void openNext();
+    std::vector<db::Value> nextKeys();
+
+    const QueryPlan& plan_;
+    const Definition& def_;
+    QString fileName_;
+    std::unique_ptr<db::Connection> connection_;
+    std::vector<Part> parts_; // the parts of the read, in order
+    size_t part_ = 0; // the part being read
+    std::unique_ptr<db::QueryCursor> cursor_;
+    db::CursorStatement keys_[2]; // the first key's first value, and the 16 after
+    db::CursorStatement rest_; // every row with a value, the first ones passed over
+    qint64 readByKeys_ = 0; // the rows read by key values
+    qint64 skip_ = 0; // the rows of the rest still to pass over
+    bool cursorByKeys_ = false; // the cursor reads the rows of a range of key values
+    int keyRound_ = 0;
+    db::Value lastKey_;
+    bool keysDone_ = false;
+    std::deque<std::shared_ptr<const Row>> ahead_;
+    std::vector<std::vector<db::Value>> batch_;
+    int batchSize_ = 64;
+    qint64 read_ = 0;
+    bool done_ = false;
+};
 
 } // namespace report

@@ -4,6 +4,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/ReportError.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -33,6 +34,15 @@ public:
         update();
     }
 
+    // Paints the page again when it waited for values that may be known now.
+    void valuesKnown()
+    {
+        if (!whole_) {
+            cache_ = QImage();
+            update();
+        }
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -49,9 +59,10 @@ protected:
             cache_.fill(Qt::white);
             QPainter ip(&cache_);
             try {
-                renderPage(ip, *doc_, page_, dpi);
+                whole_ = renderPage(ip, *doc_, page_, dpi);
             } catch (const ReportError&) {
                 // the viewer said so when the page was reached
+                whole_ = true;
             }
         }
         p.drawImage(Border, Border, cache_);
@@ -65,6 +76,7 @@ private:
     int page_ = 0;
     double scale_ = 1;
     QImage cache_;
+    bool whole_ = true; // nothing of the page waited for a value known later
 };
 
 ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
@@ -116,7 +128,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     connect(first_, &QPushButton::clicked, this, [this] { showPage(0); });
     connect(previous_, &QPushButton::clicked, this, [this] { showPage(page_ - 1); });
     connect(next_, &QPushButton::clicked, this, [this] { showPage(page_ + 1); });
-    connect(last_, &QPushButton::clicked, this, [this] { showPage(pageCount() - 1); });
+    connect(last_, &QPushButton::clicked, this, [this] { showLastPage(); });
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int v) {
         if (v - 1 != page_)
             showPage(v - 1);
@@ -126,15 +138,57 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     updateControls();
 }
 
-ReportViewer::~ReportViewer() = default;
+ReportViewer::~ReportViewer()
+{
+    if (doc_)
+        doc_->forgetProgress();
+}
 
 void ReportViewer::setDocument(std::shared_ptr<const Document> doc)
 {
+    if (doc_)
+        doc_->forgetProgress();
     doc_ = std::move(doc);
     page_ = 0;
     zoom_ = 0;
     zoomBox_->setCurrentIndex(0);
+    if (doc_) {
+        // the pages after the first are laid out while page 1 is shown
+        doc_->layOutInBackground(
+            [this] { QMetaObject::invokeMethod(this, &ReportViewer::layoutProgressed, Qt::QueuedConnection); });
+    }
     updateControls();
+}
+
+void ReportViewer::layoutProgressed()
+{
+    if (!doc_)
+        return;
+    if (doc_->complete()) {
+        // the pass is over: an error it met is told, its connection given back
+        try {
+            doc_->ensurePage(page_);
+        } catch (const ReportError& e) {
+            Q_EMIT readFailed(e.message());
+        }
+    }
+    updateControls(false);
+    view_->valuesKnown();
+}
+
+void ReportViewer::showLastPage()
+{
+    if (!doc_)
+        return;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        doc_->layOutAll();
+        QApplication::restoreOverrideCursor();
+    } catch (const ReportError& e) {
+        QApplication::restoreOverrideCursor();
+        Q_EMIT readFailed(e.message());
+    }
+    showPage(pageCount() - 1);
 }
 
 void ReportViewer::clear() { setDocument(nullptr); }
@@ -145,13 +199,19 @@ void ReportViewer::showPage(int page)
 {
     if (!doc_ || pageCount() == 0)
         return;
-    page = std::clamp(page, 0, pageCount() - 1);
+    page = std::max(page, 0);
     try {
+        // a page not laid out yet is waited for
+        if (page >= pageCount())
+            QApplication::setOverrideCursor(Qt::WaitCursor);
         doc_->ensurePage(page);
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
     } catch (const ReportError& e) {
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
         Q_EMIT readFailed(e.message());
     }
-    // reading may have laid the pages out again (rows changed meanwhile)
     page_ = std::clamp(page, 0, std::max(0, pageCount() - 1));
     updateControls();
 }
@@ -187,21 +247,24 @@ void ReportViewer::resizeEvent(QResizeEvent* e)
         view_->setPage(doc_.get(), page_, scale());
 }
 
-void ReportViewer::updateControls()
+void ReportViewer::updateControls(bool showPage)
 {
     const int n = pageCount();
+    // while the pages are laid out there may be more than those counted
+    const bool more = doc_ && !doc_->complete();
     first_->setEnabled(n > 0 && page_ > 0);
     previous_->setEnabled(n > 0 && page_ > 0);
-    next_->setEnabled(page_ + 1 < n);
-    last_->setEnabled(page_ + 1 < n);
+    next_->setEnabled(page_ + 1 < n || more);
+    last_->setEnabled(page_ + 1 < n || more);
     pageBox_->blockSignals(true);
     pageBox_->setMaximum(std::max(1, n));
     pageBox_->setValue(page_ + 1);
     pageBox_->setEnabled(n > 1);
     pageBox_->blockSignals(false);
-    pageCountLabel_->setText(QStringLiteral("of %1").arg(n));
+    pageCountLabel_->setText(more ? QStringLiteral("of %1+").arg(n) : QStringLiteral("of %1").arg(n));
     zoomBox_->setEnabled(n > 0);
-    view_->setPage(doc_.get(), page_, scale());
+    if (showPage)
+        view_->setPage(doc_.get(), page_, scale());
 }
 
 } // namespace report

@@ -1,7 +1,10 @@
 #pragma once
-// The preview of a laid-out report: one page at a time, the whole page at
-// first, with page navigation (first, previous, page number, next, last),
-// zoom and a close button whose press is the viewer's close request.
+// The preview of a report: one page at a time, the whole page at first,
+// with page navigation (first, previous, page number, next, last), zoom and
+// a close button whose press is the viewer's close request. Page 1 shows at
+// once; the other pages are laid out meanwhile on a thread of the document's
+// own ("of 12+" counts them until the last), and values known only at the
+// end (the number of pages) are painted when known.
 #include <QWidget>
 #include <memory>
 
@@ -28,8 +31,10 @@ public:
 
     int pageCount() const;
     int currentPage() const { return page_; }   // 0-based
-    // Shows the page, reading its rows first when they are not read yet.
+    // Shows the page, waiting for it to be laid out when it is not yet.
     void showPage(int page);
+    // Shows the last page once every page is laid out.
+    void showLastPage();
 
     // The zoom: 0 the whole page, -1 the page width, else a percentage.
     void setZoom(int zoom);
@@ -39,15 +44,17 @@ public:
 
 Q_SIGNALS:
     void closeRequested();
-    // The rows of a page reached could not be read.
+    // The report's rows could not be read.
     void readFailed(const QString& message);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void updateControls();
+    void updateControls(bool showPage = true);
     void zoomChosen(int index);
+    // More pages laid out, or the pass ended.
+    void layoutProgressed();
 
     std::shared_ptr<const Document> doc_;
     int page_ = 0;

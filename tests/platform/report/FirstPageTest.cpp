@@ -1,11 +1,18 @@
-// A listing whose pages follow from its number of rows shows its first page
-// from a count and the first rows; later pages read their rows when reached.
+// Every report shows its first page from its first rows; the other pages
+// are laid out as the rows are read, in the preview on a thread of their
+// own, and "page N of M" is filled in once M is known.
 #include "ReportFixture.h"
 
+#include "platform/report/Eval.h"
+#include "platform/report/Output.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportViewer.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <gmock/gmock.h>
 
@@ -20,19 +27,19 @@ QString titles()
     return QStringLiteral("formula RptTitle1 = ''\nformula RptTitle2 = ''\nformula RptTitle3 = ''\nformula RptTitle4 = ''\n");
 }
 
-QString skillsListing(const QString& sort = QStringLiteral("{Skills.Description}"))
+QString skillsListing(const QString& sort = QStringLiteral("{Skills.Description}"), const QString& groups = QString())
 {
-    return QStringLiteral("report title=\"Skills\"\ntable [Skills]\n") + titles() + QStringLiteral("sort ") + sort + QStringLiteral("\n"
-        
-        "section PageHeader height=0.5in\n"
-        "  text w=7in : 'Skills'\n"
-        "section Details height=12pt\n"
-        "  text w=1in : {Skills.ID}\n"
-        "  text x=1in w=3in : {Skills.Description}\n"
-        "section ReportFooter height=0.3in\n"
-        "  text w=7in : CStr(Count({Skills.ID})) & ' skills'\n"
-        "section PageFooter height=0.3in\n"
-        "  text w=7in align=right : 'Page ' & CStr(PageNumber) & ' of ' & CStr(TotalPageCount)\n");
+    return QStringLiteral("report title=\"Skills\"\ntable [Skills]\n") + titles() + groups + QStringLiteral("sort ") + sort
+           + QStringLiteral("\n"
+                            "section PageHeader height=0.5in\n"
+                            "  text w=7in : 'Skills'\n"
+                            "section Details height=12pt\n"
+                            "  text w=1in : {Skills.ID}\n"
+                            "  text x=1in w=3in : {Skills.Description}\n"
+                            "section ReportFooter height=0.3in\n"
+                            "  text w=7in : CStr(Count({Skills.ID})) & ' skills'\n"
+                            "section PageFooter height=0.3in\n"
+                            "  text w=7in align=right : 'Page ' & CStr(PageNumber) & ' of ' & CStr(TotalPageCount)\n");
 }
 
 class FirstPageTest : public ReportTest {
@@ -53,103 +60,200 @@ protected:
     static int detailsOn(const report::Document& doc, int page)
     {
         int n = 0;
-        for (const report::Band& b : doc.pages[size_t(page)].bands)
+        const auto p = doc.page(page);
+        for (const report::Band& b : p->bands)
             n += doc.def->sections[size_t(b.section)].kind == report::Section::Kind::Details;
         return n;
     }
+
+    // Runs the event loop until the document is laid out whole.
+    static void waitUntilComplete(const report::Document& doc)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!doc.complete() && t.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+    }
 };
 
-TEST_P(FirstPageTest, PageOneIsShownFromTheFirstRowsAndLaterPagesReadAsReached)
+TEST_P(FirstPageTest, PageOneComesFromTheFirstRowsAndTheRestFollowsInThePreview)
 {
     const auto doc = report(skillsListing())->Run();
+    // page 1 is laid out from the first rows; nothing more is read yet
+    EXPECT_EQ(doc->pageCount(), 1);
+    EXPECT_FALSE(doc->complete());
+    EXPECT_LT(doc->rowsRead(), Rows / 10);
     const int perPage = detailsOn(*doc, 0);
     ASSERT_GT(perPage, 10);
     const int pages = (Rows + perPage - 1) / perPage;
-    // the whole page count is known from the count; only page 1's rows are read
-    EXPECT_EQ(doc->pageCount(), pages);
-    EXPECT_EQ(doc->rowsRead(), perPage);
+
+    // painted now, the page leaves out what waits for the number of pages
+    QImage image(612, 792, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        EXPECT_FALSE(report::renderPage(p, *doc, 0, 72));
+    }
+    EXPECT_LT(doc->rowsRead(), Rows / 10);
 
     report::ReportViewer viewer;
     viewer.resize(600, 800);
     viewer.setDocument(doc);
     viewer.show();
-    EXPECT_EQ(viewer.findChild<QLabel*>(QStringLiteral("lblPageCount"))->text(), QStringLiteral("of %1").arg(pages));
+    auto* count = viewer.findChild<QLabel*>(QStringLiteral("lblPageCount"));
+    EXPECT_TRUE(count->text().endsWith(u'+')) << count->text().toStdString();
+    EXPECT_TRUE(viewer.findChild<QPushButton*>(QStringLiteral("cmdNextPage"))->isEnabled());
+    waitUntilComplete(*doc);
+    ASSERT_TRUE(doc->complete());
+    EXPECT_EQ(doc->pageCount(), pages);
+    EXPECT_EQ(doc->totalPages(), pages);
+    EXPECT_EQ(doc->rowsRead(), Rows);
+    EXPECT_EQ(count->text(), QStringLiteral("of %1").arg(pages));
+
     const QStringList first = report::pageTexts(*doc, 0);
     EXPECT_THAT(first, Contains(QStringLiteral("Skill 00000")));
     EXPECT_THAT(first, Contains(QString::number(Rows)));
     EXPECT_THAT(first, Contains(QStringLiteral("Page 1 of %1").arg(pages)));
-    EXPECT_EQ(doc->rowsRead(), perPage);
-
-    // the next pages read a little more each time, never the whole report
+    {
+        QPainter p(&image);
+        EXPECT_TRUE(report::renderPage(p, *doc, 0, 72));
+    }
     viewer.findChild<QPushButton*>(QStringLiteral("cmdNextPage"))->click();
     viewer.findChild<QPushButton*>(QStringLiteral("cmdNextPage"))->click();
     EXPECT_EQ(viewer.currentPage(), 2);
-    EXPECT_GE(doc->rowsRead(), 3 * perPage);
-    EXPECT_LT(doc->rowsRead(), 10 * perPage);
     EXPECT_THAT(report::pageTexts(*doc, 2), Contains(QStringLiteral("Skill %1").arg(2 * perPage, 5, 10, QChar(u'0'))));
-
-    // the last page and its count need every row
     viewer.findChild<QPushButton*>(QStringLiteral("cmdLastPage"))->click();
     EXPECT_EQ(viewer.currentPage(), pages - 1);
-    EXPECT_EQ(doc->rowsRead(), Rows);
     const QStringList last = report::pageTexts(*doc, pages - 1);
     EXPECT_THAT(last, Contains(QStringLiteral("%1 skills").arg(Rows)));
     EXPECT_THAT(last, Contains(QStringLiteral("Page %1 of %1").arg(pages)));
     EXPECT_THAT(last, Contains(QStringLiteral("1")));
 }
 
-TEST_P(FirstPageTest, RowsRemovedAfterTheCountLayThePagesOutAgain)
+TEST_P(FirstPageTest, AGroupedReportShowsPageOneBeforeReadingOn)
 {
-    const auto doc = report(skillsListing())->Run();
-    const int perPage = detailsOn(*doc, 0);
-    conn().Execute(QStringLiteral("DELETE FROM [Skills] WHERE [ID] > ?"), {Rows - 3 * perPage});
-    doc->readAll();
-    const int left = Rows - 3 * perPage;
-    const int pages = (left + perPage - 1) / perPage;
-    EXPECT_EQ(doc->rowsRead(), left);
-    ASSERT_EQ(doc->pageCount(), pages);
-    const QStringList last = report::pageTexts(*doc, pages - 1);
-    EXPECT_THAT(last, Contains(QStringLiteral("%1 skills").arg(left)));
-    EXPECT_THAT(last, Contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    const QString groups = QStringLiteral("group {Skills.Description}\n");
+    const auto doc =
+        report(skillsListing(QStringLiteral("{Skills.ID}"), groups)
+               + QStringLiteral("section GroupFooter1 height=12pt\n  text w=3in : CStr(Count({Skills.ID})) & ' with '"
+                                " & {Skills.Description}\n"))
+            ->Run();
+    EXPECT_EQ(doc->pageCount(), 1);
+    EXPECT_LT(doc->rowsRead(), Rows / 10);
+    EXPECT_THAT(report::pageTexts(*doc, 0), Contains(QStringLiteral("1 with Skill 00000")));
 }
 
-TEST_P(FirstPageTest, PagesReadAsReachedKeepTheOrderOfNullsInTheSortKey)
+TEST_P(FirstPageTest, NullsOfTheSortKeyComeFirstAscendingAndLastDescending)
 {
     // more Nulls than a page holds, spread over the IDs
     conn().Execute(QStringLiteral("UPDATE [Skills] SET [Description] = NULL WHERE [ID] % 97 = 3"));
-    const int nulls = conn().QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Skills] WHERE [Description] IS NULL")).toInt();
-    for (const QString& sort : {QStringLiteral("{Skills.Description} ASC"), QStringLiteral("{Skills.Description} DESC")}) {
-        SCOPED_TRACE(sort.toStdString());
-        const auto reached = report(skillsListing(sort))->Run();
-        const auto whole = report(skillsListing(sort))->Run();
-        whole->readAll();
-        const int perPage = detailsOn(*reached, 0);
-        ASSERT_LT(perPage, nulls);
-        const int pages = reached->pageCount();
-        ASSERT_EQ(whole->pageCount(), pages);
-        // page 1 alone, then pages around the end of the Nulls (ascending) or
-        // of the values (descending), then the last page
-        const bool ascending = sort.endsWith(QStringLiteral("ASC"));
-        const int edge = ascending ? nulls / perPage : (Rows - nulls) / perPage;
-        for (const int page : {0, edge, edge + 1, pages - 2, pages - 1}) {
-            EXPECT_EQ(report::pageTexts(*reached, page), report::pageTexts(*whole, page)) << "page " << page + 1;
-            if (page == 0) {
-                EXPECT_EQ(reached->rowsRead(), perPage);
-            }
+    std::vector<int> nullIds, valueIds; // the IDs of the rows in ascending order
+    for (int id = 1; id <= Rows; ++id)
+        (id % 97 == 3 ? nullIds : valueIds).push_back(id);
+    std::reverse(valueIds.begin(), valueIds.end()); // descriptions sort against the IDs
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        const auto doc = report(skillsListing(ascending ? QStringLiteral("{Skills.Description} ASC")
+                                                        : QStringLiteral("{Skills.Description} DESC")))
+                             ->Run();
+        std::vector<int> expected;
+        if (ascending) {
+            expected = nullIds;
+            expected.insert(expected.end(), valueIds.begin(), valueIds.end());
+        } else {
+            expected.assign(valueIds.rbegin(), valueIds.rend());
+            expected.insert(expected.end(), nullIds.begin(), nullIds.end());
         }
-        // Nulls come first when ascending, last when descending (ID 3 is
-        // the first of them, "Skill 09999" the greatest description)
-        EXPECT_THAT(report::pageTexts(*whole, ascending ? 0 : edge), Contains(QStringLiteral("3")));
-        EXPECT_THAT(report::pageTexts(*whole, 0), Contains(ascending ? QStringLiteral("3") : QStringLiteral("Skill 09999")));
+        doc->layOutAll();
+        std::vector<int> ids;
+        for (int p = 0; p < doc->pageCount(); ++p) {
+            const auto page = doc->page(p);
+            for (const report::Band& b : page->bands)
+                if (doc->def->sections[size_t(b.section)].kind == report::Section::Kind::Details)
+                    ids.push_back(int((*page->rows[size_t(b.row)])[0].toLong()));
+        }
+        // the Nulls keep the order of their IDs (the database's), whatever it is
+        ASSERT_EQ(ids.size(), expected.size());
+        std::vector<int> nullsRead;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (std::binary_search(nullIds.begin(), nullIds.end(), expected[i]))
+                nullsRead.push_back(ids[i]);
+            else
+                EXPECT_EQ(ids[i], expected[i]) << "row " << i;
+        }
+        std::sort(nullsRead.begin(), nullsRead.end());
+        EXPECT_EQ(nullsRead, nullIds);
     }
 }
 
-TEST_P(FirstPageTest, AGroupedReportReadsEveryRowFirst)
+// Sorted by a joined table's key (an index on it), the rows of its first
+// values are read before the rest: the order is the whole sort's all the same,
+// Nulls (no match, or a match without the key) first when ascending.
+TEST_P(FirstPageTest, RowsSortedByAJoinedTablesKeyKeepTheWholeOrder)
 {
-    const auto doc = report(QStringLiteral("report title=\"Skills\"\ntable [Skills]\n") + titles()
-                                + QStringLiteral("group {Skills.Description}\nsection Details height=12pt\n  text w=1in : {Skills.ID}\n"))
-                         ->Run();
-    EXPECT_EQ(doc->rowsRead(), Rows);
+    createTables({QStringLiteral("Cases"), QStringLiteral("Clients")});
+    const QStringList names = {QStringLiteral("smith"), QStringLiteral("Adams"),   QStringLiteral("SMITH"),
+                               QStringLiteral("Baker"), QStringLiteral("O'Brien"), QStringLiteral("adams"),
+                               QStringLiteral("Zimmer")};
+    std::vector<db::Params> clients, cases;
+    for (int c = 1; c <= 60; ++c) // every seventh without a last name
+        clients.push_back({c, c % 7 == 0 ? db::Value() : db::Value(names[c % names.size()] + QString::number(c % 3))});
+    for (int i = 1; i <= 900; ++i) // every 50th without a client, every 70th with one that does not exist
+        cases.push_back({i, i % 50 == 0 ? db::Value() : db::Value(i % 70 == 0 ? 999 : 1 + (i * 17) % 60)});
+    conn().BeginTransaction();
+    conn().ExecuteBatch(QStringLiteral("INSERT INTO [Clients] ([ID], [Last Name]) VALUES (?, ?)"), clients);
+    conn().ExecuteBatch(QStringLiteral("INSERT INTO [Cases] ([ID], [People ID]) VALUES (?, ?)"), cases);
+    conn().CommitTransaction();
+    const auto lastName = [&](const db::Params& c) -> db::Value {
+        if (c[1].isNull() || c[1].toLong() > 60)
+            return db::Value();
+        return clients[size_t(c[1].toLong() - 1)][1];
+    };
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        std::vector<db::Params> expected = cases;
+        std::stable_sort(expected.begin(), expected.end(), [&](const db::Params& a, const db::Params& b) {
+            const db::Value x = lastName(a), y = lastName(b);
+            if (x.isNull() != y.isNull())
+                return ascending ? x.isNull() : y.isNull();
+            const int c = x.isNull() ? 0 : report::compareText(x.toString(), y.toString());
+            if (c != 0)
+                return ascending ? c < 0 : c > 0;
+            return a[0].toLong() < b[0].toLong();
+        });
+        const auto doc = report(QStringLiteral("report title=\"Cases\"\ntable [Cases]\n"
+                                               "table [Clients] left join on {Cases.People ID} = {Clients.ID}\n")
+                                + titles()
+                                + QStringLiteral("sort {Clients.Last Name} %1\nsort {Cases.ID}\n"
+                                                 "section Details height=12pt\n  text w=1in : {Cases.ID}\n")
+                                      .arg(ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")))
+                             ->Run();
+        doc->layOutAll();
+        std::vector<qint64> ids;
+        for (int p = 0; p < doc->pageCount(); ++p) {
+            const auto page = doc->page(p);
+            for (const report::Band& b : page->bands)
+                ids.push_back((*page->rows[size_t(b.row)])[0].toLong());
+        }
+        std::vector<qint64> want;
+        for (const db::Params& c : expected)
+            want.push_back(c[0].toLong());
+        EXPECT_EQ(ids, want);
+    }
+}
+
+TEST_P(FirstPageTest, PagesAWriterTookAreLaidOutAgainWhenAskedFor)
+{
+    const auto doc = report(skillsListing())->Run();
+    report::WritePdfFile(*doc, folder().file(QStringLiteral("skills.pdf")));
+    ASSERT_TRUE(doc->complete());
+    const int pages = doc->pageCount();
+    ASSERT_GT(pages, 3);
+    // the writer kept page 1 only: a later page is laid out again
+    const QStringList third = report::pageTexts(*doc, 2);
+    EXPECT_THAT(third, Contains(QStringLiteral("Page 3 of %1").arg(pages)));
+    EXPECT_EQ(doc->pageCount(), pages);
 }
 
 INSTANTIATE_ENGINE_TESTS(FirstPageTest);

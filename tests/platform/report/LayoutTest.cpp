@@ -67,6 +67,7 @@ protected:
 
     static QStringList allTexts(const report::Document& doc)
     {
+        doc.layOutAll();
         QStringList out;
         for (int p = 0; p < doc.pageCount(); ++p)
             out << report::pageTexts(doc, p);
@@ -80,8 +81,8 @@ TEST_P(LayoutTest, GroupsCountAndSumTheirRowsOverSeveralPages)
     r->SetFormula(QStringLiteral("RptAux1"), report::quoteFormulaString(QStringLiteral("O'Brien's remark")));
     r->SetFormula(QStringLiteral("RptTitle2"), report::quoteFormulaString(QStringLiteral("Org")));
     const auto doc = r->Run();
-    ASSERT_GE(doc->pageCount(), 2);
     const QStringList texts = allTexts(*doc);
+    ASSERT_GE(doc->pageCount(), 2);
     EXPECT_THAT(texts, Contains(QStringLiteral("Remark: O'Brien's remark")));
     EXPECT_THAT(texts, Contains(QStringLiteral("Type A (3 cases)")));
     EXPECT_THAT(texts, Contains(QStringLiteral("Type A: 3 cases, 30 hours, $75.00")));
@@ -126,7 +127,8 @@ TEST_P(LayoutTest, APictureFromABinaryColumnIsPainted)
     report::renderPage(p, *doc, 0, dpi);
     p.end();
     const report::Band* detail = nullptr;
-    for (const report::Band& b : doc->pages[0].bands)
+    const auto first = doc->page(0);
+    for (const report::Band& b : first->bands)
         if (doc->def->sections[size_t(b.section)].kind == report::Section::Kind::Details) {
             detail = &b;
             break;
@@ -172,10 +174,12 @@ TEST_P(LayoutTest, ThePdfReadsAndLooksLikeThePrintedPages)
     auto r = listing();
     r->SetFormula(QStringLiteral("RptAux1"), report::quoteFormulaString(QStringLiteral("O'Brien's remark")));
     const auto doc = r->Run();
-    ASSERT_GE(doc->pageCount(), 2);
     const QString written = folder().file(QStringLiteral("written.pdf"));
     const QString printed = folder().file(QStringLiteral("printed.pdf"));
+    // written as the pages are laid out: the group headers' counts and the
+    // number of pages are filled in when known
     report::WritePdfFile(*doc, written);
+    ASSERT_GE(doc->pageCount(), 2);
     report::setPrintDialogHook([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printed);
@@ -230,7 +234,8 @@ TEST_P(LayoutTest, AnOriginalGroupFollowsTheSortAndABlankSectionIsLeftOut)
         "  text : CStr(Sum({Cases.Hours Assigned}), 'number:1') & ' hours'\n");
     const auto doc = report(def)->Run();
     int details = 0;
-    for (const report::Band& b : doc->pages[0].bands)
+    const auto first = doc->page(0);
+    for (const report::Band& b : first->bands)
         if (doc->def->sections[size_t(b.section)].kind == report::Section::Kind::Details)
             ++details;
     const QStringList texts = report::pageTexts(*doc, 0);

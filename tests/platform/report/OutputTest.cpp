@@ -90,9 +90,9 @@ protected:
 TEST_P(OutputTest, PdfHoldsEveryPage)
 {
     const auto doc = skills();
-    ASSERT_GE(doc->pageCount(), 2);
     const QString path = folder().file(QStringLiteral("skills.pdf"));
     report::WritePdfFile(*doc, path);
+    ASSERT_GE(doc->pageCount(), 2);
     EXPECT_EQ(pdfPageCount(path), doc->pageCount());
 }
 

@@ -55,6 +55,18 @@ std::unique_ptr<report::Report> ReportTest::report(const QString& definition)
     return r;
 }
 
+int detailBands(const report::Document& doc)
+{
+    doc.layOutAll();
+    int n = 0;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const auto page = doc.page(p);
+        for (const report::Band& b : page->bands)
+            n += doc.def->sections[size_t(b.section)].kind == report::Section::Kind::Details;
+    }
+    return n;
+}
+
 QString casesDefinition()
 {
     return QStringLiteral(
@@ -97,7 +109,12 @@ std::vector<qint64> ReportTest::selectedCases(const QString& selection, QString*
         if (doc->slots[i].tableIndex == 0 && doc->slots[i].column == QLatin1String("ID"))
             idSlot = i;
     std::vector<qint64> ids;
-    for (const auto& row : doc->rows)
-        ids.push_back(row[idSlot].toLong());
+    doc->layOutAll();
+    for (int p = 0; p < doc->pageCount(); ++p) {
+        const auto page = doc->page(p);
+        for (const report::Band& b : page->bands)
+            if (b.row >= 0 && doc->def->sections[size_t(b.section)].kind == report::Section::Kind::Details)
+                ids.push_back((*page->rows[size_t(b.row)])[idSlot].toLong());
+    }
     return ids;
 }

@@ -33,5 +33,8 @@ private:
     std::unique_ptr<db::Connection> conn_;
 };
 
+// The details bands of a report, every page laid out.
+int detailBands(const report::Document& doc);
+
 // The cases fixture's definition: [Cases] with [Work Schedules] left-joined.
 QString casesDefinition();

@@ -159,10 +159,10 @@ TEST_P(SelectionTest, AnEmptySelectionReplacesTheStoredOne)
 {
     QString def = casesDefinition();
     def.replace(QStringLiteral("sort {Cases.ID}\n"), QStringLiteral("sort {Cases.ID}\nselect {Cases.ID} = 2\n"));
-    EXPECT_EQ(report(def)->Run()->rows.size(), 1u);
+    EXPECT_EQ(detailBands(*report(def)->Run()), 1);
     auto r = report(def);
     r->SetSelectionFormula(QString());
-    EXPECT_EQ(r->Run()->rows.size(), 5u);
+    EXPECT_EQ(detailBands(*r->Run()), 5);
 }
 
 INSTANTIATE_ENGINE_TESTS(SelectionTest);

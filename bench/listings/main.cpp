@@ -1,0 +1,145 @@
+// bench_listings: every shipped report file as the program requests it, at
+// the large-office size, on SQLite and (with CORVANE_BENCH_PG set to a
+// server's conninfo) PostgreSQL: the first preview page, the whole PDF and
+// the heap it keeps, each against the raw engine reading the report's own
+// query in the same run. Medians of several runs.
+//   bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw] [--pdf FOLDER]
+// --only runs the listings whose name holds TEXT; --phase one measurement
+// (with --runs 1, for valgrind --tool=callgrind --toggle-collect='*pdfPhase*');
+// --pdf keeps the last PDF of each listing in FOLDER.
+#include "listings/ListingRows.h"
+#include "listings/Listings.h"
+#include "listings/Measure.h"
+
+#include "platform/base/Process.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/LayerSettings.h"
+#include "platform/report/ReportError.h"
+#include "support/BenchMain.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+struct Config {
+    double scale = 1.0;
+    int runs = 3;
+    quint64 seed = 1;
+    QString only;
+    QString pdfFolder;
+    benchlistings::Phase phase = benchlistings::Phase::All;
+};
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw]\n");
+    return 2;
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchsupport::defaultToOffscreen();
+    platform::prepareProcess(); // as the programs start (the time zone read once)
+    QApplication app(argc, argv);
+    Config config;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        bool ok = true;
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == u"--quick") {
+            config.scale = 0.02;
+            config.runs = 3;
+        } else if (args[i] == u"--scale" && hasValue)
+            config.scale = args[++i].toDouble(&ok);
+        else if (args[i] == u"--runs" && hasValue)
+            config.runs = args[++i].toInt(&ok);
+        else if (args[i] == u"--seed" && hasValue)
+            config.seed = args[++i].toULongLong(&ok);
+        else if (args[i] == u"--only" && hasValue)
+            config.only = args[++i];
+        else if (args[i] == u"--pdf" && hasValue)
+            config.pdfFolder = args[++i];
+        else if (args[i] == u"--phase" && hasValue) {
+            const QString p = args[++i];
+            config.phase = p == u"first" ? benchlistings::Phase::FirstPage
+                           : p == u"pdf" ? benchlistings::Phase::Pdf
+                           : p == u"raw" ? benchlistings::Phase::Raw
+                                         : (ok = false, benchlistings::Phase::All);
+        } else
+            return usage();
+        if (!ok || config.scale <= 0 || config.runs <= 0)
+            return usage();
+    }
+
+    // a whole read of the large office (or a phase under valgrind) may
+    // outlast the command timeout on a busy machine
+    db::layerSettings().commandTimeoutSeconds = 0;
+
+    std::vector<benchlistings::Figure> figures;
+    std::vector<QString> loads;
+    const QByteArray server = qgetenv("CORVANE_BENCH_PG");
+    int failed = 0;
+    try {
+        failed = benchsupport::forEachEngine("bench_listings", QStringLiteral("listings"), [&](const auto& database) {
+            benchsupport::prepareOffice(database, config.seed, config.scale);
+            std::fprintf(stderr, "%s: the rows the listings need...\n", qPrintable(database.engine));
+            benchlistings::addListingRows(database.connectionString, config.seed);
+            const QByteArray conninfo =
+                database.isFile() ? QByteArray()
+                                  : server + " dbname=" + db::ConnectionInfo::parse(database.connectionString).database.toUtf8();
+            for (const benchlistings::Listing& l : benchlistings::shippedListings(database.connectionString)) {
+                if (!config.only.isEmpty() && !l.name.contains(config.only, Qt::CaseInsensitive))
+                    continue;
+                std::fprintf(stderr, "%s: %s (%s)...\n", qPrintable(database.engine), qPrintable(l.name), qPrintable(l.file));
+                const QString before = loadAverage();
+                const QString keep =
+                    config.pdfFolder.isEmpty()
+                        ? QString()
+                        : QStringLiteral("%1/%2-%3.pdf").arg(config.pdfFolder, database.engine, QFileInfo(l.file).baseName());
+                figures.push_back(
+                    benchlistings::measure(database.engine, l, database.file, conninfo, config.runs, config.phase, keep));
+                loads.push_back(before + QStringLiteral(" / ") + loadAverage());
+            }
+        });
+    } catch (const report::ReportError& e) {
+        std::fprintf(stderr, "bench_listings: %s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_listings: %s\n", e.what());
+        return 1;
+    }
+    if (failed)
+        return failed;
+
+    std::printf("\nbench_listings, %s, %s, %d cores, office scale %g, medians of %d runs\n\n",
+                qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
+                qPrintable(QSysInfo::prettyProductName()), QThread::idealThreadCount(), config.scale, config.runs);
+    std::printf("| engine | listing | file | rows | pages | first page | whole PDF | raw read | PDF/raw | heap peak | kept a row "
+                "| load (1/5/15 min, before / after) |\n"
+                "|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const auto& f = figures[i];
+        std::printf("| %s | %s | %s | %lld | %d | %.0f ms | %.0f ms | %.0f ms | %.2f | %.1f MB | %.0f B | %s |\n",
+                    qPrintable(f.engine), qPrintable(f.name), qPrintable(f.file), f.rows, f.pages, f.firstPageMs, f.pdfMs,
+                    f.rawMs, f.rawMs > 0 ? f.pdfMs / f.rawMs : 0.0, f.heapPeakMb, f.heapPerRow, qPrintable(loads[i]));
+    }
+    return 0;
+}
