@@ -8,6 +8,7 @@ namespace updater {
 QList<UpgradeStep> ShellSteps()
 {
     return {
+        {{2, 0}, &UpgradeTo2_0},
         {{2, 3}, &UpgradeTo2_3},
         {{2, 4}, &UpgradeTo2_4},
         {{2, 5}, &UpgradeTo2_5},
