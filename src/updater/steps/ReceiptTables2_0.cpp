@@ -41,11 +41,10 @@ void CreateReceiptsTable(RunContext& run)
 void AddClientsSSNIndex(RunContext& run)
 {
     ui::WaitCursor wait;
-    run.change(QStringLiteral("Adding [By Social Security Number] Index to [Clients]. Please wait..."),
-               [](db::Connection& c) {
-                   c.CreateIndex(QStringLiteral("Clients"),
-                                 IndexAt2_0(QStringLiteral("Clients"), QStringLiteral("By Social Security Number")));
-               });
+    run.change(QStringLiteral("Adding [By Social Security Number] Index to [Clients]. Please wait..."), [](db::Connection& c) {
+        c.CreateIndex(QStringLiteral("Clients"),
+                      IndexAt2_0(QStringLiteral("Clients"), QStringLiteral("By Social Security Number")));
+    });
 }
 
 } // namespace updater

@@ -93,8 +93,7 @@ void CreateClientTypesTable(RunContext& run)
     QStringList unknown;
     run.change(QStringLiteral("Creating [Client Types] Table... Please wait..."), [&](db::Connection& c) {
         c.CreateTable(TableAt2_0(QStringLiteral("Client Types")));
-        unknown = fillFromCodes(c,
-                                QStringLiteral("SELECT DISTINCT [Type] FROM [Clients] ORDER BY [Type]"),
+        unknown = fillFromCodes(c, QStringLiteral("SELECT DISTINCT [Type] FROM [Clients] ORDER BY [Type]"),
                                 QStringLiteral("INSERT INTO [Client Types] ([Code], [Description], [Date Created], "
                                                "[Created By]) VALUES (?, ?, ?, ?)"),
                                 &clientTypeDescription);

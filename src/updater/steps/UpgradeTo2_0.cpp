@@ -36,15 +36,14 @@ bool narrower(db::Connection& c, const QString& table, const QString& column, in
 }
 
 // A check of one column; `add` makes it.
-template <class Add>
-void checkColumn(RunContext& run, const QString& text, const QString& table, const QString& column, Add add)
+template <class Add> void checkColumn(RunContext& run, const QString& text, const QString& table, const QString& column, Add add)
 {
     if (CheckNeedsChange(run, text, [&] { return FieldPresent(run.db(), table, column); }))
         add();
 }
 
-void checkWidening(RunContext& run, const QString& text, const QString& message, const QString& table,
-                   const QString& column, int width)
+void checkWidening(RunContext& run, const QString& text, const QString& message, const QString& table, const QString& column,
+                   int width)
 {
     if (CheckNeedsChange(run, text, [&] { return !narrower(run.db(), table, column, width); }))
         WidenTextColumn(run, message, table, column, width);
@@ -54,20 +53,19 @@ void checkWidening(RunContext& run, const QString& text, const QString& message,
 void addSwitch(RunContext& run, const QString& column, bool value)
 {
     long long rows = 0;
-    run.change(QStringLiteral("Adding [") + column + QStringLiteral("] to [Parameters]. Please wait..."),
-               [&](db::Connection& c) {
-                   AddDAOField(c, kParameters, column, dbBoolean);
-                   rows = c.Execute(QStringLiteral("UPDATE [Parameters] SET [") + column + QStringLiteral("] = ? WHERE [ID] = 1"),
-                                    {db::Value(value)});
-               });
+    run.change(QStringLiteral("Adding [") + column + QStringLiteral("] to [Parameters]. Please wait..."), [&](db::Connection& c) {
+        AddDAOField(c, kParameters, column, dbBoolean);
+        rows = c.Execute(QStringLiteral("UPDATE [Parameters] SET [") + column + QStringLiteral("] = ? WHERE [ID] = 1"),
+                         {db::Value(value)});
+    });
     if (rows == 0)
         ui::MsgBox(QStringLiteral("Unable to retrieve Parameters record."), ui::vbCritical);
 }
 
 void checkSwitch(RunContext& run, const QString& column, bool value)
 {
-    checkColumn(run, QStringLiteral("Checking for [") + column + QStringLiteral("] Field in Parameters"), kParameters,
-                column, [&] { addSwitch(run, column, value); });
+    checkColumn(run, QStringLiteral("Checking for [") + column + QStringLiteral("] Field in Parameters"), kParameters, column,
+                [&] { addSwitch(run, column, value); });
 }
 
 void firstHalf(RunContext& run)
@@ -97,21 +95,20 @@ void firstHalf(RunContext& run)
                                [](db::Connection& c) { AddDAOField(c, kCases, QStringLiteral("Next Scheduled Visit"), dbDate); });
                 });
     const QString notices = QStringLiteral("Mail Merge Notices");
-    checkColumn(run, QStringLiteral("Verifying Mail Merge Notices Fields"), notices, QStringLiteral("Jurisdiction Address 1"),
-                [&] {
-                    run.change(QStringLiteral("Adding [Jurisdiction Address Lines] to [Mail Merge Notices]. Please wait..."),
-                               [&](db::Connection& c) {
-                                   for (const char* line : {"Jurisdiction Address 1", "Jurisdiction Address 2",
-                                                            "Jurisdiction Address 3"})
-                                       if (!FieldPresent(c, notices, QString::fromLatin1(line)))
-                                           AddDAOTextField(c, notices, QString::fromLatin1(line), 30);
-                                   if (!FieldPresent(c, notices, QStringLiteral("Next Scheduled Visit")))
-                                       AddDAOField(c, notices, QStringLiteral("Next Scheduled Visit"), dbDate);
-                               });
-                });
+    checkColumn(
+        run, QStringLiteral("Verifying Mail Merge Notices Fields"), notices, QStringLiteral("Jurisdiction Address 1"), [&] {
+            run.change(QStringLiteral("Adding [Jurisdiction Address Lines] to [Mail Merge Notices]. Please wait..."),
+                       [&](db::Connection& c) {
+                           for (const char* line : {"Jurisdiction Address 1", "Jurisdiction Address 2", "Jurisdiction Address 3"})
+                               if (!FieldPresent(c, notices, QString::fromLatin1(line)))
+                                   AddDAOTextField(c, notices, QString::fromLatin1(line), 30);
+                           if (!FieldPresent(c, notices, QStringLiteral("Next Scheduled Visit")))
+                               AddDAOField(c, notices, QStringLiteral("Next Scheduled Visit"), dbDate);
+                       });
+        });
     checkWidening(run, QStringLiteral("Checking for County Field in Agencies"),
-                  QStringLiteral("Updating [County] in [Agencies] to 30 characters. Please wait..."),
-                  QStringLiteral("Agencies"), QStringLiteral("County"), 30);
+                  QStringLiteral("Updating [County] in [Agencies] to 30 characters. Please wait..."), QStringLiteral("Agencies"),
+                  QStringLiteral("County"), 30);
     checkWidening(run, QStringLiteral("Verifying [Employer Phone] in Clients"),
                   QStringLiteral("Expanding [Client.Employer Phone] to 15 characters. Please wait..."), kClients,
                   QStringLiteral("Employer Phone"), 15);
