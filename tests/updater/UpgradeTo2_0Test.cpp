@@ -7,6 +7,8 @@
 #include "updater/Dispatch.h"
 #include "updater/steps/Steps.h"
 
+#include <algorithm>
+
 using namespace updatertest;
 using updater::RunContext;
 using updater::RunOutcome;
@@ -93,6 +95,26 @@ TEST_P(UpgradeTo2_0Test, AOnePointXFolderIsBroughtToTwoPointZeroKeepingItsValues
     EXPECT_EQ(changes(), QStringList());
     EXPECT_EQ(statuses.size(), 19);
     expectShapeAt({2, 0});
+}
+
+TEST_P(UpgradeTo2_0Test, AOnePointXFolderGoesOnThroughEveryLaterStepToTheCurrentVersion)
+{
+    const updater::UpgradePlan plan = updater::StandardUpgradePlan();
+    for (int minor = 0; minor <= schema::Current.minor; ++minor)
+        if (std::none_of(plan.steps.begin(), plan.steps.end(), [&](const updater::UpgradeStep& s) {
+                return s.version == schema::Version{2, minor};
+            }))
+            GTEST_SKIP() << "the plan has no step to 2." << minor;
+    buildAt({1, 0});
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbNo, "Will you be taking photos of your clients?");
+    boxes.answer(ui::vbOK, "Make sure and update Completion Codes to indicate which ones are failures.");
+    boxes.answer(ui::vbOK, "Don't forget to go to Options and set the Work Minutes Increment.");
+    boxes.answer(ui::vbNo, "Do you want to track your clients' ethnicity? ");
+    boxes.answer(ui::vbOK, "Remember to go to Administration, Auxiliary Tables, Office Locations");
+    EXPECT_EQ(runPlan({schema::Current.major, schema::Current.minor, 0}), RunOutcome::AtTarget);
+    EXPECT_EQ(storedVersion(), schema::Current.toString() + QStringLiteral(".0"));
+    expectShapeAt(schema::Current);
 }
 
 TEST_P(UpgradeTo2_0Test, ASecondRunOverAHalfMadeFileMakesOnlyWhatIsMissingAndShortensNothing)
