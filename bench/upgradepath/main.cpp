@@ -47,7 +47,10 @@ void check(int rc, sqlite3* db, const char* what = "")
     }
 }
 
-void exec(sqlite3* db, const QString& sql) { check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, qPrintable(sql)); }
+void exec(sqlite3* db, const QString& sql)
+{
+    check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, qPrintable(sql));
+}
 
 QString q(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
@@ -64,7 +67,8 @@ void makeOldFile(const QString& office, const QString& path)
     }
     sqlite3* db = nullptr;
     check(sqlite3_open(QFile::encodeName(path).constData(), &db), db);
-    exec(db, QStringLiteral("ATTACH DATABASE '") + QString(office).replace(u'\'', QStringLiteral("''")) + QStringLiteral("' AS office"));
+    exec(db, QStringLiteral("ATTACH DATABASE '") + QString(office).replace(u'\'', QStringLiteral("''"))
+                 + QStringLiteral("' AS office"));
     exec(db, QStringLiteral("BEGIN"));
     for (const db::TableDef& t : schema::databaseAt(schema::Database::Main, schema::Base)) {
         QStringList names;
@@ -290,8 +294,9 @@ int main(int argc, char** argv)
                 rowCount(old, "SELECT COUNT(*) FROM [Payments Received]"), options.runs,
                 qPrintable(QSysInfo::prettyProductName()), QThread::idealThreadCount());
     std::printf("run outcome: %s\n", outcome == updater::RunOutcome::AtTarget ? "at 2.2"
-                                     : outcome == updater::RunOutcome::NotStamped ? "not stamped (a step is missing or incomplete)"
-                                                                                  : "stopped");
+                                     : outcome == updater::RunOutcome::NotStamped
+                                         ? "not stamped (a step is missing or incomplete)"
+                                         : "stopped");
     std::printf("%-12s %12s %12s %8s\n", "operation", "median ms", "raw ms", "ratio");
     for (const QString& name : order) {
         const double a = benchsupport::median(times[name]);
