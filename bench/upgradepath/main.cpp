@@ -5,7 +5,8 @@
 // numbers, and the cases' probation officers as free text in a few forms
 // (some only the question can split; a stand-in answers them). Each run
 // copies it and makes the dispatch's run to 2.2 with the real plan, timing
-// the rebuild of the file and each step; the step to 2.0 is set against raw
+// the run's backup (taken first), the rebuild of the file and each step;
+// the step to 2.0 is set against raw
 // sqlite3 doing the same schema and row work on a copy. Medians of the
 // runs, in milliseconds.
 //   bench_upgradepath [--scale F] [--runs N] [--seed N]
@@ -14,11 +15,13 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Create.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/MsgBoxScript.h"
 #include "schema/Schema.h"
 #include "support/BenchMain.h"
 #include "support/Timing.h"
+#include "updater/Backup.h"
 #include "updater/Dispatch.h"
 #include "updater/OfficerConversion.h"
 #include "updater/RunContext.h"
@@ -59,6 +62,7 @@ QString q(const QString& name) { return u'"' + QString(name).replace(u'"', QStri
 void makeOldFile(const QString& office, const QString& path)
 {
     QFile::remove(path);
+    db::CreateDatabaseFile(path);
     {
         db::Connection c;
         c.Open(benchgen::sqliteConnectionString(path));
@@ -241,7 +245,7 @@ int main(int argc, char** argv)
     s.setDialect(true);
 
     std::map<QString, std::vector<double>> times;
-    QStringList order{QStringLiteral("rebuild")};
+    QStringList order{QStringLiteral("backup"), QStringLiteral("rebuild")};
     std::vector<double> raw20;
     updater::RunOutcome outcome = updater::RunOutcome::Stopped;
     for (int run = 0; run < options.runs; ++run) {
@@ -267,6 +271,10 @@ int main(int argc, char** argv)
         {
             updater::RunContext ctx;
             ctx.target = {2, 2, 0};
+            // the run's one copy of the file, which the first change takes,
+            // timed on its own so that the step's figure is its own work
+            times[QStringLiteral("backup")].push_back(
+                benchsupport::timed([&] { ctx.BackupDone = updater::BackupMainDatabase(ctx); }));
             // the stand-in for the person: texts with a phone number are split
             // at the first blank, the rest ignored
             ctx.askOfficer = [](const QString& text, updater::OfficerAnswer& a) {

@@ -4,6 +4,10 @@
 #include "UpdaterTest.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/Maintenance.h"
+#include "startup/ProgramVersion.h"
+#include "startup/UpdateHandoff.h"
+#include "support/ProbeProcess.h"
 #include "updater/Dispatch.h"
 #include "updater/steps/Steps.h"
 
@@ -22,6 +26,11 @@ protected:
         UpdaterTest::SetUp();
         if (!isSqlite())
             GTEST_SKIP() << "the server starts at 2.5";
+    }
+    void TearDown() override
+    {
+        qunsetenv("CORVANE_PROBE_PAUSE");
+        UpdaterTest::TearDown();
     }
     // The step alone on a run of its own; answers whether it completed.
     bool runStep()
@@ -183,6 +192,30 @@ TEST_P(UpgradeTo2_0Test, AChangeFailingHalfWayLeavesNoTraceEndsTheRunAndWritesNo
         EXPECT_FALSE(c.TableExists(QString::fromUtf8(table))) << table;
     EXPECT_FALSE(c.FieldExists(QStringLiteral("Restitution Received"), QStringLiteral("Order ID")));
     EXPECT_FALSE(c.FieldExists(QStringLiteral("Parameters"), QStringLiteral("Data Initialized")));
+}
+
+TEST_P(UpgradeTo2_0Test, CVUpdateKilledInTheMiddleOfACheckLeavesNoTraceOfIt)
+{
+    buildAt({1, 0});
+    exec(QStringLiteral("INSERT INTO Cases (ID, [People ID], [Total Restitution]) VALUES (1, 4, 150)"));
+    exec(QStringLiteral("INSERT INTO [Restitution Received] ([Case ID], [Amount Received]) VALUES (1, 20)"));
+    core::session().CurrentUserID = kAllowedUser;
+    startup::programVersion() = {2, 0, 0};
+    const QString handoff = startup::WriteHandoffFile();
+    ASSERT_FALSE(handoff.isEmpty());
+    qputenv("CORVANE_PROBE_PAUSE", "2.0-orders-made");
+    {
+        testenv::ProbeProcess probe(QStringLiteral(CORVANE_UPDATERPROBE), {handoff});
+        ASSERT_EQ(probe.answer(), "paused 2.0-orders-made");
+        probe.kill();
+    }
+    EXPECT_EQ(db::CheckDatabaseFile(folder().file(QStringLiteral("CV.MDB"))), QString());
+    EXPECT_EQ(storedVersion(), "1.0.0");
+    db::Connection c;
+    c.Open(connectionString());
+    EXPECT_FALSE(c.TableExists(QStringLiteral("Restitution Orders")));
+    EXPECT_FALSE(c.FieldExists(QStringLiteral("Restitution Received"), QStringLiteral("Order ID")));
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Restitution Received]")).toInt(), 1);
 }
 
 TEST_P(UpgradeTo2_0Test, TheTypeTablesAreDescribedFromTheCodesInUseAndCaseTypesFilledOnlyWhenEmpty)
