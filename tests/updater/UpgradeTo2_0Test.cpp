@@ -205,7 +205,8 @@ TEST_P(UpgradeTo2_0Test, CVUpdateKilledInTheMiddleOfACheckLeavesNoTraceOfIt)
     ASSERT_FALSE(handoff.isEmpty());
     qputenv("CORVANE_PROBE_PAUSE", "2.0-orders-made");
     {
-        testenv::ProbeProcess probe(QStringLiteral(CORVANE_UPDATERPROBE), {handoff});
+        // one argument, the path in double quotes, as CV starts it
+        testenv::ProbeProcess probe(QStringLiteral(CORVANE_UPDATERPROBE), {u'"' + handoff + u'"'});
         ASSERT_EQ(probe.answer(), "paused 2.0-orders-made");
         probe.kill();
     }
