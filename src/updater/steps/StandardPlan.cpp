@@ -8,6 +8,7 @@ namespace updater {
 QList<UpgradeStep> ShellSteps()
 {
     return {
+        {{2, 0}, &UpgradeTo2_0},
         {{2, 1}, &UpgradeTo2_1},
         {{2, 2}, &UpgradeTo2_2},
         {{2, 3}, &UpgradeTo2_3},

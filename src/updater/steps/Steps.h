@@ -8,6 +8,10 @@ namespace updater {
 
 class RunContext;
 
+// 2.0: the client and case type tables from the codes in use, restitution
+// orders, sentencing types, receipts, the settings switches and the added
+// and widened columns.
+bool UpgradeTo2_0(RunContext& run);
 // 2.1: the date indexes of cases, notice dates and work schedules, and the
 // agencies' E_Mail.
 bool UpgradeTo2_1(RunContext& run);
@@ -70,7 +74,7 @@ bool UpgradeTo2_23(RunContext& run);
 // The steps from 2.6 on.
 QList<UpgradeStep> LaterSteps();
 
-// The steps 2.1 to 2.5 of the shell and early steps.
+// The steps 2.0 to 2.5 of the shell and early steps.
 QList<UpgradeStep> ShellSteps();
 
 // The plan of CVUpdate: every step in version order and the rebuild of the
