@@ -41,20 +41,7 @@ protected:
     }
 
 public:
-    int insert(const QString& table, const std::vector<std::pair<const char*, db::Value>>& columns)
-    {
-        QStringList names, marks;
-        db::Params values;
-        for (const auto& [name, v] : columns) {
-            names << QStringLiteral("[%1]").arg(QString::fromLatin1(name));
-            marks << QStringLiteral("?");
-            values.push_back(v);
-        }
-        db::Connection c;
-        c.Open(connectionString());
-        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')), values);
-        return int(c.LastInsertId());
-    }
+    int insert(const QString& table, const Columns& columns) { return int(insertRow(table, columns)); }
 
 protected:
     db::Value cell(const QString& table, const QString& column, int id)

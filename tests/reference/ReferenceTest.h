@@ -67,20 +67,7 @@ protected:
         s.SystemDatabaseFound = true;
     }
 
-    int insert(const QString& table, const std::vector<std::pair<const char*, db::Value>>& columns)
-    {
-        QStringList names, marks;
-        db::Params values;
-        for (const auto& [name, v] : columns) {
-            names << QStringLiteral("[%1]").arg(QString::fromLatin1(name));
-            marks << QStringLiteral("?");
-            values.push_back(v);
-        }
-        db::Connection c;
-        c.Open(connectionString());
-        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')), values);
-        return int(c.LastInsertId());
-    }
+    int insert(const QString& table, const Columns& columns) { return int(insertRow(table, columns)); }
     int addType(const char* description) { return insert(QStringLiteral("Jurisdiction Types"), {{"Description", db::Value(description)}}); }
     int addJurisdiction(const char* office, int type = 0, bool active = true)
     {

@@ -10,6 +10,9 @@
 #include "platform/db/LayerSettings.h"
 #include "schema/Schema.h"
 
+#include <utility>
+#include <vector>
+
 namespace testenv {
 
 inline constexpr char kUser[] = "ANN";
@@ -54,6 +57,29 @@ protected:
         db::Connection c;
         c.Open(connectionString());
         return c.QueryValue(sql, params);
+    }
+    // An INSERT run on a connection of its own to the test's database (or to
+    // `cs`); the ID it gave the row.
+    qint64 insertSql(const QString& sql, const db::Params& params, const QString& cs = QString())
+    {
+        db::Connection c;
+        c.Open(cs.isEmpty() ? connectionString() : cs);
+        c.Execute(sql, params);
+        return c.LastInsertId();
+    }
+    // A row of `table` with the named columns, written the same way; its ID.
+    using Columns = std::vector<std::pair<const char*, db::Value>>;
+    qint64 insertRow(const QString& table, const Columns& columns, const QString& cs = QString())
+    {
+        QStringList names, marks;
+        db::Params params;
+        for (const auto& [name, v] : columns) {
+            names << u'[' + QString::fromLatin1(name) + u']';
+            marks << QStringLiteral("?");
+            params.push_back(v);
+        }
+        return insertSql(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", ")),
+                         params, cs);
     }
     qint64 count(const QString& table, const QString& where = QString(), const db::Params& params = {})
     {
