@@ -31,7 +31,6 @@ public:
     QPushButton* cmdProceed = nullptr;
     QPushButton* cancelButton = nullptr;
 
-protected:
     enum class Arrangement {
         Stacked, // each prompt and box above the other, its frame beside it, the buttons in a column at the right
         Across, // the prompts and boxes in one row, the frames below, the buttons under them at the right
@@ -53,6 +52,8 @@ protected:
         QSize smallest; // the designed size, also the smallest (empty: what the layout needs)
         bool bottomLeft = false; // at the screen's bottom left when first shown
     };
+
+protected:
     CombineWindow(const QString& name, const Texts& texts, const Design& design);
 
     // The lines shown for the ID as typed (no more than the frame's).
