@@ -29,11 +29,10 @@ void printingFailed(const db::DbError& e)
 } // namespace
 
 frmAgencyDetailList::frmAgencyDetailList()
-    : core::DetailListWindow(QStringLiteral("frmAgencyDetailList"), QStringLiteral("Agency Detail List"),
-                             {{"Work Schedules", "chkWorkSchedules"},
-                              {"Hours of Operation", "chkHours"},
-                              {"Disqualified Clients", "chkBlacklist"}},
-                             QSize(520, 300))
+    : core::DetailListWindow(
+        QStringLiteral("frmAgencyDetailList"), QStringLiteral("Agency Detail List"),
+        {{"Work Schedules", "chkWorkSchedules"}, {"Hours of Operation", "chkHours"}, {"Disqualified Clients", "chkBlacklist"}},
+        QSize(520, 300))
 {
     chkWorkSchedules = section(0);
     chkHours = section(1);

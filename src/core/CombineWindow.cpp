@@ -37,8 +37,7 @@ QGroupBox* frameOf(QWidget* parent, const QString& title, const QString& name, Q
 
 } // namespace
 
-CombineWindow::CombineWindow(const QString& name, const Texts& texts, const Design& design)
-    : ui::Form(name), design_(design)
+CombineWindow::CombineWindow(const QString& name, const Texts& texts, const Design& design) : ui::Form(name), design_(design)
 {
     setWindowTitle(texts.caption);
     const QString prompts[2] = {texts.sourcePrompt, texts.destinationPrompt};
@@ -49,10 +48,10 @@ CombineWindow::CombineWindow(const QString& name, const Texts& texts, const Desi
         Label1[i] = new QLabel(prompts[i], this);
         Label1[i]->setBuddy(Text1[i]);
     }
-    QGroupBox* source = frameOf(this, texts.sourceFrame, texts.sourceFrameName, Label2, "Label2", design.lines,
-                                design.lineWidth, design.elideLines);
-    QGroupBox* destination = frameOf(this, texts.destinationFrame, texts.destinationFrameName, Label3, "Label3",
-                                     design.lines, design.lineWidth, design.elideLines);
+    QGroupBox* source = frameOf(this, texts.sourceFrame, texts.sourceFrameName, Label2, "Label2", design.lines, design.lineWidth,
+                                design.elideLines);
+    QGroupBox* destination = frameOf(this, texts.destinationFrame, texts.destinationFrameName, Label3, "Label3", design.lines,
+                                     design.lineWidth, design.elideLines);
     cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
     cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
     cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
@@ -127,10 +126,9 @@ bool CombineWindow::eventFilter(QObject* watched, QEvent* event)
         // digits only; anything else that types beeps (with controlKeysBeep
         // the clipboard keys too: only Backspace edits)
         const QString text = key->text();
-        const bool beeps = design_.controlKeysBeep
-                               ? !text.isEmpty() && text != QStringLiteral("\b") &&
-                                     !(text.size() == 1 && text[0].isDigit() && text[0] <= u'9')
-                               : !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit();
+        const bool beeps = design_.controlKeysBeep ? !text.isEmpty() && text != QStringLiteral("\b")
+                                                         && !(text.size() == 1 && text[0].isDigit() && text[0] <= u'9')
+                                                   : !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit();
         if (beeps) {
             QApplication::beep();
             return true;

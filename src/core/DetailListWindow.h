@@ -28,8 +28,8 @@ public:
 
 protected:
     // `sections`: each box's caption and name, top to bottom.
-    DetailListWindow(const QString& name, const QString& caption,
-                     const QList<std::pair<const char*, const char*>>& sections, QSize size);
+    DetailListWindow(const QString& name, const QString& caption, const QList<std::pair<const char*, const char*>>& sections,
+                     QSize size);
 
     QCheckBox* section(int index) const { return sections_.at(index); }
     // Proceed and Cancel on or off together while a listing prints.
