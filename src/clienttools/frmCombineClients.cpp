@@ -7,6 +7,8 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QLineEdit>
+
 namespace clienttools {
 
 namespace {
