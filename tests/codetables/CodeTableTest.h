@@ -48,14 +48,9 @@ protected:
     {
         return value(QStringLiteral("SELECT [%1] FROM [%2] WHERE ID = ?").arg(column, table), {db::Value(id)});
     }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
     void lockAs(const char* user, const QString& table, int id)
     {
-        insert(QStringLiteral("CV_Lock_Queue"), {{"Table_Name", db::Value(table)},
-                                                 {"Table_ID", db::Value(id)},
-                                                 {"User_Name", db::Value(user)},
-                                                 {"Workstation_Name", db::Value("WS2")},
-                                                 {"Date_Locked", db::Value(kNow)}});
+        lockRowAs(QString::fromLatin1(user), table, id, kNow);
     }
 
     // A list window as the menu opens it, read as its activation reads it.

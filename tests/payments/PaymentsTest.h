@@ -59,7 +59,6 @@ protected:
             QStringLiteral("SELECT [%1] FROM [%2] WHERE ID = ?").arg(QString::fromLatin1(column), QString::fromLatin1(table)),
             {Value(id)});
     }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
 
     // Opens F on the request as the opener hands it over.
     template <class F> F* open(core::OpenRequest request)

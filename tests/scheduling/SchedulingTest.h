@@ -107,7 +107,6 @@ protected:
         return ui::findForm<W>();
     }
     W* openNew() { return open(0, case_, true); }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
     static QStringList items(const QComboBox* box)
     {
         QStringList list;

@@ -10,6 +10,8 @@
 #include "platform/db/LayerSettings.h"
 #include "schema/Schema.h"
 
+#include <QDateTime>
+
 #include <utility>
 #include <vector>
 
@@ -85,6 +87,17 @@ protected:
     {
         return value(QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : u' ' + where), params)
             .toLong();
+    }
+    // The record locks on file.
+    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
+    // A record lock on `table`'s row `id`, taken by `user` at workstation WS2 at `at`.
+    void lockRowAs(const QString& user, const QString& table, int id, const QDateTime& at)
+    {
+        insertRow(QStringLiteral("CV_Lock_Queue"), {{"Table_Name", db::Value(table)},
+                                                    {"Table_ID", db::Value(id)},
+                                                    {"User_Name", db::Value(user)},
+                                                    {"Workstation_Name", db::Value("WS2")},
+                                                    {"Date_Locked", db::Value(at)}});
     }
     // Sets a column of the one [Parameters] row (ID 1).
     void setParameter(const char* column, const db::Value& v)
