@@ -8,6 +8,7 @@
 #include "core/LayoutHelpers.h"
 #include "core/RereadError.h"
 #include "core/TabOrder.h"
+#include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -46,13 +47,7 @@ UserMaint::UserMaint()
                              {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("UserData"))
 {
     setWindowTitle(QStringLiteral("Application User Detail"));
-    auto box = [this](const char* name, int maxLength) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        if (maxLength)
-            b->setMaxLength(maxLength);
-        return b;
-    };
+    auto box = [this](const char* name, int maxLength) { return core::MakeLineBox(this, QString::fromLatin1(name), maxLength); };
     Text1 = box("Text1", 0);
     Text1->setEnabled(false);
     Text2 = box("Text2", 20);

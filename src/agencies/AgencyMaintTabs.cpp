@@ -12,6 +12,7 @@
 #include "core/NotesBox.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
+#include "core/WindowParts.h"
 #include "disqualifications/RemoveEntry.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/DataCombo.h"
@@ -46,16 +47,9 @@ QList<ui::GridColumn> columns(std::initializer_list<std::pair<const char*, const
     return out;
 }
 
-QPushButton* button(const char* text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(name);
-    return b;
-}
-
 QPushButton* arrayButton(const char* text, const char* array, int index, QWidget* parent)
 {
-    return button(text, QString::fromLatin1(array) + u'_' + QString::number(index), parent);
+    return core::MakeButton(parent, text, QString::fromLatin1(array) + u'_' + QString::number(index));
 }
 
 // A page with a grid on the left and its buttons stacked on the right.
@@ -149,7 +143,7 @@ QWidget* AgencyMaintTabs::buildDirections()
     auto* page = new QWidget(w_.SSIndexTab1);
     Text2 = new QPlainTextEdit(page);
     Text2->setObjectName(QStringLiteral("Text2"));
-    cmdPrint = button("&Print...", QStringLiteral("cmdPrint"), page);
+    cmdPrint = core::MakeButton(page, "&Print...", QStringLiteral("cmdPrint"));
     new core::NotesBox(Text2, &w_, w_.OkButton, false);
     connect(cmdPrint, &QPushButton::clicked, this, &AgencyMaintTabs::cmdPrint_Click);
     auto* layout = new QHBoxLayout(page);
@@ -222,10 +216,10 @@ QWidget* AgencyMaintTabs::buildSchedules()
     optSchedule[0]->setChecked(true);
     ScheduleGrid = new ui::DataGrid(page);
     ScheduleGrid->setObjectName(QStringLiteral("ScheduleGrid"));
-    ScheduleUpdateButton = button("&Update", QStringLiteral("ScheduleUpdateButton"), page);
-    ScheduleRemoveButton = button("&Remove", QStringLiteral("ScheduleRemoveButton"), page);
-    ScheduleListButton = button("&List", QStringLiteral("ScheduleListButton"), page);
-    Command1 = button("Print...", QStringLiteral("Command1"), page);
+    ScheduleUpdateButton = core::MakeButton(page, "&Update", QStringLiteral("ScheduleUpdateButton"));
+    ScheduleRemoveButton = core::MakeButton(page, "&Remove", QStringLiteral("ScheduleRemoveButton"));
+    ScheduleListButton = core::MakeButton(page, "&List", QStringLiteral("ScheduleListButton"));
+    Command1 = core::MakeButton(page, "Print...", QStringLiteral("Command1"));
     connect(ScheduleUpdateButton, &QPushButton::clicked, this, &AgencyMaintTabs::OpenWorkSchedule);
     connect(ScheduleRemoveButton, &QPushButton::clicked, this, &AgencyMaintTabs::RemoveWorkSchedule);
     connect(ScheduleListButton, &QPushButton::clicked, this, &AgencyMaintTabs::ScheduleListButton_Click);
@@ -247,7 +241,7 @@ QWidget* AgencyMaintTabs::buildCriteria()
     chkOnBusRoute = check("Agency On Bus Route", "chkOnBusRoute", page);
     Text7 = new QPlainTextEdit(page);
     Text7->setObjectName(QStringLiteral("Text7"));
-    cmdRebuild = button("Rebuild DisQ", QStringLiteral("cmdRebuild"), page);
+    cmdRebuild = core::MakeButton(page, "Rebuild DisQ", QStringLiteral("cmdRebuild"));
     connect(cmdRebuild, &QPushButton::clicked, &w_, &frmAgencyMaint::cmdRebuild_Click);
     auto* layout = new QGridLayout(page);
     QCheckBox* left[] = {chkAdultsAccepted, chkJuvenilesAccepted, chkMalesAccepted, chkFemalesAccepted, chkOnBusRoute};

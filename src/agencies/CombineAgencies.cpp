@@ -190,6 +190,38 @@ QString NotesWithTransfer(const std::optional<QString>& notes, const QString& li
     return *notes + QStringLiteral("\r\n") + line;
 }
 
+QStringList AgencyDisplayLines(const QString& idText)
+{
+    const QStringList notOnFile{QStringLiteral("ID not on File")};
+    bool ok = false;
+    const int id = idText.toInt(&ok);
+    db::Connection c;
+    if (!ok || !core::OpenConnection(c, core::session().MainConnectionString))
+        return notOnFile;
+    QStringList lines;
+    try {
+        const db::ResultTable t = c.Query(QStringLiteral("SELECT * FROM [Agencies] WHERE [ID] = ?"), {Value(id)});
+        if (t.rows.empty()) {
+            lines = notOnFile;
+        } else {
+            auto text = [&t](const char* column) {
+                const int at = t.columnIndex(QString::fromLatin1(column));
+                return t.rows[0][size_t(at)].toString();
+            };
+            lines << text("Name");
+            for (const char* line : {"Address Line 1", "Address Line 2"})
+                if (!text(line).isEmpty())
+                    lines << text(line);
+            if (!text("City").isEmpty())
+                lines << text("City") + u' ' + text("State") + u' ' + text("Postal Code");
+        }
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("Error #") + QString::number(e.number()) + u'\n' + e.description(), ui::vbCritical);
+    }
+    core::CloseConnection(c);
+    return lines;
+}
+
 CombineOutcome CombineAgencyRecords(const QString& sourceText, const QString& destinationText,
                                     const std::function<void(const char* step)>& afterStep)
 {

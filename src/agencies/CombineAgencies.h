@@ -5,6 +5,7 @@
 // destination's notes, all in one transaction under both agencies' record
 // locks.
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,11 @@ SummaryTime AddSummaryTimes(const SummaryTime& a, const SummaryTime& b);
 // 7 on <date> by <user>"): the line alone for Null notes, after a line
 // break for notes with text, after a blank for empty notes.
 QString NotesWithTransfer(const std::optional<QString>& notes, const QString& line);
+
+// The lines the combine window shows for an ID as typed: the name, the
+// address lines that are not empty and the city line; "ID not on File" when
+// no agency has it (or the text is no ID).
+QStringList AgencyDisplayLines(const QString& idText);
 
 // Runs the combine with its messages. `afterStep` (tests) is called after
 // each step with the step's name and may throw to stop the run.

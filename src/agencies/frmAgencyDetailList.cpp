@@ -13,12 +13,7 @@
 #include "reports/Launchers.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPrinter>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace agencies {
 
@@ -33,64 +28,15 @@ void printingFailed(const db::DbError& e)
 
 } // namespace
 
-frmAgencyDetailList::frmAgencyDetailList() : ui::Form(QStringLiteral("frmAgencyDetailList"))
+frmAgencyDetailList::frmAgencyDetailList()
+    : core::DetailListWindow(
+        QStringLiteral("frmAgencyDetailList"), QStringLiteral("Agency Detail List"),
+        {{"Work Schedules", "chkWorkSchedules"}, {"Hours of Operation", "chkHours"}, {"Disqualified Clients", "chkBlacklist"}},
+        QSize(520, 300))
 {
-    setWindowTitle(QStringLiteral("Agency Detail List"));
-    auto* titles = new QGroupBox(QStringLiteral("Report Title Lines "), this);
-    auto* titlesLayout = new QVBoxLayout(titles);
-    for (int i = 0; i < 4; ++i) {
-        Text1[i] = new QLineEdit(titles);
-        Text1[i]->setObjectName(QStringLiteral("Text1_") + QString::number(i));
-        Text1[i]->setFont(QFont(QStringLiteral("Arial")));
-        titlesLayout->addWidget(Text1[i]);
-    }
-    auto* detail = new QGroupBox(QStringLiteral("Detail to Report  "), this);
-    auto* detailLayout = new QVBoxLayout(detail);
-    auto check = [detail, detailLayout](const char* text, const char* name) {
-        auto* c = new QCheckBox(QString::fromLatin1(text), detail);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setChecked(true);
-        detailLayout->addWidget(c);
-        return c;
-    };
-    chkWorkSchedules = check("Work Schedules", "chkWorkSchedules");
-    chkHours = check("Hours of Operation", "chkHours");
-    chkBlacklist = check("Disqualified Clients", "chkBlacklist");
-    ProceedButton = new QPushButton(QStringLiteral("&Proceed"), this);
-    ProceedButton->setObjectName(QStringLiteral("ProceedButton"));
-    ProceedButton->setToolTip(QStringLiteral("Click here to start generating the report."));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setToolTip(QStringLiteral("Click here if you don't want the start the report at this time."));
-    setDefaultButton(ProceedButton);
-    setCancelButton(CancelButton);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ProceedButton);
-    buttons->addWidget(CancelButton);
-    buttons->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    left->addWidget(titles);
-    left->addWidget(detail);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
-    connect(ProceedButton, &QPushButton::clicked, this, &frmAgencyDetailList::ProceedButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, [this] { unload(); });
-    resize(520, 300);
-    setMinimumSize(size());
-}
-
-void frmAgencyDetailList::onActivate()
-{
-    const QString* lines[] = {&TitleLine1, &TitleLine2, &TitleLine3, &TitleLine4};
-    for (int i = 0; i < 4; ++i)
-        Text1[i]->setText(*lines[i]);
-}
-
-void frmAgencyDetailList::enableButtons(bool enabled)
-{
-    ProceedButton->setEnabled(enabled);
-    CancelButton->setEnabled(enabled);
+    chkWorkSchedules = section(0);
+    chkHours = section(1);
+    chkBlacklist = section(2);
 }
 
 void frmAgencyDetailList::ProceedButton_Click()

@@ -47,15 +47,6 @@ namespace {
 
 const QString kRecordSql = QStringLiteral("SELECT * FROM Agencies WHERE [ID] = ?");
 
-QLineEdit* box(const char* name, int maxLength, QWidget* parent)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
-    return b;
-}
-
 db::Value dateOrNull(const QString& text)
 {
     const std::optional<QDate> d = core::ParseDateEntry(text);
@@ -111,46 +102,46 @@ QWidget* frmAgencyMaint::buildUpperPart()
     auto* top = new QWidget(this);
     auto* g = new QGridLayout(top);
     g->setContentsMargins(0, 0, 0, 0);
-    Text3 = box("Text3", 0, top);
+    Text3 = core::MakeLineBox(top, "Text3", 0);
     Text3->setReadOnly(true);
     Text3->setFocusPolicy(Qt::ClickFocus); // the focus starts where there is something to type
-    Text8 = box("Text8", 30, top);
-    Text9 = box("Text9", 30, top);
-    Text14 = box("Text14", 30, top);
-    Text13 = box("Text13", 30, top);
-    Text12 = box("Text12", 20, top);
-    Text11 = box("Text11", 2, top);
-    Text10 = box("Text10", 50, top);
+    Text8 = core::MakeLineBox(top, "Text8", 30);
+    Text9 = core::MakeLineBox(top, "Text9", 30);
+    Text14 = core::MakeLineBox(top, "Text14", 30);
+    Text13 = core::MakeLineBox(top, "Text13", 30);
+    Text12 = core::MakeLineBox(top, "Text12", 20);
+    Text11 = core::MakeLineBox(top, "Text11", 2);
+    Text10 = core::MakeLineBox(top, "Text10", 50);
     lblCountry = new QLabel(QStringLiteral("Country"), top);
     DataCombo1 = new ui::DataCombo(top);
     DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
     dcCounty = new ui::DataCombo(top);
     dcCounty->setObjectName(QStringLiteral("dcCounty"));
     dcCounty->setEditable(true);
-    Text21 = box("Text21", 2, top);
+    Text21 = core::MakeLineBox(top, "Text21", 2);
     dcAltCounty1 = new ui::DataCombo(top);
     dcAltCounty1->setObjectName(QStringLiteral("dcAltCounty1"));
     dcAltCounty1->setEditable(true);
     cmdClearAltCounty1 = new QPushButton(QStringLiteral("Clear"), top);
     cmdClearAltCounty1->setObjectName(QStringLiteral("cmdClearAltCounty1"));
     cmdClearAltCounty1->setToolTip(QStringLiteral("Click here to clear the first alternate county."));
-    Text19 = box("Text19", 13, top);
-    Text5 = box("Text5", 5, top);
-    Text20 = box("Text20", 13, top);
-    Text4 = box("Text4", 30, top);
-    txtAltContactName = box("txtAltContactName", 30, top);
-    Text15 = box("Text15", 13, top);
-    Text16 = box("Text16", 5, top);
-    Text6 = box("Text6", 0, top);
-    Text17 = box("Text17", 13, top);
-    Text18 = box("Text18", 15, top);
+    Text19 = core::MakeLineBox(top, "Text19", 13);
+    Text5 = core::MakeLineBox(top, "Text5", 5);
+    Text20 = core::MakeLineBox(top, "Text20", 13);
+    Text4 = core::MakeLineBox(top, "Text4", 30);
+    txtAltContactName = core::MakeLineBox(top, "txtAltContactName", 30);
+    Text15 = core::MakeLineBox(top, "Text15", 13);
+    Text16 = core::MakeLineBox(top, "Text16", 5);
+    Text6 = core::MakeLineBox(top, "Text6", 0);
+    Text17 = core::MakeLineBox(top, "Text17", 13);
+    Text18 = core::MakeLineBox(top, "Text18", 15);
     cboDestination = new QComboBox(top);
     cboDestination->setObjectName(QStringLiteral("cboDestination"));
     cboDestination->addItems({QStringLiteral("Unknown"), QStringLiteral("Printer/Fax"), QStringLiteral("Email")});
     Check1 = new QCheckBox(QStringLiteral("Inactive"), top);
     Check1->setObjectName(QStringLiteral("Check1"));
     lblWhen = new QLabel(QStringLiteral("When"), top);
-    txtDateInactivated = box("txtDateInactivated", 15, top);
+    txtDateInactivated = core::MakeLineBox(top, "txtDateInactivated", 15);
     imgMap = new QLabel(top);
     imgMap->setObjectName(QStringLiteral("imgMap"));
     imgMap->setFixedSize(96, 72);

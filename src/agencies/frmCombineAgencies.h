@@ -2,34 +2,20 @@
 // "Combine Agencies": an agency entered twice (the one to move) is folded
 // into the other (the destination). Each box takes digits only and shows
 // the agency of its ID as it is typed.
-#include "platform/ui/Form.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "core/CombineWindow.h"
 
 namespace agencies {
 
-class frmCombineAgencies : public ui::Form {
+class frmCombineAgencies : public core::CombineWindow {
     Q_OBJECT
 public:
     frmCombineAgencies();
 
-    void DisplaySourceAgency();
-    void DisplayDestinationAgency();
-    void CombineAgencies();
-
-    QLineEdit* Text1[2] = {};
-    QLabel* Label2[6] = {};
-    QLabel* Label3[6] = {};
-    QPushButton* cmdProceed = nullptr;
-    QPushButton* SSCommand1 = nullptr;
+    void CombineAgencies() { cmdProceed_Click(); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void display(QLineEdit* box, QLabel* const (&labels)[6]);
+    QStringList linesOf(const QString& idText) override;
+    bool combine(const QString& sourceText, const QString& destinationText) override;
 };
 
 } // namespace agencies

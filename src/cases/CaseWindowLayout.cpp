@@ -2,6 +2,7 @@
 
 #include "cases/frmCaseMaint.h"
 #include "core/TabOrder.h"
+#include "core/WindowParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ElidedLabel.h"
@@ -21,16 +22,9 @@ namespace cases {
 
 namespace {
 
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
 QLineEdit* line(QWidget* parent, const char* name, int maxLength = 0, int width = 0)
 {
-    auto* box = named(new QLineEdit(parent), QString::fromLatin1(name));
+    auto* box = core::Named(new QLineEdit(parent), QString::fromLatin1(name));
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     if (width > 0)
@@ -40,23 +34,17 @@ QLineEdit* line(QWidget* parent, const char* name, int maxLength = 0, int width 
 
 ui::DataCombo* combo(QWidget* parent, const char* name, int minWidth = 0)
 {
-    auto* c = named(new ui::DataCombo(parent), QString::fromLatin1(name));
+    auto* c = core::Named(new ui::DataCombo(parent), QString::fromLatin1(name));
     if (minWidth > 0)
         c->setMinimumWidth(minWidth);
     return c;
 }
 
-QPushButton* button(QWidget* parent, const char* text, const QString& name)
-{
-    return named(new QPushButton(QString::fromUtf8(text), parent), name);
-}
-
-QLabel* prompt(QWidget* parent, const char* text) { return new QLabel(QString::fromUtf8(text), parent); }
 
 // A small "X" beside a combo box.
 QPushButton* clearButton(QWidget* parent, const char* name, const char* tip)
 {
-    auto* b = button(parent, "X", QString::fromLatin1(name));
+    auto* b = core::MakeButton(parent, "X", QString::fromLatin1(name));
     b->setFixedWidth(26);
     b->setToolTip(QString::fromLatin1(tip));
     b->setEnabled(false);
@@ -78,7 +66,7 @@ QHBoxLayout* withClear(ui::DataCombo* c, QPushButton* clear)
 QWidget* page(QTabWidget* tabs, const char* frame, QLayout* contents, std::initializer_list<QWidget*> buttons,
               QWidget* afterButtons = nullptr)
 {
-    auto* p = named(new QWidget(tabs), QString::fromLatin1(frame));
+    auto* p = core::Named(new QWidget(tabs), QString::fromLatin1(frame));
     auto* row = new QHBoxLayout(p);
     row->addLayout(contents, 1);
     auto* column = new QVBoxLayout;
@@ -103,7 +91,7 @@ QVBoxLayout* only(QWidget* w)
 
 ui::DataGrid* grid(QWidget* parent, const char* name)
 {
-    auto* g = named(new ui::DataGrid(parent), QString::fromLatin1(name));
+    auto* g = core::Named(new ui::DataGrid(parent), QString::fromLatin1(name));
     g->setMinimumHeight(110);
     return g;
 }
@@ -142,17 +130,17 @@ void buildUpperPart(frmCaseMaint& w, QGridLayout* g)
     w.DataCombo6 = combo(p, "DataCombo6", 180);
     w.cmdClearProbationOfficer = clearButton(p, "cmdClearProbationOfficer", "Cliick here to clear the probation officer.");
     w.txtAlertMessage = line(p, "txtAlertMessage", 60);
-    w.chkCounsel = named(new QCheckBox(QStringLiteral("Allow Counsel Access to Case"), p), QStringLiteral("chkCounsel"));
-    w.lblPrompts[2] = prompt(p, "File Number");
-    w.lblPrompts[24] = prompt(p, "Sentencing Type");
-    w.lblHours = named(new QLabel(p), QStringLiteral("lblHours"));
+    w.chkCounsel = core::Named(new QCheckBox(QStringLiteral("Allow Counsel Access to Case"), p), QStringLiteral("chkCounsel"));
+    w.lblPrompts[2] = core::MakePrompt(p, "File Number");
+    w.lblPrompts[24] = core::MakePrompt(p, "Sentencing Type");
+    w.lblHours = core::Named(new QLabel(p), QStringLiteral("lblHours"));
 
     auto pair = [&](int row, int column, const char* caption, QWidget* field, int span = 1) {
-        g->addWidget(prompt(p, caption), row, column);
+        g->addWidget(core::MakePrompt(p, caption), row, column);
         g->addWidget(field, row, column + 1, 1, span);
     };
     auto pairLayout = [&](int row, int column, const char* caption, QLayout* field) {
-        g->addWidget(prompt(p, caption), row, column);
+        g->addWidget(core::MakePrompt(p, caption), row, column);
         g->addLayout(field, row, column + 1);
     };
     // boxes and their own prompts in one row, from the left
@@ -163,13 +151,13 @@ void buildUpperPart(frmCaseMaint& w, QGridLayout* g)
         l->addStretch(1);
         return l;
     };
-    pairLayout(0, 0, "Client ID", boxes({w.Text8, prompt(p, "Case ID"), w.Text3}));
+    pairLayout(0, 0, "Client ID", boxes({w.Text8, core::MakePrompt(p, "Case ID"), w.Text3}));
     pair(0, 2, "Case Type", w.DataCombo4);
     pair(1, 0, "Case Classification", w.dcmbClasses);
     pair(1, 2, "Docket Number", w.txtDocketNumber);
     g->addWidget(w.lblPrompts[2], 2, 0);
     g->addLayout(boxes({w.txtFileNumber}), 2, 1);
-    pairLayout(2, 2, "Records Check", boxes({w.Text11, prompt(p, "Date Checked"), w.txtRecordsCheck}));
+    pairLayout(2, 2, "Records Check", boxes({w.Text11, core::MakePrompt(p, "Date Checked"), w.txtRecordsCheck}));
     pair(3, 0, "Court Charge", w.DataCombo1, 3);
     pair(4, 0, "Referred By", w.DataCombo2);
     pairLayout(4, 2, "Probation Officer", withClear(w.DataCombo6, w.cmdClearProbationOfficer));
@@ -178,10 +166,10 @@ void buildUpperPart(frmCaseMaint& w, QGridLayout* g)
     g->addWidget(w.DataCombo5, 5, 3);
     pair(6, 0, "Office Location", w.dcmbOffices);
     pair(6, 2, "Availability", w.Text1);
-    pairLayout(7, 0, "Hours Assigned", boxes({w.Text9, prompt(p, "Jail Time"), w.Text4}));
-    pairLayout(7, 2, "Total Fee", boxes({w.txtTotalFee, prompt(p, "Balance Due"), w.txtBalanceDue[0]}));
+    pairLayout(7, 0, "Hours Assigned", boxes({w.Text9, core::MakePrompt(p, "Jail Time"), w.Text4}));
+    pairLayout(7, 2, "Total Fee", boxes({w.txtTotalFee, core::MakePrompt(p, "Balance Due"), w.txtBalanceDue[0]}));
     pairLayout(8, 0, "Prob. Type", boxes({w.Text12}));
-    pairLayout(8, 2, "Total Restitution", boxes({w.txtTotalRestitution, prompt(p, "Balance Due"), w.txtBalanceDue[1]}));
+    pairLayout(8, 2, "Total Restitution", boxes({w.txtTotalRestitution, core::MakePrompt(p, "Balance Due"), w.txtBalanceDue[1]}));
     g->addWidget(w.chkCounsel, 9, 0, 1, 2);
     g->addWidget(w.lblHours, 9, 2, 1, 2);
     pair(10, 0, "Alert Message", w.txtAlertMessage, 3);
@@ -193,12 +181,12 @@ void buildUpperPart(frmCaseMaint& w, QGridLayout* g)
 QVBoxLayout* buildRightColumn(frmCaseMaint& w)
 {
     QWidget* p = &w;
-    auto* client = named(new QGroupBox(QStringLiteral("Client"), p), QStringLiteral("fraClient"));
+    auto* client = core::Named(new QGroupBox(QStringLiteral("Client"), p), QStringLiteral("fraClient"));
     auto* c = new QHBoxLayout(client);
     auto* names = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {
         // a long name or address is cut with "...", never widening the window
-        w.lblName[i] = named(new ui::ElidedLabel(client), QStringLiteral("lblName_%1").arg(i));
+        w.lblName[i] = core::Named(new ui::ElidedLabel(client), QStringLiteral("lblName_%1").arg(i));
         names->addWidget(w.lblName[i]);
     }
     QFont bold = w.lblName[0]->font();
@@ -206,16 +194,16 @@ QVBoxLayout* buildRightColumn(frmCaseMaint& w)
     w.lblName[0]->setFont(bold);
     names->addStretch(1);
     c->addLayout(names, 1);
-    w.imgClient = named(new QLabel(client), QStringLiteral("imgClient"));
+    w.imgClient = core::Named(new QLabel(client), QStringLiteral("imgClient"));
     w.imgClient->setFixedSize(72, 84);
     w.imgClient->setScaledContents(true);
     c->addWidget(w.imgClient, 0, Qt::AlignTop);
 
     auto* stamps = new QGridLayout;
-    stamps->addWidget(prompt(p, "Date Created:"), 0, 0, Qt::AlignTop);
-    stamps->addWidget(prompt(p, "Last Updated:"), 2, 0, Qt::AlignTop);
+    stamps->addWidget(core::MakePrompt(p, "Date Created:"), 0, 0, Qt::AlignTop);
+    stamps->addWidget(core::MakePrompt(p, "Last Updated:"), 2, 0, Qt::AlignTop);
     for (int i = 0; i < 4; ++i) {
-        w.lblAccess[i] = named(new QLabel(p), QStringLiteral("lblAccess_%1").arg(i));
+        w.lblAccess[i] = core::Named(new QLabel(p), QStringLiteral("lblAccess_%1").arg(i));
         w.lblAccess[i]->setMinimumWidth(150);
     }
     stamps->addWidget(w.lblAccess[0], 0, 1);
@@ -223,11 +211,11 @@ QVBoxLayout* buildRightColumn(frmCaseMaint& w)
     stamps->addWidget(w.lblAccess[2], 2, 1);
     stamps->addWidget(w.lblAccess[3], 3, 1);
 
-    w.OkButton = button(p, "&OK", QStringLiteral("OkButton"));
-    w.CancelButton = button(p, "Cancel", QStringLiteral("CancelButton"));
-    w.cmdWaiting = button(p, "&Waiting...", QStringLiteral("cmdWaiting"));
-    w.cmdPrint = button(p, "&Print", QStringLiteral("cmdPrint"));
-    w.cmdTransfer = button(p, "&Transfer", QStringLiteral("cmdTransfer"));
+    w.OkButton = core::MakeButton(p, "&OK", QStringLiteral("OkButton"));
+    w.CancelButton = core::MakeButton(p, "Cancel", QStringLiteral("CancelButton"));
+    w.cmdWaiting = core::MakeButton(p, "&Waiting...", QStringLiteral("cmdWaiting"));
+    w.cmdPrint = core::MakeButton(p, "&Print", QStringLiteral("cmdPrint"));
+    w.cmdTransfer = core::MakeButton(p, "&Transfer", QStringLiteral("cmdTransfer"));
     auto* buttons = new QGridLayout;
     buttons->addWidget(w.OkButton, 0, 0);
     buttons->addWidget(w.CancelButton, 0, 1);
@@ -248,7 +236,7 @@ QWidget* buildDatesPage(frmCaseMaint& w, QTabWidget* tabs)
     auto* dates = new QGridLayout;
     auto date = [&](const char* name, int row, int column, const char* caption) {
         QLineEdit* box = line(tabs, name, 0, 100);
-        dates->addWidget(prompt(tabs, caption), row, column);
+        dates->addWidget(core::MakePrompt(tabs, caption), row, column);
         dates->addWidget(box, row, column + 1);
         return box;
     };
@@ -258,18 +246,18 @@ QWidget* buildDatesPage(frmCaseMaint& w, QTabWidget* tabs)
     w.Text14 = date("Text14", 1, 0, "Continuance Date");
     w.txtDateCompleted = date("txtDateCompleted", 1, 2, "Actual Completion");
     w.Text7 = line(tabs, "Text7", 3, 50);
-    dates->addWidget(prompt(tabs, "Interviewed By"), 1, 4);
+    dates->addWidget(core::MakePrompt(tabs, "Interviewed By"), 1, 4);
     dates->addWidget(w.Text7, 1, 5);
     w.Text6 = date("Text6", 2, 0, "Next Scheduled Visit");
     dates->setColumnStretch(6, 1);
     w.grdNotices = grid(tabs, "grdNotices");
     const char* captions[] = {"&Add", "&Update", "&Remove"};
     for (int i = 0; i < 3; ++i)
-        w.cmdNotices[i] = button(tabs, captions[i], QStringLiteral("cmdNotices_%1").arg(i));
+        w.cmdNotices[i] = core::MakeButton(tabs, captions[i], QStringLiteral("cmdNotices_%1").arg(i));
     auto* contents = new QVBoxLayout;
     contents->addLayout(dates);
     contents->addWidget(w.grdNotices, 1);
-    auto* p = named(new QWidget(tabs), QStringLiteral("Frame5"));
+    auto* p = core::Named(new QWidget(tabs), QStringLiteral("Frame5"));
     auto* row = new QHBoxLayout(p);
     row->addLayout(contents, 1);
     auto* column = new QVBoxLayout;
@@ -285,12 +273,12 @@ QWidget* buildDatesPage(frmCaseMaint& w, QTabWidget* tabs)
 
 QWidget* buildNotesPage(frmCaseMaint& w, QTabWidget* tabs)
 {
-    w.rtxtNotes = named(new QTextEdit(tabs), QStringLiteral("rtxtNotes"));
+    w.rtxtNotes = core::Named(new QTextEdit(tabs), QStringLiteral("rtxtNotes"));
     w.rtxtNotes->setAcceptRichText(true);
-    w.lblPrompts[21] = prompt(tabs, "Press F12 to insert a date/time/user stamp.");
-    w.cmdResetFont = button(tabs, "Reset Font", QStringLiteral("cmdResetFont"));
-    w.cmdViewNotes = button(tabs, "Text Editor", QStringLiteral("cmdViewNotes"));
-    auto* p = named(new QWidget(tabs), QStringLiteral("Frame1"));
+    w.lblPrompts[21] = core::MakePrompt(tabs, "Press F12 to insert a date/time/user stamp.");
+    w.cmdResetFont = core::MakeButton(tabs, "Reset Font", QStringLiteral("cmdResetFont"));
+    w.cmdViewNotes = core::MakeButton(tabs, "Text Editor", QStringLiteral("cmdViewNotes"));
+    auto* p = core::Named(new QWidget(tabs), QStringLiteral("Frame1"));
     auto* layout = new QVBoxLayout(p);
     layout->addWidget(w.rtxtNotes, 1);
     auto* foot = new QHBoxLayout;
@@ -311,15 +299,15 @@ void buildTabs(frmCaseMaint& w, QTabWidget* tabs)
     w.grdRestitution = grid(tabs, "grdRestitution");
     w.grdWorkSchedule = grid(tabs, "grdWorkSchedule");
     for (int i = 0; i < 3; ++i) {
-        w.cmdDocHistory[i] = button(tabs, doc3[i], QStringLiteral("cmdDocHistory_%1").arg(i));
-        w.cmdPayment[i] = button(tabs, add3[i], QStringLiteral("cmdPayment_%1").arg(i));
-        w.cmdRestitution[i] = button(tabs, add3[i], QStringLiteral("cmdRestitution_%1").arg(i));
+        w.cmdDocHistory[i] = core::MakeButton(tabs, doc3[i], QStringLiteral("cmdDocHistory_%1").arg(i));
+        w.cmdPayment[i] = core::MakeButton(tabs, add3[i], QStringLiteral("cmdPayment_%1").arg(i));
+        w.cmdRestitution[i] = core::MakeButton(tabs, add3[i], QStringLiteral("cmdRestitution_%1").arg(i));
     }
     w.cmdDocHistory[1]->hide(); // never shown
     const char* schedule[] = {"&Add", "&Update", "&Remove", "&Print", "&Summary", "&Quick Add"};
     for (int i = 0; i < 6; ++i)
-        w.cmdSchedule[i] = button(tabs, schedule[i], QStringLiteral("cmdSchedule_%1").arg(i));
-    w.Check1 = named(new QCheckBox(QStringLiteral("By Agency"), tabs), QStringLiteral("Check1"));
+        w.cmdSchedule[i] = core::MakeButton(tabs, schedule[i], QStringLiteral("cmdSchedule_%1").arg(i));
+    w.Check1 = core::Named(new QCheckBox(QStringLiteral("By Agency"), tabs), QStringLiteral("Check1"));
 
     tabs->addTab(buildDatesPage(w, tabs), QStringLiteral("Dates"));
     tabs->addTab(page(tabs, "fraDocHistory", only(w.grdDocHistory), {w.cmdDocHistory[0], w.cmdDocHistory[1], w.cmdDocHistory[2]}),
@@ -351,7 +339,7 @@ void LayOutCaseWindow(frmCaseMaint& w)
     top->addLayout(buildRightColumn(w));
     top->addStretch(1);
 
-    w.SSIndexTab1 = named(new QTabWidget(&w), QStringLiteral("SSIndexTab1"));
+    w.SSIndexTab1 = core::Named(new QTabWidget(&w), QStringLiteral("SSIndexTab1"));
     buildTabs(w, w.SSIndexTab1);
 
     auto* layout = new QVBoxLayout(&w);

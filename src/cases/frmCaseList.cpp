@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "core/TypingRules.h"
+#include "core/WindowParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridValue.h"
@@ -74,13 +75,6 @@ QList<ui::GridColumn> caseColumns()
     return out;
 }
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 } // namespace
 
 frmCaseList::frmCaseList()
@@ -100,21 +94,21 @@ frmCaseList::~frmCaseList() = default;
 
 void frmCaseList::buildControls()
 {
-    Label1 = named(new QLabel(QStringLiteral("Search For:"), this), "Label1");
+    Label1 = core::Named(new QLabel(QStringLiteral("Search For:"), this), "Label1");
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    lblCaseCount = named(new QLabel(this), "lblCaseCount");
-    Text1 = named(new QLineEdit(this), "Text1");
+    lblCaseCount = core::Named(new QLabel(this), "lblCaseCount");
+    Text1 = core::Named(new QLineEdit(this), "Text1");
     Text1->setMinimumWidth(230);
     Text1->installEventFilter(this);
-    cmdList = named(new QPushButton(QStringLiteral("Refresh"), this), "cmdList");
-    cmdClose = named(new QPushButton(QStringLiteral("Close"), this), "cmdClose");
+    cmdList = core::Named(new QPushButton(QStringLiteral("Refresh"), this), "cmdList");
+    cmdClose = core::Named(new QPushButton(QStringLiteral("Close"), this), "cmdClose");
     cmdClose->hide(); // only Esc reaches it
     setDefaultButton(cmdList);
     setCancelButton(cmdClose);
 
-    Frame2 = named(new QGroupBox(QStringLiteral("Search By..."), this), "Frame2");
+    Frame2 = core::Named(new QGroupBox(QStringLiteral("Search By..."), this), "Frame2");
     const char* modes[] = {"&Name", "&Docket Number", "&File Number"};
     auto* byLayout = new QHBoxLayout(Frame2);
     for (int i = 0; i < 3; ++i) {
@@ -125,13 +119,13 @@ void frmCaseList::buildControls()
     }
     SSOption1[0]->setChecked(true);
 
-    Frame1 = named(new QGroupBox(QStringLiteral("Show Case Types... "), this), "Frame1");
+    Frame1 = core::Named(new QGroupBox(QStringLiteral("Show Case Types... "), this), "Frame1");
     optTypes[0] = new QRadioButton(QStringLiteral("All"), Frame1);
     optTypes[1] = new QRadioButton(QStringLiteral("Specify"), Frame1);
     optTypes[0]->setObjectName(QStringLiteral("optTypes_0"));
     optTypes[1]->setObjectName(QStringLiteral("optTypes_1"));
     optTypes[0]->setChecked(true);
-    DataCombo1 = named(new ui::DataCombo(Frame1), "DataCombo1");
+    DataCombo1 = core::Named(new ui::DataCombo(Frame1), "DataCombo1");
     DataCombo1->setMinimumWidth(170);
     auto* typesLayout = new QHBoxLayout(Frame1);
     typesLayout->addWidget(optTypes[0]);
@@ -139,7 +133,7 @@ void frmCaseList::buildControls()
     typesLayout->addWidget(DataCombo1, 1);
     for (int i = 0; i < 2; ++i)
         connect(optTypes[i], &QRadioButton::clicked, this, [this, i] { optTypes_Click(i); });
-    chkShowArchived = named(new QCheckBox(QStringLiteral("Show Archived"), this), "chkShowArchived");
+    chkShowArchived = core::Named(new QCheckBox(QStringLiteral("Show Archived"), this), "chkShowArchived");
 
     grdCases = grid();
     grdCases->setObjectName(QStringLiteral("grdCases"));

@@ -16,6 +16,7 @@
 #include "core/NotesBox.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
+#include "core/WindowParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MousePointer.h"
@@ -35,28 +36,11 @@ namespace clients {
 
 namespace {
 
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QLineEdit* line(QWidget* parent, const char* name, int maxLength = 0)
-{
-    auto* box = named(new QLineEdit(parent), QString::fromLatin1(name));
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
-
-QLabel* prompt(QWidget* parent, const char* text) { return new QLabel(QString::fromUtf8(text), parent); }
-
 // A page's frame: the grid, and the row of buttons under it.
 QWidget* gridPage(QWidget* tabs, const char* frame, ui::DataGrid* grid, std::initializer_list<QWidget*> buttons,
                   QWidget* above = nullptr, QWidget* besideButtons = nullptr)
 {
-    auto* page = named(new QWidget(tabs), QString::fromLatin1(frame));
+    auto* page = core::Named(new QWidget(tabs), QString::fromLatin1(frame));
     auto* layout = new QVBoxLayout(page);
     if (above)
         layout->addWidget(above);
@@ -204,19 +188,19 @@ QWidget* frmClientMaint::buildTopPart()
 
     // type, SSN and names
     auto* who = new QGridLayout;
-    DataCombo1 = named(new ui::DataCombo(top), QStringLiteral("DataCombo1"));
+    DataCombo1 = core::Named(new ui::DataCombo(top), QStringLiteral("DataCombo1"));
     DataCombo1->setKeepsUnlistedValue(true); // a stored type code since removed stays the client's
     DataCombo1->setMinimumWidth(150);
-    txtSSN = line(top, "txtSSN", 11);
+    txtSSN = core::MakeLineBox(top, "txtSSN", 11);
     txtSSN->setFixedWidth(110);
-    lblSSN = prompt(top, "SSN");
-    chkNoSSN = named(new QCheckBox(QStringLiteral("No SSN"), top), QStringLiteral("chkNoSSN"));
-    chkUnknownSSN = named(new QCheckBox(QStringLiteral("Unknown SSN"), top), QStringLiteral("chkUnknownSSN"));
-    Text1 = line(top, "Text1");
-    Text9 = line(top, "Text9", 25);
-    Text2 = line(top, "Text2");
-    Text20 = line(top, "Text20", 25);
-    who->addWidget(prompt(top, "Client Type"), 0, 0);
+    lblSSN = core::MakePrompt(top, "SSN");
+    chkNoSSN = core::Named(new QCheckBox(QStringLiteral("No SSN"), top), QStringLiteral("chkNoSSN"));
+    chkUnknownSSN = core::Named(new QCheckBox(QStringLiteral("Unknown SSN"), top), QStringLiteral("chkUnknownSSN"));
+    Text1 = core::MakeLineBox(top, "Text1");
+    Text9 = core::MakeLineBox(top, "Text9", 25);
+    Text2 = core::MakeLineBox(top, "Text2");
+    Text20 = core::MakeLineBox(top, "Text20", 25);
+    who->addWidget(core::MakePrompt(top, "Client Type"), 0, 0);
     who->addWidget(DataCombo1, 0, 1);
     who->addWidget(lblSSN, 0, 2);
     auto* ssn = new QHBoxLayout;
@@ -225,27 +209,27 @@ QWidget* frmClientMaint::buildTopPart()
     ssn->addWidget(chkUnknownSSN);
     ssn->addStretch(1);
     who->addLayout(ssn, 0, 3, 1, 3);
-    who->addWidget(prompt(top, "First"), 1, 0);
+    who->addWidget(core::MakePrompt(top, "First"), 1, 0);
     who->addWidget(Text1, 1, 1);
-    who->addWidget(prompt(top, "Middle"), 1, 2);
+    who->addWidget(core::MakePrompt(top, "Middle"), 1, 2);
     who->addWidget(Text9, 1, 3);
-    who->addWidget(prompt(top, "Last"), 1, 4);
+    who->addWidget(core::MakePrompt(top, "Last"), 1, 4);
     who->addWidget(Text2, 1, 5);
-    who->addWidget(prompt(top, "Nickname"), 2, 0);
+    who->addWidget(core::MakePrompt(top, "Nickname"), 2, 0);
     who->addWidget(Text20, 2, 1);
     layout->addLayout(who, 0, 0, 1, 2);
 
     // the current address
-    auto* address = named(new QGroupBox(QStringLiteral("Current Address"), top), QStringLiteral("fraAddress"));
+    auto* address = core::Named(new QGroupBox(QStringLiteral("Current Address"), top), QStringLiteral("fraAddress"));
     auto* a = new QGridLayout(address);
-    cmdChangeAddress = named(new QPushButton(QStringLiteral("Change"), address), QStringLiteral("cmdChangeAddress"));
-    lblCountry = prompt(address, "Country");
-    DataCombo2 = named(new ui::DataCombo(address), QStringLiteral("DataCombo2"));
-    Text14 = line(address, "Text14");
-    Text13 = line(address, "Text13");
-    Text10 = line(address, "Text10");
-    Text12 = line(address, "Text12");
-    Text11 = line(address, "Text11");
+    cmdChangeAddress = core::Named(new QPushButton(QStringLiteral("Change"), address), QStringLiteral("cmdChangeAddress"));
+    lblCountry = core::MakePrompt(address, "Country");
+    DataCombo2 = core::Named(new ui::DataCombo(address), QStringLiteral("DataCombo2"));
+    Text14 = core::MakeLineBox(address, "Text14");
+    Text13 = core::MakeLineBox(address, "Text13");
+    Text10 = core::MakeLineBox(address, "Text10");
+    Text12 = core::MakeLineBox(address, "Text12");
+    Text11 = core::MakeLineBox(address, "Text11");
     Text14->setMinimumWidth(230);
     Text10->setMinimumWidth(80);
     Text12->setMinimumWidth(120);
@@ -253,78 +237,78 @@ QWidget* frmClientMaint::buildTopPart()
     a->addWidget(lblCountry, 0, 0);
     a->addWidget(DataCombo2, 0, 1, 1, 3);
     a->addWidget(cmdChangeAddress, 0, 4);
-    a->addWidget(prompt(address, "Address"), 1, 0);
+    a->addWidget(core::MakePrompt(address, "Address"), 1, 0);
     a->addWidget(Text14, 1, 1, 1, 4);
     a->addWidget(Text13, 2, 1, 1, 4);
-    a->addWidget(prompt(address, "Postal Code"), 3, 0);
+    a->addWidget(core::MakePrompt(address, "Postal Code"), 3, 0);
     a->addWidget(Text10, 3, 1);
-    a->addWidget(prompt(address, "City, State"), 3, 2);
+    a->addWidget(core::MakePrompt(address, "City, State"), 3, 2);
     a->addWidget(Text12, 3, 3);
     a->addWidget(Text11, 3, 4);
     layout->addWidget(address, 1, 0);
 
     // the current phone contacts
-    auto* phones = named(new QGroupBox(QStringLiteral("Current Phone Contacts"), top), QStringLiteral("fraPhones"));
+    auto* phones = core::Named(new QGroupBox(QStringLiteral("Current Phone Contacts"), top), QStringLiteral("fraPhones"));
     auto* p = new QGridLayout(phones);
-    cmdChangePhones = named(new QPushButton(QStringLiteral("Change"), phones), QStringLiteral("cmdChangePhones"));
-    Text17 = line(phones, "Text17");
-    Text6 = line(phones, "Text6", 15);
-    Text18 = line(phones, "Text18");
+    cmdChangePhones = core::Named(new QPushButton(QStringLiteral("Change"), phones), QStringLiteral("cmdChangePhones"));
+    Text17 = core::MakeLineBox(phones, "Text17");
+    Text6 = core::MakeLineBox(phones, "Text6", 15);
+    Text18 = core::MakeLineBox(phones, "Text18");
     Text18->setMaximumWidth(70);
-    txtHomePhone = line(phones, "txtHomePhone");
-    chkUnlisted = named(new QCheckBox(QStringLiteral("Unlisted"), phones), QStringLiteral("chkUnlisted"));
-    txtOtherPhone = line(phones, "txtOtherPhone", 15);
-    Text19 = line(phones, "Text19");
+    txtHomePhone = core::MakeLineBox(phones, "txtHomePhone");
+    chkUnlisted = core::Named(new QCheckBox(QStringLiteral("Unlisted"), phones), QStringLiteral("chkUnlisted"));
+    txtOtherPhone = core::MakeLineBox(phones, "txtOtherPhone", 15);
+    Text19 = core::MakeLineBox(phones, "Text19");
     Text17->setMinimumWidth(200);
     for (QLineEdit* box : {Text6, txtHomePhone, txtOtherPhone})
         box->setMinimumWidth(110);
     Text19->setMinimumWidth(110);
-    p->addWidget(prompt(phones, "Employer"), 0, 0);
+    p->addWidget(core::MakePrompt(phones, "Employer"), 0, 0);
     p->addWidget(Text17, 0, 1, 1, 2);
     p->addWidget(cmdChangePhones, 0, 3);
-    p->addWidget(prompt(phones, "Employer Phone"), 1, 0);
+    p->addWidget(core::MakePrompt(phones, "Employer Phone"), 1, 0);
     p->addWidget(Text6, 1, 1);
-    p->addWidget(prompt(phones, "Ext"), 1, 2, Qt::AlignRight);
+    p->addWidget(core::MakePrompt(phones, "Ext"), 1, 2, Qt::AlignRight);
     p->addWidget(Text18, 1, 3);
-    p->addWidget(prompt(phones, "Home Phone"), 2, 0);
+    p->addWidget(core::MakePrompt(phones, "Home Phone"), 2, 0);
     p->addWidget(txtHomePhone, 2, 1);
     p->addWidget(chkUnlisted, 2, 2, 1, 2);
-    p->addWidget(prompt(phones, "Other Phone"), 3, 0);
+    p->addWidget(core::MakePrompt(phones, "Other Phone"), 3, 0);
     p->addWidget(txtOtherPhone, 3, 1);
     p->addWidget(Text19, 3, 2, 1, 2);
     layout->addWidget(phones, 1, 1);
 
     // personal details
     auto* details = new QGridLayout;
-    Text15 = line(top, "Text15");
+    Text15 = core::MakeLineBox(top, "Text15");
     Text15->setMaximumWidth(40);
-    Text16 = line(top, "Text16");
+    Text16 = core::MakeLineBox(top, "Text16");
     Text16->setFixedWidth(95);
-    Text4 = line(top, "Text4", 3);
+    Text4 = core::MakeLineBox(top, "Text4", 3);
     Text4->setMaximumWidth(40);
-    lblEthnicity = prompt(top, "Ethnicity");
-    dcmbEthnicity = named(new ui::DataCombo(top), QStringLiteral("dcmbEthnicity"));
-    Text5 = line(top, "Text5", 45);
-    Text7 = line(top, "Text7", 45);
-    chkArchived = named(new QCheckBox(QStringLiteral("Archived?"), top), QStringLiteral("chkArchived"));
-    chkDeceased = named(new QCheckBox(QStringLiteral("Deceased?"), top), QStringLiteral("chkDeceased"));
-    txtClientAlert = named(new QPlainTextEdit(top), QStringLiteral("txtClientAlert"));
+    lblEthnicity = core::MakePrompt(top, "Ethnicity");
+    dcmbEthnicity = core::Named(new ui::DataCombo(top), QStringLiteral("dcmbEthnicity"));
+    Text5 = core::MakeLineBox(top, "Text5", 45);
+    Text7 = core::MakeLineBox(top, "Text7", 45);
+    chkArchived = core::Named(new QCheckBox(QStringLiteral("Archived?"), top), QStringLiteral("chkArchived"));
+    chkDeceased = core::Named(new QCheckBox(QStringLiteral("Deceased?"), top), QStringLiteral("chkDeceased"));
+    txtClientAlert = core::Named(new QPlainTextEdit(top), QStringLiteral("txtClientAlert"));
     txtClientAlert->setMaximumHeight(48);
-    details->addWidget(prompt(top, "Gender"), 0, 0);
+    details->addWidget(core::MakePrompt(top, "Gender"), 0, 0);
     details->addWidget(Text15, 0, 1);
-    details->addWidget(prompt(top, "Birthdate"), 0, 2);
+    details->addWidget(core::MakePrompt(top, "Birthdate"), 0, 2);
     details->addWidget(Text16, 0, 3);
-    details->addWidget(prompt(top, "Ed Lvl"), 0, 4);
+    details->addWidget(core::MakePrompt(top, "Ed Lvl"), 0, 4);
     details->addWidget(Text4, 0, 5);
     details->addWidget(lblEthnicity, 0, 6);
     details->addWidget(dcmbEthnicity, 0, 7);
     details->addWidget(chkArchived, 0, 8);
     details->addWidget(chkDeceased, 0, 9);
-    details->addWidget(prompt(top, "Public Limitations"), 1, 0, 1, 2);
+    details->addWidget(core::MakePrompt(top, "Public Limitations"), 1, 0, 1, 2);
     details->addWidget(Text5, 1, 2, 1, 3);
-    details->addWidget(prompt(top, "Private Limitations"), 1, 5, 1, 2);
+    details->addWidget(core::MakePrompt(top, "Private Limitations"), 1, 5, 1, 2);
     details->addWidget(Text7, 1, 7, 1, 4);
-    details->addWidget(prompt(top, "Alert"), 2, 0);
+    details->addWidget(core::MakePrompt(top, "Alert"), 2, 0);
     details->addWidget(txtClientAlert, 2, 1, 1, 10);
     details->setColumnStretch(10, 1);
     layout->addLayout(details, 2, 0, 1, 2);
@@ -333,49 +317,49 @@ QWidget* frmClientMaint::buildTopPart()
 
 QWidget* frmClientMaint::buildTabs()
 {
-    SSIndexTab1 = named(new QTabWidget(this), QStringLiteral("SSIndexTab1"));
+    SSIndexTab1 = core::Named(new QTabWidget(this), QStringLiteral("SSIndexTab1"));
     QFont bold = SSIndexTab1->font();
     bold.setBold(true);
     SSIndexTab1->tabBar()->setFont(bold);
     auto button = [](QWidget* parent, const char* text, const QString& name) {
-        return named(new QPushButton(QString::fromUtf8(text), parent), name);
+        return core::Named(new QPushButton(QString::fromUtf8(text), parent), name);
     };
     auto dataGrid = [this](const char* name) {
-        auto* g = named(new ui::DataGrid(SSIndexTab1), QString::fromLatin1(name));
+        auto* g = core::Named(new ui::DataGrid(SSIndexTab1), QString::fromLatin1(name));
         g->setMinimumHeight(110);
         return g;
     };
 
     // 0: address and phone history
-    auto* history = named(new QWidget(SSIndexTab1), QStringLiteral("Frame8"));
+    auto* history = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame8"));
     auto* h = new QGridLayout(history);
-    txtAddressAudit = named(new QPlainTextEdit(history), QStringLiteral("txtAddressAudit"));
-    txtPhoneAudit = named(new QPlainTextEdit(history), QStringLiteral("txtPhoneAudit"));
+    txtAddressAudit = core::Named(new QPlainTextEdit(history), QStringLiteral("txtAddressAudit"));
+    txtPhoneAudit = core::Named(new QPlainTextEdit(history), QStringLiteral("txtPhoneAudit"));
     txtAddressAudit->setReadOnly(true);
     txtPhoneAudit->setReadOnly(true);
-    h->addWidget(prompt(history, "Address Changes"), 0, 0);
-    h->addWidget(prompt(history, "Phone Changes"), 0, 1);
+    h->addWidget(core::MakePrompt(history, "Address Changes"), 0, 0);
+    h->addWidget(core::MakePrompt(history, "Phone Changes"), 0, 1);
     h->addWidget(txtAddressAudit, 1, 0);
     h->addWidget(txtPhoneAudit, 1, 1);
 
     // 1: availability
-    auto* availability = named(new QWidget(SSIndexTab1), QStringLiteral("Frame6"));
+    auto* availability = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame6"));
     auto* v = new QGridLayout(availability);
     // the county combos show a stored county also when their list lacks it,
     // and take only what their lists offer
-    dcCounty = named(new ui::DataCombo(availability), QStringLiteral("dcCounty"));
+    dcCounty = core::Named(new ui::DataCombo(availability), QStringLiteral("dcCounty"));
     dcCounty->setKeepsUnlistedValue(true);
-    v->addWidget(prompt(availability, "Home County"), 0, 0);
+    v->addWidget(core::MakePrompt(availability, "Home County"), 0, 0);
     v->addWidget(dcCounty, 0, 1);
-    v->addWidget(prompt(availability, "Will Also Work in (State, County)..."), 1, 0, 1, 2);
+    v->addWidget(core::MakePrompt(availability, "Will Also Work in (State, County)..."), 1, 0, 1, 2);
     for (int i = 0; i < 3; ++i) {
-        txtAltState[i] = line(availability, QStringLiteral("txtAltState%1").arg(i + 1).toLatin1().constData(), 30);
-        dcAltCounty[i] = named(new ui::DataCombo(availability), QStringLiteral("dcAltCounty%1").arg(i + 1));
+        txtAltState[i] = core::MakeLineBox(availability, QStringLiteral("txtAltState%1").arg(i + 1).toLatin1().constData(), 30);
+        dcAltCounty[i] = core::Named(new ui::DataCombo(availability), QStringLiteral("dcAltCounty%1").arg(i + 1));
         dcAltCounty[i]->setKeepsUnlistedValue(true);
         v->addWidget(txtAltState[i], 2 + i, 0);
         v->addWidget(dcAltCounty[i], 2 + i, 1);
     }
-    chkNoCar = named(new QCheckBox(QStringLiteral("No Car Available"), availability), QStringLiteral("chkNoCar"));
+    chkNoCar = core::Named(new QCheckBox(QStringLiteral("No Car Available"), availability), QStringLiteral("chkNoCar"));
     v->addWidget(chkNoCar, 5, 0, 1, 2);
     v->setRowStretch(6, 1);
     v->setColumnStretch(2, 1);
@@ -385,7 +369,7 @@ QWidget* frmClientMaint::buildTabs()
     const char* blacklist[] = {"&New", "&Update", "&Remove", "Re&Build"};
     for (int i = 0; i < 4; ++i)
         cmdBlacklist[i] = button(SSIndexTab1, blacklist[i], QStringLiteral("cmdBlacklist_%1").arg(i));
-    chkManual = named(new QCheckBox(QStringLiteral("Manual Only"), SSIndexTab1), QStringLiteral("chkManual"));
+    chkManual = core::Named(new QCheckBox(QStringLiteral("Manual Only"), SSIndexTab1), QStringLiteral("chkManual"));
     QWidget* disqualifications =
         gridPage(SSIndexTab1, "Frame7", dgBlacklist, {cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3]},
                  nullptr, chkManual);
@@ -399,7 +383,7 @@ QWidget* frmClientMaint::buildTabs()
 
     // 4: criminal history
     grdHistory = dataGrid("grdHistory");
-    lblLastRecordCheck = named(new QLabel(SSIndexTab1), QStringLiteral("lblLastRecordCheck"));
+    lblLastRecordCheck = core::Named(new QLabel(SSIndexTab1), QStringLiteral("lblLastRecordCheck"));
     const char* history4[] = {"&Add", "&Update", "&Remove", "&Build Disqualifications"};
     for (int i = 0; i < 4; ++i)
         cmdHistory[i] = button(SSIndexTab1, history4[i], QStringLiteral("cmdHistory_%1").arg(i));
@@ -407,9 +391,9 @@ QWidget* frmClientMaint::buildTabs()
                                     {cmdHistory[0], cmdHistory[1], cmdHistory[2], cmdHistory[3]}, lblLastRecordCheck);
 
     // 5: photos
-    auto* photos = named(new QWidget(SSIndexTab1), QStringLiteral("Frame1"));
+    auto* photos = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame1"));
     auto* ph = new QHBoxLayout(photos);
-    imgClient = named(new QLabel(photos), QStringLiteral("imgClient"));
+    imgClient = core::Named(new QLabel(photos), QStringLiteral("imgClient"));
     imgClient->setMinimumSize(120, 140);
     imgClient->setFrameShape(QFrame::Box);
     imgClient->setAlignment(Qt::AlignCenter);
@@ -424,11 +408,11 @@ QWidget* frmClientMaint::buildTabs()
     ph->addStretch(1);
 
     // 6: notes
-    auto* notes = named(new QWidget(SSIndexTab1), QStringLiteral("Frame5"));
+    auto* notes = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame5"));
     auto* n = new QVBoxLayout(notes);
-    Text8 = named(new QPlainTextEdit(notes), QStringLiteral("Text8"));
+    Text8 = core::Named(new QPlainTextEdit(notes), QStringLiteral("Text8"));
     n->addWidget(Text8, 1);
-    n->addWidget(prompt(notes, "Press F12 to insert a date/time/user stamp."));
+    n->addWidget(core::MakePrompt(notes, "Press F12 to insert a date/time/user stamp."));
 
     // 7: skills
     grdSkills = dataGrid("grdSkills");
@@ -460,33 +444,33 @@ void frmClientMaint::buildControls()
 
     // the record's number, stamps and the window's buttons
     auto* side = new QVBoxLayout;
-    Text3 = line(this, "Text3");
+    Text3 = core::MakeLineBox(this, "Text3");
     Text3->setReadOnly(true);
     Text3->setMaximumWidth(110);
-    side->addWidget(prompt(this, "Database ID"));
+    side->addWidget(core::MakePrompt(this, "Database ID"));
     side->addWidget(Text3);
     auto* stamps = new QGridLayout;
-    stamps->addWidget(prompt(this, "Date Created:"), 0, 0);
-    stamps->addWidget(prompt(this, "Last Updated:"), 2, 0);
+    stamps->addWidget(core::MakePrompt(this, "Date Created:"), 0, 0);
+    stamps->addWidget(core::MakePrompt(this, "Last Updated:"), 2, 0);
     // room for the longest stamp from the start, so that loading a record
     // does not squeeze the rest of the window
     const int stampWidth =
         fontMetrics().horizontalAdvance(core::GeneralDateText(QDateTime(QDate(2026, 12, 28), QTime(22, 58, 58))));
     for (int i = 0; i < 4; ++i) {
-        Label1[i] = named(new QLabel(this), QStringLiteral("Label1_%1").arg(i));
+        Label1[i] = core::Named(new QLabel(this), QStringLiteral("Label1_%1").arg(i));
         Label1[i]->setMinimumWidth(stampWidth);
         stamps->addWidget(Label1[i], (i / 2) * 2 + i % 2, 1);
     }
     side->addLayout(stamps);
-    OkButton = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("OkButton"));
-    CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("CancelButton"));
-    cmdWaiting = named(new QPushButton(QStringLiteral("&Waiting..."), this), QStringLiteral("cmdWaiting"));
-    cmdRemote = named(new QPushButton(QStringLiteral("&Remote"), this), QStringLiteral("cmdRemote"));
+    OkButton = core::Named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("OkButton"));
+    CancelButton = core::Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("CancelButton"));
+    cmdWaiting = core::Named(new QPushButton(QStringLiteral("&Waiting..."), this), QStringLiteral("cmdWaiting"));
+    cmdRemote = core::Named(new QPushButton(QStringLiteral("&Remote"), this), QStringLiteral("cmdRemote"));
     // a click on Cancel leaves the focus where it is, so no lost-focus check runs
     CancelButton->setFocusPolicy(Qt::TabFocus);
     for (QPushButton* b : {OkButton, CancelButton, cmdWaiting, cmdRemote})
         side->addWidget(b);
-    lblDWIWarning = named(new QLabel(this), QStringLiteral("lblDWIWarning"));
+    lblDWIWarning = core::Named(new QLabel(this), QStringLiteral("lblDWIWarning"));
     lblDWIWarning->setWordWrap(true);
     lblDWIWarning->setMaximumWidth(160);
     QPalette red = lblDWIWarning->palette();

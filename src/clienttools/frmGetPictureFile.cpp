@@ -5,6 +5,7 @@
 #include "clienttools/frmScanSetup.h"
 #include "core/Pictures.h"
 #include "core/Session.h"
+#include "core/WindowParts.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
@@ -25,12 +26,6 @@
 namespace clienttools {
 
 namespace {
-
-template <class W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 constexpr int kGap = 8; // 120 twips
 constexpr int kRightGap = 16; // 240 twips
@@ -64,37 +59,37 @@ void frmGetPictureFile::buildControls()
     folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     folders_->setRootPath(QStringLiteral("/"));
-    Dir1 = named(new QTreeView(this), "Dir1");
+    Dir1 = core::Named(new QTreeView(this), "Dir1");
     Dir1->setModel(folders_);
     for (int c = 1; c < folders_->columnCount(); ++c)
         Dir1->hideColumn(c);
     Dir1->header()->hide();
-    File1 = named(new QListWidget(this), "File1");
-    Label1 = named(new QLabel(QStringLiteral("Select the file and click the Select button to use, or click the Cancel "
+    File1 = core::Named(new QListWidget(this), "File1");
+    Label1 = core::Named(new QLabel(QStringLiteral("Select the file and click the Select button to use, or click the Cancel "
                                              "button to exit without choosing."),
                               this),
                    "Label1");
     Label1->setWordWrap(true);
-    cmdSelect = named(new QPushButton(QStringLiteral("Se&lect"), this), "cmdSelect");
-    cmdScan = named(new QPushButton(QStringLiteral("&Scan"), this), "cmdScan");
-    cmdRemove = named(new QPushButton(QStringLiteral("&Remove"), this), "cmdRemove");
-    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    cmdSelect = core::Named(new QPushButton(QStringLiteral("Se&lect"), this), "cmdSelect");
+    cmdScan = core::Named(new QPushButton(QStringLiteral("&Scan"), this), "cmdScan");
+    cmdRemove = core::Named(new QPushButton(QStringLiteral("&Remove"), this), "cmdRemove");
+    cmdCancel = core::Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
     for (QPushButton* b : {cmdSelect, cmdScan, cmdRemove, cmdCancel})
         b->setAutoDefault(false);
     setCancelButton(cmdCancel);
-    Frame1 = named(new QGroupBox(QStringLiteral("Scan Size"), this), "Frame1");
-    optCreditCard = named(new QRadioButton(QStringLiteral("Credit Card"), Frame1), "optCreditCard");
-    optPage = named(new QRadioButton(QStringLiteral("Paper"), Frame1), "optPage");
-    optCam = named(new QRadioButton(QStringLiteral("Camera"), Frame1), "optCam");
-    chkPreview = named(new QCheckBox(QStringLiteral("Preview"), Frame1), "chkPreview");
-    chkTrace = named(new QCheckBox(QStringLiteral("Make Trace Log"), Frame1), "chkTrace");
+    Frame1 = core::Named(new QGroupBox(QStringLiteral("Scan Size"), this), "Frame1");
+    optCreditCard = core::Named(new QRadioButton(QStringLiteral("Credit Card"), Frame1), "optCreditCard");
+    optPage = core::Named(new QRadioButton(QStringLiteral("Paper"), Frame1), "optPage");
+    optCam = core::Named(new QRadioButton(QStringLiteral("Camera"), Frame1), "optCam");
+    chkPreview = core::Named(new QCheckBox(QStringLiteral("Preview"), Frame1), "chkPreview");
+    chkTrace = core::Named(new QCheckBox(QStringLiteral("Make Trace Log"), Frame1), "chkTrace");
     auto* sizes = new QHBoxLayout(Frame1);
     for (QWidget* w : std::initializer_list<QWidget*>{optCreditCard, optPage, optCam, chkPreview, chkTrace})
         sizes->addWidget(w);
-    imgPreview = named(new QLabel(this), "imgPreview");
+    imgPreview = core::Named(new QLabel(this), "imgPreview");
     imgPreview->setScaledContents(true);
     imgPreview->setFrameShape(QFrame::Box);
-    ImgEdit1 = named(new QLabel(this), "ImgEdit1");
+    ImgEdit1 = core::Named(new QLabel(this), "ImgEdit1");
     ImgEdit1->setScaledContents(true);
     ImgEdit1->setFrameShape(QFrame::StyledPanel);
 

@@ -2,6 +2,7 @@
 
 #include "clienttools/PhotoFiles.h"
 #include "core/Pictures.h"
+#include "core/WindowParts.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
@@ -21,12 +22,6 @@ namespace clienttools {
 
 namespace {
 
-template <class W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 constexpr int kGap = 8;
 constexpr int kRightGap = 16;
 constexpr int kListWidth = 300;
@@ -39,26 +34,26 @@ frmImportPhoto::frmImportPhoto() : ui::Form(QStringLiteral("frmImportPhoto"))
     folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     folders_->setRootPath(QStringLiteral("/"));
-    Label4 = named(new QLabel(QStringLiteral("Photo Folder"), this), "Label4");
-    Dir1 = named(new QTreeView(this), "Dir1");
+    Label4 = core::Named(new QLabel(QStringLiteral("Photo Folder"), this), "Label4");
+    Dir1 = core::Named(new QTreeView(this), "Dir1");
     Dir1->setModel(folders_);
     for (int c = 1; c < folders_->columnCount(); ++c)
         Dir1->hideColumn(c);
     Dir1->header()->hide();
-    Label2 = named(new QLabel(QStringLiteral("Photo Files List"), this), "Label2");
-    File1 = named(new QListWidget(this), "File1");
-    Label3 = named(new QLabel(QStringLiteral("Selected Photo Preview"), this), "Label3");
-    imgPreview = named(new QLabel(this), "imgPreview");
+    Label2 = core::Named(new QLabel(QStringLiteral("Photo Files List"), this), "Label2");
+    File1 = core::Named(new QListWidget(this), "File1");
+    Label3 = core::Named(new QLabel(QStringLiteral("Selected Photo Preview"), this), "Label3");
+    imgPreview = core::Named(new QLabel(this), "imgPreview");
     imgPreview->setScaledContents(true);
     imgPreview->setFrameShape(QFrame::Box);
-    chkRemoveOriginal = named(new QCheckBox(QStringLiteral("Remove original photo once selected."), this), "chkRemoveOriginal");
-    Label1 = named(new QLabel(QStringLiteral("Select the file and click the Select button to use, or click the Cancel "
+    chkRemoveOriginal = core::Named(new QCheckBox(QStringLiteral("Remove original photo once selected."), this), "chkRemoveOriginal");
+    Label1 = core::Named(new QLabel(QStringLiteral("Select the file and click the Select button to use, or click the Cancel "
                                              "button to exit without choosing."),
                               this),
                    "Label1");
     Label1->setWordWrap(true);
-    OkButton = named(new QPushButton(QStringLiteral("&Select"), this), "OkButton");
-    CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+    OkButton = core::Named(new QPushButton(QStringLiteral("&Select"), this), "OkButton");
+    CancelButton = core::Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
     for (QPushButton* b : {OkButton, CancelButton})
         b->setAutoDefault(false);
     setDefaultButton(nullptr); // Enter does not import

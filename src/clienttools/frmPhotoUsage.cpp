@@ -4,6 +4,7 @@
 #include "core/GeneralDate.h"
 #include "core/Pictures.h"
 #include "core/Session.h"
+#include "core/WindowParts.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -28,29 +29,23 @@ namespace clienttools {
 
 namespace {
 
-template <class W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 } // namespace
 
 frmPhotoUsage::frmPhotoUsage() : ui::Form(QStringLiteral("frmPhotoUsage"))
 {
     setWindowTitle(QStringLiteral("Photo Usage Analysis"));
-    Label1 = named(new QLabel(QStringLiteral("From here, you can scan your clients to see if any of the following groups "
+    Label1 = core::Named(new QLabel(QStringLiteral("From here, you can scan your clients to see if any of the following groups "
                                              "have photos on file and optionally remove them."),
                               this),
                    "Label1");
     Label1->setWordWrap(true);
-    Frame1 = named(new QGroupBox(QStringLiteral("Select Client Groups to Analysis "), this), "Frame1");
-    chkArchive = named(new QCheckBox(QStringLiteral("Archived Clients"), Frame1), "chkArchive");
-    chkDeceased = named(new QCheckBox(QStringLiteral("Deceased Clients"), Frame1), "chkDeceased");
-    chkInactive = named(new QCheckBox(QStringLiteral("Clients with No Active Cases"), Frame1), "chkInactive");
-    chkOrphans = named(new QCheckBox(QStringLiteral("Find Orphaned Photos"), Frame1), "chkOrphans");
-    Label2 = named(new QLabel(QStringLiteral("Prior to Date"), Frame1), "Label2");
-    txtCutoffDate = named(new QLineEdit(Frame1), "txtCutoffDate");
+    Frame1 = core::Named(new QGroupBox(QStringLiteral("Select Client Groups to Analysis "), this), "Frame1");
+    chkArchive = core::Named(new QCheckBox(QStringLiteral("Archived Clients"), Frame1), "chkArchive");
+    chkDeceased = core::Named(new QCheckBox(QStringLiteral("Deceased Clients"), Frame1), "chkDeceased");
+    chkInactive = core::Named(new QCheckBox(QStringLiteral("Clients with No Active Cases"), Frame1), "chkInactive");
+    chkOrphans = core::Named(new QCheckBox(QStringLiteral("Find Orphaned Photos"), Frame1), "chkOrphans");
+    Label2 = core::Named(new QLabel(QStringLiteral("Prior to Date"), Frame1), "Label2");
+    txtCutoffDate = core::Named(new QLineEdit(Frame1), "txtCutoffDate");
     txtCutoffDate->setText(core::ShortDateText(DefaultCutoffDate(platform::clock().now().date())));
     txtCutoffDate->installEventFilter(this);
     auto* g1 = new QGridLayout(Frame1);
@@ -61,18 +56,18 @@ frmPhotoUsage::frmPhotoUsage() : ui::Form(QStringLiteral("frmPhotoUsage"))
     g1->addWidget(Label2, 0, 1);
     g1->addWidget(txtCutoffDate, 1, 1);
 
-    Frame2 = named(new QGroupBox(QStringLiteral("Analyze Only or Remove Photos "), this), "Frame2");
-    optScanOnly = named(new QRadioButton(QStringLiteral("Analyze Only"), Frame2), "optScanOnly");
-    optRemove = named(new QRadioButton(QStringLiteral("Remove Photos"), Frame2), "optRemove");
+    Frame2 = core::Named(new QGroupBox(QStringLiteral("Analyze Only or Remove Photos "), this), "Frame2");
+    optScanOnly = core::Named(new QRadioButton(QStringLiteral("Analyze Only"), Frame2), "optScanOnly");
+    optRemove = core::Named(new QRadioButton(QStringLiteral("Remove Photos"), Frame2), "optRemove");
     optScanOnly->setChecked(true);
     auto* g2 = new QVBoxLayout(Frame2);
     g2->addWidget(optScanOnly);
     g2->addWidget(optRemove);
 
-    cmdScan = named(new QPushButton(QStringLiteral("Analyze"), this), "cmdScan");
-    cmdClose = named(new QPushButton(QStringLiteral("Close"), this), "cmdClose");
+    cmdScan = core::Named(new QPushButton(QStringLiteral("Analyze"), this), "cmdScan");
+    cmdClose = core::Named(new QPushButton(QStringLiteral("Close"), this), "cmdClose");
     setCancelButton(cmdClose);
-    lblStats = named(new QLabel(this), "lblStats");
+    lblStats = core::Named(new QLabel(this), "lblStats");
     lblStats->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblStats->setMinimumHeight(lblStats->fontMetrics().lineSpacing() * 12);
     lblStats->setFrameShape(QFrame::StyledPanel);

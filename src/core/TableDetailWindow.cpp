@@ -6,6 +6,7 @@
 #include "core/LayoutHelpers.h"
 #include "core/Session.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/ValueText.h"
@@ -73,18 +74,12 @@ void TableDetailWindow::makeStampLabels(QLabel* (&labels)[4], const QString& nam
 
 QLineEdit* TableDetailWindow::lineBox(const char* name, int maxLength)
 {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
+    return MakeLineBox(this, QString::fromLatin1(name), maxLength);
 }
 
 ui::DataCombo* TableDetailWindow::comboBox(const char* name)
 {
-    auto* box = new ui::DataCombo(this);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
+    return Named(new ui::DataCombo(this), QString::fromLatin1(name));
 }
 
 QPlainTextEdit* TableDetailWindow::notesBox(const char* name, const QString& frameTitle, QGroupBox*& frame)

@@ -3,9 +3,25 @@
 #include "platform/ui/ValueText.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace core {
+
+QLineEdit* MakeLineBox(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* box = Named(new QLineEdit(parent), name);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, const QString& name)
+{
+    return Named(new QPushButton(text, parent), name);
+}
+
+QLabel* MakePrompt(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
 
 OkCancelButtons MakeOkCancel(QWidget* parent)
 {

@@ -3,6 +3,7 @@
 #include "core/FocusEvents.h"
 #include "core/Session.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/base/Clock.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DoEvents.h"
@@ -30,16 +31,9 @@ const QString kSection = QStringLiteral("Control");
 const QString kStartYear = QStringLiteral("Posting Start Year");
 const QString kEndYear = QStringLiteral("Posting End Year");
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QLineEdit* yearBox(const char* name, const QString& text, QWidget* parent)
 {
-    auto* box = named(new QLineEdit(text, parent), name);
+    auto* box = core::Named(new QLineEdit(text, parent), name);
     box->setMaxLength(4);
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
     box->setFixedWidth(70);
@@ -60,40 +54,40 @@ frmCVPost::frmCVPost()
 
 void frmCVPost::buildControls()
 {
-    Frame1 = named(new QGroupBox(QStringLiteral("Entries to Post..."), this), "Frame1");
-    chkPayments = named(new QCheckBox(QStringLiteral("Payments"), Frame1), "chkPayments");
-    chkRestitution = named(new QCheckBox(QStringLiteral("Restitution"), Frame1), "chkRestitution");
-    chkSchedule = named(new QCheckBox(QStringLiteral("Work Schedule"), Frame1), "chkSchedule");
+    Frame1 = core::Named(new QGroupBox(QStringLiteral("Entries to Post..."), this), "Frame1");
+    chkPayments = core::Named(new QCheckBox(QStringLiteral("Payments"), Frame1), "chkPayments");
+    chkRestitution = core::Named(new QCheckBox(QStringLiteral("Restitution"), Frame1), "chkRestitution");
+    chkSchedule = core::Named(new QCheckBox(QStringLiteral("Work Schedule"), Frame1), "chkSchedule");
     auto* kinds = new QVBoxLayout(Frame1);
     kinds->addWidget(chkPayments);
     kinds->addWidget(chkRestitution);
     kinds->addWidget(chkSchedule);
 
-    Frame2 = named(new QGroupBox(QStringLiteral("Show Errors in..."), this), "Frame2");
-    optLog2Screen = named(new QRadioButton(QStringLiteral("Log to Screen"), Frame2), "optLog2Screen");
-    optLog2File = named(new QRadioButton(QStringLiteral("Log to File"), Frame2), "optLog2File");
+    Frame2 = core::Named(new QGroupBox(QStringLiteral("Show Errors in..."), this), "Frame2");
+    optLog2Screen = core::Named(new QRadioButton(QStringLiteral("Log to Screen"), Frame2), "optLog2Screen");
+    optLog2File = core::Named(new QRadioButton(QStringLiteral("Log to File"), Frame2), "optLog2File");
     optLog2Screen->setChecked(true);
     auto* destinations = new QVBoxLayout(Frame2);
     destinations->addWidget(optLog2Screen);
     destinations->addWidget(optLog2File);
     destinations->addStretch();
 
-    chkClear = named(new QCheckBox(QStringLiteral("Clear All Posted Transactions First?"), this), "chkClear");
-    chkDates = named(new QCheckBox(QStringLiteral("Check Registration/Completion Dates?"), this), "chkDates");
-    lblPrompts[0] = named(new QLabel(QStringLiteral("Valid Years - Staring:"), this), "lblPrompts_0");
+    chkClear = core::Named(new QCheckBox(QStringLiteral("Clear All Posted Transactions First?"), this), "chkClear");
+    chkDates = core::Named(new QCheckBox(QStringLiteral("Check Registration/Completion Dates?"), this), "chkDates");
+    lblPrompts[0] = core::Named(new QLabel(QStringLiteral("Valid Years - Staring:"), this), "lblPrompts_0");
     txtStartYear = yearBox("txtStartYear", QString(), this);
-    lblPrompts[1] = named(new QLabel(QStringLiteral("Ending:"), this), "lblPrompts_1");
+    lblPrompts[1] = core::Named(new QLabel(QStringLiteral("Ending:"), this), "lblPrompts_1");
     txtEndYear = yearBox("txtEndYear", QString(), this);
-    lblPrompts[2] = named(new QLabel(QStringLiteral("This option lets you post all the transactions on file and, optionally, "
+    lblPrompts[2] = core::Named(new QLabel(QStringLiteral("This option lets you post all the transactions on file and, optionally, "
                                                     "rebuild the payment and work schedule total tables."),
                                      this),
                           "lblPrompts_2");
     lblPrompts[2]->setWordWrap(true);
     lblPrompts[2]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cmdProceed = named(new QPushButton(QStringLiteral("&Proceed"), this), "cmdProceed");
-    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
-    lblStatus = named(new QLabel(this), "lblStatus");
-    pnlProgress = named(new QProgressBar(this), "pnlProgress");
+    cmdProceed = core::Named(new QPushButton(QStringLiteral("&Proceed"), this), "cmdProceed");
+    cmdCancel = core::Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    lblStatus = core::Named(new QLabel(this), "lblStatus");
+    pnlProgress = core::Named(new QProgressBar(this), "pnlProgress");
     pnlProgress->setTextVisible(false);
 
     auto* buttons = new QHBoxLayout;

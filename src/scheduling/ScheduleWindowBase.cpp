@@ -35,15 +35,9 @@ namespace {
 
 const QString kRecordSql = QStringLiteral("SELECT * FROM [Work Schedules] WHERE [ID] = ?");
 
-template <class W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QLineEdit* line(QWidget* parent, const char* name, int maxLength = 0)
 {
-    auto* box = named(new QLineEdit(parent), name);
+    auto* box = core::Named(new QLineEdit(parent), name);
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     return box;
@@ -96,8 +90,8 @@ ScheduleWindowBase::~ScheduleWindowBase() = default;
 
 void ScheduleWindowBase::makeControls()
 {
-    DataCombo2 = named(new ui::DataCombo(this), "DataCombo2");
-    DataCombo1 = named(new ui::DataCombo(this), "DataCombo1");
+    DataCombo2 = core::Named(new ui::DataCombo(this), "DataCombo2");
+    DataCombo1 = core::Named(new ui::DataCombo(this), "DataCombo1");
     Text3 = line(this, "Text3");
     Text3->setReadOnly(true);
     Text3->setFocusPolicy(Qt::ClickFocus); // shown, not typed in: Tab passes it
@@ -107,16 +101,16 @@ void ScheduleWindowBase::makeControls()
     Text11 = line(this, "Text11", 12);
     Text12 = line(this, "Text12", 12);
     Text9 = line(this, "Text9");
-    Combo1 = named(new QComboBox(this), "Combo1");
+    Combo1 = core::Named(new QComboBox(this), "Combo1");
     Combo1->addItems(MinuteValues(core::GetWorkIncrementMinutes()));
-    cboAttendance = named(new QComboBox(this), "cboAttendance");
-    cboAttitude = named(new QComboBox(this), "cboAttitude");
-    cboPunctuality = named(new QComboBox(this), "cboPunctuality");
-    cboQuality = named(new QComboBox(this), "cboQuality");
+    cboAttendance = core::Named(new QComboBox(this), "cboAttendance");
+    cboAttitude = core::Named(new QComboBox(this), "cboAttitude");
+    cboPunctuality = core::Named(new QComboBox(this), "cboPunctuality");
+    cboQuality = core::Named(new QComboBox(this), "cboQuality");
     for (QComboBox* box : {cboAttendance, cboAttitude, cboPunctuality, cboQuality})
         box->addItems(RatingEntries());
-    Text1 = named(new QPlainTextEdit(this), "Text1");
-    Text2 = named(new QPlainTextEdit(this), "Text2");
+    Text1 = core::Named(new QPlainTextEdit(this), "Text1");
+    Text2 = core::Named(new QPlainTextEdit(this), "Text2");
     for (int i = 0; i < 4; ++i) {
         // a long name or address is cut with "...", never squeezing the fields
         lblClientInfo[i] = new ui::ElidedLabel(this);
@@ -125,8 +119,8 @@ void ScheduleWindowBase::makeControls()
     QFont bold = lblClientInfo[0]->font();
     bold.setBold(true);
     lblClientInfo[0]->setFont(bold);
-    lblHours = named(new QLabel(this), "lblHours");
-    lblQueueStatus = named(new QLabel(this), "lblQueueStatus");
+    lblHours = core::Named(new QLabel(this), "lblHours");
+    lblQueueStatus = core::Named(new QLabel(this), "lblQueueStatus");
     QPalette red = lblQueueStatus->palette();
     red.setColor(QPalette::WindowText, Qt::darkRed);
     lblQueueStatus->setPalette(red);
@@ -136,7 +130,7 @@ void ScheduleWindowBase::makeControls()
                                {&Label2, "Label2"},
                                {&Label9, "Label9"},
                                {&Label8, "Label8"}})
-        *label = named(new QLabel(this), name);
+        *label = core::Named(new QLabel(this), name);
     const core::OkCancelButtons buttons = core::MakeOkCancel(this);
     OkButton = buttons.ok;
     CancelButton = buttons.cancel;

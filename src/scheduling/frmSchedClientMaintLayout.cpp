@@ -8,6 +8,7 @@
 #include "core/NotesBox.h"
 #include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "scheduling/AgencyWizard.h"
@@ -33,15 +34,9 @@ namespace scheduling {
 
 namespace {
 
-template <class W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QLineEdit* line(QWidget* parent, const char* name, int maxLength)
 {
-    auto* box = named(new QLineEdit(parent), name);
+    auto* box = core::Named(new QLineEdit(parent), name);
     box->setMaxLength(maxLength);
     return box;
 }
@@ -77,20 +72,20 @@ void frmSchedClientMaint::buildControls()
     Text10->setMaximumWidth(90);
     Text13 = line(this, "Text13", 12);
     Text14 = line(this, "Text14", 12);
-    Check1 = named(new QCheckBox(QStringLiteral("Completed"), this), "Check1");
-    cmdUnpost = named(new QPushButton(QStringLiteral("&Unpost"), this), "cmdUnpost");
+    Check1 = core::Named(new QCheckBox(QStringLiteral("Completed"), this), "Check1");
+    cmdUnpost = core::Named(new QPushButton(QStringLiteral("&Unpost"), this), "cmdUnpost");
     auto* printing = new QGroupBox(QStringLiteral("Printing... "), this);
-    optSchedule = named(new QRadioButton(QStringLiteral("Schedule"), printing), "optSchedule");
-    optDirections = named(new QRadioButton(QStringLiteral("Directions"), printing), "optDirections");
+    optSchedule = core::Named(new QRadioButton(QStringLiteral("Schedule"), printing), "optSchedule");
+    optDirections = core::Named(new QRadioButton(QStringLiteral("Directions"), printing), "optDirections");
     optSchedule->setChecked(true);
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print..."), printing), "cmdPrint");
+    cmdPrint = core::Named(new QPushButton(QStringLiteral("&Print..."), printing), "cmdPrint");
     auto* printLayout = new QVBoxLayout(printing);
     printLayout->addWidget(optSchedule);
     printLayout->addWidget(optDirections);
     printLayout->addWidget(cmdPrint);
 
     // the tabs: the agency wizard, the completion and the notes
-    SSIndexTab1 = named(new QTabWidget(this), "SSIndexTab1");
+    SSIndexTab1 = core::Named(new QTabWidget(this), "SSIndexTab1");
     auto* wizardPage = new QWidget(SSIndexTab1);
     frmAgencyWizard = new scheduling::AgencyWizard(
         wizardPage, adoAgencies, DataCombo1,

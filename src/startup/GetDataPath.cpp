@@ -2,6 +2,7 @@
 
 #include "core/FileTools.h"
 #include "core/Session.h"
+#include "core/WindowParts.h"
 #include "platform/base/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DoEvents.h"
@@ -31,15 +32,12 @@ namespace {
 
 QLabel* label(const QString& name, const QString& text, QWidget* parent)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
+    return core::Named(new QLabel(text, parent), name);
 }
 
 QPushButton* button(const QString& name, const QString& text, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
+    auto* b = core::MakeButton(parent, text, name);
     b->setAutoDefault(false);
     return b;
 }

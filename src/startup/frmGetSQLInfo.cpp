@@ -1,6 +1,7 @@
 #include "startup/frmGetSQLInfo.h"
 
 #include "core/Connections.h"
+#include "core/WindowParts.h"
 #include "platform/db/Connection.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MsgBox.h"
@@ -32,8 +33,7 @@ QLineEdit* box(const QString& name, QWidget* parent, bool password)
 
 QPushButton* button(const QString& name, const QString& text, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
+    auto* b = core::MakeButton(parent, text, name);
     b->setAutoDefault(false);
     return b;
 }

@@ -8,77 +8,26 @@
 #include "statistics/CaseDetailReport.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPrinter>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace statistics {
 
-frmCaseDetailList::frmCaseDetailList() : ui::Form(QStringLiteral("frmCaseDetailList"))
+frmCaseDetailList::frmCaseDetailList()
+    : core::DetailListWindow(QStringLiteral("frmCaseDetailList"), QStringLiteral("Case Detail List"),
+                             {{"Fee Payments", "chkFeePayments"},
+                              {"Restitution Payments", "chkRestitution"},
+                              {"Notices", "chkNotices"},
+                              {"Work Schedules", "chkWorkSchedules"},
+                              {"Case History", "chkCaseHistory"},
+                              {"Address/Phone History", "chkAddressHistory"}},
+                             QSize(520, 380))
 {
-    setWindowTitle(QStringLiteral("Case Detail List"));
-    auto* titles = new QGroupBox(QStringLiteral("Report Title Lines "), this);
-    auto* titlesLayout = new QVBoxLayout(titles);
-    for (int i = 0; i < 4; ++i) {
-        Text1[i] = new QLineEdit(titles);
-        Text1[i]->setObjectName(QStringLiteral("Text1_") + QString::number(i));
-        Text1[i]->setFont(QFont(QStringLiteral("Arial")));
-        titlesLayout->addWidget(Text1[i]);
-    }
-    auto* detail = new QGroupBox(QStringLiteral("Detail to Report  "), this);
-    auto* detailLayout = new QVBoxLayout(detail);
-    auto check = [detail, detailLayout](const char* text, const char* name) {
-        auto* c = new QCheckBox(QString::fromLatin1(text), detail);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setChecked(true);
-        detailLayout->addWidget(c);
-        return c;
-    };
-    chkFeePayments = check("Fee Payments", "chkFeePayments");
-    chkRestitution = check("Restitution Payments", "chkRestitution");
-    chkNotices = check("Notices", "chkNotices");
-    chkWorkSchedules = check("Work Schedules", "chkWorkSchedules");
-    chkCaseHistory = check("Case History", "chkCaseHistory");
-    chkAddressHistory = check("Address/Phone History", "chkAddressHistory");
-    ProceedButton = new QPushButton(QStringLiteral("&Proceed"), this);
-    ProceedButton->setObjectName(QStringLiteral("ProceedButton"));
-    ProceedButton->setToolTip(QStringLiteral("Click here to start generating the report."));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setToolTip(QStringLiteral("Click here if you don't want the start the report at this time."));
-    setDefaultButton(ProceedButton);
-    setCancelButton(CancelButton);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ProceedButton);
-    buttons->addWidget(CancelButton);
-    buttons->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    left->addWidget(titles);
-    left->addWidget(detail);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
-    connect(ProceedButton, &QPushButton::clicked, this, &frmCaseDetailList::PrintCaseDetailReport);
-    connect(CancelButton, &QPushButton::clicked, this, [this] { unload(); });
-    resize(520, 380);
-    // the window is never made smaller than it is first laid out
-    setMinimumSize(size().expandedTo(minimumSizeHint()));
-}
-
-void frmCaseDetailList::onActivate()
-{
-    const QString* lines[] = {&TitleLine1, &TitleLine2, &TitleLine3, &TitleLine4};
-    for (int i = 0; i < 4; ++i)
-        Text1[i]->setText(*lines[i]);
-}
-
-void frmCaseDetailList::enableButtons(bool enabled)
-{
-    ProceedButton->setEnabled(enabled);
-    CancelButton->setEnabled(enabled);
+    chkFeePayments = section(0);
+    chkRestitution = section(1);
+    chkNotices = section(2);
+    chkWorkSchedules = section(3);
+    chkCaseHistory = section(4);
+    chkAddressHistory = section(5);
 }
 
 void frmCaseDetailList::PrintCaseDetailReport()

@@ -4,6 +4,7 @@
 #include "core/FocusEvents.h"
 #include "core/GeneralDate.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MousePointer.h"
@@ -26,12 +27,6 @@
 namespace statistics {
 
 namespace {
-
-template <class W> W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 } // namespace
 
@@ -85,20 +80,20 @@ void frmRptCVR026::layOut()
 {
     auto* dates = new QGroupBox(QStringLiteral("Check Which Case Date? "), this);
     auto* datesLayout = new QVBoxLayout(dates);
-    Option1 = named(new QRadioButton(QStringLiteral("Creation Date"), dates), QStringLiteral("Option1"));
-    Option2 = named(new QRadioButton(QStringLiteral("Referral Date"), dates), QStringLiteral("Option2"));
-    Option3 = named(new QRadioButton(QStringLiteral("Registration Date"), dates), QStringLiteral("Option3"));
-    Option4 = named(new QRadioButton(QStringLiteral("Completion Date"), dates), QStringLiteral("Option4"));
+    Option1 = core::Named(new QRadioButton(QStringLiteral("Creation Date"), dates), QStringLiteral("Option1"));
+    Option2 = core::Named(new QRadioButton(QStringLiteral("Referral Date"), dates), QStringLiteral("Option2"));
+    Option3 = core::Named(new QRadioButton(QStringLiteral("Registration Date"), dates), QStringLiteral("Option3"));
+    Option4 = core::Named(new QRadioButton(QStringLiteral("Completion Date"), dates), QStringLiteral("Option4"));
     for (QRadioButton* o : {Option1, Option2, Option3, Option4})
         datesLayout->addWidget(o);
 
     const char* prompts[] = {"Starting Date:", "Endng Date:", "Jurisdiction Progress", "Cases per Jurisdiction Progress", "",
                              "Minimum Wage:"};
     for (int i = 0; i < 6; ++i)
-        lblPrompts[i] = named(new QLabel(QString::fromLatin1(prompts[i]), this), QStringLiteral("lblPrompts_%1").arg(i));
-    txtStartDate = named(new QLineEdit(this), QStringLiteral("txtStartDate"));
-    txtEndDate = named(new QLineEdit(this), QStringLiteral("txtEndDate"));
-    txtMinWage = named(new QLineEdit(QStringLiteral("7.50"), this), QStringLiteral("txtMinWage"));
+        lblPrompts[i] = core::Named(new QLabel(QString::fromLatin1(prompts[i]), this), QStringLiteral("lblPrompts_%1").arg(i));
+    txtStartDate = core::Named(new QLineEdit(this), QStringLiteral("txtStartDate"));
+    txtEndDate = core::Named(new QLineEdit(this), QStringLiteral("txtEndDate"));
+    txtMinWage = core::Named(new QLineEdit(QStringLiteral("7.50"), this), QStringLiteral("txtMinWage"));
     // room for a date in the workstation's long short form ("30 Sep 2026")
     const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24;
     for (QLineEdit* box : {txtStartDate, txtEndDate, txtMinWage})
@@ -112,16 +107,16 @@ void frmRptCVR026::layOut()
     const char* thresholds[] = {"No Threshold", "Minimum Percent", "Minimum Number"};
     for (int i = 0; i < 3; ++i) {
         optThreshold[i] =
-            named(new QRadioButton(QString::fromLatin1(thresholds[i]), threshold), QStringLiteral("optThreshold_%1").arg(i));
+            core::Named(new QRadioButton(QString::fromLatin1(thresholds[i]), threshold), QStringLiteral("optThreshold_%1").arg(i));
         thresholdLayout->addWidget(optThreshold[i], i, 0);
     }
-    txtPercent = named(new QLineEdit(QStringLiteral("0"), threshold), QStringLiteral("txtPercent"));
-    txtMinCases = named(new QLineEdit(QStringLiteral("0"), threshold), QStringLiteral("txtMinCases"));
+    txtPercent = core::Named(new QLineEdit(QStringLiteral("0"), threshold), QStringLiteral("txtPercent"));
+    txtMinCases = core::Named(new QLineEdit(QStringLiteral("0"), threshold), QStringLiteral("txtMinCases"));
     for (QLineEdit* box : {txtPercent, txtMinCases})
         box->setMaximumWidth(60);
     // the up-down control beside the percent
-    udPercentUp = named(new QToolButton(threshold), QStringLiteral("udPercentUp"));
-    udPercentDown = named(new QToolButton(threshold), QStringLiteral("udPercentDown"));
+    udPercentUp = core::Named(new QToolButton(threshold), QStringLiteral("udPercentUp"));
+    udPercentDown = core::Named(new QToolButton(threshold), QStringLiteral("udPercentDown"));
     udPercentUp->setArrowType(Qt::UpArrow);
     udPercentDown->setArrowType(Qt::DownArrow);
     auto* upDown = new QVBoxLayout;
@@ -148,10 +143,10 @@ void frmRptCVR026::layOut()
     fields->addWidget(txtMinWage, 2, 1);
     fields->setRowStretch(3, 1);
 
-    cmdProceed = named(new QPushButton(QStringLiteral("&Proceed"), this), QStringLiteral("cmdProceed"));
-    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
-    pbJurisdictions = named(new QProgressBar(this), QStringLiteral("pbJurisdictions"));
-    pbCases = named(new QProgressBar(this), QStringLiteral("pbCases"));
+    cmdProceed = core::Named(new QPushButton(QStringLiteral("&Proceed"), this), QStringLiteral("cmdProceed"));
+    cmdCancel = core::Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
+    pbJurisdictions = core::Named(new QProgressBar(this), QStringLiteral("pbJurisdictions"));
+    pbCases = core::Named(new QProgressBar(this), QStringLiteral("pbCases"));
     for (QWidget* w : {static_cast<QWidget*>(lblPrompts[2]), static_cast<QWidget*>(lblPrompts[3]),
                        static_cast<QWidget*>(pbJurisdictions), static_cast<QWidget*>(pbCases)}) {
         QSizePolicy keep = w->sizePolicy();

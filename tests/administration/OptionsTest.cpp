@@ -82,12 +82,9 @@ protected:
     {
         return value(QStringLiteral("SELECT [%1] FROM [Parameters] WHERE ID = 1").arg(QString::fromLatin1(column)));
     }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
     void lockAs(const char* user)
     {
-        exec(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
-                            "VALUES ('Parameters', 1, ?, 'WS2', ?)"),
-             {db::Value(user), db::Value(kNow)});
+        lockRowAs(QString::fromLatin1(user), QStringLiteral("Parameters"), 1, kNow);
     }
     bool loaded() const { return ui::isLoaded(QStringLiteral("frmOptions")); }
 

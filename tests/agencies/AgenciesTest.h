@@ -96,13 +96,7 @@ protected:
                             "VALUES (?, ?, 'BOB', 'WS2', ?)"),
              {db::Value(table), db::Value(id), db::Value(QDateTime(QDate(2026, 12, 13), QTime(9, 0)))});
     }
-    int insert(const QString& sql, const db::Params& params)
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        c.Execute(sql, params);
-        return int(c.LastInsertId());
-    }
+    int insert(const QString& sql, const db::Params& params) { return int(insertSql(sql, params)); }
 };
 
 } // namespace agencytest

@@ -54,7 +54,6 @@ protected:
                + count(QStringLiteral("Blacklist"), QStringLiteral("WHERE Agency_ID = ?"), {park_});
     }
     QString name() { return value(QStringLiteral("SELECT Name FROM Agencies WHERE ID = ?"), {park_}).toString(); }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
     // Removes the agency here, Yes to the question; the wait for the row
     // open elsewhere is given up. False when it stayed.
     bool removeGivingUp()

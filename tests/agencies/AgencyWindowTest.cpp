@@ -77,7 +77,6 @@ protected:
     {
         return value(QStringLiteral("SELECT [%1] FROM Agencies WHERE ID = ?").arg(QString::fromLatin1(column)), {db::Value(id)});
     }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
     qint64 queued(int id) { return count(QStringLiteral("Disqualifications_Queue"), QStringLiteral("WHERE Table_ID = ?"), {id}); }
 };
 INSTANTIATE_ENGINE_TESTS(AgencyWindowTest);

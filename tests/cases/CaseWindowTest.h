@@ -105,15 +105,10 @@ protected:
     }
     static cases::frmCaseMaint* window() { return ui::findForm<cases::frmCaseMaint>(); }
 
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
     qint64 cases() { return count(QStringLiteral("Cases")); }
     void lockAs(const char* user, int caseId)
     {
-        insert(QStringLiteral("CV_Lock_Queue"), {{"Table_Name", db::Value("Cases")},
-                                                 {"Table_ID", db::Value(caseId)},
-                                                 {"User_Name", db::Value(user)},
-                                                 {"Workstation_Name", db::Value("WS2")},
-                                                 {"Date_Locked", db::Value(kNow)}});
+        lockRowAs(QString::fromLatin1(user), QStringLiteral("Cases"), caseId, kNow);
     }
     // Chooses the combo's row with that bound value.
     static void choose(ui::DataCombo* combo, const db::Value& v) { combo->setBoundText(v); }

@@ -44,22 +44,8 @@ protected:
         return users_;
     }
 
-    using Columns = std::vector<std::pair<const char*, db::Value>>;
     // Inserts a row of named columns; returns its ID.
-    int insert(const QString& table, const Columns& columns)
-    {
-        QStringList names, marks;
-        db::Params params;
-        for (const auto& [name, v] : columns) {
-            names << u'[' + QString::fromLatin1(name) + u']';
-            marks << QStringLiteral("?");
-            params.push_back(v);
-        }
-        db::Connection c;
-        c.Open(connectionString());
-        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", ")), params);
-        return int(c.LastInsertId());
-    }
+    int insert(const QString& table, const Columns& columns) { return int(insertRow(table, columns)); }
     int addClient(const char* first, const char* last, bool archived = false)
     {
         return insert(QStringLiteral("Clients"),

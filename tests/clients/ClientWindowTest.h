@@ -46,14 +46,9 @@ protected:
     {
         return value(QStringLiteral("SELECT [%1] FROM [%2] WHERE ID = ?").arg(QString::fromLatin1(column), table), {db::Value(id)});
     }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
     void lockAs(const char* user, const char* table, int id)
     {
-        insert(QStringLiteral("CV_Lock_Queue"), {{"Table_Name", db::Value(table)},
-                                                 {"Table_ID", db::Value(id)},
-                                                 {"User_Name", db::Value(user)},
-                                                 {"Workstation_Name", db::Value("WS2")},
-                                                 {"Date_Locked", db::Value(kNow)}});
+        lockRowAs(QString::fromLatin1(user), QString::fromLatin1(table), id, kNow);
     }
 
     // Types into a box as the keyboard does.

@@ -48,21 +48,9 @@ protected:
     }
 
     // Inserts a row of named columns; returns its ID.
-    int insert(const QString& table, const std::vector<std::pair<const char*, db::Value>>& columns,
-               const QString& cs = QString())
+    int insert(const QString& table, const Columns& columns, const QString& cs = QString())
     {
-        QStringList names, marks;
-        db::Params params;
-        for (const auto& [name, v] : columns) {
-            names << u'[' + QString::fromLatin1(name) + u']';
-            marks << QStringLiteral("?");
-            params.push_back(v);
-        }
-        db::Connection c;
-        c.Open(cs.isEmpty() ? connectionString() : cs);
-        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", ")),
-                  params);
-        return int(c.LastInsertId());
+        return int(insertRow(table, columns, cs));
     }
 
     int addClient(const char* first, const char* last, const char* type = "A",

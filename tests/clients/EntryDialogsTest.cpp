@@ -75,14 +75,9 @@ protected:
     {
         return value(QStringLiteral("SELECT [%1] FROM [%2] WHERE ID = ?").arg(QString::fromLatin1(column), table), {Value(id)});
     }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
     void lockAsBob(const char* table, int id)
     {
-        insert(QStringLiteral("CV_Lock_Queue"), {{"Table_Name", Value(table)},
-                                                 {"Table_ID", Value(id)},
-                                                 {"User_Name", Value("BOB")},
-                                                 {"Workstation_Name", Value("WS2")},
-                                                 {"Date_Locked", Value(kNow)}});
+        lockRowAs(QStringLiteral("BOB"), QString::fromLatin1(table), id, kNow);
     }
 
     int client = 0, other = 0, dwi = 0, theft = 0, carpentry = 0, painting = 0, parks = 0, closed = 0, food = 0;

@@ -52,7 +52,7 @@ protected:
             f->unload();
         ClientToolsTest::TearDown();
     }
-    static QStringList lines(QLabel* const (&labels)[6])
+    static QStringList lines(const QList<QLabel*>& labels)
     {
         QStringList out;
         for (QLabel* l : labels)

@@ -41,34 +41,16 @@ protected:
     }
 
 public:
-    int insert(const QString& table, const std::vector<std::pair<const char*, db::Value>>& columns)
-    {
-        QStringList names, marks;
-        db::Params values;
-        for (const auto& [name, v] : columns) {
-            names << QStringLiteral("[%1]").arg(QString::fromLatin1(name));
-            marks << QStringLiteral("?");
-            values.push_back(v);
-        }
-        db::Connection c;
-        c.Open(connectionString());
-        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')), values);
-        return int(c.LastInsertId());
-    }
+    int insert(const QString& table, const Columns& columns) { return int(insertRow(table, columns)); }
 
 protected:
     db::Value cell(const QString& table, const QString& column, int id)
     {
         return value(QStringLiteral("SELECT [%1] FROM [%2] WHERE ID = ?").arg(column, table), {db::Value(id)});
     }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
     void lockAs(const char* user, const QString& table, int id)
     {
-        insert(QStringLiteral("CV_Lock_Queue"), {{"Table_Name", db::Value(table)},
-                                                 {"Table_ID", db::Value(id)},
-                                                 {"User_Name", db::Value(user)},
-                                                 {"Workstation_Name", db::Value("WS2")},
-                                                 {"Date_Locked", db::Value(kNow)}});
+        lockRowAs(QString::fromLatin1(user), table, id, kNow);
     }
 
     // A list window as the menu opens it, read as its activation reads it.

@@ -46,22 +46,8 @@ protected:
         client = insert(QStringLiteral("Clients"), {{"First Name", Value("John")}, {"Last Name", Value("Smith")}});
     }
 
-    using Columns = std::vector<std::pair<const char*, Value>>;
     // Inserts a row of named columns; returns its ID.
-    int insert(const QString& table, const Columns& columns)
-    {
-        QStringList names, marks;
-        db::Params params;
-        for (const auto& [name, v] : columns) {
-            names << u'[' + QString::fromLatin1(name) + u']';
-            marks << QStringLiteral("?");
-            params.push_back(v);
-        }
-        db::Connection c;
-        c.Open(connectionString());
-        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", ")), params);
-        return int(c.LastInsertId());
-    }
+    int insert(const QString& table, const Columns& columns) { return int(insertRow(table, columns)); }
     int addCase(Columns more = {})
     {
         more.insert(more.begin(), {"People ID", Value(client)});
@@ -73,7 +59,6 @@ protected:
             QStringLiteral("SELECT [%1] FROM [%2] WHERE ID = ?").arg(QString::fromLatin1(column), QString::fromLatin1(table)),
             {Value(id)});
     }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
 
     // Opens F on the request as the opener hands it over.
     template <class F> F* open(core::OpenRequest request)

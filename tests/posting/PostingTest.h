@@ -31,13 +31,7 @@ protected:
     }
 
     // Runs a statement on a connection of its own; the ID it inserted.
-    qint64 insert(const QString& sql, const db::Params& params)
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        c.Execute(sql, params);
-        return c.LastInsertId();
-    }
+    qint64 insert(const QString& sql, const db::Params& params) { return insertSql(sql, params); }
     // Runs an engine text as it stands (triggers).
     void raw(const QString& sql)
     {

@@ -67,20 +67,7 @@ protected:
         s.SystemDatabaseFound = true;
     }
 
-    int insert(const QString& table, const std::vector<std::pair<const char*, db::Value>>& columns)
-    {
-        QStringList names, marks;
-        db::Params values;
-        for (const auto& [name, v] : columns) {
-            names << QStringLiteral("[%1]").arg(QString::fromLatin1(name));
-            marks << QStringLiteral("?");
-            values.push_back(v);
-        }
-        db::Connection c;
-        c.Open(connectionString());
-        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')), values);
-        return int(c.LastInsertId());
-    }
+    int insert(const QString& table, const Columns& columns) { return int(insertRow(table, columns)); }
     int addType(const char* description) { return insert(QStringLiteral("Jurisdiction Types"), {{"Description", db::Value(description)}}); }
     int addJurisdiction(const char* office, int type = 0, bool active = true)
     {
@@ -97,14 +84,9 @@ protected:
         return value(QStringLiteral("SELECT [%1] FROM [%2] WHERE ID = ?").arg(QString::fromLatin1(column), QString::fromLatin1(table)),
                      {db::Value(id)});
     }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
     void lockAs(const char* user, const char* table, int id)
     {
-        insert(QStringLiteral("CV_Lock_Queue"), {{"Table_Name", db::Value(table)},
-                                                 {"Table_ID", db::Value(id)},
-                                                 {"User_Name", db::Value(user)},
-                                                 {"Workstation_Name", db::Value("WS2")},
-                                                 {"Date_Locked", db::Value(kNow)}});
+        lockRowAs(QString::fromLatin1(user), QString::fromLatin1(table), id, kNow);
     }
 
     // A detail window as its opener leaves it, activated as when it is shown.

@@ -48,13 +48,7 @@ protected:
         makeTables(schema::Database::Main, connectionString(), {"Agencies", "Clients", "Cases"});
     }
 
-    int insert(const QString& sql, const db::Params& params)
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        c.Execute(sql, params);
-        return int(c.LastInsertId());
-    }
+    int insert(const QString& sql, const db::Params& params) { return int(insertSql(sql, params)); }
     int agency(const AgencyRow& a)
     {
         return insert(QStringLiteral("INSERT INTO Agencies (Name, [Sort Name], City, State, [Postal Code], County, "

@@ -25,13 +25,7 @@ protected:
         exec(QStringLiteral("INSERT INTO [Parameters] (ID, Work_Increment_Minutes) VALUES (1, 15)"));
     }
 
-    int insert(const QString& sql, const db::Params& params)
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        c.Execute(sql, params);
-        return int(c.LastInsertId());
-    }
+    int insert(const QString& sql, const db::Params& params) { return int(insertSql(sql, params)); }
     int client(const QString& last, const QString& first = QStringLiteral("Ann"), const QString& city = QString())
     {
         return insert(
@@ -113,7 +107,6 @@ protected:
         return ui::findForm<W>();
     }
     W* openNew() { return open(0, case_, true); }
-    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
     static QStringList items(const QComboBox* box)
     {
         QStringList list;

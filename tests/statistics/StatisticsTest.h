@@ -44,22 +44,7 @@ protected:
     }
 
     // Adds a row; answers its ID.
-    qint64 insert(const char* table, const Columns& columns)
-    {
-        QStringList names, marks;
-        db::Params params;
-        for (const auto& [name, v] : columns) {
-            names << u'[' + QString::fromLatin1(name) + u']';
-            marks << QStringLiteral("?");
-            params.push_back(v);
-        }
-        db::Connection c;
-        c.Open(connectionString());
-        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                      .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                  params);
-        return c.LastInsertId();
-    }
+    qint64 insert(const char* table, const Columns& columns) { return insertRow(QString::fromLatin1(table), columns); }
 
     qint64 jurisdiction(const char* name, Columns more = {})
     {

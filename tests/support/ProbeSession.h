@@ -8,7 +8,12 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBoxScript.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <cstddef>
+#include <iostream>
+#include <string>
 
 namespace probe {
 
@@ -50,6 +55,29 @@ QString windowState()
     if (!w)
         return QStringLiteral("closed");
     return w->editable() ? QStringLiteral("editable") : QStringLiteral("readonly");
+}
+
+// The command loop of a probe: each line of the standard input, trimmed and
+// split into words, goes to `command` with the count of boxes shown before it,
+// and its answer is written as a line. An empty line is passed over; "quit" is
+// answered "ok" and ends the loop, as does the end of the input.
+template <class Command>
+int serve(Command command)
+{
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QString text = QString::fromStdString(line).trimmed();
+        const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        if (words[0] == QLatin1String("quit")) {
+            std::cout << "ok" << std::endl;
+            return 0;
+        }
+        const std::size_t before = boxes().shown().size();
+        std::cout << QString(command(text, words, before)).toStdString() << std::endl;
+    }
+    return 0;
 }
 
 } // namespace probe

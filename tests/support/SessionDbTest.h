@@ -10,6 +10,11 @@
 #include "platform/db/LayerSettings.h"
 #include "schema/Schema.h"
 
+#include <QDateTime>
+
+#include <utility>
+#include <vector>
+
 namespace testenv {
 
 inline constexpr char kUser[] = "ANN";
@@ -55,10 +60,44 @@ protected:
         c.Open(connectionString());
         return c.QueryValue(sql, params);
     }
+    // An INSERT run on a connection of its own to the test's database (or to
+    // `cs`); the ID it gave the row.
+    qint64 insertSql(const QString& sql, const db::Params& params, const QString& cs = QString())
+    {
+        db::Connection c;
+        c.Open(cs.isEmpty() ? connectionString() : cs);
+        c.Execute(sql, params);
+        return c.LastInsertId();
+    }
+    // A row of `table` with the named columns, written the same way; its ID.
+    using Columns = std::vector<std::pair<const char*, db::Value>>;
+    qint64 insertRow(const QString& table, const Columns& columns, const QString& cs = QString())
+    {
+        QStringList names, marks;
+        db::Params params;
+        for (const auto& [name, v] : columns) {
+            names << u'[' + QString::fromLatin1(name) + u']';
+            marks << QStringLiteral("?");
+            params.push_back(v);
+        }
+        return insertSql(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", ")),
+                         params, cs);
+    }
     qint64 count(const QString& table, const QString& where = QString(), const db::Params& params = {})
     {
         return value(QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : u' ' + where), params)
             .toLong();
+    }
+    // The record locks on file.
+    qint64 locks() { return count(QStringLiteral("CV_Lock_Queue")); }
+    // A record lock on `table`'s row `id`, taken by `user` at workstation WS2 at `at`.
+    void lockRowAs(const QString& user, const QString& table, int id, const QDateTime& at)
+    {
+        insertRow(QStringLiteral("CV_Lock_Queue"), {{"Table_Name", db::Value(table)},
+                                                    {"Table_ID", db::Value(id)},
+                                                    {"User_Name", db::Value(user)},
+                                                    {"Workstation_Name", db::Value("WS2")},
+                                                    {"Date_Locked", db::Value(at)}});
     }
     // Sets a column of the one [Parameters] row (ID 1).
     void setParameter(const char* column, const db::Value& v)

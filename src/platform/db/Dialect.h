@@ -62,9 +62,16 @@ public:
     virtual QStringList addPrimaryKey(const QString& table, const IndexDef& index) const = 0;
     virtual QString dropPrimaryKey(const QString& table, const QString& physicalName) const = 0;
 
-    // Catalog queries, each with one parameter: the table's name
+    // Catalog queries. Every table's columns, a row a column, table by
+    // table in column order: table key, table name, column key, column
+    // name, declared type, not null, identity (the AutoNumber column).
+    virtual QString tableColumnsQuery() const = 0;
+    // These with one parameter: the table's name.
     virtual QString indexNamesQuery() const = 0; // its indexes' physical names
     virtual QString primaryKeyIndexQuery() const = 0; // the index the catalog flags as its key
+    // Its indexes' key columns, index by index in key order: index name,
+    // unique, primary, column name, descending.
+    virtual QString indexColumnsQuery() const = 0;
 
 protected:
     QString defaultValue(const Value& value) const;

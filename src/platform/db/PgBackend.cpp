@@ -501,12 +501,7 @@ public:
             if (m.hasMatch())
                 widthOf.insert(QString::fromUtf8(PQgetvalue(widths.r, i, 0)) + u'/' + m.captured(2), m.captured(1).toInt());
         }
-        Result cols(PQexec(conn_,
-            "SELECT c.oid, c.relname, a.attnum, a.attname, t.typname, a.attnotnull, a.attidentity, a.atttypmod "
-            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-            "JOIN pg_type t ON t.oid = a.atttypid "
-            "WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND c.relkind IN ('r','p') "
-            "ORDER BY c.oid, a.attnum"));
+        Result cols(PQexec(conn_, dialect().tableColumnsQuery().toUtf8().constData()));
         check(cols.r);
         CatalogTable current;
         QByteArray currentOid;
@@ -526,7 +521,7 @@ public:
             col.name = QString::fromUtf8(PQgetvalue(cols.r, i, 3));
             const QByteArray typ(PQgetvalue(cols.r, i, 4));
             col.nullable = QByteArray(PQgetvalue(cols.r, i, 5)) != "t";
-            const bool identity = PQgetvalue(cols.r, i, 6)[0] != '\0';
+            const bool identity = QByteArray(PQgetvalue(cols.r, i, 6)) == "t";
             int declaredWidth = 0;
             col.type = dialect().typeOfName(typ, identity, &declaredWidth);
             col.width = widthOf.value(QString::fromLatin1(oid) + u'/' + col.name, 0);
@@ -562,15 +557,8 @@ public:
     QList<IndexDef> indexDefinitions(const QString& table) override
     {
         QList<IndexDef> out;
-        Result r(PQexecParams(conn_,
-                              "SELECT ic.relname, x.indisunique, x.indisprimary, a.attname, (x.indoption[k.i - 1] & 1) = 1 "
-                              "FROM pg_index x JOIN pg_class ic ON ic.oid = x.indexrelid "
-                              "JOIN pg_class tc ON tc.oid = x.indrelid "
-                              "CROSS JOIN LATERAL unnest(x.indkey) WITH ORDINALITY AS k(attnum, i) "
-                              "JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = k.attnum "
-                              "WHERE tc.relname = $1 AND tc.relnamespace = current_schema()::regnamespace "
-                              "ORDER BY ic.relname, k.i",
-                              1, nullptr, params({table}).data(), nullptr, nullptr, 0));
+        const QByteArray sql = dialect().indexColumnsQuery().toUtf8();
+        Result r(PQexecParams(conn_, sql.constData(), 1, nullptr, params({table}).data(), nullptr, nullptr, 0));
         check(r.r);
         for (int i = 0; i < PQntuples(r.r); ++i) {
             const QString name = QString::fromUtf8(PQgetvalue(r.r, i, 0));

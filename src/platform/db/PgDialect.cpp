@@ -140,9 +140,30 @@ public:
         return QStringLiteral("ALTER TABLE ") + quote(table) + QStringLiteral(" DROP CONSTRAINT ") + quote(physicalName);
     }
 
+    QString tableColumnsQuery() const override
+    {
+        return QStringLiteral(
+            "SELECT c.oid, c.relname, a.attnum, a.attname, t.typname, a.attnotnull, a.attidentity <> '' "
+            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+            "JOIN pg_type t ON t.oid = a.atttypid "
+            "WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND c.relkind IN ('r','p') "
+            "ORDER BY c.oid, a.attnum");
+    }
+
     QString indexNamesQuery() const override
     {
         return QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename = $1");
+    }
+
+    QString indexColumnsQuery() const override
+    {
+        return QStringLiteral("SELECT ic.relname, x.indisunique, x.indisprimary, a.attname, (x.indoption[k.i - 1] & 1) = 1 "
+                              "FROM pg_index x JOIN pg_class ic ON ic.oid = x.indexrelid "
+                              "JOIN pg_class tc ON tc.oid = x.indrelid "
+                              "CROSS JOIN LATERAL unnest(x.indkey) WITH ORDINALITY AS k(attnum, i) "
+                              "JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = k.attnum "
+                              "WHERE tc.relname = $1 AND tc.relnamespace = current_schema()::regnamespace "
+                              "ORDER BY ic.relname, k.i");
     }
 
     QString primaryKeyIndexQuery() const override

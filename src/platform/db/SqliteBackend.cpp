@@ -432,28 +432,32 @@ public:
     void loadCatalog(Catalog& catalog) override
     {
         catalog.clear();
-        StatementResult tables = run(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"), {}, 0);
-        for (const auto& row : tables.rows) {
-            CatalogTable t;
-            t.name = row[0].toString();
-            StatementResult cols = run(QStringLiteral("PRAGMA table_info(") + q(t.name) + u')', {}, 0);
-            for (const auto& c : cols.rows) {
-                CatalogColumn col;
-                col.name = c[1].toString();
-                int w = 0;
-                const QByteArray decl = c[2].toString().toUtf8();
-                col.type = typeOfDecl(decl.constData(), &w);
-                col.width = w;
-                col.nullable = c[3].toLong() == 0;
-                if (c[5].toLong() > 0 && col.type == ColumnType::Long) {
-                    col.type = ColumnType::AutoNumber;
-                    col.nullable = false;
-                }
-                t.columns << col;
+        StatementResult cols = run(dialect().tableColumnsQuery(), {}, 0);
+        CatalogTable t;
+        qint64 tableKey = -1;
+        for (const auto& c : cols.rows) {
+            if (c[0].toLong() != tableKey) {
+                if (!t.name.isEmpty())
+                    catalog.addTable(std::move(t));
+                t = CatalogTable();
+                tableKey = c[0].toLong();
+                t.name = c[1].toString();
             }
-            catalog.addTable(std::move(t));
+            CatalogColumn col;
+            col.name = c[3].toString();
+            int w = 0;
+            const QByteArray decl = c[4].toString().toUtf8();
+            col.type = typeOfDecl(decl.constData(), &w);
+            col.width = w;
+            col.nullable = c[5].toLong() == 0;
+            if (c[6].toLong() != 0 && col.type == ColumnType::Long) {
+                col.type = ColumnType::AutoNumber;
+                col.nullable = false;
+            }
+            t.columns << col;
         }
+        if (!t.name.isEmpty())
+            catalog.addTable(std::move(t));
     }
 
     QStringList physicalIndexes(const QString& table) override
@@ -483,21 +487,18 @@ public:
     QList<IndexDef> indexDefinitions(const QString& table) override
     {
         QList<IndexDef> out;
-        StatementResult list =
-            run(QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?) ORDER BY name"), {Value(table)}, 1);
-        for (const auto& row : list.rows) {
-            IndexDef d;
-            d.name = row[0].toString();
-            d.unique = row[1].toLong() != 0;
-            d.primary = row[2].toString() == QLatin1String("pk");
-            StatementResult cols = run(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 "
-                                                      "ORDER BY seqno"),
-                                       {Value(d.name)}, 1);
-            for (const auto& c : cols.rows) {
-                d.columns << c[0].toString();
-                d.descending << (c[1].toLong() != 0);
+        StatementResult r = run(dialect().indexColumnsQuery(), {Value(table)}, 1);
+        for (const auto& row : r.rows) {
+            const QString name = row[0].toString();
+            if (out.isEmpty() || out.back().name != name) {
+                IndexDef d;
+                d.name = name;
+                d.unique = row[1].toLong() != 0;
+                d.primary = row[2].toLong() != 0;
+                out << d;
             }
-            out << d;
+            out.back().columns << row[3].toString();
+            out.back().descending << (row[4].toLong() != 0);
         }
         // a single INTEGER key column is the rowid itself: no index on file
         const QStringList keys = primaryKeyIndexes(table);

@@ -179,9 +179,24 @@ public:
         throw DbError(err::Command, QStringLiteral("The primary key of '%1' cannot be removed.").arg(table));
     }
 
+    QString tableColumnsQuery() const override
+    {
+        // an INTEGER key column is the AutoNumber
+        return QStringLiteral("SELECT m.rowid, m.name, p.cid, p.name, p.type, p.\"notnull\", p.pk > 0 "
+                              "FROM sqlite_master m, pragma_table_info(m.name) p "
+                              "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.rowid, p.cid");
+    }
+
     QString indexNamesQuery() const override
     {
         return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
+    }
+
+    QString indexColumnsQuery() const override
+    {
+        return QStringLiteral("SELECT il.name, il.\"unique\", il.origin = 'pk', ii.name, ii.\"desc\" "
+                              "FROM pragma_index_list(?) il, pragma_index_xinfo(il.name) ii WHERE ii.key = 1 "
+                              "ORDER BY il.name, ii.seqno");
     }
 
     QString primaryKeyIndexQuery() const override

@@ -1,5 +1,6 @@
 #include "utilities/locshift/ServerFields.h"
 
+#include "core/WindowParts.h"
 #include "utilities/locshift/PasswordField.h"
 
 #include <QButtonGroup>
@@ -25,20 +26,14 @@ template <class W> W* keepRoom(W* w)
     return w;
 }
 
-template <class W> W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
 } // namespace
 
 ServerFields::ServerFields(QGroupBox* frame, QGridLayout* grid, int row, const QString& code, bool withType)
 {
     if (withType) {
-        typeLabel = named(new QLabel(QStringLiteral("Database Type"), frame), QStringLiteral("lblDatabaseType"));
-        optAccess = named(new QRadioButton(QStringLiteral("SQLite"), frame), QStringLiteral("optAccess"));
-        optSQLServer = named(new QRadioButton(QStringLiteral("PostgreSQL"), frame), QStringLiteral("optSQLServer"));
+        typeLabel = core::Named(new QLabel(QStringLiteral("Database Type"), frame), QStringLiteral("lblDatabaseType"));
+        optAccess = core::Named(new QRadioButton(QStringLiteral("SQLite"), frame), QStringLiteral("optAccess"));
+        optSQLServer = core::Named(new QRadioButton(QStringLiteral("PostgreSQL"), frame), QStringLiteral("optSQLServer"));
         auto* group = new QButtonGroup(frame);
         group->addButton(optAccess);
         group->addButton(optSQLServer);
@@ -53,19 +48,19 @@ ServerFields::ServerFields(QGroupBox* frame, QGridLayout* grid, int row, const Q
     const char* texts[] = {"SQL Information", "PostgreSQL Server", "SQL User", "SQL Password"};
     for (int i = 0; i < 4; ++i)
         info[size_t(i)] =
-            keepRoom(named(new QLabel(QString::fromLatin1(texts[i]), frame), QStringLiteral("lbl%1SQLInfo_%2").arg(code).arg(i)));
+            keepRoom(core::Named(new QLabel(QString::fromLatin1(texts[i]), frame), QStringLiteral("lbl%1SQLInfo_%2").arg(code).arg(i)));
     QFont bold = info[0]->font();
     bold.setBold(true);
     info[0]->setFont(bold);
-    txtServer = keepRoom(named(new QLineEdit(frame), QStringLiteral("txt%1Server").arg(code)));
+    txtServer = keepRoom(core::Named(new QLineEdit(frame), QStringLiteral("txt%1Server").arg(code)));
     txtServer->setToolTip(QStringLiteral("The PostgreSQL server: host, host:port, or the folder of its socket."));
     chkTrust =
-        keepRoom(named(new QCheckBox(QStringLiteral("Trusted Connection?"), frame), QStringLiteral("chk%1Trust").arg(code)));
+        keepRoom(core::Named(new QCheckBox(QStringLiteral("Trusted Connection?"), frame), QStringLiteral("chk%1Trust").arg(code)));
     chkTrust->setToolTip(QStringLiteral("Log on as the operating-system user (peer or GSSAPI authentication)."));
-    txtUser = keepRoom(named(new QLineEdit(frame), QStringLiteral("txt%1User").arg(code)));
-    txtPassword = keepRoom(named(new QLineEdit(frame), QStringLiteral("txt%1Password").arg(code)));
+    txtUser = keepRoom(core::Named(new QLineEdit(frame), QStringLiteral("txt%1User").arg(code)));
+    txtPassword = keepRoom(core::Named(new QLineEdit(frame), QStringLiteral("txt%1Password").arg(code)));
     password_ = new PasswordField(txtPassword);
-    cmdTest = keepRoom(named(new QPushButton(QStringLiteral("Test SQL"), frame), QStringLiteral("cmd%1SQLTest").arg(code)));
+    cmdTest = keepRoom(core::Named(new QPushButton(QStringLiteral("Test SQL"), frame), QStringLiteral("cmd%1SQLTest").arg(code)));
     cmdTest->setAutoDefault(false);
 
     grid->addWidget(info[0], row++, 0, 1, 2);

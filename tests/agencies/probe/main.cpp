@@ -28,9 +28,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include <iostream>
 #include <memory>
-#include <string>
 
 using agencies::frmAgencyMaint;
 
@@ -49,13 +47,7 @@ int main(int argc, char** argv)
 
     db::Connection holder;
     std::unique_ptr<db::Recordset> held;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QString command = QString::fromStdString(line).trimmed();
-        const QStringList w = command.split(u' ', Qt::SkipEmptyParts);
-        if (w.isEmpty())
-            continue;
-        const size_t before = probe::boxes().shown().size();
+    return probe::serve([&](const QString& command, const QStringList& w, std::size_t before) {
         QString result;
         if (w[0] == QLatin1String("open") && w.size() > 1) {
             auto& f = ui::form<frmAgencyMaint>();
@@ -92,14 +84,10 @@ int main(int argc, char** argv)
                           "INSERT INTO [Work Schedules] ([Agency ID], [Client ID], [Case ID], Completed) VALUES (?, 1, 1, ?)"),
                       {db::Value(w[1].toInt()), db::Value(false)});
             result = QStringLiteral("scheduled");
-        } else if (w[0] == QLatin1String("quit")) {
-            std::cout << "ok" << std::endl;
-            return 0;
         }
         QApplication::processEvents();
         if (result.isEmpty())
             result = probe::windowState<frmAgencyMaint>();
-        std::cout << QString(QStringLiteral("ok ") + result + probe::boxTexts(before)).toStdString() << std::endl;
-    }
-    return 0;
+        return QString(QStringLiteral("ok ") + result + probe::boxTexts(before));
+    });
 }

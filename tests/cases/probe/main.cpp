@@ -36,7 +36,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <string>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -49,12 +48,7 @@ int main(int argc, char** argv)
     db::Connection holder;
     std::vector<std::unique_ptr<db::Recordset>> held; // several rows, as several windows hold them
     std::vector<std::unique_ptr<core::RecordLock>> locks;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
-        if (w.isEmpty())
-            continue;
-        const size_t before = probe::boxes().shown().size();
+    return probe::serve([&](const QString&, const QStringList& w, std::size_t before) {
         QString result;
         if (w[0] == QLatin1String("assign") && w.size() > 2) {
             const QString code = w[1] == QLatin1String("-") ? QString() : w[1];
@@ -113,11 +107,7 @@ int main(int argc, char** argv)
             const bool removed = dies ? core::RemoveRow(w[1].toInt(), steps) : cases::RemoveCase(w[1].toInt());
             result = removed ? QStringLiteral("removed") : QStringLiteral("kept");
             platform::clock().setSleepObserver({});
-        } else if (w[0] == QLatin1String("quit")) {
-            std::cout << "ok" << std::endl;
-            return 0;
         }
-        std::cout << QString(QStringLiteral("ok ") + result + probe::boxTexts(before)).toStdString() << std::endl;
-    }
-    return 0;
+        return QString(QStringLiteral("ok ") + result + probe::boxTexts(before));
+    });
 }

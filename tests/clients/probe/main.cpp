@@ -12,8 +12,6 @@
 
 #include <QApplication>
 
-#include <iostream>
-#include <string>
 
 int main(int argc, char** argv)
 {
@@ -24,12 +22,7 @@ int main(int argc, char** argv)
     probe::startSession(argc, argv);
     platform::clock().setSpeedFactor(0);
 
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
-        if (w.isEmpty())
-            continue;
-        const size_t before = probe::boxes().shown().size();
+    return probe::serve([&](const QString&, const QStringList& w, std::size_t before) {
         if (w[0] == QLatin1String("open") && w.size() > 1) {
             auto& f = ui::form<clients::frmClientMaint>();
             f.setOpenRequest(core::OpenRequest::record(w[1].toInt()));
@@ -40,14 +33,8 @@ int main(int argc, char** argv)
         } else if (w[0] == QLatin1String("cancel")) {
             if (auto* f = ui::findForm<clients::frmClientMaint>())
                 f->CancelButton_Click();
-        } else if (w[0] == QLatin1String("quit")) {
-            std::cout << "ok" << std::endl;
-            return 0;
         }
         QApplication::processEvents();
-        std::cout << QString(QStringLiteral("ok ") + probe::windowState<clients::frmClientMaint>() + probe::boxTexts(before))
-                         .toStdString()
-                  << std::endl;
-    }
-    return 0;
+        return QString(QStringLiteral("ok ") + probe::windowState<clients::frmClientMaint>() + probe::boxTexts(before));
+    });
 }

@@ -14,8 +14,6 @@
 
 #include <QApplication>
 
-#include <iostream>
-#include <string>
 
 int main(int argc, char** argv)
 {
@@ -27,12 +25,7 @@ int main(int argc, char** argv)
     platform::clock().setSpeedFactor(0);
 
     db::Connection editing; // the rows this workstation is changing
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
-        if (w.isEmpty())
-            continue;
-        const size_t before = probe::boxes().shown().size();
+    return probe::serve([&](const QString&, const QStringList& w, std::size_t before) {
         if (w[0] == QLatin1String("open") && w.size() > 1) {
             auto& f = ui::form<reference::frmCourtMaint>();
             f.setOpenRequest(core::OpenRequest::record(w[1].toInt()));
@@ -44,16 +37,9 @@ int main(int argc, char** argv)
             if (!editing.IsOpen())
                 editing.Open(QString::fromLocal8Bit(argv[1]));
             const bool claimed = editing.TryClaim(QString(w[1]).replace(u'+', u' '), w[2].toLongLong());
-            std::cout << (claimed ? "ok claimed" : "ok busy") << std::endl;
-            continue;
-        } else if (w[0] == QLatin1String("quit")) {
-            std::cout << "ok" << std::endl;
-            return 0;
+            return claimed ? QStringLiteral("ok claimed") : QStringLiteral("ok busy");
         }
         QApplication::processEvents();
-        std::cout << QString(QStringLiteral("ok ") + probe::windowState<reference::frmCourtMaint>() + probe::boxTexts(before))
-                         .toStdString()
-                  << std::endl;
-    }
-    return 0;
+        return QString(QStringLiteral("ok ") + probe::windowState<reference::frmCourtMaint>() + probe::boxTexts(before));
+    });
 }

@@ -17,8 +17,6 @@
 
 #include <QApplication>
 
-#include <iostream>
-#include <string>
 
 namespace {
 
@@ -64,12 +62,7 @@ int main(int argc, char** argv)
     core::session().QueryConnectionString = QString::fromLocal8Bit(argv[5]);
     platform::clock().setSpeedFactor(0);
 
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
-        if (w.isEmpty())
-            continue;
-        const size_t before = probe::boxes().shown().size();
+    return probe::serve([&](const QString&, const QStringList& w, std::size_t before) {
         if (w[0] == QLatin1String("query") && w.size() > 1) {
             open<selectsort::frmCriteriaMaint>(w[1].toInt());
         } else if (w[0] == QLatin1String("select") && w.size() > 1) {
@@ -78,12 +71,8 @@ int main(int argc, char** argv)
             open<selectsort::frmSortMaint>(w[1].toInt());
         } else if (w[0] == QLatin1String("cancel")) {
             cancel<selectsort::frmCriteriaMaint>() || cancel<selectsort::frmSelectMaint>() || cancel<selectsort::frmSortMaint>();
-        } else if (w[0] == QLatin1String("quit")) {
-            std::cout << "ok" << std::endl;
-            return 0;
         }
         QApplication::processEvents();
-        std::cout << QString(QStringLiteral("ok ") + state() + probe::boxTexts(before)).toStdString() << std::endl;
-    }
-    return 0;
+        return QString(QStringLiteral("ok ") + state() + probe::boxTexts(before));
+    });
 }

@@ -45,13 +45,7 @@ protected:
         platform::clock().fixNow(kStarted);
     }
 
-    qint64 insert(const QString& sql, const db::Params& params)
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        c.Execute(sql, params);
-        return c.LastInsertId();
-    }
+    qint64 insert(const QString& sql, const db::Params& params) { return insertSql(sql, params); }
     // A fee payment of that date (Null: none), with the ID given (0: the next).
     qint64 payment(const db::Value& date, qint64 id = 0)
     {
