@@ -252,8 +252,7 @@ std::vector<QByteArray> rawStep(int minor, bool pg)
         out.push_back(add("Work Schedules", "Time_Completed", single));
         const QByteArray time = hours("Total Hours", "Total_Minutes");
         out.push_back("UPDATE \"Work Schedules\" SET \"Time_Assigned\" = " + time + ", \"Time_Completed\" = CASE WHEN "
-                      + "\"Completed\" <> 0 THEN " + time
-                      + " ELSE 0 END, \"Total_Minutes\" = COALESCE(\"Total_Minutes\", 0)");
+                      + "\"Completed\" <> 0 THEN " + time + " ELSE 0 END, \"Total_Minutes\" = COALESCE(\"Total_Minutes\", 0)");
         for (const char* t : {"Agency Hours Summary", "Agency Hours Report Table"})
             out.push_back(QByteArray("UPDATE \"") + t
                           + "\" SET \"Time_Assigned\" = " + hours("Hours Assigned", "Minutes_Assigned")
@@ -307,8 +306,9 @@ std::vector<QByteArray> rawStep(int minor, bool pg)
     } else if (minor == 19) {
         out.push_back(add("Clients", "No_SSN", yesno));
         out.push_back(add("Clients", "Unknown_SSN", yesno));
-        out.push_back(QByteArray("UPDATE \"Clients\" SET \"No_SSN\" = 0, \"Unknown_SSN\" = CASE WHEN \"Social Security Number\" IS NULL OR LENGTH(\"Social Security "
-                        "Number\") = 0 THEN 1 ELSE 0 END"));
+        out.push_back(QByteArray("UPDATE \"Clients\" SET \"No_SSN\" = 0, \"Unknown_SSN\" = CASE WHEN \"Social Security Number\" "
+                                 "IS NULL OR LENGTH(\"Social Security "
+                                 "Number\") = 0 THEN 1 ELSE 0 END"));
     }
     return out;
 }
@@ -338,14 +338,13 @@ QString rowWork(const EngineDatabase& d)
     db::Connection c;
     c.Open(d.connectionString);
     QStringList out;
-    for (const char* sql : {"SELECT COUNT(*) FROM [Work Schedules] WHERE Time_Assigned IS NULL OR Time_Completed IS NULL OR "
-                            "Total_Minutes IS NULL",
-                            "SELECT SUM(Time_Assigned) FROM [Work Schedules]",
-                            "SELECT SUM(Time_Completed) FROM [Work Schedules]",
-                            "SELECT COUNT(*) FROM Clients WHERE Ethnicity_ID = 1",
-                            "SELECT COUNT(*) FROM Cases WHERE Classification_ID = 1",
-                            "SELECT COUNT(*) FROM [Payments Received] WHERE Type_ID = 6 AND Description IS NOT NULL",
-                            "SELECT COUNT(*) FROM Clients WHERE Unknown_SSN <> 0"})
+    for (const char* sql :
+         {"SELECT COUNT(*) FROM [Work Schedules] WHERE Time_Assigned IS NULL OR Time_Completed IS NULL OR "
+          "Total_Minutes IS NULL",
+          "SELECT SUM(Time_Assigned) FROM [Work Schedules]", "SELECT SUM(Time_Completed) FROM [Work Schedules]",
+          "SELECT COUNT(*) FROM Clients WHERE Ethnicity_ID = 1", "SELECT COUNT(*) FROM Cases WHERE Classification_ID = 1",
+          "SELECT COUNT(*) FROM [Payments Received] WHERE Type_ID = 6 AND Description IS NOT NULL",
+          "SELECT COUNT(*) FROM Clients WHERE Unknown_SSN <> 0"})
         out << c.QueryValue(QString::fromLatin1(sql)).toString();
     return out.join(u' ');
 }
@@ -391,7 +390,9 @@ int main(int argc, char** argv)
                 const QString rawRows = rowWork(rawCopy);
                 freshContext();
                 if (layerRows != rawRows)
-                    throw std::runtime_error(QString(QStringLiteral("the raw engine's rows differ: ") + layerRows + QStringLiteral(" against ") + rawRows).toStdString());
+                    throw std::runtime_error(QString(QStringLiteral("the raw engine's rows differ: ") + layerRows
+                                                     + QStringLiteral(" against ") + rawRows)
+                                                 .toStdString());
                 if (r == 0)
                     std::fprintf(stderr, "  rows as the steps left them: %s\n", qPrintable(layerRows));
                 copies.drop(rawCopy);
