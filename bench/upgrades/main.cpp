@@ -10,7 +10,7 @@
 // engine running hand-written set-based statements that do the same row
 // work (the columns, indexes and code tables added, every row filled).
 // Medians of the runs, with the one-minute load average before each engine.
-//   bench_upgrades [--scale F] [--runs N] [--seed N]
+//   bench_upgrades [--scale F] [--runs N] [--seed N]      (scale 1, 3 runs by default)
 #include "generator/Generator.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
@@ -363,7 +363,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchsupport::RunOptions options;
     options.runs = 3;
-    options.scale = 0.1;
     if (!benchsupport::parseRunOptions(app.arguments().mid(1), options, "bench_upgrades [--scale F] [--runs N] [--seed N]"))
         return 2;
     std::vector<Figure> figures;
