@@ -55,6 +55,9 @@ void frmBlacklistMaint::buildControls()
     dcClient->setMinimumWidth(280);
     dcAgency = new ui::DataCombo(this);
     dcAgency->setObjectName(QStringLiteral("dcAgency"));
+    // room for an agency's long name
+    dcAgency->setMinimumContentsLength(50);
+    dcAgency->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     chkManual = new QCheckBox(QStringLiteral("Manual Entry"), this);
     chkManual->setObjectName(QStringLiteral("chkManual"));
     QGroupBox* notes = makeNotesAndButtons(false, false);

@@ -53,7 +53,9 @@ void frmClientSkillMaint::buildControls()
     dcClient->setObjectName(QStringLiteral("dcClient"));
     DataCombo1 = new ui::DataCombo(this);
     DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
-    DataCombo1->setMinimumWidth(180);
+    // room for a skill's long description
+    DataCombo1->setMinimumContentsLength(40);
+    DataCombo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     checkOnLeaving(DataCombo1, [this] { DataCombo1_LostFocus(); });
     QGroupBox* notes = makeNotesAndButtons(false, true);
 

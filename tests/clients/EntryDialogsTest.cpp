@@ -9,6 +9,7 @@
 #include "core/GeneralDate.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormRegistry.h"
+#include "support/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -292,6 +293,31 @@ TEST_P(EntryDialogsTest, SkillWithoutAClientHasTheClientChosen)
     w->CancelButton_Click();
     EXPECT_EQ(count(u'[' + kSkills + u']'), 1);
     EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(EntryDialogsTest, TheAgencyAndSkillBoxesShowALongNameWhole)
+{
+    const int hospital = insert(QStringLiteral("Agencies"), {{"Name", Value("Miami Valley Children's Hospital")},
+                                                              {"City", Value("Dayton")},
+                                                              {"State", Value("OH")},
+                                                              {"Inactive", Value(false)}});
+    const int building = insert(QStringLiteral("Skills"), {{"Description", Value("Carpentry and Light Construction")}});
+
+    auto* d = open<clients::frmBlacklistMaint>({{"DataID", -1}, {"ClientID", client}, {"AgencyID", 0}, {"AddMode", 1}});
+    ASSERT_NE(d, nullptr);
+    d->show();
+    choose(d->dcAgency, hospital);
+    EXPECT_EQ(d->dcAgency->currentText(), QStringLiteral("Miami Valley Children's Hospital (Dayton, OH)"));
+    testenv::ExpectShowsWhole(*d->dcAgency);
+    d->CancelButton_Click();
+
+    auto* s = open<clients::frmClientSkillMaint>({{"DataID", -1}, {"ClientID", client}, {"SkillID", 0}, {"AddMode", 1}});
+    ASSERT_NE(s, nullptr);
+    s->show();
+    choose(s->DataCombo1, building);
+    EXPECT_EQ(s->DataCombo1->currentText(), QStringLiteral("Carpentry and Light Construction"));
+    testenv::ExpectShowsWhole(*s->DataCombo1);
+    s->CancelButton_Click();
 }
 
 TEST_P(EntryDialogsTest, DisqualificationFromTheClientWindow)

@@ -3,10 +3,12 @@
 // smallest size and its width once shown; and whether every control shown
 // lies inside it.
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTableView>
 #include <QWidget>
@@ -58,6 +60,18 @@ inline void ExpectShowsWhole(const QLineEdit& box)
     const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &box) - box.textMargins();
     EXPECT_GE(contents.width() - 4, box.fontMetrics().horizontalAdvance(box.text()))
         << box.objectName().toStdString() << " \"" << box.text().toStdString() << "\"";
+}
+
+// Whether a drop-down box shows its current text whole.
+inline void ExpectShowsWhole(const QComboBox& box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.rect = box.rect();
+    option.editable = box.isEditable();
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    EXPECT_GE(field.width(), box.fontMetrics().horizontalAdvance(box.currentText()))
+        << box.objectName().toStdString() << " \"" << box.currentText().toStdString() << "\"";
 }
 
 // Whether every shown column of a grid is wide enough for its heading (a key
