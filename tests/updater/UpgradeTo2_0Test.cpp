@@ -118,6 +118,8 @@ TEST_P(UpgradeTo2_0Test, AOnePointXFolderGoesOnThroughEveryLaterStepToTheCurrent
     ScriptedBoxes boxes;
     boxes.answer(ui::vbNo, "Will you be taking photos of your clients?");
     boxes.answer(ui::vbOK, "Make sure and update Completion Codes to indicate which ones are failures.");
+    // 2.0 switched file numbers on, so 2.7 asks about numbering them
+    boxes.answer(ui::vbNo, "Do you wish to auto assign file numbers? ");
     boxes.answer(ui::vbOK, "Don't forget to go to Options and set the Work Minutes Increment.");
     boxes.answer(ui::vbNo, "Do you want to track your clients' ethnicity? ");
     boxes.answer(ui::vbOK, "Remember to go to Administration, Auxiliary Tables, Office Locations");
