@@ -10,6 +10,7 @@
 #include "startup/Startup.h"
 #include "startup/VTLogon.h"
 #include "startup/frmNewInstallation.h"
+#include "support/ScreenFit.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QLabel>
@@ -49,6 +50,10 @@ TEST_F(NewcomerTest, FromNothingToALoggedOnSession)
         d.cmdCDInstall->click();
     });
     whenShown<startup::frmNewInstallation>([](startup::frmNewInstallation& n) {
+        // the window fits what it says: the whole place and every box
+        EXPECT_TRUE(n.lblPlace->text().startsWith(QStringLiteral("A new installation will be created ")));
+        EXPECT_GE(n.lblPlace->height(), n.lblPlace->heightForWidth(n.lblPlace->width()));
+        testenv::ExpectAllInside(n);
         n.txtOrganization->setText("Greene County Community Service");
         n.txtAddress[0]->setText("41 N. Detroit Street");
         n.txtAddress[1]->setText("Xenia, OH 45385");
@@ -163,6 +168,10 @@ TEST_F(NewcomerTest, ANewInstallationWithItsMainDatabaseOnTheServer)
     core::session().setDialect(false);
     const QString data = folder_.file("office");
     whenShown<startup::frmNewInstallation>([](startup::frmNewInstallation& n) {
+        // the window fits what it says: the whole place and every box
+        EXPECT_TRUE(n.lblPlace->text().startsWith(QStringLiteral("A new installation will be created ")));
+        EXPECT_GE(n.lblPlace->height(), n.lblPlace->heightForWidth(n.lblPlace->width()));
+        testenv::ExpectAllInside(n);
         n.txtOrganization->setText("Greene County Community Service");
         n.txtWorkstation->setText("WS1");
         n.txtUserName->setText("Pat");
