@@ -16,6 +16,7 @@
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Create.h"
+#include "platform/db/Maintenance.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/MsgBoxScript.h"
 #include "schema/Schema.h"
@@ -251,6 +252,9 @@ int main(int argc, char** argv)
     for (int run = 0; run < options.runs; ++run) {
         QFile::remove(folder + QStringLiteral("Old_CV.mdb"));
         QFile::remove(folder + QStringLiteral("Copy of CV.mdb"));
+        // the file is replaced behind the layer's back: its idle connections
+        // and what it knows of the tables go with the last run's file
+        db::ForgetDatabaseCatalog(s.MainConnectionString);
         QFile::remove(main);
         QFile::copy(old, main);
         updater::UpgradePlan plan = updater::StandardUpgradePlan();
