@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -309,7 +310,8 @@ TEST_P(EntryDialogsTest, TheAgencyAndSkillBoxesShowALongNameWhole)
     choose(d->dcAgency, hospital);
     EXPECT_EQ(d->dcAgency->currentText(), QStringLiteral("Miami Valley Children's Hospital (Dayton, OH)"));
     testenv::ExpectShowsWhole(*d->dcAgency);
-    d->CancelButton_Click();
+    QTest::keyClick(d->dcAgency, Qt::Key_Escape);
+    EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmBlacklistMaint")));
 
     auto* s = open<clients::frmClientSkillMaint>({{"DataID", -1}, {"ClientID", client}, {"SkillID", 0}, {"AddMode", 1}});
     ASSERT_NE(s, nullptr);
@@ -317,7 +319,8 @@ TEST_P(EntryDialogsTest, TheAgencyAndSkillBoxesShowALongNameWhole)
     choose(s->DataCombo1, building);
     EXPECT_EQ(s->DataCombo1->currentText(), QStringLiteral("Carpentry and Light Construction"));
     testenv::ExpectShowsWhole(*s->DataCombo1);
-    s->CancelButton_Click();
+    QTest::keyClick(s->DataCombo1, Qt::Key_Escape);
+    EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmClientSkillMaint")));
 }
 
 TEST_P(EntryDialogsTest, DisqualificationFromTheClientWindow)
