@@ -90,12 +90,26 @@ std::vector<qint64> ids(const db::ResultTable& t)
     return v;
 }
 
+// Deletes the rows of `table` that meet `condition`, which the deletion
+// looks at again, and tells how many went.
+Deleted sweep(db::Connection& c, const QString& table, const QString& condition, const QString& total, const QString& what)
+{
+    const std::vector<qint64> found =
+        ids(c.Query(QStringLiteral("SELECT ID FROM [") + table + QStringLiteral("] WHERE ") + condition));
+    const Deleted d = deleteRows(c, table, found, condition);
+    tell(d, total, what);
+    return d;
+}
+
 Deleted orphanCases(db::Connection& c)
 {
+    // the owners are looked up on the index of [People ID]; only the few
+    // orphans' own rows are read
     const db::ResultTable t = c.Query(QStringLiteral(
         "SELECT Cases.ID, Cases.[Docket Number], Cases.Notes, Cases.[Date Referred], Cases.[Assigned Completion], "
         "Cases.[Total Fee], Cases.[Total Restitution], Cases.[Hours Assigned], Cases.[Court Charge], Cases.[Completion Code] "
-        "FROM Cases LEFT JOIN Clients ON Cases.[People ID] = Clients.ID WHERE Clients.ID IS NULL ORDER BY Cases.ID"));
+        "FROM Cases WHERE Cases.ID IN (SELECT C.ID FROM Cases AS C WHERE NOT EXISTS "
+        "(SELECT 1 FROM Clients WHERE Clients.ID = C.[People ID])) ORDER BY Cases.ID"));
     std::vector<qint64> empty;
     for (const auto& r : t.rows) {
         const OrphanCase o{r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9]};
@@ -141,29 +155,23 @@ CleanUpCounts CleanUpBeforePosting(db::Connection& c, const PostingFeedback& fee
     counts.cases = cases.rows;
 
     feedback.setStatus(QStringLiteral("Looking for Orphan Client Skills..."));
-    const std::vector<qint64> skills = ids(c.Query(QStringLiteral(
-        "SELECT [Clients/Skills Cross Reference].ID FROM [Clients/Skills Cross Reference] LEFT JOIN Clients "
-        "ON [Clients/Skills Cross Reference].[Client ID] = Clients.ID WHERE Clients.ID IS NULL")));
     // a client that came meanwhile keeps its entries
-    const Deleted skillRows = deleteRows(c, QStringLiteral("Clients/Skills Cross Reference"), skills,
-                                         QStringLiteral("NOT EXISTS (SELECT 1 FROM Clients WHERE Clients.ID = "
-                                                        "[Clients/Skills Cross Reference].[Client ID])"));
-    tell(skillRows, QStringLiteral(" client skills record(s) no longer belong to a client. These will be deleted."),
-         QStringLiteral("client skills record(s)"));
-    counts.clientSkills = skillRows.rows;
+    const Deleted skills = sweep(c, QStringLiteral("Clients/Skills Cross Reference"),
+                                 QStringLiteral("NOT EXISTS (SELECT 1 FROM Clients WHERE Clients.ID = "
+                                                "[Clients/Skills Cross Reference].[Client ID])"),
+                                 QStringLiteral(" client skills record(s) no longer belong to a client. These will be deleted."),
+                                 QStringLiteral("client skills record(s)"));
+    counts.clientSkills = skills.rows;
 
     feedback.setStatus(QStringLiteral("Looking for Payments of $0.00 ..."));
-    const std::vector<qint64> zero = ids(c.Query(QStringLiteral(
-        "SELECT ID FROM [Payments Received] WHERE [Payment Amount] = 0 AND [Payment Date] IS NULL "
-        "AND Description IS NULL AND Notes IS NULL")));
     // a payment typed meanwhile is kept
-    const Deleted payments = deleteRows(c, QStringLiteral("Payments Received"), zero,
-                                        QStringLiteral("[Payment Amount] = 0 AND [Payment Date] IS NULL AND Description IS NULL "
-                                                       "AND Notes IS NULL"));
-    tell(payments, QStringLiteral(" payment record(s) for $0.00. These will be deleted."),
-         QStringLiteral("payment record(s) for $0.00"));
+    const Deleted payments = sweep(c, QStringLiteral("Payments Received"),
+                                   QStringLiteral("[Payment Amount] = 0 AND [Payment Date] IS NULL AND Description IS NULL "
+                                                  "AND Notes IS NULL"),
+                                   QStringLiteral(" payment record(s) for $0.00. These will be deleted."),
+                                   QStringLiteral("payment record(s) for $0.00"));
     counts.zeroPayments = payments.rows;
-    counts.held = cases.held + skillRows.held + payments.held;
+    counts.held = cases.held + skills.held + payments.held;
     feedback.setStatus(QString());
     return counts;
 }

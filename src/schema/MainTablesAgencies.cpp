@@ -115,7 +115,9 @@ TableSpec workSchedulesTable()
         .since({2, 17})
         .integer("Total_Minutes")
         .single("Time_Assigned")
-        .single("Time_Completed");
+        .single("Time_Completed")
+        // posting reads the unposted completed schedules
+        .ownIndex("By_When_Posted", {"When Posted", "Completed", "ID"});
 }
 
 TableSpec workScheduleLineItemsTable()

@@ -24,7 +24,9 @@ TableSpec paymentsReceivedTable()
         .index("By Receipt Number", {"Receipt Number"})
         .since({2, 18})
         .longInt("Type_ID")
-        .index("Payments_By_Type_ID", {"Type_ID", "ID"});
+        .index("Payments_By_Type_ID", {"Type_ID", "ID"})
+        // posting reads the unposted payments
+        .ownIndex("By_When_Posted", {"When Posted", "ID"});
 }
 
 TableSpec receiptsTable()
@@ -92,7 +94,9 @@ TableSpec restitutionReceivedTable()
         .index("By Payment Date", {"Date Received"})
         .since({2, 0})
         .longInt("Order ID")
-        .index("By Order ID", {"Order ID", "Date Received", "ID"}, {false, true, false});
+        .index("By Order ID", {"Order ID", "Date Received", "ID"}, {false, true, false})
+        // posting reads the unposted payments
+        .ownIndex("By_When_Posted", {"When Posted", "ID"});
 }
 
 } // namespace schema::detail

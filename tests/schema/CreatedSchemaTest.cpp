@@ -79,7 +79,8 @@ TEST_P(CreatedSchemaTest, ThePortsOwnIndexesAreMadeWhereMissingAndServeTheirLook
     own.sort();
     EXPECT_EQ(own, (QStringList{"Agencies: By_Name", "Agency Hours Summary: By_Agency_Year_Type", "Daily Receipts: By_Date",
                                 "Disqualifications_Queue: Disqualifications_Queue_By_Table_ID", "Mail Merge Notices: By_Sort_Name",
-                                "Mail Merge Notices: By_Type_Date"}));
+                                "Mail Merge Notices: By_Type_Date", "Payments Received: By_When_Posted",
+                                "Restitution Received: By_When_Posted", "Work Schedules: By_When_Posted"}));
 
     db::Connection c;
     c.Open(connectionString());
@@ -99,6 +100,9 @@ TEST_P(CreatedSchemaTest, ThePortsOwnIndexesAreMadeWhereMissingAndServeTheirLook
         "SELECT ID FROM \"Agency Hours Summary\" WHERE \"Agency ID\" = ? AND \"Type\" = ? AND \"Year\" = ?",
         "SELECT ID FROM \"Disqualifications_Queue\" WHERE \"Table_Name\" = 'Agencies' AND \"Table_ID\" = ?",
         "SELECT * FROM \"Agencies\" WHERE \"Name\" >= ? AND \"Name\" < ? AND \"Name\" LIKE ? ESCAPE '\\'",
+        "SELECT COUNT(*), MIN(ID), MAX(ID) FROM \"Payments Received\" WHERE \"When Posted\" IS NULL",
+        "SELECT COUNT(*), MIN(ID), MAX(ID) FROM \"Restitution Received\" WHERE \"When Posted\" IS NULL",
+        "SELECT COUNT(*), MIN(ID), MAX(ID) FROM \"Work Schedules\" WHERE \"Completed\" = 1 AND \"When Posted\" IS NULL",
     };
     for (const char* sql : lookups) {
         const QString text = QString::fromUtf8(sql);
