@@ -5,6 +5,8 @@
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 
+#include <utility>
+
 namespace disqualifications {
 
 namespace {
@@ -17,6 +19,10 @@ db::Params entryParams(int clientId, int agencyId, const QString& notes, const Q
 
 const QString kInsert = QStringLiteral("INSERT INTO Blacklist (Client_ID, Agency_ID, Manually_Entered, Date_Created, "
                                        "Notes, Created_By) VALUES (?, ?, ?, ?, ?, ?)");
+
+// rows per statement of a rebuild's insert, and the values of one row
+constexpr std::size_t kRowsPerInsert = 100;
+constexpr std::size_t kEntryValues = 6;
 
 } // namespace
 
@@ -39,11 +45,27 @@ void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows
     if (rows.empty())
         return;
     const QDateTime now = platform::clock().now();
-    std::vector<db::Params> params;
-    params.reserve(rows.size());
-    for (const NewEntry& r : rows)
-        params.push_back(entryParams(r.clientId, r.agencyId, r.notes, now, createdBy));
-    connection.ExecuteBatch(kInsert, params);
+    const auto statement = [](std::size_t count) {
+        QString sql = kInsert;
+        sql.reserve(sql.size() + qsizetype(count * 20));
+        for (std::size_t i = 1; i < count; ++i)
+            sql += QStringLiteral(", (?, ?, ?, ?, ?, ?)");
+        return sql;
+    };
+    // full statements of kRowsPerInsert rows in one batch, then the rest
+    std::vector<db::Params> full;
+    db::Params part;
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        const NewEntry& r = rows[at];
+        db::Params p = entryParams(r.clientId, r.agencyId, r.notes, now, createdBy);
+        part.insert(part.end(), std::make_move_iterator(p.begin()), std::make_move_iterator(p.end()));
+        if ((at + 1) % kRowsPerInsert == 0)
+            full.push_back(std::exchange(part, {}));
+    }
+    if (!full.empty())
+        connection.ExecuteBatch(statement(kRowsPerInsert), full);
+    if (!part.empty())
+        connection.Execute(statement(part.size() / kEntryValues), part);
 }
 
 long long removeAutomaticRows(db::Connection& connection, const char* column, int id, int batch, long long& held,
@@ -57,20 +79,29 @@ long long removeAutomaticRows(db::Connection& connection, const char* column, in
     held += static_cast<long long>(rows.held.size());
     if (rows.ids.size() == rows.held.size())
         return 0;
-    db::Params params{db::Value(id), db::Value(false)};
+    // each batch is the next range of IDs on the (column, ID) index, so no
+    // batch walks the rows that the ones before it removed
+    const QString bound = QStringLiteral("SELECT MAX(ID) FROM (SELECT TOP %1 ID FROM Blacklist WHERE %2 = ? AND "
+                                         "Manually_Entered = ? AND ID > ? ORDER BY ID) AS b")
+                              .arg(batch)
+                              .arg(col);
+    db::Params params{db::Value(id), db::Value(false), db::Value(), db::Value()};
     const QString except = core::ExceptHeld(rows, params);
-    const QString sql = QStringLiteral("DELETE FROM Blacklist WHERE ID IN (SELECT TOP %1 ID FROM Blacklist WHERE %2 = ? "
-                                       "AND Manually_Entered = ?%3 ORDER BY ID)")
-                            .arg(batch)
-                            .arg(col, except);
+    const QString sql =
+        QStringLiteral("DELETE FROM Blacklist WHERE %1 = ? AND Manually_Entered = ? AND ID > ? AND ID <= ?%2").arg(col, except);
     long long removed = 0;
+    qint64 after = -1;
     for (;;) {
+        const db::Value last = connection.QueryValue(bound, {db::Value(id), db::Value(false), db::Value(after)});
+        if (last.isNull())
+            return removed;
+        params[2] = db::Value(after);
+        params[3] = last;
         const long long n = connection.Execute(sql, params);
         removed += n;
+        after = last.toLong();
         if (n > 0 && afterBatch)
             afterBatch(removed);
-        if (n < batch)
-            return removed;
     }
 }
 

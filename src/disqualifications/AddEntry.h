@@ -30,13 +30,13 @@ struct NewEntry {
     QString notes;
 };
 
-// Writes the rows in one batch statement (pipelined on the server).
+// Writes the rows, many in each statement.
 void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows, int createdBy);
 
 // Removes the automatic rows whose `column` ("Client_ID" or "Agency_ID")
-// holds `id`, `batch` rows per statement (the first ones in ID order), until
-// a statement removes fewer; a row that a window elsewhere holds (claimed or
-// record-locked) stays and is counted in `held`. Runs inside the rebuild's
+// holds `id`, a range of `batch` rows in ID order per statement, until no
+// row is left above the last range; a row that a window elsewhere holds
+// (claimed or record-locked) stays and is counted in `held`. Runs inside the rebuild's
 // transaction. afterBatch gets the running count. Answers the rows removed.
 long long removeAutomaticRows(db::Connection& connection, const char* column, int id, int batch, long long& held,
                               const std::function<void(long long removed)>& afterBatch = {});
