@@ -19,8 +19,8 @@ namespace benchgen {
 
 namespace {
 
-// Bumped whenever the generated rows change, so that cached files are made again.
-constexpr int Revision = 2;
+// Bumped whenever the generated rows or the tables' indexes change, so that cached files are made again.
+constexpr int Revision = 3;
 
 bool isEmpty(db::Connection& c, const QString& table)
 {
@@ -112,6 +112,8 @@ void GenerateOffice(const QString& connectionString, const GenerateOptions& opti
                 options.progress(t.table, done, t.count);
         });
     }
+    if (options.beforeIndexes)
+        options.beforeIndexes();
     c.BeginTransaction();
     for (const auto& [table, index] : indexes)
         c.CreateIndex(table, index);

@@ -13,6 +13,8 @@ struct GenerateOptions {
     double scale = 1.0;                 // 0.01 for quick runs
     // Called now and then while a table fills (done of total rows).
     std::function<void(const QString& table, qint64 done, qint64 total)> progress;
+    // Called after the rows are written, before the indexes are made.
+    std::function<void()> beforeIndexes;
 };
 
 // Creates the tables of the current main database that are missing, writes

@@ -4,7 +4,8 @@
 //   bench_posting [--scale F] [--runs N] [--seed N] [--only CASE[,CASE...]]
 // Cases: payments (every fee payment unposted first), schedules (every
 // completed schedule unposted first), restitution, run (clean-up, clearing
-// and posting of all three kinds), cleanup (the clean-up alone).
+// and posting of all three kinds), day (the clean-up and the posting of a
+// day's 338 items), cleanup (the clean-up alone).
 #include "RawPosting.h"
 
 #include "support/BenchMain.h"
@@ -62,6 +63,23 @@ void prepare(benchposting::RawDb& raw, std::initializer_list<const char*> statem
 const char* const kUnstampPayments = "UPDATE \"Payments Received\" SET \"When Posted\" = NULL, \"Posted By\" = NULL";
 const char* const kUnstampRestitution = "UPDATE \"Restitution Received\" SET \"When Posted\" = NULL, \"Posted By\" = NULL";
 const char* const kUnstampSchedules = "UPDATE \"Work Schedules\" SET \"When Posted\" = NULL, \"Posted By\" = NULL";
+
+// A day's work: everything posted but the newest 150 fee payments, 38
+// restitution payments and 150 completed schedules (the schedules not yet
+// completed stay unposted, as in an office).
+const char* const kStampPayments =
+    "UPDATE \"Payments Received\" SET \"When Posted\" = '2024-12-30 17:00:00', \"Posted By\" = 'BENCH' WHERE \"When Posted\" IS NULL";
+const char* const kStampRestitution = "UPDATE \"Restitution Received\" SET \"When Posted\" = '2024-12-30 17:00:00', \"Posted By\" "
+                                      "= 'BENCH' WHERE \"When Posted\" IS NULL";
+const char* const kStampSchedules =
+    "UPDATE \"Work Schedules\" SET \"When Posted\" = '2024-12-30 17:00:00', \"Posted By\" = 'BENCH' WHERE \"When Posted\" IS NULL "
+    "AND \"Completed\" = 1";
+const char* const kDayOfPayments = "UPDATE \"Payments Received\" SET \"When Posted\" = NULL, \"Posted By\" = NULL WHERE \"ID\" IN "
+                                   "(SELECT \"ID\" FROM \"Payments Received\" ORDER BY \"ID\" DESC LIMIT 150)";
+const char* const kDayOfRestitution = "UPDATE \"Restitution Received\" SET \"When Posted\" = NULL, \"Posted By\" = NULL WHERE "
+                                      "\"ID\" IN (SELECT \"ID\" FROM \"Restitution Received\" ORDER BY \"ID\" DESC LIMIT 38)";
+const char* const kDayOfSchedules = "UPDATE \"Work Schedules\" SET \"When Posted\" = NULL, \"Posted By\" = NULL WHERE \"ID\" IN "
+                                    "(SELECT \"ID\" FROM \"Work Schedules\" WHERE \"Completed\" = 1 ORDER BY \"ID\" DESC LIMIT 150)";
 
 class Bench {
 public:
@@ -160,6 +178,24 @@ void runAll(const benchsupport::EngineDatabase& database, const Options& options
             benchposting::rawClearPayments(r);
             benchposting::rawClearRestitution(r);
             benchposting::rawClearWorkSchedules(r);
+            return benchposting::rawProcessPayments(r, StartYear, EndYear, user()).posted
+                   + benchposting::rawProcessRestitution(r, StartYear, EndYear, user()).posted
+                   + benchposting::rawProcessWorkSchedules(r, StartYear, EndYear, user()).posted;
+        },
+        figures);
+    b.measure(
+        QStringLiteral("day: clean-up and a day's 338 items"),
+        [](RawDb& r) {
+            prepare(r, {kStampPayments, kStampRestitution, kStampSchedules, kDayOfPayments, kDayOfRestitution,
+                        kDayOfSchedules});
+        },
+        [](PostingContext& c) {
+            posting::CleanUpBeforePosting(c.connection, {});
+            return qint64(posting::ProcessPayments(c).posted + posting::ProcessRestitution(c).posted
+                          + posting::ProcessWorkSchedules(c).posted);
+        },
+        [](RawDb& r) {
+            benchposting::rawCleanUp(r);
             return benchposting::rawProcessPayments(r, StartYear, EndYear, user()).posted
                    + benchposting::rawProcessRestitution(r, StartYear, EndYear, user()).posted
                    + benchposting::rawProcessWorkSchedules(r, StartYear, EndYear, user()).posted;

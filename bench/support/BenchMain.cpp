@@ -1,5 +1,6 @@
 #include "support/BenchMain.h"
 
+#include "support/RawQueries.h"
 #include "support/ServerConnection.h"
 
 #include "generator/Generator.h"
@@ -11,7 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QThread>
+
 #include <cstdio>
+#include <stdexcept>
 
 namespace benchsupport {
 
@@ -23,6 +27,47 @@ void printProgress(const QString& table, qint64 done, qint64 total)
     if (done == total)
         std::fprintf(stderr, "\n");
 }
+
+// The server's autovacuum takes up the fresh rows of a set-up; a set-up
+// statement that meets it waits for it (no lock or statement time-out)
+// instead of failing when the layer's lock time-out runs out.
+class ServerSetUp {
+public:
+    explicit ServerSetUp(const QString& connectionString) : raw_(rawServerConninfo(connectionString))
+    {
+        run("SET lock_timeout = 0");
+        run("SET statement_timeout = 0");
+    }
+
+    // Waits until no autovacuum worker is at this database.
+    void waitForAutovacuum()
+    {
+        const QByteArray busy = "SELECT 1 FROM pg_stat_activity WHERE datname = current_database() AND backend_type = "
+                                "'autovacuum worker'";
+        while (run(busy) > 0)
+            QThread::msleep(200);
+    }
+
+    // Vacuums and analyzes every table, so that autovacuum finds nothing
+    // to do while the benchmark runs.
+    void settle()
+    {
+        waitForAutovacuum();
+        run("VACUUM ANALYZE");
+    }
+
+private:
+    long run(const QByteArray& sql)
+    {
+        try {
+            return raw_.run({sql, {}});
+        } catch (const std::runtime_error& e) {
+            throw db::DbError(db::err::Command, QString::fromUtf8(e.what()).trimmed());
+        }
+    }
+
+    RawLibpq raw_;
+};
 
 } // namespace
 
@@ -98,7 +143,9 @@ void prepareOffice(const EngineDatabase& database, quint64 seed, double scale)
         QFile::copy(benchgen::CachedOfficeFile(gen), database.file);
         QFile(database.file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } else {
+        gen.beforeIndexes = [&] { ServerSetUp(database.connectionString).waitForAutovacuum(); };
         benchgen::GenerateOffice(database.connectionString, gen);
+        ServerSetUp(database.connectionString).settle();
     }
 }
 

@@ -39,7 +39,9 @@ int forEachEngine(const char* program, const QString& tag, const std::function<v
 
 // Fills the run's database with the office of this seed and scale: on SQLite
 // a copy of the cached office file, on PostgreSQL the office generated into
-// it. The progress goes to stderr.
+// it, then vacuumed and analyzed; there the set-up waits for the server's
+// autovacuum instead of running into its lock time-out. The progress goes
+// to stderr.
 void prepareOffice(const EngineDatabase& database, quint64 seed, double scale);
 
 } // namespace benchsupport
