@@ -28,13 +28,18 @@ QString InList(size_t count)
     return s + u')';
 }
 
-db::ResultTable InsertRows(db::Connection& c, const QString& table, const QString& insertSql, const std::vector<db::Params>& rows,
-                           const QString& readColumns)
+void InsertAndNote(db::Connection& c, const QString& table, const QString& insertSql, const std::vector<db::Params>& rows,
+                   const QString& readColumns, KeyMap& map,
+                   const std::function<std::optional<QString>(const std::vector<db::Value>&)>& keyOf)
 {
     const qint64 before = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM ") + table).toLong();
     c.ExecuteBatch(insertSql, rows);
-    return c.Query(QStringLiteral("SELECT ") + readColumns + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ID > ? ORDER BY ID"),
-                   {db::Value(before)});
+    const db::ResultTable added = c.Query(QStringLiteral("SELECT ") + readColumns + QStringLiteral(" FROM ") + table
+                                              + QStringLiteral(" WHERE ID > ? ORDER BY ID"),
+                                          {db::Value(before)});
+    for (const auto& row : added.rows)
+        if (const std::optional<QString> key = keyOf(row))
+            map.addPending(*key, row[0].toLong());
 }
 
 QDateTime PostingTime()

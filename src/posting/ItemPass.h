@@ -14,12 +14,14 @@
 //   its write (core/HeldRows.h), counted and noted in the log;
 // A failure that is not tied to one item (the chunk cannot be read, the
 // connection is lost) is thrown as db::DbError with nothing of the chunk kept.
+#include "posting/KeyMap.h"
 #include "posting/PostingContext.h"
 #include "platform/db/Value.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -95,11 +97,14 @@ private:
 // "IN (?, ?, ...)" with `count` placeholders.
 QString InList(size_t count);
 
-// Inserts the rows (one batch of `insertSql`) and reads back `readColumns`
-// of every row added after them; posting is the only writer that adds rows
-// to its tables, one run at a time.
-db::ResultTable InsertRows(db::Connection& c, const QString& table, const QString& insertSql, const std::vector<db::Params>& rows,
-                           const QString& readColumns);
+// Inserts the rows (one batch of `insertSql`), reads back `readColumns` (ID
+// first) of every row added after them and notes each one's ID in `map`,
+// pending, under the key that `keyOf` makes of the row read back (none: not
+// noted); posting is the only writer that adds rows to its tables, one run
+// at a time.
+void InsertAndNote(db::Connection& c, const QString& table, const QString& insertSql, const std::vector<db::Params>& rows,
+                   const QString& readColumns, KeyMap& map,
+                   const std::function<std::optional<QString>(const std::vector<db::Value>& row)>& keyOf);
 
 // The time a posting stamps into [When Posted]: now, to the second.
 QDateTime PostingTime();

@@ -186,12 +186,11 @@ private:
             }
         }
         if (!inserts.empty()) {
-            const db::ResultTable added = InsertRows(
-                c, QStringLiteral("[Daily Receipts]"),
-                QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"), inserts,
-                QStringLiteral("ID, [Date], [Payment Type], [User]"));
-            for (const auto& row : added.rows)
-                receipts_.addPending(DailyReceiptKey{row[1].toDateTime(), row[2], row[3].toString()}.folded(), row[0].toLong());
+            InsertAndNote(c, QStringLiteral("[Daily Receipts]"),
+                          QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"),
+                          inserts, QStringLiteral("ID, [Date], [Payment Type], [User]"), receipts_, [](const auto& row) {
+                              return std::optional(DailyReceiptKey{row[1].toDateTime(), row[2], row[3].toString()}.folded());
+                          });
         }
         return true;
     }

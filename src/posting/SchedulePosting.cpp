@@ -264,11 +264,9 @@ private:
             c.Execute(QString::fromLatin1(kSummaryTimes) + in, knownIds);
         }
         if (!inserts.empty()) {
-            const db::ResultTable added = InsertRows(c, QStringLiteral("[Agency Hours Summary]"), QString::fromLatin1(kInsertSummary),
-                                                     inserts, QStringLiteral("ID, [Agency ID], Type, [Year]"));
-            for (const auto& row : added.rows)
-                if (const auto folded = AgencyHoursKey{row[1].toLong(), row[2], row[3].toInt()}.folded())
-                    summaries_.addPending(*folded, row[0].toLong());
+            InsertAndNote(c, QStringLiteral("[Agency Hours Summary]"), QString::fromLatin1(kInsertSummary), inserts,
+                          QStringLiteral("ID, [Agency ID], Type, [Year]"), summaries_,
+                          [](const auto& row) { return AgencyHoursKey{row[1].toLong(), row[2], row[3].toInt()}.folded(); });
         }
         return true;
     }
