@@ -7,6 +7,7 @@
 //   bench_disqualifications [--scale F] [--runs N] [--clients N] [--seed N]
 #include "RawRebuild.h"
 
+#include "core/DatabaseStructure.h"
 #include "core/Session.h"
 #include "disqualifications/AgencyRule.h"
 #include "disqualifications/ClientRule.h"
@@ -36,6 +37,7 @@ struct Figure {
     double rawMedianMs = 0;
     double longestTransactionMs = 0;
     qint64 rows = 0; // automatic rows after it
+    double compactMs = 0; // SQLite: the full rebuild's three compactions (median)
 };
 
 double median(std::vector<double> v)
@@ -61,15 +63,22 @@ qint64 automaticRows(const QString& cs)
         .toLong();
 }
 
-// Runs the full rebuild with the questions answered: Yes, and the purge answer.
-disqualifications::FullRebuildResult fullRebuild(bool purge)
+// Runs the full rebuild with the questions answered: Yes, and the purge
+// answer. Its compactions on SQLite are timed into compactMs.
+disqualifications::FullRebuildResult fullRebuild(bool purge, double* compactMs = nullptr)
 {
     auto& script = platform::AppContext::instance().get<ui::MsgBoxScript>();
     script.activate([](const QString& failure) { std::fprintf(stderr, "unexpected box: %s\n", qPrintable(failure)); });
     script.expectAnswer(ui::vbYes, QStringLiteral("This option will take a while"));
     script.expectAnswer(purge ? ui::vbYes : ui::vbNo, QStringLiteral("Do you want to delete"));
     disqualifications::FullRebuildOptions o;
-    o.compact = [] {}; // compaction is measured with the data layer
+    o.compact = [compactMs] {
+        const double ms = timed([] {
+            core::CompactJetDatabase(core::session().MainDatabaseFile, QStringLiteral("CV"), false);
+        });
+        if (compactMs)
+            *compactMs += ms;
+    };
     const auto r = disqualifications::RunFullRebuild(o, {});
     script.deactivate();
     if (r.outcome != disqualifications::FullRebuildOutcome::Finished)
@@ -135,16 +144,19 @@ int main(int argc, char** argv)
         benchdisq::RawTarget raw(d.file, conninfo);
         for (bool purge : {true, false}) {
             Figure f{d.engine, purge ? QStringLiteral("full rebuild with purge") : QStringLiteral("full rebuild, no purge")};
-            std::vector<double> ours, theirs;
+            std::vector<double> ours, theirs, compactions;
             for (int i = 0; i < runs; ++i) {
                 std::fprintf(stderr, "%s: %s, run %d\n", qPrintable(d.engine), qPrintable(f.what), i + 1);
                 disqualifications::FullRebuildResult r;
-                ours.push_back(timed([&] { r = fullRebuild(purge); }));
+                double compactMs = 0;
+                ours.push_back(timed([&] { r = fullRebuild(purge, &compactMs); }));
+                compactions.push_back(compactMs);
                 f.longestTransactionMs = std::max(f.longestTransactionMs, double(r.longestTransactionMs));
                 theirs.push_back(timed([&] { benchdisq::rawFullRebuild(raw, purge); }));
             }
             f.medianMs = median(ours);
             f.rawMedianMs = median(theirs);
+            f.compactMs = median(compactions);
             f.rows = automaticRows(d.connectionString);
             figures << f;
         }
@@ -199,11 +211,12 @@ int main(int argc, char** argv)
     std::printf("\nbench_disqualifications, %s, %s, scale %g, %d runs, %lld automatic rows\n\n",
                 qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                 qPrintable(QSysInfo::prettyProductName()), scale, runs, static_cast<long long>(blacklistRows));
-    std::printf("| engine | rebuild | median | raw engine | ratio | longest transaction | rows |\n"
-                "|---|---|---:|---:|---:|---:|---:|\n");
+    std::printf("| engine | rebuild | median | of which compactions | raw engine | ratio | longest transaction | rows |\n"
+                "|---|---|---:|---:|---:|---:|---:|---:|\n");
     for (const Figure& f : figures)
-        std::printf("| %s | %s | %.1f ms | %.1f ms | %.2f | %.1f ms | %lld |\n", qPrintable(f.engine), qPrintable(f.what),
-                    f.medianMs, f.rawMedianMs, f.rawMedianMs > 0 ? f.medianMs / f.rawMedianMs : 0.0,
-                    f.longestTransactionMs, static_cast<long long>(f.rows));
+        std::printf("| %s | %s | %.1f ms | %.1f ms | %.1f ms | %.2f | %.1f ms | %lld |\n", qPrintable(f.engine),
+                    qPrintable(f.what), f.medianMs, f.compactMs, f.rawMedianMs,
+                    f.rawMedianMs > 0 ? f.medianMs / f.rawMedianMs : 0.0, f.longestTransactionMs,
+                    static_cast<long long>(f.rows));
     return 0;
 }
