@@ -141,7 +141,6 @@ int main(int argc, char** argv)
             c.Open(d.connectionString);
             c.Execute(QStringLiteral("ANALYZE"));
         }
-        benchdisq::RawTarget raw(d.file, conninfo);
         for (bool purge : {true, false}) {
             Figure f{d.engine, purge ? QStringLiteral("full rebuild with purge") : QStringLiteral("full rebuild, no purge")};
             std::vector<double> ours, theirs, compactions;
@@ -152,6 +151,8 @@ int main(int argc, char** argv)
                 ours.push_back(timed([&] { r = fullRebuild(purge, &compactMs); }));
                 compactions.push_back(compactMs);
                 f.longestTransactionMs = std::max(f.longestTransactionMs, double(r.longestTransactionMs));
+                // opened after the compactions, which replace the file
+                benchdisq::RawTarget raw(d.file, conninfo);
                 theirs.push_back(timed([&] { benchdisq::rawFullRebuild(raw, purge); }));
             }
             f.medianMs = median(ours);
@@ -160,6 +161,7 @@ int main(int argc, char** argv)
             f.rows = automaticRows(d.connectionString);
             figures << f;
         }
+        benchdisq::RawTarget raw(d.file, conninfo);
         {
             Figure f{d.engine, QStringLiteral("one agency, all four exclusions")};
             std::vector<double> ours, theirs;
