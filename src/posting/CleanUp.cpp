@@ -7,6 +7,10 @@
 #include "posting/ItemPass.h"
 #include "posting/Transactions.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace posting {
 
 namespace {
@@ -103,15 +107,35 @@ Deleted sweep(db::Connection& c, const QString& table, const QString& condition,
 
 Deleted orphanCases(db::Connection& c)
 {
-    // the owners are looked up on the index of [People ID]; only the few
-    // orphans' own rows are read
-    const db::ResultTable t = c.Query(QStringLiteral(
-        "SELECT Cases.ID, Cases.[Docket Number], Cases.Notes, Cases.[Date Referred], Cases.[Assigned Completion], "
-        "Cases.[Total Fee], Cases.[Total Restitution], Cases.[Hours Assigned], Cases.[Court Charge], Cases.[Completion Code] "
-        "FROM Cases WHERE Cases.ID IN (SELECT C.ID FROM Cases AS C WHERE NOT EXISTS "
-        "(SELECT 1 FROM Clients WHERE Clients.ID = C.[People ID])) ORDER BY Cases.ID"));
+    // each owner is looked up once, read from the index of [People ID];
+    // only the cases of owners not on file are read
+    const db::ResultTable gone = c.Query(QStringLiteral(
+        "SELECT Owners.Owner FROM (SELECT DISTINCT [People ID] AS Owner FROM Cases) AS Owners WHERE NOT EXISTS "
+        "(SELECT 1 FROM Clients WHERE Clients.ID = Owners.Owner)"));
+    if (gone.rows.empty())
+        return {};
+    std::vector<std::vector<db::Value>> rows;
+    const auto read = [&](const QString& which, const db::Params& params) {
+        db::ResultTable t = c.Query(
+            QStringLiteral("SELECT Cases.ID, Cases.[Docket Number], Cases.Notes, Cases.[Date Referred], "
+                           "Cases.[Assigned Completion], Cases.[Total Fee], Cases.[Total Restitution], Cases.[Hours Assigned], "
+                           "Cases.[Court Charge], Cases.[Completion Code] FROM Cases WHERE Cases.[People ID] ")
+                + which,
+            params);
+        std::move(t.rows.begin(), t.rows.end(), std::back_inserter(rows));
+    };
+    db::Params owners;
+    for (const auto& row : gone.rows) {
+        if (row[0].isNull())
+            read(QStringLiteral("IS NULL"), {});
+        else
+            owners.push_back(row[0]);
+        if (owners.size() == size_t(ItemPass::ChunkSize) || (&row == &gone.rows.back() && !owners.empty()))
+            read(InList(owners.size()), std::exchange(owners, {}));
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a[0].toLong() < b[0].toLong(); });
     std::vector<qint64> empty;
-    for (const auto& r : t.rows) {
+    for (const auto& r : rows) {
         const OrphanCase o{r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9]};
         if (!o.isEmpty())
             continue;

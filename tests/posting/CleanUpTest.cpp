@@ -143,19 +143,25 @@ TEST_P(CleanUp, OrphansByTheOwnersKey)
                                                "[Court Charge], [Completion Code]) VALUES (0, 0, 0, 0, 0)"),
                                 {});
     const qint64 orphan = emptyOrphan();
+    // more owners gone than one read takes
+    for (int i = 0; i < 500; ++i)
+        exec(QStringLiteral("INSERT INTO Cases ([People ID], [Total Fee], [Total Restitution], [Hours Assigned], [Court Charge], "
+                            "[Completion Code]) VALUES (?, 0, 0, 0, 0, 0)"),
+             {db::Value(10000 + i)});
     for (const db::Value& skillOwner : {db::Value(owner), db::Value(owner), db::Value(), db::Value(4242)})
         exec(QStringLiteral("INSERT INTO [Clients/Skills Cross Reference] ([Client ID], [Skill ID]) VALUES (?, 1)"), {skillOwner});
 
     ScriptedBoxes boxes;
-    boxes.answer(ui::vbOK, "Total of 2 case record(s) have no owner. These will be deleted.")
+    boxes.answer(ui::vbOK, "Total of 502 case record(s) have no owner. These will be deleted.")
         .answer(ui::vbOK, "Total of 2 client skills record(s) no longer belong to a client. These will be deleted.");
     const posting::CleanUpCounts counts = cleanUp();
-    EXPECT_EQ(counts.cases, 2);
+    EXPECT_EQ(counts.cases, 502);
     EXPECT_EQ(counts.clientSkills, 2);
     EXPECT_FALSE(exists(noKey));
     EXPECT_FALSE(exists(orphan));
     for (qint64 id : owned)
         EXPECT_TRUE(exists(id));
+    EXPECT_EQ(count(QStringLiteral("Cases")), 3);
     EXPECT_EQ(count(QStringLiteral("[Clients/Skills Cross Reference]"), QStringLiteral("WHERE [Client ID] = ?"), {db::Value(owner)}),
               2);
     EXPECT_EQ(count(QStringLiteral("[Clients/Skills Cross Reference]")), 2);
