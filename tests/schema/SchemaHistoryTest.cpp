@@ -196,6 +196,8 @@ TEST(SchemaHistory, IndexesFollowTheirSteps)
         {"Agency Hours Summary", "By_Agency_Year_Type", schema::Current, true},
         {"Disqualifications_Queue", "Disqualifications_Queue_By_Table_ID", {2, 22}, false},
         {"Disqualifications_Queue", "Disqualifications_Queue_By_Table_ID", schema::Current, true},
+        {"Work Schedules", "By_When_Posted", {2, 22}, false},
+        {"Work Schedules", "By_When_Posted", schema::Current, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(hasIndex(shape(Database::Main, c.table, c.at), c.index), c.present)
@@ -243,13 +245,14 @@ TEST(SchemaHistory, StructureCheckListsAreTheCurrentOnes)
                    "Cases_By_Office_Location", "PrimaryKey"}},
         {"Clients", {"By Social Security Number", "By Type", "Clients_Alphabetically", "Clients_By_Ethnicity_ID",
                      "PrimaryKey"}},
-        {"Payments Received", {"By Case ID", "By Client ID", "By Payment Date", "By Receipt Number",
+        {"Payments Received", {"By Case ID", "By Client ID", "By Payment Date", "By Receipt Number", "By_When_Posted",
                                "Payments_By_Type_ID", "PrimaryKey"}},
         {"Case Notice Dates", {"By Case ID", "By Notice Type ID", "By_Notice_Date", "PrimaryKey"}},
         {"Restitution Orders", {"By Case ID", "By Client ID", "By Type ID", "PrimaryKey"}},
-        {"Restitution Received", {"By Case ID", "By Client ID", "By Order ID", "By Payment Date", "PrimaryKey"}},
-        {"Work Schedules", {"By Agency ID", "By Case Number", "By Client ID", "By Project", "By_Work_Ended_Date",
-                            "PrimaryKey"}},
+        {"Restitution Received", {"By Case ID", "By Client ID", "By Order ID", "By Payment Date", "By_When_Posted",
+                                  "PrimaryKey"}},
+        {"Work Schedules", {"By Agency ID", "By Case Number", "By Client ID", "By Project", "By_When_Posted",
+                            "By_Work_Ended_Date", "PrimaryKey"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(schema::expectedIndexes(Database::Main, QString::fromUtf8(c.table)), c.names) << c.table;
