@@ -193,7 +193,9 @@ namespace db::detail {
 
 // Runs one of the system's texts (rewritten, catalog refreshed when needed);
 // suffix is appended to the engine's text.
-StatementResult runText(Connection& connection, const QString& sql, const Params& params, const QString& suffix = QString());
+// With `commitAfter` inside a transaction, the transaction commits with it.
+StatementResult runText(Connection& connection, const QString& sql, const Params& params, const QString& suffix = QString(),
+                        bool commitAfter = false);
 
 std::unique_ptr<Backend> openSqlite(const ConnectionInfo& info);
 std::unique_ptr<Backend> openPostgres(const ConnectionInfo& info);

@@ -169,7 +169,7 @@ bool insertsExplicitId(const QString& sql)
 namespace detail {
 // Runs a system text through the rewrite; reloads the catalog once when the
 // text names something the cached catalog does not know.
-StatementResult runText(Connection& c, const QString& sql, const Params& params, const QString& suffix)
+StatementResult runText(Connection& c, const QString& sql, const Params& params, const QString& suffix, bool commitAfter)
 {
     for (int attempt = 0;; ++attempt) {
         Backend& b = c.backend();
@@ -191,7 +191,7 @@ StatementResult runText(Connection& c, const QString& sql, const Params& params,
             rw.sql += suffix;
         }
         try {
-            return b.run(rw.sql, params, rw.parameterCount);
+            return commitAfter ? b.runAndCommit(rw.sql, params, rw.parameterCount) : b.run(rw.sql, params, rw.parameterCount);
         } catch (const DbError& e) {
             if (attempt == 0 && looksLikeUnknownName(e) && !b.inTransaction()) {
                 sh.invalidate();
@@ -211,24 +211,8 @@ long long Connection::Execute(const QString& sql, const Params& params)
     const StatementShape shape = (session_ && !b.inTransaction()) ? analyzeStatement(sql) : StatementShape();
     const bool recordable = (shape.kind == StatementShape::Kind::Insert && !shape.table.isEmpty())
                             || ((shape.kind == StatementShape::Kind::Update || shape.kind == StatementShape::Kind::Delete) && shape.simple);
-    if (!session_ || !recordable) {
-        const bool insert = sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive);
-        if (insert && b.engine() == Engine::Postgres) {
-            // the new row's ID comes back with the insert itself
-            const QString returning = returningId(*this, sql);
-            detail::StatementResult r = runText(*this, sql, params, returning);
-            lastInsertPending_ = returning.isEmpty();
-            if (!returning.isEmpty() && !r.rows.empty())
-                lastInsertId_ = r.rows.back().at(0).toLong();
-            if (insertsExplicitId(sql))
-                b.afterExplicitId(analyzeStatement(sql).table);
-            return r.affected;
-        }
-        detail::StatementResult r = runText(*this, sql, params);
-        if (insert)
-            lastInsertId_ = r.lastInsertId;
-        return r.affected;
-    }
+    if (!session_ || !recordable)
+        return executeDirect(sql, params, false);
 
     // In an edit session: write in one short transaction and keep what the
     // rows held before.
@@ -312,6 +296,37 @@ long long Connection::Execute(const QString& sql, const Params& params)
         b.rollback();
         throw;
     }
+}
+
+long long Connection::executeDirect(const QString& sql, const Params& params, bool commitAfter)
+{
+    Backend& b = backend();
+    const bool insert = sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive);
+    if (insert && b.engine() == Engine::Postgres) {
+        // the new row's ID comes back with the insert itself
+        const QString returning = returningId(*this, sql);
+        const bool explicitId = insertsExplicitId(sql);
+        detail::StatementResult r = runText(*this, sql, params, returning, commitAfter && !explicitId);
+        lastInsertPending_ = returning.isEmpty();
+        if (!returning.isEmpty() && !r.rows.empty())
+            lastInsertId_ = r.rows.back().at(0).toLong();
+        if (explicitId)
+            b.afterExplicitId(analyzeStatement(sql).table);
+        if (commitAfter && b.inTransaction())
+            b.commit();
+        return r.affected;
+    }
+    detail::StatementResult r = runText(*this, sql, params, QString(), commitAfter);
+    if (insert)
+        lastInsertId_ = r.lastInsertId;
+    return r.affected;
+}
+
+long long Connection::ExecuteAndCommit(const QString& sql, const Params& params)
+{
+    if (!InTransaction())
+        return Execute(sql, params);
+    return executeDirect(sql, params, true);
 }
 
 ResultTable Connection::Query(const QString& sql, const Params& params)
