@@ -33,6 +33,7 @@
 #include "support/BenchSession.h"
 #include "support/Comparison.h"
 #include "support/IndexUse.h"
+#include "support/RoundTrips.h"
 #include "support/Timing.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ struct Run {
     db::Connection& c;
     Raw& raw;
     std::vector<Figure>& out;
+    std::vector<benchsupport::TripCount>& trips;
 
     void add(const QString& what, const Series& times)
     {
@@ -156,18 +158,22 @@ void measureFeeWindow(Run& r)
 {
     using payments::frmPaymentMaint;
     Series open, save, unpost, construction;
+    benchsupport::TripCount openTrips{r.d.engine, QStringLiteral("opening a new fee payment (numbered)"), {}, {}, 0};
+    benchsupport::TripCount saveTrips{r.d.engine, QStringLiteral("saving it"), {}, {}, 0};
     for (int run = 0; run <= r.runs; ++run) {
         const qint32 caseId = CaseOfRun(r.c, run);
         const qint32 next = payments::NextReceiptNumber(r.c);
         double to = 0, made = 0;
-        frmPaymentMaint* w =
-            &openTimed<frmPaymentMaint>(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId), to, made);
+        frmPaymentMaint* w = nullptr;
+        openTrips.count([&] {
+            w = &openTimed<frmPaymentMaint>(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId), to, made);
+        });
         const qint32 id = w->DataID();
         if (w->Text1->text() != QString::number(next))
             throw std::runtime_error("the new payment did not show the next number");
         w->Text7->setText(core::ShortDateText(kPaid));
         w->txtAmount->setText(QStringLiteral("25.00"));
-        const double ts = timed([&] { w->OkButton_Click(); });
+        const double ts = timed([&] { saveTrips.count([&] { w->OkButton_Click(); }); });
         expectClosed<frmPaymentMaint>("the payment window did not save");
 
         const Value caseType = r.c.QueryValue(QStringLiteral("SELECT [Case Type] FROM Cases WHERE ID = ?"), {Value(caseId)});
@@ -189,6 +195,8 @@ void measureFeeWindow(Run& r)
         for (auto& s : FeeOpeningStatements(r.c, caseId, id))
             opening.push_back(s);
         const RawList saving = FeeSavingStatements(r.c, id);
+        openTrips.rawStatements = int(opening.size());
+        saveTrips.rawStatements = int(saving.size());
         const double ro = r.rawTime(opening);
         const double rs = r.rawTime(saving);
         r.dropRawRows();
@@ -209,6 +217,8 @@ void measureFeeWindow(Run& r)
     r.add(QStringLiteral("opening a new fee payment (numbered)"), open);
     r.add(QStringLiteral("saving it"), save);
     r.add(QStringLiteral("unposting a posted payment"), unpost);
+    r.trips.push_back(std::move(openTrips));
+    r.trips.push_back(std::move(saveTrips));
 }
 
 void measureTotalPaid(Run& r)
@@ -231,15 +241,19 @@ void measureRestitution(Run& r)
 {
     using payments::frmRestitutionMaint;
     Series open, save, construction;
+    benchsupport::TripCount openTrips{r.d.engine, QStringLiteral("opening a new restitution payment"), {}, {}, 0};
+    benchsupport::TripCount saveTrips{r.d.engine, QStringLiteral("saving it (the order's Paid)"), {}, {}, 0};
     for (int run = 0; run <= r.runs; ++run) {
         const auto [order, caseId] = OrderOfRun(r.c, run);
         double to = 0, made = 0;
-        frmRestitutionMaint* w =
-            &openTimed<frmRestitutionMaint>(core::OpenRequest::newRecord().with(core::Parent::OrderID, order), to, made);
+        frmRestitutionMaint* w = nullptr;
+        openTrips.count([&] {
+            w = &openTimed<frmRestitutionMaint>(core::OpenRequest::newRecord().with(core::Parent::OrderID, order), to, made);
+        });
         const qint32 id = w->DataID();
         w->Text7->setText(core::ShortDateText(kPaid));
         w->txtAmount->setText(QStringLiteral("25.00"));
-        const double ts = timed([&] { w->OkButton_Click(); });
+        const double ts = timed([&] { saveTrips.count([&] { w->OkButton_Click(); }); });
         expectClosed<frmRestitutionMaint>("the restitution window did not save");
         const Value sum = r.c.QueryValue(
             QStringLiteral("SELECT SUM([Amount Received]) FROM [Restitution Received] WHERE [Order ID] = ?"), {Value(order)});
@@ -249,6 +263,8 @@ void measureRestitution(Run& r)
 
         const RawList opening = RestitutionOpeningStatements(r.c, order, caseId, id);
         const RawList saving = RestitutionSavingStatements(r.c, order, id);
+        openTrips.rawStatements = int(opening.size());
+        saveTrips.rawStatements = int(saving.size());
         const qint32 highest = r.c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Restitution Received]")).toInt();
         const double ro = r.rawTime(opening);
         const double rs = r.rawTime(saving);
@@ -262,6 +278,8 @@ void measureRestitution(Run& r)
     r.tell(QStringLiteral("the window made (its constructor)"), construction);
     r.add(QStringLiteral("opening a new restitution payment"), open);
     r.add(QStringLiteral("saving it (the order's Paid)"), save);
+    r.trips.push_back(std::move(openTrips));
+    r.trips.push_back(std::move(saveTrips));
 }
 
 qint64 number(const benchsupport::RawRows& rows, qint64 otherwise)
@@ -325,6 +343,7 @@ int main(int argc, char** argv)
         return 2;
 
     std::vector<Figure> figures;
+    std::vector<benchsupport::TripCount> trips;
     const int rc = benchsupport::runOnEachEngine(
         "bench_payments", QStringLiteral("payments"), options, QString(), [&](const benchsupport::EngineDatabase& d) {
             core::Session& s = core::session();
@@ -336,7 +355,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "  %lld fee receipts, %lld restitution receipts, %lld daily receipt rows, %lld restitution orders\n",
                          added.feeReceipts, added.restitutionReceipts, added.dailyReceipts, added.orders);
             const std::unique_ptr<Raw> raw = benchsupport::rawEngineOf(d);
-            Run r{d, options.runs, c, *raw, figures};
+            Run r{d, options.runs, c, *raw, figures, trips};
             measureNumbering(r);
             measureFeeWindow(r);
             measureTotalPaid(r);
@@ -348,5 +367,6 @@ int main(int argc, char** argv)
     benchsupport::printFigures(
         QStringLiteral("Fee payments, receipts and restitution, office scale %1, medians of %2 runs (ms)").arg(options.scale).arg(options.runs),
         figures);
+    benchsupport::printTripCounts(QStringLiteral("What the windows send (medians)"), trips);
     return 0;
 }

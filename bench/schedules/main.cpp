@@ -24,6 +24,7 @@
 #include "support/BenchMain.h"
 #include "support/Comparison.h"
 #include "support/RawQueries.h"
+#include "support/RoundTrips.h"
 #include "support/Timing.h"
 
 #include <QApplication>
@@ -198,8 +199,11 @@ struct Picked {
     qint32 caseId, clientId, agencyId;
 };
 
-void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport::RunOptions& options, std::vector<Figure>& out)
+void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport::RunOptions& options, std::vector<Figure>& out,
+             std::vector<benchsupport::TripCount>& trips)
 {
+    benchsupport::TripCount openTrips{d.engine, QStringLiteral("opening a new schedule"), {}, {}, int(openingStatements(0, 0, 0).size())};
+    benchsupport::TripCount saveTrips{d.engine, QStringLiteral("saving it"), {}, {}, int(savingStatements(0, 0, 0, 0).size())};
     db::Connection c;
     c.Open(d.connectionString);
     const qint64 cases = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM Cases")).toLong();
@@ -219,15 +223,17 @@ void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport
         const Picked p = pick(run);
         frmSchedClientMaint* w = nullptr;
         const double to = timed([&] {
-            w = &ui::form<frmSchedClientMaint>();
-            w->setOpenRequest(core::OpenRequest::newRecord().with(core::Parent::CaseID, p.caseId));
-            w->Form_Activate();
+            openTrips.count([&] {
+                w = &ui::form<frmSchedClientMaint>();
+                w->setOpenRequest(core::OpenRequest::newRecord().with(core::Parent::CaseID, p.caseId));
+                w->Form_Activate();
+            });
         });
         if (!ui::findForm<frmSchedClientMaint>())
             throw std::runtime_error("the window did not open");
         const qint32 id = w->DataID();
         w->DataCombo1->setBoundText(db::Value(p.agencyId));
-        const double ts = timed([&] { w->OkButton_Click(); });
+        const double ts = timed([&] { saveTrips.count([&] { w->OkButton_Click(); }); });
         if (ui::findForm<frmSchedClientMaint>())
             throw std::runtime_error("the window did not save");
         settle();
@@ -289,6 +295,8 @@ void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport
         std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f)\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs);
         out.push_back(f);
     }
+    trips.push_back(std::move(openTrips));
+    trips.push_back(std::move(saveTrips));
 }
 
 // The quick add's statements: opening (the follow-on row, the lock, the
@@ -404,8 +412,10 @@ void measureCountyList(const benchsupport::EngineDatabase& d, Raw& raw, const be
 // A quick add after the case's latest schedule, its number typed over with
 // the taken 1: opened, then saved with one renumbering.
 void measureQuickAdd(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport::RunOptions& options,
-                     std::vector<Figure>& out)
+                     std::vector<Figure>& out, std::vector<benchsupport::TripCount>& trips)
 {
+    benchsupport::TripCount saveTrips{d.engine, QStringLiteral("saving a quick add with one renumbering"), {}, {},
+                                      int(quickAddSavingStatements(0, 0, 0, 0).size())};
     db::Connection c;
     c.Open(d.connectionString);
     const qint64 cases = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM Cases")).toLong();
@@ -435,7 +445,7 @@ void measureQuickAdd(const benchsupport::EngineDatabase& d, Raw& raw, const benc
             throw std::runtime_error("the quick add did not open");
         const qint32 id = w->DataID();
         w->Text7->setText(QStringLiteral("1"));
-        const double ts = timed([&] { w->OkButton_Click(); });
+        const double ts = timed([&] { saveTrips.count([&] { w->OkButton_Click(); }); });
         if (ui::findForm<scheduling::frmSchedQuickAddMaint>())
             throw std::runtime_error("the quick add did not save");
         settle();
@@ -464,6 +474,7 @@ void measureQuickAdd(const benchsupport::EngineDatabase& d, Raw& raw, const benc
         std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f)\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs);
         out.push_back(f);
     }
+    trips.push_back(std::move(saveTrips));
 }
 
 } // namespace
@@ -478,6 +489,7 @@ int main(int argc, char** argv)
         return 2;
 
     std::vector<Figure> figures;
+    std::vector<benchsupport::TripCount> trips;
     bool failed = false;
     const QString pgInfo = qEnvironmentVariable("CORVANE_BENCH_PG");
     const int rc =
@@ -490,9 +502,9 @@ int main(int argc, char** argv)
             s.CurrentWorkstationName = QStringLiteral("BENCH-WS");
             try {
                 const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo, true);
-                measure(d, *raw, options, figures);
+                measure(d, *raw, options, figures, trips);
                 measureCountyList(d, *raw, options, figures);
-                measureQuickAdd(d, *raw, options, figures);
+                measureQuickAdd(d, *raw, options, figures, trips);
             } catch (const std::runtime_error& e) {
                 std::fprintf(stderr, "bench_schedules: %s\n", e.what());
                 failed = true;
@@ -507,5 +519,6 @@ int main(int argc, char** argv)
     for (const Figure& f : figures)
         std::printf("| %s | %s | %.2f | %.2f | %.1f |\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs,
                     f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0);
+    benchsupport::printTripCounts(QStringLiteral("What the steps send (medians)"), trips);
     return 0;
 }

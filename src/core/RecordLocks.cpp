@@ -72,15 +72,16 @@ std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& 
             holder = LockHolder{first[size_t(rows.columnIndex(u"User_Name"))].toString(),
                                 first[size_t(rows.columnIndex(u"Workstation_Name"))].toString(),
                                 first[size_t(rows.columnIndex(u"Date_Locked"))].toDateTime()};
+            connection.CommitTransaction();
         } else {
             const Session& s = session();
-            connection.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
-                                              "VALUES (?, ?, ?, ?, ?)"),
-                               {db::Value(table), db::Value(id), db::Value(s.CurrentUserName), db::Value(s.CurrentWorkstationName),
-                                db::Value(platform::clock().now())});
+            connection.ExecuteAndCommit(
+                QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                {db::Value(table), db::Value(id), db::Value(s.CurrentUserName), db::Value(s.CurrentWorkstationName),
+                 db::Value(platform::clock().now())});
             lockRowId = connection.LastInsertId();
         }
-        connection.CommitTransaction();
     } catch (...) {
         try {
             if (connection.InTransaction())

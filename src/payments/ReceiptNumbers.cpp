@@ -36,12 +36,11 @@ NewPayment AddPaymentRow(db::Connection& connection, qint32 caseId, bool numbere
         connection.LockInTransaction(kNumberingLock, 0);
         if (numbered)
             added.receiptNumber = NextReceiptNumber(connection);
-        connection.Execute(
+        connection.ExecuteAndCommit(
             QStringLiteral("INSERT INTO [Payments Received] ([Case ID], Type_ID, [Payment Amount], [Receipt Number]) "
                            "VALUES (?, 1, ?, ?)"),
             {db::Value(caseId), db::Value(db::Currency()), added.receiptNumber ? db::Value(*added.receiptNumber) : db::Value()});
         added.id = qint32(connection.LastInsertId());
-        connection.CommitTransaction();
     } catch (...) {
         if (connection.InTransaction())
             connection.RollbackTransaction();

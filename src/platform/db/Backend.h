@@ -9,6 +9,7 @@
 #include "platform/db/Value.h"
 
 #include <QHash>
+#include <QPair>
 #include <cstdint>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,8 @@ public:
     virtual void release() = 0;
     // Still fit for use (the file it has open is still the database file).
     virtual bool healthy() = 0;
+    // Waits for what release() sent without waiting (an idle backend).
+    virtual void settle() {}
 
     // Runs one statement in the engine's own SQL (already rewritten).
     virtual StatementResult run(const QString& sql, const Params& params, int parameterCount) = 0;
@@ -98,6 +101,15 @@ public:
 
     virtual void begin() = 0;          // a real write transaction
     virtual void commit() = 0;
+    // The transaction's last statement and its commit (in one exchange where
+    // the engine can); a statement that fails leaves the transaction open.
+    virtual StatementResult runAndCommit(const QString& sql, const Params& params, int parameterCount)
+    {
+        StatementResult r = run(sql, params, parameterCount);
+        if (inTransaction())
+            commit();
+        return r;
+    }
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
 
@@ -107,6 +119,24 @@ public:
     virtual bool tryClaim(const QString& table, qint64 id) = 0;
     virtual void releaseClaim(const QString& table, qint64 id) = 0;
     virtual void releaseAllClaims() = 0;
+    // Claims those of `ids` that no other connection holds, in one go, and
+    // answers them (with those this one held already); with `commitAfter`
+    // the current transaction commits too, once they are taken.
+    virtual std::vector<qint64> tryClaims(const QString& table, const std::vector<qint64>& ids, bool commitAfter)
+    {
+        std::vector<qint64> taken;
+        for (const qint64 id : ids)
+            if (tryClaim(table, id))
+                taken.push_back(id);
+        if (commitAfter && inTransaction())
+            commit();
+        return taken;
+    }
+    virtual void releaseClaims(const std::vector<QPair<QString, qint64>>& keys)
+    {
+        for (const auto& [table, id] : keys)
+            releaseClaim(table, id);
+    }
     // The IDs of `ids` (ascending) that another connection claims, found
     // without taking a lock or a server resource per row.
     virtual std::vector<qint64> claimedElsewhere(const QString& table, const std::vector<qint64>& ids) = 0;
@@ -163,7 +193,9 @@ namespace db::detail {
 
 // Runs one of the system's texts (rewritten, catalog refreshed when needed);
 // suffix is appended to the engine's text.
-StatementResult runText(Connection& connection, const QString& sql, const Params& params, const QString& suffix = QString());
+// With `commitAfter` inside a transaction, the transaction commits with it.
+StatementResult runText(Connection& connection, const QString& sql, const Params& params, const QString& suffix = QString(),
+                        bool commitAfter = false);
 
 std::unique_ptr<Backend> openSqlite(const ConnectionInfo& info);
 std::unique_ptr<Backend> openPostgres(const ConnectionInfo& info);

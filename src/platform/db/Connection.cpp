@@ -51,6 +51,9 @@ void Connection::Open(const ConnectionInfo& info, bool exclusive)
     const QString key = detail::databaseKey(info_);
     key_ = key;
     std::unique_ptr<Backend> b;
+    // what this program's idle connections gave back has reached the server
+    if (exclusive)
+        detail::pool().settle(key);
     for (int attempt = 0;; ++attempt) {
         if (exclusive || attempt > 0) {
             b = info_.engine == Engine::Sqlite ? detail::openSqlite(info_) : detail::openPostgres(info_);
@@ -126,6 +129,20 @@ bool looksLikeUnknownName(const DbError& e)
            || d.contains(QLatin1String("no such table"));
 }
 
+// The RETURNING clause that gives back the IDs an INSERT of values adds
+// ("" for a table without an ID column, or rows that come from a query).
+QString returningId(Connection& c, const QString& sql)
+{
+    static const QRegularExpression values(QStringLiteral("\\bVALUES\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression other(QStringLiteral("\\b(SELECT|RETURNING)\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (!values.match(sql).hasMatch() || other.match(sql).hasMatch())
+        return QString();
+    const CatalogTable* table = c.catalog().table(analyzeStatement(sql).table);
+    if (!table || !table->column(QStringLiteral("ID")))
+        return QString();
+    return QStringLiteral(" RETURNING ") + quoteIdentifier(QStringLiteral("ID"), Engine::Postgres);
+}
+
 // INSERT statements that give the ID themselves move the counter afterwards.
 bool insertsExplicitId(const QString& sql)
 {
@@ -152,7 +169,7 @@ bool insertsExplicitId(const QString& sql)
 namespace detail {
 // Runs a system text through the rewrite; reloads the catalog once when the
 // text names something the cached catalog does not know.
-StatementResult runText(Connection& c, const QString& sql, const Params& params, const QString& suffix)
+StatementResult runText(Connection& c, const QString& sql, const Params& params, const QString& suffix, bool commitAfter)
 {
     for (int attempt = 0;; ++attempt) {
         Backend& b = c.backend();
@@ -174,7 +191,7 @@ StatementResult runText(Connection& c, const QString& sql, const Params& params,
             rw.sql += suffix;
         }
         try {
-            return b.run(rw.sql, params, rw.parameterCount);
+            return commitAfter ? b.runAndCommit(rw.sql, params, rw.parameterCount) : b.run(rw.sql, params, rw.parameterCount);
         } catch (const DbError& e) {
             if (attempt == 0 && looksLikeUnknownName(e) && !b.inTransaction()) {
                 sh.invalidate();
@@ -194,16 +211,8 @@ long long Connection::Execute(const QString& sql, const Params& params)
     const StatementShape shape = (session_ && !b.inTransaction()) ? analyzeStatement(sql) : StatementShape();
     const bool recordable = (shape.kind == StatementShape::Kind::Insert && !shape.table.isEmpty())
                             || ((shape.kind == StatementShape::Kind::Update || shape.kind == StatementShape::Kind::Delete) && shape.simple);
-    if (!session_ || !recordable) {
-        detail::StatementResult r = runText(*this, sql, params);
-        if (sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)) {
-            lastInsertId_ = r.lastInsertId;
-            lastInsertPending_ = b.engine() == Engine::Postgres;
-            if (b.engine() == Engine::Postgres && insertsExplicitId(sql))
-                b.afterExplicitId(analyzeStatement(sql).table);
-        }
-        return r.affected;
-    }
+    if (!session_ || !recordable)
+        return executeDirect(sql, params, false);
 
     // In an edit session: write in one short transaction and keep what the
     // rows held before.
@@ -267,10 +276,19 @@ long long Connection::Execute(const QString& sql, const Params& params)
                 }
             }
         }
-        // the rows stay claimed until the session ends
+        // the rows stay claimed until the session ends; the claims and the
+        // commit go together
+        std::vector<qint64> ids;
+        ids.reserve(images.size());
         for (const RowImage& im : images)
-            session_->claimIfFree(b, im.table, im.id);
-        b.commit();
+            ids.push_back(im.id);
+        session_->claimIfFree(b, table, ids, true);
+        if (b.inTransaction())
+            b.commit();
+        if (shape.kind == StatementShape::Kind::Insert && !ids.empty()) {
+            lastInsertId_ = ids.back();
+            lastInsertPending_ = false;
+        }
         for (RowImage& im : images)
             session_->record(std::move(im));
         return affected;
@@ -278,6 +296,37 @@ long long Connection::Execute(const QString& sql, const Params& params)
         b.rollback();
         throw;
     }
+}
+
+long long Connection::executeDirect(const QString& sql, const Params& params, bool commitAfter)
+{
+    Backend& b = backend();
+    const bool insert = sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive);
+    if (insert && b.engine() == Engine::Postgres) {
+        // the new row's ID comes back with the insert itself
+        const QString returning = returningId(*this, sql);
+        const bool explicitId = insertsExplicitId(sql);
+        detail::StatementResult r = runText(*this, sql, params, returning, commitAfter && !explicitId);
+        lastInsertPending_ = returning.isEmpty();
+        if (!returning.isEmpty() && !r.rows.empty())
+            lastInsertId_ = r.rows.back().at(0).toLong();
+        if (explicitId)
+            b.afterExplicitId(analyzeStatement(sql).table);
+        if (commitAfter && b.inTransaction())
+            b.commit();
+        return r.affected;
+    }
+    detail::StatementResult r = runText(*this, sql, params, QString(), commitAfter);
+    if (insert)
+        lastInsertId_ = r.lastInsertId;
+    return r.affected;
+}
+
+long long Connection::ExecuteAndCommit(const QString& sql, const Params& params)
+{
+    if (!InTransaction())
+        return Execute(sql, params);
+    return executeDirect(sql, params, true);
 }
 
 ResultTable Connection::Query(const QString& sql, const Params& params)
@@ -358,16 +407,17 @@ void Connection::CommitTrans()
     const std::unique_ptr<detail::EditSession> s = std::move(session_);
     // the rows it wrote are claimed until now; a claim that a recordset's
     // pending edit holds stays with that edit
+    std::vector<QPair<QString, qint64>> release;
     for (const auto& key : s->claims()) {
         bool editing = false;
         for (const Recordset* rs : recordsets_)
             editing = editing || (rs->claimed_ && rs->claimedId_ == key.second && detail::claimKey(rs->baseTable_) == key.first);
-        if (!editing) {
-            try {
-                backend_->releaseClaim(key.first, key.second);
-            } catch (const DbError&) {
-            }
-        }
+        if (!editing)
+            release.push_back(key);
+    }
+    try {
+        backend_->releaseClaims(release);
+    } catch (const DbError&) {
     }
 }
 
@@ -589,7 +639,12 @@ void Connection::InsertWithId(const QString& given, qint64 id)
 
 void Connection::ResetCounter(const QString& table, qint64 nextId) { backend().resetCounter(table, nextId); }
 
-QStringList Connection::ConnectedComputers() { return backend().connectedComputers(); }
+QStringList Connection::ConnectedComputers()
+{
+    Backend& b = backend();
+    detail::pool().settle(key_);
+    return b.connectedComputers();
+}
 
 void Connection::registerRecordset(Recordset* rs) { recordsets_.push_back(rs); }
 

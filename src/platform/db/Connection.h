@@ -58,6 +58,10 @@ public:
     // the rows affected. Inside an edit session the rows it writes are
     // recorded so that RollbackTrans can put them back.
     long long Execute(const QString& sql, const Params& params = {});
+    // Inside a real transaction: runs its last statement (as Execute does)
+    // and commits, in one round trip on PostgreSQL. A statement that fails
+    // leaves the transaction open for the caller to roll back.
+    long long ExecuteAndCommit(const QString& sql, const Params& params = {});
     // Runs a query and reads it whole.
     ResultTable Query(const QString& sql, const Params& params = {});
     // Runs a query whose rows are read a batch at a time (QueryCursor.h);
@@ -170,6 +174,7 @@ private:
     void registerRecordset(Recordset* rs);
     void unregisterRecordset(Recordset* rs);
     detail::EditSession* editSession() const { return session_.get(); }
+    long long executeDirect(const QString& sql, const Params& params, bool commitAfter);
 
     QString connectionString_;
     ConnectionInfo info_;

@@ -21,6 +21,16 @@ void EditSession::claimIfFree(Backend& backend, const QString& table, qint64 id)
         holdClaim(table, id);
 }
 
+void EditSession::claimIfFree(Backend& backend, const QString& table, const std::vector<qint64>& ids, bool commitAfter)
+{
+    std::vector<qint64> wanted;
+    for (const qint64 id : ids)
+        if (!holdsClaim(table, id))
+            wanted.push_back(id);
+    for (const qint64 id : backend.tryClaims(table, wanted, commitAfter))
+        holdClaim(table, id);
+}
+
 void EditSession::rollback(Backend& b)
 {
     if (images_.empty())
@@ -32,9 +42,13 @@ void EditSession::rollback(Backend& b)
         for (auto it = images_.rbegin(); it != images_.rend(); ++it) {
             const RowImage& im = *it;
             const QString t = quoteIdentifier(im.table, e);
+            // the last statement takes the commit with it
+            const auto run = [&b, last = std::next(it) == images_.rend()](const QString& sql, const Params& params, int n) {
+                return last ? b.runAndCommit(sql, params, n) : b.run(sql, params, n);
+            };
             switch (im.kind) {
             case RowImage::Kind::Inserted:
-                b.run(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + idName + QStringLiteral(" = ") + placeholder(b, 1),
+                run(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + idName + QStringLiteral(" = ") + placeholder(b, 1),
                       {Value(im.id)}, 1);
                 break;
             case RowImage::Kind::Deleted: {
@@ -63,14 +77,15 @@ void EditSession::rollback(Backend& b)
                                 + QStringLiteral(" ELSE ") + c + QStringLiteral(" END");
                 }
                 params.emplace_back(im.id);
-                b.run(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                run(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
                           + idName + QStringLiteral(" = ") + placeholder(b, int(params.size())),
                       params, int(params.size()));
                 break;
             }
             }
         }
-        b.commit();
+        if (b.inTransaction())
+            b.commit();
     } catch (...) {
         b.rollback();
         throw;

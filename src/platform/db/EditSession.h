@@ -41,6 +41,9 @@ public:
     bool holdsClaim(const QString& table, qint64 id) const;
     // Claims a row the session is about to write (when nobody else holds it).
     void claimIfFree(Backend& backend, const QString& table, qint64 id);
+    // The same for several rows of one table in one go, committing the
+    // backend's transaction with them when `commitAfter`.
+    void claimIfFree(Backend& backend, const QString& table, const std::vector<qint64>& ids, bool commitAfter);
     const QSet<ClaimKey>& claims() const { return claims_; }
 
 private:

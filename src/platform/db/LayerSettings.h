@@ -1,6 +1,7 @@
 #pragma once
 // Settings of the data layer itself (in the application context).
 #include <QString>
+#include <QtGlobal>
 
 #include <algorithm>
 
@@ -19,5 +20,14 @@ struct LayerSettings {
 };
 
 LayerSettings& layerSettings();
+
+// What the layer has sent to servers (in the application context): each
+// exchange that waits for the server's answer counts one round trip.
+struct LayerCounters {
+    quint64 roundTrips = 0;
+    quint64 sessionsOpened = 0;
+};
+
+LayerCounters& layerCounters();
 
 } // namespace db

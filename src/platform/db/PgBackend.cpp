@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <cctype>
+
 #include <libpq-fe.h>
 
 namespace db::detail {
@@ -66,6 +69,7 @@ public:
         add("options", optB);
         keys.push_back(nullptr);
         vals.push_back(nullptr);
+        ++layerCounters().sessionsOpened;
         conn_ = PQconnectdbParams(keys.data(), vals.data(), 0);
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
             const QString msg = conn_ ? QString::fromUtf8(PQerrorMessage(conn_)).trimmed() : QStringLiteral("out of memory");
@@ -90,10 +94,24 @@ public:
     {
         const LayerSettings& ls = layerSettings();
         const QString app = QString(ls.applicationName + u'@' + ls.computerName).left(63);
-        Result r(PQexecParams(conn_,
-            exclusive ? "SELECT pg_try_advisory_lock($1::int4, 0), set_config('application_name', $2, false)"
-                      : "SELECT pg_try_advisory_lock_shared($1::int4, 0), set_config('application_name', $2, false)",
-            2, nullptr, params({QString::number(qint32(gateKey())), app}).data(), nullptr, nullptr, 0));
+        const char* gate = exclusive ? "SELECT pg_try_advisory_lock($1::int4, 0), set_config('application_name', $2, false)"
+                                     : "SELECT pg_try_advisory_lock_shared($1::int4, 0), set_config('application_name', $2, false)";
+        const auto values = params({QString::number(qint32(gateKey())), app});
+        Result r;
+        if (resetInFlight_) {
+            // the last user's reset is still unanswered: the gate goes after it
+            // and both answers come back in one wait
+            PQsendQueryParams(conn_, gate, 2, nullptr, values.data(), nullptr, nullptr, 0);
+            sync();
+            std::vector<Result> rs = readPipeline(2);
+            resetInFlight_ = false;
+            PQexitPipelineMode(conn_);
+            if (rs.size() != 2 || !rs[0].r || PQresultStatus(rs[0].r) != PGRES_TUPLES_OK || PQtransactionStatus(conn_) != PQTRANS_IDLE)
+                throw DbError(err::Busy, QStringLiteral("A pooled connection could not be reset."), ReplacedMarker);
+            r = std::move(rs[1]);
+        } else {
+            r = Result(execParams(gate, 2, nullptr, values.data(), nullptr, nullptr, 0));
+        }
         check(r.r);
         if (QByteArray(PQgetvalue(r.r, 0, 0)) != "t") {
             if (exclusive)
@@ -102,34 +120,87 @@ public:
         }
     }
 
+    // Gives back the gate and the roster name. A session that changed nothing
+    // else sends that without waiting (the next checkout reads the answer);
+    // one that holds claims, kept a transaction open or changed its settings
+    // is reset in full and waited for, so that it is known good when taken.
     void release() override
     {
-        if (!conn_ || PQstatus(conn_) != CONNECTION_OK)
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK || resetInFlight_)
             return;
         if (inTx_)
             rollback();
+        const LayerSettings& ls = layerSettings();
+        const bool openTransaction = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+        const bool timeoutChanged = timeoutSeconds_ != ls.commandTimeoutSeconds;
+        QByteArray sql = "SELECT pg_advisory_unlock_all(), set_config('application_name', "
+                         + dialect().literal(ls.applicationName + QStringLiteral(" (idle)")).toUtf8() + ", false)";
+        if (claims_.isEmpty() && !openTransaction && !sessionChanged_ && !timeoutChanged && PQenterPipelineMode(conn_) == 1) {
+            PQsendQueryParams(conn_, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+            PQpipelineSync(conn_);
+            resetInFlight_ = true;
+            return;
+        }
+        // the prepared texts stay unless the session itself prepared or
+        // dropped some: the next use runs them without preparing them anew
+        QByteArray full;
+        if (openTransaction)
+            full += "ROLLBACK; ";
+        if (sessionChanged_) {
+            full += "RESET ALL; DEALLOCATE ALL; UNLISTEN *; ";
+            prepared_.clear();
+        }
+        full += sql + ", set_config('statement_timeout', '" + QByteArray::number(ls.commandTimeoutSeconds) + "s', false)";
         claims_.clear();
-        // the prepared texts stay: the next use of the pooled session runs
-        // them again without preparing them anew
-        const QString sql = QStringLiteral("SELECT pg_advisory_unlock_all(), set_config('application_name', %1, false), "
-                                           "set_config('statement_timeout', '%2s', false)")
-                                .arg(dialect().literal(layerSettings().applicationName + QStringLiteral(" (idle)")))
-                                .arg(layerSettings().commandTimeoutSeconds);
-        Result r(PQexec(conn_, sql.toUtf8().constData()));
-        timeoutSeconds_ = layerSettings().commandTimeoutSeconds;
+        sessionChanged_ = false;
+        timeoutSeconds_ = ls.commandTimeoutSeconds;
+        Result r(exec(full.constData()));
+        check(r.r); // a session that cannot be reset is not pooled again
+    }
+
+    void settle() override
+    {
+        if (!resetInFlight_)
+            return;
+        std::vector<Result> rs = readPipeline(1);
+        resetInFlight_ = false;
+        PQexitPipelineMode(conn_);
+        if (rs.empty() || !rs[0].r || PQresultStatus(rs[0].r) != PGRES_TUPLES_OK) {
+            PQfinish(conn_);
+            conn_ = nullptr;
+        }
     }
 
     bool healthy() override
     {
-        return conn_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+        return conn_ && PQstatus(conn_) == CONNECTION_OK && (resetInFlight_ || PQtransactionStatus(conn_) == PQTRANS_IDLE);
     }
 
     StatementResult run(const QString& sql, const Params& values, int parameterCount) override
+    {
+        return runStatement(sql, values, parameterCount, false);
+    }
+
+    StatementResult runAndCommit(const QString& sql, const Params& values, int parameterCount) override
+    {
+        if (!inTx_)
+            return runStatement(sql, values, parameterCount, false);
+        StatementResult r = runStatement(sql, values, parameterCount, true);
+        if (inTx_)
+            commit(); // sent on its own (the statement needed a second try)
+        return r;
+    }
+
+    // With `commitAfter` inside a transaction, the COMMIT goes with the
+    // statement; a failed statement leaves the transaction open.
+    StatementResult runStatement(const QString& sql, const Params& values, int parameterCount, bool commitAfter)
     {
         if (int(values.size()) != parameterCount)
             throw DbError(err::Command, QStringLiteral("The statement has %1 parameters; %2 values were given.")
                                             .arg(parameterCount).arg(values.size()));
         const QByteArray text = sql.toUtf8();
+        if (!sessionChanged_ && changesSession(text))
+            sessionChanged_ = true;
         if (text.startsWith("INSERT ")) {
             // an insert is run again and again (a recordset's added rows):
             // parsed and planned once, the server taking each value's type
@@ -137,7 +208,7 @@ public:
             const QByteArray name = preparedName(text, parameterCount);
             if (!name.isEmpty()) {
                 const Bound u = bindAll(values, false);
-                Result r = inTx_ ? execInSavepoint(text, u, name) : execPrepared(name, u);
+                Result r = inTx_ ? execInSavepoint(text, u, name, commitAfter) : execPrepared(name, u);
                 if (!mayBeStale(r.r)) {
                     check(r.r);
                     return convert(r.r);
@@ -149,11 +220,11 @@ public:
             }
         }
         Bound b = bindAll(values, true);
-        Result r = inTx_ ? execInSavepoint(text, b) : execDirect(text, b);
+        Result r = inTx_ ? execInSavepoint(text, b, QByteArray(), commitAfter) : execDirect(text, b);
         if (failedOnTypes(r.r)) {
             // a text value compared with a number or date: let the server infer
             Bound u = bindAll(values, false);
-            r = inTx_ ? execInSavepoint(text, u) : execDirect(text, u);
+            r = inTx_ ? execInSavepoint(text, u, QByteArray(), commitAfter) : execDirect(text, u);
         }
         check(r.r);
         return convert(r.r);
@@ -177,7 +248,7 @@ public:
         auto attempt = [&](bool typed) {
             simple(start.constData());
             Result r = execDirect(text, bindAll(values, typed));
-            Result end(PQexec(conn_, "ROLLBACK"));
+            Result end(exec("ROLLBACK"));
             return r;
         };
         Result r = attempt(true);
@@ -201,7 +272,7 @@ public:
                 types_ = *known;
                 return;
             }
-            Result d(PQdescribePortal(b_.conn_, name_.constData()));
+            Result d(b_.describePortal(name_.constData()));
             b_.check(d.r);
             StatementResult shape;
             types_ = b_.describe(d.r, shape);
@@ -214,7 +285,7 @@ public:
             if (done_ || closed_ || max <= 0)
                 return 0;
             const QByteArray sql = "FETCH FORWARD " + QByteArray::number(max) + " FROM " + name_;
-            Result r(PQexec(b_.conn_, sql.constData()));
+            Result r(b_.exec(sql.constData()));
             if (!r.r || PQresultStatus(r.r) != PGRES_TUPLES_OK)
                 done_ = true;
             b_.check(r.r);
@@ -243,7 +314,7 @@ public:
             if (--b_.openCursors_ == 0)
                 b_.rollback();
             else if (!done_ && PQtransactionStatus(b_.conn_) == PQTRANS_INTRANS)
-                Result r(PQexec(b_.conn_, QByteArray("CLOSE " + name_).constData()));
+                Result r(b_.exec(QByteArray("CLOSE " + name_).constData()));
         }
 
     private:
@@ -289,18 +360,18 @@ public:
             simple("SAVEPOINT corvane_batch");
         auto undo = [&] {
             if (guarded)
-                Result back(PQexec(conn_, "ROLLBACK TO SAVEPOINT corvane_batch; RELEASE SAVEPOINT corvane_batch"));
+                Result back(exec("ROLLBACK TO SAVEPOINT corvane_batch; RELEASE SAVEPOINT corvane_batch"));
         };
         // parsed once: the server infers each parameter's type from its place
         bool prepared = false;
         {
             // a failed prepare must not abort the caller's transaction
             if (inTx_)
-                Result sp(PQexec(conn_, "SAVEPOINT corvane_prepare"));
-            Result p(PQprepare(conn_, "corvane_batch", text.constData(), parameterCount, nullptr));
+                Result sp(exec("SAVEPOINT corvane_prepare"));
+            Result p(prepareOn("corvane_batch", text.constData(), parameterCount, nullptr));
             prepared = p.r && PQresultStatus(p.r) == PGRES_COMMAND_OK;
             if (inTx_)
-                Result end(PQexec(conn_, prepared ? "RELEASE SAVEPOINT corvane_prepare"
+                Result end(exec(prepared ? "RELEASE SAVEPOINT corvane_prepare"
                                                   : "ROLLBACK TO SAVEPOINT corvane_prepare; RELEASE SAVEPOINT corvane_prepare"));
         }
         if (PQenterPipelineMode(conn_) != 1) {
@@ -339,12 +410,12 @@ public:
         constexpr size_t Chunk = 500;
         for (const auto& p : rows) {
             if (int(p.size()) != parameterCount) {
-                PQpipelineSync(conn_);
+                sync();
                 drain(sent);
                 PQexitPipelineMode(conn_);
                 undo();
                 if (prepared)
-                    Result gone(PQexec(conn_, "DEALLOCATE corvane_batch"));
+                    Result gone(exec("DEALLOCATE corvane_batch"));
                 throw DbError(err::Command, QStringLiteral("The statement has %1 parameters; %2 values were given.")
                                                 .arg(parameterCount).arg(p.size()));
             }
@@ -357,7 +428,7 @@ public:
                                   b.lengths.data(), b.formats.data(), 0);
             ++sent;
             if (sent % Chunk == 0) {
-                PQpipelineSync(conn_);
+                sync();
                 drain(sent);
                 bound.clear();
                 if (!firstError.isEmpty())
@@ -365,7 +436,7 @@ public:
             }
         }
         if (firstError.isEmpty() && sent % Chunk != 0) {
-            PQpipelineSync(conn_);
+            sync();
             drain(sent);
         }
         PQexitPipelineMode(conn_);
@@ -374,26 +445,37 @@ public:
         else if (guarded)
             simple("RELEASE SAVEPOINT corvane_batch");
         if (prepared)
-            Result gone(PQexec(conn_, "DEALLOCATE corvane_batch"));
+            Result gone(exec("DEALLOCATE corvane_batch"));
         if (!firstError.isEmpty())
             throw DbError(firstNumber, firstError);
     }
 
+    // The BEGIN waits for the transaction's first statement and goes with it.
     void begin() override
     {
-        simple(dialect().beginWrite());
+        if (inTx_)
+            return;
         inTx_ = true;
+        beginPending_ = true;
     }
     void commit() override
     {
         inTx_ = false;
+        if (beginPending_) {
+            beginPending_ = false; // nothing was sent
+            return;
+        }
         simple("COMMIT");
     }
     void rollback() override
     {
         inTx_ = false;
+        if (beginPending_) {
+            beginPending_ = false;
+            return;
+        }
         if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            Result r(PQexec(conn_, "ROLLBACK"));
+            Result r(exec("ROLLBACK"));
     }
     bool inTransaction() const override { return inTx_; }
 
@@ -407,25 +489,50 @@ public:
 
     bool tryClaim(const QString& table, qint64 id) override
     {
-        const quint32 h = fnv1a32(claimKey(table).toUtf8());
-        if (claims_.contains(qMakePair(h, quint32(id))))
-            return true;
-        Result r(PQexecParams(conn_, "SELECT pg_try_advisory_lock($1::int4, $2::int4)", 2, nullptr,
-                              params({QString::number(qint32(h)), QString::number(qint32(id))}).data(), nullptr, nullptr, 0));
-        check(r.r);
-        if (QByteArray(PQgetvalue(r.r, 0, 0)) != "t")
-            return false;
-        claims_.insert(qMakePair(h, quint32(id)));
-        return true;
+        return !tryClaims(table, {id}, false).empty();
     }
 
-    void releaseClaim(const QString& table, qint64 id) override
+    void releaseClaim(const QString& table, qint64 id) override { releaseClaims({{table, id}}); }
+
+    // One statement for the whole set: the IDs as an array, each one's
+    // session advisory lock tried in turn.
+    std::vector<qint64> tryClaims(const QString& table, const std::vector<qint64>& ids, bool commitAfter) override
     {
         const quint32 h = fnv1a32(claimKey(table).toUtf8());
-        if (!claims_.remove(qMakePair(h, quint32(id))))
-            return;
-        Result r(PQexecParams(conn_, "SELECT pg_advisory_unlock($1::int4, $2::int4)", 2, nullptr,
-                              params({QString::number(qint32(h)), QString::number(qint32(id))}).data(), nullptr, nullptr, 0));
+        std::vector<qint64> taken, asked;
+        for (const qint64 id : ids)
+            (claims_.contains(qMakePair(h, quint32(id))) ? taken : asked).push_back(id);
+        if (asked.empty()) {
+            if (commitAfter)
+                commit();
+            return taken;
+        }
+        const QByteArray text = "SELECT pg_try_advisory_lock($1::int4, x) FROM unnest($2::int4[]) WITH ORDINALITY AS u(x, n) ORDER BY n";
+        const Bound b = bindAll({Value(QString::number(qint32(h))), Value(intArray(asked))}, false);
+        Result r = inTx_ ? execInSavepoint(text, b, QByteArray(), commitAfter) : execDirect(text, b);
+        check(r.r);
+        if (inTx_ && commitAfter)
+            commit();
+        for (int i = 0; i < PQntuples(r.r) && size_t(i) < asked.size(); ++i) {
+            if (QByteArray(PQgetvalue(r.r, i, 0)) != "t")
+                continue;
+            claims_.insert(qMakePair(h, quint32(asked[size_t(i)])));
+            taken.push_back(asked[size_t(i)]);
+        }
+        return taken;
+    }
+
+    void releaseClaims(const std::vector<QPair<QString, qint64>>& keys) override
+    {
+        std::vector<qint64> tables, ids;
+        for (const auto& [table, id] : keys) {
+            const quint32 h = fnv1a32(claimKey(table).toUtf8());
+            if (!claims_.remove(qMakePair(h, quint32(id))))
+                continue;
+            tables.push_back(qint32(h));
+            ids.push_back(id);
+        }
+        releaseHeld(tables, ids);
     }
 
     std::vector<qint64> claimedElsewhere(const QString& table, const std::vector<qint64>& ids) override
@@ -442,7 +549,7 @@ public:
             list += QString::number(quint32(ids[i]));
         }
         list += u'}';
-        Result r(PQexecParams(conn_,
+        Result r(execParams(
                               "SELECT DISTINCT objid::int8 FROM pg_locks WHERE locktype = 'advisory' AND granted "
                               "AND objsubid = 2 AND pid <> pg_backend_pid() AND classid = $1::oid "
                               "AND objid = ANY($2::oid[]) "
@@ -461,13 +568,13 @@ public:
 
     void releaseAllClaims() override
     {
-        const auto all = claims_;
-        for (const auto& c : all) {
-            Result r(PQexecParams(conn_, "SELECT pg_advisory_unlock($1::int4, $2::int4)", 2, nullptr,
-                                  params({QString::number(qint32(c.first)), QString::number(qint32(c.second))}).data(),
-                                  nullptr, nullptr, 0));
+        std::vector<qint64> tables, ids;
+        for (const auto& c : std::as_const(claims_)) {
+            tables.push_back(qint32(c.first));
+            ids.push_back(qint32(c.second));
         }
         claims_.clear();
+        releaseHeld(tables, ids);
     }
 
     void loadCatalog(Catalog& catalog) override
@@ -477,7 +584,7 @@ public:
         sh.columnByAttribute.clear();
         sh.typeByOid.clear();
         sh.citextOid = 0;
-        Result types(PQexec(conn_, "SELECT oid, typname FROM pg_type WHERE typname IN ('citext','memo','yesno','currency','byte') "
+        Result types(exec("SELECT oid, typname FROM pg_type WHERE typname IN ('citext','memo','yesno','currency','byte') "
                                    "AND typnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"
                                    " OR typname = 'citext'"));
         check(types.r);
@@ -490,7 +597,7 @@ public:
             else if (name == "currency") sh.typeByOid.insert(oid, ColumnType::Currency);
             else if (name == "byte") sh.typeByOid.insert(oid, ColumnType::Byte);
         }
-        Result widths(PQexec(conn_, "SELECT c.conrelid, c.conname FROM pg_constraint c JOIN pg_class r ON r.oid = c.conrelid "
+        Result widths(exec("SELECT c.conrelid, c.conname FROM pg_constraint c JOIN pg_class r ON r.oid = c.conrelid "
                                     "WHERE c.contype = 'c' AND c.conname ~ '^w[0-9]+:' "
                                     "AND r.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"));
         check(widths.r);
@@ -501,7 +608,7 @@ public:
             if (m.hasMatch())
                 widthOf.insert(QString::fromUtf8(PQgetvalue(widths.r, i, 0)) + u'/' + m.captured(2), m.captured(1).toInt());
         }
-        Result cols(PQexec(conn_, dialect().tableColumnsQuery().toUtf8().constData()));
+        Result cols(exec(dialect().tableColumnsQuery().toUtf8().constData()));
         check(cols.r);
         CatalogTable current;
         QByteArray currentOid;
@@ -536,7 +643,7 @@ public:
     {
         QStringList names;
         const QByteArray sql = dialect().indexNamesQuery().toUtf8();
-        Result r(PQexecParams(conn_, sql.constData(), 1, nullptr, params({table}).data(), nullptr, nullptr, 0));
+        Result r(execParams( sql.constData(), 1, nullptr, params({table}).data(), nullptr, nullptr, 0));
         check(r.r);
         for (int i = 0; i < PQntuples(r.r); ++i)
             names << QString::fromUtf8(PQgetvalue(r.r, i, 0));
@@ -547,7 +654,7 @@ public:
     {
         QStringList names;
         const QByteArray sql = dialect().primaryKeyIndexQuery().toUtf8();
-        Result r(PQexecParams(conn_, sql.constData(), 1, nullptr, params({table}).data(), nullptr, nullptr, 0));
+        Result r(execParams( sql.constData(), 1, nullptr, params({table}).data(), nullptr, nullptr, 0));
         check(r.r);
         for (int i = 0; i < PQntuples(r.r); ++i)
             names << QString::fromUtf8(PQgetvalue(r.r, i, 0));
@@ -558,7 +665,7 @@ public:
     {
         QList<IndexDef> out;
         const QByteArray sql = dialect().indexColumnsQuery().toUtf8();
-        Result r(PQexecParams(conn_, sql.constData(), 1, nullptr, params({table}).data(), nullptr, nullptr, 0));
+        Result r(execParams( sql.constData(), 1, nullptr, params({table}).data(), nullptr, nullptr, 0));
         check(r.r);
         for (int i = 0; i < PQntuples(r.r); ++i) {
             const QString name = QString::fromUtf8(PQgetvalue(r.r, i, 0));
@@ -579,7 +686,7 @@ public:
     {
         QStringList names;
         const QString prefix = layerSettings().applicationName + u'@';
-        Result r(PQexecParams(conn_, "SELECT application_name FROM pg_stat_activity WHERE datname = current_database() "
+        Result r(execParams( "SELECT application_name FROM pg_stat_activity WHERE datname = current_database() "
                                      "AND starts_with(application_name, $1) ORDER BY backend_start",
                               1, nullptr, params({prefix}).data(), nullptr, nullptr, 0));
         check(r.r);
@@ -593,7 +700,7 @@ public:
         // drop the old width check, change the type, add the new check
         const Dialect& d = dialect();
         QStringList out;
-        Result r(PQexecParams(conn_,
+        Result r(execParams(
                               "SELECT conname FROM pg_constraint WHERE conrelid = $1::regclass AND contype = 'c' "
                               "AND conname ~ '^w[0-9]+:' AND substring(conname from position(':' in conname) + 1) = $2",
                               2, nullptr, params({d.quote(table), c.name}).data(), nullptr, nullptr, 0));
@@ -658,6 +765,48 @@ private:
 
     quint32 gateKey() const { return fnv1a32(QByteArrayLiteral("corvane.exclusive")); }
 
+    // An int4[] literal of the IDs (the claims' key space).
+    static QString intArray(const std::vector<qint64>& ids)
+    {
+        QString list = QStringLiteral("{");
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (i)
+                list += u',';
+            list += QString::number(qint32(ids[i]));
+        }
+        return list + u'}';
+    }
+
+    // Unlocks the claims (table keys and IDs side by side) in one statement.
+    void releaseHeld(const std::vector<qint64>& tables, const std::vector<qint64>& ids)
+    {
+        if (ids.empty())
+            return;
+        const Bound b = bindAll({Value(intArray(tables)), Value(intArray(ids))}, false);
+        Result r(execDirect("SELECT pg_advisory_unlock(k, x) FROM unnest($1::int4[], $2::int4[]) AS u(k, x)", b));
+    }
+
+    // Reads the results of a pipeline up to its `syncs`-th sync.
+    std::vector<Result> readPipeline(int syncs)
+    {
+        std::vector<Result> results;
+        while (syncs > 0) {
+            PGresult* res = PQgetResult(conn_);
+            if (!res) {
+                if (PQstatus(conn_) != CONNECTION_OK)
+                    break;
+                continue;
+            }
+            if (PQresultStatus(res) == PGRES_PIPELINE_SYNC) {
+                PQclear(res);
+                --syncs;
+                continue;
+            }
+            results.emplace_back(res);
+        }
+        return results;
+    }
+
     Bound bindAll(const Params& values, bool typedText)
     {
         Bound b;
@@ -715,14 +864,64 @@ private:
         return b;
     }
 
+    // A transaction begun with nothing sent yet: its BEGIN goes first.
+    void sendBegin()
+    {
+        if (!beginPending_)
+            return;
+        beginPending_ = false;
+        ++layerCounters().roundTrips;
+        Result r(PQexec(conn_, dialect().beginWrite()));
+        if (!r.r || PQresultStatus(r.r) != PGRES_COMMAND_OK)
+            inTx_ = false;
+        check(r.r);
+    }
+
+    // Every exchange that waits for the server goes through these, counted.
+    PGresult* exec(const char* sql)
+    {
+        sendBegin();
+        ++layerCounters().roundTrips;
+        return PQexec(conn_, sql);
+    }
+
+    PGresult* execParams(const char* sql, int n, const unsigned* types, const char* const* values, const int* lengths,
+                         const int* formats, int resultFormat)
+    {
+        sendBegin();
+        ++layerCounters().roundTrips;
+        return PQexecParams(conn_, sql, n, types, values, lengths, formats, resultFormat);
+    }
+
+    PGresult* prepareOn(const char* name, const char* text, int n, const unsigned* types)
+    {
+        sendBegin();
+        ++layerCounters().roundTrips;
+        return PQprepare(conn_, name, text, n, types);
+    }
+
+    PGresult* describePortal(const char* name)
+    {
+        ++layerCounters().roundTrips;
+        return PQdescribePortal(conn_, name);
+    }
+
+    void sync()
+    {
+        ++layerCounters().roundTrips;
+        PQpipelineSync(conn_);
+    }
+
     Result execDirect(const QByteArray& text, const Bound& b)
     {
-        return Result(PQexecParams(conn_, text.constData(), int(b.values.size()), b.types.data(), b.values.data(),
+        return Result(execParams( text.constData(), int(b.values.size()), b.types.data(), b.values.data(),
                                    b.lengths.data(), b.formats.data(), 0));
     }
 
     Result execPrepared(const QByteArray& name, const Bound& b)
     {
+        sendBegin();
+        ++layerCounters().roundTrips;
         return Result(PQexecPrepared(conn_, name.constData(), int(b.values.size()), b.values.data(), b.lengths.data(),
                                      b.formats.data(), 0));
     }
@@ -750,7 +949,7 @@ private:
 
     bool prepare(const QByteArray& name, const QByteArray& text, int parameterCount)
     {
-        Result p(PQprepare(conn_, name.constData(), text.constData(), parameterCount, nullptr));
+        Result p(prepareOn(name.constData(), text.constData(), parameterCount, nullptr));
         return p.r && PQresultStatus(p.r) == PGRES_COMMAND_OK;
     }
 
@@ -758,32 +957,11 @@ private:
     // the prepare and the release go in one round trip.
     bool prepareInSavepoint(const QByteArray& name, const QByteArray& text, int parameterCount)
     {
-        if (PQenterPipelineMode(conn_) != 1)
-            return false;
-        PQsendQueryParams(conn_, "SAVEPOINT corvane_prepare", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQsendPrepare(conn_, name.constData(), text.constData(), parameterCount, nullptr);
-        PQsendQueryParams(conn_, "RELEASE SAVEPOINT corvane_prepare", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQpipelineSync(conn_);
-        bool ok = true;
-        for (;;) {
-            PGresult* res = PQgetResult(conn_);
-            if (!res) {
-                if (PQstatus(conn_) != CONNECTION_OK) {
-                    ok = false;
-                    break;
-                }
-                continue; // end of one query's results
-            }
-            const auto st = PQresultStatus(res);
-            PQclear(res);
-            if (st == PGRES_PIPELINE_SYNC)
-                break;
-            if (st != PGRES_COMMAND_OK)
-                ok = false;
-        }
-        PQexitPipelineMode(conn_);
+        std::vector<Result> rs = pipeline({Step::plain("SAVEPOINT corvane_prepare"), Step::preparing(name, text, parameterCount),
+                                           Step::plain("RELEASE SAVEPOINT corvane_prepare")});
+        const bool ok = std::all_of(rs.begin(), rs.end(), [](const Result& r) { return r.r && PQresultStatus(r.r) == PGRES_COMMAND_OK; });
         if (!ok)
-            Result undo(PQexec(conn_, "ROLLBACK TO SAVEPOINT corvane_prepare; RELEASE SAVEPOINT corvane_prepare"));
+            Result undo(exec("ROLLBACK TO SAVEPOINT corvane_prepare; RELEASE SAVEPOINT corvane_prepare"));
         return ok;
     }
 
@@ -792,7 +970,7 @@ private:
     {
         if (text.isEmpty()) {
             if (!prepared_.isEmpty())
-                Result gone(PQexec(conn_, "DEALLOCATE ALL"));
+                Result gone(exec("DEALLOCATE ALL"));
             prepared_.clear();
             return;
         }
@@ -800,7 +978,7 @@ private:
         if (it == prepared_.end())
             return;
         const QByteArray sql = "DEALLOCATE " + it.value();
-        Result gone(PQexec(conn_, sql.constData()));
+        Result gone(exec(sql.constData()));
         prepared_.erase(it);
     }
 
@@ -815,49 +993,117 @@ private:
         return state && (qstrncmp(state, "0A", 2) == 0 || qstrncmp(state, "22", 2) == 0 || qstrncmp(state, "42", 2) == 0);
     }
 
-    // Inside a transaction a failed statement must not lose it: each statement
-    // runs under a savepoint, sent together in one round trip. A prepared
-    // text is run by its name.
-    Result execInSavepoint(const QByteArray& text, const Bound& b, const QByteArray& name = QByteArray())
+    // One statement of a pipeline: a text without parameters, a statement
+    // with its bound values (by its prepared name when it has one), or a
+    // prepare.
+    struct Step {
+        const char* text = nullptr;
+        const Bound* bound = nullptr;
+        const char* name = nullptr;
+        int parameterCount = 0;
+        bool prepare = false;
+        static Step plain(const char* text) { return Step{text, nullptr, nullptr, 0, false}; }
+        static Step statement(const QByteArray& text, const Bound& b, const QByteArray& name)
+        {
+            return Step{text.constData(), &b, name.isEmpty() ? nullptr : name.constData(), 0, false};
+        }
+        static Step preparing(const QByteArray& name, const QByteArray& text, int n)
+        {
+            return Step{text.constData(), nullptr, name.constData(), n, true};
+        }
+    };
+
+    // Sends the steps in one round trip, after the BEGIN of a transaction
+    // that has sent nothing yet, and answers one result per step. After a
+    // failed step the server skips the rest of them (PGRES_PIPELINE_ABORTED);
+    // a failed BEGIN is thrown.
+    std::vector<Result> pipeline(std::vector<Step> steps)
     {
+        const bool withBegin = beginPending_;
+        beginPending_ = false;
+        if (withBegin)
+            steps.insert(steps.begin(), Step::plain(dialect().beginWrite()));
+        std::vector<Result> results;
+        results.reserve(steps.size());
         if (PQenterPipelineMode(conn_) != 1)
-            return name.isEmpty() ? execDirect(text, b) : execPrepared(name, b);
-        PQsendQueryParams(conn_, "SAVEPOINT corvane_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        if (name.isEmpty())
-            PQsendQueryParams(conn_, text.constData(), int(b.values.size()), b.types.data(), b.values.data(),
-                              b.lengths.data(), b.formats.data(), 0);
-        else
-            PQsendQueryPrepared(conn_, name.constData(), int(b.values.size()), b.values.data(), b.lengths.data(),
-                                b.formats.data(), 0);
-        PQsendQueryParams(conn_, "RELEASE SAVEPOINT corvane_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQpipelineSync(conn_);
-        Result statement;
-        int index = 0;
-        bool failed = false;
+            throw DbError(err::Busy, QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
+        for (const Step& st : steps) {
+            if (st.prepare)
+                PQsendPrepare(conn_, st.name, st.text, st.parameterCount, nullptr);
+            else if (!st.bound)
+                PQsendQueryParams(conn_, st.text, 0, nullptr, nullptr, nullptr, nullptr, 0);
+            else if (st.name)
+                PQsendQueryPrepared(conn_, st.name, int(st.bound->values.size()), st.bound->values.data(),
+                                    st.bound->lengths.data(), st.bound->formats.data(), 0);
+            else
+                PQsendQueryParams(conn_, st.text, int(st.bound->values.size()), st.bound->types.data(), st.bound->values.data(),
+                                  st.bound->lengths.data(), st.bound->formats.data(), 0);
+        }
+        sync();
         for (;;) {
             PGresult* res = PQgetResult(conn_);
             if (!res) {
                 if (PQstatus(conn_) != CONNECTION_OK)
                     break;
-                continue; // end of one query's results
+                continue; // end of one statement's results
             }
-            const auto st = PQresultStatus(res);
-            if (st == PGRES_PIPELINE_SYNC) {
+            if (PQresultStatus(res) == PGRES_PIPELINE_SYNC) {
                 PQclear(res);
                 break;
             }
-            if (index == 1)
-                statement = Result(res);
-            else
-                PQclear(res);
-            if (index == 1 && st == PGRES_FATAL_ERROR)
-                failed = true;
-            ++index;
+            results.emplace_back(res);
         }
         PQexitPipelineMode(conn_);
-        if (failed)
-            Result undo(PQexec(conn_, "ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt"));
+        results.resize(steps.size());
+        if (withBegin) {
+            Result begun = std::move(results.front());
+            results.erase(results.begin());
+            if (!begun.r || PQresultStatus(begun.r) != PGRES_COMMAND_OK) {
+                inTx_ = false;
+                Result end(exec("ROLLBACK"));
+                check(begun.r);
+            }
+        }
+        return results;
+    }
+
+    // Inside a transaction a failed statement must not lose it: each statement
+    // runs under a savepoint, sent together in one round trip (with the
+    // transaction's BEGIN when it is the first, and its COMMIT when
+    // `commitAfter`). A prepared text is run by its name.
+    Result execInSavepoint(const QByteArray& text, const Bound& b, const QByteArray& name = QByteArray(), bool commitAfter = false)
+    {
+        std::vector<Step> steps{Step::plain("SAVEPOINT corvane_stmt"), Step::statement(text, b, name),
+                                Step::plain("RELEASE SAVEPOINT corvane_stmt")};
+        if (commitAfter)
+            steps.push_back(Step::plain("COMMIT"));
+        std::vector<Result> rs = pipeline(std::move(steps));
+        Result statement = std::move(rs[1]);
+        if (statement.r && PQresultStatus(statement.r) == PGRES_FATAL_ERROR) {
+            // the transaction goes on without it (the COMMIT was skipped)
+            Result undo(exec("ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt"));
+            return statement;
+        }
+        if (commitAfter && statement.r) {
+            inTx_ = false;
+            check(rs[3].r);
+        }
         return statement;
+    }
+
+    // A text that changes the session's own state (settings, prepared or
+    // listening names, its transaction): the pool resets it whole.
+    static bool changesSession(const QByteArray& text)
+    {
+        const QByteArray head = text.left(16).trimmed().toUpper();
+        if (head.startsWith("SET LOCAL "))
+            return false; // ends with the transaction
+        for (const char* word : {"SET", "RESET", "DISCARD", "LISTEN", "PREPARE", "BEGIN", "START", "COMMIT", "ROLLBACK", "END", "ABORT"}) {
+            const qsizetype n = qsizetype(qstrlen(word));
+            if (head.startsWith(word) && (head.size() == n || !std::isalpha(static_cast<unsigned char>(head.at(n)))))
+                return true;
+        }
+        return false;
     }
 
     static bool failedOnTypes(PGresult* r)
@@ -870,7 +1116,7 @@ private:
 
     void simple(const char* sql)
     {
-        Result r(PQexec(conn_, sql));
+        Result r(exec(sql));
         check(r.r);
     }
 
@@ -1045,6 +1291,9 @@ private:
 
     PGconn* conn_ = nullptr;
     bool inTx_ = false;
+    bool beginPending_ = false;   // begun, its BEGIN not sent yet
+    bool resetInFlight_ = false;  // idle: the reset sent, its answer not read yet
+    bool sessionChanged_ = false; // a text changed the session's own state
     QHash<QByteArray, QByteArray> prepared_;   // prepared text -> its name on the server (kept while pooled)
     quint64 preparedGeneration_ = 0;           // the catalog generation they were prepared under
     int preparedCount_ = 0;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <algorithm>
+
 namespace db {
 
 LayerSettings& layerSettings()
@@ -17,6 +19,8 @@ LayerSettings& layerSettings()
         s.computerName = QSysInfo::machineHostName().toUpper();
     return s;
 }
+
+LayerCounters& layerCounters() { return platform::AppContext::instance().get<LayerCounters>(); }
 
 namespace detail {
 
@@ -52,6 +56,18 @@ std::shared_ptr<SharedDatabase> Pool::shared(const QString& key)
     if (!s)
         s = std::make_shared<SharedDatabase>();
     return s;
+}
+
+void Pool::settle(const QString& key)
+{
+    auto it = idle_.find(key);
+    if (it == idle_.end())
+        return;
+    auto& list = it->second;
+    for (auto& b : list)
+        b->settle();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const std::unique_ptr<Backend>& b) { return !b->healthy(); }),
+               list.end());
 }
 
 void Pool::flush(const QString& key)

@@ -17,6 +17,9 @@ public:
     std::unique_ptr<Backend> take(const ConnectionInfo& info, const QString& key);
     void give(const QString& key, std::unique_ptr<Backend> backend);
     std::shared_ptr<SharedDatabase> shared(const QString& key);
+    // Waits until what the idle connections to one database gave back is
+    // given back on the server too (before a roster read or an exclusive open).
+    void settle(const QString& key);
     // Closes the idle connections to one database (before its file is replaced).
     void flush(const QString& key);
     void clear();

@@ -754,9 +754,11 @@ void Recordset::Delete()
         detail::StatementResult before;
         if (session)
             before = b.run(QStringLiteral("SELECT * FROM ") + t + where, {Value(id)}, 1);
-        b.run(QStringLiteral("DELETE FROM ") + t + where, {Value(id)}, 1);
+        // the delete takes its own transaction's commit with it
         if (own)
-            b.commit();
+            b.runAndCommit(QStringLiteral("DELETE FROM ") + t + where, {Value(id)}, 1);
+        else
+            b.run(QStringLiteral("DELETE FROM ") + t + where, {Value(id)}, 1);
         // only a row that is gone has anything to put back; its ID stays
         // claimed until the session ends
         if (session && !before.rows.empty()) {
