@@ -3,6 +3,7 @@
 #include "core/WindowParts.h"
 
 #include <QGridLayout>
+#include <QPushButton>
 
 namespace administration {
 
