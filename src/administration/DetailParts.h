@@ -1,22 +1,16 @@
 #pragma once
-// What the user and workstation windows share besides the base: OK (the
-// default button) and Cancel, and the four stamp labels under "Date
-// Created:" and "Last Updated:" (index 1 and 0, 3 and 2).
+// Where the user and workstation windows put their foot (core::MakeFooter):
+// OK and Cancel at the top of a column, the stamps under them.
 class QGridLayout;
-class QLabel;
-class QPushButton;
-class QWidget;
+
+namespace core {
+struct Footer;
+}
 
 namespace administration {
 
-struct DetailParts {
-    QPushButton* ok;
-    QPushButton* cancel;
-};
-// Makes OK, Cancel and the labels `Label4_0` .. `Label4_3`.
-DetailParts MakeDetailParts(QWidget* window, QLabel* (&labels)[4]);
 // OK and Cancel at the top of `column`, the stamps under them with their
 // captions in the column before.
-void AddDetailParts(QGridLayout* grid, const DetailParts& parts, QLabel* const (&labels)[4], int column);
+void AddDetailFooter(QGridLayout* grid, const core::Footer& footer, int column);
 
 } // namespace administration

@@ -57,9 +57,9 @@ UserMaint::UserMaint()
     Check1->setObjectName(QStringLiteral("Check1"));
     Check2 = new QCheckBox(QStringLiteral("Administrator"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
-    const DetailParts parts = MakeDetailParts(this, Label4);
-    OkButton = parts.ok;
-    CancelButton = parts.cancel;
+    const core::Footer footer = core::MakeFooter(this, Label4, QStringLiteral("Label4"));
+    OkButton = footer.ok;
+    CancelButton = footer.cancel;
     setDefaultButton(OkButton);
     setOkCancel(OkButton, CancelButton);
     sessions_ = new SessionsGrid(this, QStringLiteral("dtaAccessLog"), QStringLiteral("grdAccessLog"),
@@ -77,7 +77,7 @@ UserMaint::UserMaint()
     }
     grid->addWidget(Check1, row++, 1);
     grid->addWidget(Check2, row++, 1);
-    AddDetailParts(grid, parts, Label4, 3);
+    AddDetailFooter(grid, footer, 3);
     grid->addWidget(sessions_->frame(), 6, 0, 1, 4);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);

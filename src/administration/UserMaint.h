@@ -6,9 +6,7 @@
 #include "core/DetailWindowBase.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace administration {
 

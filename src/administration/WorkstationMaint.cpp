@@ -5,6 +5,7 @@
 #include "core/LayoutHelpers.h"
 #include "core/RereadError.h"
 #include "core/TabOrder.h"
+#include "core/WindowParts.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>
@@ -56,9 +57,9 @@ WorkstationMaint::WorkstationMaint()
     Check1->setObjectName(QStringLiteral("Check1"));
     Check2 = new QCheckBox(QStringLiteral("Active"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
-    const DetailParts parts = MakeDetailParts(this, Label4);
-    OkButton = parts.ok;
-    CancelButton = parts.cancel;
+    const core::Footer footer = core::MakeFooter(this, Label4, QStringLiteral("Label4"));
+    OkButton = footer.ok;
+    CancelButton = footer.cancel;
     setDefaultButton(OkButton);
     setOkCancel(OkButton, CancelButton);
     sessions_ = new SessionsGrid(this, QStringLiteral("dtaActivity"), QStringLiteral("grdActivity"),
@@ -75,7 +76,7 @@ WorkstationMaint::WorkstationMaint()
     grid->addWidget(Check1, 2, 1);
     grid->addWidget(Check2, 3, 1);
     grid->addWidget(notes, 4, 0, 2, 2);
-    AddDetailParts(grid, parts, Label4, 3);
+    AddDetailFooter(grid, footer, 3);
     grid->addWidget(sessions_->frame(), 6, 0, 1, 4);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);

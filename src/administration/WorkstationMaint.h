@@ -5,10 +5,8 @@
 #include "core/DetailWindowBase.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace administration {
 

@@ -4,6 +4,7 @@
 #include "core/DataControls.h"
 #include "core/LayoutHelpers.h"
 #include "core/TabOrder.h"
+#include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/ValueText.h"
@@ -45,8 +46,7 @@ frmAccessMaint::frmAccessMaint()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"));
     CancelButton->setEnabled(false);
     // Esc does not press it
     connect(CancelButton, &QPushButton::clicked, this, [this] {

@@ -4,9 +4,7 @@
 #include "core/DetailWindowBase.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace ui {
 class DataCombo;

@@ -4,6 +4,7 @@
 #include "core/FocusEvents.h"
 #include "core/Session.h"
 #include "core/TabOrder.h"
+#include "core/WindowParts.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QGridLayout>
@@ -29,10 +30,8 @@ frmChangeUserPassword::frmChangeUserPassword()
         grid->addWidget(new QLabel(QString::fromLatin1(prompts[i]), this), i, 0);
         grid->addWidget(box, i, 1);
     }
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = core::MakeButton(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
+    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
     grid->addWidget(cmdOK, 0, 2);
     grid->addWidget(cmdCancel, 1, 2);
     setDefaultButton(cmdOK);

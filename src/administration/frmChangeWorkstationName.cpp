@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/SystemInfo.h"
 #include "core/TabOrder.h"
+#include "core/WindowParts.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QGridLayout>
@@ -37,10 +38,8 @@ frmChangeWorkstationName::frmChangeWorkstationName()
     lblAvailability->setObjectName(QStringLiteral("lblAvailability"));
     lblComputerName = new QLabel(this);
     lblComputerName->setObjectName(QStringLiteral("lblComputerName"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = core::MakeButton(this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
+    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
     setCancelButton(cmdCancel);
 
     auto* grid = new QGridLayout(this);

@@ -1,5 +1,6 @@
 #include "administration/frmCurrentUsersList.h"
 
+#include "core/WindowParts.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 
@@ -34,14 +35,11 @@ frmCurrentUsersList::frmCurrentUsersList()
                                  {QStringLiteral("User Name"), QString(), 150},
                                  {QStringLiteral("Workstation Name"), QString(), 150},
                                  {QStringLiteral("Time In"), QString(), 160}});
-    CloseButton = new QPushButton(QStringLiteral("Close"), this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    CloseButton = core::MakeButton(this, QStringLiteral("Close"), QStringLiteral("CloseButton"));
     connect(CloseButton, &QPushButton::clicked, this, [this] { unload(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grdCurrentUsers, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(CloseButton);
+    auto* buttons = core::ButtonsAtRight({CloseButton});
     layout->addLayout(buttons);
     resize(560, 300);
     setMinimumSize(size());

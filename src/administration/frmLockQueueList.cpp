@@ -1,5 +1,6 @@
 #include "administration/frmLockQueueList.h"
 
+#include "core/WindowParts.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MsgBox.h"
@@ -29,18 +30,14 @@ frmLockQueueList::frmLockQueueList()
                            {QStringLiteral("User_Name"), QString(), 110},
                            {QStringLiteral("Workstation_Name"), QString(), 130},
                            {QStringLiteral("Date_Locked"), QString(), 160}});
-    cmdRefresh = new QPushButton(QStringLiteral("Refresh"), this);
-    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
-    CloseButton = new QPushButton(QStringLiteral("Close"), this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    cmdRefresh = core::MakeButton(this, QStringLiteral("Refresh"), QStringLiteral("cmdRefresh"));
+    CloseButton = core::MakeButton(this, QStringLiteral("Close"), QStringLiteral("CloseButton"));
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { RefreshList(); });
     connect(CloseButton, &QPushButton::clicked, this, [this] { unload(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(TypesGrid, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdRefresh);
+    auto* buttons = core::ButtonsAtRight({cmdRefresh});
     buttons->addSpacing(20); // 300 twips
     buttons->addWidget(CloseButton);
     layout->addLayout(buttons);

@@ -1,5 +1,7 @@
 #include "clienttools/frmScanSetup.h"
 
+#include "core/WindowParts.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -33,15 +35,10 @@ frmScanSetup::frmScanSetup(const PictureSourceList& sources, int chosen, QWidget
     live_ = live;
     pages_->addWidget(scanner);
     pages_->addWidget(live);
-    cmdScan = new QPushButton(QStringLiteral("&Scan"), this);
-    cmdScan->setObjectName(QStringLiteral("cmdScan"));
+    cmdScan = core::MakeButton(this, QStringLiteral("&Scan"), QStringLiteral("cmdScan"));
     cmdScan->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdScan);
-    buttons->addWidget(cmdCancel);
+    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
+    auto* buttons = core::ButtonsAtRight({cmdScan, cmdCancel});
     auto* layout = new QVBoxLayout(this);
     auto* top = new QFormLayout;
     top->addRow(QStringLiteral("Source"), cboSource);

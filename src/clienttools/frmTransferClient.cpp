@@ -3,6 +3,7 @@
 #include "clienttools/ClientTransfer.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
+#include "core/WindowParts.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ElidedLabel.h"
 #include "platform/ui/MousePointer.h"
@@ -48,12 +49,9 @@ frmTransferClient::frmTransferClient() : ui::Form(QStringLiteral("frmTransferCli
     top->addWidget(lblPrompt[1], 1, 0);
     top->addWidget(lblRemote, 1, 1);
     top->setColumnStretch(1, 1);
-    cmdProceed = new QPushButton(QStringLiteral("&Add"), this);
-    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
-    cmdReplace = new QPushButton(QStringLiteral("&Replace"), this);
-    cmdReplace->setObjectName(QStringLiteral("cmdReplace"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdProceed = core::MakeButton(this, QStringLiteral("&Add"), QStringLiteral("cmdProceed"));
+    cmdReplace = core::MakeButton(this, QStringLiteral("&Replace"), QStringLiteral("cmdReplace"));
+    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
     top->addWidget(cmdProceed, 0, 2);
     top->addWidget(cmdReplace, 0, 3);
     top->addWidget(cmdCancel, 1, 3);

@@ -3,6 +3,7 @@
 #include "clienttools/LinkCheck.h"
 #include "core/Connections.h"
 #include "core/Session.h"
+#include "core/WindowParts.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DoEvents.h"
@@ -50,15 +51,10 @@ frmVerifyClientCaseLinks::frmVerifyClientCaseLinks() : ui::Form(QStringLiteral("
     grid->setColumnStretch(1, 1);
     outer->addLayout(grid);
     outer->addStretch(1);
-    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
-    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
-    cmdCancel = new QPushButton(QStringLiteral("Close"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
+    cmdCancel = core::MakeButton(this, QStringLiteral("Close"), QStringLiteral("cmdCancel"));
     cmdCancel->installEventFilter(this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdProceed);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = core::ButtonsAtRight({cmdProceed, cmdCancel});
     outer->addLayout(buttons);
     setCancelButton(cmdCancel);
     connect(cmdProceed, &QPushButton::clicked, this, &frmVerifyClientCaseLinks::cmdProceed_Click);

@@ -43,14 +43,14 @@ CodeEntryWindow::CodeEntryWindow(const QString& name, core::TableDetailSpec spec
     } else {
         whole->addStretch(1);
     }
-    addFooter(whole, Label4, OkButton, CancelButton);
+    addFooter(whole, Label4);
 
     if (layout.nameFirst)
         core::SetTabOrder(std::vector<QWidget*>{Text1, Text3, OkButton, CancelButton, notes});
     else
         core::SetTabOrder(std::vector<QWidget*>{Text3, Text1, chkFailure, notes, OkButton, CancelButton});
     resize(540, layout.notesBox ? 340 : 200);
-    finishControls(OkButton, CancelButton);
+    finishControls();
 }
 
 namespace {

@@ -7,10 +7,6 @@
 #include "core/TableDetailWindow.h"
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace codetables {
 
@@ -30,8 +26,6 @@ public:
     QCheckBox* chkFailure = nullptr;
     QPlainTextEdit* notes = nullptr;
     QLabel* Label4[4] = {}; // created by, date created, updated by, last updated
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     CodeEntryWindow(const QString& name, core::TableDetailSpec spec, const EntryLayout& layout);

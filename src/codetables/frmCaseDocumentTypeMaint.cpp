@@ -25,8 +25,7 @@ frmCaseDocumentTypeMaint::frmCaseDocumentTypeMaint()
     Text3->setEnabled(false);
     Text1 = lineBox("Text1", 30);
     Text4 = lineBox("Text4", 30);
-    cmdBrowse = new QPushButton(QStringLiteral("..."), this);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse = core::MakeButton(this, QStringLiteral("..."), QStringLiteral("cmdBrowse"));
     cmdBrowse->setAutoDefault(false);
     lblTemplateList = new QLabel(QStringLiteral("Template List"), this);
     fileBrowse = new QListWidget(this);
@@ -54,13 +53,13 @@ frmCaseDocumentTypeMaint::frmCaseDocumentTypeMaint()
     bind(Text4, QStringLiteral("Document_Template"));
     bind(Text2, QStringLiteral("Notes"));
 
-    addFooter(whole, Label4, OkButton, CancelButton);
+    addFooter(whole, Label4);
 
     connect(cmdBrowse, &QPushButton::clicked, this, &frmCaseDocumentTypeMaint::cmdBrowse_Click);
     connect(fileBrowse, &QListWidget::itemDoubleClicked, this, &frmCaseDocumentTypeMaint::fileBrowse_DblClick);
     core::SetTabOrder({Text3, Text1, Text4, cmdBrowse, fileBrowse, Text2, OkButton, CancelButton});
     resize(540, 380);
-    finishControls(OkButton, CancelButton);
+    finishControls();
 }
 
 void frmCaseDocumentTypeMaint::recordOpened() { fillTemplateList(); }

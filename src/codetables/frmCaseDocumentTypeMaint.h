@@ -5,12 +5,8 @@
 // box. OK refuses a name with a folder in it.
 #include "core/TableDetailWindow.h"
 
-class QLabel;
-class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace codetables {
 
@@ -32,8 +28,6 @@ public:
     QListWidget* fileBrowse = nullptr;
     QPlainTextEdit* Text2 = nullptr; // Notes
     QLabel* Label4[4] = {};
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     void recordOpened() override;

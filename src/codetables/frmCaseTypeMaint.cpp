@@ -88,7 +88,7 @@ frmCaseTypeMaint::frmCaseTypeMaint() : core::TableDetailWindow(QStringLiteral("f
     frameLayout->addLayout(frameTop);
     frameLayout->addWidget(grdCases, 1);
     whole->addWidget(frame, 1);
-    addFooter(whole, Label4, OkButton, CancelButton);
+    addFooter(whole, Label4);
 
     bind(Text3, QStringLiteral("ID"));
     bind(Text4, QStringLiteral("Code"));
@@ -104,7 +104,7 @@ frmCaseTypeMaint::frmCaseTypeMaint() : core::TableDetailWindow(QStringLiteral("f
                        grdCases, OkButton, CancelButton});
     fileNumbers->showForInstallation();
     resize(860, 600);
-    finishControls(OkButton, CancelButton);
+    finishControls();
 }
 
 void frmCaseTypeMaint::recordOpened()

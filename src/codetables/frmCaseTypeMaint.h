@@ -8,14 +8,6 @@
 #include "core/TableDetailWindow.h"
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace ui {
-class DataGrid;
-}
 
 namespace codetables {
 
@@ -43,8 +35,6 @@ public:
     ui::DataGrid* grdCases = nullptr;
     QLabel* lblCaseCount = nullptr;
     QLabel* Label4[4] = {};
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     void recordOpened() override;

@@ -86,7 +86,7 @@ frmClientTypeMaint::frmClientTypeMaint() : core::TableDetailWindow(QStringLitera
     frameLayout->addWidget(lblClientCount);
     frameLayout->addWidget(grdClients, 1);
     whole->addWidget(frame, 1);
-    addFooter(whole, Label4, OkButton, CancelButton);
+    addFooter(whole, Label4);
 
     bind(Text3, QStringLiteral("ID"));
     bind(Text4, QStringLiteral("Code"));
@@ -101,7 +101,7 @@ frmClientTypeMaint::frmClientTypeMaint() : core::TableDetailWindow(QStringLitera
     WatchCodeLetter(this, Text4, QStringLiteral("Client Types"));
     core::SetTabOrder({Text3, Text4, Text1, Text2, grdClients, OkButton, CancelButton});
     resize(820, 560);
-    finishControls(OkButton, CancelButton);
+    finishControls();
 }
 
 void frmClientTypeMaint::recordOpened()

@@ -8,15 +8,6 @@
 
 #include <QPointer>
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace ui {
-class DataGrid;
-}
-
 namespace codetables {
 
 class TypeRowsGrid;
@@ -38,8 +29,6 @@ public:
     QLabel* lblClientCount = nullptr;
     ui::DataGrid* grdClients = nullptr;
     QLabel* Label4[4] = {};
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     void recordOpened() override;

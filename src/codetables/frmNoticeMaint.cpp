@@ -50,7 +50,7 @@ frmNoticeMaint::frmNoticeMaint() : core::TableDetailWindow(QStringLiteral("frmNo
     bind(Text4, QStringLiteral("SQL Query"));
     bind(Text5, QStringLiteral("Notes"));
 
-    addFooter(whole, Label4, OkButton, CancelButton);
+    addFooter(whole, Label4);
 
     core::OnLostFocus(Text6, [this] {
         if (!cancelPressed())
@@ -58,7 +58,7 @@ frmNoticeMaint::frmNoticeMaint() : core::TableDetailWindow(QStringLiteral("frmNo
     });
     core::SetTabOrder({Text3, Text1, Text2, Text6, Check1, Text4, Text5, OkButton, CancelButton});
     resize(560, 480);
-    finishControls(OkButton, CancelButton);
+    finishControls();
 }
 
 bool frmNoticeMaint::Text6_LostFocus()

@@ -5,10 +5,6 @@
 #include "core/TableDetailWindow.h"
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace codetables {
 
@@ -29,8 +25,6 @@ public:
     QPlainTextEdit* Text4 = nullptr; // SQL Query WHERE Clause
     QPlainTextEdit* Text5 = nullptr; // Notes
     QLabel* Label4[4] = {};
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     bool ValidateRecord() override;

@@ -1,6 +1,7 @@
 #include "core/CombineWindow.h"
 
 #include "core/LayoutHelpers.h"
+#include "core/WindowParts.h"
 #include "platform/ui/ElidedLabel.h"
 #include "platform/ui/MsgBox.h"
 
@@ -95,10 +96,7 @@ CombineWindow::CombineWindow(const QString& name, const Texts& texts, const Desi
         }
         grid->addWidget(source, 1, 0, 1, 2);
         grid->addWidget(destination, 1, 2, 1, 2);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        buttons->addWidget(cmdProceed);
-        buttons->addWidget(cancelButton);
+        auto* buttons = core::ButtonsAtRight({cmdProceed, cancelButton});
         grid->addLayout(buttons, 2, 0, 1, 4);
     }
     setTabOrder(Text1[0], Text1[1]);

@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace core {
 
 EntryDialog::EntryDialog(const QString& name, const QString& lockTable, StampColumns stamps)
@@ -82,9 +85,10 @@ QGroupBox* EntryDialog::makeNotesAndButtons(bool stampKey, bool okDefault)
     frameLayout->addWidget(Text2);
     if (stampKey)
         frameLayout->addWidget(new QLabel(QStringLiteral("Press F12 for user/date/time stamp."), frame));
-    const OkCancelButtons buttons = MakeOkCancel(this);
-    OkButton = buttons.ok;
-    CancelButton = buttons.cancel;
+    // the stamp labels take their names in finishGrid
+    footer_ = MakeFooter(this, stamps_, QString());
+    OkButton = footer_.ok;
+    CancelButton = footer_.cancel;
     // a click on Cancel leaves the focus where it is: no lost-focus checks
     if (checksOnLeaving_)
         CancelButton->setFocusPolicy(Qt::TabFocus);
@@ -105,18 +109,16 @@ QGridLayout* EntryDialog::startGrid(const QString& idCaption)
 }
 
 void EntryDialog::finishGrid(QGridLayout* grid, QGroupBox* notes, int row, QLabel* (&labels)[4], const QString& name,
-                             const std::array<int, 4>& rows)
+                             const StampRows& rows)
 {
     grid->addWidget(notes, row, 0, 4, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
     grid->addLayout(buttons, 0, 3, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Date Created:"), this), row, 3, Qt::AlignTop);
-    grid->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), row + 2, 3, Qt::AlignTop);
-    MakeStampLabels(this, labels, name);
-    for (int i = 0; i < 4; ++i)
-        grid->addWidget(labels[i], row + rows[i], 4, Qt::AlignTop);
+    std::copy(std::begin(stamps_), std::end(stamps_), std::begin(labels));
+    NameStampLabels(labels, name);
+    AddStampsDown(grid, footer_, row, 3, rows, Qt::AlignTop);
     grid->setRowStretch(row + 3, 1);
 }
 

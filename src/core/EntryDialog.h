@@ -4,8 +4,8 @@
 // at the top right and the four stamps beside the notes. The client's
 // criminal history, skill and disqualification entries are built on it.
 #include "core/DetailWindowBase.h"
+#include "core/WindowParts.h"
 
-#include <array>
 #include <functional>
 
 class QGridLayout;
@@ -46,8 +46,9 @@ protected:
     // is being pressed. Called before makeNotesAndButtons: Cancel then takes
     // no focus on a click.
     void checkOnLeaving(QWidget* box, std::function<void()> check);
-    // The notes frame (F12 stamps where `stampKey`), OK and Cancel; OK is the
-    // default button from the start where `okDefault`.
+    // The notes frame (F12 stamps where `stampKey`) and the foot (OK, Cancel
+    // and the stamps); OK is the default button from the start where
+    // `okDefault`.
     QGroupBox* makeNotesAndButtons(bool stampKey, bool okDefault);
     // The grid with the ID box in its first row.
     QGridLayout* startGrid(const QString& idCaption);
@@ -55,7 +56,7 @@ protected:
     // and the stamp captions and labels beside the notes (`labels[i]` in row
     // `row + rows[i]`), named `name`_0 .. _3.
     void finishGrid(QGridLayout* grid, QGroupBox* notes, int row, QLabel* (&labels)[4], const QString& name,
-                    const std::array<int, 4>& rows);
+                    const StampRows& rows);
     // Leaves out the ignored data errors of the record control and `lists`,
     // and binds the notes and ID boxes.
     void bindCommon(std::initializer_list<ui::DataSource*> lists);
@@ -65,6 +66,8 @@ protected:
 
 private:
     bool checksOnLeaving_ = false;
+    QLabel* stamps_[4] = {};
+    Footer footer_{};
 };
 
 } // namespace core

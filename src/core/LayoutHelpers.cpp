@@ -61,9 +61,9 @@ public:
     }
 };
 
-} // namespace
-
-void MoveToWorkAreaBottomRight(QWidget* window)
+// Puts the window at the right of its screen's work area, its bottom on the
+// area's bottom or (`atTop`) its top on the area's top.
+void moveToWorkAreaRight(QWidget* window, bool atTop)
 {
     const QScreen* screen = screenOf(window);
     if (!screen)
@@ -72,8 +72,12 @@ void MoveToWorkAreaBottomRight(QWidget* window)
                                                TwipsPerPixelY(window));
     const TwipsRect w = WindowGeometry(window);
     const QPointF p = layout::bottomRightPosition(wa, w.width, w.height);
-    moveTwips(window, p.x(), p.y());
+    moveTwips(window, p.x(), atTop ? std::max(1.0, wa.top) : p.y());
 }
+
+} // namespace
+
+void MoveToWorkAreaBottomRight(QWidget* window) { moveToWorkAreaRight(window, false); }
 
 void KeepInsideWorkArea(QWidget* window)
 {
@@ -99,17 +103,7 @@ void KeepInsideWorkArea(QWidget* window)
     window->move(left, top);
 }
 
-void MoveToWorkAreaTopRight(QWidget* window)
-{
-    const QScreen* screen = screenOf(window);
-    if (!screen)
-        return;
-    const TwipsRect wa = layout::workAreaTwips(screen->availableGeometry(), TwipsPerPixelX(window),
-                                               TwipsPerPixelY(window));
-    const TwipsRect w = WindowGeometry(window);
-    const QPointF p = layout::bottomRightPosition(wa, w.width, w.height);
-    moveTwips(window, p.x(), std::max(1.0, wa.top));
-}
+void MoveToWorkAreaTopRight(QWidget* window) { moveToWorkAreaRight(window, true); }
 
 void MoveToScreenBottomLeft(QWidget* window)
 {

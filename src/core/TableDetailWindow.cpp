@@ -62,19 +62,15 @@ void TableDetailWindow::bindUnbound(QWidget* control, const QString& column)
     controls_.insert(column.toLower(), control);
 }
 
-void TableDetailWindow::makeStampLabels(QLabel* (&labels)[4], const QString& name)
-{
-    for (int i = 0; i < 4; ++i) {
-        labels[i] = new QLabel(this);
-        labels[i]->setObjectName(name + QStringLiteral("_%1").arg(i));
-        if (!spec_.stamps[i].isEmpty())
-            bindUnbound(labels[i], spec_.stamps[i].toString());
-    }
-}
-
 QLineEdit* TableDetailWindow::lineBox(const char* name, int maxLength)
 {
     return MakeLineBox(this, QString::fromLatin1(name), maxLength);
+}
+
+void TableDetailWindow::lineBoxes(std::initializer_list<LineBoxSpec> boxes)
+{
+    for (const LineBoxSpec& b : boxes)
+        b.box = lineBox(b.name, b.maxLength);
 }
 
 ui::DataCombo* TableDetailWindow::comboBox(const char* name)
@@ -92,20 +88,18 @@ QPlainTextEdit* TableDetailWindow::notesBox(const char* name, const QString& fra
     return box;
 }
 
-void TableDetailWindow::makeOkCancel(QPushButton*& ok, QPushButton*& cancel)
+Footer TableDetailWindow::makeFooter(QLabel* (&stamps)[4], const QString& name, const QString& updatedCaption)
 {
-    ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
+    const Footer footer = MakeFooter(this, stamps, name, updatedCaption);
+    for (int i = 0; i < 4; ++i)
+        if (!spec_.stamps[i].isEmpty())
+            bindUnbound(stamps[i], spec_.stamps[i].toString());
+    OkButton = footer.ok;
+    CancelButton = footer.cancel;
+    return footer;
 }
 
-void TableDetailWindow::addFooter(QBoxLayout* layout, QLabel* (&stamps)[4], QPushButton*& ok, QPushButton*& cancel)
-{
-    makeStampLabels(stamps);
-    makeOkCancel(ok, cancel);
-    addStampsAndButtons(layout, QStringLiteral("Last Updated:"), stamps[1], stamps[0], stamps[3], stamps[2], ok, cancel);
-}
+void TableDetailWindow::addFooter(QBoxLayout* layout, QLabel* (&stamps)[4]) { AddFooterAcross(layout, makeFooter(stamps)); }
 
 core::ChildGrid::ParentSteps TableDetailWindow::saveBeforeOpening()
 {
@@ -135,30 +129,10 @@ void TableDetailWindow::addPrompted(QGridLayout* grid, int row, int column, cons
     grid->addWidget(box, row, column + 1, 1, span);
 }
 
-void TableDetailWindow::addStampsAndButtons(QBoxLayout* layout, const QString& updatedPrompt, QLabel* created, QLabel* createdBy,
-                                            QLabel* updated, QLabel* updatedBy, QPushButton* ok, QPushButton* cancel)
+void TableDetailWindow::finishControls()
 {
-    auto* stamps = new QGridLayout;
-    stamps->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 0, 0);
-    stamps->addWidget(created, 0, 1);
-    stamps->addWidget(createdBy, 1, 1);
-    stamps->addWidget(new QLabel(updatedPrompt, this), 0, 2);
-    stamps->addWidget(updated, 0, 3);
-    stamps->addWidget(updatedBy, 1, 3);
-    stamps->setColumnStretch(1, 1);
-    stamps->setColumnStretch(3, 1);
-    layout->addLayout(stamps);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-}
-
-void TableDetailWindow::finishControls(QPushButton* ok, QPushButton* cancel)
-{
-    setOkCancel(ok, cancel);
-    setDefaultButton(ok);
+    setOkCancel(OkButton, CancelButton);
+    setDefaultButton(OkButton);
     disableOkWhenReadOnly();
     setUpRecord(spec_.emptySql);
     ignoreDataErrors({});

@@ -10,6 +10,7 @@
 #include "core/ChildGrid.h"
 #include "core/DetailWindowBase.h"
 #include "core/TableSpecs.h"
+#include "core/WindowParts.h"
 
 #include <QHash>
 #include <QPointer>
@@ -45,6 +46,9 @@ public:
     ui::DataSource* lookup(const QString& controlName) const;
     AddressBoxes* address() const { return address_; }
 
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
 protected:
     TableDetailWindow(const QString& name, TableDetailSpec spec);
 
@@ -59,37 +63,39 @@ protected:
     // text OK writes into the column (Null when empty); a label is only
     // filled.
     void bindUnbound(QWidget* control, const QString& column);
-    // Four new labels showing the stamp columns (created by, date created,
-    // updated by, last updated), named `name`_0 to _3.
-    void makeStampLabels(QLabel* (&labels)[4], const QString& name = QStringLiteral("Label4"));
     // New controls named as the window names them: a text box (limited to
-    // `maxLength` characters when given), a list box, a notes box with its
-    // scroll bar in a frame with the title, and "&OK" and "Cancel".
+    // `maxLength` characters when given), a list box, and a notes box with its
+    // scroll bar in a frame with the title.
     QLineEdit* lineBox(const char* name, int maxLength = 0);
+    // lineBox for each row: `box` gets the box named `name`.
+    struct LineBoxSpec {
+        QLineEdit*& box;
+        const char* name;
+        int maxLength = 0;
+    };
+    void lineBoxes(std::initializer_list<LineBoxSpec> boxes);
     ui::DataCombo* comboBox(const char* name);
     QPlainTextEdit* notesBox(const char* name, const QString& frameTitle, QGroupBox*& frame);
-    void makeOkCancel(QPushButton*& ok, QPushButton*& cancel);
-    // The foot of a window: the stamp labels (makeStampLabels) under "Date
-    // Created:" and "Last Updated:", then OK and Cancel (makeOkCancel) at the
-    // right.
-    void addFooter(QBoxLayout* layout, QLabel* (&stamps)[4], QPushButton*& ok, QPushButton*& cancel);
+    // The window's foot (MakeFooter): OkButton, CancelButton and the labels
+    // `stamps`, which show the spec's stamp columns (created by, date created,
+    // updated by, last updated) where it names them.
+    Footer makeFooter(QLabel* (&stamps)[4], const QString& name = QStringLiteral("Label4"),
+                      const QString& updatedCaption = QStringLiteral("Last Updated:"));
+    // makeFooter across the foot of `layout` (AddFooterAcross).
+    void addFooter(QBoxLayout* layout, QLabel* (&stamps)[4]);
     // How the window's record goes along when a case or an entry window
     // opens from one of its grids: an editable record is checked and saved
     // (its lock released), a read-only one let go without saving (a lock it
     // does not hold stays); it loads again at its next activation, and at
     // once when the other window was refused.
     core::ChildGrid::ParentSteps saveBeforeOpening();
-    // Layout helpers: a box with its prompt (the prompt's buddy) in the
-    // grid's row, the prompt in `column` and the box over `span` columns after
-    // it; the audit area (the prompts over the date and the user of the
-    // creation and of the last update) followed by OK and Cancel at the right.
+    // A box with its prompt (the prompt's buddy) in the grid's row, the
+    // prompt in `column` and the box over `span` columns after it.
     void addPrompted(QGridLayout* grid, int row, int column, const QString& prompt, QWidget* box, int span = 1);
-    void addStampsAndButtons(QBoxLayout* layout, const QString& updatedPrompt, QLabel* created, QLabel* createdBy,
-                             QLabel* updated, QLabel* updatedBy, QPushButton* ok, QPushButton* cancel);
 
     // After the controls: OK and Cancel, the record and lookup controls on
     // their empty queries, the typing rules, the smallest size.
-    void finishControls(QPushButton* ok, QPushButton* cancel);
+    void finishControls();
 
     // OK's check (ValidateRecord); false keeps the window as it is.
     virtual bool ValidateRecord() { return true; }

@@ -1,5 +1,6 @@
 #include "core/TableListWindow.h"
 
+#include "core/WindowParts.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QCheckBox>
@@ -51,9 +52,7 @@ TableListWindow::TableListWindow(const QString& name, TableListSpec spec, core::
     }
     layout->addWidget(grid(), 1);
     if (CloseButton) {
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        buttons->addWidget(CloseButton);
+        auto* buttons = core::ButtonsAtRight({CloseButton});
         layout->addLayout(buttons);
     }
     resize(spec_.size);

@@ -107,6 +107,20 @@ struct TableDetailSpec {
     };
     std::optional<Derived> sortName;
     std::optional<AddressRules> address;
+
+    // The spec of `table`'s rows by ID (`table` as the SQL writes it,
+    // "[Court Charges]"; the lock names it without the brackets), claimed by
+    // `claimField`, with `stamps`.
+    static TableDetailSpec ofTable(const QString& table, const QString& claimField, core::DetailWindowBase::StampColumns stamps)
+    {
+        TableDetailSpec s;
+        s.lockTable = QString(table).remove(u'[').remove(u']');
+        s.emptySql = QStringLiteral("SELECT * FROM %1 WHERE [ID] = -1").arg(table);
+        s.recordSql = QStringLiteral("SELECT * FROM %1 WHERE [ID] = ?").arg(table);
+        s.claimField = claimField;
+        s.stamps = stamps;
+        return s;
+    }
 };
 
 } // namespace core

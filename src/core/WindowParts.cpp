@@ -1,7 +1,14 @@
 #include "core/WindowParts.h"
 
+#include "core/DataControls.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/ValueText.h"
 
+#include <algorithm>
+
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,9 +23,49 @@ QLineEdit* MakeLineBox(QWidget* parent, const QString& name, int maxLength)
     return box;
 }
 
+QLineEdit* MakeDateBox(QWidget* parent, const QString& name, int minWidth, const QString& text)
+{
+    auto* box = Named(new QLineEdit(text, parent), name);
+    SizeAsDateBox(box, minWidth);
+    return box;
+}
+
+void SizeAsDateBox(QLineEdit* box, int minWidth)
+{
+    box->setFixedWidth(std::max(box->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24, minWidth));
+}
+
+CodeCombo MakeCodeCombo(QWidget* parent, const CodeComboSpec& spec)
+{
+    auto* combo = Named(new ui::DataCombo(parent), spec.comboName);
+    if (spec.minWidth > 0)
+        combo->setMinimumWidth(spec.minWidth);
+    auto* source = new ui::DataSource(spec.sourceName, parent);
+    const auto prepare = [source, spec] {
+        SetupDataControl(*source, ConnectionStringOf(ControlDatabase::Main), spec.emptySql, ui::DataSource::adUseClient,
+                         spec.cacheSize);
+    };
+    prepare();
+    QObject::connect(source, &ui::DataSource::error, parent, [prepare](int number, const QString&, bool* cancelDisplay) {
+        *cancelDisplay = IgnoreDataControlError(number);
+        prepare();
+    });
+    combo->setRowSource(source, spec.listField, spec.boundField);
+    return {combo, source};
+}
+
 QPushButton* MakeButton(QWidget* parent, const QString& text, const QString& name)
 {
     return Named(new QPushButton(text, parent), name);
+}
+
+QHBoxLayout* ButtonsAtRight(std::initializer_list<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 QLabel* MakePrompt(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
@@ -34,11 +81,50 @@ OkCancelButtons MakeOkCancel(QWidget* parent)
 
 void MakeStampLabels(QWidget* parent, QLabel* (&labels)[4], const QString& name)
 {
-    for (int i = 0; i < 4; ++i) {
-        labels[i] = new QLabel(parent);
-        labels[i]->setObjectName(name + QStringLiteral("_%1").arg(i));
-        ui::keepRoomForDateTime(*labels[i]);
+    for (QLabel*& label : labels) {
+        label = new QLabel(parent);
+        ui::keepRoomForDateTime(*label);
     }
+    NameStampLabels(labels, name);
+}
+
+void NameStampLabels(QLabel* const (&labels)[4], const QString& name)
+{
+    for (int i = 0; i < 4; ++i)
+        labels[i]->setObjectName(name + QStringLiteral("_%1").arg(i));
+}
+
+Footer MakeFooter(QWidget* parent, QLabel* (&labels)[4], const QString& name, const QString& updatedCaption)
+{
+    const OkCancelButtons buttons = MakeOkCancel(parent);
+    MakeStampLabels(parent, labels, name);
+    return {buttons.ok,
+            buttons.cancel,
+            MakePrompt(parent, QStringLiteral("Date Created:")),
+            MakePrompt(parent, updatedCaption),
+            {labels[0], labels[1], labels[2], labels[3]}};
+}
+
+void AddStampsDown(QGridLayout* grid, const Footer& footer, int row, int column, const StampRows& rows, Qt::Alignment align)
+{
+    grid->addWidget(footer.createdCaption, row, column, align);
+    grid->addWidget(footer.updatedCaption, row + 2, column, align);
+    for (int i = 0; i < 4; ++i)
+        grid->addWidget(footer.stamps[i], row + rows[i], column + 1, align);
+}
+
+void AddFooterAcross(QBoxLayout* layout, const Footer& footer, const StampRows& rows)
+{
+    // rows 0 and 1 go in the first pair of columns, 2 and 3 in the second
+    auto* stamps = new QGridLayout;
+    stamps->addWidget(footer.createdCaption, 0, 0);
+    stamps->addWidget(footer.updatedCaption, 0, 2);
+    for (int i = 0; i < 4; ++i)
+        stamps->addWidget(footer.stamps[i], rows[i] % 2, rows[i] < 2 ? 1 : 3);
+    stamps->setColumnStretch(1, 1);
+    stamps->setColumnStretch(3, 1);
+    layout->addLayout(stamps);
+    layout->addLayout(ButtonsAtRight({footer.ok, footer.cancel}));
 }
 
 } // namespace core

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "mainwindow/DateTimeText.h"
 #include "mainwindow/ErrorMessage.h"
 #include "mainwindow/MenuTargets.h"
@@ -110,14 +111,10 @@ void frmWaitingListMaint::buildControls()
     Text2 = line("Text2", 30);
     Text2->setReadOnly(true);
 
-    cmdClearWaitingFor = new QPushButton(QStringLiteral("X"), this);
-    cmdClearWaitingFor->setObjectName(QStringLiteral("cmdClearWaitingFor"));
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    cmdProcess = new QPushButton(QStringLiteral("&Process"), this);
-    cmdProcess->setObjectName(QStringLiteral("cmdProcess"));
+    cmdClearWaitingFor = core::MakeButton(this, QStringLiteral("X"), QStringLiteral("cmdClearWaitingFor"));
+    OKButton = core::MakeButton(this, QStringLiteral("&OK"), QStringLiteral("OKButton"));
+    CancelButton = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"));
+    cmdProcess = core::MakeButton(this, QStringLiteral("&Process"), QStringLiteral("cmdProcess"));
     setDefaultButton(OKButton);
     setOkCancel(OKButton, CancelButton);
 

@@ -14,7 +14,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace mainwindow {
 

@@ -1,5 +1,7 @@
 #include "notices/CaseDocument.h"
 
+#include "notices/NoticeCreation.h"
+
 #include "core/Connections.h"
 #include "core/PostalCode.h"
 #include "core/Session.h"
@@ -27,16 +29,6 @@ QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(
 
 QString longDate(const db::Value& v) { return v.isNullOrEmpty() ? QString() : LongDateText(v.toDateTime().date()); }
 
-std::optional<std::vector<db::Value>> rowById(db::Connection& c, const QString& sql, const db::Value& id)
-{
-    if (id.isNullOrEmpty())
-        return std::nullopt;
-    const db::ResultTable t = c.Query(sql, {id});
-    if (t.rows.empty())
-        return std::nullopt;
-    return t.rows.front();
-}
-
 QString wordProcessorName() { return QStringLiteral("the word processor"); }
 
 } // namespace
@@ -51,7 +43,7 @@ CaseMergeData ReadCaseMergeRecord(int caseId, const QDate& documentDate)
         data.missing << QStringLiteral("Unable to retrieve Case ID ") + QString::number(caseId);
         return data;
     }
-    const auto caseRow = rowById(
+    const auto caseRow = FirstRowById(
         conn,
         QStringLiteral("SELECT [Docket Number], [People ID], [Referred By], Office_Location_ID, Probation_Officer_ID, "
                        "[Court Charge], [Date Referred], [Hours Assigned], [Date Completed], [Total Fee], [Fee Balance Due], "
@@ -64,28 +56,30 @@ CaseMergeData ReadCaseMergeRecord(int caseId, const QDate& documentDate)
     }
     const auto& c = *caseRow;
     const auto client =
-        rowById(conn,
-                QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], [Address Line 2], "
-                               "City, State, [Postal Code], Birthdate, [Social Security Number] "
-                               "FROM Clients WHERE ID = ?"),
-                c[1]);
+        FirstRowById(conn,
+                     QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], [Address Line 2], "
+                                    "City, State, [Postal Code], Birthdate, [Social Security Number] "
+                                    "FROM Clients WHERE ID = ?"),
+                     c[1]);
     if (!client)
         data.missing << QStringLiteral("Unable to retrieve Client ID ") + textOf(c[1]);
-    const auto jur = rowById(conn,
-                             QStringLiteral("SELECT [Office Name], [Contact's Name], [Address Line 1], [Address Line 2], City, "
-                                            "State, [Postal Code] FROM Jurisdictions WHERE ID = ?"),
-                             c[2]);
+    const auto jur =
+        FirstRowById(conn,
+                     QStringLiteral("SELECT [Office Name], [Contact's Name], [Address Line 1], [Address Line 2], City, "
+                                    "State, [Postal Code] FROM Jurisdictions WHERE ID = ?"),
+                     c[2]);
     if (!jur)
         data.missing << QStringLiteral("Unable to retrieve Jurisdiction ID ") + textOf(c[2]);
-    const auto office = rowById(conn,
-                                QStringLiteral("SELECT Location_Name, Address_Line_1, Address_Line_2, City, State, Postal_Code "
-                                               "FROM Office_Locations WHERE ID = ?"),
-                                c[3]);
+    const auto office =
+        FirstRowById(conn,
+                     QStringLiteral("SELECT Location_Name, Address_Line_1, Address_Line_2, City, State, Postal_Code "
+                                    "FROM Office_Locations WHERE ID = ?"),
+                     c[3]);
     if (!office)
         data.missing << QStringLiteral("Unable to retrieve Office Location ID ") + textOf(c[3]);
-    const auto officer = rowById(
+    const auto officer = FirstRowById(
         conn, QStringLiteral("SELECT Title, First_Name, Last_Name, Post_Title FROM Probation_Officers WHERE ID = ?"), c[4]);
-    const auto charge = rowById(conn, QStringLiteral("SELECT Description FROM [Court Charges] WHERE ID = ?"), c[5]);
+    const auto charge = FirstRowById(conn, QStringLiteral("SELECT Description FROM [Court Charges] WHERE ID = ?"), c[5]);
     if (!data.missing.isEmpty()) {
         core::CloseConnection(conn);
         return data;
@@ -154,25 +148,26 @@ CaseLabels ReadCaseLabels(int caseId)
     if (!core::OpenConnection(conn, core::session().MainConnectionString, false))
         return labels;
     try {
-        const auto c = rowById(conn, QStringLiteral("SELECT [People ID], [Docket Number], [Referred By] FROM Cases WHERE ID = ?"),
-                               db::Value(caseId));
+        const auto c =
+            FirstRowById(conn, QStringLiteral("SELECT [People ID], [Docket Number], [Referred By] FROM Cases WHERE ID = ?"),
+                         db::Value(caseId));
         if (!c) {
             labels.error = QStringLiteral("Unable to retrieve case ID ") + QString::number(caseId);
             core::CloseConnection(conn);
             return labels;
         }
         const auto cl =
-            rowById(conn,
-                    QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], [Address Line 2], "
-                                   "City, State, [Postal Code] FROM Clients WHERE ID = ?"),
-                    (*c)[0]);
+            FirstRowById(conn,
+                         QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], [Address Line 2], "
+                                        "City, State, [Postal Code] FROM Clients WHERE ID = ?"),
+                         (*c)[0]);
         if (!cl) {
             labels.error = QStringLiteral("Unable to retrieve Client ID ") + textOf((*c)[0]);
             core::CloseConnection(conn);
             return labels;
         }
         const auto j =
-            rowById(conn, QStringLiteral("SELECT [Office Name], [Contact's Name] FROM Jurisdictions WHERE ID = ?"), (*c)[2]);
+            FirstRowById(conn, QStringLiteral("SELECT [Office Name], [Contact's Name] FROM Jurisdictions WHERE ID = ?"), (*c)[2]);
         auto add = [](QString& text, const QString& part, bool newLine) {
             if (part.isEmpty())
                 return;
@@ -218,8 +213,8 @@ TemplateCheck CheckDocumentType(int documentTypeId, const QString& folderSetting
     }
     std::optional<std::vector<db::Value>> row;
     try {
-        row = rowById(conn, QStringLiteral("SELECT Document_Template FROM Case_Document_Types WHERE ID = ?"),
-                      db::Value(documentTypeId));
+        row = FirstRowById(conn, QStringLiteral("SELECT Document_Template FROM Case_Document_Types WHERE ID = ?"),
+                           db::Value(documentTypeId));
     } catch (const db::DbError& e) {
         check.message = e.description();
         check.icon = ui::vbCritical;

@@ -142,7 +142,9 @@ struct Run {
     }
 };
 
-std::optional<std::vector<db::Value>> oneRow(db::Connection& c, const QString& sql, const db::Value& id)
+} // namespace
+
+std::optional<std::vector<db::Value>> FirstRowById(db::Connection& c, const QString& sql, const db::Value& id)
 {
     if (id.isNullOrEmpty())
         return std::nullopt;
@@ -151,8 +153,6 @@ std::optional<std::vector<db::Value>> oneRow(db::Connection& c, const QString& s
         return std::nullopt;
     return t.rows.front();
 }
-
-} // namespace
 
 bool IsNoticeDateOperator(const QString& op)
 {
@@ -292,7 +292,7 @@ CreationResult CreateNotices(const CreationRequest& request, const CreationProgr
                     progress.bar(i + 1, n);
             };
             // client
-            const auto client = oneRow(
+            const auto client = FirstRowById(
                 run.conn,
                 QStringLiteral("SELECT ID, [First Name], Middle_Name, [Last Name], [Address Line 1], [Address Line 2], City, "
                                "State, [Postal Code] FROM Clients WHERE ID = ?"),

@@ -2,12 +2,24 @@
 // Creating the notices of a notice type for a date: the type's stored rule
 // selects the cases (read-only, one statement), then one row per selected
 // case is written to [Mail Merge Notices].
+#include "platform/db/Value.h"
+
 #include <QDate>
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
 
 namespace notices {
+
+// The first row `sql` (its one "?" the ID) finds; none for a Null or empty
+// ID.
+std::optional<std::vector<db::Value>> FirstRowById(db::Connection& c, const QString& sql, const db::Value& id);
 
 struct CreationRequest {
     int noticeTypeId = 0;

@@ -56,12 +56,8 @@ core::TableListSpec NoticeListSpec()
 
 core::TableDetailSpec NoticeDetailSpec()
 {
-    core::TableDetailSpec s;
-    s.lockTable = QStringLiteral("Mail Merge Notices");
-    s.emptySql = QStringLiteral("SELECT * FROM [Mail Merge Notices] WHERE ID = -1");
-    s.recordSql = QStringLiteral("SELECT * FROM [Mail Merge Notices] WHERE [ID] = ?");
-    s.claimField = QStringLiteral("Name");
-    s.stamps = kStamps;
+    core::TableDetailSpec s =
+        core::TableDetailSpec::ofTable(QStringLiteral("[Mail Merge Notices]"), QStringLiteral("Name"), kStamps);
     s.addCaption = QStringLiteral("New Detail for Notice");
     s.caption = [](db::Recordset& row) -> QString { return QStringLiteral("Notice Detail for ") + row.Fields(u"ID").toString(); };
     return s;

@@ -1,7 +1,7 @@
 #include "notices/NoticeTypeList.h"
 
 #include "core/DataControls.h"
-#include "core/Session.h"
+#include "core/WindowParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
 
@@ -16,17 +16,10 @@ const QString kTypes = QStringLiteral("SELECT ID, Name FROM [Notice Types] ORDER
 
 void NoticeTypeList::create(QWidget* window, const QString& controlName)
 {
-    combo = new ui::DataCombo(window);
-    combo->setObjectName(QStringLiteral("DataCombo1"));
-    combo->setMinimumWidth(380);
-    source = new ui::DataSource(controlName, window);
-    source->setObjectName(controlName);
-    core::SetupDataControl(*source, core::session().MainConnectionString, kNoTypes, ui::DataSource::adUseClient, 25);
-    combo->setRowSource(source, QStringLiteral("Name"), QStringLiteral("ID"));
-    QObject::connect(source, &ui::DataSource::error, window, [this](int number, const QString&, bool* cancelDisplay) {
-        *cancelDisplay = core::IgnoreDataControlError(number);
-        core::SetupDataControl(*source, core::session().MainConnectionString, kNoTypes, ui::DataSource::adUseClient, 25);
-    });
+    const core::CodeCombo types = core::MakeCodeCombo(
+        window, {QStringLiteral("DataCombo1"), controlName, kNoTypes, QStringLiteral("Name"), QStringLiteral("ID"), 380});
+    combo = types.combo;
+    source = types.source;
 }
 
 void NoticeTypeList::load() { core::RefreshDataControl(*source, kTypes); }

@@ -6,6 +6,7 @@
 #include "core/DateEntry.h"
 #include "core/GeneralDate.h"
 #include "core/Session.h"
+#include "core/WindowParts.h"
 #include "platform/base/Clock.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataCombo.h"
@@ -55,11 +56,9 @@ frmGenerateCaseDocument::frmGenerateCaseDocument() : ui::Form(QStringLiteral("fr
     lblCase->setMinimumWidth(200);
     lblCase->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblCase->setWordWrap(true);
-    OkButton = new QPushButton(QStringLiteral("&Proceed"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
+    OkButton = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("OkButton"));
     OkButton->setAutoDefault(false);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"));
     CancelButton->setAutoDefault(false);
     lblPrompt[0] = new QLabel(QStringLiteral("Select Document:"), this);
     lblPrompt[1] = new QLabel(QStringLiteral("Date of Document:"), this);
@@ -67,9 +66,7 @@ frmGenerateCaseDocument::frmGenerateCaseDocument() : ui::Form(QStringLiteral("fr
     DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
     adoDocuments = new ui::DataSource(QStringLiteral("adoDocuments"), this);
     adoDocuments->setObjectName(QStringLiteral("adoDocuments"));
-    Text1 = new QLineEdit(core::ShortDateText(platform::clock().now().date()), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setFixedWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24, 110));
+    Text1 = core::MakeDateBox(this, QStringLiteral("Text1"), 110, core::ShortDateText(platform::clock().now().date()));
     // the document opens only once it is complete: nothing to hide meanwhile
     Check1 = new QCheckBox(QStringLiteral("Show only merged document"), this);
     Check1->setObjectName(QStringLiteral("Check1"));

@@ -5,6 +5,7 @@
 #include "core/DateEntry.h"
 #include "core/FocusEvents.h"
 #include "core/GeneralDate.h"
+#include "core/WindowParts.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
@@ -28,16 +29,10 @@ frmMMCreateNotices::frmMMCreateNotices() : ui::Form(QStringLiteral("frmMMCreateN
     types_.create(this, QStringLiteral("adoData1"));
     DataCombo1 = types_.combo;
     const QString today = core::ShortDateText(platform::clock().now().date());
-    txtTestDate = new QLineEdit(today, this);
-    txtTestDate->setObjectName(QStringLiteral("txtTestDate"));
-    txtDateSend = new QLineEdit(today, this);
-    txtDateSend->setObjectName(QStringLiteral("txtDateSend"));
-    for (QLineEdit* box : {txtTestDate, txtDateSend})
-        box->setFixedWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24, 110));
-    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
-    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
-    cmdClose = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    txtTestDate = core::MakeDateBox(this, QStringLiteral("txtTestDate"), 110, today);
+    txtDateSend = core::MakeDateBox(this, QStringLiteral("txtDateSend"), 110, today);
+    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
+    cmdClose = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdClose"));
     lblProgress = new QLabel(this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
     lblProgress->setMinimumWidth(360);

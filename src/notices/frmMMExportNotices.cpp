@@ -5,6 +5,7 @@
 #include "core/DateEntry.h"
 #include "core/FocusEvents.h"
 #include "core/OutputFiles.h"
+#include "core/WindowParts.h"
 #include "platform/base/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataCombo.h"
@@ -29,9 +30,7 @@ frmMMExportNotices::frmMMExportNotices() : ui::Form(QStringLiteral("frmMMExportN
     setWindowTitle(QStringLiteral("Mail Merge - Export Notices"));
     types_.create(this, QStringLiteral("adoNoticeTypes"));
     DataCombo1 = types_.combo;
-    txtNoticeDate = new QLineEdit(this);
-    txtNoticeDate->setObjectName(QStringLiteral("txtNoticeDate"));
-    txtNoticeDate->setFixedWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24, 110));
+    txtNoticeDate = core::MakeDateBox(this, QStringLiteral("txtNoticeDate"));
     folder_ = platform::nativePath(
         settings::GetSetting(QStringLiteral("CV"), QStringLiteral("Data"), QStringLiteral("CV Common Path")));
     if (!folder_.isEmpty() && !folder_.endsWith(u'/'))
@@ -45,10 +44,8 @@ frmMMExportNotices::frmMMExportNotices() : ui::Form(QStringLiteral("frmMMExportN
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     chkFieldNames = new QCheckBox(QStringLiteral("Store Field Names on First Row"), this);
     chkFieldNames->setObjectName(QStringLiteral("chkFieldNames"));
-    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
-    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
+    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
 
     auto* fields = new QGridLayout;
     int row = 0;

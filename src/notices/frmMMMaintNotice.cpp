@@ -6,6 +6,7 @@
 #include "core/FocusEvents.h"
 #include "core/GeneralDate.h"
 #include "core/TabOrder.h"
+#include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
 
 #include <QGridLayout>
@@ -72,7 +73,7 @@ frmMMMaintNotice::frmMMMaintNotice() : TableDetailWindow(QStringLiteral("frmMMMa
             bind(box, QString::fromLatin1(b.column));
         const bool rightColumn = (b.n >= 7 && b.n <= 10) || b.n >= 16;
         if (rightColumn) {
-            box->setFixedWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24, 110));
+            core::SizeAsDateBox(box);
             addPrompted(right, rightRow++, 0, QString::fromLatin1(b.prompt), box);
         } else {
             addPrompted(left, leftRow++, 0, QString::fromLatin1(b.prompt), box);
@@ -96,12 +97,12 @@ frmMMMaintNotice::frmMMMaintNotice() : TableDetailWindow(QStringLiteral("frmMMMa
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addStretch(1);
-    addFooter(layout, Label4, OkButton, CancelButton);
+    addFooter(layout, Label4);
     order.push_back(OkButton);
     order.push_back(CancelButton);
     core::SetTabOrder(order);
     resize(760, 470);
-    finishControls(OkButton, CancelButton);
+    finishControls();
 }
 
 bool frmMMMaintNotice::checkDate(int box)

@@ -3,10 +3,6 @@
 // officer, office, dates and hours) under the record lock and the claim.
 #include "core/TableDetailWindow.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace notices {
 
 class frmMMMaintNotice : public core::TableDetailWindow {
@@ -16,8 +12,6 @@ public:
 
     QLineEdit* Text[19] = {}; // Text1 .. Text18 (Text[0] unused)
     QLabel* Label4[4] = {};
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     bool ValidateRecord() override;

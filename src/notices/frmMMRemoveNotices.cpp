@@ -4,6 +4,7 @@
 
 #include "core/DateEntry.h"
 #include "core/FocusEvents.h"
+#include "core/WindowParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
@@ -23,13 +24,9 @@ frmMMRemoveNotices::frmMMRemoveNotices() : ui::Form(QStringLiteral("frmMMRemoveN
     setWindowTitle(QStringLiteral("Mail Merge - Remove Notices"));
     types_.create(this, QStringLiteral("adoTypes"));
     DataCombo1 = types_.combo;
-    txtTestDate = new QLineEdit(this);
-    txtTestDate->setObjectName(QStringLiteral("txtTestDate"));
-    txtTestDate->setFixedWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24, 110));
-    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
-    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
-    cmdClose = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    txtTestDate = core::MakeDateBox(this, QStringLiteral("txtTestDate"));
+    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
+    cmdClose = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdClose"));
 
     auto* fields = new QGridLayout;
     auto* typeLabel = new QLabel(QStringLiteral("Notice Type"), this);

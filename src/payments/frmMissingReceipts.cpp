@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/Session.h"
+#include "core/WindowParts.h"
 #include "payments/MissingReceipts.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
@@ -99,16 +100,11 @@ void frmMissingReceipts::buildControls()
     pbFees->setObjectName(QStringLiteral("pbFees"));
     lblPrompts[2]->hide();
     pbFees->hide();
-    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
-    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
+    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
     setDefaultButton(cmdProceed);
     setCancelButton(cmdCancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdProceed);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = core::ButtonsAtRight({cmdProceed, cmdCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addWidget(lblPrompts[2]);

@@ -86,10 +86,8 @@ void frmPaymentMaint::buildControls()
     Text1->setObjectName(QStringLiteral("Text1"));
     SetUpAmountBox(Text1); // the same keys as the amount
     QGroupBox* notes = makeNotesAndButtons(false, true);
-    cmdUnpost = new QPushButton(QStringLiteral("&Unpost"), this);
-    cmdUnpost->setObjectName(QStringLiteral("cmdUnpost"));
-    cmdReceipt = new QPushButton(QStringLiteral("&Receipt"), this);
-    cmdReceipt->setObjectName(QStringLiteral("cmdReceipt"));
+    cmdUnpost = core::MakeButton(this, QStringLiteral("&Unpost"), QStringLiteral("cmdUnpost"));
+    cmdReceipt = core::MakeButton(this, QStringLiteral("&Receipt"), QStringLiteral("cmdReceipt"));
     connect(cmdUnpost, &QPushButton::clicked, this, &frmPaymentMaint::cmdUnpost_Click);
     connect(cmdReceipt, &QPushButton::clicked, this, &frmPaymentMaint::cmdReceipt_Click);
 

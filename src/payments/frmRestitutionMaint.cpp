@@ -74,8 +74,7 @@ void frmRestitutionMaint::buildControls()
     SetUpAmountBox(txtAmount);
     checkOnLeaving(txtAmount, [this] { ValidateAmountReceived(); });
     QGroupBox* notes = makeNotesAndButtons(false, true);
-    cmdUnpost = new QPushButton(QStringLiteral("&Unpost"), this);
-    cmdUnpost->setObjectName(QStringLiteral("cmdUnpost"));
+    cmdUnpost = core::MakeButton(this, QStringLiteral("&Unpost"), QStringLiteral("cmdUnpost"));
     connect(cmdUnpost, &QPushButton::clicked, this, &frmRestitutionMaint::cmdUnpost_Click);
 
     QGridLayout* grid = startGrid(QStringLiteral("Database ID"));

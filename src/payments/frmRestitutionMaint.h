@@ -7,10 +7,6 @@
 #include "core/EntryDialog.h"
 #include "platform/ui/DataSource.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace ui {
 class DataCombo;
 }

@@ -8,8 +8,6 @@
 #include "core/EntryDialog.h"
 #include "platform/ui/DataSource.h"
 
-class QLineEdit;
-
 namespace ui {
 class DataCombo;
 class DataGrid;

@@ -62,12 +62,8 @@ core::TableListSpec ChargeList()
 
 core::TableDetailSpec ChargeDetail()
 {
-    core::TableDetailSpec s;
-    s.lockTable = QStringLiteral("Court Charges");
-    s.emptySql = QStringLiteral("SELECT * FROM [Court Charges] WHERE ID = -1");
-    s.recordSql = QStringLiteral("SELECT * FROM [Court Charges] WHERE [ID] = ?");
-    s.claimField = QStringLiteral("Description");
-    s.stamps = {u"Created By", u"Date Created", u"Updated By", u"Last Updated"};
+    core::TableDetailSpec s = core::TableDetailSpec::ofTable(QStringLiteral("[Court Charges]"), QStringLiteral("Description"),
+                                                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"});
     s.addCaption = QStringLiteral("Detail for Charge");
     s.caption = [](db::Recordset& row) -> QString {
         return QStringLiteral("Detail for ") + row.Fields(u"Description").toString();

@@ -25,19 +25,28 @@ const QString kJurisdictionsWithType = QStringLiteral(
 const QString kCasesOfJurisdiction = QStringLiteral("SELECT ID FROM Cases WHERE [Referred By] = ?");
 const QString kJurisdictionsOfType = QStringLiteral("SELECT ID FROM Jurisdictions WHERE Type = ?");
 
+// A removal of a row of `table` refused while `inUseSql` finds rows; `inUse`
+// has a "%1" for how many.
+core::RemoveSteps removal(const QString& table, const QString& inUseSql, const QString& inUse, const QString& question,
+                          const QString& locked)
+{
+    core::RemoveSteps steps;
+    steps.inUseSql = inUseSql;
+    steps.inUseMessage = [inUse](long count) { return inUse.arg(count); };
+    steps.question = question;
+    steps.rereadSql = QStringLiteral("SELECT * FROM %1 WHERE [ID] = ?").arg(table);
+    steps.lockedMessage = locked;
+    return steps;
+}
+
 } // namespace
 
 core::RemoveSteps JurisdictionRemoval()
 {
-    core::RemoveSteps steps;
-    steps.inUseSql = kCasesOfJurisdiction;
-    steps.inUseMessage = [](long cases) -> QString {
-        return QStringLiteral("That Jurisdiction is used by %1 case(s) and cannot be removed.").arg(cases);
-    };
-    steps.question = QStringLiteral("Are you sure you want to remove Jurisdiction entry?");
-    steps.rereadSql = QStringLiteral("SELECT * FROM Jurisdictions WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("That record is apparently locked elsewhere. Try again later.");
-    return steps;
+    return removal(QStringLiteral("Jurisdictions"), kCasesOfJurisdiction,
+                   QStringLiteral("That Jurisdiction is used by %1 case(s) and cannot be removed."),
+                   QStringLiteral("Are you sure you want to remove Jurisdiction entry?"),
+                   QStringLiteral("That record is apparently locked elsewhere. Try again later."));
 }
 
 core::TableListSpec JurisdictionList()
@@ -72,12 +81,8 @@ core::TableListSpec JurisdictionList()
 
 core::TableDetailSpec JurisdictionDetail()
 {
-    core::TableDetailSpec s;
-    s.lockTable = QStringLiteral("Jurisdictions");
-    s.emptySql = QStringLiteral("SELECT * FROM Jurisdictions WHERE ID = -1");
-    s.recordSql = QStringLiteral("SELECT * FROM Jurisdictions WHERE [ID] = ?");
-    s.claimField = QStringLiteral("Office Name");
-    s.stamps = kStamps;
+    core::TableDetailSpec s =
+        core::TableDetailSpec::ofTable(QStringLiteral("Jurisdictions"), QStringLiteral("Office Name"), kStamps);
     s.addCaption = QStringLiteral("Detail for Jurisdiction");
     s.caption = [](db::Recordset& row) -> QString { return QStringLiteral("Detail for ") + row.Fields(u"Office Name").toString(); };
     s.addDefaults = [](db::Recordset& row) {
@@ -111,15 +116,10 @@ core::TableDetailSpec JurisdictionDetail()
 
 core::RemoveSteps JurisdictionTypeRemoval()
 {
-    core::RemoveSteps steps;
-    steps.inUseSql = kJurisdictionsOfType;
-    steps.inUseMessage = [](long jurisdictions) -> QString {
-        return QStringLiteral("This type is in use by %1 juridictions and cannot be removed.").arg(jurisdictions);
-    };
-    steps.question = QStringLiteral("Are you sure you want to remove Jurisdiction Type entry?");
-    steps.rereadSql = QStringLiteral("SELECT * FROM [Jurisdiction Types] WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("This type may be in use elsewhere. Try again later.");
-    return steps;
+    return removal(QStringLiteral("[Jurisdiction Types]"), kJurisdictionsOfType,
+                   QStringLiteral("This type is in use by %1 juridictions and cannot be removed."),
+                   QStringLiteral("Are you sure you want to remove Jurisdiction Type entry?"),
+                   QStringLiteral("This type may be in use elsewhere. Try again later."));
 }
 
 core::TableListSpec JurisdictionTypeList()
@@ -144,12 +144,8 @@ core::TableListSpec JurisdictionTypeList()
 
 core::TableDetailSpec JurisdictionTypeDetail()
 {
-    core::TableDetailSpec s;
-    s.lockTable = QStringLiteral("Jurisdiction Types");
-    s.emptySql = QStringLiteral("SELECT * FROM [Jurisdiction Types] WHERE ID = -1");
-    s.recordSql = QStringLiteral("SELECT * FROM [Jurisdiction Types] WHERE [ID] = ?");
-    s.claimField = QStringLiteral("Description");
-    s.stamps = kStamps;
+    core::TableDetailSpec s =
+        core::TableDetailSpec::ofTable(QStringLiteral("[Jurisdiction Types]"), QStringLiteral("Description"), kStamps);
     s.addCaption = QStringLiteral("New Detail for Type");
     s.caption = [](db::Recordset& row) -> QString {
         return QStringLiteral("Type Detail for '") + row.Fields(u"Description").toString() + u'\'';

@@ -19,6 +19,25 @@ core::LookupList CountryList(const QString& column)
             QStringLiteral("ID")};
 }
 
+core::TableDetailSpec UnderscoreTableDetail(const QString& table, const QString& claimField)
+{
+    core::TableDetailSpec s =
+        core::TableDetailSpec::ofTable(table, claimField, {u"Created_By", u"Date_Created", u"Updated_By", u"Last_Updated"});
+    s.addDefaults = [](db::Recordset& row) { row[u"Country_ID"] = db::Value(core::GetDefaultCountryID()); };
+    s.missing = &core::ShowRowNotOnFile;
+    s.lookups = {CountryList(QStringLiteral("Country_ID"))};
+    core::AddressRules address;
+    address.country = QStringLiteral("Country_ID");
+    address.postalCode = QStringLiteral("Postal_Code");
+    address.city = QStringLiteral("City");
+    address.state = QStringLiteral("State");
+    address.lookUpWhileCityEmpty = true;
+    address.focusAfterLookUp = QStringLiteral("Phone_Number");
+    address.hideCountryWithoutSystemFolder = false;
+    s.address = address;
+    return s;
+}
+
 core::RemoveSteps OfficeLocationRemoval()
 {
     core::RemoveSteps steps;
@@ -59,27 +78,10 @@ core::TableListSpec OfficeLocationList()
 
 core::TableDetailSpec OfficeLocationDetail()
 {
-    core::TableDetailSpec s;
-    s.lockTable = QStringLiteral("Office_Locations");
-    s.emptySql = QStringLiteral("SELECT * FROM Office_Locations WHERE [ID] = -1");
-    s.recordSql = QStringLiteral("SELECT * FROM Office_Locations WHERE [ID] = ?");
-    s.claimField = QStringLiteral("Location_Name");
-    s.stamps = {u"Created_By", u"Date_Created", u"Updated_By", u"Last_Updated"};
+    core::TableDetailSpec s = UnderscoreTableDetail(QStringLiteral("Office_Locations"), QStringLiteral("Location_Name"));
     s.addCaption = QStringLiteral("New Office Location Detail");
     s.caption = [](db::Recordset&) { return QStringLiteral("Office Location Detail"); };
-    s.addDefaults = [](db::Recordset& row) { row[u"Country_ID"] = db::Value(core::GetDefaultCountryID()); };
-    s.missing = &core::ShowRowNotOnFile;
-    s.lookups = {CountryList(QStringLiteral("Country_ID"))};
     s.properCase = {QStringLiteral("Location_Name"), QStringLiteral("Address_Line_1"), QStringLiteral("Address_Line_2")};
-    core::AddressRules address;
-    address.country = QStringLiteral("Country_ID");
-    address.postalCode = QStringLiteral("Postal_Code");
-    address.city = QStringLiteral("City");
-    address.state = QStringLiteral("State");
-    address.lookUpWhileCityEmpty = true;
-    address.focusAfterLookUp = QStringLiteral("Phone_Number");
-    address.hideCountryWithoutSystemFolder = false;
-    s.address = address;
     return s;
 }
 

@@ -47,12 +47,7 @@ core::TableListSpec OfficerList()
 
 core::TableDetailSpec OfficerDetail()
 {
-    core::TableDetailSpec s;
-    s.lockTable = QStringLiteral("Probation_Officers");
-    s.emptySql = QStringLiteral("SELECT * FROM Probation_Officers WHERE ID = -1");
-    s.recordSql = QStringLiteral("SELECT * FROM Probation_Officers WHERE [ID] = ?");
-    s.claimField = QStringLiteral("Title");
-    s.stamps = {u"Created_By", u"Date_Created", u"Updated_By", u"Last_Updated"};
+    core::TableDetailSpec s = UnderscoreTableDetail(QStringLiteral("Probation_Officers"), QStringLiteral("Title"));
     s.addCaption = QStringLiteral("New Probation Officer Detail");
     s.caption = [](db::Recordset&) { return QStringLiteral("Probation Officer Detail"); };
     s.addDefaults = [](db::Recordset& row) {
@@ -60,21 +55,10 @@ core::TableDetailSpec OfficerDetail()
         row[u"Date_Created"] = db::Value(platform::clock().now());
         row[u"Created_By"] = core::session().CurrentUserName;
     };
-    s.missing = &core::ShowRowNotOnFile;
-    s.lookups = {CountryList(QStringLiteral("Country_ID"))};
     for (const char* column :
          {"Title", "First_Name", "Last_Name", "Post_Title", "Organization", "Address_Line_1", "Address_Line_2", "City", "State"})
         s.properCase << QString::fromLatin1(column);
-    core::AddressRules address;
-    address.country = QStringLiteral("Country_ID");
-    address.postalCode = QStringLiteral("Postal_Code");
-    address.city = QStringLiteral("City");
-    address.state = QStringLiteral("State");
-    address.lookUpWhileCityEmpty = true;
-    address.focusAfterLookUp = QStringLiteral("Phone_Number");
-    address.defaultCountryOnFocus = false;
-    address.hideCountryWithoutSystemFolder = false;
-    s.address = address;
+    s.address->defaultCountryOnFocus = false;
     return s;
 }
 

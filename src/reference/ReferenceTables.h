@@ -11,6 +11,12 @@ namespace reference {
 // The country box's list (sovereign countries of the system database by
 // name) for the row's column.
 core::LookupList CountryList(const QString& column);
+// The detail spec of a table whose columns are written with underscores
+// (office locations, probation officers): the row by its ID, claimed by
+// `claimField`, the stamps, the default country when added, the countries
+// list and the address rules (the city looked up while empty, then the
+// phone number).
+core::TableDetailSpec UnderscoreTableDetail(const QString& table, const QString& claimField);
 
 // frmOfficeLocationsList and frmOfficeLocationMaint. Row 1 is the default
 // office location of new cases and is never removed.

@@ -45,12 +45,8 @@ core::TableListSpec SkillList()
 
 core::TableDetailSpec SkillDetail()
 {
-    core::TableDetailSpec s;
-    s.lockTable = QStringLiteral("Skills");
-    s.emptySql = QStringLiteral("SELECT * FROM Skills WHERE ID = -1");
-    s.recordSql = QStringLiteral("SELECT * FROM Skills WHERE ID = ?");
-    s.claimField = QStringLiteral("Description");
-    s.stamps = {u"Created By", u"Date Created", u"Updated By", u"Last Updated"};
+    core::TableDetailSpec s = core::TableDetailSpec::ofTable(QStringLiteral("Skills"), QStringLiteral("Description"),
+                                                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"});
     s.addCaption = QStringLiteral("Detail for Skills");
     s.caption = [](db::Recordset& row) -> QString {
         return QStringLiteral("Detail for ") + row.Fields(u"Description").toString();

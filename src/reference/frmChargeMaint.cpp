@@ -51,10 +51,7 @@ frmChargeMaint::frmChargeMaint() : core::TableDetailWindow(QStringLiteral("frmCh
     QFont bold = Text3->font();
     bold.setBold(true);
     Text3->setFont(bold);
-    Text1 = lineBox("Text1", 40);
-    Text8 = lineBox("Text8", 30);
-    Text9 = lineBox("Text9", 25);
-    Text10 = lineBox("Text10", 12);
+    lineBoxes({{Text1, "Text1", 40}, {Text8, "Text8", 30}, {Text9, "Text9", 25}, {Text10, "Text10", 12}});
     QGroupBox* notes = nullptr;
     Text2 = notesBox("Text2", QStringLiteral("Notes "), notes);
     Check1 = checkBox(this, "Check1", "Forces Rejection From Program");
@@ -63,8 +60,7 @@ frmChargeMaint::frmChargeMaint() : core::TableDetailWindow(QStringLiteral("frmCh
     Check4 = checkBox(this, "Check4", "Sex Crime");
     Check5 = checkBox(this, "Check5", "Theft Related");
     Check6 = checkBox(this, "Check6", "Violent Crime");
-    makeStampLabels(Label9, QStringLiteral("Label9"));
-    makeOkCancel(OkButton, CancelButton);
+    const core::Footer footer = makeFooter(Label9, QStringLiteral("Label9"));
 
     CasesFrame::Spec cases;
     cases.activeBoxName = QStringLiteral("chkActiveOnly");
@@ -114,12 +110,7 @@ frmChargeMaint::frmChargeMaint() : core::TableDetailWindow(QStringLiteral("frmCh
     for (QCheckBox* flag : {Check1, Check2, Check3, Check4, Check5, Check6})
         right->addWidget(flag);
     auto* stamps = new QGridLayout;
-    stamps->addWidget(new QLabel(QStringLiteral("Date Created:"), this), 0, 0);
-    stamps->addWidget(Label9[1], 0, 1);
-    stamps->addWidget(Label9[0], 1, 1);
-    stamps->addWidget(new QLabel(QStringLiteral("Last Updated:"), this), 2, 0);
-    stamps->addWidget(Label9[3], 2, 1);
-    stamps->addWidget(Label9[2], 3, 1);
+    core::AddStampsDown(stamps, footer, 0, 0);
     right->addLayout(stamps);
     right->addStretch(1);
     auto* top = new QHBoxLayout;
@@ -134,7 +125,7 @@ frmChargeMaint::frmChargeMaint() : core::TableDetailWindow(QStringLiteral("frmCh
     core::SetTabOrder({Text3, Text1, Text8, Text9, Text10, Text2, OkButton, CancelButton, Check1, Check2, Check3, Check4, Check5,
                        Check6, chkActiveOnly, grdCases});
     resize(760, 600);
-    finishControls(OkButton, CancelButton);
+    finishControls();
     ignoreDataErrors({&adoCases});
 }
 

@@ -10,10 +10,6 @@
 
 class QCheckBox;
 
-namespace ui {
-class DataGrid;
-}
-
 namespace reference {
 
 class CasesFrame;
@@ -44,8 +40,6 @@ public:
     QCheckBox* chkActiveOnly = nullptr;
     QLabel* lblCaseCount = nullptr;
     ui::DataGrid* grdCases = nullptr;
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
     ui::DataSource adoCases{QStringLiteral("adoCases")};
 

@@ -19,21 +19,18 @@ namespace reference {
 frmCourtMaint::frmCourtMaint() : core::TableDetailWindow(QStringLiteral("frmCourtMaint"), JurisdictionDetail())
 {
     setWindowTitle(QStringLiteral("Jurisdiction Detail"));
-    Text3 = lineBox("Text3", 10);
+    lineBoxes({{Text3, "Text3", 10},
+               {Text1, "Text1", 40},
+               {Text2, "Text2", 40},
+               {Text9, "Text9", 15},
+               {Text8, "Text8", 40},
+               {Text15, "Text15", 15},
+               {Text16, "Text16", 15}});
     Text3->setEnabled(false);
-    Text1 = lineBox("Text1", 40);
-    Text2 = lineBox("Text2", 40);
-    Text9 = lineBox("Text9", 15);
-    Text8 = lineBox("Text8", 40);
-    Text15 = lineBox("Text15", 15);
-    Text16 = lineBox("Text16", 15);
     DataCombo1 = comboBox("DataCombo1");
     DataCombo2 = comboBox("DataCombo2");
-    Text14 = lineBox("Text14", 30);
-    Text13 = lineBox("Text13", 30);
-    Text10 = lineBox("Text10", 50);
-    Text12 = lineBox("Text12", 20);
-    Text11 = lineBox("Text11", 30);
+    lineBoxes(
+        {{Text14, "Text14", 30}, {Text13, "Text13", 30}, {Text10, "Text10", 50}, {Text12, "Text12", 20}, {Text11, "Text11", 30}});
     dcCounty = comboBox("dcCounty");
     dcCounty->setEditable(true);
     dcCounty->lineEdit()->setMaxLength(30);
@@ -41,11 +38,10 @@ frmCourtMaint::frmCourtMaint() : core::TableDetailWindow(QStringLiteral("frmCour
     chkActive->setObjectName(QStringLiteral("chkActive"));
     QGroupBox* notes = nullptr;
     Text4 = notesBox("Text4", QStringLiteral("Notes"), notes);
-    for (int i = 0; i < 4; ++i) {
-        Label1[i] = new QLabel(this);
-        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-    }
-    makeOkCancel(OkButton, CancelButton);
+    // the stamps bound below in their own order, not the spec's
+    const core::Footer footer = core::MakeFooter(this, Label1, QStringLiteral("Label1"));
+    OkButton = footer.ok;
+    CancelButton = footer.cancel;
 
     bind(Text3, QStringLiteral("ID"));
     bind(Text1, QStringLiteral("Office Name"));
@@ -96,13 +92,12 @@ frmCourtMaint::frmCourtMaint() : core::TableDetailWindow(QStringLiteral("frmCour
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(notes, 1);
-    addStampsAndButtons(layout, QStringLiteral("Last Updated:"), Label1[0], Label1[1], Label1[2], Label1[3], OkButton,
-                        CancelButton);
+    core::AddFooterAcross(layout, footer, {0, 1, 2, 3});
 
     core::SetTabOrder({Text3, Text1, Text2, Text9, Text8, Text15, Text16, DataCombo1, DataCombo2, Text14, Text13, Text10,
                        Text12, Text11, dcCounty, chkActive, Text4, OkButton, CancelButton});
     resize(620, 560);
-    finishControls(OkButton, CancelButton);
+    finishControls();
 }
 
 } // namespace reference

@@ -5,14 +5,6 @@
 #include "core/TableDetailWindow.h"
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace ui {
-class DataCombo;
-}
 
 namespace reference {
 
@@ -38,9 +30,7 @@ public:
     ui::DataCombo* dcCounty = nullptr;
     QCheckBox* chkActive = nullptr;
     QPlainTextEdit* Text4 = nullptr; // Notes
-    QLabel* Label1[4] = {};          // Date Created, Created By, Last Updated, Updated By
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
+    QLabel* Label1[4] = {}; // Date Created, Created By, Last Updated, Updated By
 };
 
 } // namespace reference

@@ -67,18 +67,11 @@ frmJurisdictionMaint::frmJurisdictionMaint()
     frameLayout->addLayout(frameTop);
     frameLayout->addWidget(grdJurisdictions, 1);
 
-    for (int i = 0; i < 4; ++i) {
-        Label4[i] = new QLabel(this);
-        Label4[i]->setObjectName(QStringLiteral("Label4_%1").arg(i));
-    }
-    makeOkCancel(OkButton, CancelButton);
+    const core::Footer footer = makeFooter(Label4, QStringLiteral("Label4"), QStringLiteral("Last Updated"));
 
     bind(Text3, QStringLiteral("ID"));
     bind(Text1, QStringLiteral("Description"));
     bind(Text2, QStringLiteral("Notes"));
-    const char* audit[] = {"Created By", "Date Created", "Updated By", "Last Updated"};
-    for (int i = 0; i < 4; ++i)
-        bindUnbound(Label4[i], QString::fromLatin1(audit[i]));
 
     auto* fields = new QGridLayout;
     addPrompted(fields, 0, 0, QStringLiteral("Database ID"), Text3);
@@ -89,8 +82,7 @@ frmJurisdictionMaint::frmJurisdictionMaint()
     layout->addLayout(fields);
     layout->addWidget(notes);
     layout->addWidget(frame, 1);
-    addStampsAndButtons(layout, QStringLiteral("Last Updated"), Label4[1], Label4[0], Label4[3], Label4[2], OkButton,
-                        CancelButton);
+    core::AddFooterAcross(layout, footer);
 
     core::SetupListControl(adoJurisdictions, core::ControlDatabase::Main,
                            QStringLiteral("SELECT * FROM Jurisdictions WHERE ID = -1"), this);
@@ -101,7 +93,7 @@ frmJurisdictionMaint::frmJurisdictionMaint()
 
     core::SetTabOrder({Text3, Text1, Text2, chkActiveOnly, grdJurisdictions, OkButton, CancelButton});
     resize(760, 560);
-    finishControls(OkButton, CancelButton);
+    finishControls();
 }
 
 void frmJurisdictionMaint::recordOpened() { RefreshJurisdictions(); }

@@ -7,16 +7,9 @@
 #include "platform/ui/DataSource.h"
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace core {
 class ChildGrid;
-}
-namespace ui {
-class DataGrid;
 }
 
 namespace reference {
@@ -40,8 +33,6 @@ public:
     QLabel* lblJurisdictionCount = nullptr;
     ui::DataGrid* grdJurisdictions = nullptr;
     QLabel* Label4[4] = {}; // created by, date created, updated by, last updated
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     void recordOpened() override;

@@ -19,20 +19,19 @@ frmOfficeLocationMaint::frmOfficeLocationMaint()
     : core::TableDetailWindow(QStringLiteral("frmOfficeLocationMaint"), OfficeLocationDetail())
 {
     setWindowTitle(QStringLiteral("Office Location Detail"));
-    Text3 = lineBox("Text3");
+    lineBoxes({{Text3, "Text3"}, {Text1, "Text1", 40}});
     Text3->setEnabled(false);
-    Text1 = lineBox("Text1", 40);
     DataCombo1 = comboBox("DataCombo1");
-    Text4 = lineBox("Text4", 30);
-    Text5 = lineBox("Text5", 30);
-    Text10 = lineBox("Text10", 9); // the column's width
-    Text12 = lineBox("Text12", 20);
-    Text11 = lineBox("Text11", 2);
-    Text6 = lineBox("Text6", 15);
+    // the postal code's length is the column's width
+    lineBoxes({{Text4, "Text4", 30},
+               {Text5, "Text5", 30},
+               {Text10, "Text10", 9},
+               {Text12, "Text12", 20},
+               {Text11, "Text11", 2},
+               {Text6, "Text6", 15}});
     QGroupBox* notes = nullptr;
     Text2 = notesBox("Text2", QStringLiteral("Notes "), notes);
-    makeStampLabels(Label4);
-    makeOkCancel(OkButton, CancelButton);
+    const core::Footer footer = makeFooter(Label4);
 
     bind(Text3, QStringLiteral("ID"));
     bind(Text1, QStringLiteral("Location_Name"));
@@ -65,12 +64,11 @@ frmOfficeLocationMaint::frmOfficeLocationMaint()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(notes, 1);
-    addStampsAndButtons(layout, QStringLiteral("Last Updated:"), Label4[1], Label4[0], Label4[3], Label4[2], OkButton,
-                        CancelButton);
+    core::AddFooterAcross(layout, footer);
 
     core::SetTabOrder({Text3, Text1, DataCombo1, Text4, Text5, Text10, Text12, Text11, Text6, Text2, OkButton, CancelButton});
     resize(520, 440);
-    finishControls(OkButton, CancelButton);
+    finishControls();
 }
 
 } // namespace reference

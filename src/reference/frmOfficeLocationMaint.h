@@ -22,8 +22,6 @@ public:
     QLineEdit* Text6 = nullptr; // Phone Number
     QPlainTextEdit* Text2 = nullptr; // Notes
     QLabel* Label4[4] = {}; // Created By, Date Created, Updated By, Last Updated
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 };
 
 } // namespace reference

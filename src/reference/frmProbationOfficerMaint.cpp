@@ -34,25 +34,24 @@ frmProbationOfficerMaint::frmProbationOfficerMaint()
     Text3->setEnabled(false);
     Check1 = new QCheckBox(QStringLiteral("Inactive?"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Text8 = lineBox("Text8", 20);
-    Text1 = lineBox("Text1", 30);
-    Text4 = lineBox("Text4", 30);
-    Text9 = lineBox("Text9", 20);
-    Text5 = lineBox("Text5", 30);
-    Text6 = lineBox("Text6", 30);
-    Text7 = lineBox("Text7", 30);
+    lineBoxes({{Text8, "Text8", 20},
+               {Text1, "Text1", 30},
+               {Text4, "Text4", 30},
+               {Text9, "Text9", 20},
+               {Text5, "Text5", 30},
+               {Text6, "Text6", 30},
+               {Text7, "Text7", 30}});
     DataCombo1 = comboBox("DataCombo1");
-    Text10 = lineBox("Text10", 11);
-    Text11 = lineBox("Text11", 11);
-    Text12 = lineBox("Text12", 11);
-    Text13 = lineBox("Text13", 12);
-    Text14 = lineBox("Text14", 12);
-    Text15 = lineBox("Text15", 12);
-    Text16 = lineBox("Text16");
+    lineBoxes({{Text10, "Text10", 11},
+               {Text11, "Text11", 11},
+               {Text12, "Text12", 11},
+               {Text13, "Text13", 12},
+               {Text14, "Text14", 12},
+               {Text15, "Text15", 12},
+               {Text16, "Text16"}});
     QGroupBox* notes = nullptr;
     Text2 = notesBox("Text2", QStringLiteral("Notes "), notes);
-    makeStampLabels(Label4);
-    makeOkCancel(OkButton, CancelButton);
+    const core::Footer footer = makeFooter(Label4);
 
     parentSteps_ = saveBeforeOpening();
     CasesFrame::Spec cases;
@@ -122,8 +121,7 @@ frmProbationOfficerMaint::frmProbationOfficerMaint()
     columns->addWidget(notes, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
-    addStampsAndButtons(layout, QStringLiteral("Last Updated:"), Label4[1], Label4[0], Label4[3], Label4[2], OkButton,
-                        CancelButton);
+    core::AddFooterAcross(layout, footer);
 
     tabOrder_ = {Text3,  Check1, Text8,  Text1,  Text4,  Text9,  Text5, Text6,    Text7,     DataCombo1, Text10,
                  Text11, Text12, Text13, Text14, Text15, Text16, Text2, grdCases, chkActive, OkButton,   CancelButton};
@@ -134,7 +132,7 @@ frmProbationOfficerMaint::frmProbationOfficerMaint()
     connect(chkActive, &QCheckBox::clicked, this, &frmProbationOfficerMaint::LoadCaseList);
 
     resize(980, 640);
-    finishControls(OkButton, CancelButton);
+    finishControls();
     ignoreDataErrors({&adoCases});
 }
 

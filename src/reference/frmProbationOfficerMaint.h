@@ -9,10 +9,6 @@
 
 class QCheckBox;
 
-namespace ui {
-class DataGrid;
-}
-
 namespace reference {
 
 class CasesFrame;
@@ -52,8 +48,6 @@ public:
     QCheckBox* chkActive = nullptr; // Active Only
     QLabel* lblCaseCount = nullptr;
     QLabel* Label4[4] = {}; // Created By, Date Created, Updated By, Last Updated
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
     ui::DataSource adoCases{QStringLiteral("adoCases")};
 

@@ -66,8 +66,7 @@ frmSkillsMaint::frmSkillsMaint() : core::TableDetailWindow(QStringLiteral("frmSk
     Text3 = lineBox("Text3");
     Text3->setEnabled(false);
     Text1 = lineBox("Text1");
-    makeStampLabels(Label4);
-    makeOkCancel(OkButton, CancelButton);
+    const core::Footer footer = makeFooter(Label4, QStringLiteral("Label4"), QStringLiteral("Last Updated"));
 
     SSIndexTab1 = new QTabWidget(this);
     SSIndexTab1->setObjectName(QStringLiteral("SSIndexTab1"));
@@ -144,13 +143,12 @@ frmSkillsMaint::frmSkillsMaint() : core::TableDetailWindow(QStringLiteral("frmSk
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(SSIndexTab1, 1);
-    addStampsAndButtons(layout, QStringLiteral("Last Updated"), Label4[1], Label4[0], Label4[3], Label4[2], OkButton,
-                        CancelButton);
+    core::AddFooterAcross(layout, footer);
 
     core::SetTabOrder({Text3, Text1, AgencyGrid, cmdAgencies[0], cmdAgencies[1], cmdAgencies[2], grdClients, cmdClients[0],
                        cmdClients[1], cmdClients[2], Text2, OkButton, CancelButton});
     resize(640, 480);
-    finishControls(OkButton, CancelButton);
+    finishControls();
     ignoreDataErrors({&adoAgencies, &adoClients});
     SSIndexTab1->setCurrentIndex(AgenciesTab);
 }

@@ -12,9 +12,6 @@ class QTabWidget;
 namespace core {
 class ChildGrid;
 }
-namespace ui {
-class DataGrid;
-}
 
 namespace reference {
 
@@ -39,8 +36,6 @@ public:
     QPushButton* cmdClients[3] = {};
     QPlainTextEdit* Text2 = nullptr; // Notes
     QLabel* Label4[4] = {}; // Created By, Date Created, Updated By, Last Updated
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
     ui::DataSource adoAgencies{QStringLiteral("adoAgencies")};
     ui::DataSource adoClients{QStringLiteral("adoClients")};

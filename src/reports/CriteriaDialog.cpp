@@ -5,6 +5,7 @@
 #include "core/GeneralDate.h"
 #include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
@@ -51,10 +52,8 @@ CriteriaDialog::CriteriaDialog(const QString& name, const QString& caption, cons
             core::OnLostFocus(txtEndDate, [this] { IsValidEndDate(); });
     }
 
-    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
-    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
+    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
     for (QPushButton* b : {cmdProceed, cmdCancel})
         b->setFocusPolicy(Qt::TabFocus);
     cancelWatch_ = new core::CancelPressWatch(cmdCancel);
@@ -83,10 +82,7 @@ void CriteriaDialog::addRow(QWidget* control) { fields_->addWidget(control, fiel
 
 void CriteriaDialog::finish(const std::vector<QWidget*>& chain)
 {
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdProceed);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = core::ButtonsAtRight({cmdProceed, cmdCancel});
     layout_->addStretch(1);
     layout_->addLayout(buttons);
     std::vector<QWidget*> order{txtStartDate, txtEndDate};

@@ -1,7 +1,7 @@
 #include "reports/CriteriaDialogs.h"
 
 #include "core/DataControls.h"
-#include "core/Session.h"
+#include "core/WindowParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
 
@@ -58,17 +58,10 @@ CaseDate CaseDateFrame::chosen() const
 
 CaseTypeList::CaseTypeList(QWidget* window, const QString& sql) : QObject(window)
 {
-    DataCombo1 = new ui::DataCombo(window);
-    DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
-    DataCombo1->setMinimumWidth(200);
-    adoTypes = new ui::DataSource(QStringLiteral("adoTypes"), this);
-    adoTypes->setObjectName(QStringLiteral("adoTypes"));
-    connect(adoTypes, &ui::DataSource::error, this, [this](int number, const QString&, bool* cancelDisplay) {
-        *cancelDisplay = core::IgnoreDataControlError(number);
-        core::SetupDataControl(*adoTypes, core::session().MainConnectionString, kNoTypes, ui::DataSource::adUseClient, 50);
-    });
-    core::SetupDataControl(*adoTypes, core::session().MainConnectionString, kNoTypes, ui::DataSource::adUseClient, 50);
-    DataCombo1->setRowSource(adoTypes, QStringLiteral("Description"), QStringLiteral("Code"));
+    const core::CodeCombo list = core::MakeCodeCombo(window, {QStringLiteral("DataCombo1"), QStringLiteral("adoTypes"), kNoTypes,
+                                                              QStringLiteral("Description"), QStringLiteral("Code"), 200, 50});
+    DataCombo1 = list.combo;
+    adoTypes = list.source;
     core::RefreshDataControl(*adoTypes, sql);
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/DataControls.h"
 #include "core/FocusEvents.h"
-#include "core/Session.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
@@ -37,15 +37,12 @@ frmRptCVR004::frmRptCVR004() : ui::Form(QStringLiteral("frmRptCVR004"))
     txtYear->setMaximumWidth(70);
     txtYear->installEventFilter(this);
     core::KeepSelectionOnClick(txtYear);
-    DataCombo1 = new ui::DataCombo(this);
-    DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
-    DataCombo1->setMinimumWidth(220);
-    adoTypes = new ui::DataSource(QStringLiteral("adoTypes"), this);
-    adoTypes->setObjectName(QStringLiteral("adoTypes"));
-    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
-    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    const core::CodeCombo types = core::MakeCodeCombo(this, {QStringLiteral("DataCombo1"), QStringLiteral("adoTypes"), NoTypes,
+                                                             QStringLiteral("Description"), QStringLiteral("Code"), 220, 50});
+    DataCombo1 = types.combo;
+    adoTypes = types.source;
+    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
+    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
 
     auto* fields = new QGridLayout;
     auto* yearLabel = new QLabel(QStringLiteral("Year"), this);
@@ -56,10 +53,7 @@ frmRptCVR004::frmRptCVR004() : ui::Form(QStringLiteral("frmRptCVR004"))
     fields->addWidget(txtYear, 0, 1, Qt::AlignLeft);
     fields->addWidget(typeLabel, 1, 0);
     fields->addWidget(DataCombo1, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdProceed);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = core::ButtonsAtRight({cmdProceed, cmdCancel});
     auto* all = new QVBoxLayout(this);
     all->addLayout(fields);
     all->addStretch(1);
@@ -69,22 +63,12 @@ frmRptCVR004::frmRptCVR004() : ui::Form(QStringLiteral("frmRptCVR004"))
     setCancelButton(cmdCancel);
     connect(cmdProceed, &QPushButton::clicked, this, &frmRptCVR004::cmdProceed_Click);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(ui::vbFormCode); });
-    connect(adoTypes, &ui::DataSource::error, this,
-            [this](int number, const QString&, bool* cancelDisplay) { adoTypes_Error(number, cancelDisplay); });
 
     // the window is never made smaller than it is first laid out
     adjustSize();
     setMinimumSize(size());
 
-    core::SetupDataControl(*adoTypes, core::session().MainConnectionString, NoTypes, ui::DataSource::adUseClient, 50);
-    DataCombo1->setRowSource(adoTypes, QStringLiteral("Description"), QStringLiteral("Code"));
     core::RefreshDataControl(*adoTypes, Types);
-}
-
-void frmRptCVR004::adoTypes_Error(int number, bool* cancelDisplay)
-{
-    *cancelDisplay = core::IgnoreDataControlError(number);
-    core::SetupDataControl(*adoTypes, core::session().MainConnectionString, NoTypes, ui::DataSource::adUseClient, 50);
 }
 
 bool frmRptCVR004::eventFilter(QObject* watched, QEvent* e)

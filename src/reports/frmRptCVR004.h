@@ -24,7 +24,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void adoTypes_Error(int number, bool* cancelDisplay);
     void cmdProceed_Click();
 
     QLineEdit* txtYear = nullptr;

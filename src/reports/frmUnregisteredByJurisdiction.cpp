@@ -3,8 +3,8 @@
 #include "core/DataControls.h"
 #include "core/DateEntry.h"
 #include "core/FocusEvents.h"
-#include "core/Session.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
@@ -34,11 +34,6 @@ CriteriaDialog::Shape shape()
     return s;
 }
 
-void setUp(ui::DataSource& control, const QString& emptySql)
-{
-    core::SetupDataControl(control, core::session().MainConnectionString, emptySql, ui::DataSource::adUseClient, 50);
-}
-
 ListChoice choiceOf(const ui::DataCombo* list)
 {
     ListChoice c;
@@ -54,26 +49,15 @@ ListChoice choiceOf(const ui::DataCombo* list)
 frmUnregisteredByJurisdiction::frmUnregisteredByJurisdiction()
     : CriteriaDialog(QStringLiteral("frmUnregisteredByJurisdiction"), QStringLiteral("Unregistered By Jurisdiction"), shape())
 {
-    dcmbTypes = new ui::DataCombo(this);
-    dcmbTypes->setObjectName(QStringLiteral("dcmbTypes"));
-    dcmbJurisdictions = new ui::DataCombo(this);
-    dcmbJurisdictions->setObjectName(QStringLiteral("dcmbJurisdictions"));
-    for (ui::DataCombo* list : {dcmbTypes, dcmbJurisdictions})
-        list->setMinimumWidth(420);
-    adoTypes = new ui::DataSource(QStringLiteral("adoTypes"), this);
-    adoJurisdictions = new ui::DataSource(QStringLiteral("adoJurisdictions"), this);
-    setUp(*adoTypes, kNoTypes);
-    setUp(*adoJurisdictions, kNoJurisdictions);
-    dcmbTypes->setRowSource(adoTypes, QStringLiteral("Description"), QStringLiteral("ID"));
-    dcmbJurisdictions->setRowSource(adoJurisdictions, QStringLiteral("BigDescription"), QStringLiteral("ID"));
-    connect(adoTypes, &ui::DataSource::error, this, [this](int number, const QString&, bool* cancelDisplay) {
-        *cancelDisplay = core::IgnoreDataControlError(number);
-        setUp(*adoTypes, kNoTypes);
-    });
-    connect(adoJurisdictions, &ui::DataSource::error, this, [this](int number, const QString&, bool* cancelDisplay) {
-        *cancelDisplay = core::IgnoreDataControlError(number);
-        setUp(*adoJurisdictions, kNoJurisdictions);
-    });
+    const core::CodeCombo types = core::MakeCodeCombo(this, {QStringLiteral("dcmbTypes"), QStringLiteral("adoTypes"), kNoTypes,
+                                                             QStringLiteral("Description"), QStringLiteral("ID"), 420, 50});
+    const core::CodeCombo jurisdictions =
+        core::MakeCodeCombo(this, {QStringLiteral("dcmbJurisdictions"), QStringLiteral("adoJurisdictions"), kNoJurisdictions,
+                                   QStringLiteral("BigDescription"), QStringLiteral("ID"), 420, 50});
+    dcmbTypes = types.combo;
+    adoTypes = types.source;
+    dcmbJurisdictions = jurisdictions.combo;
+    adoJurisdictions = jurisdictions.source;
     connect(dcmbTypes, &QComboBox::activated, this, [this] { FillJurisdictions(); });
 
     addField(QStringLiteral("Jurisdiction Type"), dcmbTypes);

@@ -16,11 +16,9 @@
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
-class QLabel;
 class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QVBoxLayout;
 
 namespace db {

@@ -1,5 +1,6 @@
 #include "selectsort/frmCriteriaList.h"
 
+#include "core/WindowParts.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MsgBox.h"
@@ -41,20 +42,15 @@ frmCriteriaList::frmCriteriaList()
                         ui::GridColumn(QStringLiteral("Updated By"), QString(), 90),
                         ui::GridColumn(QStringLiteral("Last Updated"), QString(), 130)});
 
-    UseButton = new QPushButton(QStringLiteral("&Use"), this);
-    UseButton->setObjectName(QStringLiteral("UseButton"));
-    CloseButton = new QPushButton(QStringLiteral("Close"), this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    UseButton = core::MakeButton(this, QStringLiteral("&Use"), QStringLiteral("UseButton"));
+    CloseButton = core::MakeButton(this, QStringLiteral("Close"), QStringLiteral("CloseButton"));
     UseButton->setAutoDefault(false);
     CloseButton->setAutoDefault(false);
     setCancelButton(CloseButton);
     connect(UseButton, &QPushButton::clicked, this, &frmCriteriaList::UseButton_Click);
     connect(CloseButton, &QPushButton::clicked, this, &frmCriteriaList::CloseButton_Click);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(UseButton);
-    buttons->addWidget(CloseButton);
+    auto* buttons = core::ButtonsAtRight({UseButton, CloseButton});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid(), 1);
     layout->addLayout(buttons);

@@ -5,6 +5,7 @@
 #include "core/RereadError.h"
 #include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataGrid.h"
 #include "selectsort/QueryStore.h"
@@ -68,10 +69,8 @@ frmCriteriaMaint::frmCriteriaMaint()
     Text2->setMaximumWidth(90);
     SelectGrid = linesGrid(this, "SelectGrid");
     SortGrid = linesGrid(this, "SortGrid");
-    OkButton = new QPushButton(QStringLiteral("&OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    OkButton = core::MakeButton(this, QStringLiteral("&OK"), QStringLiteral("OkButton"));
+    CancelButton = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"));
 
     SelectGrid->setDataSource(&SelectData);
     QList<ui::GridColumn> selectColumns = {

@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
 
 namespace core {
 class ChildGrid;

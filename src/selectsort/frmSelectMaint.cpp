@@ -3,6 +3,7 @@
 #include "core/FocusEvents.h"
 #include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 #include "selectsort/MainFields.h"
@@ -83,10 +84,8 @@ frmSelectMaint::frmSelectMaint() : LineEditor(QStringLiteral("frmSelectMaint"), 
     Combo3->setMaximumWidth(90);
     for (QComboBox* box : {Combo4, Combo1, Combo5})
         box->setMinimumWidth(180);
-    OkButton = new QPushButton(QStringLiteral("&OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    OkButton = core::MakeButton(this, QStringLiteral("&OK"), QStringLiteral("OkButton"));
+    CancelButton = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"));
 
     setOkCancel(OkButton, CancelButton);
     setDefaultButton(OkButton);

@@ -2,6 +2,7 @@
 
 #include "core/FocusEvents.h"
 #include "core/TabOrder.h"
+#include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
 
 #include <QComboBox>
@@ -41,10 +42,8 @@ frmSortMaint::frmSortMaint() : LineEditor(QStringLiteral("frmSortMaint"), LineKi
     order->addWidget(Option1);
     order->addWidget(Option2);
     Option1->setChecked(true);
-    OkButton = new QPushButton(QStringLiteral("&OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    OkButton = core::MakeButton(this, QStringLiteral("&OK"), QStringLiteral("OkButton"));
+    CancelButton = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"));
 
     setOkCancel(OkButton, CancelButton);
     setDefaultButton(OkButton);

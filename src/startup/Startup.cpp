@@ -3,6 +3,7 @@
 #include "core/Connections.h"
 #include "core/DatabaseStructure.h"
 #include "core/Session.h"
+#include "core/WindowParts.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/settings/Settings.h"
@@ -64,8 +65,7 @@ Startup::Startup()
     lblInstalledApps->setWordWrap(true);
     lblUserName = label(QStringLiteral("lblUserName"), QString(), this);
     lblStatus = label(QStringLiteral("lblStatus"), QString(), this);
-    OkButton = new QPushButton(QStringLiteral("OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
+    OkButton = core::MakeButton(this, QStringLiteral("OK"), QStringLiteral("OkButton"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(label(QString(), QStringLiteral("Installed Apps:"), this), 0, 0, Qt::AlignTop);
@@ -284,13 +284,10 @@ TechSupport::TechSupport()
                                       "message you saw, word for word, and what you did just before it."),
                        this);
     text->setWordWrap(true);
-    OkButton = new QPushButton(QStringLiteral("OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
+    OkButton = core::MakeButton(this, QStringLiteral("OK"), QStringLiteral("OkButton"));
     auto* column = new QVBoxLayout(this);
     column->addWidget(text);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(OkButton);
+    auto* row = core::ButtonsAtRight({OkButton});
     column->addLayout(row);
     resize(400, 180);
     setMinimumSize(sizeHint());

@@ -2,6 +2,7 @@
 
 #include "core/FocusEvents.h"
 #include "core/Session.h"
+#include "core/WindowParts.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
 #include "platform/settings/Settings.h"
@@ -74,10 +75,8 @@ VTLogon::VTLogon()
     lblError->setObjectName(QStringLiteral("lblError"));
     lblError->setWordWrap(true);
     lblError->setStyleSheet(QStringLiteral("color: #a00000;"));
-    OkButton = new QPushButton(QStringLiteral("&OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    Cancel->setObjectName(QStringLiteral("Cancel"));
+    OkButton = core::MakeButton(this, QStringLiteral("&OK"), QStringLiteral("OkButton"));
+    Cancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(lblPrompt[0], 0, 0);
@@ -86,10 +85,7 @@ VTLogon::VTLogon()
     grid->addWidget(Text2, 1, 1);
     grid->addWidget(lblPrompt[2], 2, 0);
     grid->addWidget(WorkstationLabel, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OkButton);
-    buttons->addWidget(Cancel);
+    auto* buttons = core::ButtonsAtRight({OkButton, Cancel});
     auto* column = new QVBoxLayout(this);
     column->addWidget(lblAppName);
     column->addLayout(grid);

@@ -1,5 +1,6 @@
 #include "startup/frmCheckDataStructure.h"
 
+#include "core/WindowParts.h"
 #include "platform/ui/MousePointer.h"
 #include "startup/CenterOnScreen.h"
 #include "startup/StructureCheck.h"
@@ -53,14 +54,9 @@ frmCheckDataStructure::frmCheckDataStructure()
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    cmdProceed = new QPushButton(QStringLiteral("&Verify"), this);
-    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdProceed);
-    buttons->addWidget(cmdClose);
+    cmdProceed = core::MakeButton(this, QStringLiteral("&Verify"), QStringLiteral("cmdProceed"));
+    cmdClose = core::MakeButton(this, QStringLiteral("Close"), QStringLiteral("cmdClose"));
+    auto* buttons = core::ButtonsAtRight({cmdProceed, cmdClose});
     auto* column = new QVBoxLayout(this);
     column->addWidget(Label1);
     column->addWidget(Frame1);

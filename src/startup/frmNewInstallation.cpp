@@ -1,6 +1,7 @@
 #include "startup/frmNewInstallation.h"
 
 #include "core/SystemInfo.h"
+#include "core/WindowParts.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/CenterOnScreen.h"
@@ -45,10 +46,8 @@ frmNewInstallation::frmNewInstallation()
     txtUserName = lineEdit(QStringLiteral("txtUserName"), this, 20);
     txtPassword = lineEdit(QStringLiteral("txtPassword"), this, 0, true);
     txtConfirm = lineEdit(QStringLiteral("txtConfirm"), this, 0, true);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = core::MakeButton(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
+    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
 
     QString workstation = settings::GetSetting(QStringLiteral("Vantrel Software"), QStringLiteral("Settings"),
                                                QStringLiteral("Workstation Name"));
@@ -65,10 +64,7 @@ frmNewInstallation::frmNewInstallation()
     fields->addRow(QStringLiteral("Administrator User Name:"), txtUserName);
     fields->addRow(QStringLiteral("Password:"), txtPassword);
     fields->addRow(QStringLiteral("Confirm Password:"), txtConfirm);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = core::ButtonsAtRight({cmdOK, cmdCancel});
     auto* column = new QVBoxLayout(this);
     column->addWidget(lblPlace);
     column->addLayout(fields);

@@ -1,8 +1,9 @@
 #include "startup/frmSetupLaptop.h"
 
 #include "core/Session.h"
-#include "platform/ui/HelpKey.h"
+#include "core/WindowParts.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/CenterOnScreen.h"
@@ -52,8 +53,7 @@ frmSetupLaptop::frmSetupLaptop()
     optRemote->setObjectName(QStringLiteral("optRemote"));
     chkCopy = new QCheckBox(QStringLiteral("Refresh Local from Remote"), this);
     chkCopy->setObjectName(QStringLiteral("chkCopy"));
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = core::MakeButton(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
     lblProgress = new QLabel(this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
     auto* options = new QHBoxLayout;

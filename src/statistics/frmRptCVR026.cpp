@@ -91,13 +91,11 @@ void frmRptCVR026::layOut()
                              "Minimum Wage:"};
     for (int i = 0; i < 6; ++i)
         lblPrompts[i] = core::Named(new QLabel(QString::fromLatin1(prompts[i]), this), QStringLiteral("lblPrompts_%1").arg(i));
-    txtStartDate = core::Named(new QLineEdit(this), QStringLiteral("txtStartDate"));
-    txtEndDate = core::Named(new QLineEdit(this), QStringLiteral("txtEndDate"));
-    txtMinWage = core::Named(new QLineEdit(QStringLiteral("7.50"), this), QStringLiteral("txtMinWage"));
-    // room for a date in the workstation's long short form ("30 Sep 2026")
-    const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24;
-    for (QLineEdit* box : {txtStartDate, txtEndDate, txtMinWage})
-        box->setFixedWidth(std::max(dateWidth, 100));
+    txtStartDate = core::MakeDateBox(this, QStringLiteral("txtStartDate"), 100);
+    txtEndDate = core::MakeDateBox(this, QStringLiteral("txtEndDate"), 100);
+    txtMinWage = core::MakeLineBox(this, QStringLiteral("txtMinWage"));
+    txtMinWage->setText(QStringLiteral("7.50"));
+    core::SizeAsDateBox(txtMinWage, 100); // lines up with the dates
     lblPrompts[0]->setBuddy(txtStartDate);
     lblPrompts[1]->setBuddy(txtEndDate);
     lblPrompts[5]->setBuddy(txtMinWage);

@@ -3,6 +3,7 @@
 #include "core/DateEntry.h"
 #include "core/FocusEvents.h"
 #include "core/GeneralDate.h"
+#include "core/WindowParts.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MousePointer.h"
@@ -22,10 +23,8 @@ frmStatsWorksheets::frmStatsWorksheets() : ui::Form(QStringLiteral("frmStatsWork
 {
     setWindowTitle(QStringLiteral("Processing Stats Parameters"));
     const QString today = core::ShortDateText(platform::clock().now().date());
-    txtStart = new QLineEdit(today, this);
-    txtStart->setObjectName(QStringLiteral("txtStart"));
-    txtEnd = new QLineEdit(today, this);
-    txtEnd->setObjectName(QStringLiteral("txtEnd"));
+    txtStart = core::MakeDateBox(this, QStringLiteral("txtStart"), 100, today);
+    txtEnd = core::MakeDateBox(this, QStringLiteral("txtEnd"), 100, today);
     const char* prompts[] = {"Start Date:", "End Date:"};
     QLineEdit* boxes[] = {txtStart, txtEnd};
     auto* fields = new QGridLayout;
@@ -33,18 +32,12 @@ frmStatsWorksheets::frmStatsWorksheets() : ui::Form(QStringLiteral("frmStatsWork
         lblPrompts[i] = new QLabel(QString::fromLatin1(prompts[i]), this);
         lblPrompts[i]->setObjectName(QStringLiteral("lblPrompts_%1").arg(i));
         lblPrompts[i]->setBuddy(boxes[i]);
-        boxes[i]->setFixedWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24, 100));
         fields->addWidget(lblPrompts[i], i, 0);
         fields->addWidget(boxes[i], i, 1, Qt::AlignLeft);
     }
-    cmdProceed = new QPushButton(QStringLiteral("&Proceed"), this);
-    cmdProceed->setObjectName(QStringLiteral("cmdProceed"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdProceed);
-    buttons->addWidget(cmdCancel);
+    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
+    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
+    auto* buttons = core::ButtonsAtRight({cmdProceed, cmdCancel});
     auto* all = new QVBoxLayout(this);
     all->addLayout(fields);
     all->addStretch(1);

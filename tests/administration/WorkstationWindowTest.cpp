@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
+#include "support/StampsSeen.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -205,6 +206,19 @@ TEST_P(WorkstationWindowTest, AWorkstationBeingChangedElsewhereIsShownReadOnly)
     EXPECT_FALSE(w->Text3->isEnabled());
     w->CancelButton_Click();
     EXPECT_FALSE(loaded("WorkstationMaint"));
+}
+
+// OK and Cancel over the stamps: each date beside its caption, its user
+// under it.
+TEST_P(WorkstationWindowTest, TheStampsStandUnderTheirCaptions)
+{
+    const int id = insertUsers(QStringLiteral("INSERT INTO [Application Workstation List] ([Workstation Name], [Created By], "
+                                              "[Date Created], [Updated By], [Last Updated]) VALUES (?, ?, ?, ?, ?)"),
+                               {db::Value("WS2"), db::Value("ANN"), db::Value(QDateTime(QDate(2026, 3, 4), QTime(9, 0))),
+                                db::Value("BOB"), db::Value(QDateTime(QDate(2025, 5, 6), QTime(17, 0)))});
+    WorkstationMaint* w = open<WorkstationMaint>(id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(testenv::stampsRead(w), QStringLiteral("2026 ANN / 2025 BOB"));
 }
 
 INSTANTIATE_USERS_FILE_TESTS(WorkstationWindowTest);

@@ -2,8 +2,10 @@
 // (also from two workstations at once), OK's checks and the row it writes,
 // Cancel, a payment held elsewhere, a posted payment, and the unposting.
 #include "PaymentsTest.h"
-#include "support/WindowInput.h"
+#include "support/QtPrinters.h"
 #include "support/ScreenFit.h"
+#include "support/StampsSeen.h"
+#include "support/WindowInput.h"
 
 #include "core/GeneralDate.h"
 #include "payments/ReceiptNumbers.h"
@@ -437,6 +439,19 @@ TEST_P(FeePaymentWindowTest, TheStampsShowWholeWithLongTexts)
     w->Text8->setText(QStringLiteral("December Installment And Costs")); // as long as a description can be typed
     testenv::ExpectShowsWhole(*w->Text8);
     w->CancelButton_Click();
+}
+
+// The stamps beside the notes: each date beside its caption, its user under
+// it.
+TEST_P(FeePaymentWindowTest, TheStampsStandUnderTheirCaptions)
+{
+    const int id = addPayment("5.00", {{"Created By", Value("ANN")},
+                                       {"Date Created", Value(QDateTime(QDate(2026, 3, 4), QTime(9, 0)))},
+                                       {"Updated By", Value("BOB")},
+                                       {"Last Updated", Value(QDateTime(QDate(2025, 5, 6), QTime(17, 0)))}});
+    frmPaymentMaint* w = openPayment(id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(testenv::stampsRead(w), QStringLiteral("2026 ANN / 2025 BOB"));
 }
 
 INSTANTIATE_ENGINE_TESTS(FeePaymentWindowTest);

@@ -9,6 +9,7 @@
 #include "reference/frmOfficeLocationMaint.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
+#include "support/StampsSeen.h"
 
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
@@ -222,3 +223,19 @@ TEST_P(OfficeLocationTest, TheCountryBoxStaysWithoutASystemFolder)
 }
 
 } // namespace
+
+// The stamps across the window's foot: each date beside its caption, its
+// user under it.
+TEST_P(OfficeLocationTest, TheStampsStandUnderTheirCaptions)
+{
+    const int id =
+        insert(QStringLiteral("Office_Locations"), {{"Location_Name", db::Value("North")},
+                                                    {"Country_ID", db::Value(1)},
+                                                    {"Created_By", db::Value("ANN")},
+                                                    {"Date_Created", db::Value(QDateTime(QDate(2026, 3, 4), QTime(9, 0)))},
+                                                    {"Updated_By", db::Value("BOB")},
+                                                    {"Last_Updated", db::Value(QDateTime(QDate(2025, 5, 6), QTime(17, 0)))}});
+    frmOfficeLocationMaint* w = open<frmOfficeLocationMaint>(id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(testenv::stampsRead(w), QStringLiteral("2026 ANN / 2025 BOB"));
+}
