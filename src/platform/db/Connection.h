@@ -169,6 +169,7 @@ private:
     friend class Recordset;
     void registerRecordset(Recordset* rs);
     void unregisterRecordset(Recordset* rs);
+    void readAddedRows();
     detail::EditSession* editSession() const { return session_.get(); }
 
     QString connectionString_;
