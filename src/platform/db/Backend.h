@@ -82,6 +82,14 @@ public:
         Q_UNUSED(table);
         return run(insertSql + QStringLiteral(" RETURNING *"), params, parameterCount);
     }
+    // The same for a table named as it stands, where the new row may be left
+    // unread (no rows) when reading it would cost the engine another
+    // statement; lastInsertId is then the new row's ID.
+    virtual StatementResult insertRowOrId(const QString& table, const QString& insertSql, const Params& params,
+                                          int parameterCount)
+    {
+        return insertRow(quoteIdentifier(table, engine()), insertSql, params, parameterCount);
+    }
     // Runs one SELECT (engine SQL) that must only read the database's own
     // tables, outside any transaction: SQLite confirms the statement reads
     // only and allows reads of the main database's tables (`tables`) and

@@ -205,9 +205,18 @@ StatementResult runText(Connection& c, const QString& sql, const Params& params,
 
 using detail::runText;
 
+// A row a recordset added and has not read yet is read before this
+// connection changes or rolls back anything: it shows what was stored.
+void Connection::readAddedRows()
+{
+    for (Recordset* rs : recordsets_)
+        rs->completeRow();
+}
+
 long long Connection::Execute(const QString& sql, const Params& params)
 {
     Backend& b = backend();
+    readAddedRows();
     const StatementShape shape = (session_ && !b.inTransaction()) ? analyzeStatement(sql) : StatementShape();
     const bool recordable = (shape.kind == StatementShape::Kind::Insert && !shape.table.isEmpty())
                             || ((shape.kind == StatementShape::Kind::Update || shape.kind == StatementShape::Kind::Delete) && shape.simple);
@@ -363,6 +372,7 @@ Value Connection::QueryValue(const QString& sql, const Params& params)
 void Connection::ExecuteBatch(const QString& sql, const std::vector<Params>& rows)
 {
     Backend& b = backend();
+    readAddedRows();
     catalog();
     const RewrittenSql rw = rewriteSql(sql, b.engine(), b.shared().catalog);
     const bool own = !b.inTransaction();
@@ -446,6 +456,7 @@ void Connection::CommitTransaction() { backend().commit(); }
 void Connection::RollbackTransaction()
 {
     Backend& b = backend();
+    readAddedRows();
     b.rollback();
     // DDL inside the transaction went with it: the catalog is read again
     b.shared().invalidate();

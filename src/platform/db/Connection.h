@@ -173,6 +173,7 @@ private:
     friend class Recordset;
     void registerRecordset(Recordset* rs);
     void unregisterRecordset(Recordset* rs);
+    void readAddedRows();
     detail::EditSession* editSession() const { return session_.get(); }
     long long executeDirect(const QString& sql, const Params& params, bool commitAfter);
 

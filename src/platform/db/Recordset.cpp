@@ -161,6 +161,8 @@ Value Field::originalValue() const
     rs_->requireField(index_);
     if (rs_->editMode_ == EditMode::Add)
         return Value();
+    if (rs_->pos_ == rs_->unread_)
+        rs_->completeRow();
     return rs_->rows_[size_t(rs_->pos_)][size_t(index_)];
 }
 
@@ -249,6 +251,7 @@ void Recordset::load()
     deleted_.assign(rows_.size(), false);
     firstAdded_ = long(rows_.size());
     addedIds_.clear();
+    unread_ = -1;
     pos_ = 0;
     editMode_ = EditMode::None;
     buffer_.clear();
@@ -377,16 +380,20 @@ void Recordset::MovePrevious()
     loadAdded();
 }
 
-void Recordset::loadAdded()
+void Recordset::loadAdded() { loadAddedAt(pos_); }
+
+void Recordset::loadAddedAt(long at)
 {
-    if (pos_ < firstAdded_ || pos_ >= long(rows_.size()) || !rows_[size_t(pos_)].empty() || !connection_)
+    if (at < firstAdded_ || at >= long(rows_.size()) || (!rows_[size_t(at)].empty() && at != unread_) || !connection_)
         return;
-    const qint64 id = addedIds_[size_t(pos_ - firstAdded_)];
+    if (at == unread_)
+        unread_ = -1;
+    const qint64 id = addedIds_[size_t(at - firstAdded_)];
     auto fresh = selectBaseRow(connection_->backend(), id);
     std::vector<Value> row = fresh ? std::move(*fresh) : std::vector<Value>(columns_.size());
     if (!fresh && idIndex_ >= 0)
         row[size_t(idIndex_)] = Value(id);   // deleted meanwhile
-    rows_[size_t(pos_)] = std::move(row);
+    rows_[size_t(at)] = std::move(row);
 }
 
 void Recordset::Move(long rows)
@@ -403,8 +410,18 @@ void Recordset::Move(long rows)
         MovePrevious();
 }
 
+void Recordset::completeRow() const
+{
+    if (unread_ >= 0)
+        const_cast<Recordset*>(this)->loadAddedAt(unread_);
+}
+
 void Recordset::reread()
 {
+    if (pos_ == unread_) {
+        loadAdded();
+        return;
+    }
     Backend& b = connection_->backend();
     const qint64 id = rows_[size_t(pos_)][size_t(idIndex_)].toLong();
     const auto fresh = selectBaseRow(b, id);
@@ -528,6 +545,8 @@ const Value& Recordset::cell(int index) const
     requireField(index);
     if (editMode_ != EditMode::None)
         return buffer_[size_t(index)];
+    if (pos_ == unread_ && index != idIndex_)
+        completeRow();
     return rows_[size_t(pos_)][size_t(index)];
 }
 
@@ -541,6 +560,8 @@ void Recordset::setCell(int index, const Value& v)
         throw DbError(err::NotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(col.name));
     const Value coerced = coerce(v, col.type, col.name);
     if (editMode_ == EditMode::None) {
+        if (pos_ == unread_)
+            completeRow();
         // the first change claims the row for this connection
         const qint64 id = rows_[size_t(pos_)][size_t(idIndex_)].toLong();
         Backend& b = connection_->backend();
@@ -609,11 +630,13 @@ void Recordset::Update()
                 sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
             insert_ = InsertText{std::move(written), sql, quoteIdentifier(baseTable_, e), {}, {}, -1};
         }
-        // the new row comes back whole, with the defaults the engine gave it
-        detail::StatementResult r = b.insertRow(insert_.table, insert_.sql, values, int(values.size()));
-        if (r.rows.empty())
+        // the new row comes back whole, with the defaults the engine gave it,
+        // or only its ID, and the rest is read when first needed
+        detail::StatementResult r = b.insertRowOrId(baseTable_, insert_.sql, values, int(values.size()));
+        const bool unread = r.rows.empty();
+        if (unread && (r.affected != 1 || idIndex_ < 0))
             throw DbError(err::Command, QStringLiteral("The new row of '%1' was not returned.").arg(baseTable_));
-        if (r.columns != insert_.returned || insert_.valueAt.empty()) {
+        if (!unread && (r.columns != insert_.returned || insert_.valueAt.empty())) {
             insert_.returned = r.columns;
             insert_.valueAt.assign(columns_.size(), -1);
             for (size_t i = 0; i < columns_.size(); ++i) {
@@ -630,7 +653,7 @@ void Recordset::Update()
                 if (Catalog::sameName(r.columns[k], u"ID"))
                     insert_.idAt = k;
         }
-        qint64 id = insert_.idAt >= 0 ? r.rows[0][size_t(insert_.idAt)].toLong() : r.lastInsertId;
+        const qint64 id = !unread && insert_.idAt >= 0 ? r.rows[0][size_t(insert_.idAt)].toLong() : r.lastInsertId;
         if (explicitId)
             b.afterExplicitId(baseTable_);
         connection_->lastInsertId_ = id;
@@ -642,11 +665,17 @@ void Recordset::Update()
         // the row added before is kept as its ID alone and read again when
         // reached: a long run of AddNew holds one row, not every row added
         std::vector<Value> row = std::move(buffer_);
-        for (size_t i = 0; i < columns_.size(); ++i)
-            if (insert_.valueAt[i] >= 0)
-                row[i] = std::move(r.rows[0][size_t(insert_.valueAt[i])]);
+        if (unread) {
+            std::fill(row.begin(), row.end(), Value());
+            row[size_t(idIndex_)] = Value(id);
+        } else {
+            for (size_t i = 0; i < columns_.size(); ++i)
+                if (insert_.valueAt[i] >= 0)
+                    row[i] = std::move(r.rows[0][size_t(insert_.valueAt[i])]);
+        }
         if (long(rows_.size()) - 1 >= firstAdded_)
             std::vector<Value>().swap(rows_.back());
+        unread_ = unread ? long(rows_.size()) : -1;
         rows_.push_back(std::move(row));
         deleted_.push_back(false);
         addedIds_.push_back(id);

@@ -132,6 +132,8 @@ private:
     void finishEditBeforeMove();
     void reread();
     void loadAdded();                          // reads the current row when only its ID is kept
+    void loadAddedAt(long at);
+    void completeRow() const; // reads the added row that holds only its ID
     std::optional<std::vector<Value>> selectBaseRow(detail::Backend& b, qint64 id);
 
     Connection* connection_ = nullptr;
@@ -151,6 +153,7 @@ private:
     std::vector<bool> deleted_;                // deleted rows stay until the next move
     long firstAdded_ = 0;                      // rows_ from here on were added by AddNew;
     std::vector<qint64> addedIds_;             //   their IDs (all but the last kept as the ID alone)
+    long unread_ = -1; // the added row that holds only its ID so far
     long pos_ = 0;                             // index into rows_; -1 BOF, size() EOF
     EditMode editMode_ = EditMode::None;
     std::vector<Value> buffer_;                // the row being edited or added

@@ -380,6 +380,19 @@ public:
         }
     }
 
+    StatementResult insertRowOrId(const QString& table, const QString& insertSql, const Params& params,
+                                  int parameterCount) override
+    {
+        // an AUTOINCREMENT ID is the rowid: the ID is known without a read
+        int autoinc = 0;
+        if (sqlite3_table_column_metadata(db_, "main", table.toUtf8().constData(), "ID", nullptr, nullptr, nullptr, nullptr,
+                                          &autoinc)
+                != SQLITE_OK
+            || !autoinc)
+            return insertRow(q(table), insertSql, params, parameterCount);
+        return run(insertSql, params, parameterCount);
+    }
+
     void begin() override { exec(dialect().beginWrite()); }
     void commit() override { exec("COMMIT"); }
     void rollback() override

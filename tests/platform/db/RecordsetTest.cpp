@@ -261,3 +261,34 @@ TEST_P(RecordsetTest, RowsAddedEarlierAreReadAgainWhenReached)
     rs.SetAbsolutePosition(1);
     EXPECT_EQ(rs[u"Last Name"].toString(), QStringLiteral("Ann"));
 }
+
+// A new row read after this connection changed it or rolled it back shows
+// what the row's Update stored, as a row read at once would.
+TEST_P(RecordsetTest, ANewRowShowsWhatItsUpdateStoredThoughReadLater)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 0"), c, db::CursorType::Keyset, db::LockType::Optimistic);
+    rs.AddNew();
+    rs[u"Last Name"] = QStringLiteral("Kept");
+    rs[u"Count"] = 7;
+    rs[u"Amount"] = 1.23456;
+    rs.Update();
+    const qint64 id = rs[u"ID"].toLong();
+    EXPECT_EQ(id, c.LastInsertId());
+    c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = 9, [Last Name] = 'Later' WHERE ID = ?"), {db::Value(id)});
+    EXPECT_EQ(rs[u"Count"].toInt(), 7);
+    EXPECT_EQ(rs[u"Last Name"].toString(), QStringLiteral("Kept"));
+    EXPECT_EQ(rs[u"Amount"].toCurrency().units(), 12346);
+
+    c.BeginTransaction();
+    rs.AddNew();
+    rs[u"Last Name"] = QStringLiteral("Rolled back");
+    rs.Update();
+    c.RollbackTransaction();
+    EXPECT_EQ(rs[u"Last Name"].toString(), QStringLiteral("Rolled back"));
+    EXPECT_FALSE(rs[u"Active"].isNull());
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 1);
+}
