@@ -4,7 +4,7 @@
 // the heap it keeps, each against the raw engine reading the report's own
 // query in the same run. Medians of several runs.
 //   bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw] [--pdf FOLDER]
-// --only runs the listings whose name holds TEXT; --phase one measurement
+// --only runs the listings whose name holds TEXT (or one of TEXT|TEXT...); --phase one measurement
 // (with --runs 1, for valgrind --tool=callgrind --toggle-collect='*pdfPhase*');
 // --pdf keeps the last PDF of each listing in FOLDER.
 #include "listings/ListingRows.h"
@@ -24,6 +24,7 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -106,7 +107,10 @@ int main(int argc, char** argv)
                 database.isFile() ? QByteArray()
                                   : server + " dbname=" + db::ConnectionInfo::parse(database.connectionString).database.toUtf8();
             for (const benchlistings::Listing& l : benchlistings::shippedListings(database.connectionString)) {
-                if (!config.only.isEmpty() && !l.name.contains(config.only, Qt::CaseInsensitive))
+                const QStringList only = config.only.split(u'|', Qt::SkipEmptyParts);
+                if (!only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString& t) {
+                        return l.name.contains(t, Qt::CaseInsensitive);
+                    }))
                     continue;
                 std::fprintf(stderr, "%s: %s (%s)...\n", qPrintable(database.engine), qPrintable(l.name), qPrintable(l.file));
                 const QString before = loadAverage();

@@ -115,7 +115,10 @@ TableSpec workSchedulesTable()
         .since({2, 17})
         .integer("Total_Minutes")
         .single("Time_Assigned")
-        .single("Time_Completed");
+        .single("Time_Completed")
+        // the schedules not completed of an agency by the date they end (the
+        // listings of schedules due, by agency)
+        .ownIndex("By_Completed_Agency_Date_Ending", {"Completed", "Agency ID", "Date Ending", "ID"});
 }
 
 TableSpec workScheduleLineItemsTable()

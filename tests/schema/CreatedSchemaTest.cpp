@@ -77,9 +77,10 @@ TEST_P(CreatedSchemaTest, ThePortsOwnIndexesAreMadeWhereMissingAndServeTheirLook
     for (const auto& [table, index] : schema::ownIndexes(Database::Main))
         own << table + QStringLiteral(": ") + index.name;
     own.sort();
-    EXPECT_EQ(own, (QStringList{"Agencies: By_Name", "Agency Hours Summary: By_Agency_Year_Type", "Daily Receipts: By_Date",
-                                "Disqualifications_Queue: Disqualifications_Queue_By_Table_ID", "Mail Merge Notices: By_Sort_Name",
-                                "Mail Merge Notices: By_Type_Date"}));
+    EXPECT_EQ(own, (QStringList{"Agencies: By_Name", "Agency Hours Summary: By_Agency_Year_Type", "Cases: By_Date_Referred",
+                                "Daily Receipts: By_Date", "Disqualifications_Queue: Disqualifications_Queue_By_Table_ID",
+                                "Mail Merge Notices: By_Sort_Name", "Mail Merge Notices: By_Type_Date",
+                                "Work Schedules: By_Completed_Agency_Date_Ending"}));
 
     db::Connection c;
     c.Open(connectionString());
@@ -99,6 +100,8 @@ TEST_P(CreatedSchemaTest, ThePortsOwnIndexesAreMadeWhereMissingAndServeTheirLook
         "SELECT ID FROM \"Agency Hours Summary\" WHERE \"Agency ID\" = ? AND \"Type\" = ? AND \"Year\" = ?",
         "SELECT ID FROM \"Disqualifications_Queue\" WHERE \"Table_Name\" = 'Agencies' AND \"Table_ID\" = ?",
         "SELECT * FROM \"Agencies\" WHERE \"Name\" >= ? AND \"Name\" < ? AND \"Name\" LIKE ? ESCAPE '\\'",
+        "SELECT ID FROM \"Cases\" WHERE \"Date Referred\" >= ? AND \"Date Referred\" <= ?",
+        "SELECT ID FROM \"Work Schedules\" WHERE \"Completed\" = 0 AND \"Agency ID\" = ? AND \"Date Ending\" <= ?",
     };
     for (const char* sql : lookups) {
         const QString text = QString::fromUtf8(sql);
