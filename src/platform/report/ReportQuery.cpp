@@ -185,13 +185,19 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
             return (a == 0 && b == plan.firstTable) || (b == 0 && a == plan.firstTable);
         };
         if (plan.firstTable > 0 && !key.on.empty() && std::all_of(key.on.begin(), key.on.end(), onPrimary)) {
-            QString sql = QStringLiteral(" FROM ") + bracketed(key.dbTable) + QStringLiteral(" AS t%1").arg(plan.firstTable)
-                          + QStringLiteral(" CROSS JOIN ") + bracketed(def.tables.front().dbTable) + QStringLiteral(" AS t0");
+            QString others;
             for (size_t i = 1; i < def.tables.size(); ++i)
                 if (int(i) != plan.firstTable)
-                    sql += joinSql(def.tables[i], i, false);
-            plan.innerHead = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + sql;
+                    others += joinSql(def.tables[i], i, false);
+            const QString primary = bracketed(def.tables.front().dbTable) + QStringLiteral(" AS t0");
+            plan.innerHead = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                             + bracketed(key.dbTable) + QStringLiteral(" AS t%1").arg(plan.firstTable)
+                             + QStringLiteral(" CROSS JOIN ") + primary + others;
             plan.innerLink = onSql(key);
+            // the Nulls: the key's table joined first, so that the rows with
+            // a key are passed over before the others are joined
+            plan.nullsHead = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + primary
+                             + joinSql(key, size_t(plan.firstTable), false) + others;
         }
     }
     plan.sql = composed(plan.head, plan.where, QString(), plan.orderBy);
@@ -228,8 +234,8 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
         // primary table: ordered by the key first all the same (every row of
         // this part has it Null), so that no index of the primary table is
         // walked for the order
-        const QString nulls = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NULL"),
-                                       byKeys ? plan.orderBy : plan.orderBy.mid(1));
+        const QString nulls = composed(plan.nullsHead.isEmpty() ? plan.head : plan.nullsHead, plan.where,
+                                       plan.firstKey + QStringLiteral(" IS NULL"), byKeys ? plan.orderBy : plan.orderBy.mid(1));
         QString values;
         if (byKeys) {
             const QString range = plan.firstDescending ? QStringLiteral(" <= ? AND ") + plan.firstKey + QStringLiteral(" >= ?")

@@ -42,6 +42,7 @@ struct QueryPlan {
                        //   joined inner, for the rows where the first key has a value
     QString innerLink; // the key table's join terms, where innerHead names
                        //   that table first (a condition the read adds)
+    QString nullsHead; // head with that table joined first ("" for head)
 };
 
 using Row = std::vector<db::Value>;
