@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <time.h>
 
 namespace benchlistings {
 
@@ -54,6 +55,24 @@ protected:
 private:
     qint64 written_ = 0;
 };
+
+// The CPU time of the process (every thread), in milliseconds: what load
+// moves far less than the wall time.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// f timed: wall time answered, CPU time added to `cpu`.
+double timedWithCpu(std::vector<double>& cpu, const std::function<void()>& f)
+{
+    const double before = processCpuMs();
+    const double wall = benchsupport::timed(f);
+    cpu.push_back(processCpuMs() - before);
+    return wall;
+}
 
 } // namespace
 
@@ -132,21 +151,21 @@ Figure measure(const QString& engine, const Listing& listing, const QString& sql
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    std::vector<double> first, whole, raw;
+    std::vector<double> first, whole, raw, firstCpu, wholeCpu, rawCpu;
     for (int i = 0; i < runs; ++i) {
         if (phase == Phase::All || phase == Phase::Raw || f.rows == 0)
-            raw.push_back(benchsupport::timed([&] {
+            raw.push_back(timedWithCpu(rawCpu, [&] {
                 f.rows = sqliteFile.isEmpty() ? rawPgRead(pgConninfo, sql, params) : rawSqliteRead(sqliteFile, sql, params);
             }));
         if (phase == Phase::All || phase == Phase::FirstPage)
-            first.push_back(benchsupport::timed([&] { f.pages = firstPagePhase(listing.request); }));
+            first.push_back(timedWithCpu(firstCpu, [&] { f.pages = firstPagePhase(listing.request); }));
         if (phase == Phase::All || phase == Phase::Pdf) {
             SamplingFile file(pdf);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 throw std::runtime_error("the PDF file could not be made");
             malloc_trim(0);
             const qint64 before = heapInUse();
-            whole.push_back(benchsupport::timed([&] { f.pages = pdfPhase(listing.request, file); }));
+            whole.push_back(timedWithCpu(wholeCpu, [&] { f.pages = pdfPhase(listing.request, file); }));
             file.close();
             qint64 peak = before;
             for (const auto& s : file.samples)
@@ -173,6 +192,9 @@ Figure measure(const QString& engine, const Listing& listing, const QString& sql
     f.firstPageMs = benchsupport::median(first);
     f.pdfMs = benchsupport::median(whole);
     f.rawMs = benchsupport::median(raw);
+    f.firstPageCpuMs = benchsupport::median(firstCpu);
+    f.pdfCpuMs = benchsupport::median(wholeCpu);
+    f.rawCpuMs = benchsupport::median(rawCpu);
     return f;
 }
 

@@ -13,6 +13,7 @@ struct Figure {
     qint64 rows = 0; // the rows of the report's query
     int pages = 0;
     double firstPageMs = 0, pdfMs = 0, rawMs = 0;
+    double firstPageCpuMs = 0, pdfCpuMs = 0, rawCpuMs = 0; // CPU time of the process, every thread
     double heapPeakMb = 0; // the heap in use during the PDF, above what it was before
     double heapPerRow = 0; // its growth from a quarter of the PDF to its end, per row (bytes)
 };

@@ -4,7 +4,7 @@
 // the heap it keeps, each against the raw engine reading the report's own
 // query in the same run. Medians of several runs.
 //   bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw] [--pdf FOLDER]
-// --only runs the listings whose name holds TEXT; --phase one measurement
+// --only runs the listings whose name holds TEXT (or one of TEXT|TEXT...); --phase one measurement
 // (with --runs 1, for valgrind --tool=callgrind --toggle-collect='*pdfPhase*');
 // --pdf keeps the last PDF of each listing in FOLDER.
 #include "listings/ListingRows.h"
@@ -24,6 +24,7 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -106,7 +107,10 @@ int main(int argc, char** argv)
                 database.isFile() ? QByteArray()
                                   : server + " dbname=" + db::ConnectionInfo::parse(database.connectionString).database.toUtf8();
             for (const benchlistings::Listing& l : benchlistings::shippedListings(database.connectionString)) {
-                if (!config.only.isEmpty() && !l.name.contains(config.only, Qt::CaseInsensitive))
+                const QStringList only = config.only.split(u'|', Qt::SkipEmptyParts);
+                if (!only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString& t) {
+                        return l.name.contains(t, Qt::CaseInsensitive);
+                    }))
                     continue;
                 std::fprintf(stderr, "%s: %s (%s)...\n", qPrintable(database.engine), qPrintable(l.name), qPrintable(l.file));
                 const QString before = loadAverage();
@@ -132,14 +136,18 @@ int main(int argc, char** argv)
     std::printf("\nbench_listings, %s, %s, %d cores, office scale %g, medians of %d runs\n\n",
                 qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                 qPrintable(QSysInfo::prettyProductName()), QThread::idealThreadCount(), config.scale, config.runs);
-    std::printf("| engine | listing | file | rows | pages | first page | whole PDF | raw read | PDF/raw | heap peak | kept a row "
-                "| load (1/5/15 min, before / after) |\n"
-                "|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
+    std::printf(
+        "| engine | listing | file | rows | pages | first page | whole PDF | raw read | PDF/raw | CPU: first page | whole PDF "
+        "| raw read | PDF/raw | heap peak | kept a row | load (1/5/15 min, before / after) |\n"
+        "|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
     for (size_t i = 0; i < figures.size(); ++i) {
         const auto& f = figures[i];
-        std::printf("| %s | %s | %s | %lld | %d | %.0f ms | %.0f ms | %.0f ms | %.2f | %.1f MB | %.0f B | %s |\n",
-                    qPrintable(f.engine), qPrintable(f.name), qPrintable(f.file), f.rows, f.pages, f.firstPageMs, f.pdfMs,
-                    f.rawMs, f.rawMs > 0 ? f.pdfMs / f.rawMs : 0.0, f.heapPeakMb, f.heapPerRow, qPrintable(loads[i]));
+        std::printf(
+            "| %s | %s | %s | %lld | %d | %.0f ms | %.0f ms | %.0f ms | %.2f | %.0f ms | %.0f ms | %.0f ms | %.2f | %.1f MB "
+            "| %.0f B | %s |\n",
+            qPrintable(f.engine), qPrintable(f.name), qPrintable(f.file), f.rows, f.pages, f.firstPageMs, f.pdfMs, f.rawMs,
+            f.rawMs > 0 ? f.pdfMs / f.rawMs : 0.0, f.firstPageCpuMs, f.pdfCpuMs, f.rawCpuMs,
+            f.rawCpuMs > 0 ? f.pdfCpuMs / f.rawCpuMs : 0.0, f.heapPeakMb, f.heapPerRow, qPrintable(loads[i]));
     }
     return 0;
 }

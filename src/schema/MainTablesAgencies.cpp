@@ -117,7 +117,10 @@ TableSpec workSchedulesTable()
         .single("Time_Assigned")
         .single("Time_Completed")
         // posting reads the unposted completed schedules
-        .ownIndex("By_When_Posted", {"When Posted", "Completed", "ID"});
+        .ownIndex("By_When_Posted", {"When Posted", "Completed", "ID"})
+        // the schedules not completed of an agency by the date they end (the
+        // listings of schedules due, by agency)
+        .ownIndex("By_Completed_Agency_Date_Ending", {"Completed", "Agency ID", "Date Ending", "ID"});
 }
 
 TableSpec workScheduleLineItemsTable()

@@ -63,7 +63,9 @@ TableSpec casesTable()
         .index("Cases_By_Class_ID", {"Classification_ID", "ID"})
         .since({2, 20})
         .longInt("Office_Location_ID")
-        .index("Cases_By_Office_Location", {"Office_Location_ID", "ID"});
+        .index("Cases_By_Office_Location", {"Office_Location_ID", "ID"})
+        // the listings of a range of referral dates
+        .ownIndex("By_Date_Referred", {"Date Referred", "ID"});
 }
 
 TableSpec caseNoticeDatesTable()

@@ -77,10 +77,11 @@ TEST_P(CreatedSchemaTest, ThePortsOwnIndexesAreMadeWhereMissingAndServeTheirLook
     for (const auto& [table, index] : schema::ownIndexes(Database::Main))
         own << table + QStringLiteral(": ") + index.name;
     own.sort();
-    EXPECT_EQ(own, (QStringList{"Agencies: By_Name", "Agency Hours Summary: By_Agency_Year_Type", "Daily Receipts: By_Date",
-                                "Disqualifications_Queue: Disqualifications_Queue_By_Table_ID", "Mail Merge Notices: By_Sort_Name",
-                                "Mail Merge Notices: By_Type_Date", "Payments Received: By_When_Posted",
-                                "Restitution Received: By_When_Posted", "Work Schedules: By_When_Posted"}));
+    EXPECT_EQ(own, (QStringList{"Agencies: By_Name", "Agency Hours Summary: By_Agency_Year_Type", "Cases: By_Date_Referred",
+                                "Daily Receipts: By_Date", "Disqualifications_Queue: Disqualifications_Queue_By_Table_ID",
+                                "Mail Merge Notices: By_Sort_Name", "Mail Merge Notices: By_Type_Date",
+                                "Payments Received: By_When_Posted", "Restitution Received: By_When_Posted",
+                                "Work Schedules: By_Completed_Agency_Date_Ending", "Work Schedules: By_When_Posted"}));
 
     db::Connection c;
     c.Open(connectionString());
@@ -103,6 +104,8 @@ TEST_P(CreatedSchemaTest, ThePortsOwnIndexesAreMadeWhereMissingAndServeTheirLook
         "SELECT COUNT(*), MIN(ID), MAX(ID) FROM \"Payments Received\" WHERE \"When Posted\" IS NULL",
         "SELECT COUNT(*), MIN(ID), MAX(ID) FROM \"Restitution Received\" WHERE \"When Posted\" IS NULL",
         "SELECT COUNT(*), MIN(ID), MAX(ID) FROM \"Work Schedules\" WHERE \"Completed\" = 1 AND \"When Posted\" IS NULL",
+        "SELECT ID FROM \"Cases\" WHERE \"Date Referred\" >= ? AND \"Date Referred\" <= ?",
+        "SELECT ID FROM \"Work Schedules\" WHERE \"Completed\" = 0 AND \"Agency ID\" = ? AND \"Date Ending\" <= ?",
     };
     for (const char* sql : lookups) {
         const QString text = QString::fromUtf8(sql);

@@ -198,6 +198,9 @@ TEST(SchemaHistory, IndexesFollowTheirSteps)
         {"Disqualifications_Queue", "Disqualifications_Queue_By_Table_ID", schema::Current, true},
         {"Work Schedules", "By_When_Posted", {2, 22}, false},
         {"Work Schedules", "By_When_Posted", schema::Current, true},
+        {"Work Schedules", "By_Completed_Agency_Date_Ending", {2, 22}, false},
+        {"Work Schedules", "By_Completed_Agency_Date_Ending", schema::Current, true},
+        {"Cases", "By_Date_Referred", schema::Current, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(hasIndex(shape(Database::Main, c.table, c.at), c.index), c.present)
@@ -240,7 +243,7 @@ TEST(SchemaHistory, StructureCheckListsAreTheCurrentOnes)
     const Case cases[] = {
         {"Agencies", {"Alphabetical", "By SIC Code", "By_Name", "PrimaryKey"}},
         {"Cases", {"By Case Type", "By Completion Code", "By Court Charge", "By Docket Number", "By File Number",
-                   "By People ID", "By Sentencing Type", "By_Actual_Completion_Date", "By_Creation_Date",
+                   "By People ID", "By Sentencing Type", "By_Actual_Completion_Date", "By_Creation_Date", "By_Date_Referred",
                    "By_Next_Visit_Date", "By_Probation_Officer_ID", "By_Registration_Date", "Cases_By_Class_ID",
                    "Cases_By_Office_Location", "PrimaryKey"}},
         {"Clients", {"By Social Security Number", "By Type", "Clients_Alphabetically", "Clients_By_Ethnicity_ID",
@@ -251,8 +254,8 @@ TEST(SchemaHistory, StructureCheckListsAreTheCurrentOnes)
         {"Restitution Orders", {"By Case ID", "By Client ID", "By Type ID", "PrimaryKey"}},
         {"Restitution Received", {"By Case ID", "By Client ID", "By Order ID", "By Payment Date", "By_When_Posted",
                                   "PrimaryKey"}},
-        {"Work Schedules", {"By Agency ID", "By Case Number", "By Client ID", "By Project", "By_When_Posted",
-                            "By_Work_Ended_Date", "PrimaryKey"}},
+        {"Work Schedules", {"By Agency ID", "By Case Number", "By Client ID", "By Project", "By_Completed_Agency_Date_Ending",
+                            "By_When_Posted", "By_Work_Ended_Date", "PrimaryKey"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(schema::expectedIndexes(Database::Main, QString::fromUtf8(c.table)), c.names) << c.table;

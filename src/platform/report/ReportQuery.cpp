@@ -6,6 +6,8 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/SelectionSql.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -20,6 +22,23 @@ QString bracketed(const QString& name)
 QString columnSql(int tableIndex, const QString& column)
 {
     return QStringLiteral("t%1.").arg(tableIndex) + bracketed(column);
+}
+
+// A table's join terms, as a condition.
+QString onSql(const TableRef& t)
+{
+    QStringList on;
+    for (const JoinTerm& j : t.on)
+        on << columnSql(j.left->tableIndex, j.left->column) + QStringLiteral(" = ")
+                  + columnSql(j.right->tableIndex, j.right->column);
+    return on.join(QStringLiteral(" AND "));
+}
+
+// The join of the definition's table i (inner where `inner`).
+QString joinSql(const TableRef& t, size_t i, bool inner)
+{
+    return (t.leftJoin && !inner ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN ")) + bracketed(t.dbTable)
+           + QStringLiteral(" AS t%1 ON ").arg(i) + onSql(t);
 }
 
 db::Value normalized(db::Value v, db::ColumnType type)
@@ -124,15 +143,8 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
     // the tables joined; those marked inner are joined inner whatever the definition says
     const auto joins = [&def](const std::vector<bool>& inner) {
         QString sql = QStringLiteral(" FROM ") + bracketed(def.tables.front().dbTable) + QStringLiteral(" AS t0");
-        for (size_t i = 1; i < def.tables.size(); ++i) {
-            const TableRef& t = def.tables[i];
-            QStringList on;
-            for (const JoinTerm& j : t.on)
-                on << columnSql(j.left->tableIndex, j.left->column) + QStringLiteral(" = ")
-                          + columnSql(j.right->tableIndex, j.right->column);
-            sql += (t.leftJoin && !inner[i] ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN "))
-                   + bracketed(t.dbTable) + QStringLiteral(" AS t%1 ON ").arg(i) + on.join(QStringLiteral(" AND "));
-        }
+        for (size_t i = 1; i < def.tables.size(); ++i)
+            sql += joinSql(def.tables[i], i, inner[i]);
         return sql;
     };
     const QString sql = joins(std::vector<bool>(def.tables.size(), false));
@@ -164,6 +176,29 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
                 todo.push_back(j.left->tableIndex);
         }
         plan.innerHead = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + joins(inner);
+        // a key's table joined to the primary one alone is named first, so
+        // that the database goes from its values to their rows whatever
+        // index the selection could use (SQLite keeps a CROSS JOIN's order)
+        const TableRef& key = def.tables[size_t(plan.firstTable)];
+        const auto onPrimary = [&](const JoinTerm& j) {
+            const int a = j.left->tableIndex, b = j.right->tableIndex;
+            return (a == 0 && b == plan.firstTable) || (b == 0 && a == plan.firstTable);
+        };
+        if (plan.firstTable > 0 && !key.on.empty() && std::all_of(key.on.begin(), key.on.end(), onPrimary)) {
+            QString others;
+            for (size_t i = 1; i < def.tables.size(); ++i)
+                if (int(i) != plan.firstTable)
+                    others += joinSql(def.tables[i], i, false);
+            const QString primary = bracketed(def.tables.front().dbTable) + QStringLiteral(" AS t0");
+            plan.innerHead = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                             + bracketed(key.dbTable) + QStringLiteral(" AS t%1").arg(plan.firstTable)
+                             + QStringLiteral(" CROSS JOIN ") + primary + others;
+            plan.innerLink = onSql(key);
+            // the Nulls: the key's table joined first, so that the rows with
+            // a key are passed over before the others are joined
+            plan.nullsHead = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + primary
+                             + joinSql(key, size_t(plan.firstTable), false) + others;
+        }
     }
     plan.sql = composed(plan.head, plan.where, QString(), plan.orderBy);
     return plan;
@@ -184,7 +219,9 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
         types.push_back(s.type);
     QStringList texts;
     bool byKeys = false;
-    if (plan.firstKey.isEmpty()) {
+    const TableRef* keyTable = plan.firstKey.isEmpty() ? nullptr : &def.tables[size_t(plan.firstTable)];
+    if (!keyTable || !keyTable->indexed.contains(plan.firstColumn)) {
+        // no index serves the order: one read, sorted once
         texts << plan.sql;
     } else {
         // the Nulls of the first key and the others in two reads, so that an
@@ -192,19 +229,19 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
         // engines, where this order puts them first)
         QStringList valueOrder = plan.orderBy;
         valueOrder.front() = plan.firstKey + (plan.firstDescending ? QStringLiteral(" DESC") : QString());
-        const TableRef* keyTable = plan.firstTable > 0 ? &def.tables[size_t(plan.firstTable)] : nullptr;
-        byKeys = keyTable && keyTable->indexed.contains(plan.firstColumn);
+        byKeys = plan.firstTable > 0;
         // the Nulls of a joined table's key are found by going through the
         // primary table: ordered by the key first all the same (every row of
         // this part has it Null), so that no index of the primary table is
         // walked for the order
-        const QString nulls = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NULL"),
-                                       byKeys ? plan.orderBy : plan.orderBy.mid(1));
+        const QString nulls = composed(plan.nullsHead.isEmpty() ? plan.head : plan.nullsHead, plan.where,
+                                       plan.firstKey + QStringLiteral(" IS NULL"), byKeys ? plan.orderBy : plan.orderBy.mid(1));
         QString values;
         if (byKeys) {
             const QString range = plan.firstDescending ? QStringLiteral(" <= ? AND ") + plan.firstKey + QStringLiteral(" >= ?")
                                                        : QStringLiteral(" >= ? AND ") + plan.firstKey + QStringLiteral(" <= ?");
-            values = composed(plan.innerHead, plan.where, plan.firstKey + range, valueOrder);
+            const QString link = plan.innerLink.isEmpty() ? QString() : plan.innerLink + QStringLiteral(" AND ");
+            values = composed(plan.innerHead, plan.where, link + plan.firstKey + range, valueOrder);
             // the rest: every row with a value, those read already skipped
             rest_.sql = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NOT NULL"), valueOrder);
             const QString key = QStringLiteral("k.[") + plan.firstColumn + u']';

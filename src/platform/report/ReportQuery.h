@@ -40,6 +40,9 @@ struct QueryPlan {
     QString firstColumn;
     QString innerHead; // head with the first key's table (and those it hangs on)
                        //   joined inner, for the rows where the first key has a value
+    QString innerLink; // the key table's join terms, where innerHead names
+                       //   that table first (a condition the read adds)
+    QString nullsHead; // head with that table joined first ("" for head)
 };
 
 using Row = std::vector<db::Value>;
@@ -53,8 +56,9 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order);
 // time on a connection of their own, with a look ahead. Opening and closing
 // happen on one thread; reading may happen on another, one at a time.
 //
-// The rows whose first sort key is Null are read apart from the others, so
-// that an index on the key serves each part. Where the key is a column of a
+// Where an index leads with the first sort key, the rows whose key is Null
+// are read apart from the others, so that the index serves each part;
+// without one, every row comes from one sorted read. Where the key is a column of a
 // joined table with an index on it, the rows of its first value, then of
 // the next 16 values, are read first (the database goes from the key's table
 // to those rows, so the first page does not wait for every row to be

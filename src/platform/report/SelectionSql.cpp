@@ -58,7 +58,16 @@ public:
                 return std::nullopt;
             return guarded(n, col_(n) + QStringLiteral(" <> 0"));
         case Node::Kind::Not: {
-            auto inner = condition(*n.args[0]);
+            // a yes/no field as an equality, which an index can serve (Null
+            // counts as No)
+            const Node& a = *n.args[0];
+            if (a.kind == Node::Kind::Field && a.columnType == db::ColumnType::YesNo) {
+                const QString c = col_(a);
+                if (a.nullable)
+                    return Frag{u'(' + c + QStringLiteral(" = 0 OR ") + c + QStringLiteral(" IS NULL)"), {}};
+                return Frag{c + QStringLiteral(" = 0"), {}};
+            }
+            auto inner = condition(a);
             if (!inner)
                 return std::nullopt;
             return Frag{QStringLiteral("NOT (") + inner->sql + u')', std::move(inner->params)};

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using ::testing::Contains;
 
 namespace {
@@ -187,9 +189,11 @@ TEST_P(FirstPageTest, NullsOfTheSortKeyComeFirstAscendingAndLastDescending)
     }
 }
 
-// Sorted by a joined table's key (an index on it), the rows of its first
-// values are read before the rest: the order is the whole sort's all the same,
-// Nulls (no match, or a match without the key) first when ascending.
+// However the first sort key is read (a joined table's key with an index:
+// the rows of its first values first; without one: one sorted read; the
+// primary table's key with an index: its Nulls apart), the order is the
+// whole sort's, Nulls (no match, or a match without the key) first when
+// ascending.
 TEST_P(FirstPageTest, RowsSortedByAJoinedTablesKeyKeepTheWholeOrder)
 {
     createTables({QStringLiteral("Cases"), QStringLiteral("Clients")});
@@ -197,50 +201,66 @@ TEST_P(FirstPageTest, RowsSortedByAJoinedTablesKeyKeepTheWholeOrder)
                                QStringLiteral("Baker"), QStringLiteral("O'Brien"), QStringLiteral("adams"),
                                QStringLiteral("Zimmer")};
     std::vector<db::Params> clients, cases;
-    for (int c = 1; c <= 60; ++c) // every seventh without a last name
+    for (int c = 1; c <= 60; ++c) // every seventh without a name
         clients.push_back({c, c % 7 == 0 ? db::Value() : db::Value(names[c % names.size()] + QString::number(c % 3))});
     for (int i = 1; i <= 900; ++i) // every 50th without a client, every 70th with one that does not exist
-        cases.push_back({i, i % 50 == 0 ? db::Value() : db::Value(i % 70 == 0 ? 999 : 1 + (i * 17) % 60)});
+        cases.push_back({i, i % 50 == 0 ? db::Value() : db::Value(i % 70 == 0 ? 999 : 1 + (i * 17) % 60),
+                         i % 40 == 0 ? db::Value() : db::Value(names[(i * 5) % names.size()] + QString::number(i % 4))});
     conn().BeginTransaction();
-    conn().ExecuteBatch(QStringLiteral("INSERT INTO [Clients] ([ID], [Last Name]) VALUES (?, ?)"), clients);
-    conn().ExecuteBatch(QStringLiteral("INSERT INTO [Cases] ([ID], [People ID]) VALUES (?, ?)"), cases);
+    conn().ExecuteBatch(QStringLiteral("INSERT INTO [Clients] ([ID], [Last Name], [First Name]) VALUES (?, ?, ?)"), [&] {
+        std::vector<db::Params> rows;
+        for (const db::Params& c : clients)
+            rows.push_back({c[0], c[1], c[1]});
+        return rows;
+    }());
+    conn().ExecuteBatch(QStringLiteral("INSERT INTO [Cases] ([ID], [People ID], [Docket Number]) VALUES (?, ?, ?)"), cases);
     conn().CommitTransaction();
-    const auto lastName = [&](const db::Params& c) -> db::Value {
+    const auto clientName = [&](const db::Params& c) -> db::Value {
         if (c[1].isNull() || c[1].toLong() > 60)
             return db::Value();
         return clients[size_t(c[1].toLong() - 1)][1];
     };
-    for (const bool ascending : {true, false}) {
-        SCOPED_TRACE(ascending ? "ascending" : "descending");
-        std::vector<db::Params> expected = cases;
-        std::stable_sort(expected.begin(), expected.end(), [&](const db::Params& a, const db::Params& b) {
-            const db::Value x = lastName(a), y = lastName(b);
-            if (x.isNull() != y.isNull())
-                return ascending ? x.isNull() : y.isNull();
-            const int c = x.isNull() ? 0 : report::compareText(x.toString(), y.toString());
-            if (c != 0)
-                return ascending ? c < 0 : c > 0;
-            return a[0].toLong() < b[0].toLong();
-        });
-        const auto doc = report(QStringLiteral("report title=\"Cases\"\ntable [Cases]\n"
-                                               "table [Clients] left join on {Cases.People ID} = {Clients.ID}\n")
-                                + titles()
-                                + QStringLiteral("sort {Clients.Last Name} %1\nsort {Cases.ID}\n"
-                                                 "section Details height=12pt\n  text w=1in : {Cases.ID}\n")
-                                      .arg(ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")))
-                             ->Run();
-        doc->layOutAll();
-        std::vector<qint64> ids;
-        for (int p = 0; p < doc->pageCount(); ++p) {
-            const auto page = doc->page(p);
-            for (const report::Band& b : page->bands)
-                ids.push_back((*page->rows[size_t(b.row)])[0].toLong());
+    const auto docket = [](const db::Params& c) { return c[2]; };
+    struct Key {
+        const char* field;
+        std::function<db::Value(const db::Params&)> of;
+    };
+    const Key keys[] = {{"{Clients.Last Name}", clientName},
+                        {"{Clients.First Name}", clientName},
+                        {"{Cases.Docket Number}", docket}};
+    for (const Key& key : keys)
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(std::string(key.field) + (ascending ? " ascending" : " descending"));
+            std::vector<db::Params> expected = cases;
+            std::stable_sort(expected.begin(), expected.end(), [&](const db::Params& a, const db::Params& b) {
+                const db::Value x = key.of(a), y = key.of(b);
+                if (x.isNull() != y.isNull())
+                    return ascending ? x.isNull() : y.isNull();
+                const int c = x.isNull() ? 0 : report::compareText(x.toString(), y.toString());
+                if (c != 0)
+                    return ascending ? c < 0 : c > 0;
+                return a[0].toLong() < b[0].toLong();
+            });
+            const auto doc =
+                report(QStringLiteral("report title=\"Cases\"\ntable [Cases]\n"
+                                      "table [Clients] left join on {Cases.People ID} = {Clients.ID}\n")
+                       + titles()
+                       + QStringLiteral("sort %1 %2\nsort {Cases.ID}\n"
+                                        "section Details height=12pt\n  text w=1in : {Cases.ID}\n")
+                             .arg(QString::fromLatin1(key.field), ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")))
+                    ->Run();
+            doc->layOutAll();
+            std::vector<qint64> ids;
+            for (int p = 0; p < doc->pageCount(); ++p) {
+                const auto page = doc->page(p);
+                for (const report::Band& b : page->bands)
+                    ids.push_back((*page->rows[size_t(b.row)])[0].toLong());
+            }
+            std::vector<qint64> want;
+            for (const db::Params& c : expected)
+                want.push_back(c[0].toLong());
+            EXPECT_EQ(ids, want);
         }
-        std::vector<qint64> want;
-        for (const db::Params& c : expected)
-            want.push_back(c[0].toLong());
-        EXPECT_EQ(ids, want);
-    }
 }
 
 TEST_P(FirstPageTest, PagesAWriterTookAreLaidOutAgainWhenAskedFor)

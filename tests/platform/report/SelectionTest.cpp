@@ -47,6 +47,8 @@ TEST_P(SelectionTest, FormulasSelectTheRowsTheySay)
         {"{Work_Schedules.Completed} = True", {1, 4}},
         {"{Work_Schedules.Completed} = False", {2}},
         {"NOT {Work_Schedules.Completed}", {2, 3, 5}},
+        {"NOT {Cases.Release_To_Counsel} AND NOT ({Work_Schedules.Completed})", {2, 3, 5}},
+        {"NOT {Cases.Release_To_Counsel} AND {Work_Schedules.Completed}", {1, 4}},
         {"{Cases.Hours Assigned} >= 10 OR {Cases.Total Fee} = 12.5", {1, 2, 4}},
         // a saved query's formula ends in blanks
         {"({Cases.Date Referred} >= Date(2024,1,1) AND {Cases.Date Referred} <= Date(2024,12,31))  ", {1, 2, 3}},
