@@ -102,13 +102,36 @@ void AddDAOTextField(db::TableDef& table, const QString& field, int size)
     table.columns.append(DaoColumn(field, dbText, size));
 }
 
-void AddCounterColumn(db::TableDef& table, const QString& column) { AddDAOCounterField(table, column); }
-
 void AddTextColumn(db::TableDef& table, const QString& column, int size) { AddDAOTextField(table, column, size); }
 
 void AddColumn(db::TableDef& table, const QString& column, int adoType)
 {
     table.columns.append(core::ColumnOfAdoType(column, adoType));
+}
+
+namespace {
+
+db::TableDef newTable(const QString& name, std::initializer_list<NewColumn> columns,
+                      db::ColumnDef (*column)(const QString&, int, int))
+{
+    db::TableDef t;
+    t.name = name;
+    AddDAOCounterField(t, QStringLiteral("ID"));
+    for (const NewColumn& c : columns)
+        t.columns.append(column(QString::fromLatin1(c.name), c.type, c.width));
+    return t;
+}
+
+} // namespace
+
+db::TableDef NewDAOTable(const QString& name, std::initializer_list<NewColumn> fields)
+{
+    return newTable(name, fields, &DaoColumn);
+}
+
+db::TableDef NewADOTable(const QString& name, std::initializer_list<NewColumn> columns)
+{
+    return newTable(name, columns, &core::ColumnOfAdoType);
 }
 
 void AddIndex(db::TableDef& table, const QString& name, const QStringList& columns, bool unique, const QList<bool>& descending)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace db {
 class Connection;
 }
@@ -52,9 +54,18 @@ db::ColumnDef DaoColumn(const QString& name, int daoType, int size = 0);
 void AddDAOCounterField(db::TableDef& table, const QString& field); // the AutoNumber key with its PrimaryKey
 void AddDAOField(db::TableDef& table, const QString& field, int daoType);
 void AddDAOTextField(db::TableDef& table, const QString& field, int size);
-void AddCounterColumn(db::TableDef& table, const QString& column); // as AddDAOCounterField
 void AddTextColumn(db::TableDef& table, const QString& column, int size);
 void AddColumn(db::TableDef& table, const QString& column, int adoType); // core::ColumnOfAdoType
+// A new table's shape by a list: "ID", the AutoNumber key with its
+// PrimaryKey, then each column by its DAO field type or ADOX type (a width
+// for text), in order.
+struct NewColumn {
+    const char* name;
+    int type;
+    int width = 0;
+};
+db::TableDef NewDAOTable(const QString& name, std::initializer_list<NewColumn> fields);
+db::TableDef NewADOTable(const QString& name, std::initializer_list<NewColumn> columns);
 // A further index; `columns` in order.
 void AddIndex(db::TableDef& table, const QString& name, const QStringList& columns, bool unique = false,
               const QList<bool>& descending = {});

@@ -20,30 +20,27 @@ void build(RunContext& run, const db::TableDef& table)
 
 db::TableDef ProbationOfficersTable()
 {
-    db::TableDef t;
-    t.name = QStringLiteral("Probation_Officers");
-    AddDAOCounterField(t, QStringLiteral("ID"));
-    AddDAOTextField(t, QStringLiteral("Title"), 20);
-    AddDAOTextField(t, QStringLiteral("First_Name"), 30);
-    AddDAOTextField(t, QStringLiteral("Last_Name"), 30);
-    AddDAOTextField(t, QStringLiteral("Post_Title"), 20);
-    AddDAOTextField(t, QStringLiteral("Organization"), 30);
-    AddDAOTextField(t, QStringLiteral("Address_Line_1"), 30);
-    AddDAOTextField(t, QStringLiteral("Address_Line_2"), 30);
-    AddDAOTextField(t, QStringLiteral("Phone_Number"), 20);
-    AddDAOTextField(t, QStringLiteral("Cell_Number"), 15);
-    AddDAOTextField(t, QStringLiteral("Fax_Number"), 15);
-    AddDAOTextField(t, QStringLiteral("City"), 20);
-    AddDAOTextField(t, QStringLiteral("State"), 30);
-    AddDAOTextField(t, QStringLiteral("Postal_Code"), 11);
-    AddDAOField(t, QStringLiteral("Country_ID"), dbLong);
-    AddDAOField(t, QStringLiteral("Inactive"), dbBoolean);
-    AddDAOField(t, QStringLiteral("E_Mail"), dbMemo);
-    AddDAOField(t, QStringLiteral("Notes"), dbMemo);
-    AddDAOField(t, QStringLiteral("Date_Created"), dbDate);
-    AddDAOTextField(t, QStringLiteral("Created_By"), 20);
-    AddDAOField(t, QStringLiteral("Last_Updated"), dbDate);
-    AddDAOTextField(t, QStringLiteral("Updated_By"), 20);
+    db::TableDef t = NewDAOTable(QStringLiteral("Probation_Officers"), {{"Title", dbText, 20},
+                                                                        {"First_Name", dbText, 30},
+                                                                        {"Last_Name", dbText, 30},
+                                                                        {"Post_Title", dbText, 20},
+                                                                        {"Organization", dbText, 30},
+                                                                        {"Address_Line_1", dbText, 30},
+                                                                        {"Address_Line_2", dbText, 30},
+                                                                        {"Phone_Number", dbText, 20},
+                                                                        {"Cell_Number", dbText, 15},
+                                                                        {"Fax_Number", dbText, 15},
+                                                                        {"City", dbText, 20},
+                                                                        {"State", dbText, 30},
+                                                                        {"Postal_Code", dbText, 11},
+                                                                        {"Country_ID", dbLong},
+                                                                        {"Inactive", dbBoolean},
+                                                                        {"E_Mail", dbMemo},
+                                                                        {"Notes", dbMemo},
+                                                                        {"Date_Created", dbDate},
+                                                                        {"Created_By", dbText, 20},
+                                                                        {"Last_Updated", dbDate},
+                                                                        {"Updated_By", dbText, 20}});
     // ending with ID, so unique whatever the names: two officers of one name
     // are both accepted (not flagged unique, as in a new installation)
     AddIndex(t, QStringLiteral("Alphabetical"),
@@ -53,17 +50,14 @@ db::TableDef ProbationOfficersTable()
 
 db::TableDef BlacklistTable()
 {
-    db::TableDef t;
-    t.name = QStringLiteral("Blacklist");
-    AddDAOCounterField(t, QStringLiteral("ID"));
-    AddDAOField(t, QStringLiteral("Agency_ID"), dbLong);
-    AddDAOField(t, QStringLiteral("Client_ID"), dbLong);
-    AddDAOField(t, QStringLiteral("Manually_Entered"), dbBoolean);
-    AddDAOField(t, QStringLiteral("Notes"), dbMemo);
-    AddDAOField(t, QStringLiteral("Date_Created"), dbDate);
-    AddDAOTextField(t, QStringLiteral("Created_By"), 20);
-    AddDAOField(t, QStringLiteral("Last_Updated"), dbDate);
-    AddDAOTextField(t, QStringLiteral("Updated_By"), 20);
+    db::TableDef t = NewDAOTable(QStringLiteral("Blacklist"), {{"Agency_ID", dbLong},
+                                                               {"Client_ID", dbLong},
+                                                               {"Manually_Entered", dbBoolean},
+                                                               {"Notes", dbMemo},
+                                                               {"Date_Created", dbDate},
+                                                               {"Created_By", dbText, 20},
+                                                               {"Last_Updated", dbDate},
+                                                               {"Updated_By", dbText, 20}});
     AddIndex(t, QStringLiteral("Blacklist_By_Agency_ID"), {QStringLiteral("Agency_ID"), QStringLiteral("ID")});
     AddIndex(t, QStringLiteral("Blacklist_By_Client_ID"), {QStringLiteral("Client_ID"), QStringLiteral("ID")});
     return t;

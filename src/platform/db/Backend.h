@@ -167,7 +167,7 @@ public:
     QStringList createTableSql(const TableDef& table) const { return dialect().createTable(table); }
     QStringList addColumnSql(const QString& table, const ColumnDef& column) const { return dialect().addColumn(table, column); }
     virtual QStringList alterColumnSql(const QString& table, const ColumnDef& column) = 0;
-    virtual QStringList dropColumnSql(const QString& table, const QString& column) = 0;
+    QStringList dropColumnSql(const QString& table, const QString& column);
     QStringList createIndexSql(const QString& table, const IndexDef& index) const { return dialect().createIndex(table, index); }
     QString dropIndexSql(const QString& physicalName) const { return dialect().dropIndex(physicalName); }
     // A primary key added to, or dropped from, a table that exists.
@@ -179,8 +179,8 @@ public:
     {
         return dialect().dropPrimaryKey(table, physicalName);
     }
-    virtual void afterExplicitId(const QString& table) = 0;   // move the counter past the highest ID
-    virtual void resetCounter(const QString& table, qint64 nextId) = 0;
+    void afterExplicitId(const QString& table); // move the counter past the highest ID
+    void resetCounter(const QString& table, qint64 nextId);
 
     SharedDatabase& shared() { return *shared_; }
     void setShared(std::shared_ptr<SharedDatabase> s) { shared_ = std::move(s); }

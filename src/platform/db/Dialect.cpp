@@ -4,6 +4,8 @@
 
 #include "platform/db/Value.h"
 
+#include <QRegularExpression>
+
 namespace db::detail {
 
 QString Dialect::literal(const QString& text) const
@@ -36,6 +38,31 @@ QString Dialect::widthCheck(const ColumnDef& c) const
         name.chop(1);
     return QStringLiteral("CONSTRAINT ") + quote(name) + QStringLiteral(" CHECK (length(") + quote(c.name)
            + QStringLiteral(") <= ") + QString::number(c.width) + u')';
+}
+
+QString Dialect::columnDefinition(const QString& table, const ColumnDef& c) const
+{
+    if (c.type == ColumnType::AutoNumber)
+        return autoNumberDefinition(table, c);
+    QString s = quote(c.name) + u' ' + columnType(c) + collation(c);
+    if (c.type == ColumnType::YesNo)
+        return s + QStringLiteral(" NOT NULL DEFAULT ") + (c.defaultValue && c.defaultValue->toBool() ? u'1' : u'0');
+    if (!c.nullable)
+        s += QStringLiteral(" NOT NULL");
+    if (c.defaultValue && !c.defaultValue->isNull())
+        s += QStringLiteral(" DEFAULT ") + defaultValue(*c.defaultValue);
+    if (c.type == ColumnType::Text && c.width > 0)
+        s += u' ' + widthCheck(c);
+    return s + rangeCheck(c);
+}
+
+QString Dialect::widthCheckColumn(const QString& checkName, int* width)
+{
+    static const QRegularExpression re(QStringLiteral("^w(\\d+):(.*)$"));
+    const auto m = re.match(checkName);
+    if (width)
+        *width = m.hasMatch() ? m.captured(1).toInt() : 0;
+    return m.hasMatch() ? m.captured(2) : QString();
 }
 
 QStringList Dialect::createTable(const TableDef& t) const

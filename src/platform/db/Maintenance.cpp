@@ -131,6 +131,39 @@ QString fileConnectionString(const QString& path)
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + u';';
 }
 
+// Puts a copy of the database file in its place: `fill` writes the copy
+// (an empty file beside it, which carries the owner's lock) and `check`
+// throws when it is unfit; the copy goes on any failure.
+void replaceWithCopy(const QString& path, const std::function<void(const QString&)>& fill,
+                     const std::function<void(const QString&)>& check)
+{
+    const QFileInfo fi(path);
+    const QDir dir = fi.dir();
+    QTemporaryFile copy(dir.filePath(fi.fileName() + QStringLiteral(".compact-XXXXXX")));
+    copy.setAutoRemove(false);
+    if (!copy.open() || !lockOwnerByte(copy.handle(), F_WRLCK))
+        throw DbError(err::Command, QStringLiteral("Unable to get a temporary file name."));
+    const QString temp = copy.fileName();
+    try {
+        fill(temp);
+        step("copied");
+        check(temp);
+        keepAccess(path, temp);
+        syncPath(temp, false, "flush");
+        step("swap");
+        renameOver(temp, path, "rename", QStringLiteral("Cannot replace '%1'.").arg(path));
+        try {
+            syncPath(dir.absolutePath(), true, "flush folder");
+        } catch (const DbError&) {
+            // the new file is in place; the folder's entry reaches the disk later
+        }
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+    copy.close();
+}
+
 } // namespace
 
 void setCompactionStepHook(std::function<void(const char*)> hook)
@@ -164,36 +197,20 @@ void CompactDatabaseFile(const QString& given)
     // of one that ended half-way goes, a copy someone still owns stays
     sweepLeftovers(dir, fi.fileName());
 
-    QTemporaryFile copy(dir.filePath(fi.fileName() + QStringLiteral(".compact-XXXXXX")));
-    copy.setAutoRemove(false);
-    if (!copy.open() || !lockOwnerByte(copy.handle(), F_WRLCK))
-        throw DbError(err::Command, QStringLiteral("Unable to get a temporary file name."));
-    const QString temp = copy.fileName();
-    try {
-        // VACUUM INTO fills the empty file, which keeps the owner's lock
-        exclusive.backend().run(QStringLiteral("VACUUM INTO ?"), {Value(temp)}, 1);
-        step("copied");
-        keepAccess(path, temp);
-        syncPath(temp, false, "flush");
-        // check the copy before it replaces anything
-        sqlite3* check = nullptr;
-        bool good = sqlite3_open_v2(QFile::encodeName(temp).constData(), &check, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-                    && sqlite3_exec(check, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close_v2(check);
-        if (!good)
-            throw DbError(err::Command, QStringLiteral("The compacted copy of '%1' cannot be read.").arg(path));
-        step("swap");
-        renameOver(temp, path, "rename", QStringLiteral("Cannot replace '%1'.").arg(path));
-        try {
-            syncPath(dir.absolutePath(), true, "flush folder");
-        } catch (const DbError&) {
-            // the new file is in place; the folder's entry reaches the disk later
-        }
-    } catch (...) {
-        QFile::remove(temp);
-        throw;
-    }
-    copy.close();
+    replaceWithCopy(
+        path,
+        [&](const QString& temp) {
+            // VACUUM INTO fills the empty file, which keeps the owner's lock
+            exclusive.backend().run(QStringLiteral("VACUUM INTO ?"), {Value(temp)}, 1);
+        },
+        [&](const QString& temp) {
+            sqlite3* check = nullptr;
+            bool good = sqlite3_open_v2(QFile::encodeName(temp).constData(), &check, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+                        && sqlite3_exec(check, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+            sqlite3_close_v2(check);
+            if (!good)
+                throw DbError(err::Command, QStringLiteral("The compacted copy of '%1' cannot be read.").arg(path));
+        });
     exclusive.Close();
 }
 
@@ -367,49 +384,35 @@ void RepairDatabaseFile(const QString& given)
         throw DbError(err::InUse, QStringLiteral("The database '%1' is in use by another connection.").arg(path));
     sweepLeftovers(dir, fi.fileName());
 
-    QTemporaryFile copy(dir.filePath(fi.fileName() + QStringLiteral(".compact-XXXXXX")));
-    copy.setAutoRemove(false);
-    if (!copy.open() || !lockOwnerByte(copy.handle(), F_WRLCK))
-        throw DbError(err::Command, QStringLiteral("Unable to get a temporary file name."));
-    const QString temp = copy.fileName();
-    try {
-        sqlite3* src = nullptr;
-        QString failure;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            failure = src ? QString::fromUtf8(sqlite3_errmsg(src)) : QStringLiteral("out of memory");
-        } else {
-            // the tables' rows are read and every index is built anew
-            sqlite3_stmt* st = nullptr;
-            int rc = sqlite3_prepare_v2(src, "VACUUM INTO ?", -1, &st, nullptr);
-            if (rc == SQLITE_OK) {
-                const QByteArray t = QFile::encodeName(temp);
-                sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-                rc = sqlite3_step(st);
+    replaceWithCopy(
+        path,
+        [&](const QString& temp) {
+            sqlite3* src = nullptr;
+            QString failure;
+            if (sqlite3_open_v2(QFile::encodeName(path).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+                failure = src ? QString::fromUtf8(sqlite3_errmsg(src)) : QStringLiteral("out of memory");
+            } else {
+                // the tables' rows are read and every index is built anew
+                sqlite3_stmt* st = nullptr;
+                int rc = sqlite3_prepare_v2(src, "VACUUM INTO ?", -1, &st, nullptr);
+                if (rc == SQLITE_OK) {
+                    const QByteArray t = QFile::encodeName(temp);
+                    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                    rc = sqlite3_step(st);
+                }
+                if (rc != SQLITE_DONE && rc != SQLITE_OK)
+                    failure = QString::fromUtf8(sqlite3_errmsg(src));
+                sqlite3_finalize(st);
             }
-            if (rc != SQLITE_DONE && rc != SQLITE_OK)
-                failure = QString::fromUtf8(sqlite3_errmsg(src));
-            sqlite3_finalize(st);
-        }
-        sqlite3_close_v2(src);
-        if (!failure.isEmpty())
-            throw DbError(err::Command, QStringLiteral("'%1' cannot be repaired: %2").arg(path, failure));
-        step("copied");
-        const QString found = runCheck(temp, "PRAGMA integrity_check");
-        if (!found.isEmpty())
-            throw DbError(err::Command, QStringLiteral("'%1' cannot be repaired: %2").arg(path, found));
-        keepAccess(path, temp);
-        syncPath(temp, false, "flush");
-        step("swap");
-        renameOver(temp, path, "rename", QStringLiteral("Cannot replace '%1'.").arg(path));
-        try {
-            syncPath(dir.absolutePath(), true, "flush folder");
-        } catch (const DbError&) {
-        }
-    } catch (...) {
-        QFile::remove(temp);
-        throw;
-    }
-    copy.close();
+            sqlite3_close_v2(src);
+            if (!failure.isEmpty())
+                throw DbError(err::Command, QStringLiteral("'%1' cannot be repaired: %2").arg(path, failure));
+        },
+        [&](const QString& temp) {
+            const QString found = runCheck(temp, "PRAGMA integrity_check");
+            if (!found.isEmpty())
+                throw DbError(err::Command, QStringLiteral("'%1' cannot be repaired: %2").arg(path, found));
+        });
 }
 
 } // namespace db

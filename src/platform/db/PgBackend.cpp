@@ -584,31 +584,27 @@ public:
         sh.columnByAttribute.clear();
         sh.typeByOid.clear();
         sh.citextOid = 0;
-        Result types(exec("SELECT oid, typname FROM pg_type WHERE typname IN ('citext','memo','yesno','currency','byte') "
-                                   "AND typnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"
-                                   " OR typname = 'citext'"));
+        const Dialect& d = dialect();
+        Result types(exec(d.queries().ownTypes.toUtf8().constData()));
         check(types.r);
         for (int i = 0; i < PQntuples(types.r); ++i) {
             const quint32 oid = QByteArray(PQgetvalue(types.r, i, 0)).toUInt();
             const QByteArray name(PQgetvalue(types.r, i, 1));
-            if (name == "citext") { sh.citextOid = oid; sh.typeByOid.insert(oid, ColumnType::Text); }
-            else if (name == "memo") sh.typeByOid.insert(oid, ColumnType::Memo);
-            else if (name == "yesno") sh.typeByOid.insert(oid, ColumnType::YesNo);
-            else if (name == "currency") sh.typeByOid.insert(oid, ColumnType::Currency);
-            else if (name == "byte") sh.typeByOid.insert(oid, ColumnType::Byte);
+            int width = 0;
+            sh.typeByOid.insert(oid, d.typeOfName(name, false, &width));
+            if (name == "citext")
+                sh.citextOid = oid;
         }
-        Result widths(exec("SELECT c.conrelid, c.conname FROM pg_constraint c JOIN pg_class r ON r.oid = c.conrelid "
-                                    "WHERE c.contype = 'c' AND c.conname ~ '^w[0-9]+:' "
-                                    "AND r.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"));
+        Result widths(exec(d.queries().widthChecks.toUtf8().constData()));
         check(widths.r);
         QHash<QString, int> widthOf; // "oid/column" -> width
-        static const QRegularExpression wre(QStringLiteral("^w(\\d+):(.*)$"));
         for (int i = 0; i < PQntuples(widths.r); ++i) {
-            const auto m = wre.match(QString::fromUtf8(PQgetvalue(widths.r, i, 1)));
-            if (m.hasMatch())
-                widthOf.insert(QString::fromUtf8(PQgetvalue(widths.r, i, 0)) + u'/' + m.captured(2), m.captured(1).toInt());
+            int width = 0;
+            const QString column = Dialect::widthCheckColumn(QString::fromUtf8(PQgetvalue(widths.r, i, 1)), &width);
+            if (!column.isEmpty())
+                widthOf.insert(QString::fromUtf8(PQgetvalue(widths.r, i, 0)) + u'/' + column, width);
         }
-        Result cols(exec(dialect().tableColumnsQuery().toUtf8().constData()));
+        Result cols(exec(d.queries().tableColumns.toUtf8().constData()));
         check(cols.r);
         CatalogTable current;
         QByteArray currentOid;
@@ -630,7 +626,7 @@ public:
             col.nullable = QByteArray(PQgetvalue(cols.r, i, 5)) != "t";
             const bool identity = QByteArray(PQgetvalue(cols.r, i, 6)) == "t";
             int declaredWidth = 0;
-            col.type = dialect().typeOfName(typ, identity, &declaredWidth);
+            col.type = d.typeOfName(typ, identity, &declaredWidth);
             col.width = widthOf.value(QString::fromLatin1(oid) + u'/' + col.name, 0);
             const quint64 key = (quint64(oid.toUInt()) << 16) | quint64(QByteArray(PQgetvalue(cols.r, i, 2)).toUInt());
             sh.columnByAttribute.insert(key, qMakePair(current.name, col.name));
@@ -639,33 +635,18 @@ public:
         flush();
     }
 
-    QStringList physicalIndexes(const QString& table) override
-    {
-        QStringList names;
-        const QByteArray sql = dialect().indexNamesQuery().toUtf8();
-        Result r(execParams( sql.constData(), 1, nullptr, params({table}).data(), nullptr, nullptr, 0));
-        check(r.r);
-        for (int i = 0; i < PQntuples(r.r); ++i)
-            names << QString::fromUtf8(PQgetvalue(r.r, i, 0));
-        return names;
-    }
+    QStringList physicalIndexes(const QString& table) override { return firstValues(dialect().queries().indexNames, table); }
 
     QStringList primaryKeyIndexes(const QString& table) override
     {
-        QStringList names;
-        const QByteArray sql = dialect().primaryKeyIndexQuery().toUtf8();
-        Result r(execParams( sql.constData(), 1, nullptr, params({table}).data(), nullptr, nullptr, 0));
-        check(r.r);
-        for (int i = 0; i < PQntuples(r.r); ++i)
-            names << QString::fromUtf8(PQgetvalue(r.r, i, 0));
-        return names;
+        return firstValues(dialect().queries().primaryKeyIndex, table);
     }
 
     QList<IndexDef> indexDefinitions(const QString& table) override
     {
         QList<IndexDef> out;
-        const QByteArray sql = dialect().indexColumnsQuery().toUtf8();
-        Result r(execParams( sql.constData(), 1, nullptr, params({table}).data(), nullptr, nullptr, 0));
+        const QByteArray sql = dialect().queries().indexColumns.toUtf8();
+        Result r(execParams(sql.constData(), 1, nullptr, params({table}).data(), nullptr, nullptr, 0));
         check(r.r);
         for (int i = 0; i < PQntuples(r.r); ++i) {
             const QString name = QString::fromUtf8(PQgetvalue(r.r, i, 0));
@@ -684,61 +665,16 @@ public:
 
     QStringList connectedComputers() override
     {
-        QStringList names;
         const QString prefix = layerSettings().applicationName + u'@';
-        Result r(execParams( "SELECT application_name FROM pg_stat_activity WHERE datname = current_database() "
-                                     "AND starts_with(application_name, $1) ORDER BY backend_start",
-                              1, nullptr, params({prefix}).data(), nullptr, nullptr, 0));
-        check(r.r);
-        for (int i = 0; i < PQntuples(r.r); ++i)
-            names << QString::fromUtf8(PQgetvalue(r.r, i, 0)).mid(prefix.size());
+        QStringList names;
+        for (const QString& name : firstValues(dialect().queries().sessions, prefix))
+            names << name.mid(prefix.size());
         return names;
     }
 
     QStringList alterColumnSql(const QString& table, const ColumnDef& c) override
     {
-        // drop the old width check, change the type, add the new check
-        const Dialect& d = dialect();
-        QStringList out;
-        Result r(execParams(
-                              "SELECT conname FROM pg_constraint WHERE conrelid = $1::regclass AND contype = 'c' "
-                              "AND conname ~ '^w[0-9]+:' AND substring(conname from position(':' in conname) + 1) = $2",
-                              2, nullptr, params({d.quote(table), c.name}).data(), nullptr, nullptr, 0));
-        check(r.r);
-        for (int i = 0; i < PQntuples(r.r); ++i)
-            out << QStringLiteral("ALTER TABLE ") + d.quote(table) + QStringLiteral(" DROP CONSTRAINT ")
-                       + d.quote(QString::fromUtf8(PQgetvalue(r.r, i, 0)));
-        out << QStringLiteral("ALTER TABLE ") + d.quote(table) + QStringLiteral(" ALTER COLUMN ") + d.quote(c.name)
-                   + QStringLiteral(" TYPE ") + d.columnType(c) + QStringLiteral(" USING ") + d.quote(c.name)
-                   + QStringLiteral("::") + d.columnType(c);
-        if (c.type == ColumnType::Text && c.width > 0)
-            out << QStringLiteral("ALTER TABLE ") + d.quote(table) + QStringLiteral(" ADD ") + d.widthCheck(c);
-        return out;
-    }
-
-    QStringList dropColumnSql(const QString& table, const QString& column) override
-    {
-        return {dialect().dropColumn(table, column)};
-    }
-
-    void afterExplicitId(const QString& table) override
-    {
-        // the next ID follows the highest ever handed out or inserted
-        const QString t = dialect().quote(table);
-        const QString sql = QStringLiteral(
-            "SELECT setval(s, GREATEST((SELECT COALESCE(max(\"ID\"), 0) FROM %1), COALESCE(pg_sequence_last_value(s::regclass), 0), 1)) "
-            "FROM pg_get_serial_sequence($1, 'ID') AS s WHERE s IS NOT NULL").arg(t);
-        run(sql, {Value(t)}, 1);
-    }
-
-    void resetCounter(const QString& table, qint64 nextId) override
-    {
-        const QString t = dialect().quote(table);
-        const QString sql = QStringLiteral(
-            "SELECT CASE WHEN v >= 1 THEN setval(s, v, true) ELSE setval(s, 1, false) END FROM "
-            "(SELECT pg_get_serial_sequence($1, 'ID') AS s, GREATEST($2::bigint, (SELECT COALESCE(max(\"ID\"), 0) FROM %1)) AS v) x "
-            "WHERE s IS NOT NULL").arg(t);
-        run(sql, {Value(t), Value(nextId - 1)}, 2);
+        return dialect().alterColumn(CatalogTable{table, {}}, c, firstValues(dialect().queries().alterColumn, table));
     }
 
 private:
@@ -760,6 +696,18 @@ private:
             keep.push_back(s.toUtf8());
         for (const auto& b : keep)
             out.push_back(b.constData());
+        return out;
+    }
+
+    // The first column of a catalog query's rows, its one parameter sent
+    // as untyped text.
+    QStringList firstValues(const QString& sql, const QString& parameter)
+    {
+        QStringList out;
+        Result r(execParams(sql.toUtf8().constData(), 1, nullptr, params({parameter}).data(), nullptr, nullptr, 0));
+        check(r.r);
+        for (int i = 0; i < PQntuples(r.r); ++i)
+            out << QString::fromUtf8(PQgetvalue(r.r, i, 0));
         return out;
     }
 
@@ -1149,10 +1097,11 @@ private:
             return DbError(err::TooLong, text, native);
         if (state == "23514") {
             const char* con = PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME);
-            static const QRegularExpression wre(QStringLiteral("^w\\d+:(.*)$"));
-            const auto m = wre.match(con ? QString::fromUtf8(con) : QString());
-            if (m.hasMatch())
-                return DbError(err::TooLong, QStringLiteral("The field '%1' is too small to accept the amount of data you attempted to add.").arg(m.captured(1)), native);
+            if (const QString column = Dialect::widthCheckColumn(con ? QString::fromUtf8(con) : QString()); !column.isEmpty())
+                return DbError(
+                    err::TooLong,
+                    QStringLiteral("The field '%1' is too small to accept the amount of data you attempted to add.").arg(column),
+                    native);
             if (con && qstrcmp(con, "byte_check") == 0)
                 return DbError(err::TooLong, text, native);
         }

@@ -46,6 +46,29 @@ qsizetype scanDelimited(QStringView s, qsizetype pos, QChar close, bool doubling
     unreadable(what, pos);
 }
 
+// The literals and names closed by a delimiter: what opens them, what
+// closes them, whether a doubled delimiter stands for itself.
+struct Delimited {
+    char16_t open, close;
+    TokenKind kind;
+    bool doubling;
+    const char* unclosed;
+};
+
+const Delimited* delimitedBy(char16_t open)
+{
+    static constexpr Delimited kinds[] = {
+        {u'\'', u'\'', TokenKind::String, true, "unclosed quotation mark"},
+        {u'"', u'"', TokenKind::DQuote, true, "unclosed quotation mark"},
+        {u'[', u']', TokenKind::Bracket, false, "unclosed bracket"},
+        {u'#', u'#', TokenKind::Date, false, "unclosed date literal"},
+    };
+    for (const Delimited& d : kinds)
+        if (d.open == open)
+            return &d;
+    return nullptr;
+}
+
 } // namespace
 
 std::vector<Token> tokenize(QStringView s)
@@ -97,24 +120,11 @@ std::vector<Token> tokenize(QStringView s)
             }
             t.kind = TokenKind::Number;
             t.len = j - i;
+        } else if (const Delimited* d = delimitedBy(u)) {
+            t.kind = d->kind;
+            t.len = scanDelimited(s, i, QChar(d->close), d->doubling, d->unclosed) - i;
         } else {
             switch (u) {
-            case '\'':
-                t.kind = TokenKind::String;
-                t.len = scanDelimited(s, i, u'\'', true, "unclosed quotation mark") - i;
-                break;
-            case '"':
-                t.kind = TokenKind::DQuote;
-                t.len = scanDelimited(s, i, u'"', true, "unclosed quotation mark") - i;
-                break;
-            case '[':
-                t.kind = TokenKind::Bracket;
-                t.len = scanDelimited(s, i, u']', false, "unclosed bracket") - i;
-                break;
-            case '#':
-                t.kind = TokenKind::Date;
-                t.len = scanDelimited(s, i, u'#', false, "unclosed date literal") - i;
-                break;
             case '?': t.kind = TokenKind::Param; break;
             case ',': t.kind = TokenKind::Comma; break;
             case '.': t.kind = TokenKind::Dot; break;

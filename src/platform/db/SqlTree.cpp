@@ -1,5 +1,6 @@
 #include "platform/db/SqlTree.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/db/Error.h"
 
 #include <cstdint>
@@ -110,13 +111,7 @@ struct Writer {
                 break;
             case Shape::Token:
                 if (n.kind == TokenKind::Param) {
-                    ++params;
-                    if (engine == Engine::Postgres) {
-                        const QString numbered = QLatin1Char('$') + QString::number(params);
-                        put(n.ws, numbered);
-                    } else {
-                        put(n.ws, u"?");
-                    }
+                    put(n.ws, db::detail::dialect(engine).placeholder(++params));
                 } else {
                     put(n.ws, n.text());
                 }

@@ -23,8 +23,6 @@ namespace db::detail {
 
 namespace {
 
-QString q(const QString& name) { return quoteIdentifier(name, Engine::Sqlite); }
-
 ColumnType typeOfDecl(const char* decl, int* width)
 {
     *width = 0;
@@ -61,11 +59,8 @@ public:
         registerSqliteFunctions(db_);
         try {
             // a file that is not a database says so here
-            exec("PRAGMA foreign_keys = OFF");
-            exec("PRAGMA recursive_triggers = OFF");
-            // statement journals (an INSERT ... RETURNING writes one per row)
-            // and temporary tables in memory, not in files
-            exec("PRAGMA temp_store = MEMORY");
+            for (const QString& setting : dialect().sessionSetup())
+                exec(setting.toUtf8().constData());
             StatementResult r = run(QStringLiteral("PRAGMA journal_mode"), {}, 0);
             if (!r.rows.empty() && r.rows[0][0].toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
                 exec("PRAGMA journal_mode = DELETE");
@@ -445,7 +440,7 @@ public:
     void loadCatalog(Catalog& catalog) override
     {
         catalog.clear();
-        StatementResult cols = run(dialect().tableColumnsQuery(), {}, 0);
+        StatementResult cols = run(dialect().queries().tableColumns, {}, 0);
         CatalogTable t;
         qint64 tableKey = -1;
         for (const auto& c : cols.rows) {
@@ -476,7 +471,7 @@ public:
     QStringList physicalIndexes(const QString& table) override
     {
         QStringList names;
-        StatementResult r = run(dialect().indexNamesQuery(), {Value(table)}, 1);
+        StatementResult r = run(dialect().queries().indexNames, {Value(table)}, 1);
         for (const auto& row : r.rows)
             names << row[0].toString();
         return names;
@@ -485,13 +480,12 @@ public:
     QStringList primaryKeyIndexes(const QString& table) override
     {
         QStringList names;
-        StatementResult r = run(dialect().primaryKeyIndexQuery(), {Value(table)}, 1);
+        StatementResult r = run(dialect().queries().primaryKeyIndex, {Value(table)}, 1);
         for (const auto& row : r.rows)
             names << row[0].toString();
-        // a single INTEGER key column is the rowid itself: no index on file
         if (names.isEmpty()) {
-            StatementResult k = run(QStringLiteral("SELECT upper(type) FROM pragma_table_info(?) WHERE pk > 0"), {Value(table)}, 1);
-            if (k.rows.size() == 1 && k.rows[0][0].toString() == QLatin1String("INTEGER"))
+            const StatementResult k = rowidKey(table);
+            if (k.rows.size() == 1 && k.rows[0][1].toString() == QLatin1String("INTEGER"))
                 names << physicalIndexName(table, QStringLiteral("PrimaryKey"));
         }
         return names;
@@ -500,7 +494,7 @@ public:
     QList<IndexDef> indexDefinitions(const QString& table) override
     {
         QList<IndexDef> out;
-        StatementResult r = run(dialect().indexColumnsQuery(), {Value(table)}, 1);
+        StatementResult r = run(dialect().queries().indexColumns, {Value(table)}, 1);
         for (const auto& row : r.rows) {
             const QString name = row[0].toString();
             if (out.isEmpty() || out.back().name != name) {
@@ -513,17 +507,15 @@ public:
             out.back().columns << row[3].toString();
             out.back().descending << (row[4].toLong() != 0);
         }
-        // a single INTEGER key column is the rowid itself: no index on file
         const QStringList keys = primaryKeyIndexes(table);
         bool listed = false;
         for (const IndexDef& d : out)
             listed = listed || keys.contains(d.name);
         if (!listed && !keys.isEmpty()) {
-            StatementResult k = run(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0"), {Value(table)}, 1);
             IndexDef d;
             d.name = keys.front();
             d.unique = d.primary = true;
-            for (const auto& c : k.rows) {
+            for (const auto& c : rowidKey(table).rows) {
                 d.columns << c[0].toString();
                 d.descending << false;
             }
@@ -536,72 +528,15 @@ public:
 
     QStringList alterColumnSql(const QString& table, const ColumnDef& c) override
     {
-        // SQLite cannot change a column in place: rebuild the table with the
-        // new declaration, keeping column order, rows and IDs.
         Catalog cat;
         loadCatalog(cat);
         const CatalogTable* t = cat.table(table);
         if (!t)
             throw DbError(err::Command, QStringLiteral("Table '%1' not found in database.").arg(table));
-        const QString tmp = t->name + QStringLiteral("~rebuild");
-        QStringList defs, names;
-        for (const auto& col : t->columns) {
-            ColumnDef d;
-            if (col.name.compare(c.name, Qt::CaseInsensitive) == 0) {
-                d = c;
-            } else {
-                d.name = col.name;
-                d.type = col.type;
-                d.width = col.width;
-                d.nullable = col.nullable;
-            }
-            defs << dialect().columnDefinition(tmp, d);
-            names << q(col.name);
-        }
-        const QStringList indexes = indexSqlOf(t->name);
-        QStringList out;
-        for (const auto& col : t->columns)
-            if (col.type == ColumnType::Currency)
-                out << dialect().dropColumnGuards(t->name, col.name);
-        out << QStringLiteral("CREATE TABLE ") + q(tmp) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + u')';
-        out << QStringLiteral("INSERT INTO ") + q(tmp) + QStringLiteral(" (") + names.join(QStringLiteral(", "))
-                   + QStringLiteral(") SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + q(t->name);
-        out << QStringLiteral("DROP TABLE ") + q(t->name);
-        out << QStringLiteral("ALTER TABLE ") + q(tmp) + QStringLiteral(" RENAME TO ") + q(t->name);
-        out << indexes;
-        for (const auto& col : t->columns) {
-            const bool money = col.name.compare(c.name, Qt::CaseInsensitive) == 0 ? c.type == ColumnType::Currency
-                                                                                   : col.type == ColumnType::Currency;
-            if (money)
-                out << dialect().columnGuards(t->name, ColumnDef{col.name, ColumnType::Currency});
-        }
-        return out;
-    }
-
-    QStringList dropColumnSql(const QString& table, const QString& column) override
-    {
-        QStringList out = dialect().dropColumnGuards(table, column);
-        // an index on the column goes with it
-        StatementResult r = run(QStringLiteral("SELECT DISTINCT il.name FROM sqlite_master m, pragma_index_list(m.name) il, "
-                                               "pragma_index_info(il.name) ii WHERE m.type = 'table' AND m.name = ? AND ii.name = ? "
-                                               "AND il.origin = 'c'"),
-                                {Value(table), Value(column)}, 2);
-        for (const auto& row : r.rows)
-            out << dialect().dropIndex(row[0].toString());
-        out << dialect().dropColumn(table, column);
-        return out;
-    }
-
-    void afterExplicitId(const QString&) override {} // AUTOINCREMENT moves past explicit IDs
-
-    void resetCounter(const QString& table, qint64 nextId) override
-    {
-        const QString t = table;
-        StatementResult m = run(QStringLiteral("SELECT max(ID) FROM ") + q(t), {}, 0);
-        qint64 seq = std::max<qint64>(nextId - 1, m.rows.empty() ? 0 : m.rows[0][0].toLong());
-        run(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {Value(t)}, 1);
-        if (seq > 0)
-            run(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {Value(t), Value(seq)}, 2);
+        QStringList indexes;
+        for (const auto& row : run(dialect().queries().alterColumn, {Value(t->name)}, 1).rows)
+            indexes << row[0].toString();
+        return dialect().alterColumn(*t, c, indexes);
     }
 
 private:
@@ -634,15 +569,8 @@ private:
         }
     }
 
-    QStringList indexSqlOf(const QString& table)
-    {
-        QStringList out;
-        StatementResult r = run(QStringLiteral(
-            "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"), {Value(table)}, 1);
-        for (const auto& row : r.rows)
-            out << row[0].toString();
-        return out;
-    }
+    // The key columns of a table keyed by its rowid, which no index on file names.
+    StatementResult rowidKey(const QString& table) { return run(dialect().queries().rowidKey, {Value(table)}, 1); }
 
     // The result columns of a statement as the engine describes them.
     struct Description {
@@ -879,10 +807,14 @@ private:
         case SQLITE_PROTOCOL:
             return DbError(err::Busy, text, rc);
         case SQLITE_CONSTRAINT: {
-            static const QRegularExpression width(QStringLiteral("CHECK constraint failed: w\\d+:(.*)$"));
-            const auto m = width.match(text);
-            if (m.hasMatch())
-                return DbError(err::TooLong, QStringLiteral("The field '%1' is too small to accept the amount of data you attempted to add.").arg(m.captured(1)), rc);
+            static const QLatin1String failed("CHECK constraint failed: ");
+            const qsizetype at = text.indexOf(failed);
+            if (const QString column = at < 0 ? QString() : Dialect::widthCheckColumn(text.mid(at + failed.size()));
+                !column.isEmpty())
+                return DbError(
+                    err::TooLong,
+                    QStringLiteral("The field '%1' is too small to accept the amount of data you attempted to add.").arg(column),
+                    rc);
             static const QRegularExpression range(QStringLiteral("CHECK constraint failed: r:(.*)$"));
             const auto r = range.match(text);
             if (r.hasMatch())

@@ -7,8 +7,38 @@ namespace db::detail {
 
 namespace {
 
+// The catalog's queries of SQLite.
+Dialect::CatalogQueries catalogQueries()
+{
+    return {
+        // an INTEGER key column is the AutoNumber
+        .tableColumns =
+            QStringLiteral("SELECT m.rowid, m.name, p.cid, p.name, p.type, p.\"notnull\", p.pk > 0 "
+                           "FROM sqlite_master m, pragma_table_info(m.name) p "
+                           "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.rowid, p.cid"),
+        .indexNames = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+        .primaryKeyIndex = QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE origin = 'pk'"),
+        .indexColumns = QStringLiteral("SELECT il.name, il.\"unique\", il.origin = 'pk', ii.name, ii.\"desc\" "
+                                       "FROM pragma_index_list(?) il, pragma_index_xinfo(il.name) ii WHERE ii.key = 1 "
+                                       "ORDER BY il.name, ii.seqno"),
+        // a single INTEGER key column is the rowid itself
+        .rowidKey = QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?) WHERE pk > 0"),
+        .alterColumn = QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+        .columnIndexes = QStringLiteral(
+            "SELECT DISTINCT il.name FROM sqlite_master m, pragma_index_list(m.name) il, "
+            "pragma_index_info(il.name) ii WHERE m.type = 'table' AND m.name = ? AND ii.name = ? AND il.origin = 'c'"),
+        // a column's declared type names its type and width
+        .ownTypes = {},
+        .widthChecks = {},
+        // the roster file says who is connected
+        .sessions = {},
+    };
+}
+
 class SqliteDialect final : public Dialect {
 public:
+    SqliteDialect() : Dialect(catalogQueries()) { }
+
     Engine engine() const override { return Engine::Sqlite; }
 
     QString quote(const QString& name) const override
@@ -40,6 +70,14 @@ public:
         default:
             return col + QStringLiteral(" IS ") + p;
         }
+    }
+
+    QStringList sessionSetup() const override
+    {
+        // statement journals (an INSERT ... RETURNING writes one per row)
+        // and temporary tables in memory, not in files
+        return {QStringLiteral("PRAGMA foreign_keys = OFF"), QStringLiteral("PRAGMA recursive_triggers = OFF"),
+                QStringLiteral("PRAGMA temp_store = MEMORY")};
     }
 
     // the write lock on the file is taken at once, so that two writers never
@@ -114,30 +152,6 @@ public:
         return ColumnType::Text;
     }
 
-    QString columnDefinition(const QString&, const ColumnDef& c) const override
-    {
-        if (c.type == ColumnType::AutoNumber)
-            return quote(c.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-        QString s = quote(c.name) + u' ' + columnType(c);
-        if (c.type == ColumnType::Text || c.type == ColumnType::Memo)
-            s += QStringLiteral(" COLLATE NOCASE");
-        if (c.type == ColumnType::YesNo)
-            return s + QStringLiteral(" NOT NULL DEFAULT ") + (c.defaultValue && c.defaultValue->toBool() ? u'1' : u'0');
-        if (!c.nullable)
-            s += QStringLiteral(" NOT NULL");
-        if (c.defaultValue && !c.defaultValue->isNull())
-            s += QStringLiteral(" DEFAULT ") + defaultValue(*c.defaultValue);
-        if (c.type == ColumnType::Text && c.width > 0)
-            s += u' ' + widthCheck(c);
-        // whole numbers keep to their type's range, as on the server
-        qint64 low = 0, high = 0;
-        if (integerRange(c.type, low, high))
-            s += QStringLiteral(" CONSTRAINT ") + quote(QStringLiteral("r:") + c.name) + QStringLiteral(" CHECK (")
-                 + quote(c.name) + QStringLiteral(" BETWEEN ") + QString::number(low) + QStringLiteral(" AND ")
-                 + QString::number(high) + u')';
-        return s;
-    }
-
     // Money is REAL rounded to four places: a trigger rounds what SQL texts
     // compute (bound values are rounded already, so it rarely has work).
     QStringList columnGuards(const QString& table, const ColumnDef& column) const override
@@ -163,6 +177,44 @@ public:
                 QStringLiteral("DROP TRIGGER IF EXISTS ") + quote(name + QStringLiteral(":i"))};
     }
 
+    // SQLite cannot change a column in place: the table is rebuilt with the
+    // new declaration, keeping column order, rows, IDs and indexes.
+    QStringList alterColumn(const CatalogTable& t, const ColumnDef& c, const QStringList& indexes) const override
+    {
+        const QString tmp = t.name + QStringLiteral("~rebuild");
+        auto declared = [&](const CatalogColumn& col) {
+            if (col.name.compare(c.name, Qt::CaseInsensitive) == 0)
+                return c;
+            ColumnDef d;
+            d.name = col.name;
+            d.type = col.type;
+            d.width = col.width;
+            d.nullable = col.nullable;
+            return d;
+        };
+        QStringList defs, names;
+        for (const auto& col : t.columns) {
+            defs << columnDefinition(tmp, declared(col));
+            names << quote(col.name);
+        }
+        QStringList out;
+        for (const auto& col : t.columns)
+            if (col.type == ColumnType::Currency)
+                out << dropColumnGuards(t.name, col.name);
+        out << QStringLiteral("CREATE TABLE ") + quote(tmp) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + u')';
+        out << QStringLiteral("INSERT INTO ") + quote(tmp) + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+                   + QStringLiteral(") SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quote(t.name);
+        out << QStringLiteral("DROP TABLE ") + quote(t.name);
+        out << QStringLiteral("ALTER TABLE ") + quote(tmp) + QStringLiteral(" RENAME TO ") + quote(t.name);
+        out << indexes;
+        for (const auto& col : t.columns) {
+            ColumnDef d = declared(col);
+            d.name = col.name;
+            out << columnGuards(t.name, d);
+        }
+        return out;
+    }
+
     // SQLite fixes a table's primary key when the table is made: the nearest
     // is a unique index of the key's name, which its catalog does not flag as
     // the primary key.
@@ -179,33 +231,40 @@ public:
         throw DbError(err::Command, QStringLiteral("The primary key of '%1' cannot be removed.").arg(table));
     }
 
-    QString tableColumnsQuery() const override
-    {
-        // an INTEGER key column is the AutoNumber
-        return QStringLiteral("SELECT m.rowid, m.name, p.cid, p.name, p.type, p.\"notnull\", p.pk > 0 "
-                              "FROM sqlite_master m, pragma_table_info(m.name) p "
-                              "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.rowid, p.cid");
-    }
+    // AUTOINCREMENT moves past explicit IDs
+    QStringList counterPastExplicitIds(const QString&) const override { return {}; }
 
-    QString indexNamesQuery() const override
+    // a counter of 0 hands out 1 next, as no counter does
+    QStringList resetCounter(const QString& table) const override
     {
-        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
-    }
-
-    QString indexColumnsQuery() const override
-    {
-        return QStringLiteral("SELECT il.name, il.\"unique\", il.origin = 'pk', ii.name, ii.\"desc\" "
-                              "FROM pragma_index_list(?) il, pragma_index_xinfo(il.name) ii WHERE ii.key = 1 "
-                              "ORDER BY il.name, ii.seqno");
-    }
-
-    QString primaryKeyIndexQuery() const override
-    {
-        return QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE origin = 'pk'");
+        const QString next = QStringLiteral("max(?2, (SELECT coalesce(max(ID), 0) FROM %1))").arg(quote(table));
+        return {QStringLiteral("UPDATE sqlite_sequence SET seq = ") + next + QStringLiteral(" WHERE name = ?1"),
+                QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ") + next
+                    + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)")};
     }
 
 protected:
     int maxIdentifierBytes() const override { return 0; }
+
+    QString autoNumberDefinition(const QString&, const ColumnDef& c) const override
+    {
+        return quote(c.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    }
+
+    QString collation(const ColumnDef& c) const override
+    {
+        return c.type == ColumnType::Text || c.type == ColumnType::Memo ? QStringLiteral(" COLLATE NOCASE") : QString();
+    }
+
+    // whole numbers keep to their type's range, as on the server
+    QString rangeCheck(const ColumnDef& c) const override
+    {
+        qint64 low = 0, high = 0;
+        if (!integerRange(c.type, low, high))
+            return {};
+        return QStringLiteral(" CONSTRAINT ") + quote(QStringLiteral("r:") + c.name) + QStringLiteral(" CHECK (") + quote(c.name)
+               + QStringLiteral(" BETWEEN ") + QString::number(low) + QStringLiteral(" AND ") + QString::number(high) + u')';
+    }
 };
 
 } // namespace

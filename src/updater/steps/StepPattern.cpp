@@ -87,18 +87,41 @@ bool SqlAddItem(RunContext& run, const QString& addMessage, const SqlWork& work,
     return made;
 }
 
+void CreateSqlIndex(db::Connection& c, QString& statement, const QString& table, const SqlIndex& index)
+{
+    statement = QString::fromLatin1(index.text);
+    db::IndexDef def;
+    def.name = QString::fromLatin1(index.name);
+    def.columns = index.columns;
+    c.CreateIndex(table, def);
+}
+
+bool SqlTableItem(RunContext& run, const db::TableDef& table, const QString& createText, const QList<SqlIndex>& indexes,
+                  const SqlWork& fill)
+{
+    if (!TableToAdd(run, QStringLiteral("Checking for [") + table.name + QStringLiteral("] table..."), table.name))
+        return false;
+    return SqlAddItem(
+        run, QStringLiteral("Adding [") + table.name + QStringLiteral("] table. Please wait..."),
+        [&](db::Connection& c, QString& statement) {
+            statement = createText;
+            c.CreateTable(table);
+            for (const SqlIndex& i : indexes)
+                CreateSqlIndex(c, statement, table.name, i);
+            if (fill)
+                fill(c, statement);
+        },
+        false);
+}
+
 db::TableDef StandardListTable(const QString& name)
 {
-    db::TableDef t;
-    t.name = name;
-    AddCounterColumn(t, QStringLiteral("ID"));
-    AddTextColumn(t, QStringLiteral("Description"), 30);
-    AddColumn(t, QStringLiteral("Notes"), adLongVarWChar);
-    AddTextColumn(t, QStringLiteral("Created_By"), 20);
-    AddColumn(t, QStringLiteral("Date_Created"), adDate);
-    AddTextColumn(t, QStringLiteral("Updated_By"), 20);
-    AddColumn(t, QStringLiteral("Last_Updated"), adDate);
-    return t;
+    return NewADOTable(name, {{"Description", adVarWChar, 30},
+                              {"Notes", adLongVarWChar},
+                              {"Created_By", adVarWChar, 20},
+                              {"Date_Created", adDate},
+                              {"Updated_By", adVarWChar, 20},
+                              {"Last_Updated", adDate}});
 }
 
 QString StandardListCreateText(const QString& name)

@@ -8,6 +8,7 @@
 #include "platform/db/TableDef.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -70,6 +71,22 @@ void ShowSqlFailed(const QString& statement);
 // A SQL-text item with its add message: SqlItem, then (unless told not to)
 // the second's pause and the message cleared.
 bool SqlAddItem(RunContext& run, const QString& addMessage, const SqlWork& work, bool pauseAndClear = true);
+
+// An index a SQL-text step names: its name, the text of its CREATE INDEX
+// and its columns in order.
+struct SqlIndex {
+    const char* name;
+    const char* text;
+    QStringList columns;
+};
+// Creates the index on the table, its text named in `statement`.
+void CreateSqlIndex(db::Connection& c, QString& statement, const QString& table, const SqlIndex& index);
+// "Checking for [<table>] table..."; when it is missing, "Adding [<table>]
+// table. Please wait..." with the table (createText its CREATE TABLE), its
+// indexes and then `fill` as one SQL-text item, without the pause. True
+// when the table was made.
+bool SqlTableItem(RunContext& run, const db::TableDef& table, const QString& createText, const QList<SqlIndex>& indexes,
+                  const SqlWork& fill = {});
 
 // A table with the columns ID, Description, Notes, Created_By, Date_Created,
 // Updated_By, Last_Updated, the text of its CREATE TABLE, and its standard

@@ -11,68 +11,54 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <span>
+
 namespace updater {
 
 namespace {
 
 const QString kCreatedBy = QStringLiteral("CV Update");
 
-QString clientTypeDescription(const db::Value& code, bool& known)
-{
-    known = true;
-    if (code.isNull())
-        return QStringLiteral("Unknown (Null)");
-    const QString c = code.toString();
-    if (c.isEmpty())
-        return QStringLiteral("Unknown (Blank)");
-    if (c == QLatin1String(" "))
-        return QStringLiteral("Unknown (Space)");
-    if (c == QLatin1String("A"))
-        return QStringLiteral("Adult");
-    if (c == QLatin1String("C"))
-        return QStringLiteral("Community Service");
-    if (c == QLatin1String("J"))
-        return QStringLiteral("Juvenile");
-    if (c == QLatin1String("P"))
-        return QStringLiteral("Probation");
-    known = false;
-    return QString();
-}
+// The description of each known code; a null code stands for Null.
+struct Known {
+    const char* code;
+    const char* description;
+};
 
-QString caseTypeDescription(const db::Value& code, bool& known)
-{
-    known = true;
-    const QString c = code.isNull() ? QString() : code.toString();
-    if (c.isEmpty() || c == QLatin1String(" "))
-        return QStringLiteral("Unknown");
-    if (c == QLatin1String("A"))
-        return QStringLiteral("Adult");
-    if (c == QLatin1String("J"))
-        return QStringLiteral("Juvenile");
-    if (c == QLatin1String("P"))
-        return QStringLiteral("Probation");
-    known = false;
-    return QString();
-}
-
-using Describe = QString (*)(const db::Value&, bool&);
+const Known kClientTypes[] = {{nullptr, "Unknown (Null)"}, {"", "Unknown (Blank)"}, {" ", "Unknown (Space)"}, {"A", "Adult"},
+                              {"C", "Community Service"},  {"J", "Juvenile"},       {"P", "Probation"}};
+const Known kCaseTypes[] = {{nullptr, "Unknown"}, {"", "Unknown"},   {" ", "Unknown"},
+                            {"A", "Adult"},       {"J", "Juvenile"}, {"P", "Probation"}};
 
 // One row per distinct code of `codeSql` (in its order, Null first): the
 // code, its description (Null for an unknown code) and the stamps, all
 // bound. Answers the unknown codes.
-QStringList fillFromCodes(db::Connection& c, const QString& codeSql, const QString& insertSql, Describe describe)
+QStringList fillFromCodes(db::Connection& c, const QString& codeSql, const QString& insertSql, std::span<const Known> known)
 {
     QStringList unknown;
     const db::Value now(platform::clock().now());
     const db::ResultTable codes = c.Query(codeSql);
     for (const auto& row : codes.rows) {
-        bool known = true;
-        const QString description = describe(row[0], known);
-        if (!known)
+        const auto k = std::find_if(known.begin(), known.end(), [&](const Known& k) {
+            return k.code ? !row[0].isNull() && row[0].toString() == QLatin1String(k.code) : row[0].isNull();
+        });
+        if (k == known.end())
             unknown << row[0].toString();
-        c.Execute(insertSql, {row[0], known ? db::Value(description) : db::Value(), now, db::Value(kCreatedBy)});
+        c.Execute(insertSql, {row[0], k != known.end() ? db::Value(QString::fromLatin1(k->description)) : db::Value(), now,
+                              db::Value(kCreatedBy)});
     }
     return unknown;
+}
+
+// "Unknown Client Type of 'X'" and where to correct it, for each code.
+void showUnknown(const QString& what, const QString& list, const QStringList& codes)
+{
+    for (const QString& code : codes)
+        ui::MsgBox(QStringLiteral("Unknown ") + what + QStringLiteral(" Type of '") + code
+                       + QStringLiteral("'\r\nSelect Types of...") + list
+                       + QStringLiteral(" in Auxiliary Tables of Administration to correct."),
+                   ui::vbOKOnly);
 }
 
 } // namespace
@@ -96,15 +82,12 @@ void CreateClientTypesTable(RunContext& run)
         unknown = fillFromCodes(c, QStringLiteral("SELECT DISTINCT [Type] FROM [Clients] ORDER BY [Type]"),
                                 QStringLiteral("INSERT INTO [Client Types] ([Code], [Description], [Date Created], "
                                                "[Created By]) VALUES (?, ?, ?, ?)"),
-                                &clientTypeDescription);
+                                kClientTypes);
         run.reach("2.0-client-types-filled");
         if (!IndexPresent(c, QStringLiteral("Clients"), QStringLiteral("By Type")))
             c.CreateIndex(QStringLiteral("Clients"), IndexAt2_0(QStringLiteral("Clients"), QStringLiteral("By Type")));
     });
-    for (const QString& code : unknown)
-        ui::MsgBox(QStringLiteral("Unknown Client Type of '") + code
-                       + QStringLiteral("'\r\nSelect Types of...Clients in Auxiliary Tables of Administration to correct."),
-                   ui::vbOKOnly);
+    showUnknown(QStringLiteral("Client"), QStringLiteral("Clients"), unknown);
 }
 
 void AddCaseTypeIndex(RunContext& run)
@@ -121,12 +104,9 @@ void FillCaseTypes(RunContext& run)
         unknown = fillFromCodes(c, QStringLiteral("SELECT DISTINCT [Case Type] FROM [Cases] ORDER BY [Case Type]"),
                                 QStringLiteral("INSERT INTO [Case Types] ([Code], [Description], [Verify Docket Number], "
                                                "[Date Created], [Created By]) VALUES (?, ?, FALSE, ?, ?)"),
-                                &caseTypeDescription);
+                                kCaseTypes);
     });
-    for (const QString& code : unknown)
-        ui::MsgBox(QStringLiteral("Unknown Case Type of '") + code
-                       + QStringLiteral("'\r\nSelect Types of...Cases in Auxiliary Tables of Administration to correct."),
-                   ui::vbOKOnly);
+    showUnknown(QStringLiteral("Case"), QStringLiteral("Cases"), unknown);
 }
 
 } // namespace updater

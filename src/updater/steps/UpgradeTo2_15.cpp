@@ -63,15 +63,12 @@ void AddPublicLimitations(RunContext& run)
 
 db::TableDef disqualificationsQueueTable()
 {
-    db::TableDef t;
-    t.name = QStringLiteral("Disqualifications_Queue");
-    AddCounterColumn(t, QStringLiteral("ID"));
-    AddTextColumn(t, QStringLiteral("Table_Name"), 30);
-    AddColumn(t, QStringLiteral("Table_ID"), adInteger);
-    AddTextColumn(t, QStringLiteral("Created_By"), 20);
-    AddColumn(t, QStringLiteral("Creation_Date"), dateType());
-    AddTextColumn(t, QStringLiteral("Updated_By"), 20);
-    AddColumn(t, QStringLiteral("Last_Updated"), dateType());
+    db::TableDef t = NewADOTable(QStringLiteral("Disqualifications_Queue"), {{"Table_Name", adVarWChar, 30},
+                                                                             {"Table_ID", adInteger},
+                                                                             {"Created_By", adVarWChar, 20},
+                                                                             {"Creation_Date", dateType()},
+                                                                             {"Updated_By", adVarWChar, 20},
+                                                                             {"Last_Updated", dateType()}});
     AddIndex(t, QStringLiteral("Disqualifications_Queue_By_Created_Date"),
              {QStringLiteral("Creation_Date"), QStringLiteral("ID")});
     return t;

@@ -26,45 +26,38 @@ QString checkText(const QString& table, const QString& column)
 
 db::TableDef officeLocationsTable()
 {
-    db::TableDef t;
-    t.name = QStringLiteral("Office_Locations");
-    AddCounterColumn(t, QStringLiteral("ID"));
-    AddTextColumn(t, QStringLiteral("Location_Name"), 40);
-    AddTextColumn(t, QStringLiteral("Address_Line_1"), 30);
-    AddTextColumn(t, QStringLiteral("Address_Line_2"), 30);
-    AddColumn(t, QStringLiteral("Country_ID"), adInteger);
-    AddTextColumn(t, QStringLiteral("City"), 20);
-    AddTextColumn(t, QStringLiteral("State"), 20);
-    AddTextColumn(t, QStringLiteral("Postal_Code"), 9);
-    AddTextColumn(t, QStringLiteral("Phone_Number"), 15);
-    AddColumn(t, QStringLiteral("Notes"), adLongVarWChar);
-    AddTextColumn(t, QStringLiteral("Created_By"), 20);
-    AddColumn(t, QStringLiteral("Date_Created"), adDate);
-    AddTextColumn(t, QStringLiteral("Updated_By"), 20);
-    AddColumn(t, QStringLiteral("Last_Updated"), adDate);
-    return t;
+    return NewADOTable(QStringLiteral("Office_Locations"), {{"Location_Name", adVarWChar, 40},
+                                                            {"Address_Line_1", adVarWChar, 30},
+                                                            {"Address_Line_2", adVarWChar, 30},
+                                                            {"Country_ID", adInteger},
+                                                            {"City", adVarWChar, 20},
+                                                            {"State", adVarWChar, 20},
+                                                            {"Postal_Code", adVarWChar, 9},
+                                                            {"Phone_Number", adVarWChar, 15},
+                                                            {"Notes", adLongVarWChar},
+                                                            {"Created_By", adVarWChar, 20},
+                                                            {"Date_Created", adDate},
+                                                            {"Updated_By", adVarWChar, 20},
+                                                            {"Last_Updated", adDate}});
 }
 
 // The table, its index and row 1, the primary office, from the letterhead.
 void AddOfficeLocations(RunContext& run)
 {
     bool noSettings = false;
-    const bool made = SqlAddItem(
-        run, QStringLiteral("Adding [Office_Locations] table. Please wait..."),
+    const bool made = SqlTableItem(
+        run, officeLocationsTable(),
+        QStringLiteral(
+            "CREATE TABLE Office_Locations (ID INT IDENTITY(1,1) PRIMARY KEY, Location_Name NVARCHAR(40) NULL, "
+            "Address_Line_1 NVARCHAR(30) NULL, Address_Line_2 NVARCHAR(30) NULL, Country_ID INT NULL, City NVARCHAR(20) "
+            "NULL, "
+            "State NVARCHAR(20) NULL, Postal_Code NVARCHAR(9) NULL, Phone_Number NVARCHAR(15) NULL, Notes NTEXT NULL, "
+            "Created_By NVARCHAR(20) NULL, Date_Created DATETIME NULL, Updated_By NVARCHAR(20) NULL, Last_Updated "
+            "DATETIME NULL)"),
+        {{"Office_Locations_Alphabetically",
+          "CREATE INDEX Office_Locations_Alphabetically ON Office_Locations (Location_Name, ID)",
+          {QStringLiteral("Location_Name"), QStringLiteral("ID")}}},
         [&](db::Connection& c, QString& statement) {
-            statement = QStringLiteral(
-                "CREATE TABLE Office_Locations (ID INT IDENTITY(1,1) PRIMARY KEY, Location_Name NVARCHAR(40) NULL, "
-                "Address_Line_1 NVARCHAR(30) NULL, Address_Line_2 NVARCHAR(30) NULL, Country_ID INT NULL, City NVARCHAR(20) "
-                "NULL, "
-                "State NVARCHAR(20) NULL, Postal_Code NVARCHAR(9) NULL, Phone_Number NVARCHAR(15) NULL, Notes NTEXT NULL, "
-                "Created_By NVARCHAR(20) NULL, Date_Created DATETIME NULL, Updated_By NVARCHAR(20) NULL, Last_Updated "
-                "DATETIME NULL)");
-            c.CreateTable(officeLocationsTable());
-            statement = QStringLiteral("CREATE INDEX Office_Locations_Alphabetically ON Office_Locations (Location_Name, ID)");
-            db::IndexDef i;
-            i.name = QStringLiteral("Office_Locations_Alphabetically");
-            i.columns = QStringList{QStringLiteral("Location_Name"), QStringLiteral("ID")};
-            c.CreateIndex(QStringLiteral("Office_Locations"), i);
             const db::ResultTable p = c.Query(QStringLiteral(
                 "SELECT Licensee, [Address Line 1], [Address Line 2], [Contact Phone] FROM [Parameters] WHERE [ID] = 1"));
             noSettings = p.rows.empty();
@@ -75,8 +68,7 @@ void AddOfficeLocations(RunContext& run)
             statement = QStringLiteral("INSERT INTO Office_Locations (Location_Name, Address_Line_1, Address_Line_2, "
                                        "Country_ID, Phone_Number) VALUES (?, ?, ?, ?, ?)");
             c.Execute(statement, {r[0], r[1], r[2], db::Value(core::GetDefaultCountryID()), phone});
-        },
-        false);
+        });
     if (!made)
         return;
     if (noSettings) {
@@ -93,11 +85,10 @@ void AddCaseOfficeLocation(RunContext& run)
     SqlAddItem(run, AddFieldText(kCases, QStringLiteral("Office_Location_ID")), [&](db::Connection& c, QString& statement) {
         statement = QStringLiteral("ALTER TABLE Cases ADD Office_Location_ID INT");
         c.AddColumn(kCases, AdoColumn(QStringLiteral("Office_Location_ID"), adInteger));
-        statement = QStringLiteral("CREATE INDEX Cases_By_Office_Location ON Cases (Office_Location_ID, ID)");
-        db::IndexDef i;
-        i.name = QStringLiteral("Cases_By_Office_Location");
-        i.columns = QStringList{QStringLiteral("Office_Location_ID"), QStringLiteral("ID")};
-        c.CreateIndex(kCases, i);
+        CreateSqlIndex(c, statement, kCases,
+                       {"Cases_By_Office_Location",
+                        "CREATE INDEX Cases_By_Office_Location ON Cases (Office_Location_ID, ID)",
+                        {QStringLiteral("Office_Location_ID"), QStringLiteral("ID")}});
         run.status(QStringLiteral("Initializing [Cases.Office_Location_ID] field..."));
         statement = QStringLiteral("UPDATE Cases SET Office_Location_ID = 1 WHERE Office_Location_ID IS NULL");
         c.Execute(statement);
@@ -141,8 +132,7 @@ void RemoveProbationOfficerText(RunContext& run)
 
 bool UpgradeTo2_20(RunContext& run)
 {
-    if (TableToAdd(run, QStringLiteral("Checking for [Office_Locations] table..."), QStringLiteral("Office_Locations")))
-        AddOfficeLocations(run);
+    AddOfficeLocations(run);
     if (ColumnToAdd(run, checkText(kCases, QStringLiteral("Office_Location_ID")), kCases, QStringLiteral("Office_Location_ID")))
         AddCaseOfficeLocation(run);
     struct Text {

@@ -34,55 +34,21 @@ void agencyWord(RunContext& run, const QString& column, const QString& word)
 
 db::TableDef caseDocumentTypesTable()
 {
-    db::TableDef t;
-    t.name = QStringLiteral("Case_Document_Types");
-    AddCounterColumn(t, QStringLiteral("ID"));
-    AddTextColumn(t, QStringLiteral("Description"), 30);
-    AddColumn(t, QStringLiteral("Document_Template"), adLongVarWChar);
-    AddColumn(t, QStringLiteral("Notes"), adLongVarWChar);
-    AddColumn(t, QStringLiteral("Date_Created"), adDate);
-    AddTextColumn(t, QStringLiteral("Created_By"), 20);
-    AddColumn(t, QStringLiteral("Last_Updated"), adDate);
-    AddTextColumn(t, QStringLiteral("Updated_By"), 20);
-    return t;
+    return NewADOTable(QStringLiteral("Case_Document_Types"), {{"Description", adVarWChar, 30},
+                                                               {"Document_Template", adLongVarWChar},
+                                                               {"Notes", adLongVarWChar},
+                                                               {"Date_Created", adDate},
+                                                               {"Created_By", adVarWChar, 20},
+                                                               {"Last_Updated", adDate},
+                                                               {"Updated_By", adVarWChar, 20}});
 }
 
 db::TableDef caseDocumentLogTable()
 {
-    db::TableDef t;
-    t.name = QStringLiteral("Case_Document_Log");
-    AddCounterColumn(t, QStringLiteral("ID"));
-    AddColumn(t, QStringLiteral("Case_ID"), adInteger);
-    AddColumn(t, QStringLiteral("Case_Document_Type_ID"), adInteger);
-    AddColumn(t, QStringLiteral("Date_Generated"), adDate);
-    AddTextColumn(t, QStringLiteral("Generated_By"), 20);
-    return t;
-}
-
-struct Index {
-    const char* name;
-    const char* text;
-    QStringList columns;
-};
-
-void documentTable(RunContext& run, const db::TableDef& table, const QString& createText, const QList<Index>& indexes)
-{
-    if (!TableToAdd(run, QStringLiteral("Checking for [") + table.name + QStringLiteral("] table..."), table.name))
-        return;
-    SqlAddItem(
-        run, QStringLiteral("Adding [") + table.name + QStringLiteral("] table. Please wait..."),
-        [&](db::Connection& c, QString& statement) {
-            statement = createText;
-            c.CreateTable(table);
-            for (const Index& i : indexes) {
-                statement = QString::fromLatin1(i.text);
-                db::IndexDef def;
-                def.name = QString::fromLatin1(i.name);
-                def.columns = i.columns;
-                c.CreateIndex(table.name, def);
-            }
-        },
-        false);
+    return NewADOTable(QStringLiteral("Case_Document_Log"), {{"Case_ID", adInteger},
+                                                             {"Case_Document_Type_ID", adInteger},
+                                                             {"Date_Generated", adDate},
+                                                             {"Generated_By", adVarWChar, 20}});
 }
 
 } // namespace
@@ -93,22 +59,22 @@ bool UpgradeTo2_23(RunContext& run)
     agencyWord(run, QStringLiteral("Agency_Name_Plural"), QStringLiteral("Agencies"));
     agencyWord(run, QStringLiteral("Agency_Name_Menu"), QStringLiteral("&Agency"));
     agencyWord(run, QStringLiteral("Agency_Name_Menu_Plural"), QStringLiteral("&Agencies"));
-    documentTable(run, caseDocumentTypesTable(),
-                  QStringLiteral("CREATE TABLE Case_Document_Types (ID INT IDENTITY(1,1) PRIMARY KEY, Description NVARCHAR(30) "
-                                 "NULL, Document_Template TEXT NULL, Notes TEXT NULL, Date_Created DATETIME NULL, Created_By "
-                                 "NVARCHAR(20) NULL, Last_Updated DATETIME NULL, Updated_By NVARCHAR(20) NULL)"),
-                  {{"Case_Document_Types_Alphabetical",
-                    "CREATE INDEX Case_Document_Types_Alphabetical ON Case_Document_Types (Description, ID)",
-                    {QStringLiteral("Description"), QStringLiteral("ID")}}});
-    documentTable(run, caseDocumentLogTable(),
-                  QStringLiteral("CREATE TABLE Case_Document_Log (ID INT IDENTITY(1,1) PRIMARY KEY, Case_ID INT NULL, "
-                                 "Case_Document_Type_ID INT NULL, Date_Generated DATETIME NULL, Generated_By NVARCHAR(20) NULL)"),
-                  {{"Case_Document_By_Case",
-                    "CREATE INDEX Case_Document_By_Case ON Case_Document_Log (Case_ID, ID)",
-                    {QStringLiteral("Case_ID"), QStringLiteral("ID")}},
-                   {"Case_Document_By_Document",
-                    "CREATE INDEX Case_Document_By_Document ON Case_Document_Log (Case_Document_Type_ID, ID)",
-                    {QStringLiteral("Case_Document_Type_ID"), QStringLiteral("ID")}}});
+    SqlTableItem(run, caseDocumentTypesTable(),
+                 QStringLiteral("CREATE TABLE Case_Document_Types (ID INT IDENTITY(1,1) PRIMARY KEY, Description NVARCHAR(30) "
+                                "NULL, Document_Template TEXT NULL, Notes TEXT NULL, Date_Created DATETIME NULL, Created_By "
+                                "NVARCHAR(20) NULL, Last_Updated DATETIME NULL, Updated_By NVARCHAR(20) NULL)"),
+                 {{"Case_Document_Types_Alphabetical",
+                   "CREATE INDEX Case_Document_Types_Alphabetical ON Case_Document_Types (Description, ID)",
+                   {QStringLiteral("Description"), QStringLiteral("ID")}}});
+    SqlTableItem(run, caseDocumentLogTable(),
+                 QStringLiteral("CREATE TABLE Case_Document_Log (ID INT IDENTITY(1,1) PRIMARY KEY, Case_ID INT NULL, "
+                                "Case_Document_Type_ID INT NULL, Date_Generated DATETIME NULL, Generated_By NVARCHAR(20) NULL)"),
+                 {{"Case_Document_By_Case",
+                   "CREATE INDEX Case_Document_By_Case ON Case_Document_Log (Case_ID, ID)",
+                   {QStringLiteral("Case_ID"), QStringLiteral("ID")}},
+                  {"Case_Document_By_Document",
+                   "CREATE INDEX Case_Document_By_Document ON Case_Document_Log (Case_Document_Type_ID, ID)",
+                   {QStringLiteral("Case_Document_Type_ID"), QStringLiteral("ID")}}});
 
     // an upgraded database ends with the indexes a new one has
     run.change([](db::Connection& c) { schema::CreateMissingOwnIndexes(c, schema::Database::Main); });

@@ -10,15 +10,12 @@ namespace {
 
 db::TableDef waitingListTable()
 {
-    db::TableDef t;
-    t.name = QStringLiteral("Waiting_List");
-    AddCounterColumn(t, QStringLiteral("ID"));
-    AddTextColumn(t, QStringLiteral("Last_Name"), 25);
-    AddTextColumn(t, QStringLiteral("First_Name"), 20);
-    AddTextColumn(t, QStringLiteral("Purpose"), 30);
-    AddTextColumn(t, QStringLiteral("Waiting_For"), 20);
-    AddColumn(t, QStringLiteral("Client_ID"), adInteger);
-    AddColumn(t, QStringLiteral("Check_In_Time"), adDate);
+    db::TableDef t = NewADOTable(QStringLiteral("Waiting_List"), {{"Last_Name", adVarWChar, 25},
+                                                                  {"First_Name", adVarWChar, 20},
+                                                                  {"Purpose", adVarWChar, 30},
+                                                                  {"Waiting_For", adVarWChar, 20},
+                                                                  {"Client_ID", adInteger},
+                                                                  {"Check_In_Time", adDate}});
     AddIndex(t, QStringLiteral("Waiting_List_By_Time"), {QStringLiteral("Check_In_Time"), QStringLiteral("ID")});
     AddIndex(t, QStringLiteral("Waiting_List_By_Client_ID"), {QStringLiteral("Client_ID"), QStringLiteral("ID")});
     return t;

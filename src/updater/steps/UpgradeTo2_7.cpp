@@ -58,14 +58,11 @@ void AddLastFileNumberAssigned(RunContext& run)
 
 db::TableDef waitingListPurposesTable()
 {
-    db::TableDef t;
-    t.name = QStringLiteral("Waiting_List_Purposes");
-    AddCounterColumn(t, QStringLiteral("ID"));
-    AddTextColumn(t, QStringLiteral("Purpose"), 30);
-    AddTextColumn(t, QStringLiteral("Created_By"), 20);
-    AddColumn(t, QStringLiteral("Creation_Date"), adDate);
-    AddTextColumn(t, QStringLiteral("Updated_By"), 20);
-    AddColumn(t, QStringLiteral("Last_Updated"), adDate);
+    db::TableDef t = NewADOTable(QStringLiteral("Waiting_List_Purposes"), {{"Purpose", adVarWChar, 30},
+                                                                           {"Created_By", adVarWChar, 20},
+                                                                           {"Creation_Date", adDate},
+                                                                           {"Updated_By", adVarWChar, 20},
+                                                                           {"Last_Updated", adDate}});
     AddIndex(t, QStringLiteral("Waiting_List_Purpose_By_Purpose"), {QStringLiteral("Purpose"), QStringLiteral("ID")});
     return t;
 }

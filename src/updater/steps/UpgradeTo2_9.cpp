@@ -21,15 +21,12 @@ void addSetting(RunContext& run, const QString& column, int adoType, const db::V
 
 db::TableDef clientsProcessedStatsTable()
 {
-    db::TableDef t;
-    t.name = QStringLiteral("Clients_Processed_Stats");
-    AddCounterColumn(t, QStringLiteral("ID"));
-    AddColumn(t, QStringLiteral("Client_ID"), adInteger);
-    AddColumn(t, QStringLiteral("Check_In_Time"), adDate);
-    AddColumn(t, QStringLiteral("Start_Time"), adDate);
-    AddColumn(t, QStringLiteral("Seconds_Waiting"), adInteger);
-    AddTextColumn(t, QStringLiteral("Employee_Name"), 20);
-    AddTextColumn(t, QStringLiteral("Workstation_Name"), 20);
+    db::TableDef t = NewADOTable(QStringLiteral("Clients_Processed_Stats"), {{"Client_ID", adInteger},
+                                                                             {"Check_In_Time", adDate},
+                                                                             {"Start_Time", adDate},
+                                                                             {"Seconds_Waiting", adInteger},
+                                                                             {"Employee_Name", adVarWChar, 20},
+                                                                             {"Workstation_Name", adVarWChar, 20}});
     AddIndex(t, QStringLiteral("Waiting_List_By_Time"), {QStringLiteral("Check_In_Time"), QStringLiteral("ID")});
     AddIndex(t, QStringLiteral("Waiting_List_By_Person"),
              {QStringLiteral("Employee_Name"), QStringLiteral("Check_In_Time"), QStringLiteral("ID")});

@@ -1,0 +1,29 @@
+// What every engine does alike, in its dialect's SQL.
+#include "platform/db/Backend.h"
+
+namespace db::detail {
+
+QStringList Backend::dropColumnSql(const QString& table, const QString& column)
+{
+    const Dialect& d = dialect();
+    QStringList out = d.dropColumnGuards(table, column);
+    if (const QString indexes = d.queries().columnIndexes; !indexes.isEmpty())
+        for (const auto& row : run(indexes, {Value(table), Value(column)}, 2).rows)
+            out << d.dropIndex(row[0].toString());
+    out << d.dropColumn(table, column);
+    return out;
+}
+
+void Backend::afterExplicitId(const QString& table)
+{
+    for (const QString& sql : dialect().counterPastExplicitIds(table))
+        run(sql, {Value(table)}, 1);
+}
+
+void Backend::resetCounter(const QString& table, qint64 nextId)
+{
+    for (const QString& sql : dialect().resetCounter(table))
+        run(sql, {Value(table), Value(nextId - 1)}, 2);
+}
+
+} // namespace db::detail
