@@ -7,14 +7,45 @@
 // handed on when the case could not be saved.
 #include <QObject>
 
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui { class DataGrid; }
+
 namespace cases {
 
-class frmCaseMaint;
 class CaseTabGrids;
 
 class CaseOutputs : public QObject {
 public:
-    CaseOutputs(frmCaseMaint& w, CaseTabGrids& grids);
+    // The buttons that hand something on, the boxes they read, and the
+    // window's checks and saves that come first.
+    struct Parts {
+        QWidget* window = nullptr;
+        QWidget* okButton = nullptr;       // shown while the case can be changed
+        QPushButton* newDocument = nullptr; // Document History's "New"
+        QPushButton* cmdPrint = nullptr;
+        QPushButton* printLetter = nullptr;  // the work schedules' letter
+        QPushButton* printSummary = nullptr; // and summary
+        ui::DataGrid* grdDocHistory = nullptr;
+        ui::DataGrid* grdWorkSchedule = nullptr;
+        QLabel* clientName = nullptr;
+        QLineEdit* txtDocketNumber = nullptr;
+        QLineEdit* Text8 = nullptr; // client ID
+        QCheckBox* Check1 = nullptr; // by agency
+        std::function<int()> caseId;
+        std::function<bool()> validateCase;
+        std::function<bool()> saveCase;
+        std::function<bool()> saveBeforeOpening;
+        std::function<void()> unload;
+        std::function<void()> forgetFocus; // the next activation starts at the first box
+    };
+
+    CaseOutputs(Parts parts, CaseTabGrids& grids);
 
     void GenerateCaseDocument();
     void PrintCaseDetail();
@@ -28,7 +59,7 @@ private:
     // The letter's and the summary's first steps; false when nothing may print.
     bool prepareSchedulePrint();
 
-    frmCaseMaint& w_;
+    Parts c_;
     CaseTabGrids& grids_;
 };
 

@@ -14,6 +14,7 @@
 // and balances (CaseMoney) and the tabs' grids (CaseTabGrids).
 #include "cases/CaseBalances.h"
 #include "cases/CaseFacts.h"
+#include "cases/CaseWindowTabs.h"
 #include "core/DetailWindowBase.h"
 
 #include <memory>
@@ -41,7 +42,7 @@ class CaseOutputs;
 class CaseTabCommands;
 class CaseTabGrids;
 
-class frmCaseMaint : public core::DetailWindowBase {
+class frmCaseMaint : public core::DetailWindowBase, public CaseWindowTabs {
     Q_OBJECT
 public:
     frmCaseMaint();
@@ -124,7 +125,6 @@ public:
 
     // The tabs.
     QTabWidget* SSIndexTab1 = nullptr;
-    enum Tab { Dates = 0, DocumentHistory = 1, FeePayments = 2, Notes = 3, Restitutions = 4, WorkSchedules = 5 };
     // Dates.
     QLineEdit* Text10 = nullptr;           // date referred
     QLineEdit* Text13 = nullptr;           // registration date
@@ -187,6 +187,7 @@ protected:
     void onUnload() override;
 
 private:
+    void makeCommands();
     void fillCase();
     // The Fee Payments and Restitutions tabs are shown while the case has a
     // total or rows of that kind.

@@ -6,15 +6,49 @@
 // first and lets the entry window take up its rows.
 #include "core/ChildGrid.h"
 
-#include <memory>
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
 
 namespace clients {
 
-class frmClientMaint;
-
 class ClientMaintTabs {
 public:
-    explicit ClientMaintTabs(frmClientMaint& window);
+    // The pages' grids and buttons, and what an entry window asks of the
+    // client's window.
+    struct Parts {
+        QWidget* window = nullptr;
+        QTabWidget* SSIndexTab1 = nullptr;
+        ui::DataGrid* dgBlacklist = nullptr;
+        QPushButton* cmdBlacklist[4] = {};
+        QCheckBox* chkManual = nullptr;
+        ui::DataGrid* grdCases = nullptr;
+        QPushButton* cmdCases[4] = {};
+        ui::DataGrid* grdHistory = nullptr;
+        QPushButton* cmdHistory[4] = {};
+        ui::DataGrid* grdSkills = nullptr;
+        QPushButton* cmdSkills[3] = {};
+        ui::DataSource* adoBlacklist = nullptr;
+        ui::DataSource* adoCases = nullptr;
+        ui::DataSource* adoHistory = nullptr;
+        ui::DataSource* adoSkills = nullptr;
+        QLineEdit* Text1 = nullptr; // first name
+        QLineEdit* Text9 = nullptr; // middle name
+        QLineEdit* Text2 = nullptr; // last name
+        std::function<int()> clientId;        // the loaded record's
+        std::function<int()> clientIdFromBox; // as the window shows it
+        std::function<bool()> recordFound;
+        std::function<bool()> isValid;
+        std::function<bool()> saveRecord;
+        std::function<void()> releaseForAnotherWindow;
+        std::function<void()> activate;
+        std::function<void(bool)> setSkillsPageVisible;
+    };
+
+    explicit ClientMaintTabs(Parts parts);
     ~ClientMaintTabs();
 
     // Reads the grid of the page shown.
@@ -52,7 +86,7 @@ private:
     void openEntry(core::ChildGrid& grid, const core::DetailWindowRef& window, bool addMode);
     bool haveCaseTables();
 
-    frmClientMaint& w_;
+    Parts c_;
     core::ChildGrid* blacklist_;
     core::ChildGrid* cases_;
     core::ChildGrid* history_;

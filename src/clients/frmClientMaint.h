@@ -15,6 +15,7 @@
 //   ClientMaintPlaces      country, county lists and the postal-code look-up
 //   ClientMaintFocus       the focus given back after a reload, pages shown
 //   ClientMaintPhoto       the photo page
+#include "clients/ClientMaintPages.h"
 #include "core/DetailWindowBase.h"
 
 #include <functional>
@@ -42,7 +43,7 @@ class ClientMaintPlaces;
 class ClientMaintRules;
 class ClientMaintTabs;
 
-class frmClientMaint : public core::DetailWindowBase {
+class frmClientMaint : public core::DetailWindowBase, public ClientMaintPages {
     Q_OBJECT
     // set by name by the picture dialogs
     Q_PROPERTY(QString Photo READ Photo WRITE setPhoto)
@@ -170,7 +171,6 @@ public:
     QPushButton* cmdRemote = nullptr;
 
     // The pages of SSIndexTab1.
-    enum Page { AddressPhoneHistory, Availability, Disqualifications, CasesPage, CriminalHistory, Photos, Notes, Skills };
     void showPage(Page page);
     void setPageVisible(Page page, bool visible);
     bool pageVisible(Page page) const;
@@ -204,6 +204,7 @@ private:
     void setupDataControls();
     void BindFields();
     void connectButtons();
+    void makeHelpers();
 
     void fillUnboundControls();
     void ShowDwiWarning();
