@@ -8,7 +8,9 @@
 
 #include <QObject>
 
-namespace ui { class DataCombo; }
+namespace ui {
+class DataCombo;
+}
 
 namespace cases {
 

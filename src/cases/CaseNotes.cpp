@@ -1,7 +1,7 @@
 #include "cases/CaseNotes.h"
 
+#include "cases/CaseTabControls.h"
 #include "cases/TemporaryFiles.h"
-#include "cases/CaseWindowTabs.h"
 #include "core/FileTools.h"
 #include "core/NotesBox.h"
 #include "core/Session.h"
@@ -34,7 +34,7 @@ CaseNotes::CaseNotes(Parts parts) : c_(std::move(parts))
     connect(c_.cmdResetFont, &QPushButton::clicked, this, &CaseNotes::ResetNotesFont);
     connect(c_.cmdViewNotes, &QPushButton::clicked, this, &CaseNotes::ShowNotesInNotepad);
     connect(c_.SSIndexTab1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == CaseWindowTabs::Notes)
+        if (index == CaseTabControls::Notes)
             caretToEnd();
     });
 }
@@ -108,7 +108,7 @@ bool CaseNotes::eventFilter(QObject* watched, QEvent* event)
             }
             break;
         case QEvent::FocusIn:
-            c_.SSIndexTab1->setCurrentIndex(CaseWindowTabs::Notes);
+            c_.SSIndexTab1->setCurrentIndex(CaseTabControls::Notes);
             c_.setOkDefault(false);
             caretToEnd();
             break;

@@ -17,14 +17,14 @@
 
 namespace cases {
 
-CaseOutputs::CaseOutputs(Parts parts, CaseTabGrids& grids) : c_(std::move(parts)), grids_(grids)
+CaseOutputs::CaseOutputs(Parts parts, CaseTabGrids& grids) : host_(std::move(parts)), grids_(grids), c_(grids.controls())
 {
-    connect(c_.newDocument, &QPushButton::clicked, this, &CaseOutputs::GenerateCaseDocument);
-    connect(c_.cmdPrint, &QPushButton::clicked, this, &CaseOutputs::PrintCaseDetail);
-    connect(c_.printLetter, &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleLetter);
-    connect(c_.printSummary, &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleSummary);
+    connect(c_.cmdDocHistory[0], &QPushButton::clicked, this, &CaseOutputs::GenerateCaseDocument);
+    connect(host_.cmdPrint, &QPushButton::clicked, this, &CaseOutputs::PrintCaseDetail);
+    connect(c_.cmdSchedule[3], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleLetter);
+    connect(c_.cmdSchedule[4], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleSummary);
     connect(c_.grdDocHistory, &ui::DataGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Insert && c_.okButton->isVisibleTo(c_.window))
+        if (key == Qt::Key_Insert && host_.okButton->isVisibleTo(host_.window))
             GenerateCaseDocument();
     });
     disableUnavailable();
@@ -34,36 +34,36 @@ void CaseOutputs::disableUnavailable()
 {
     const CaseWindowHooks& hooks = caseWindowHooks();
     if (!hooks.generateCaseDocument)
-        c_.newDocument->setEnabled(false);
+        c_.cmdDocHistory[0]->setEnabled(false);
     if (!hooks.showCaseDetailReport || !hooks.caseDetailListAvailable || !hooks.caseDetailListAvailable())
-        c_.cmdPrint->setEnabled(false);
+        host_.cmdPrint->setEnabled(false);
     if (!hooks.createWorkScheduleLetter)
-        c_.printLetter->setEnabled(false);
+        c_.cmdSchedule[3]->setEnabled(false);
     if (!hooks.printWorkScheduleReport)
-        c_.printSummary->setEnabled(false);
+        c_.cmdSchedule[4]->setEnabled(false);
 }
 
 void CaseOutputs::GenerateCaseDocument()
 {
     const auto& generate = caseWindowHooks().generateCaseDocument;
-    if (!generate || !c_.saveBeforeOpening())
+    if (!generate || !host_.saveBeforeOpening())
         return;
     ui::WaitCursor hourglass;
-    generate(c_.caseId());
+    generate(host_.caseId());
 }
 
 void CaseOutputs::PrintCaseDetail()
 {
     const auto& show = caseWindowHooks().showCaseDetailReport;
-    if (!show || !c_.validateCase())
+    if (!show || !host_.validateCase())
         return;
     // what the boxes show before the save empties them
-    const QString client = c_.clientName->text();
-    const QString docket = c_.txtDocketNumber->text();
-    if (!c_.saveCase())
+    const QString client = host_.clientName->text();
+    const QString docket = host_.txtDocketNumber->text();
+    if (!host_.saveCase())
         return;
-    show(c_.caseId(), client, docket);
-    c_.unload();
+    show(host_.caseId(), client, docket);
+    host_.unload();
 }
 
 bool CaseOutputs::prepareSchedulePrint()
@@ -77,10 +77,10 @@ bool CaseOutputs::prepareSchedulePrint()
         ui::MsgBox(QStringLiteral("Cannot print the schedule without assigning an agency first."), ui::vbInformation);
         return false;
     }
-    const QString clientBox = c_.Text8->text();
-    if (!c_.saveBeforeOpening())
+    const QString clientBox = host_.Text8->text();
+    if (!host_.saveBeforeOpening())
         return false;
-    c_.forgetFocus();
+    host_.forgetFocus();
     StoreClientPhotoInRecord(clientBox);
     return true;
 }
@@ -92,14 +92,14 @@ void CaseOutputs::PrintWorkScheduleLetter()
         return;
     const int schedule = grids_.schedules()->currentId();
     if (prepareSchedulePrint())
-        letter(schedule, c_.caseId());
+        letter(schedule, host_.caseId());
 }
 
 void CaseOutputs::PrintWorkScheduleSummary()
 {
     const auto& summary = caseWindowHooks().printWorkScheduleReport;
     if (summary && prepareSchedulePrint())
-        summary(c_.caseId(), c_.Check1->isChecked());
+        summary(host_.caseId(), c_.Check1->isChecked());
 }
 
 } // namespace cases

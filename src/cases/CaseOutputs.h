@@ -9,34 +9,26 @@
 
 #include <functional>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace ui { class DataGrid; }
-
 namespace cases {
 
 class CaseTabGrids;
+struct CaseTabControls;
 
 class CaseOutputs : public QObject {
 public:
-    // The buttons that hand something on, the boxes they read, and the
-    // window's checks and saves that come first.
+    // The boxes read besides the tabs' (the grids'), and the window's checks
+    // and saves that come first.
     struct Parts {
         QWidget* window = nullptr;
-        QWidget* okButton = nullptr;       // shown while the case can be changed
-        QPushButton* newDocument = nullptr; // Document History's "New"
+        QWidget* okButton = nullptr; // shown while the case can be changed
         QPushButton* cmdPrint = nullptr;
-        QPushButton* printLetter = nullptr;  // the work schedules' letter
-        QPushButton* printSummary = nullptr; // and summary
-        ui::DataGrid* grdDocHistory = nullptr;
-        ui::DataGrid* grdWorkSchedule = nullptr;
         QLabel* clientName = nullptr;
         QLineEdit* txtDocketNumber = nullptr;
         QLineEdit* Text8 = nullptr; // client ID
-        QCheckBox* Check1 = nullptr; // by agency
         std::function<int()> caseId;
         std::function<bool()> validateCase;
         std::function<bool()> saveCase;
@@ -59,8 +51,9 @@ private:
     // The letter's and the summary's first steps; false when nothing may print.
     bool prepareSchedulePrint();
 
-    Parts c_;
+    Parts host_;
     CaseTabGrids& grids_;
+    const CaseTabControls& c_;
 };
 
 } // namespace cases

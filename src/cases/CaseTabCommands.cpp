@@ -21,8 +21,7 @@ core::OpenRequest onCase(int caseId) { return core::OpenRequest{}.with(core::Par
 
 } // namespace
 
-CaseTabCommands::CaseTabCommands(const Parts& parts, CaseTabGrids& grids)
-    : host_(parts), grids_(grids), c_(grids.controls())
+CaseTabCommands::CaseTabCommands(const Parts& parts, CaseTabGrids& grids) : host_(parts), grids_(grids), c_(grids.controls())
 {
     const auto click = [this](QPushButton* b, void (CaseTabCommands::*command)()) {
         connect(b, &QPushButton::clicked, this, command);

@@ -5,7 +5,7 @@
 // the chosen row by its tab's rules. Space, Insert and Delete act only
 // while the case can be changed; the buttons and a double-click always act.
 #include "cases/CaseBalances.h"
-#include "cases/CaseWindowTabs.h"
+#include "cases/CaseTabControls.h"
 #include "core/Openers.h"
 #include "core/RowRemoval.h"
 

@@ -3,7 +3,7 @@
 // log entries, fee payments, restitution orders and work schedules, each
 // read with the case's ID when its tab is shown; the Update and Remove
 // buttons follow the rows (CaseTabCommands says what the buttons do).
-#include "cases/CaseWindowTabs.h"
+#include "cases/CaseTabControls.h"
 #include "core/ChildGrid.h"
 #include "platform/ui/DataSource.h"
 
@@ -13,7 +13,7 @@
 
 namespace cases {
 
-// The query of a tab's grid (CaseWindowTabs::Tab), its one "?" the case's ID;
+// The query of a tab's grid (CaseTabControls::Tab), its one "?" the case's ID;
 // empty for Notes.
 QString CaseTabQuery(int tab);
 
@@ -27,6 +27,7 @@ public:
         std::function<void()> reloadNow;
     };
 
+    // `tabs` outlives the grids (the window's own).
     CaseTabGrids(const CaseTabControls& tabs, Steps steps);
 
     // Reads the grid of the tab shown (none for Notes).
@@ -61,7 +62,7 @@ private:
         QString emptySql;
     };
 
-    CaseTabControls c_;
+    const CaseTabControls& c_;
     Steps steps_;
     core::ChildGrid* notices_ = nullptr;
     core::ChildGrid* documents_ = nullptr;

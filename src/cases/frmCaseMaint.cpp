@@ -76,15 +76,9 @@ frmCaseMaint::frmCaseMaint()
     ignoreDataErrors({});
     lookups_ = std::make_unique<CaseLookups>(
         CaseLookups::Combos{DataCombo1, DataCombo2, DataCombo3, DataCombo4, dcmbClasses, dcmbOffices, DataCombo5, DataCombo6});
-    CaseTabControls tabs{SSIndexTab1, grdNotices, {}, grdDocHistory, {}, grdPayments, {}, Frame3, grdRestitution, {}, grdWorkSchedule, {}, Check1};
-    std::copy_n(cmdNotices, 3, tabs.cmdNotices);
-    std::copy_n(cmdDocHistory, 3, tabs.cmdDocHistory);
-    std::copy_n(cmdPayment, 3, tabs.cmdPayment);
-    std::copy_n(cmdRestitution, 3, tabs.cmdRestitution);
-    std::copy_n(cmdSchedule, 6, tabs.cmdSchedule);
-    tabGrids_ = std::make_unique<CaseTabGrids>(tabs, CaseTabGrids::Steps{[this] { return DataID(); }, [this] { return RecordFound; },
-                                                                         [this] { return SaveBeforeOpening(); },
-                                                                         [this] { reloadNow(); }});
+    tabGrids_ = std::make_unique<CaseTabGrids>(
+        *this, CaseTabGrids::Steps{[this] { return DataID(); }, [this] { return RecordFound; },
+                                   [this] { return SaveBeforeOpening(); }, [this] { reloadNow(); }});
     money_ = std::make_unique<CaseMoney>(txtTotalFee, txtTotalRestitution, txtBalanceDue[0], txtBalanceDue[1],
                                          [this](BalanceKind kind) { totalLeft(kind); });
     rules_ = std::make_unique<CaseControlRules>(*this);
@@ -136,12 +130,13 @@ void frmCaseMaint::makeCommands()
                                [this](BalanceKind kind) { return !money_->lastBalance(kind).isZero(); }},
         *tabGrids_);
 
-    notes_ = std::make_unique<CaseNotes>(CaseNotes::Parts{rtxtNotes, cmdResetFont, cmdViewNotes, SSIndexTab1,
-                                                          [this](bool okDefault) { setDefaultButton(okDefault ? OkButton : nullptr); }});
+    notes_ =
+        std::make_unique<CaseNotes>(CaseNotes::Parts{rtxtNotes, cmdResetFont, cmdViewNotes, SSIndexTab1, [this](bool okDefault) {
+                                                         setDefaultButton(okDefault ? OkButton : nullptr);
+                                                     }});
 
     outputs_ = std::make_unique<CaseOutputs>(
-        CaseOutputs::Parts{this, OkButton, cmdDocHistory[0], cmdPrint, cmdSchedule[3], cmdSchedule[4], grdDocHistory,
-                           grdWorkSchedule, lblName[0], txtDocketNumber, Text8, Check1, [this] { return DataID(); },
+        CaseOutputs::Parts{this, OkButton, cmdPrint, lblName[0], txtDocketNumber, Text8, [this] { return DataID(); },
                            [this] { return ValidateCase(); }, [this] { return SaveCase(); },
                            [this] { return SaveBeforeOpening(); }, [this] { unload(); }, [this] { LastFocusTabIndex = 0; }},
         *tabGrids_);

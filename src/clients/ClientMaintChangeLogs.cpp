@@ -33,17 +33,21 @@ bool askReason(QString& reason, const QString& prompt, const QString& cancelQues
 
 } // namespace
 
-ClientMaintChangeLogs::ClientMaintChangeLogs(Parts parts)
-    : c_(std::move(parts))
+ClientMaintChangeLogs::ClientMaintChangeLogs(QWidget* window, ClientContactBoxes& boxes, std::function<bool()> editable)
+    : c_(boxes), editable_(std::move(editable))
 {
-    QObject::connect(c_.cmdChangeAddress, &QPushButton::clicked, c_.window, [this] { cmdChangeAddress_Click(); });
-    QObject::connect(c_.cmdChangePhones, &QPushButton::clicked, c_.window, [this] { cmdChangePhones_Click(); });
+    QObject::connect(c_.cmdChangeAddress, &QPushButton::clicked, window, [this] { cmdChangeAddress_Click(); });
+    QObject::connect(c_.cmdChangePhones, &QPushButton::clicked, window, [this] { cmdChangePhones_Click(); });
 }
 
 Address ClientMaintChangeLogs::currentAddress() const
 {
-    return Address{c_.DataCombo2->currentText(), c_.Text14->text(), c_.Text13->text(),
-                   c_.Text12->text(),            c_.Text11->text(), c_.Text10->text()};
+    return Address{c_.DataCombo2->currentText(),
+                   c_.Text14->text(),
+                   c_.Text13->text(),
+                   c_.Text12->text(),
+                   c_.Text11->text(),
+                   c_.Text10->text()};
 }
 
 PhoneContacts ClientMaintChangeLogs::currentPhones() const
@@ -69,7 +73,7 @@ void ClientMaintChangeLogs::show(const db::Recordset& rs)
 
 void ClientMaintChangeLogs::lockFilledGroups()
 {
-    const bool editable = c_.editable();
+    const bool editable = editable_();
     const bool noAddress = c_.Text14->text().isEmpty() && c_.Text13->text().isEmpty() && c_.Text12->text().isEmpty()
                            && c_.Text11->text().isEmpty() && c_.Text10->text().isEmpty();
     c_.cmdChangeAddress->setVisible(!noAddress);
@@ -102,8 +106,8 @@ void ClientMaintChangeLogs::lockFilledPhones()
 
 void ClientMaintChangeLogs::enablePhones()
 {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{c_.txtHomePhone, c_.txtOtherPhone, c_.Text6, c_.Text17, c_.Text18, c_.Text19, c_.chkUnlisted})
+    for (QWidget* w : std::initializer_list<QWidget*>{c_.txtHomePhone, c_.txtOtherPhone, c_.Text6, c_.Text17, c_.Text18,
+                                                      c_.Text19, c_.chkUnlisted})
         w->setEnabled(true);
 }
 

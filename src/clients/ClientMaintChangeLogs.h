@@ -3,48 +3,23 @@
 // locked until Change is pressed with a reason; OK then puts the old values
 // with the reason in front of the group's change log.
 #include "clients/ChangeLogs.h"
+#include "clients/ClientMaintControls.h"
 
 #include <QString>
 
 #include <functional>
 
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class QWidget;
 
 namespace db { class Recordset; }
-namespace ui { class DataCombo; }
 
 namespace clients {
 
 class ClientMaintChangeLogs {
 public:
-    // The address and phone boxes, their Change buttons and logs.
-    struct Parts {
-        QWidget* window = nullptr;
-        ui::DataCombo* DataCombo2 = nullptr; // country
-        QLineEdit* Text14 = nullptr;         // address line 1
-        QLineEdit* Text13 = nullptr;         // address line 2
-        QLineEdit* Text12 = nullptr;         // city
-        QLineEdit* Text11 = nullptr;         // state
-        QLineEdit* Text10 = nullptr;         // postal code
-        QLineEdit* Text17 = nullptr;         // employer
-        QLineEdit* Text6 = nullptr;          // employer phone
-        QLineEdit* Text18 = nullptr;         // employer phone extension
-        QLineEdit* txtHomePhone = nullptr;
-        QLineEdit* txtOtherPhone = nullptr;
-        QLineEdit* Text19 = nullptr; // other phone description
-        QCheckBox* chkUnlisted = nullptr;
-        QPushButton* cmdChangeAddress = nullptr;
-        QPushButton* cmdChangePhones = nullptr;
-        QPlainTextEdit* txtAddressAudit = nullptr;
-        QPlainTextEdit* txtPhoneAudit = nullptr;
-        std::function<bool()> editable; // the window edits its record
-    };
-
-    explicit ClientMaintChangeLogs(Parts parts);
+    // `boxes` outlive the helper (the window's own); `editable` says
+    // whether the window edits its record.
+    ClientMaintChangeLogs(QWidget* window, ClientContactBoxes& boxes, std::function<bool()> editable);
 
     void cmdChangeAddress_Click();
     void cmdChangePhones_Click();
@@ -66,7 +41,8 @@ private:
     void enablePhones();
     void lockFilledPhones();
 
-    Parts c_;
+    ClientContactBoxes& c_;
+    std::function<bool()> editable_;
     QString addressReason_, phoneReason_;
     Address oldAddress_;
     PhoneContacts oldPhones_;

@@ -18,10 +18,7 @@
 
 namespace clients {
 
-ClientMaintDuplicates::ClientMaintDuplicates(Parts parts)
-    : c_(std::move(parts))
-{
-}
+ClientMaintDuplicates::ClientMaintDuplicates(Parts parts) : c_(std::move(parts)) { }
 
 void ClientMaintDuplicates::CheckDuplicateBirthdate()
 {

@@ -12,7 +12,7 @@ class QWidget;
 namespace ui {
 class DataCombo;
 class DataSource;
-}
+} // namespace ui
 
 namespace clients {
 
@@ -25,8 +25,8 @@ public:
         QWidget* window = nullptr;
         ui::DataCombo* DataCombo1 = nullptr; // client type
         QLineEdit* txtSSN = nullptr;
-        QLineEdit* Text1 = nullptr;  // first name
-        QLineEdit* Text2 = nullptr;  // last name
+        QLineEdit* Text1 = nullptr; // first name
+        QLineEdit* Text2 = nullptr; // last name
         QLineEdit* Text15 = nullptr; // gender
         QLineEdit* Text16 = nullptr; // birthdate
         QWidget* OkButton = nullptr;

@@ -11,8 +11,7 @@
 
 namespace clients {
 
-ClientMaintFocus::ClientMaintFocus(Parts parts)
-    : QObject(nullptr), c_(std::move(parts))
+ClientMaintFocus::ClientMaintFocus(Parts parts) : QObject(nullptr), c_(std::move(parts))
 {
     // Tab follows the tab indexes, then the last control; the click-only
     // control takes the focus only on a click

@@ -18,8 +18,7 @@
 
 namespace clients {
 
-ClientMaintPhoto::ClientMaintPhoto(Parts parts)
-    : QObject(nullptr), c_(std::move(parts))
+ClientMaintPhoto::ClientMaintPhoto(Parts parts) : QObject(nullptr), c_(std::move(parts))
 {
     c_.imgClient->installEventFilter(this);
     QObject::connect(c_.cmdPhoto, &QPushButton::clicked, c_.window, [this] { cmdPhoto_Click(); });

@@ -25,8 +25,7 @@ db::Value shownCounty(const db::Value& stored) { return stored.isNullOrEmpty() ?
 
 } // namespace
 
-ClientMaintPlaces::ClientMaintPlaces(const Parts& parts)
-    : c_(parts)
+ClientMaintPlaces::ClientMaintPlaces(const Parts& parts) : c_(parts)
 {
     core::OnLostFocus(c_.Text10, [this] { Text10_LostFocus(); });
     for (int i = 0; i < 3; ++i)

@@ -11,7 +11,7 @@ namespace ui {
 class DataCombo;
 class DataSource;
 class FieldBindings;
-}
+} // namespace ui
 
 namespace clients {
 
@@ -20,15 +20,15 @@ public:
     // The address boxes and county lists the places fill.
     struct Parts {
         ui::DataCombo* DataCombo2 = nullptr; // country
-        QLineEdit* Text10 = nullptr;         // postal code
-        QLineEdit* Text12 = nullptr;         // city
-        QLineEdit* Text11 = nullptr;         // state
-        QLineEdit* Text15 = nullptr;         // gender, next after the address
+        QLineEdit* Text10 = nullptr; // postal code
+        QLineEdit* Text12 = nullptr; // city
+        QLineEdit* Text11 = nullptr; // state
+        QLineEdit* Text15 = nullptr; // gender, next after the address
         ui::DataCombo* dcCounty = nullptr;
         QLineEdit* txtAltState[3] = {};
         ui::DataCombo* dcAltCounty[3] = {};
         ui::DataSource* adoCounties = nullptr; // four: the home county's, then the other states'
-        ui::FieldBindings* fields = nullptr;   // the city and state found are put through these
+        ui::FieldBindings* fields = nullptr; // the city and state found are put through these
     };
 
     explicit ClientMaintPlaces(const Parts& parts);

@@ -15,8 +15,7 @@
 
 namespace clients {
 
-ClientMaintRules::ClientMaintRules(Parts parts)
-    : QObject(nullptr), c_(std::move(parts))
+ClientMaintRules::ClientMaintRules(Parts parts) : QObject(nullptr), c_(std::move(parts))
 {
     for (QLineEdit* box : c_.window->findChildren<QLineEdit*>()) {
         switch (ClientBoxTypingRule(box->objectName())) {

@@ -9,7 +9,9 @@
 
 class QLineEdit;
 
-namespace ui { class DataCombo; }
+namespace ui {
+class DataCombo;
+}
 
 namespace clients {
 
@@ -20,7 +22,7 @@ public:
         QWidget* window = nullptr; // its line boxes get the typing rules
         QLineEdit* Text16 = nullptr; // birthdate
         QLineEdit* txtSSN = nullptr;
-        QLineEdit* Text4 = nullptr;  // education level
+        QLineEdit* Text4 = nullptr; // education level
         QLineEdit* Text18 = nullptr; // employer phone extension
         ui::DataCombo* DataCombo1 = nullptr; // client type
         std::function<bool()> cancelPressed;

@@ -1,7 +1,6 @@
 #include "clients/ClientMaintTabs.h"
 
 #include "clients/ClientHooks.h"
-#include "clients/ClientMaintPages.h"
 #include "clients/ClientRemoval.h"
 #include "clients/frmBlacklistMaint.h"
 #include "clients/frmClientCriminalMaint.h"
@@ -51,41 +50,41 @@ core::RemoveSteps historyRemoval()
 
 } // namespace
 
-ClientMaintTabs::ClientMaintTabs(Parts parts)
-    : c_(std::move(parts))
+ClientMaintTabs::ClientMaintTabs(ClientTabControls& tabs, Steps steps) : c_(tabs), host_(std::move(steps))
 {
-    blacklist_ = new core::ChildGrid(c_.dgBlacklist, *c_.adoBlacklist, kBlacklist, {c_.cmdBlacklist[1], c_.cmdBlacklist[2]}, c_.window);
-    cases_ = new core::ChildGrid(c_.grdCases, *c_.adoCases, kCases, {c_.cmdCases[1], c_.cmdCases[2]}, c_.window);
-    history_ = new core::ChildGrid(c_.grdHistory, *c_.adoHistory, kHistory, {c_.cmdHistory[1], c_.cmdHistory[2]}, c_.window);
-    skills_ = new core::ChildGrid(c_.grdSkills, *c_.adoSkills, kSkills, {c_.cmdSkills[1], c_.cmdSkills[2]}, c_.window);
+    blacklist_ =
+        new core::ChildGrid(c_.dgBlacklist, c_.adoBlacklist, kBlacklist, {c_.cmdBlacklist[1], c_.cmdBlacklist[2]}, host_.window);
+    cases_ = new core::ChildGrid(c_.grdCases, c_.adoCases, kCases, {c_.cmdCases[1], c_.cmdCases[2]}, host_.window);
+    history_ = new core::ChildGrid(c_.grdHistory, c_.adoHistory, kHistory, {c_.cmdHistory[1], c_.cmdHistory[2]}, host_.window);
+    skills_ = new core::ChildGrid(c_.grdSkills, c_.adoSkills, kSkills, {c_.cmdSkills[1], c_.cmdSkills[2]}, host_.window);
 
     using C = ui::GridColumn;
-    c_.dgBlacklist->setDataSource(c_.adoBlacklist);
+    c_.dgBlacklist->setDataSource(&c_.adoBlacklist);
     c_.dgBlacklist->setColumns({C("ID", "ID"), C("Agency_ID", "Agency_ID"), C("Name", "Agency", 160),
-                                C("Notes", "Blacklist.Notes", 220), C("Date_Created", "Date_Created"), C("Created_By", "Created_By"),
-                                C("Last_Updated", "Last_Updated"), C("Updated_By", "Updated_By")});
-    c_.grdCases->setDataSource(c_.adoCases);
+                                C("Notes", "Blacklist.Notes", 220), C("Date_Created", "Date_Created"),
+                                C("Created_By", "Created_By"), C("Last_Updated", "Last_Updated"), C("Updated_By", "Updated_By")});
+    c_.grdCases->setDataSource(&c_.adoCases);
     c_.grdCases->setColumns({C("ID", "ID"), C("Docket Number", "Docket Number"), C("File Number", "File Number"),
                              C("Hours Assigned", "Hours"), C("Date Referred", "Date Referred"), C("Description", "Compl Code"),
                              C("Date Completed", "Completed"), C("Assigned Completion", "Assigned Comp"),
                              C("Registration Date", "Register Date"), C("Availability", "Availability"),
                              C("Date Created", "Date Created"), C("Created By", "Created By"), C("Last Updated", "Last Updated"),
                              C("Updated By", "Updated By"), C("Next Scheduled Visit", "Next Scheduled Visit")});
-    c_.grdHistory->setDataSource(c_.adoHistory);
+    c_.grdHistory->setDataSource(&c_.adoHistory);
     c_.grdHistory->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Date", "Date"), C("Notes", "Notes", 220),
                                C("Created By", "Created By"), C("Date Created", "Date Created"), C("Updated By", "Updated By"),
                                C("Last Updated", "Last Updated")});
-    c_.grdSkills->setDataSource(c_.adoSkills);
+    c_.grdSkills->setDataSource(&c_.adoSkills);
     c_.grdSkills->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Notes", "Notes", 220),
                               C("Date Created", "Date Created"), C("Created By", "Created By"), C("Last Updated", "Last Updated"),
                               C("Updated By", "Updated By")});
 
     // an entry window of the client's own: the client is saved and waits
     // for it; refused (one is open already), the client is taken up again
-    saveClient_.save = [this] { return c_.isValid() && c_.saveRecord(); };
-    saveClient_.release = [this] { c_.releaseForAnotherWindow(); };
+    saveClient_.save = [this] { return host_.isValid() && host_.saveRecord(); };
+    saveClient_.release = [this] { host_.releaseForAnotherWindow(); };
     saveClientAgain_ = saveClient_;
-    saveClientAgain_.reactivate = [this] { c_.activate(); };
+    saveClientAgain_.reactivate = [this] { host_.activate(); };
 
     connectGrid(*blacklist_, [this] { OpenDisqualificationEntry(); }, [this] { NewDisqualificationEntry(); },
                 [this] { RemoveDisqualification(); }, false);
@@ -101,7 +100,7 @@ ClientMaintTabs::ClientMaintTabs(Parts parts)
                 true);
     connectGrid(*skills_, [this] { OpenSkillEntry(); }, [this] { AddSkillEntry(); }, [this] { RemoveSkillEntry(); }, true);
     auto click = [this](QPushButton* b, void (ClientMaintTabs::*command)()) {
-        QObject::connect(b, &QPushButton::clicked, c_.window, [this, command] { (this->*command)(); });
+        QObject::connect(b, &QPushButton::clicked, host_.window, [this, command] { (this->*command)(); });
     };
     click(c_.cmdBlacklist[0], &ClientMaintTabs::NewDisqualificationEntry);
     click(c_.cmdBlacklist[1], &ClientMaintTabs::OpenDisqualificationEntry);
@@ -118,9 +117,9 @@ ClientMaintTabs::ClientMaintTabs(Parts parts)
     click(c_.cmdSkills[0], &ClientMaintTabs::AddSkillEntry);
     click(c_.cmdSkills[1], &ClientMaintTabs::OpenSkillEntry);
     click(c_.cmdSkills[2], &ClientMaintTabs::RemoveSkillEntry);
-    QObject::connect(c_.chkManual, &QCheckBox::clicked, c_.window, [this] { RefreshDisqualifications(); });
-    QObject::connect(c_.SSIndexTab1, &QTabWidget::currentChanged, c_.window, [this] {
-        if (c_.recordFound())
+    QObject::connect(c_.chkManual, &QCheckBox::clicked, host_.window, [this] { RefreshDisqualifications(); });
+    QObject::connect(c_.SSIndexTab1, &QTabWidget::currentChanged, host_.window, [this] {
+        if (host_.recordFound())
             RefreshCurrentTab();
     });
 }
@@ -130,26 +129,41 @@ ClientMaintTabs::~ClientMaintTabs() = default;
 void ClientMaintTabs::connectGrid(core::ChildGrid& grid, std::function<void()> open, std::function<void()> add,
                                   std::function<void()> remove, bool doubleClickOpens)
 {
-    QObject::connect(grid.grid(), &ui::DataGrid::keyDown, c_.window, [open, add, remove](int key, Qt::KeyboardModifiers) {
+    QObject::connect(grid.grid(), &ui::DataGrid::keyDown, host_.window, [open, add, remove](int key, Qt::KeyboardModifiers) {
         switch (key) {
-        case Qt::Key_Space: open(); break;
-        case Qt::Key_Insert: add(); break;
-        case Qt::Key_Delete: remove(); break;
-        default: break;
+        case Qt::Key_Space:
+            open();
+            break;
+        case Qt::Key_Insert:
+            add();
+            break;
+        case Qt::Key_Delete:
+            remove();
+            break;
+        default:
+            break;
         }
     });
     if (doubleClickOpens)
-        QObject::connect(grid.grid(), &QAbstractItemView::doubleClicked, c_.window, [open] { open(); });
+        QObject::connect(grid.grid(), &QAbstractItemView::doubleClicked, host_.window, [open] { open(); });
 }
 
 void ClientMaintTabs::RefreshCurrentTab()
 {
     ui::WaitCursor hourglass;
     switch (c_.SSIndexTab1->currentIndex()) {
-    case ClientMaintPages::Disqualifications: RefreshDisqualifications(); break;
-    case ClientMaintPages::CasesPage: RefreshCases(); break;
-    case ClientMaintPages::CriminalHistory: RefreshCriminalHistory(); break;
-    case ClientMaintPages::Skills: RefreshSkills(); break;
+    case ClientTabControls::Disqualifications:
+        RefreshDisqualifications();
+        break;
+    case ClientTabControls::CasesPage:
+        RefreshCases();
+        break;
+    case ClientTabControls::CriminalHistory:
+        RefreshCriminalHistory();
+        break;
+    case ClientTabControls::Skills:
+        RefreshSkills();
+        break;
     default: break;
     }
 }
@@ -160,17 +174,17 @@ void ClientMaintTabs::RefreshDisqualifications()
     if (c_.chkManual->isChecked())
         sql += QStringLiteral(" AND Manually_Entered = ") + core::session().SQLTrue;
     blacklist_->setQuery(sql + QStringLiteral(" ORDER BY Name"));
-    blacklist_->refresh(c_.clientId());
+    blacklist_->refresh(host_.clientId());
 }
 
 void ClientMaintTabs::RefreshCases()
 {
-    cases_->refresh(c_.clientId());
+    cases_->refresh(host_.clientId());
     // the case window is another subsystem's: its buttons wait for it
     c_.cmdCases[1]->setEnabled(c_.cmdCases[1]->isEnabled() && bool(clientWindowHooks().caseWindow));
 }
 
-void ClientMaintTabs::RefreshCriminalHistory() { history_->refresh(c_.clientId()); }
+void ClientMaintTabs::RefreshCriminalHistory() { history_->refresh(host_.clientId()); }
 
 void ClientMaintTabs::RefreshSkills()
 {
@@ -178,18 +192,18 @@ void ClientMaintTabs::RefreshSkills()
     try {
         skills = core::SkillsExist();
     } catch (const db::DbError& e) {
-        c_.adoSkills->reportError(e);
+        c_.adoSkills.reportError(e);
     }
-    c_.setSkillsPageVisible(skills);
+    c_.SSIndexTab1->setTabVisible(ClientTabControls::Skills, skills);
     if (skills)
-        skills_->refresh(c_.clientId());
+        skills_->refresh(host_.clientId());
 }
 
 void ClientMaintTabs::NewDisqualificationEntry()
 {
     disqualificationsEdited_ = true;
     blacklist_->open(core::windowRef<frmBlacklistMaint>(), true,
-                     core::OpenRequest().with(core::Parent::ClientID, c_.clientIdFromBox()));
+                     core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()));
 }
 
 void ClientMaintTabs::OpenDisqualificationEntry()
@@ -200,7 +214,7 @@ void ClientMaintTabs::OpenDisqualificationEntry()
     }
     blacklist_->open(core::windowRef<frmBlacklistMaint>(), false,
                      core::OpenRequest()
-                         .with(core::Parent::ClientID, c_.clientIdFromBox())
+                         .with(core::Parent::ClientID, host_.clientIdFromBox())
                          .with(core::Parent::AgencyID, ui::CurrentValue(*c_.dgBlacklist, 1).toInt()));
     disqualificationsEdited_ = true;
 }
@@ -214,7 +228,7 @@ void ClientMaintTabs::RemoveDisqualification()
 
 void ClientMaintTabs::RebuildDisqualifications()
 {
-    disqualifications::RebuildClientDisqualifications(c_.clientIdFromBox(), c_.window, false, true, false);
+    disqualifications::RebuildClientDisqualifications(host_.clientIdFromBox(), host_.window, false, true, false);
 }
 
 bool ClientMaintTabs::haveCaseTables()
@@ -239,7 +253,7 @@ bool ClientMaintTabs::haveCaseTables()
             empty = c.QueryValue(QString::fromLatin1(n.sql)).isNull();
         } catch (const db::DbError& e) {
             core::CloseConnection(c);
-            c_.adoCases->reportError(e);
+            c_.adoCases.reportError(e);
             return false;
         }
         if (empty) {
@@ -258,14 +272,14 @@ bool ClientMaintTabs::haveCaseTables()
 
 void ClientMaintTabs::AddCase()
 {
-    if (!c_.isValid() || !haveCaseTables())
+    if (!host_.isValid() || !haveCaseTables())
         return;
     const core::DetailWindowRef& caseWindow = clientWindowHooks().caseWindow;
     if (!caseWindow)
         return;
     core::ChildGrid::ParentSteps saveOnly = saveClient_;
-    saveOnly.save = [this] { return c_.saveRecord(); }; // checked above
-    cases_->open(caseWindow, true, core::OpenRequest().with(core::Parent::ClientID, c_.clientIdFromBox()), &saveOnly);
+    saveOnly.save = [this] { return host_.saveRecord(); }; // checked above
+    cases_->open(caseWindow, true, core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()), &saveOnly);
 }
 
 void ClientMaintTabs::OpenCaseEntry()
@@ -276,7 +290,7 @@ void ClientMaintTabs::OpenCaseEntry()
             core::ShowNoRecordsMessage();
         return;
     }
-    cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, c_.clientIdFromBox()), &saveClient_);
+    cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()), &saveClient_);
 }
 
 void ClientMaintTabs::RemoveCase()
@@ -300,15 +314,12 @@ void ClientMaintTabs::PrintCase()
         core::ShowNoRecordsMessage();
         return;
     }
-    QString name;
-    for (const QString& part : {c_.Text1->text(), c_.Text9->text(), c_.Text2->text()})
-        name = name.isEmpty() ? part : name + u' ' + part;
-    report(cases_->currentId(), name, c_.grdCases->columnText(1));
+    report(cases_->currentId(), host_.clientName(), c_.grdCases->columnText(1));
 }
 
 void ClientMaintTabs::openEntry(core::ChildGrid& grid, const core::DetailWindowRef& window, bool addMode)
 {
-    grid.open(window, addMode, core::OpenRequest().with(core::Parent::ClientID, c_.clientIdFromBox()), &saveClientAgain_);
+    grid.open(window, addMode, core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()), &saveClientAgain_);
 }
 
 void ClientMaintTabs::AddHistoryEntry() { openEntry(*history_, core::windowRef<frmClientCriminalMaint>(), true); }

@@ -4,51 +4,30 @@
 // client's ID, its buttons and keys, and the entries opened, added and
 // removed from it. An entry window of the client's own saves the client
 // first and lets the entry window take up its rows.
+#include "clients/ClientMaintControls.h"
 #include "core/ChildGrid.h"
 
 #include <functional>
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
 
 namespace clients {
 
 class ClientMaintTabs {
 public:
-    // The pages' grids and buttons, and what an entry window asks of the
-    // client's window.
-    struct Parts {
+    // What the tabs ask of the client's window.
+    struct Steps {
         QWidget* window = nullptr;
-        QTabWidget* SSIndexTab1 = nullptr;
-        ui::DataGrid* dgBlacklist = nullptr;
-        QPushButton* cmdBlacklist[4] = {};
-        QCheckBox* chkManual = nullptr;
-        ui::DataGrid* grdCases = nullptr;
-        QPushButton* cmdCases[4] = {};
-        ui::DataGrid* grdHistory = nullptr;
-        QPushButton* cmdHistory[4] = {};
-        ui::DataGrid* grdSkills = nullptr;
-        QPushButton* cmdSkills[3] = {};
-        ui::DataSource* adoBlacklist = nullptr;
-        ui::DataSource* adoCases = nullptr;
-        ui::DataSource* adoHistory = nullptr;
-        ui::DataSource* adoSkills = nullptr;
-        QLineEdit* Text1 = nullptr; // first name
-        QLineEdit* Text9 = nullptr; // middle name
-        QLineEdit* Text2 = nullptr; // last name
-        std::function<int()> clientId;        // the loaded record's
+        std::function<int()> clientId; // the loaded record's
         std::function<int()> clientIdFromBox; // as the window shows it
+        std::function<QString()> clientName; // first, middle and last
         std::function<bool()> recordFound;
         std::function<bool()> isValid;
         std::function<bool()> saveRecord;
         std::function<void()> releaseForAnotherWindow;
         std::function<void()> activate;
-        std::function<void(bool)> setSkillsPageVisible;
     };
 
-    explicit ClientMaintTabs(Parts parts);
+    // `tabs` outlive the helper (the window's own).
+    ClientMaintTabs(ClientTabControls& tabs, Steps steps);
     ~ClientMaintTabs();
 
     // Reads the grid of the page shown.
@@ -86,7 +65,8 @@ private:
     void openEntry(core::ChildGrid& grid, const core::DetailWindowRef& window, bool addMode);
     bool haveCaseTables();
 
-    Parts c_;
+    ClientTabControls& c_;
+    Steps host_;
     core::ChildGrid* blacklist_;
     core::ChildGrid* cases_;
     core::ChildGrid* history_;

@@ -93,25 +93,23 @@ frmClientMaint::frmClientMaint()
 // Each helper gets the controls it works on and the window's steps it needs.
 void frmClientMaint::makeHelpers()
 {
-    ClientMaintTabs::Parts tabs{this, SSIndexTab1, dgBlacklist, {}, chkManual, grdCases, {}, grdHistory, {}, grdSkills, {},
-                                &adoBlacklist, &adoCases, &adoHistory, &adoSkills, Text1, Text9, Text2};
-    std::copy_n(cmdBlacklist, 4, tabs.cmdBlacklist);
-    std::copy_n(cmdCases, 4, tabs.cmdCases);
-    std::copy_n(cmdHistory, 4, tabs.cmdHistory);
-    std::copy_n(cmdSkills, 3, tabs.cmdSkills);
-    tabs.clientId = [this] { return DataID(); };
-    tabs.clientIdFromBox = [this] { return clientIdFromBox(); };
-    tabs.recordFound = [this] { return recordFound(); };
-    tabs.isValid = [this] { return IsValid(); };
-    tabs.saveRecord = [this] { return SaveRecord(); };
-    tabs.releaseForAnotherWindow = [this] { releaseForAnotherWindow(); };
-    tabs.activate = [this] { Form_Activate(); };
-    tabs.setSkillsPageVisible = [this](bool visible) { setPageVisible(Skills, visible); };
-    tabs_ = std::make_unique<ClientMaintTabs>(std::move(tabs));
-
-    changeLogs_ = std::make_unique<ClientMaintChangeLogs>(ClientMaintChangeLogs::Parts{
-        this, DataCombo2, Text14, Text13, Text12, Text11, Text10, Text17, Text6, Text18, txtHomePhone, txtOtherPhone, Text19,
-        chkUnlisted, cmdChangeAddress, cmdChangePhones, txtAddressAudit, txtPhoneAudit, [this] { return editable(); }});
+    tabs_ = std::make_unique<ClientMaintTabs>(
+        *this, ClientMaintTabs::Steps{.window = this,
+                                      .clientId = [this] { return DataID(); },
+                                      .clientIdFromBox = [this] { return clientIdFromBox(); },
+                                      .clientName =
+                                          [this] {
+                                              QString name;
+                                              for (const QString& part : {Text1->text(), Text9->text(), Text2->text()})
+                                                  name = name.isEmpty() ? part : name + u' ' + part;
+                                              return name;
+                                          },
+                                      .recordFound = [this] { return recordFound(); },
+                                      .isValid = [this] { return IsValid(); },
+                                      .saveRecord = [this] { return SaveRecord(); },
+                                      .releaseForAnotherWindow = [this] { releaseForAnotherWindow(); },
+                                      .activate = [this] { Form_Activate(); }});
+    changeLogs_ = std::make_unique<ClientMaintChangeLogs>(this, *this, [this] { return editable(); });
 
     duplicates_ = std::make_unique<ClientMaintDuplicates>(ClientMaintDuplicates::Parts{
         this, DataCombo1, txtSSN, Text1, Text2, Text15, Text16, OkButton, &adoClient, [this] { return DataID(); },
@@ -132,17 +130,61 @@ void frmClientMaint::makeHelpers()
     ClientMaintFocus::Parts focus;
     focus.window = this;
     focus.tabIndexes = {
-        {0, DataCombo1},      {1, DataCombo1},      {2, txtSSN},           {3, chkNoSSN},        {4, chkUnknownSSN},
-        {5, Text1},           {6, Text9},           {7, Text2},            {8, Text20},          {9, cmdChangeAddress},
-        {10, DataCombo2},     {11, Text14},         {12, Text13},          {13, Text10},         {14, Text12},
-        {15, Text11},         {16, Text15},         {17, Text16},          {18, Text4},          {19, dcmbEthnicity},
-        {20, Text5},          {21, Text7},          {22, cmdChangePhones}, {23, Text17},         {24, Text6},
-        {25, Text18},         {26, txtHomePhone},   {27, chkUnlisted},     {28, txtOtherPhone},  {29, Text19},
-        {30, chkArchived},    {31, chkDeceased},    {32, txtClientAlert},  {33, SSIndexTab1},    {34, txtAddressAudit},
-        {35, txtPhoneAudit},  {36, dcCounty},       {37, txtAltState[0]},  {38, dcAltCounty[0]}, {39, txtAltState[1]},
-        {40, dcAltCounty[1]}, {41, txtAltState[2]}, {42, dcAltCounty[2]},  {43, chkNoCar},       {44, dgBlacklist},
-        {49, chkManual},      {50, grdCases},       {55, grdHistory},      {60, cmdPhoto},       {61, cmdPhotoImport},
-        {62, Text8},          {63, grdSkills},      {67, OkButton},        {68, CancelButton},   {69, cmdRemote},
+        {0, DataCombo1},
+        {1, DataCombo1},
+        {2, txtSSN},
+        {3, chkNoSSN},
+        {4, chkUnknownSSN},
+        {5, Text1},
+        {6, Text9},
+        {7, Text2},
+        {8, Text20},
+        {9, cmdChangeAddress},
+        {10, DataCombo2},
+        {11, Text14},
+        {12, Text13},
+        {13, Text10},
+        {14, Text12},
+        {15, Text11},
+        {16, Text15},
+        {17, Text16},
+        {18, Text4},
+        {19, dcmbEthnicity},
+        {20, Text5},
+        {21, Text7},
+        {22, cmdChangePhones},
+        {23, Text17},
+        {24, Text6},
+        {25, Text18},
+        {26, txtHomePhone},
+        {27, chkUnlisted},
+        {28, txtOtherPhone},
+        {29, Text19},
+        {30, chkArchived},
+        {31, chkDeceased},
+        {32, txtClientAlert},
+        {33, SSIndexTab1},
+        {34, txtAddressAudit},
+        {35, txtPhoneAudit},
+        {36, dcCounty},
+        {37, txtAltState[0]},
+        {38, dcAltCounty[0]},
+        {39, txtAltState[1]},
+        {40, dcAltCounty[1]},
+        {41, txtAltState[2]},
+        {42, dcAltCounty[2]},
+        {43, chkNoCar},
+        {44, dgBlacklist},
+        {49, chkManual},
+        {50, grdCases},
+        {55, grdHistory},
+        {60, cmdPhoto},
+        {61, cmdPhotoImport},
+        {62, Text8},
+        {63, grdSkills},
+        {67, OkButton},
+        {68, CancelButton},
+        {69, cmdRemote},
     };
     for (int i = 0; i < 4; ++i) {
         focus.tabIndexes[45 + i] = cmdBlacklist[i];
@@ -151,14 +193,21 @@ void frmClientMaint::makeHelpers()
     }
     for (int i = 0; i < 3; ++i)
         focus.tabIndexes[64 + i] = cmdSkills[i];
-    focus.keepLastIndex = {Text7,          chkArchived,     chkDeceased,     chkUnlisted,    cmdChangeAddress,
+    focus.keepLastIndex = {Text7,           chkArchived,     chkDeceased,     chkUnlisted,    cmdChangeAddress,
                            cmdChangePhones, cmdWaiting,      dcAltCounty[0],  dcAltCounty[1], dcAltCounty[2],
                            cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3]};
     focus.onPages = {
-        {dcCounty, Availability},      {chkNoCar, Availability},    {chkManual, Disqualifications},
-        {dgBlacklist, Disqualifications}, {grdCases, CasesPage},    {grdHistory, CriminalHistory},
-        {cmdPhoto, Photos},            {cmdPhotoImport, Photos},    {grdSkills, Skills},
-        {txtAddressAudit, AddressPhoneHistory}, {txtPhoneAudit, AddressPhoneHistory},
+        {dcCounty, Availability},
+        {chkNoCar, Availability},
+        {chkManual, Disqualifications},
+        {dgBlacklist, Disqualifications},
+        {grdCases, CasesPage},
+        {grdHistory, CriminalHistory},
+        {cmdPhoto, Photos},
+        {cmdPhotoImport, Photos},
+        {grdSkills, Skills},
+        {txtAddressAudit, AddressPhoneHistory},
+        {txtPhoneAudit, AddressPhoneHistory},
     };
     for (int i = 0; i < 4; ++i) {
         focus.onPages.emplace_back(cmdCases[i], CasesPage);

@@ -1,32 +1,37 @@
 #pragma once
-// The case window's tabs and the controls on them, as the parts that work
-// on the tabs see them.
+// The case window's tabs and the grids and buttons on them, as the parts
+// that work on the tabs see them.
 class QCheckBox;
 class QPushButton;
 class QTabWidget;
 class QWidget;
 
-namespace ui { class DataGrid; }
+namespace ui {
+class DataGrid;
+}
 
 namespace cases {
 
-// The tabs of the case window, in their order.
-struct CaseWindowTabs {
-    enum Tab { Dates = 0, DocumentHistory = 1, FeePayments = 2, Notes = 3, Restitutions = 4, WorkSchedules = 5 };
-};
-
-// The tabs' grids and buttons.
+// The case window's tabs with their grids and buttons (the window's own).
 struct CaseTabControls {
+    // in their order
+    enum Tab { Dates = 0, DocumentHistory = 1, FeePayments = 2, Notes = 3, Restitutions = 4, WorkSchedules = 5 };
+
     QTabWidget* SSIndexTab1 = nullptr;
+    // Dates.
     ui::DataGrid* grdNotices = nullptr;
     QPushButton* cmdNotices[3] = {};
+    // Document History.
     ui::DataGrid* grdDocHistory = nullptr;
     QPushButton* cmdDocHistory[3] = {};
+    // Fee Payments.
     ui::DataGrid* grdPayments = nullptr;
     QPushButton* cmdPayment[3] = {};
-    QWidget* Frame3 = nullptr; // the restitutions' frame
+    // Restitutions.
+    QWidget* Frame3 = nullptr;
     ui::DataGrid* grdRestitution = nullptr;
     QPushButton* cmdRestitution[3] = {};
+    // Work Schedules.
     ui::DataGrid* grdWorkSchedule = nullptr;
     QPushButton* cmdSchedule[6] = {};
     QCheckBox* Check1 = nullptr; // by agency
