@@ -11,17 +11,11 @@
 #include "core/DetailWindowBase.h"
 #include "platform/ui/DataSource.h"
 
-class QCheckBox;
+// (the line box, check box, button and combo classes come with AgencyFieldBoxes.h)
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
-
-namespace ui {
-class DataCombo;
-}
 
 namespace agencies {
 

@@ -21,17 +21,7 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace ui {
-class DataCombo;
-class DataGrid;
-}
+class QLabel; // the other control classes come with ClientMaintControls.h
 
 namespace clients {
 
