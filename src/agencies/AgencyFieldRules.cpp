@@ -1,6 +1,5 @@
 #include "agencies/AgencyFieldRules.h"
 
-#include "agencies/frmAgencyMaint.h"
 #include "core/DataControls.h"
 #include "core/DateEntry.h"
 #include "core/FocusEvents.h"
@@ -8,6 +7,8 @@
 #include "core/Session.h"
 #include "core/TextBoxTools.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/FieldBindings.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QApplication>
@@ -16,45 +17,48 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace agencies {
 
-AgencyFieldRules::AgencyFieldRules(frmAgencyMaint& window) : QObject(&window), w_(window)
+AgencyFieldRules::AgencyFieldRules(QWidget* window, AgencyFieldBoxes& boxes, Steps steps)
+    : QObject(window), c_(boxes), host_(std::move(steps))
 {
-    for (QLineEdit* box : {w_.Text8, w_.Text4, w_.Text12, w_.Text13, w_.Text14})
+    for (QLineEdit* box : {c_.Text8, c_.Text4, c_.Text12, c_.Text13, c_.Text14})
         connect(box, &QLineEdit::textEdited, this, [box] { core::ProperCaseText(box); });
     auto unlessCancel = [this](QWidget* box, std::function<void()> check) {
         core::OnLostFocus(box, [this, check = std::move(check)] {
-            if (!w_.cancelPressed())
+            if (!host_.cancelPressed())
                 check();
         });
     };
-    core::OnLostFocus(w_.Text8, [this] { Text8_LostFocus(); });
-    core::OnLostFocus(w_.Text10, [this] { Text10_LostFocus(); });
-    core::OnLostFocus(w_.Text11, [this] {
-        w_.Text11->setText(w_.Text11->text().toUpper());
+    core::OnLostFocus(c_.Text8, [this] { Text8_LostFocus(); });
+    core::OnLostFocus(c_.Text10, [this] { Text10_LostFocus(); });
+    core::OnLostFocus(c_.Text11, [this] {
+        c_.Text11->setText(c_.Text11->text().toUpper());
         RefreshCountyList();
     });
-    core::OnLostFocus(w_.Text21, [this] {
-        w_.Text21->setText(w_.Text21->text().toUpper());
+    core::OnLostFocus(c_.Text21, [this] {
+        c_.Text21->setText(c_.Text21->text().toUpper());
         RefreshAltCountyList();
     });
-    for (QLineEdit* date : {w_.Text18, w_.txtDateInactivated})
+    for (QLineEdit* date : {c_.Text18, c_.txtDateInactivated})
         unlessCancel(date, [date] {
             if (!core::ValidateDateEntry(date->text(), false))
                 date->setFocus();
         });
-    unlessCancel(w_.Text6, [this] { w_.IsValidEMail(); });
-    core::OnLostFocus(w_.dcAltCounty1, [this] { w_.EnableClearAltCounty(); });
-    connect(w_.cmdClearAltCounty1, &QPushButton::clicked, this, &AgencyFieldRules::cmdClearAltCounty1_Click);
-    connect(w_.Check1, &QCheckBox::clicked, &w_, &frmAgencyMaint::ShowInactiveDate);
-    for (QWidget* w : {static_cast<QWidget*>(w_.Text5), static_cast<QWidget*>(w_.DataCombo1), static_cast<QWidget*>(w_.dcCounty),
-                       static_cast<QWidget*>(w_.dcAltCounty1)})
+    unlessCancel(c_.Text6, [this] { host_.checkEMail(); });
+    core::OnLostFocus(c_.dcAltCounty1, [this] { host_.enableClearAltCounty(); });
+    connect(c_.cmdClearAltCounty1, &QPushButton::clicked, this, &AgencyFieldRules::cmdClearAltCounty1_Click);
+    connect(c_.Check1, &QCheckBox::clicked, this, [this] { host_.showInactiveDate(); });
+    for (QWidget* w : {static_cast<QWidget*>(c_.Text5), static_cast<QWidget*>(c_.DataCombo1), static_cast<QWidget*>(c_.dcCounty),
+                       static_cast<QWidget*>(c_.dcAltCounty1)})
         w->installEventFilter(this);
 }
 
 bool AgencyFieldRules::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == w_.Text5 && event->type() == QEvent::KeyPress) {
+    if (watched == c_.Text5 && event->type() == QEvent::KeyPress) {
         // digits and Backspace only
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
@@ -63,11 +67,11 @@ bool AgencyFieldRules::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (event->type() == QEvent::FocusIn) {
-        if (watched == w_.DataCombo1 && w_.DataCombo1->currentText().isEmpty())
-            w_.DataCombo1->setBoundText(db::Value(core::GetDefaultCountryID()));
-        else if (watched == w_.dcCounty)
+        if (watched == c_.DataCombo1 && c_.DataCombo1->currentText().isEmpty())
+            c_.DataCombo1->setBoundText(db::Value(core::GetDefaultCountryID()));
+        else if (watched == c_.dcCounty)
             RefreshCountyList();
-        else if (watched == w_.dcAltCounty1)
+        else if (watched == c_.dcAltCounty1)
             RefreshAltCountyList();
     }
     return QObject::eventFilter(watched, event);
@@ -75,13 +79,13 @@ bool AgencyFieldRules::eventFilter(QObject* watched, QEvent* event)
 
 void AgencyFieldRules::Text8_LostFocus()
 {
-    if (w_.Text9->text().isEmpty())
-        w_.Text9->setText(w_.Text8->text().toUpper());
+    if (c_.Text9->text().isEmpty())
+        c_.Text9->setText(c_.Text8->text().toUpper());
 }
 
 int AgencyFieldRules::countryId() const
 {
-    const db::Value v = w_.DataCombo1->boundText();
+    const db::Value v = c_.DataCombo1->boundText();
     bool ok = false;
     const int id = v.toString().toInt(&ok);
     return ok ? id : 0;
@@ -89,15 +93,15 @@ int AgencyFieldRules::countryId() const
 
 void AgencyFieldRules::Text10_LostFocus()
 {
-    if (!core::session().SystemDatabaseFound || !w_.Text12->text().isEmpty())
+    if (!core::session().SystemDatabaseFound || !c_.Text12->text().isEmpty())
         return;
     QString city, state;
-    core::LookupPostalCode(countryId(), w_.Text10->text(), city, state);
-    w_.fields().put(w_.Text12, city, QStringLiteral("city"));
-    w_.fields().put(w_.Text11, state, QStringLiteral("state"));
-    if (w_.Text21->text().isEmpty())
-        w_.fields().put(w_.Text21, state, QStringLiteral("state"));
-    w_.dcCounty->setFocus();
+    core::LookupPostalCode(countryId(), c_.Text10->text(), city, state);
+    host_.fields->put(c_.Text12, city, QStringLiteral("city"));
+    host_.fields->put(c_.Text11, state, QStringLiteral("state"));
+    if (c_.Text21->text().isEmpty())
+        host_.fields->put(c_.Text21, state, QStringLiteral("state"));
+    c_.dcCounty->setFocus();
 }
 
 QString AgencyFieldRules::countyQuery(const QString& state) const
@@ -112,26 +116,26 @@ QString AgencyFieldRules::countyQuery(const QString& state) const
 
 void AgencyFieldRules::RefreshCountyList()
 {
-    const QString county = w_.dcCounty->currentText();
-    core::RefreshDataControl(w_.adoCounties, countyQuery(w_.Text11->text()));
-    w_.dcCounty->reload();
-    w_.dcCounty->setBoundText(db::Value(county));
+    const QString county = c_.dcCounty->currentText();
+    core::RefreshDataControl(c_.adoCounties, countyQuery(c_.Text11->text()));
+    c_.dcCounty->reload();
+    c_.dcCounty->setBoundText(db::Value(county));
 }
 
 void AgencyFieldRules::RefreshAltCountyList()
 {
     ui::WaitCursor hourglass;
-    const QString county = w_.dcAltCounty1->currentText();
-    core::RefreshDataControl(w_.adoAltCounties, countyQuery(w_.Text21->text()));
-    w_.dcAltCounty1->reload();
-    w_.dcAltCounty1->setBoundText(db::Value(county));
+    const QString county = c_.dcAltCounty1->currentText();
+    core::RefreshDataControl(c_.adoAltCounties, countyQuery(c_.Text21->text()));
+    c_.dcAltCounty1->reload();
+    c_.dcAltCounty1->setBoundText(db::Value(county));
 }
 
 void AgencyFieldRules::cmdClearAltCounty1_Click()
 {
-    w_.dcAltCounty1->setBoundText(db::Value(QString()));
-    w_.dcAltCounty1->setCurrentIndex(-1);
-    w_.EnableClearAltCounty();
+    c_.dcAltCounty1->setBoundText(db::Value(QString()));
+    c_.dcAltCounty1->setCurrentIndex(-1);
+    host_.enableClearAltCounty();
 }
 
 } // namespace agencies

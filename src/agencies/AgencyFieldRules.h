@@ -4,16 +4,32 @@
 // postal code, the county lists of the country and state, the checks when a
 // date or the e-mail box is left, digits only in the extension, the default
 // country and the alternate county's Clear button.
+#include "agencies/AgencyFieldBoxes.h"
+
 #include <QObject>
 
-namespace agencies {
+#include <functional>
 
-class frmAgencyMaint;
+namespace ui {
+class FieldBindings;
+}
+
+namespace agencies {
 
 class AgencyFieldRules : public QObject {
     Q_OBJECT
 public:
-    explicit AgencyFieldRules(frmAgencyMaint& window);
+    // What the rules ask of the window.
+    struct Steps {
+        ui::FieldBindings* fields = nullptr; // the city and state found are put through these
+        std::function<bool()> cancelPressed;
+        std::function<void()> checkEMail;
+        std::function<void()> enableClearAltCounty;
+        std::function<void()> showInactiveDate;
+    };
+
+    // `boxes` outlive the rules (the window's own, a child of `window`).
+    AgencyFieldRules(QWidget* window, AgencyFieldBoxes& boxes, Steps steps);
 
     void Text8_LostFocus();
     void Text10_LostFocus();
@@ -29,7 +45,8 @@ private:
     QString countyQuery(const QString& state) const;
     int countryId() const;
 
-    frmAgencyMaint& w_;
+    AgencyFieldBoxes& c_;
+    Steps host_;
 };
 
 } // namespace agencies

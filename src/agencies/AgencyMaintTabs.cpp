@@ -4,7 +4,6 @@
 #include "agencies/AgencyHours.h"
 #include "agencies/AgencyQueries.h"
 #include "agencies/AgencyRemoval.h"
-#include "agencies/frmAgencyMaint.h"
 #include "agencies/frmAgencySkillMaint.h"
 #include "core/ChildGrid.h"
 #include "core/DataControls.h"
@@ -17,6 +16,7 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/GridValue.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
@@ -34,6 +34,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace agencies {
 
@@ -78,9 +80,10 @@ QCheckBox* check(const char* text, const char* name, QWidget* parent)
 
 } // namespace
 
-AgencyMaintTabs::AgencyMaintTabs(frmAgencyMaint& window) : QObject(&window), w_(window)
+AgencyMaintTabs::AgencyMaintTabs(const AgencyFieldBoxes& boxes, Parts parts)
+    : QObject(parts.window), boxes_(boxes), c_(std::move(parts))
 {
-    QTabWidget* t = w_.SSIndexTab1;
+    QTabWidget* t = c_.SSIndexTab1;
     t->addTab(buildDisqualified(), QStringLiteral("Disqualified Clients"));
     t->addTab(buildDirections(), QStringLiteral("Directions"));
     t->addTab(buildHours(), QStringLiteral("Hours of Operation"));
@@ -96,7 +99,7 @@ AgencyMaintTabs::AgencyMaintTabs(frmAgencyMaint& window) : QObject(&window), w_(
     setUpSources();
     bindGridKeys();
     connect(t, &QTabWidget::currentChanged, this, [this] {
-        if (w_.recordOpen())
+        if (c_.recordOpen())
             RefreshCurrentTab();
     });
     // the focus arriving on a tab's first control brings the tab forward
@@ -115,7 +118,7 @@ AgencyMaintTabs::AgencyMaintTabs(frmAgencyMaint& window) : QObject(&window), w_(
         b->setProperty("agencyTab", int(Skills));
     for (QRadioButton* o : optSchedule)
         o->setProperty("agencyTab", int(Schedules));
-    for (QWidget* c : w_.SSIndexTab1->findChildren<QWidget*>())
+    for (QWidget* c : c_.SSIndexTab1->findChildren<QWidget*>())
         if (c->property("agencyTab").isValid())
             c->installEventFilter(this);
 }
@@ -124,7 +127,7 @@ AgencyMaintTabs::~AgencyMaintTabs() = default;
 
 QWidget* AgencyMaintTabs::buildDisqualified()
 {
-    auto* page = new QWidget(w_.SSIndexTab1);
+    auto* page = new QWidget(c_.SSIndexTab1);
     chkManual = check("Manual Only", "chkManual", page);
     dgBlacklist = new ui::DataGrid(page);
     dgBlacklist->setObjectName(QStringLiteral("dgBlacklist"));
@@ -140,11 +143,11 @@ QWidget* AgencyMaintTabs::buildDisqualified()
 
 QWidget* AgencyMaintTabs::buildDirections()
 {
-    auto* page = new QWidget(w_.SSIndexTab1);
+    auto* page = new QWidget(c_.SSIndexTab1);
     Text2 = new QPlainTextEdit(page);
     Text2->setObjectName(QStringLiteral("Text2"));
     cmdPrint = core::MakeButton(page, "&Print...", QStringLiteral("cmdPrint"));
-    new core::NotesBox(Text2, &w_, w_.OkButton, false);
+    new core::NotesBox(Text2, c_.window, c_.OkButton, false);
     connect(cmdPrint, &QPushButton::clicked, this, &AgencyMaintTabs::cmdPrint_Click);
     auto* layout = new QHBoxLayout(page);
     layout->addWidget(Text2, 1);
@@ -157,28 +160,28 @@ QWidget* AgencyMaintTabs::buildDirections()
 
 QWidget* AgencyMaintTabs::buildHours()
 {
-    auto* page = new QWidget(w_.SSIndexTab1);
+    auto* page = new QWidget(c_.SSIndexTab1);
     auto* days = new QGridLayout;
-    w_.hours = new AgencyHours(page, days, [this] { return w_.cancelPressed(); });
+    hours = new AgencyHours(page, days, [this] { return c_.cancelPressed(); });
     txtHoursNotes = new QPlainTextEdit(page);
     txtHoursNotes->setObjectName(QStringLiteral("txtHoursNotes"));
-    new core::NotesBox(txtHoursNotes, &w_, w_.OkButton, false);
+    new core::NotesBox(txtHoursNotes, c_.window, c_.OkButton, false);
     auto* notes = new QVBoxLayout;
     notes->addWidget(new QLabel(QStringLiteral("Hours Notes:"), page));
     notes->addWidget(txtHoursNotes, 1);
     auto* layout = new QHBoxLayout(page);
     layout->addLayout(days);
     layout->addLayout(notes, 1);
-    w_.hours->days[1]->setProperty("agencyTab", int(Hours)); // Monday
+    hours->days[1]->setProperty("agencyTab", int(Hours)); // Monday
     return page;
 }
 
 QWidget* AgencyMaintTabs::buildNotes()
 {
-    auto* page = new QWidget(w_.SSIndexTab1);
+    auto* page = new QWidget(c_.SSIndexTab1);
     Text1 = new QPlainTextEdit(page);
     Text1->setObjectName(QStringLiteral("Text1"));
-    new core::NotesBox(Text1, &w_, w_.OkButton, true);
+    new core::NotesBox(Text1, c_.window, c_.OkButton, true);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Text1, 1);
     layout->addWidget(new QLabel(QStringLiteral("Press F12 to insert a date/time/user stamp."), page));
@@ -187,7 +190,7 @@ QWidget* AgencyMaintTabs::buildNotes()
 
 QWidget* AgencyMaintTabs::buildSkills()
 {
-    auto* page = new QWidget(w_.SSIndexTab1);
+    auto* page = new QWidget(c_.SSIndexTab1);
     grdSkills = new ui::DataGrid(page);
     grdSkills->setObjectName(QStringLiteral("grdSkills"));
     const char* captions[] = {"&New", "&Update", "&Remove"};
@@ -201,7 +204,7 @@ QWidget* AgencyMaintTabs::buildSkills()
 
 QWidget* AgencyMaintTabs::buildSchedules()
 {
-    auto* page = new QWidget(w_.SSIndexTab1);
+    auto* page = new QWidget(c_.SSIndexTab1);
     auto* options = new QWidget(page);
     auto* optionsLayout = new QHBoxLayout(options);
     optionsLayout->setContentsMargins(0, 0, 0, 0);
@@ -229,7 +232,7 @@ QWidget* AgencyMaintTabs::buildSchedules()
 
 QWidget* AgencyMaintTabs::buildCriteria()
 {
-    auto* page = new QWidget(w_.SSIndexTab1);
+    auto* page = new QWidget(c_.SSIndexTab1);
     chkAdultsAccepted = check("Adults Accepted", "chkAdultsAccepted", page);
     chkJuvenilesAccepted = check("Juveniles Accepted", "chkJuvenilesAccepted", page);
     chkMalesAccepted = check("Males Accepted", "chkMalesAccepted", page);
@@ -242,7 +245,7 @@ QWidget* AgencyMaintTabs::buildCriteria()
     Text7 = new QPlainTextEdit(page);
     Text7->setObjectName(QStringLiteral("Text7"));
     cmdRebuild = core::MakeButton(page, "Rebuild DisQ", QStringLiteral("cmdRebuild"));
-    connect(cmdRebuild, &QPushButton::clicked, &w_, &frmAgencyMaint::cmdRebuild_Click);
+    connect(cmdRebuild, &QPushButton::clicked, this, [this] { c_.rebuildDisqualifications(); });
     auto* layout = new QGridLayout(page);
     QCheckBox* left[] = {chkAdultsAccepted, chkJuvenilesAccepted, chkMalesAccepted, chkFemalesAccepted, chkOnBusRoute};
     QCheckBox* right[] = {chkNoDrugOffenders, chkNoSexOffenders, chkNoViolentOffenders, chkNoTheftOffenders};
@@ -333,15 +336,15 @@ void AgencyMaintTabs::bindGridKeys()
 bool AgencyMaintTabs::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn)
-        w_.SSIndexTab1->setCurrentIndex(watched->property("agencyTab").toInt());
+        c_.SSIndexTab1->setCurrentIndex(watched->property("agencyTab").toInt());
     return QObject::eventFilter(watched, event);
 }
 
-void AgencyMaintTabs::showTab(Tab tab) { w_.SSIndexTab1->setCurrentIndex(int(tab)); }
+void AgencyMaintTabs::showTab(Tab tab) { c_.SSIndexTab1->setCurrentIndex(int(tab)); }
 
 void AgencyMaintTabs::RefreshCurrentTab()
 {
-    switch (w_.SSIndexTab1->currentIndex()) {
+    switch (c_.SSIndexTab1->currentIndex()) {
     case Disqualified:
         RefreshDisqualifiedClients();
         break;
@@ -362,24 +365,24 @@ void AgencyMaintTabs::RefreshCurrentTab()
 void AgencyMaintTabs::RefreshDisqualifiedClients()
 {
     ui::WaitCursor hourglass;
-    const Query q = DisqualifiedClientsQuery(w_.agencyId(), chkManual->isChecked(), w_.Text11->text(), w_.dcCounty->currentText(),
-                                             w_.dcAltCounty1->currentText());
+    const Query q = DisqualifiedClientsQuery(c_.agencyId(), chkManual->isChecked(), boxes_.Text11->text(),
+                                             boxes_.dcCounty->currentText(), boxes_.dcAltCounty1->currentText());
     core::RefreshDataControl(adoBlacklist, q.sql, q.params);
 }
 
 void AgencyMaintTabs::RefreshProjects()
 {
     core::RefreshDataControl(adoProjects, QStringLiteral("SELECT * FROM [Special Projects] WHERE [Agency ID] = ?"),
-                             {db::Value(w_.agencyId())});
+                             {db::Value(c_.agencyId())});
 }
 
 void AgencyMaintTabs::RefreshAgencySkills()
 {
     ui::WaitCursor hourglass;
     const bool skills = core::SkillsExist();
-    w_.SSIndexTab1->setTabVisible(Skills, skills);
+    c_.SSIndexTab1->setTabVisible(Skills, skills);
     if (skills)
-        skills_->refresh(w_.agencyId());
+        skills_->refresh(c_.agencyId());
 }
 
 int AgencyMaintTabs::scheduleOption() const
@@ -392,9 +395,9 @@ int AgencyMaintTabs::scheduleOption() const
 
 void AgencyMaintTabs::RefreshScheduleGrid()
 {
-    const Query q = AgencySchedulesQuery(w_.agencyId(), ScheduleFilter(scheduleOption()));
+    const Query q = AgencySchedulesQuery(c_.agencyId(), ScheduleFilter(scheduleOption()));
     schedules_->setQuery(q.sql);
-    schedules_->refresh(w_.agencyId());
+    schedules_->refresh(c_.agencyId());
     Command1->setEnabled(schedules_->hasRows());
 }
 
@@ -404,7 +407,7 @@ void AgencyMaintTabs::NewDisqualification()
     if (!entry)
         return;
     core::ShowDetail(entry, dgBlacklist,
-                     core::OpenRequest::newRecord().with(core::Parent::AgencyID, w_.agencyId()).with(core::Parent::ClientID, 0),
+                     core::OpenRequest::newRecord().with(core::Parent::AgencyID, c_.agencyId()).with(core::Parent::ClientID, 0),
                      blacklistRow_, true);
 }
 
@@ -421,7 +424,7 @@ void AgencyMaintTabs::UpdateDisqualification()
     core::ShowDetail(entry, dgBlacklist,
                      core::OpenRequest::record(ui::CurrentValue(*dgBlacklist, 0).toInt())
                          .with(core::Parent::ClientID, ui::CurrentValue(*dgBlacklist, 1).toInt())
-                         .with(core::Parent::AgencyID, w_.agencyId()),
+                         .with(core::Parent::AgencyID, c_.agencyId()),
                      blacklistRow_, true);
 }
 
@@ -433,13 +436,13 @@ void AgencyMaintTabs::RemoveDisqualification()
 void AgencyMaintTabs::NewSkill()
 {
     skills_->open(core::windowRef<frmAgencySkillMaint>(), true,
-                  core::OpenRequest().with(core::Parent::AgencyID, w_.agencyId()).with(core::Parent::SkillID, 0));
+                  core::OpenRequest().with(core::Parent::AgencyID, c_.agencyId()).with(core::Parent::SkillID, 0));
 }
 
 void AgencyMaintTabs::UpdateSkill()
 {
     skills_->open(core::windowRef<frmAgencySkillMaint>(), false,
-                  core::OpenRequest().with(core::Parent::AgencyID, w_.agencyId()).with(core::Parent::SkillID, 0));
+                  core::OpenRequest().with(core::Parent::AgencyID, c_.agencyId()).with(core::Parent::SkillID, 0));
 }
 
 void AgencyMaintTabs::RemoveSkill() { skills_->remove(AgencySkillRemovalSteps()); }
@@ -465,8 +468,8 @@ void AgencyMaintTabs::RemoveWorkSchedule()
 
 void AgencyMaintTabs::cmdPrint_Click()
 {
-    const int id = w_.agencyId();
-    if (!w_.saveAndReload())
+    const int id = c_.agencyId();
+    if (!c_.saveAndReload())
         return;
     if (const auto& show = agencyWindowHooks().showReport) {
         ui::WaitCursor hourglass;
@@ -478,16 +481,16 @@ void AgencyMaintTabs::Command1_Click()
 {
     if (const auto& show = agencyWindowHooks().showReport) {
         ui::WaitCursor hourglass;
-        show(reports::AgencyWorkersRequest(w_.agencyId(), reports::ScheduleOption(scheduleOption())));
+        show(reports::AgencyWorkersRequest(c_.agencyId(), reports::ScheduleOption(scheduleOption())));
     }
 }
 
 void AgencyMaintTabs::ScheduleListButton_Click()
 {
-    const int id = w_.agencyId();
-    const QString name = w_.Text8->text();
-    const QString email = w_.Text6->text();
-    if (!w_.saveAndReload())
+    const int id = c_.agencyId();
+    const QString name = boxes_.Text8->text();
+    const QString email = boxes_.Text6->text();
+    if (!c_.saveAndReload())
         return;
     if (const auto& show = agencyWindowHooks().showReport) {
         ui::WaitCursor hourglass;

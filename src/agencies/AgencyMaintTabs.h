@@ -3,9 +3,12 @@
 // the agency's disqualified clients, directions, hours, notes, projects,
 // skills, work schedules and worker criteria. The current tab's list is read
 // again after loading and on every activation of the window.
+#include "agencies/AgencyFieldBoxes.h"
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
+
+#include <functional>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -18,19 +21,35 @@ class ChildGrid;
 }
 namespace ui {
 class DataGrid;
+class Form;
 }
 
 namespace agencies {
 
-class frmAgencyMaint;
+class AgencyHours;
 
 class AgencyMaintTabs : public QObject {
     Q_OBJECT
 public:
     enum Tab { Disqualified, Directions, Hours, Notes, Projects, Skills, Schedules, Criteria };
 
-    // Builds the tabs into the window's SSIndexTab1 and binds their boxes.
-    explicit AgencyMaintTabs(frmAgencyMaint& window);
+    // The window's controls the tabs build on and read besides its field
+    // boxes, and its steps they call.
+    struct Parts {
+        ui::Form* window = nullptr;
+        QTabWidget* SSIndexTab1 = nullptr;
+        QPushButton* OkButton = nullptr;
+        std::function<int()> agencyId;
+        std::function<bool()> recordOpen;
+        std::function<bool()> cancelPressed;
+        // saves the agency and loads it again; false when it was not saved
+        std::function<bool()> saveAndReload;
+        std::function<void()> rebuildDisqualifications;
+    };
+
+    // Builds the tabs into the window's SSIndexTab1 and binds their boxes;
+    // `boxes` outlive the tabs (the window's own).
+    AgencyMaintTabs(const AgencyFieldBoxes& boxes, Parts parts);
     ~AgencyMaintTabs() override;
 
     void RefreshCurrentTab();
@@ -61,7 +80,8 @@ public:
     // Directions
     QPlainTextEdit* Text2 = nullptr;
     QPushButton* cmdPrint = nullptr;
-    // Hours (the days are the window's AgencyHours)
+    // Hours
+    AgencyHours* hours = nullptr;
     QPlainTextEdit* txtHoursNotes = nullptr;
     // Notes
     QPlainTextEdit* Text1 = nullptr;
@@ -108,7 +128,8 @@ private:
     void bindGridKeys();
     int scheduleOption() const;
 
-    frmAgencyMaint& w_;
+    const AgencyFieldBoxes& boxes_;
+    Parts c_;
     core::ChildGrid* skills_ = nullptr;
     core::ChildGrid* schedules_ = nullptr;
     int blacklistRow_ = 0;

@@ -68,7 +68,10 @@ frmAgencyMaint::frmAgencyMaint()
     QWidget* upper = buildUpperPart();
     SSIndexTab1 = new QTabWidget(this);
     SSIndexTab1->setObjectName(QStringLiteral("SSIndexTab1"));
-    tabs = new AgencyMaintTabs(*this);
+    tabs = new AgencyMaintTabs(*this, AgencyMaintTabs::Parts{this, SSIndexTab1, OkButton, [this] { return agencyId(); },
+                                                             [this] { return recordOpen(); }, [this] { return cancelPressed(); },
+                                                             [this] { return saveAndReload(); }, [this] { cmdRebuild_Click(); }});
+    hours = tabs->hours;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(upper);
     layout->addWidget(SSIndexTab1, 1);
@@ -78,7 +81,12 @@ frmAgencyMaint::frmAgencyMaint()
     setupDataControls();
     ignoreDataErrors({&adoCountries, &adoCounties, &adoAltCounties});
     BindFields();
-    rules = new AgencyFieldRules(*this);
+    rules = new AgencyFieldRules(this, *this,
+                                 AgencyFieldRules::Steps{.fields = &fields(),
+                                                         .cancelPressed = [this] { return cancelPressed(); },
+                                                         .checkEMail = [this] { IsValidEMail(); },
+                                                         .enableClearAltCounty = [this] { EnableClearAltCounty(); },
+                                                         .showInactiveDate = [this] { ShowInactiveDate(); }});
     if (core::session().SystemDataFolder.isEmpty()) {
         lblCountry->hide();
         DataCombo1->hide();

@@ -6,21 +6,16 @@
 // the window's transaction until OK or Cancel. A save that changes the
 // agency's exclusions or its inactive flag queues it for a disqualification
 // rebuild, in the same transaction as the row.
+#include "agencies/AgencyFieldBoxes.h"
 #include "agencies/RebuildQueue.h"
 #include "core/DetailWindowBase.h"
 #include "platform/ui/DataSource.h"
 
-class QCheckBox;
+// (the line box, check box, button and combo classes come with AgencyFieldBoxes.h)
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
-
-namespace ui {
-class DataCombo;
-}
 
 namespace agencies {
 
@@ -28,7 +23,7 @@ class AgencyFieldRules;
 class AgencyHours;
 class AgencyMaintTabs;
 
-class frmAgencyMaint : public core::DetailWindowBase {
+class frmAgencyMaint : public core::DetailWindowBase, public AgencyFieldBoxes {
     Q_OBJECT
     // set by name by the picture dialog
     Q_PROPERTY(QString Photo READ Photo WRITE setPhoto)
@@ -68,35 +63,17 @@ public:
     void ShowInactiveDate();
     void EnableClearAltCounty();
 
-    // controls, by the system's names
+    // controls, by the system's names (with those of AgencyFieldBoxes)
     QLineEdit* Text3 = nullptr; // Database ID
-    QLineEdit* Text8 = nullptr; // name
-    QLineEdit* Text9 = nullptr; // sort name
-    QLineEdit* Text14 = nullptr; // address line 1
-    QLineEdit* Text13 = nullptr; // address line 2
-    QLineEdit* Text12 = nullptr; // city
-    QLineEdit* Text11 = nullptr; // state
-    QLineEdit* Text10 = nullptr; // postal code
     QLabel* lblCountry = nullptr;
-    ui::DataCombo* DataCombo1 = nullptr; // country
-    ui::DataCombo* dcCounty = nullptr;
-    QLineEdit* Text21 = nullptr; // alternate state
-    ui::DataCombo* dcAltCounty1 = nullptr;
-    QPushButton* cmdClearAltCounty1 = nullptr;
     QLineEdit* Text19 = nullptr; // main phone
-    QLineEdit* Text5 = nullptr; // extension
     QLineEdit* Text20 = nullptr; // fax
-    QLineEdit* Text4 = nullptr; // contact
     QLineEdit* txtAltContactName = nullptr;
     QLineEdit* Text15 = nullptr; // alternate phone
     QLineEdit* Text16 = nullptr; // alternate extension
-    QLineEdit* Text6 = nullptr; // e-mail
     QLineEdit* Text17 = nullptr; // FEIN
-    QLineEdit* Text18 = nullptr; // last visit
     QComboBox* cboDestination = nullptr;
-    QCheckBox* Check1 = nullptr; // inactive
     QLabel* lblWhen = nullptr;
-    QLineEdit* txtDateInactivated = nullptr;
     QLabel* imgMap = nullptr;
     QPushButton* cmdMap[2] = {};
     QPushButton* cmdListing = nullptr;
@@ -114,8 +91,6 @@ public:
     AgencyFieldRules* rules = nullptr;
 
     ui::DataSource adoCountries{QStringLiteral("adoCountries")};
-    ui::DataSource adoCounties{QStringLiteral("adoCounties")};
-    ui::DataSource adoAltCounties{QStringLiteral("adoAltCounties")};
 
     // The picture shown in imgMap as stored (empty: none).
     QByteArray mapBytes() const { return map_; }

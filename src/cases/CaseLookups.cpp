@@ -1,6 +1,5 @@
 #include "cases/CaseLookups.h"
 
-#include "cases/frmCaseMaint.h"
 #include "core/DataControls.h"
 #include "core/Session.h"
 #include "platform/ui/DataCombo.h"
@@ -17,7 +16,7 @@ const QString kOfficers = QStringLiteral("SELECT Last_Name + ', ' + First_Name +
 
 } // namespace
 
-CaseLookups::CaseLookups(frmCaseMaint& w)
+CaseLookups::CaseLookups(const Combos& combos)
 {
     const std::pair<ui::DataSource*, QString> lists[] = {
         {&adoOfficers, kOfficers + QStringLiteral(" WHERE ID = -1 ORDER BY Last_Name, First_Name, Organization")},
@@ -31,14 +30,14 @@ CaseLookups::CaseLookups(frmCaseMaint& w)
     };
     for (const auto& [control, emptySql] : lists)
         core::SetupListControl(*control, core::ControlDatabase::Main, emptySql, this);
-    w.DataCombo1->setRowSource(&adoCharges, QStringLiteral("Description"), QStringLiteral("ID"));
-    w.DataCombo2->setRowSource(&adoCourts, QStringLiteral("Display Name"), QStringLiteral("ID"));
-    w.DataCombo3->setRowSource(&adoCompletionCodes, QStringLiteral("Description"), QStringLiteral("ID"));
-    w.DataCombo4->setRowSource(&adoCaseTypes, QStringLiteral("Description"), QStringLiteral("Code"));
-    w.dcmbClasses->setRowSource(&adoClass, QStringLiteral("Description"), QStringLiteral("ID"));
-    w.dcmbOffices->setRowSource(&adoOffices, QStringLiteral("Location_Name"), QStringLiteral("ID"));
-    w.DataCombo5->setRowSource(&adoSentencingTypes, QStringLiteral("Description"), QStringLiteral("ID"));
-    w.DataCombo6->setRowSource(&adoOfficers, QStringLiteral("Full_Name"), QStringLiteral("ID"));
+    combos.charges->setRowSource(&adoCharges, QStringLiteral("Description"), QStringLiteral("ID"));
+    combos.courts->setRowSource(&adoCourts, QStringLiteral("Display Name"), QStringLiteral("ID"));
+    combos.completionCodes->setRowSource(&adoCompletionCodes, QStringLiteral("Description"), QStringLiteral("ID"));
+    combos.caseTypes->setRowSource(&adoCaseTypes, QStringLiteral("Description"), QStringLiteral("Code"));
+    combos.classes->setRowSource(&adoClass, QStringLiteral("Description"), QStringLiteral("ID"));
+    combos.offices->setRowSource(&adoOffices, QStringLiteral("Location_Name"), QStringLiteral("ID"));
+    combos.sentencingTypes->setRowSource(&adoSentencingTypes, QStringLiteral("Description"), QStringLiteral("ID"));
+    combos.officers->setRowSource(&adoOfficers, QStringLiteral("Full_Name"), QStringLiteral("ID"));
 }
 
 void CaseLookups::LoadLists()

@@ -8,14 +8,28 @@
 
 #include <QObject>
 
-namespace cases {
+namespace ui {
+class DataCombo;
+}
 
-class frmCaseMaint;
+namespace cases {
 
 class CaseLookups : public QObject {
 public:
+    // The combos that show the lists.
+    struct Combos {
+        ui::DataCombo* charges = nullptr;
+        ui::DataCombo* courts = nullptr;
+        ui::DataCombo* completionCodes = nullptr;
+        ui::DataCombo* caseTypes = nullptr;
+        ui::DataCombo* classes = nullptr;
+        ui::DataCombo* offices = nullptr;
+        ui::DataCombo* sentencingTypes = nullptr;
+        ui::DataCombo* officers = nullptr;
+    };
+
     // Sets the lists up on their empty queries and makes them the combos' rows.
-    explicit CaseLookups(frmCaseMaint& w);
+    explicit CaseLookups(const Combos& combos);
 
     // The six lists that do not depend on the case.
     void LoadLists();

@@ -1,7 +1,7 @@
 #include "cases/CaseNotes.h"
 
+#include "cases/CaseTabControls.h"
 #include "cases/TemporaryFiles.h"
-#include "cases/frmCaseMaint.h"
 #include "core/FileTools.h"
 #include "core/NotesBox.h"
 #include "core/Session.h"
@@ -17,6 +17,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace cases {
 
 namespace {
@@ -26,34 +28,34 @@ constexpr qreal kResetPointSize = 8;
 
 } // namespace
 
-CaseNotes::CaseNotes(frmCaseMaint& w) : w_(w)
+CaseNotes::CaseNotes(Parts parts) : c_(std::move(parts))
 {
-    w.rtxtNotes->installEventFilter(this);
-    connect(w.cmdResetFont, &QPushButton::clicked, this, &CaseNotes::ResetNotesFont);
-    connect(w.cmdViewNotes, &QPushButton::clicked, this, &CaseNotes::ShowNotesInNotepad);
-    connect(w.SSIndexTab1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == frmCaseMaint::Notes)
+    c_.rtxtNotes->installEventFilter(this);
+    connect(c_.cmdResetFont, &QPushButton::clicked, this, &CaseNotes::ResetNotesFont);
+    connect(c_.cmdViewNotes, &QPushButton::clicked, this, &CaseNotes::ShowNotesInNotepad);
+    connect(c_.SSIndexTab1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == CaseTabControls::Notes)
             caretToEnd();
     });
 }
 
 void CaseNotes::caretToEnd()
 {
-    QTextCursor c = w_.rtxtNotes->textCursor();
+    QTextCursor c = c_.rtxtNotes->textCursor();
     c.movePosition(QTextCursor::End);
-    w_.rtxtNotes->setTextCursor(c);
+    c_.rtxtNotes->setTextCursor(c);
 }
 
 void CaseNotes::InsertNotesStamp()
 {
-    w_.rtxtNotes->textCursor().insertText(core::NotesStamp(platform::clock().now(), core::session().CurrentUserName));
-    w_.rtxtNotes->ensureCursorVisible();
+    c_.rtxtNotes->textCursor().insertText(core::NotesStamp(platform::clock().now(), core::session().CurrentUserName));
+    c_.rtxtNotes->ensureCursorVisible();
 }
 
 void CaseNotes::ResetNotesFont()
 {
     ui::WaitCursor hourglass;
-    QTextEdit* box = w_.rtxtNotes;
+    QTextEdit* box = c_.rtxtNotes;
     if (!box->document()->isEmpty()) {
         QTextCharFormat f;
         f.setFontFamilies({kResetFamily});
@@ -66,7 +68,7 @@ void CaseNotes::ResetNotesFont()
         box->setCurrentCharFormat(f);
         caretToEnd();
     }
-    w_.cmdResetFont->setFocus();
+    c_.cmdResetFont->setFocus();
 }
 
 bool CaseNotes::ShowNotesInNotepad()
@@ -75,7 +77,7 @@ bool CaseNotes::ShowNotesInNotepad()
     const QString path = core::GetTempFileNameText(QStringLiteral("CV"));
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write((w_.rtxtNotes->document()->toPlainText() + u'\n').toUtf8()) < 0 || !file.flush()) {
+        || file.write((c_.rtxtNotes->document()->toPlainText() + u'\n').toUtf8()) < 0 || !file.flush()) {
         if (!path.isEmpty())
             QFile::remove(path);
         ui::MsgBox(QStringLiteral("The notes could not be written to a temporary file.\n") + file.errorString(),
@@ -94,24 +96,24 @@ bool CaseNotes::ShowNotesInNotepad()
 
 bool CaseNotes::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == w_.rtxtNotes) {
+    if (watched == c_.rtxtNotes) {
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
-                if (event->type() == QEvent::KeyPress && !w_.rtxtNotes->isReadOnly() && w_.rtxtNotes->isEnabled())
+                if (event->type() == QEvent::KeyPress && !c_.rtxtNotes->isReadOnly() && c_.rtxtNotes->isEnabled())
                     InsertNotesStamp();
                 event->accept();
                 return true;
             }
             break;
         case QEvent::FocusIn:
-            w_.SSIndexTab1->setCurrentIndex(frmCaseMaint::Notes);
-            w_.setDefaultButton(nullptr);
+            c_.SSIndexTab1->setCurrentIndex(CaseTabControls::Notes);
+            c_.setOkDefault(false);
             caretToEnd();
             break;
         case QEvent::FocusOut:
-            w_.setDefaultButton(w_.OkButton);
+            c_.setOkDefault(true);
             break;
         default:
             break;

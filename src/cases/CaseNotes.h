@@ -6,13 +6,26 @@
 // copy of the notes in the desktop's text editor.
 #include <QObject>
 
-namespace cases {
+#include <functional>
 
-class frmCaseMaint;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+
+namespace cases {
 
 class CaseNotes : public QObject {
 public:
-    explicit CaseNotes(frmCaseMaint& w);
+    // The notes box, its buttons and tab, and the window's default button.
+    struct Parts {
+        QTextEdit* rtxtNotes = nullptr;
+        QPushButton* cmdResetFont = nullptr;
+        QPushButton* cmdViewNotes = nullptr;
+        QTabWidget* SSIndexTab1 = nullptr;
+        std::function<void(bool)> setOkDefault; // OK is the default button, or none is
+    };
+
+    explicit CaseNotes(Parts parts);
 
     void InsertNotesStamp();
     void ResetNotesFont();
@@ -27,7 +40,7 @@ protected:
 private:
     void caretToEnd();
 
-    frmCaseMaint& w_;
+    Parts c_;
 };
 
 } // namespace cases

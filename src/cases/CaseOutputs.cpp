@@ -3,7 +3,6 @@
 #include "cases/CaseHooks.h"
 #include "cases/CasePhoto.h"
 #include "cases/CaseTabGrids.h"
-#include "cases/frmCaseMaint.h"
 #include "core/ChildGrid.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MousePointer.h"
@@ -14,16 +13,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace cases {
 
-CaseOutputs::CaseOutputs(frmCaseMaint& w, CaseTabGrids& grids) : w_(w), grids_(grids)
+CaseOutputs::CaseOutputs(Parts parts, CaseTabGrids& grids) : host_(std::move(parts)), grids_(grids), c_(grids.controls())
 {
-    connect(w.cmdDocHistory[0], &QPushButton::clicked, this, &CaseOutputs::GenerateCaseDocument);
-    connect(w.cmdPrint, &QPushButton::clicked, this, &CaseOutputs::PrintCaseDetail);
-    connect(w.cmdSchedule[3], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleLetter);
-    connect(w.cmdSchedule[4], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleSummary);
-    connect(w.grdDocHistory, &ui::DataGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Insert && w_.okButton()->isVisibleTo(&w_))
+    connect(c_.cmdDocHistory[0], &QPushButton::clicked, this, &CaseOutputs::GenerateCaseDocument);
+    connect(host_.cmdPrint, &QPushButton::clicked, this, &CaseOutputs::PrintCaseDetail);
+    connect(c_.cmdSchedule[3], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleLetter);
+    connect(c_.cmdSchedule[4], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleSummary);
+    connect(c_.grdDocHistory, &ui::DataGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Insert && host_.okButton->isVisibleTo(host_.window))
             GenerateCaseDocument();
     });
     disableUnavailable();
@@ -33,36 +34,36 @@ void CaseOutputs::disableUnavailable()
 {
     const CaseWindowHooks& hooks = caseWindowHooks();
     if (!hooks.generateCaseDocument)
-        w_.cmdDocHistory[0]->setEnabled(false);
+        c_.cmdDocHistory[0]->setEnabled(false);
     if (!hooks.showCaseDetailReport || !hooks.caseDetailListAvailable || !hooks.caseDetailListAvailable())
-        w_.cmdPrint->setEnabled(false);
+        host_.cmdPrint->setEnabled(false);
     if (!hooks.createWorkScheduleLetter)
-        w_.cmdSchedule[3]->setEnabled(false);
+        c_.cmdSchedule[3]->setEnabled(false);
     if (!hooks.printWorkScheduleReport)
-        w_.cmdSchedule[4]->setEnabled(false);
+        c_.cmdSchedule[4]->setEnabled(false);
 }
 
 void CaseOutputs::GenerateCaseDocument()
 {
     const auto& generate = caseWindowHooks().generateCaseDocument;
-    if (!generate || !w_.SaveBeforeOpening())
+    if (!generate || !host_.saveBeforeOpening())
         return;
     ui::WaitCursor hourglass;
-    generate(w_.DataID());
+    generate(host_.caseId());
 }
 
 void CaseOutputs::PrintCaseDetail()
 {
     const auto& show = caseWindowHooks().showCaseDetailReport;
-    if (!show || !w_.ValidateCase())
+    if (!show || !host_.validateCase())
         return;
     // what the boxes show before the save empties them
-    const QString client = w_.lblName[0]->text();
-    const QString docket = w_.txtDocketNumber->text();
-    if (!w_.SaveCase())
+    const QString client = host_.clientName->text();
+    const QString docket = host_.txtDocketNumber->text();
+    if (!host_.saveCase())
         return;
-    show(w_.DataID(), client, docket);
-    w_.unload();
+    show(host_.caseId(), client, docket);
+    host_.unload();
 }
 
 bool CaseOutputs::prepareSchedulePrint()
@@ -72,14 +73,14 @@ bool CaseOutputs::prepareSchedulePrint()
         core::ShowNoRecordsMessage();
         return false;
     }
-    if (w_.grdWorkSchedule->columnText(1).trimmed().isEmpty()) {
+    if (c_.grdWorkSchedule->columnText(1).trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Cannot print the schedule without assigning an agency first."), ui::vbInformation);
         return false;
     }
-    const QString clientBox = w_.Text8->text();
-    if (!w_.SaveBeforeOpening())
+    const QString clientBox = host_.Text8->text();
+    if (!host_.saveBeforeOpening())
         return false;
-    w_.LastFocusTabIndex = 0;
+    host_.forgetFocus();
     StoreClientPhotoInRecord(clientBox);
     return true;
 }
@@ -91,14 +92,14 @@ void CaseOutputs::PrintWorkScheduleLetter()
         return;
     const int schedule = grids_.schedules()->currentId();
     if (prepareSchedulePrint())
-        letter(schedule, w_.DataID());
+        letter(schedule, host_.caseId());
 }
 
 void CaseOutputs::PrintWorkScheduleSummary()
 {
     const auto& summary = caseWindowHooks().printWorkScheduleReport;
     if (summary && prepareSchedulePrint())
-        summary(w_.DataID(), w_.Check1->isChecked());
+        summary(host_.caseId(), c_.Check1->isChecked());
 }
 
 } // namespace cases

@@ -7,14 +7,37 @@
 // handed on when the case could not be saved.
 #include <QObject>
 
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace cases {
 
-class frmCaseMaint;
 class CaseTabGrids;
+struct CaseTabControls;
 
 class CaseOutputs : public QObject {
 public:
-    CaseOutputs(frmCaseMaint& w, CaseTabGrids& grids);
+    // The boxes read besides the tabs' (the grids'), and the window's checks
+    // and saves that come first.
+    struct Parts {
+        QWidget* window = nullptr;
+        QWidget* okButton = nullptr; // shown while the case can be changed
+        QPushButton* cmdPrint = nullptr;
+        QLabel* clientName = nullptr;
+        QLineEdit* txtDocketNumber = nullptr;
+        QLineEdit* Text8 = nullptr; // client ID
+        std::function<int()> caseId;
+        std::function<bool()> validateCase;
+        std::function<bool()> saveCase;
+        std::function<bool()> saveBeforeOpening;
+        std::function<void()> unload;
+        std::function<void()> forgetFocus; // the next activation starts at the first box
+    };
+
+    CaseOutputs(Parts parts, CaseTabGrids& grids);
 
     void GenerateCaseDocument();
     void PrintCaseDetail();
@@ -28,8 +51,9 @@ private:
     // The letter's and the summary's first steps; false when nothing may print.
     bool prepareSchedulePrint();
 
-    frmCaseMaint& w_;
+    Parts host_;
     CaseTabGrids& grids_;
+    const CaseTabControls& c_;
 };
 
 } // namespace cases

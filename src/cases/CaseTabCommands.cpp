@@ -1,11 +1,9 @@
 #include "cases/CaseTabCommands.h"
 
 #include "cases/CaseHooks.h"
-#include "cases/CaseMoney.h"
 #include "cases/CaseRemovals.h"
 #include "cases/CaseTabGrids.h"
 #include "cases/frmCaseCodesMaint.h"
-#include "cases/frmCaseMaint.h"
 #include "core/ChildGrid.h"
 #include "core/Session.h"
 #include "platform/ui/DataGrid.h"
@@ -23,25 +21,25 @@ core::OpenRequest onCase(int caseId) { return core::OpenRequest{}.with(core::Par
 
 } // namespace
 
-CaseTabCommands::CaseTabCommands(frmCaseMaint& w, CaseTabGrids& grids) : w_(w), grids_(grids)
+CaseTabCommands::CaseTabCommands(const Parts& parts, CaseTabGrids& grids) : host_(parts), grids_(grids), c_(grids.controls())
 {
     const auto click = [this](QPushButton* b, void (CaseTabCommands::*command)()) {
         connect(b, &QPushButton::clicked, this, command);
     };
-    click(w.cmdNotices[0], &CaseTabCommands::AddNoticeDate);
-    click(w.cmdNotices[1], &CaseTabCommands::OpenNoticeDate);
-    click(w.cmdNotices[2], &CaseTabCommands::RemoveNoticeDate);
-    click(w.cmdDocHistory[2], &CaseTabCommands::RemoveDocumentLogEntry);
-    click(w.cmdPayment[0], &CaseTabCommands::AddFeePayment);
-    click(w.cmdPayment[1], &CaseTabCommands::OpenFeePayment);
-    click(w.cmdPayment[2], &CaseTabCommands::RemoveFeePayment);
-    click(w.cmdRestitution[0], &CaseTabCommands::AddRestitutionOrder);
-    click(w.cmdRestitution[1], &CaseTabCommands::OpenRestitutionOrder);
-    click(w.cmdRestitution[2], &CaseTabCommands::RemoveRestitutionOrder);
-    click(w.cmdSchedule[0], &CaseTabCommands::AddWorkSchedule);
-    click(w.cmdSchedule[1], &CaseTabCommands::OpenWorkSchedule);
-    click(w.cmdSchedule[2], &CaseTabCommands::RemoveWorkSchedule);
-    click(w.cmdSchedule[5], &CaseTabCommands::QuickAddWorkSchedule);
+    click(c_.cmdNotices[0], &CaseTabCommands::AddNoticeDate);
+    click(c_.cmdNotices[1], &CaseTabCommands::OpenNoticeDate);
+    click(c_.cmdNotices[2], &CaseTabCommands::RemoveNoticeDate);
+    click(c_.cmdDocHistory[2], &CaseTabCommands::RemoveDocumentLogEntry);
+    click(c_.cmdPayment[0], &CaseTabCommands::AddFeePayment);
+    click(c_.cmdPayment[1], &CaseTabCommands::OpenFeePayment);
+    click(c_.cmdPayment[2], &CaseTabCommands::RemoveFeePayment);
+    click(c_.cmdRestitution[0], &CaseTabCommands::AddRestitutionOrder);
+    click(c_.cmdRestitution[1], &CaseTabCommands::OpenRestitutionOrder);
+    click(c_.cmdRestitution[2], &CaseTabCommands::RemoveRestitutionOrder);
+    click(c_.cmdSchedule[0], &CaseTabCommands::AddWorkSchedule);
+    click(c_.cmdSchedule[1], &CaseTabCommands::OpenWorkSchedule);
+    click(c_.cmdSchedule[2], &CaseTabCommands::RemoveWorkSchedule);
+    click(c_.cmdSchedule[5], &CaseTabCommands::QuickAddWorkSchedule);
 
     connectGrid(
         grids.notices(), [this] { OpenNoticeDate(); }, [this] { AddNoticeDate(); }, [this] { RemoveNoticeDate(); });
@@ -55,18 +53,18 @@ CaseTabCommands::CaseTabCommands(frmCaseMaint& w, CaseTabGrids& grids) : w_(w), 
     connectGrid(
         grids.schedules(), [this] { OpenWorkSchedule(); }, [this] { AddWorkSchedule(); }, [this] { RemoveWorkSchedule(); });
     // a click on the payments allows a new one while a fee balance is due
-    connect(w.grdPayments, &QAbstractItemView::clicked, this, [this] { AddFollowsBalance(BalanceKind::Fee); });
+    connect(c_.grdPayments, &QAbstractItemView::clicked, this, [this] { AddFollowsBalance(BalanceKind::Fee); });
     disableUnavailable();
 }
 
-bool CaseTabCommands::editable() const { return w_.okButton()->isVisibleTo(&w_); }
+bool CaseTabCommands::editable() const { return host_.okButton->isVisibleTo(host_.window); }
 
 void CaseTabCommands::AddFollowsBalance(BalanceKind kind)
 {
     const bool fee = kind == BalanceKind::Fee;
     const CaseWindowHooks& hooks = caseWindowHooks();
     const bool available = fee ? bool(hooks.paymentWindow) : bool(hooks.restitutionOrderWindow);
-    (fee ? w_.cmdPayment[0] : w_.cmdRestitution[0])->setEnabled(available && !w_.money().lastBalance(kind).isZero());
+    (fee ? c_.cmdPayment[0] : c_.cmdRestitution[0])->setEnabled(available && host_.balanceDue(kind));
 }
 
 void CaseTabCommands::connectGrid(core::ChildGrid* grid, std::function<void()> open, std::function<void()> add,
@@ -91,10 +89,10 @@ void CaseTabCommands::disableUnavailable()
 {
     const CaseWindowHooks& hooks = caseWindowHooks();
     const std::pair<bool, std::vector<QPushButton*>> windows[] = {
-        {bool(hooks.paymentWindow), {w_.cmdPayment[0], w_.cmdPayment[1]}},
-        {bool(hooks.restitutionOrderWindow), {w_.cmdRestitution[0], w_.cmdRestitution[1]}},
-        {bool(hooks.scheduleWindow), {w_.cmdSchedule[0], w_.cmdSchedule[1]}},
-        {bool(hooks.quickAddScheduleWindow), {w_.cmdSchedule[5]}},
+        {bool(hooks.paymentWindow), {c_.cmdPayment[0], c_.cmdPayment[1]}},
+        {bool(hooks.restitutionOrderWindow), {c_.cmdRestitution[0], c_.cmdRestitution[1]}},
+        {bool(hooks.scheduleWindow), {c_.cmdSchedule[0], c_.cmdSchedule[1]}},
+        {bool(hooks.quickAddScheduleWindow), {c_.cmdSchedule[5]}},
     };
     for (const auto& [available, buttons] : windows)
         if (!available)
@@ -111,7 +109,7 @@ void CaseTabCommands::openFrom(core::ChildGrid* grid, const core::DetailWindowRe
         return;
     }
     // the case's ID is read once the case is saved: a new case has it from its first write
-    grid->open(window, add, onCase(w_.DataID()), &grids_.parentSteps());
+    grid->open(window, add, onCase(host_.caseId()), &grids_.parentSteps());
 }
 
 void CaseTabCommands::AddNoticeDate() { openFrom(grids_.notices(), core::windowRef<frmCaseCodesMaint>(), true); }
@@ -128,7 +126,7 @@ void CaseTabCommands::removeFrom(core::ChildGrid* grid, const core::RemoveSteps&
 {
     if (!grid->remove(steps))
         return;
-    const auto usable = [this](QWidget* b) { return b->isEnabled() && b->isVisibleTo(&w_); };
+    const auto usable = [this](QWidget* b) { return b->isEnabled() && b->isVisibleTo(host_.window); };
     if (usable(remove))
         remove->setFocus();
     else if (usable(first))
@@ -139,7 +137,7 @@ void CaseTabCommands::removeFrom(core::ChildGrid* grid, const core::RemoveSteps&
 
 void CaseTabCommands::RemoveNoticeDate()
 {
-    removeFrom(grids_.notices(), NoticeDateRemoval(), w_.cmdNotices[2], w_.cmdNotices[0]);
+    removeFrom(grids_.notices(), NoticeDateRemoval(), c_.cmdNotices[2], c_.cmdNotices[0]);
 }
 
 void CaseTabCommands::RemoveDocumentLogEntry()
@@ -148,22 +146,22 @@ void CaseTabCommands::RemoveDocumentLogEntry()
         ui::MsgBox(QStringLiteral("Only an Corvane Administrator can remove these entries."), ui::vbInformation);
         return;
     }
-    removeFrom(grids_.documents(), DocumentLogRemoval(), w_.cmdDocHistory[2], w_.cmdDocHistory[0]);
+    removeFrom(grids_.documents(), DocumentLogRemoval(), c_.cmdDocHistory[2], c_.cmdDocHistory[0]);
 }
 
 void CaseTabCommands::RemoveFeePayment()
 {
-    removeFrom(grids_.payments(), FeePaymentRemoval(), w_.cmdPayment[2], w_.cmdPayment[0]);
+    removeFrom(grids_.payments(), FeePaymentRemoval(), c_.cmdPayment[2], c_.cmdPayment[0]);
 }
 
 void CaseTabCommands::RemoveRestitutionOrder()
 {
-    removeFrom(grids_.restitution(), RestitutionOrderRemoval(), w_.cmdRestitution[2], w_.cmdRestitution[0]);
+    removeFrom(grids_.restitution(), RestitutionOrderRemoval(), c_.cmdRestitution[2], c_.cmdRestitution[0]);
 }
 
 void CaseTabCommands::RemoveWorkSchedule()
 {
-    removeFrom(grids_.schedules(), WorkScheduleRemoval(), w_.cmdSchedule[2], w_.cmdSchedule[0]);
+    removeFrom(grids_.schedules(), WorkScheduleRemoval(), c_.cmdSchedule[2], c_.cmdSchedule[0]);
 }
 
 } // namespace cases

@@ -5,10 +5,13 @@
 // the chosen row by its tab's rules. Space, Insert and Delete act only
 // while the case can be changed; the buttons and a double-click always act.
 #include "cases/CaseBalances.h"
+#include "cases/CaseTabControls.h"
 #include "core/Openers.h"
 #include "core/RowRemoval.h"
 
 #include <QObject>
+
+#include <functional>
 
 class QPushButton;
 
@@ -18,12 +21,19 @@ class ChildGrid;
 
 namespace cases {
 
-class frmCaseMaint;
 class CaseTabGrids;
 
 class CaseTabCommands : public QObject {
 public:
-    CaseTabCommands(frmCaseMaint& w, CaseTabGrids& grids);
+    // What the commands read of the window (the tabs' buttons are the grids').
+    struct Parts {
+        QWidget* window = nullptr;
+        QWidget* okButton = nullptr; // shown while the case can be changed
+        std::function<int()> caseId;
+        std::function<bool(BalanceKind)> balanceDue; // as last shown
+    };
+
+    CaseTabCommands(const Parts& parts, CaseTabGrids& grids);
     // The "&Add" of the fee or restitution tab: enabled while a balance of
     // that kind is shown (and its window is registered).
     void AddFollowsBalance(BalanceKind kind);
@@ -57,8 +67,9 @@ private:
     // Space, Insert and Delete of a grid (while editable), its double-click.
     void connectGrid(core::ChildGrid* grid, std::function<void()> open, std::function<void()> add, std::function<void()> remove);
 
-    frmCaseMaint& w_;
+    Parts host_;
     CaseTabGrids& grids_;
+    const CaseTabControls& c_;
 };
 
 } // namespace cases

@@ -1,7 +1,6 @@
 #include "cases/CaseTabGrids.h"
 
 #include "cases/CaseHooks.h"
-#include "cases/frmCaseMaint.h"
 #include "core/DataControls.h"
 #include "core/Session.h"
 #include "platform/ui/DataGrid.h"
@@ -34,23 +33,23 @@ QList<C> auditColumns(int created = 2040, int createdBy = 1740, int updated = 20
 QString CaseTabQuery(int tab)
 {
     switch (tab) {
-    case frmCaseMaint::Dates:
+    case CaseTabControls::Dates:
         return QStringLiteral(
             "SELECT [Notice Types].Prompt, [Case Notice Dates].* FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON "
             "[Case Notice Dates].[Notice Type ID] = [Notice Types].ID WHERE [Case ID] = ? ORDER BY [Notice Types].Prompt");
-    case frmCaseMaint::DocumentHistory:
+    case CaseTabControls::DocumentHistory:
         return QStringLiteral(
             "SELECT Case_Document_Types.Description as BigDescription, Case_Document_Log.* FROM Case_Document_Log LEFT JOIN "
             "Case_Document_Types ON Case_Document_Log.Case_Document_Type_ID = Case_Document_Types.ID WHERE Case_ID = ? "
             "ORDER BY Date_Generated DESC");
-    case frmCaseMaint::FeePayments:
+    case CaseTabControls::FeePayments:
         return QStringLiteral("SELECT * FROM [Payments Received] WHERE [Case ID] = ? ORDER BY [Payment Date] DESC");
-    case frmCaseMaint::Restitutions:
+    case CaseTabControls::Restitutions:
         return QStringLiteral(
             "SELECT [Restitution Types].Description AS GeneralDescription, [Restitution Orders].* FROM [Restitution Orders] "
             "LEFT JOIN [Restitution Types] ON [Restitution Orders].[Type ID] = [Restitution Types].[ID] "
             "WHERE [Restitution Orders].[Case ID] = ? ORDER BY [Total]");
-    case frmCaseMaint::WorkSchedules:
+    case CaseTabControls::WorkSchedules:
         return QStringLiteral("SELECT Agencies.Name, [Work Schedules].* FROM [Work Schedules] LEFT JOIN [Agencies] ON "
                               "[Work Schedules].[Agency ID] = [Agencies].[ID] WHERE [Case ID] = ? ORDER BY "
                               "[Work Schedules].[Occurance]");
@@ -59,33 +58,38 @@ QString CaseTabQuery(int tab)
     }
 }
 
-CaseTabGrids::CaseTabGrids(frmCaseMaint& w) : w_(w)
+CaseTabGrids::CaseTabGrids(const CaseTabControls& tabs, Steps steps) : c_(tabs), steps_(std::move(steps))
 {
     const CaseWindowHooks& hooks = caseWindowHooks();
-    notices_ = new core::ChildGrid(w.grdNotices, adoNotices, CaseTabQuery(frmCaseMaint::Dates),
-                                   {w.cmdNotices[1], w.cmdNotices[2]}, this);
-    documents_ = new core::ChildGrid(w.grdDocHistory, adoDocHistory, CaseTabQuery(frmCaseMaint::DocumentHistory),
-                                     {nullptr, w.cmdDocHistory[2]}, this);
-    payments_ = new core::ChildGrid(w.grdPayments, adoPayments, CaseTabQuery(frmCaseMaint::FeePayments),
-                                    {hooks.paymentWindow ? w.cmdPayment[1] : nullptr, w.cmdPayment[2]}, this);
-    restitution_ = new core::ChildGrid(w.grdRestitution, adoRestitution, CaseTabQuery(frmCaseMaint::Restitutions),
-                                       {hooks.restitutionOrderWindow ? w.cmdRestitution[1] : nullptr, w.cmdRestitution[2]}, this);
-    schedules_ = new core::ChildGrid(w.grdWorkSchedule, adoSchedules, CaseTabQuery(frmCaseMaint::WorkSchedules),
-                                     {hooks.scheduleWindow ? w.cmdSchedule[1] : nullptr, w.cmdSchedule[2]}, this);
+    notices_ = new core::ChildGrid(c_.grdNotices, adoNotices, CaseTabQuery(CaseTabControls::Dates),
+                                   {c_.cmdNotices[1], c_.cmdNotices[2]}, this);
+    documents_ = new core::ChildGrid(c_.grdDocHistory, adoDocHistory, CaseTabQuery(CaseTabControls::DocumentHistory),
+                                     {nullptr, c_.cmdDocHistory[2]}, this);
+    payments_ = new core::ChildGrid(c_.grdPayments, adoPayments, CaseTabQuery(CaseTabControls::FeePayments),
+                                    {hooks.paymentWindow ? c_.cmdPayment[1] : nullptr, c_.cmdPayment[2]}, this);
+    restitution_ =
+        new core::ChildGrid(c_.grdRestitution, adoRestitution, CaseTabQuery(CaseTabControls::Restitutions),
+                            {hooks.restitutionOrderWindow ? c_.cmdRestitution[1] : nullptr, c_.cmdRestitution[2]}, this);
+    schedules_ = new core::ChildGrid(c_.grdWorkSchedule, adoSchedules, CaseTabQuery(CaseTabControls::WorkSchedules),
+                                     {hooks.scheduleWindow ? c_.cmdSchedule[1] : nullptr, c_.cmdSchedule[2]}, this);
     tabs_ = {
-        {frmCaseMaint::Dates, notices_, &adoNotices,
-         QStringLiteral("SELECT [Notice Types].Prompt, [Case Notice Dates].* FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON "
-                        "[Case Notice Dates].[Notice Type ID] = [Notice Types].ID WHERE [Case Notice Dates].ID = -1")},
-        {frmCaseMaint::DocumentHistory, documents_, &adoDocHistory,
-         QStringLiteral("SELECT Case_Document_Types.Description as BigDescription, Case_Document_Log.* FROM Case_Document_Log LEFT JOIN "
-                        "Case_Document_Types ON Case_Document_Log.Case_Document_Type_ID = Case_Document_Types.ID WHERE "
-                        "Case_Document_Log.ID = -1")},
-        {frmCaseMaint::FeePayments, payments_, &adoPayments, QStringLiteral("SELECT * FROM [Payments Received] WHERE [ID] = -1")},
-        {frmCaseMaint::Restitutions, restitution_, &adoRestitution,
-         QStringLiteral("SELECT [Restitution Types].Description AS GeneralDescription, [Restitution Orders].* FROM [Restitution Orders] "
-                        "LEFT JOIN [Restitution Types] ON [Restitution Orders].[Type ID] = [Restitution Types].[ID] WHERE "
-                        "[Restitution Orders].[ID] = -1")},
-        {frmCaseMaint::WorkSchedules, schedules_, &adoSchedules,
+        {CaseTabControls::Dates, notices_, &adoNotices,
+         QStringLiteral(
+             "SELECT [Notice Types].Prompt, [Case Notice Dates].* FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON "
+             "[Case Notice Dates].[Notice Type ID] = [Notice Types].ID WHERE [Case Notice Dates].ID = -1")},
+        {CaseTabControls::DocumentHistory, documents_, &adoDocHistory,
+         QStringLiteral(
+             "SELECT Case_Document_Types.Description as BigDescription, Case_Document_Log.* FROM Case_Document_Log LEFT JOIN "
+             "Case_Document_Types ON Case_Document_Log.Case_Document_Type_ID = Case_Document_Types.ID WHERE "
+             "Case_Document_Log.ID = -1")},
+        {CaseTabControls::FeePayments, payments_, &adoPayments,
+         QStringLiteral("SELECT * FROM [Payments Received] WHERE [ID] = -1")},
+        {CaseTabControls::Restitutions, restitution_, &adoRestitution,
+         QStringLiteral(
+             "SELECT [Restitution Types].Description AS GeneralDescription, [Restitution Orders].* FROM [Restitution Orders] "
+             "LEFT JOIN [Restitution Types] ON [Restitution Orders].[Type ID] = [Restitution Types].[ID] WHERE "
+             "[Restitution Orders].[ID] = -1")},
+        {CaseTabControls::WorkSchedules, schedules_, &adoSchedules,
          QStringLiteral("SELECT Agencies.Name, [Work Schedules].* FROM [Work Schedules] LEFT JOIN [Agencies] ON "
                         "[Work Schedules].[Agency ID] = [Agencies].[ID] WHERE [Case ID] = -1")},
     };
@@ -95,66 +99,68 @@ CaseTabGrids::CaseTabGrids(frmCaseMaint& w) : w_(w)
         tab.grid->grid()->installEventFilter(this);
     }
 
-    w.grdNotices->setColumns(QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 2), C(QStringLiteral("Prompt"), QStringLiteral("Type"), px(1335)),
-                                      C(QStringLiteral("Date"), QStringLiteral("Date"), px(1125)),
-                                      C(QStringLiteral("Code"), QStringLiteral("Code"), px(615)),
-                                      C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2895))}
-                             + auditColumns());
-    w.grdDocHistory->setColumns({C(QStringLiteral("ID"), QStringLiteral("ID"), px(915)),
-                                 C(QStringLiteral("BigDescription"), QStringLiteral("Description"), px(2100)),
-                                 C(QStringLiteral("Date_Generated"), QStringLiteral("Date_Generated"), px(2025)),
-                                 C(QStringLiteral("Generated_By"), QStringLiteral("Generated_By"), px(1740))});
-    w.grdPayments->setColumns({C(QStringLiteral("ID"), QStringLiteral("ID"), 2),
-                               C(QStringLiteral("Payment Amount"), QStringLiteral("Amount"), px(1200)).asMoney(),
-                               C(QStringLiteral("Payment Date"), QStringLiteral("Date"), px(1155)),
-                               C(QStringLiteral("Receipt Number"), QStringLiteral("Receipt #"), px(945)),
-                               C(QStringLiteral("Description"), QStringLiteral("Description"), px(2250)),
-                               C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(4740)),
-                               C(QStringLiteral("Created By"), QStringLiteral("Created By"), px(1740)),
-                               C(QStringLiteral("Date Created"), QStringLiteral("Date Created"), px(2130)),
-                               C(QStringLiteral("Last Updated"), QStringLiteral("Last Updated"), px(2160)),
-                               C(QStringLiteral("Updated By"), QStringLiteral("Updated By"), px(1740))});
-    w.grdRestitution->setColumns(QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), px(90)),
-                                          C(QStringLiteral("GeneralDescription"), QStringLiteral("Type"), px(1845)),
-                                          C(QStringLiteral("Description"), QStringLiteral("Description"), px(1740)),
-                                          C(QStringLiteral("Total"), QStringLiteral("Total"), px(1215)).asMoney(),
-                                          C(QStringLiteral("Paid"), QStringLiteral("Paid"), px(1380)).asMoney()}
-                                 + auditColumns(1740, 1740, 1740, 1740));
-    w.grdWorkSchedule->setColumns(
-        QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 4), C(QStringLiteral("Name"), QStringLiteral("Agency"), px(2460)),
-                 C(QStringLiteral("Supervisor"), QStringLiteral("Supervisor"), px(1740)),
-                 C(QStringLiteral("Completed"), QStringLiteral("Comp?"), px(705)).yesNo(QStringLiteral("Yes"), QStringLiteral("No"),
-                                                                                      QStringLiteral("Unknown")),
-                 C(QStringLiteral("Total Hours"), QStringLiteral("Total Hrs"), px(855)),
-                 C(QStringLiteral("Total_Minutes"), QStringLiteral("Mins"), px(480)),
-                 C(QStringLiteral("Date Starting"), QStringLiteral("Start Date"), px(1080)),
-                 C(QStringLiteral("Date Ending"), QStringLiteral("End Date"), px(1050)),
-                 C(QStringLiteral("Starting Time"), QStringLiteral("Start Time"), px(930)),
-                 C(QStringLiteral("Ending Time"), QStringLiteral("End Time"), px(960)),
-                 C(QStringLiteral("Occurance"), QStringLiteral("Occ #"), px(690)), C(QStringLiteral("Day"), QStringLiteral("Day"), px(1455)),
-                 C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2625))}
-        + auditColumns(2055, 1740, 1980, 1740));
+    c_.grdNotices->setColumns(QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 2),
+                                       C(QStringLiteral("Prompt"), QStringLiteral("Type"), px(1335)),
+                                       C(QStringLiteral("Date"), QStringLiteral("Date"), px(1125)),
+                                       C(QStringLiteral("Code"), QStringLiteral("Code"), px(615)),
+                                       C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2895))}
+                              + auditColumns());
+    c_.grdDocHistory->setColumns({C(QStringLiteral("ID"), QStringLiteral("ID"), px(915)),
+                                  C(QStringLiteral("BigDescription"), QStringLiteral("Description"), px(2100)),
+                                  C(QStringLiteral("Date_Generated"), QStringLiteral("Date_Generated"), px(2025)),
+                                  C(QStringLiteral("Generated_By"), QStringLiteral("Generated_By"), px(1740))});
+    c_.grdPayments->setColumns({C(QStringLiteral("ID"), QStringLiteral("ID"), 2),
+                                C(QStringLiteral("Payment Amount"), QStringLiteral("Amount"), px(1200)).asMoney(),
+                                C(QStringLiteral("Payment Date"), QStringLiteral("Date"), px(1155)),
+                                C(QStringLiteral("Receipt Number"), QStringLiteral("Receipt #"), px(945)),
+                                C(QStringLiteral("Description"), QStringLiteral("Description"), px(2250)),
+                                C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(4740)),
+                                C(QStringLiteral("Created By"), QStringLiteral("Created By"), px(1740)),
+                                C(QStringLiteral("Date Created"), QStringLiteral("Date Created"), px(2130)),
+                                C(QStringLiteral("Last Updated"), QStringLiteral("Last Updated"), px(2160)),
+                                C(QStringLiteral("Updated By"), QStringLiteral("Updated By"), px(1740))});
+    c_.grdRestitution->setColumns(QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), px(90)),
+                                           C(QStringLiteral("GeneralDescription"), QStringLiteral("Type"), px(1845)),
+                                           C(QStringLiteral("Description"), QStringLiteral("Description"), px(1740)),
+                                           C(QStringLiteral("Total"), QStringLiteral("Total"), px(1215)).asMoney(),
+                                           C(QStringLiteral("Paid"), QStringLiteral("Paid"), px(1380)).asMoney()}
+                                  + auditColumns(1740, 1740, 1740, 1740));
+    c_.grdWorkSchedule->setColumns(QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 4),
+                                            C(QStringLiteral("Name"), QStringLiteral("Agency"), px(2460)),
+                                            C(QStringLiteral("Supervisor"), QStringLiteral("Supervisor"), px(1740)),
+                                            C(QStringLiteral("Completed"), QStringLiteral("Comp?"), px(705))
+                                                .yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Unknown")),
+                                            C(QStringLiteral("Total Hours"), QStringLiteral("Total Hrs"), px(855)),
+                                            C(QStringLiteral("Total_Minutes"), QStringLiteral("Mins"), px(480)),
+                                            C(QStringLiteral("Date Starting"), QStringLiteral("Start Date"), px(1080)),
+                                            C(QStringLiteral("Date Ending"), QStringLiteral("End Date"), px(1050)),
+                                            C(QStringLiteral("Starting Time"), QStringLiteral("Start Time"), px(930)),
+                                            C(QStringLiteral("Ending Time"), QStringLiteral("End Time"), px(960)),
+                                            C(QStringLiteral("Occurance"), QStringLiteral("Occ #"), px(690)),
+                                            C(QStringLiteral("Day"), QStringLiteral("Day"), px(1455)),
+                                            C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2625))}
+                                   + auditColumns(2055, 1740, 1980, 1740));
 
     // the Update and Remove buttons (and the letter) follow the rows
-    for (QPushButton* b : {w.cmdNotices[1], w.cmdNotices[2], w.cmdDocHistory[2], w.cmdPayment[1], w.cmdPayment[2],
-                           w.cmdRestitution[1], w.cmdRestitution[2], w.cmdSchedule[1], w.cmdSchedule[2]})
+    for (QPushButton* b : {c_.cmdNotices[1], c_.cmdNotices[2], c_.cmdDocHistory[2], c_.cmdPayment[1], c_.cmdPayment[2],
+                           c_.cmdRestitution[1], c_.cmdRestitution[2], c_.cmdSchedule[1], c_.cmdSchedule[2]})
         b->setEnabled(false);
-    w.cmdSchedule[3]->setEnabled(false);
+    c_.cmdSchedule[3]->setEnabled(false);
 
-    parentSteps_.save = [this] { return w_.SaveBeforeOpening(); };
-    parentSteps_.reactivate = [this] { w_.reloadNow(); };
+    parentSteps_.save = [this] { return steps_.saveBeforeOpening(); };
+    parentSteps_.reactivate = [this] { steps_.reloadNow(); };
     // a tab chosen in any way (a click, the arrow keys on the tab row,
     // Ctrl+Tab, another tab shown because the current one was hidden) loads
     // its grid, once the change has settled
-    connect(w.SSIndexTab1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index < 0 || !w_.RecordFound || loadQueued_)
+    connect(c_.SSIndexTab1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index < 0 || !steps_.recordFound() || loadQueued_)
             return;
         loadQueued_ = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 loadQueued_ = false;
-                if (w_.RecordFound)
+                if (steps_.recordFound())
                     LoadCaseTabGrid();
             },
             Qt::QueuedConnection);
@@ -164,21 +170,21 @@ CaseTabGrids::CaseTabGrids(frmCaseMaint& w) : w_(w)
 void CaseTabGrids::LoadCaseTabGrid()
 {
     ui::WaitCursor hourglass;
-    const int shown = w_.SSIndexTab1->currentIndex();
+    const int shown = c_.SSIndexTab1->currentIndex();
     for (const Tab& tab : tabs_)
         if (tab.index == shown)
-            tab.grid->refresh(w_.DataID());
+            tab.grid->refresh(steps_.caseId());
     // the letter of the chosen schedule
-    if (shown == frmCaseMaint::WorkSchedules)
-        w_.cmdSchedule[3]->setEnabled(schedules_->hasRows() && bool(caseWindowHooks().createWorkScheduleLetter));
+    if (shown == CaseTabControls::WorkSchedules)
+        c_.cmdSchedule[3]->setEnabled(schedules_->hasRows() && bool(caseWindowHooks().createWorkScheduleLetter));
 }
 
-void CaseTabGrids::setPageVisible(int tab, bool visible) { w_.SSIndexTab1->setTabVisible(tab, visible); }
+void CaseTabGrids::setPageVisible(int tab, bool visible) { c_.SSIndexTab1->setTabVisible(tab, visible); }
 
 void CaseTabGrids::SetRestitutionTabVisible(bool visible)
 {
-    setPageVisible(frmCaseMaint::Restitutions, visible);
-    w_.Frame3->setVisible(visible);
+    setPageVisible(CaseTabControls::Restitutions, visible);
+    c_.Frame3->setVisible(visible);
 }
 
 bool CaseTabGrids::eventFilter(QObject* watched, QEvent* event)

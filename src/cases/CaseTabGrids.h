@@ -3,22 +3,32 @@
 // log entries, fee payments, restitution orders and work schedules, each
 // read with the case's ID when its tab is shown; the Update and Remove
 // buttons follow the rows (CaseTabCommands says what the buttons do).
+#include "cases/CaseTabControls.h"
 #include "core/ChildGrid.h"
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
 
+#include <functional>
+
 namespace cases {
 
-class frmCaseMaint;
-
-// The query of a tab's grid (frmCaseMaint::Tab), its one "?" the case's ID;
+// The query of a tab's grid (CaseTabControls::Tab), its one "?" the case's ID;
 // empty for Notes.
 QString CaseTabQuery(int tab);
 
 class CaseTabGrids : public QObject {
 public:
-    explicit CaseTabGrids(frmCaseMaint& w);
+    // What the grids ask of the case window.
+    struct Steps {
+        std::function<int()> caseId;
+        std::function<bool()> recordFound;
+        std::function<bool()> saveBeforeOpening;
+        std::function<void()> reloadNow;
+    };
+
+    // `tabs` outlives the grids (the window's own).
+    CaseTabGrids(const CaseTabControls& tabs, Steps steps);
 
     // Reads the grid of the tab shown (none for Notes).
     void LoadCaseTabGrid();
@@ -33,6 +43,7 @@ public:
     core::ChildGrid* schedules() const { return schedules_; }
     // How the case goes along when a window opens from a tab.
     const core::ChildGrid::ParentSteps& parentSteps() const { return parentSteps_; }
+    const CaseTabControls& controls() const { return c_; }
 
     ui::DataSource adoNotices{QStringLiteral("adoNotices")};
     ui::DataSource adoDocHistory{QStringLiteral("adoDocHistory")};
@@ -51,7 +62,8 @@ private:
         QString emptySql;
     };
 
-    frmCaseMaint& w_;
+    const CaseTabControls& c_;
+    Steps steps_;
     core::ChildGrid* notices_ = nullptr;
     core::ChildGrid* documents_ = nullptr;
     core::ChildGrid* payments_ = nullptr;

@@ -45,6 +45,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <limits>
 
 namespace cases {
@@ -73,15 +74,16 @@ frmCaseMaint::frmCaseMaint()
     setOkCancel(OkButton, CancelButton);
     setUpRecord(QStringLiteral("SELECT * FROM Cases WHERE ID = -1"));
     ignoreDataErrors({});
-    lookups_ = std::make_unique<CaseLookups>(*this);
-    tabGrids_ = std::make_unique<CaseTabGrids>(*this);
+    lookups_ = std::make_unique<CaseLookups>(
+        CaseLookups::Combos{DataCombo1, DataCombo2, DataCombo3, DataCombo4, dcmbClasses, dcmbOffices, DataCombo5, DataCombo6});
+    tabGrids_ = std::make_unique<CaseTabGrids>(
+        *this, CaseTabGrids::Steps{[this] { return DataID(); }, [this] { return RecordFound; },
+                                   [this] { return SaveBeforeOpening(); }, [this] { reloadNow(); }});
     money_ = std::make_unique<CaseMoney>(txtTotalFee, txtTotalRestitution, txtBalanceDue[0], txtBalanceDue[1],
                                          [this](BalanceKind kind) { totalLeft(kind); });
     rules_ = std::make_unique<CaseControlRules>(*this);
     fieldRules_ = std::make_unique<CaseFieldRules>(*this);
-    tabCommands_ = std::make_unique<CaseTabCommands>(*this, *tabGrids_);
-    notes_ = std::make_unique<CaseNotes>(*this);
-    outputs_ = std::make_unique<CaseOutputs>(*this, *tabGrids_);
+    makeCommands();
 
     const std::pair<QLineEdit*, const char*> boxes[] = {
         {Text1, "Availability"},          {Text4, "Jail Time"},
@@ -118,6 +120,27 @@ bool frmCaseMaint::editing() const { return edit_.editable() && edit_.recordset(
 db::Recordset* frmCaseMaint::caseRow() const { return edit_.recordset(); }
 
 bool frmCaseMaint::useFileNumber() const { return core::SettingOr(false, core::GetUseFileNumber); }
+
+// The tabs' commands, the notes and what the window hands on: each gets the
+// controls it works on and the window's steps it needs.
+void frmCaseMaint::makeCommands()
+{
+    tabCommands_ = std::make_unique<CaseTabCommands>(
+        CaseTabCommands::Parts{this, OkButton, [this] { return DataID(); },
+                               [this](BalanceKind kind) { return !money_->lastBalance(kind).isZero(); }},
+        *tabGrids_);
+
+    notes_ =
+        std::make_unique<CaseNotes>(CaseNotes::Parts{rtxtNotes, cmdResetFont, cmdViewNotes, SSIndexTab1, [this](bool okDefault) {
+                                                         setDefaultButton(okDefault ? OkButton : nullptr);
+                                                     }});
+
+    outputs_ = std::make_unique<CaseOutputs>(
+        CaseOutputs::Parts{this, OkButton, cmdPrint, lblName[0], txtDocketNumber, Text8, [this] { return DataID(); },
+                           [this] { return ValidateCase(); }, [this] { return SaveCase(); },
+                           [this] { return SaveBeforeOpening(); }, [this] { unload(); }, [this] { LastFocusTabIndex = 0; }},
+        *tabGrids_);
+}
 
 void frmCaseMaint::Activated()
 {

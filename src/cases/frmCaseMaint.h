@@ -14,6 +14,7 @@
 // and balances (CaseMoney) and the tabs' grids (CaseTabGrids).
 #include "cases/CaseBalances.h"
 #include "cases/CaseFacts.h"
+#include "cases/CaseTabControls.h"
 #include "core/DetailWindowBase.h"
 
 #include <memory>
@@ -41,7 +42,7 @@ class CaseOutputs;
 class CaseTabCommands;
 class CaseTabGrids;
 
-class frmCaseMaint : public core::DetailWindowBase {
+class frmCaseMaint : public core::DetailWindowBase, public CaseTabControls {
     Q_OBJECT
 public:
     frmCaseMaint();
@@ -122,9 +123,7 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdTransfer = nullptr;
 
-    // The tabs.
-    QTabWidget* SSIndexTab1 = nullptr;
-    enum Tab { Dates = 0, DocumentHistory = 1, FeePayments = 2, Notes = 3, Restitutions = 4, WorkSchedules = 5 };
+    // The tabs (their grids and buttons are CaseTabControls').
     // Dates.
     QLineEdit* Text10 = nullptr;           // date referred
     QLineEdit* Text13 = nullptr;           // registration date
@@ -132,27 +131,11 @@ public:
     QLineEdit* Text14 = nullptr;           // continuance date
     QLineEdit* txtDateCompleted = nullptr; // actual completion
     QLineEdit* Text7 = nullptr;            // interviewer
-    QLineEdit* Text6 = nullptr;            // next scheduled visit
-    ui::DataGrid* grdNotices = nullptr;
-    QPushButton* cmdNotices[3] = {};
-    // Document History.
-    ui::DataGrid* grdDocHistory = nullptr;
-    QPushButton* cmdDocHistory[3] = {};
-    // Fee Payments.
-    ui::DataGrid* grdPayments = nullptr;
-    QPushButton* cmdPayment[3] = {};
+    QLineEdit* Text6 = nullptr; // next scheduled visit
     // Notes.
     QTextEdit* rtxtNotes = nullptr;
     QPushButton* cmdResetFont = nullptr;
     QPushButton* cmdViewNotes = nullptr;
-    // Restitutions.
-    QWidget* Frame3 = nullptr;
-    ui::DataGrid* grdRestitution = nullptr;
-    QPushButton* cmdRestitution[3] = {};
-    // Work Schedules.
-    ui::DataGrid* grdWorkSchedule = nullptr;
-    QPushButton* cmdSchedule[6] = {};
-    QCheckBox* Check1 = nullptr; // by agency
 
     // The parts.
     CaseLookups& lookups() { return *lookups_; }
@@ -187,6 +170,7 @@ protected:
     void onUnload() override;
 
 private:
+    void makeCommands();
     void fillCase();
     // The Fee Payments and Restitutions tabs are shown while the case has a
     // total or rows of that kind.

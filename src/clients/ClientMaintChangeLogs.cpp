@@ -1,16 +1,18 @@
 #include "clients/ClientMaintChangeLogs.h"
 
-#include "clients/frmClientMaint.h"
 #include "core/Session.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <utility>
 
 namespace clients {
 
@@ -31,23 +33,27 @@ bool askReason(QString& reason, const QString& prompt, const QString& cancelQues
 
 } // namespace
 
-ClientMaintChangeLogs::ClientMaintChangeLogs(frmClientMaint& window)
-    : w_(window)
+ClientMaintChangeLogs::ClientMaintChangeLogs(QWidget* window, ClientContactBoxes& boxes, std::function<bool()> editable)
+    : c_(boxes), editable_(std::move(editable))
 {
-    QObject::connect(w_.cmdChangeAddress, &QPushButton::clicked, &w_, [this] { cmdChangeAddress_Click(); });
-    QObject::connect(w_.cmdChangePhones, &QPushButton::clicked, &w_, [this] { cmdChangePhones_Click(); });
+    QObject::connect(c_.cmdChangeAddress, &QPushButton::clicked, window, [this] { cmdChangeAddress_Click(); });
+    QObject::connect(c_.cmdChangePhones, &QPushButton::clicked, window, [this] { cmdChangePhones_Click(); });
 }
 
 Address ClientMaintChangeLogs::currentAddress() const
 {
-    return Address{w_.DataCombo2->currentText(), w_.Text14->text(), w_.Text13->text(),
-                   w_.Text12->text(),            w_.Text11->text(), w_.Text10->text()};
+    return Address{c_.DataCombo2->currentText(),
+                   c_.Text14->text(),
+                   c_.Text13->text(),
+                   c_.Text12->text(),
+                   c_.Text11->text(),
+                   c_.Text10->text()};
 }
 
 PhoneContacts ClientMaintChangeLogs::currentPhones() const
 {
-    return PhoneContacts{w_.Text17->text(),        w_.Text6->text(),  w_.Text18->text(),          w_.txtHomePhone->text(),
-                         w_.txtOtherPhone->text(), w_.Text19->text(), w_.chkUnlisted->isChecked()};
+    return PhoneContacts{c_.Text17->text(),        c_.Text6->text(),  c_.Text18->text(),          c_.txtHomePhone->text(),
+                         c_.txtOtherPhone->text(), c_.Text19->text(), c_.chkUnlisted->isChecked()};
 }
 
 void ClientMaintChangeLogs::reset()
@@ -61,22 +67,22 @@ void ClientMaintChangeLogs::show(const db::Recordset& rs)
     loadedAddressLog_ = rs.value(u"Address_Audit_Log").toString();
     loadedPhoneLog_ = rs.value(u"Phone_Audit_Log").toString();
     // the logs keep carriage returns; the boxes show plain line breaks
-    w_.txtAddressAudit->setPlainText(QString(loadedAddressLog_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    w_.txtPhoneAudit->setPlainText(QString(loadedPhoneLog_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    c_.txtAddressAudit->setPlainText(QString(loadedAddressLog_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    c_.txtPhoneAudit->setPlainText(QString(loadedPhoneLog_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void ClientMaintChangeLogs::lockFilledGroups()
 {
-    const bool editable = w_.editable();
-    const bool noAddress = w_.Text14->text().isEmpty() && w_.Text13->text().isEmpty() && w_.Text12->text().isEmpty()
-                           && w_.Text11->text().isEmpty() && w_.Text10->text().isEmpty();
-    w_.cmdChangeAddress->setVisible(!noAddress);
+    const bool editable = editable_();
+    const bool noAddress = c_.Text14->text().isEmpty() && c_.Text13->text().isEmpty() && c_.Text12->text().isEmpty()
+                           && c_.Text11->text().isEmpty() && c_.Text10->text().isEmpty();
+    c_.cmdChangeAddress->setVisible(!noAddress);
     // a read-only window keeps every box disabled
     setAddressEnabled(editable && noAddress);
     bool noPhones = true;
-    for (QLineEdit* box : {w_.txtHomePhone, w_.txtOtherPhone, w_.Text19, w_.Text17, w_.Text6, w_.Text18})
+    for (QLineEdit* box : {c_.txtHomePhone, c_.txtOtherPhone, c_.Text19, c_.Text17, c_.Text6, c_.Text18})
         noPhones = noPhones && box->text().isEmpty();
-    w_.cmdChangePhones->setVisible(!noPhones);
+    c_.cmdChangePhones->setVisible(!noPhones);
     if (editable && noPhones)
         enablePhones();
     else if (editable)
@@ -85,23 +91,23 @@ void ClientMaintChangeLogs::lockFilledGroups()
 
 void ClientMaintChangeLogs::setAddressEnabled(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{w_.DataCombo2, w_.Text10, w_.Text11, w_.Text12, w_.Text13, w_.Text14})
+    for (QWidget* w : std::initializer_list<QWidget*>{c_.DataCombo2, c_.Text10, c_.Text11, c_.Text12, c_.Text13, c_.Text14})
         w->setEnabled(enabled);
 }
 
 void ClientMaintChangeLogs::lockFilledPhones()
 {
-    for (QLineEdit* box : {w_.txtHomePhone, w_.txtOtherPhone, w_.Text6, w_.Text17, w_.Text18, w_.Text19})
+    for (QLineEdit* box : {c_.txtHomePhone, c_.txtOtherPhone, c_.Text6, c_.Text17, c_.Text18, c_.Text19})
         if (!box->text().isEmpty())
             box->setEnabled(false);
-    if (!w_.txtHomePhone->text().isEmpty())
-        w_.chkUnlisted->setEnabled(false);
+    if (!c_.txtHomePhone->text().isEmpty())
+        c_.chkUnlisted->setEnabled(false);
 }
 
 void ClientMaintChangeLogs::enablePhones()
 {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{w_.txtHomePhone, w_.txtOtherPhone, w_.Text6, w_.Text17, w_.Text18, w_.Text19, w_.chkUnlisted})
+    for (QWidget* w : std::initializer_list<QWidget*>{c_.txtHomePhone, c_.txtOtherPhone, c_.Text6, c_.Text17, c_.Text18,
+                                                      c_.Text19, c_.chkUnlisted})
         w->setEnabled(true);
 }
 
@@ -110,10 +116,10 @@ void ClientMaintChangeLogs::cmdChangeAddress_Click()
     if (!askReason(addressReason_, QStringLiteral("Enter the reason for updating the address:"),
                    QStringLiteral("You have provided no reason. Do you wish to cancel this address change?")))
         return;
-    w_.cmdChangeAddress->hide();
+    c_.cmdChangeAddress->hide();
     oldAddress_ = currentAddress();
     setAddressEnabled(true);
-    w_.Text14->setFocus();
+    c_.Text14->setFocus();
 }
 
 void ClientMaintChangeLogs::cmdChangePhones_Click()
@@ -121,10 +127,10 @@ void ClientMaintChangeLogs::cmdChangePhones_Click()
     if (!askReason(phoneReason_, QStringLiteral("Enter the reason for updating the phone information:"),
                    QStringLiteral("You have provided no reason. Do you wish to cancel this phone information change?")))
         return;
-    w_.cmdChangePhones->hide();
+    c_.cmdChangePhones->hide();
     oldPhones_ = currentPhones();
     enablePhones();
-    w_.Text17->setFocus();
+    c_.Text17->setFocus();
 }
 
 void ClientMaintChangeLogs::write(db::Recordset& rs) const

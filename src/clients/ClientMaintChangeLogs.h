@@ -3,18 +3,23 @@
 // locked until Change is pressed with a reason; OK then puts the old values
 // with the reason in front of the group's change log.
 #include "clients/ChangeLogs.h"
+#include "clients/ClientMaintControls.h"
 
 #include <QString>
+
+#include <functional>
+
+class QWidget;
 
 namespace db { class Recordset; }
 
 namespace clients {
 
-class frmClientMaint;
-
 class ClientMaintChangeLogs {
 public:
-    explicit ClientMaintChangeLogs(frmClientMaint& window);
+    // `boxes` outlive the helper (the window's own); `editable` says
+    // whether the window edits its record.
+    ClientMaintChangeLogs(QWidget* window, ClientContactBoxes& boxes, std::function<bool()> editable);
 
     void cmdChangeAddress_Click();
     void cmdChangePhones_Click();
@@ -36,7 +41,8 @@ private:
     void enablePhones();
     void lockFilledPhones();
 
-    frmClientMaint& w_;
+    ClientContactBoxes& c_;
+    std::function<bool()> editable_;
     QString addressReason_, phoneReason_;
     Address oldAddress_;
     PhoneContacts oldPhones_;

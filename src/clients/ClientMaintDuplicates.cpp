@@ -1,32 +1,36 @@
 #include "clients/ClientMaintDuplicates.h"
 
 #include "clients/DuplicateChecks.h"
-#include "clients/frmClientMaint.h"
 #include "core/CombineClients.h"
 #include "core/Connections.h"
 #include "core/DateEntry.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace clients {
+
+ClientMaintDuplicates::ClientMaintDuplicates(Parts parts) : c_(std::move(parts)) { }
 
 void ClientMaintDuplicates::CheckDuplicateBirthdate()
 {
-    if (!w_.IsBirthdateValid())
+    if (!c_.birthdateValid())
         return;
-    const QString type = w_.DataCombo1->boundText().toString();
-    if (w_.Text2->text().isEmpty() || w_.Text15->text().isEmpty() || w_.Text16->text().isEmpty() || type.isEmpty())
+    const QString type = c_.DataCombo1->boundText().toString();
+    if (c_.Text2->text().isEmpty() || c_.Text15->text().isEmpty() || c_.Text16->text().isEmpty() || type.isEmpty())
         return;
-    const std::optional<QDate> born = core::ParseDateEntry(w_.Text16->text());
+    const std::optional<QDate> born = core::ParseDateEntry(c_.Text16->text());
     if (!born)
         return;
-    BirthdateKey key{type, w_.Text2->text(), *born, w_.Text15->text(), w_.DataID()};
+    BirthdateKey key{type, c_.Text2->text(), *born, c_.Text15->text(), c_.clientId()};
     std::optional<DuplicateClient> sameName, swapped;
     {
         ui::WaitCursor hourglass;
@@ -36,24 +40,24 @@ void ClientMaintDuplicates::CheckDuplicateBirthdate()
         try {
             sameName = FindBirthdateDuplicate(c, key);
             // a client entered with first and last name exchanged
-            key.name = w_.Text1->text();
+            key.name = c_.Text1->text();
             swapped = FindBirthdateDuplicate(c, key);
         } catch (const db::DbError& e) {
-            w_.adoClient.reportError(e);
+            c_.adoClient->reportError(e);
         }
         core::CloseConnection(c);
     }
     const QString declined = QStringLiteral("Duplicate birthdate remains on file.");
-    if (sameName && offerCombine(QString::fromLatin1(kBirthdateOnFile), *sameName, declined, w_.Text16))
+    if (sameName && offerCombine(QString::fromLatin1(kBirthdateOnFile), *sameName, declined, c_.Text16))
         return;
     if (swapped)
-        offerCombine(QString::fromLatin1(kBirthdateOnFileSwapped), *swapped, declined, w_.Text16);
+        offerCombine(QString::fromLatin1(kBirthdateOnFileSwapped), *swapped, declined, c_.Text16);
 }
 
 void ClientMaintDuplicates::CheckDuplicateSSN()
 {
-    const QString ssn = w_.txtSSN->text().trimmed();
-    const QString type = w_.DataCombo1->boundText().toString();
+    const QString ssn = c_.txtSSN->text().trimmed();
+    const QString type = c_.DataCombo1->boundText().toString();
     std::optional<DuplicateClient> other;
     {
         ui::WaitCursor hourglass;
@@ -61,15 +65,15 @@ void ClientMaintDuplicates::CheckDuplicateSSN()
         if (!core::OpenConnection(c, core::session().MainConnectionString))
             return;
         try {
-            other = FindSSNDuplicate(c, ssn, type, w_.DataID());
+            other = FindSSNDuplicate(c, ssn, type, c_.clientId());
         } catch (const db::DbError& e) {
-            w_.adoClient.reportError(e);
+            c_.adoClient->reportError(e);
         }
         core::CloseConnection(c);
     }
     if (other)
         offerCombine(QString::fromLatin1(kSSNOnFile), *other, QStringLiteral("Duplicate Social Security Number remains on file."),
-                     w_.txtSSN);
+                     c_.txtSSN);
 }
 
 bool ClientMaintDuplicates::offerCombine(const QString& firstLine, const DuplicateClient& other, const QString& declined,
@@ -90,16 +94,15 @@ bool ClientMaintDuplicates::offerCombine(const QString& firstLine, const Duplica
 void ClientMaintDuplicates::combineWith(int otherId, bool intoOther, QWidget* focusAfter)
 {
     // what was typed is given up; a new client's row stays as it was made
-    if (w_.OkButton->isVisibleTo(&w_))
-        w_.abandonEdit();
-    const int id = w_.DataID();
+    if (c_.OkButton->isVisibleTo(c_.window))
+        c_.abandonEdit();
+    const int id = c_.clientId();
     if (intoOther)
-        core::CombineClientRecords(otherId, id, &w_);
+        core::CombineClientRecords(otherId, id, c_.window);
     else
-        core::CombineClientRecords(id, otherId, &w_);
-    w_.showClient(intoOther ? otherId : id);
-    w_.Form_Activate();
-    if (w_.isLoaded())
+        core::CombineClientRecords(id, otherId, c_.window);
+    c_.showClient(intoOther ? otherId : id);
+    if (c_.isLoaded())
         focusAfter->setFocus();
 }
 

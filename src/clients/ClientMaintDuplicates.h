@@ -4,16 +4,42 @@
 // and the offer to combine the two either way.
 #include <QString>
 
+#include <functional>
+
+class QLineEdit;
 class QWidget;
+
+namespace ui {
+class DataCombo;
+class DataSource;
+} // namespace ui
 
 namespace clients {
 
-class frmClientMaint;
 struct DuplicateClient;
 
 class ClientMaintDuplicates {
 public:
-    explicit ClientMaintDuplicates(frmClientMaint& window) : w_(window) {}
+    // The boxes the checks read, and what a combine asks of the window.
+    struct Parts {
+        QWidget* window = nullptr;
+        ui::DataCombo* DataCombo1 = nullptr; // client type
+        QLineEdit* txtSSN = nullptr;
+        QLineEdit* Text1 = nullptr; // first name
+        QLineEdit* Text2 = nullptr; // last name
+        QLineEdit* Text15 = nullptr; // gender
+        QLineEdit* Text16 = nullptr; // birthdate
+        QWidget* OkButton = nullptr;
+        ui::DataSource* adoClient = nullptr; // reports a failed look-up
+        std::function<int()> clientId;
+        std::function<bool()> birthdateValid;
+        std::function<void()> abandonEdit;
+        // shows the client from the window's next activation, then activates it
+        std::function<void(int)> showClient;
+        std::function<bool()> isLoaded;
+    };
+
+    explicit ClientMaintDuplicates(Parts parts);
 
     void CheckDuplicateBirthdate();
     void CheckDuplicateSSN();
@@ -24,7 +50,7 @@ private:
     bool offerCombine(const QString& firstLine, const DuplicateClient& other, const QString& declined, QWidget* focusAfter);
     void combineWith(int otherId, bool intoOther, QWidget* focusAfter);
 
-    frmClientMaint& w_;
+    Parts c_;
 };
 
 } // namespace clients

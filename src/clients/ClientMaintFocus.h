@@ -6,14 +6,30 @@
 #include <QObject>
 
 #include <map>
+#include <utility>
+#include <vector>
+
+class QTabWidget;
 
 namespace clients {
 
-class frmClientMaint;
-
 class ClientMaintFocus : public QObject {
 public:
-    explicit ClientMaintFocus(frmClientMaint& window);
+    // The window's controls as the focus sees them.
+    struct Parts {
+        QWidget* window = nullptr;
+        std::map<int, QWidget*> tabIndexes; // a control may hold two indexes
+        std::vector<QWidget*> keepLastIndex; // taking the focus, these keep the index recorded last
+        std::vector<std::pair<QWidget*, int>> onPages; // the page a control brings forward
+        QTabWidget* pages = nullptr;
+        QWidget* lastInTabOrder = nullptr;
+        QWidget* clickFocusOnly = nullptr;
+        QWidget* firstName = nullptr; // takes the focus when its control cannot
+        QWidget* OkButton = nullptr;
+        QWidget* CancelButton = nullptr;
+    };
+
+    explicit ClientMaintFocus(Parts parts);
 
     // Back to the control that had the focus last, its page brought forward;
     // a control that cannot take it now gives it to the first name.
@@ -26,9 +42,9 @@ protected:
 
 private:
     void recordFocus(QWidget* control);
-    std::map<int, QWidget*> tabIndexControls() const;
+    void showPage(int page);
 
-    frmClientMaint& w_;
+    Parts c_;
 };
 
 } // namespace clients

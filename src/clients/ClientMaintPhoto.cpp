@@ -1,7 +1,6 @@
 #include "clients/ClientMaintPhoto.h"
 
 #include "clients/ClientHooks.h"
-#include "clients/frmClientMaint.h"
 #include "core/FileTools.h"
 #include "core/Pictures.h"
 #include "core/SettingsReaders.h"
@@ -15,55 +14,56 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <utility>
+
 namespace clients {
 
-ClientMaintPhoto::ClientMaintPhoto(frmClientMaint& window)
-    : QObject(nullptr), w_(window)
+ClientMaintPhoto::ClientMaintPhoto(Parts parts) : QObject(nullptr), c_(std::move(parts))
 {
-    w_.imgClient->installEventFilter(this);
-    QObject::connect(w_.cmdPhoto, &QPushButton::clicked, &w_, [this] { cmdPhoto_Click(); });
-    QObject::connect(w_.cmdPhotoImport, &QPushButton::clicked, &w_, [this] { cmdPhotoImport_Click(); });
+    c_.imgClient->installEventFilter(this);
+    QObject::connect(c_.cmdPhoto, &QPushButton::clicked, c_.window, [this] { cmdPhoto_Click(); });
+    QObject::connect(c_.cmdPhotoImport, &QPushButton::clicked, c_.window, [this] { cmdPhotoImport_Click(); });
 }
 
 void ClientMaintPhoto::ShowPhoto()
 {
     if (!core::SettingOr(false, core::GetCapturePhotos))
         return;
-    const QString path = core::ClientPhotoPath(w_.DataID());
+    const QString path = core::ClientPhotoPath(c_.clientId());
     const QString folder = QFileInfo(path).absolutePath() + u'/';
     QString found = core::FileExists(path);
-    if (!found.isEmpty() && w_.RemovePhoto()) {
+    if (!found.isEmpty() && c_.removePhoto()) {
         core::DeleteFileChecked(folder + found);
-        w_.setRemovePhoto(false);
+        c_.setRemovePhoto(false);
         found.clear();
     }
     if (found.isEmpty()) {
-        w_.cmdPhoto->setText(QStringLiteral("Add"));
-        w_.imgClient->clear();
+        c_.cmdPhoto->setText(QStringLiteral("Add"));
+        c_.imgClient->clear();
     } else {
-        w_.cmdPhoto->setText(QStringLiteral("Update"));
-        core::LoadPictureInto(folder + found, w_.imgClient);
+        c_.cmdPhoto->setText(QStringLiteral("Update"));
+        core::LoadPictureInto(folder + found, c_.imgClient);
     }
-    w_.imgClient->update();
+    c_.imgClient->update();
 }
 
 void ClientMaintPhoto::getPicture(bool import)
 {
     const auto& getPicture = clientWindowHooks().getPicture;
-    if (!getPicture || !w_.IsValid())
+    if (!getPicture || !c_.isValid())
         return;
     ui::WaitCursor hourglass;
     core::PictureRequest request;
     request.TemporaryFilepath = QFileInfo(core::ClientPhotoPath(0)).absolutePath() + u'/';
     request.ReturnJPG = false;
-    request.TemporaryFilename = w_.Text3->text();
-    request.answer = [window = QPointer<frmClientMaint>(&w_)](const core::PictureAnswer& a) {
-        if (!window)
+    request.TemporaryFilename = c_.Text3->text();
+    request.answer = [self = QPointer<ClientMaintPhoto>(this)](const core::PictureAnswer& a) {
+        if (!self) // gone with its window
             return;
         if (a.Photo)
-            window->setPhoto(*a.Photo);
+            self->c_.setPhoto(*a.Photo);
         if (a.RemovePhoto)
-            window->setRemovePhoto(true);
+            self->c_.setRemovePhoto(true);
     };
     getPicture(import, request);
 }
@@ -74,19 +74,19 @@ void ClientMaintPhoto::cmdPhotoImport_Click() { getPicture(true); }
 
 void ClientMaintPhoto::imgClient_DblClick()
 {
-    if (core::FileExists(core::ClientPhotoPath(w_.DataID())).isEmpty()) {
+    if (core::FileExists(core::ClientPhotoPath(c_.clientId())).isEmpty()) {
         ui::MsgBox(QStringLiteral("No photograph available.  "), ui::vbInformation);
         return;
     }
     if (const auto& show = clientWindowHooks().showClientPicture) {
         ui::WaitCursor hourglass;
-        show(w_.DataID());
+        show(c_.clientId());
     }
 }
 
 bool ClientMaintPhoto::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == w_.imgClient && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == c_.imgClient && event->type() == QEvent::MouseButtonDblClick) {
         imgClient_DblClick();
         return true;
     }

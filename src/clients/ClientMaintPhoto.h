@@ -4,13 +4,31 @@
 // on a double click.
 #include <QObject>
 
-namespace clients {
+#include <functional>
 
-class frmClientMaint;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace clients {
 
 class ClientMaintPhoto : public QObject {
 public:
-    explicit ClientMaintPhoto(frmClientMaint& window);
+    // The page's controls, and the window's client and picture answers.
+    struct Parts {
+        QWidget* window = nullptr;
+        QLabel* imgClient = nullptr;
+        QPushButton* cmdPhoto = nullptr;
+        QPushButton* cmdPhotoImport = nullptr;
+        QLineEdit* Text3 = nullptr; // Database ID
+        std::function<int()> clientId;
+        std::function<bool()> isValid;
+        std::function<bool()> removePhoto;
+        std::function<void(bool)> setRemovePhoto;
+        std::function<void(const QString&)> setPhoto;
+    };
+
+    explicit ClientMaintPhoto(Parts parts);
 
     // Shows the stored picture; a removal the picture dialog asked for is
     // carried out first.
@@ -25,7 +43,7 @@ protected:
 private:
     void getPicture(bool import);
 
-    frmClientMaint& w_;
+    Parts c_;
 };
 
 } // namespace clients

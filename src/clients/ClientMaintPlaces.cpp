@@ -1,12 +1,13 @@
 #include "clients/ClientMaintPlaces.h"
 
-#include "clients/frmClientMaint.h"
 #include "core/DataControls.h"
 #include "core/FocusEvents.h"
 #include "core/Geography.h"
 #include "core/Session.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/FieldBindings.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QEvent>
@@ -24,53 +25,56 @@ db::Value shownCounty(const db::Value& stored) { return stored.isNullOrEmpty() ?
 
 } // namespace
 
-ClientMaintPlaces::ClientMaintPlaces(frmClientMaint& window)
-    : w_(window)
+ClientMaintPlaces::ClientMaintPlaces(const Parts& parts) : c_(parts)
 {
-    core::OnLostFocus(w_.Text10, [this] { Text10_LostFocus(); });
+    core::OnLostFocus(c_.Text10, [this] { Text10_LostFocus(); });
     for (int i = 0; i < 3; ++i)
-        core::OnLostFocus(w_.txtAltState[i], [this, i] { LoadAltCountyList(i + 1); });
-    core::OnFocusIn(w_.DataCombo2, [this] { DataCombo2_GotFocus(); });
+        core::OnLostFocus(c_.txtAltState[i], [this, i] { LoadAltCountyList(i + 1); });
+    core::OnFocusIn(c_.DataCombo2, [this] { DataCombo2_GotFocus(); });
 }
 
 void ClientMaintPlaces::show(const db::Recordset& rs)
 {
-    w_.DataCombo2->setBoundText(rs.value(u"Country ID"));
+    c_.DataCombo2->setBoundText(rs.value(u"Country ID"));
     LoadCountyList();
-    w_.dcCounty->setBoundText(shownCounty(rs.value(u"County")));
+    c_.dcCounty->setBoundText(shownCounty(rs.value(u"County")));
     for (int i = 0; i < 3; ++i) {
         LoadAltCountyList(i + 1);
-        w_.dcAltCounty[i]->setBoundText(shownCounty(rs.value(QStringLiteral("Alt_County_%1").arg(i + 1))));
+        c_.dcAltCounty[i]->setBoundText(shownCounty(rs.value(QStringLiteral("Alt_County_%1").arg(i + 1))));
     }
 }
 
 void ClientMaintPlaces::write(db::Recordset& rs) const
 {
     // a country is written only as chosen from the list
-    const db::Value country = w_.DataCombo2->boundText();
+    const db::Value country = c_.DataCombo2->boundText();
     if (!country.isNull() && country != rs.value(u"Country ID"))
         rs[u"Country ID"] = country;
     auto county = [](ui::DataCombo* box) {
         const QString text = box->currentText();
         return text.isEmpty() ? db::Value() : db::Value(text);
     };
-    rs[u"County"] = county(w_.dcCounty);
+    rs[u"County"] = county(c_.dcCounty);
     for (int i = 0; i < 3; ++i)
-        rs[QStringLiteral("Alt_County_%1").arg(i + 1)] = county(w_.dcAltCounty[i]);
+        rs[QStringLiteral("Alt_County_%1").arg(i + 1)] = county(c_.dcAltCounty[i]);
+}
+
+db::Params ClientMaintPlaces::countyArgs(const QString& state) const
+{
+    const db::Value country = c_.DataCombo2->boundText();
+    if (country.isNull())
+        return {db::Value(0), db::Value(0)};
+    const int countryId = country.toInt();
+    return {db::Value(countryId), db::Value(core::GetRegionID(countryId, state))};
 }
 
 void ClientMaintPlaces::LoadCountyList()
 {
     ui::WaitCursor hourglass;
-    const db::Value country = w_.DataCombo2->boundText();
-    int countryId = 0, regionId = 0;
-    if (!country.isNull()) {
-        countryId = country.toInt();
-        regionId = core::GetRegionID(countryId, w_.Text11->text());
-    }
+    const db::Params args = countyArgs(c_.Text11->text());
     if (core::session().SystemConnectionString.isEmpty())
         return;
-    core::RefreshDataControl(w_.adoCounties[0], kCounties, {db::Value(countryId), db::Value(regionId)});
+    core::RefreshDataControl(c_.adoCounties[0], kCounties, args);
 }
 
 void ClientMaintPlaces::LoadAltCountyList(int area)
@@ -78,19 +82,13 @@ void ClientMaintPlaces::LoadAltCountyList(int area)
     if (area < 1 || area > 3 || core::session().SystemConnectionString.isEmpty())
         return;
     ui::WaitCursor hourglass;
-    QLineEdit* state = w_.txtAltState[area - 1];
-    ui::DataCombo* combo = w_.dcAltCounty[area - 1];
+    QLineEdit* state = c_.txtAltState[area - 1];
+    ui::DataCombo* combo = c_.dcAltCounty[area - 1];
     const QString shown = combo->currentText();
     if (state->text().isEmpty()) {
-        core::RefreshDataControl(w_.adoCounties[area], kNoCounties);
+        core::RefreshDataControl(c_.adoCounties[area], kNoCounties);
     } else {
-        const db::Value country = w_.DataCombo2->boundText();
-        int countryId = 0, regionId = 0;
-        if (!country.isNull()) {
-            countryId = country.toInt();
-            regionId = core::GetRegionID(countryId, state->text());
-        }
-        core::RefreshDataControl(w_.adoCounties[area], kCounties, {db::Value(countryId), db::Value(regionId)});
+        core::RefreshDataControl(c_.adoCounties[area], kCounties, countyArgs(state->text()));
     }
     // the stored county stays shown after its list changed
     combo->setBoundText(shown.isEmpty() ? db::Value() : db::Value(shown));
@@ -98,21 +96,21 @@ void ClientMaintPlaces::LoadAltCountyList(int area)
 
 void ClientMaintPlaces::DataCombo2_GotFocus()
 {
-    if (w_.DataCombo2->currentText().isEmpty())
-        w_.DataCombo2->setBoundText(db::Value(core::GetDefaultCountryID(core::session().SystemDataFolder)));
+    if (c_.DataCombo2->currentText().isEmpty())
+        c_.DataCombo2->setBoundText(db::Value(core::GetDefaultCountryID(core::session().SystemDataFolder)));
 }
 
 void ClientMaintPlaces::Text10_LostFocus()
 {
     const core::Session& s = core::session();
-    if (!s.SystemDatabaseFound || !w_.Text12->text().isEmpty())
+    if (!s.SystemDatabaseFound || !c_.Text12->text().isEmpty())
         return;
     QString city, state;
-    const db::Value country = w_.DataCombo2->boundText();
-    core::LookupPostalCode(country.isNull() ? 0 : country.toInt(), w_.Text10->text(), city, state);
-    w_.fields().put(w_.Text12, city, QStringLiteral("city"));
-    w_.fields().put(w_.Text11, state, QStringLiteral("state"));
-    w_.Text15->setFocus();
+    const db::Value country = c_.DataCombo2->boundText();
+    core::LookupPostalCode(country.isNull() ? 0 : country.toInt(), c_.Text10->text(), city, state);
+    c_.fields->put(c_.Text12, city, QStringLiteral("city"));
+    c_.fields->put(c_.Text11, state, QStringLiteral("state"));
+    c_.Text15->setFocus();
 }
 
 } // namespace clients

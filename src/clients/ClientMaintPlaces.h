@@ -2,15 +2,36 @@
 // The client window's places: the country (the office's by default), the
 // home county's list by country and state, the three other states' county
 // lists, and the postal-code look-up of city and state.
+#include "platform/db/Value.h"
+
+class QLineEdit;
+
 namespace db { class Recordset; }
+namespace ui {
+class DataCombo;
+class DataSource;
+class FieldBindings;
+} // namespace ui
 
 namespace clients {
 
-class frmClientMaint;
-
 class ClientMaintPlaces {
 public:
-    explicit ClientMaintPlaces(frmClientMaint& window);
+    // The address boxes and county lists the places fill.
+    struct Parts {
+        ui::DataCombo* DataCombo2 = nullptr; // country
+        QLineEdit* Text10 = nullptr; // postal code
+        QLineEdit* Text12 = nullptr; // city
+        QLineEdit* Text11 = nullptr; // state
+        QLineEdit* Text15 = nullptr; // gender, next after the address
+        ui::DataCombo* dcCounty = nullptr;
+        QLineEdit* txtAltState[3] = {};
+        ui::DataCombo* dcAltCounty[3] = {};
+        ui::DataSource* adoCounties = nullptr; // four: the home county's, then the other states'
+        ui::FieldBindings* fields = nullptr; // the city and state found are put through these
+    };
+
+    explicit ClientMaintPlaces(const Parts& parts);
 
     // The record's country and counties, the lists read for them.
     void show(const db::Recordset& rs);
@@ -24,7 +45,10 @@ public:
     void Text10_LostFocus();
 
 private:
-    frmClientMaint& w_;
+    // The county list's country and region: the chosen country's region of `state`.
+    db::Params countyArgs(const QString& state) const;
+
+    Parts c_;
 };
 
 } // namespace clients

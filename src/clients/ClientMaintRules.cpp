@@ -1,26 +1,26 @@
 #include "clients/ClientMaintRules.h"
 
-#include "clients/ClientMaintDuplicates.h"
 #include "clients/EntryRules.h"
-#include "clients/frmClientMaint.h"
 #include "core/FocusEvents.h"
 #include "core/TextBoxTools.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace clients {
 
-ClientMaintRules::ClientMaintRules(frmClientMaint& window)
-    : QObject(nullptr), w_(window)
+ClientMaintRules::ClientMaintRules(Parts parts) : QObject(nullptr), c_(std::move(parts))
 {
-    for (QLineEdit* box : w_.findChildren<QLineEdit*>()) {
+    for (QLineEdit* box : c_.window->findChildren<QLineEdit*>()) {
         switch (ClientBoxTypingRule(box->objectName())) {
         case TypingRule::ProperCase:
-            QObject::connect(box, &QLineEdit::textEdited, &w_, [box] { core::ProperCaseText(box); });
+            QObject::connect(box, &QLineEdit::textEdited, c_.window, [box] { core::ProperCaseText(box); });
             break;
         case TypingRule::UpperCase:
         case TypingRule::DigitsOnly:
@@ -30,37 +30,37 @@ ClientMaintRules::ClientMaintRules(frmClientMaint& window)
             break;
         }
     }
-    core::OnLostFocus(w_.Text16, [this] { Text16_LostFocus(); });
-    core::OnLostFocus(w_.txtSSN, [this] { txtSSN_LostFocus(); });
-    core::OnLostFocus(w_.Text4, [this] { Text4_LostFocus(); });
-    for (QLineEdit* box : {w_.Text4, w_.Text18})
+    core::OnLostFocus(c_.Text16, [this] { Text16_LostFocus(); });
+    core::OnLostFocus(c_.txtSSN, [this] { txtSSN_LostFocus(); });
+    core::OnLostFocus(c_.Text4, [this] { Text4_LostFocus(); });
+    for (QLineEdit* box : {c_.Text4, c_.Text18})
         core::SelectAllOnFocus(box);
 }
 
 void ClientMaintRules::Text16_LostFocus()
 {
-    if (!w_.cancelPressed())
-        w_.duplicates().CheckDuplicateBirthdate();
+    if (!c_.cancelPressed())
+        c_.checkDuplicateBirthdate();
 }
 
 void ClientMaintRules::txtSSN_LostFocus()
 {
-    if (w_.cancelPressed() || !w_.IsSSNValid())
+    if (c_.cancelPressed() || !c_.ssnValid())
         return;
-    w_.ShowSSNOptions();
-    w_.txtSSN->setText(w_.txtSSN->text().trimmed());
-    if (!w_.txtSSN->text().isEmpty() && !w_.DataCombo1->boundText().isNullOrEmpty())
-        w_.duplicates().CheckDuplicateSSN();
+    c_.showSSNOptions();
+    c_.txtSSN->setText(c_.txtSSN->text().trimmed());
+    if (!c_.txtSSN->text().isEmpty() && !c_.DataCombo1->boundText().isNullOrEmpty())
+        c_.checkDuplicateSSN();
 }
 
 void ClientMaintRules::Text4_LostFocus()
 {
-    QString grade = w_.Text4->text();
+    QString grade = c_.Text4->text();
     const QString problem = GradeProblem(grade);
-    w_.Text4->setText(grade);
+    c_.Text4->setText(grade);
     if (!problem.isEmpty()) {
         ui::MsgBox(problem, ui::vbInformation);
-        w_.Text4->setFocus();
+        c_.Text4->setFocus();
     }
 }
 

@@ -5,13 +5,34 @@
 // text when entered.
 #include <QObject>
 
-namespace clients {
+#include <functional>
 
-class frmClientMaint;
+class QLineEdit;
+
+namespace ui {
+class DataCombo;
+}
+
+namespace clients {
 
 class ClientMaintRules : public QObject {
 public:
-    explicit ClientMaintRules(frmClientMaint& window);
+    // The boxes the rules watch, and what leaving them asks of the window.
+    struct Parts {
+        QWidget* window = nullptr; // its line boxes get the typing rules
+        QLineEdit* Text16 = nullptr; // birthdate
+        QLineEdit* txtSSN = nullptr;
+        QLineEdit* Text4 = nullptr; // education level
+        QLineEdit* Text18 = nullptr; // employer phone extension
+        ui::DataCombo* DataCombo1 = nullptr; // client type
+        std::function<bool()> cancelPressed;
+        std::function<bool()> ssnValid;
+        std::function<void()> showSSNOptions;
+        std::function<void()> checkDuplicateBirthdate;
+        std::function<void()> checkDuplicateSSN;
+    };
+
+    explicit ClientMaintRules(Parts parts);
 
     void Text16_LostFocus();
     void txtSSN_LostFocus();
@@ -21,7 +42,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    frmClientMaint& w_;
+    Parts c_;
 };
 
 } // namespace clients

@@ -4,7 +4,6 @@
 #include "clients/ClientRemoval.h"
 #include "clients/frmBlacklistMaint.h"
 #include "clients/frmClientCriminalMaint.h"
-#include "clients/frmClientMaint.h"
 #include "clients/frmClientSkillMaint.h"
 #include "core/Connections.h"
 #include "core/Session.h"
@@ -13,6 +12,7 @@
 #include "disqualifications/RemoveEntry.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/GridValue.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
@@ -50,41 +50,41 @@ core::RemoveSteps historyRemoval()
 
 } // namespace
 
-ClientMaintTabs::ClientMaintTabs(frmClientMaint& window)
-    : w_(window)
+ClientMaintTabs::ClientMaintTabs(ClientTabControls& tabs, Steps steps) : c_(tabs), host_(std::move(steps))
 {
-    blacklist_ = new core::ChildGrid(w_.dgBlacklist, w_.adoBlacklist, kBlacklist, {w_.cmdBlacklist[1], w_.cmdBlacklist[2]}, &w_);
-    cases_ = new core::ChildGrid(w_.grdCases, w_.adoCases, kCases, {w_.cmdCases[1], w_.cmdCases[2]}, &w_);
-    history_ = new core::ChildGrid(w_.grdHistory, w_.adoHistory, kHistory, {w_.cmdHistory[1], w_.cmdHistory[2]}, &w_);
-    skills_ = new core::ChildGrid(w_.grdSkills, w_.adoSkills, kSkills, {w_.cmdSkills[1], w_.cmdSkills[2]}, &w_);
+    blacklist_ =
+        new core::ChildGrid(c_.dgBlacklist, c_.adoBlacklist, kBlacklist, {c_.cmdBlacklist[1], c_.cmdBlacklist[2]}, host_.window);
+    cases_ = new core::ChildGrid(c_.grdCases, c_.adoCases, kCases, {c_.cmdCases[1], c_.cmdCases[2]}, host_.window);
+    history_ = new core::ChildGrid(c_.grdHistory, c_.adoHistory, kHistory, {c_.cmdHistory[1], c_.cmdHistory[2]}, host_.window);
+    skills_ = new core::ChildGrid(c_.grdSkills, c_.adoSkills, kSkills, {c_.cmdSkills[1], c_.cmdSkills[2]}, host_.window);
 
     using C = ui::GridColumn;
-    w_.dgBlacklist->setDataSource(&w_.adoBlacklist);
-    w_.dgBlacklist->setColumns({C("ID", "ID"), C("Agency_ID", "Agency_ID"), C("Name", "Agency", 160),
-                                C("Notes", "Blacklist.Notes", 220), C("Date_Created", "Date_Created"), C("Created_By", "Created_By"),
-                                C("Last_Updated", "Last_Updated"), C("Updated_By", "Updated_By")});
-    w_.grdCases->setDataSource(&w_.adoCases);
-    w_.grdCases->setColumns({C("ID", "ID"), C("Docket Number", "Docket Number"), C("File Number", "File Number"),
+    c_.dgBlacklist->setDataSource(&c_.adoBlacklist);
+    c_.dgBlacklist->setColumns({C("ID", "ID"), C("Agency_ID", "Agency_ID"), C("Name", "Agency", 160),
+                                C("Notes", "Blacklist.Notes", 220), C("Date_Created", "Date_Created"),
+                                C("Created_By", "Created_By"), C("Last_Updated", "Last_Updated"), C("Updated_By", "Updated_By")});
+    c_.grdCases->setDataSource(&c_.adoCases);
+    c_.grdCases->setColumns({C("ID", "ID"), C("Docket Number", "Docket Number"), C("File Number", "File Number"),
                              C("Hours Assigned", "Hours"), C("Date Referred", "Date Referred"), C("Description", "Compl Code"),
                              C("Date Completed", "Completed"), C("Assigned Completion", "Assigned Comp"),
                              C("Registration Date", "Register Date"), C("Availability", "Availability"),
                              C("Date Created", "Date Created"), C("Created By", "Created By"), C("Last Updated", "Last Updated"),
                              C("Updated By", "Updated By"), C("Next Scheduled Visit", "Next Scheduled Visit")});
-    w_.grdHistory->setDataSource(&w_.adoHistory);
-    w_.grdHistory->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Date", "Date"), C("Notes", "Notes", 220),
+    c_.grdHistory->setDataSource(&c_.adoHistory);
+    c_.grdHistory->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Date", "Date"), C("Notes", "Notes", 220),
                                C("Created By", "Created By"), C("Date Created", "Date Created"), C("Updated By", "Updated By"),
                                C("Last Updated", "Last Updated")});
-    w_.grdSkills->setDataSource(&w_.adoSkills);
-    w_.grdSkills->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Notes", "Notes", 220),
+    c_.grdSkills->setDataSource(&c_.adoSkills);
+    c_.grdSkills->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Notes", "Notes", 220),
                               C("Date Created", "Date Created"), C("Created By", "Created By"), C("Last Updated", "Last Updated"),
                               C("Updated By", "Updated By")});
 
     // an entry window of the client's own: the client is saved and waits
     // for it; refused (one is open already), the client is taken up again
-    saveClient_.save = [this] { return w_.IsValid() && w_.SaveRecord(); };
-    saveClient_.release = [this] { w_.releaseForAnotherWindow(); };
+    saveClient_.save = [this] { return host_.isValid() && host_.saveRecord(); };
+    saveClient_.release = [this] { host_.releaseForAnotherWindow(); };
     saveClientAgain_ = saveClient_;
-    saveClientAgain_.reactivate = [this] { w_.Form_Activate(); };
+    saveClientAgain_.reactivate = [this] { host_.activate(); };
 
     connectGrid(*blacklist_, [this] { OpenDisqualificationEntry(); }, [this] { NewDisqualificationEntry(); },
                 [this] { RemoveDisqualification(); }, false);
@@ -92,7 +92,7 @@ ClientMaintTabs::ClientMaintTabs(frmClientMaint& window)
     connectGrid(
         *cases_, [this] { OpenCaseEntry(); },
         [this] {
-            if (w_.cmdCases[0]->isEnabled())
+            if (c_.cmdCases[0]->isEnabled())
                 AddCase();
         },
         [this] { RemoveCase(); }, true);
@@ -100,26 +100,26 @@ ClientMaintTabs::ClientMaintTabs(frmClientMaint& window)
                 true);
     connectGrid(*skills_, [this] { OpenSkillEntry(); }, [this] { AddSkillEntry(); }, [this] { RemoveSkillEntry(); }, true);
     auto click = [this](QPushButton* b, void (ClientMaintTabs::*command)()) {
-        QObject::connect(b, &QPushButton::clicked, &w_, [this, command] { (this->*command)(); });
+        QObject::connect(b, &QPushButton::clicked, host_.window, [this, command] { (this->*command)(); });
     };
-    click(w_.cmdBlacklist[0], &ClientMaintTabs::NewDisqualificationEntry);
-    click(w_.cmdBlacklist[1], &ClientMaintTabs::OpenDisqualificationEntry);
-    click(w_.cmdBlacklist[2], &ClientMaintTabs::RemoveDisqualification);
-    click(w_.cmdBlacklist[3], &ClientMaintTabs::RebuildDisqualifications);
-    click(w_.cmdCases[0], &ClientMaintTabs::AddCase);
-    click(w_.cmdCases[1], &ClientMaintTabs::OpenCaseEntry);
-    click(w_.cmdCases[2], &ClientMaintTabs::RemoveCase);
-    click(w_.cmdCases[3], &ClientMaintTabs::PrintCase);
-    click(w_.cmdHistory[0], &ClientMaintTabs::AddHistoryEntry);
-    click(w_.cmdHistory[1], &ClientMaintTabs::OpenHistoryEntry);
-    click(w_.cmdHistory[2], &ClientMaintTabs::RemoveHistoryEntry);
-    click(w_.cmdHistory[3], &ClientMaintTabs::RebuildDisqualifications);
-    click(w_.cmdSkills[0], &ClientMaintTabs::AddSkillEntry);
-    click(w_.cmdSkills[1], &ClientMaintTabs::OpenSkillEntry);
-    click(w_.cmdSkills[2], &ClientMaintTabs::RemoveSkillEntry);
-    QObject::connect(w_.chkManual, &QCheckBox::clicked, &w_, [this] { RefreshDisqualifications(); });
-    QObject::connect(w_.SSIndexTab1, &QTabWidget::currentChanged, &w_, [this] {
-        if (w_.recordFound())
+    click(c_.cmdBlacklist[0], &ClientMaintTabs::NewDisqualificationEntry);
+    click(c_.cmdBlacklist[1], &ClientMaintTabs::OpenDisqualificationEntry);
+    click(c_.cmdBlacklist[2], &ClientMaintTabs::RemoveDisqualification);
+    click(c_.cmdBlacklist[3], &ClientMaintTabs::RebuildDisqualifications);
+    click(c_.cmdCases[0], &ClientMaintTabs::AddCase);
+    click(c_.cmdCases[1], &ClientMaintTabs::OpenCaseEntry);
+    click(c_.cmdCases[2], &ClientMaintTabs::RemoveCase);
+    click(c_.cmdCases[3], &ClientMaintTabs::PrintCase);
+    click(c_.cmdHistory[0], &ClientMaintTabs::AddHistoryEntry);
+    click(c_.cmdHistory[1], &ClientMaintTabs::OpenHistoryEntry);
+    click(c_.cmdHistory[2], &ClientMaintTabs::RemoveHistoryEntry);
+    click(c_.cmdHistory[3], &ClientMaintTabs::RebuildDisqualifications);
+    click(c_.cmdSkills[0], &ClientMaintTabs::AddSkillEntry);
+    click(c_.cmdSkills[1], &ClientMaintTabs::OpenSkillEntry);
+    click(c_.cmdSkills[2], &ClientMaintTabs::RemoveSkillEntry);
+    QObject::connect(c_.chkManual, &QCheckBox::clicked, host_.window, [this] { RefreshDisqualifications(); });
+    QObject::connect(c_.SSIndexTab1, &QTabWidget::currentChanged, host_.window, [this] {
+        if (host_.recordFound())
             RefreshCurrentTab();
     });
 }
@@ -129,26 +129,41 @@ ClientMaintTabs::~ClientMaintTabs() = default;
 void ClientMaintTabs::connectGrid(core::ChildGrid& grid, std::function<void()> open, std::function<void()> add,
                                   std::function<void()> remove, bool doubleClickOpens)
 {
-    QObject::connect(grid.grid(), &ui::DataGrid::keyDown, &w_, [open, add, remove](int key, Qt::KeyboardModifiers) {
+    QObject::connect(grid.grid(), &ui::DataGrid::keyDown, host_.window, [open, add, remove](int key, Qt::KeyboardModifiers) {
         switch (key) {
-        case Qt::Key_Space: open(); break;
-        case Qt::Key_Insert: add(); break;
-        case Qt::Key_Delete: remove(); break;
-        default: break;
+        case Qt::Key_Space:
+            open();
+            break;
+        case Qt::Key_Insert:
+            add();
+            break;
+        case Qt::Key_Delete:
+            remove();
+            break;
+        default:
+            break;
         }
     });
     if (doubleClickOpens)
-        QObject::connect(grid.grid(), &QAbstractItemView::doubleClicked, &w_, [open] { open(); });
+        QObject::connect(grid.grid(), &QAbstractItemView::doubleClicked, host_.window, [open] { open(); });
 }
 
 void ClientMaintTabs::RefreshCurrentTab()
 {
     ui::WaitCursor hourglass;
-    switch (w_.SSIndexTab1->currentIndex()) {
-    case frmClientMaint::Disqualifications: RefreshDisqualifications(); break;
-    case frmClientMaint::CasesPage: RefreshCases(); break;
-    case frmClientMaint::CriminalHistory: RefreshCriminalHistory(); break;
-    case frmClientMaint::Skills: RefreshSkills(); break;
+    switch (c_.SSIndexTab1->currentIndex()) {
+    case ClientTabControls::Disqualifications:
+        RefreshDisqualifications();
+        break;
+    case ClientTabControls::CasesPage:
+        RefreshCases();
+        break;
+    case ClientTabControls::CriminalHistory:
+        RefreshCriminalHistory();
+        break;
+    case ClientTabControls::Skills:
+        RefreshSkills();
+        break;
     default: break;
     }
 }
@@ -156,20 +171,20 @@ void ClientMaintTabs::RefreshCurrentTab()
 void ClientMaintTabs::RefreshDisqualifications()
 {
     QString sql = kBlacklist;
-    if (w_.chkManual->isChecked())
+    if (c_.chkManual->isChecked())
         sql += QStringLiteral(" AND Manually_Entered = ") + core::session().SQLTrue;
     blacklist_->setQuery(sql + QStringLiteral(" ORDER BY Name"));
-    blacklist_->refresh(w_.DataID());
+    blacklist_->refresh(host_.clientId());
 }
 
 void ClientMaintTabs::RefreshCases()
 {
-    cases_->refresh(w_.DataID());
+    cases_->refresh(host_.clientId());
     // the case window is another subsystem's: its buttons wait for it
-    w_.cmdCases[1]->setEnabled(w_.cmdCases[1]->isEnabled() && bool(clientWindowHooks().caseWindow));
+    c_.cmdCases[1]->setEnabled(c_.cmdCases[1]->isEnabled() && bool(clientWindowHooks().caseWindow));
 }
 
-void ClientMaintTabs::RefreshCriminalHistory() { history_->refresh(w_.DataID()); }
+void ClientMaintTabs::RefreshCriminalHistory() { history_->refresh(host_.clientId()); }
 
 void ClientMaintTabs::RefreshSkills()
 {
@@ -177,18 +192,18 @@ void ClientMaintTabs::RefreshSkills()
     try {
         skills = core::SkillsExist();
     } catch (const db::DbError& e) {
-        w_.adoSkills.reportError(e);
+        c_.adoSkills.reportError(e);
     }
-    w_.setPageVisible(frmClientMaint::Skills, skills);
+    c_.SSIndexTab1->setTabVisible(ClientTabControls::Skills, skills);
     if (skills)
-        skills_->refresh(w_.DataID());
+        skills_->refresh(host_.clientId());
 }
 
 void ClientMaintTabs::NewDisqualificationEntry()
 {
     disqualificationsEdited_ = true;
     blacklist_->open(core::windowRef<frmBlacklistMaint>(), true,
-                     core::OpenRequest().with(core::Parent::ClientID, w_.clientIdFromBox()));
+                     core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()));
 }
 
 void ClientMaintTabs::OpenDisqualificationEntry()
@@ -199,8 +214,8 @@ void ClientMaintTabs::OpenDisqualificationEntry()
     }
     blacklist_->open(core::windowRef<frmBlacklistMaint>(), false,
                      core::OpenRequest()
-                         .with(core::Parent::ClientID, w_.clientIdFromBox())
-                         .with(core::Parent::AgencyID, ui::CurrentValue(*w_.dgBlacklist, 1).toInt()));
+                         .with(core::Parent::ClientID, host_.clientIdFromBox())
+                         .with(core::Parent::AgencyID, ui::CurrentValue(*c_.dgBlacklist, 1).toInt()));
     disqualificationsEdited_ = true;
 }
 
@@ -213,7 +228,7 @@ void ClientMaintTabs::RemoveDisqualification()
 
 void ClientMaintTabs::RebuildDisqualifications()
 {
-    disqualifications::RebuildClientDisqualifications(w_.clientIdFromBox(), &w_, false, true, false);
+    disqualifications::RebuildClientDisqualifications(host_.clientIdFromBox(), host_.window, false, true, false);
 }
 
 bool ClientMaintTabs::haveCaseTables()
@@ -238,7 +253,7 @@ bool ClientMaintTabs::haveCaseTables()
             empty = c.QueryValue(QString::fromLatin1(n.sql)).isNull();
         } catch (const db::DbError& e) {
             core::CloseConnection(c);
-            w_.adoCases.reportError(e);
+            c_.adoCases.reportError(e);
             return false;
         }
         if (empty) {
@@ -257,14 +272,14 @@ bool ClientMaintTabs::haveCaseTables()
 
 void ClientMaintTabs::AddCase()
 {
-    if (!w_.IsValid() || !haveCaseTables())
+    if (!host_.isValid() || !haveCaseTables())
         return;
     const core::DetailWindowRef& caseWindow = clientWindowHooks().caseWindow;
     if (!caseWindow)
         return;
     core::ChildGrid::ParentSteps saveOnly = saveClient_;
-    saveOnly.save = [this] { return w_.SaveRecord(); }; // checked above
-    cases_->open(caseWindow, true, core::OpenRequest().with(core::Parent::ClientID, w_.clientIdFromBox()), &saveOnly);
+    saveOnly.save = [this] { return host_.saveRecord(); }; // checked above
+    cases_->open(caseWindow, true, core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()), &saveOnly);
 }
 
 void ClientMaintTabs::OpenCaseEntry()
@@ -275,7 +290,7 @@ void ClientMaintTabs::OpenCaseEntry()
             core::ShowNoRecordsMessage();
         return;
     }
-    cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, w_.clientIdFromBox()), &saveClient_);
+    cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()), &saveClient_);
 }
 
 void ClientMaintTabs::RemoveCase()
@@ -299,15 +314,12 @@ void ClientMaintTabs::PrintCase()
         core::ShowNoRecordsMessage();
         return;
     }
-    QString name;
-    for (const QString& part : {w_.Text1->text(), w_.Text9->text(), w_.Text2->text()})
-        name = name.isEmpty() ? part : name + u' ' + part;
-    report(cases_->currentId(), name, w_.grdCases->columnText(1));
+    report(cases_->currentId(), host_.clientName(), c_.grdCases->columnText(1));
 }
 
 void ClientMaintTabs::openEntry(core::ChildGrid& grid, const core::DetailWindowRef& window, bool addMode)
 {
-    grid.open(window, addMode, core::OpenRequest().with(core::Parent::ClientID, w_.clientIdFromBox()), &saveClientAgain_);
+    grid.open(window, addMode, core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()), &saveClientAgain_);
 }
 
 void ClientMaintTabs::AddHistoryEntry() { openEntry(*history_, core::windowRef<frmClientCriminalMaint>(), true); }
@@ -317,7 +329,7 @@ void ClientMaintTabs::OpenHistoryEntry() { openEntry(*history_, core::windowRef<
 void ClientMaintTabs::RemoveHistoryEntry()
 {
     history_->remove(historyRemoval());
-    (w_.cmdHistory[2]->isEnabled() ? w_.cmdHistory[2] : w_.cmdHistory[0])->setFocus();
+    (c_.cmdHistory[2]->isEnabled() ? c_.cmdHistory[2] : c_.cmdHistory[0])->setFocus();
 }
 
 void ClientMaintTabs::AddSkillEntry() { openEntry(*skills_, core::windowRef<frmClientSkillMaint>(), true); }

@@ -4,17 +4,30 @@
 // client's ID, its buttons and keys, and the entries opened, added and
 // removed from it. An entry window of the client's own saves the client
 // first and lets the entry window take up its rows.
+#include "clients/ClientMaintControls.h"
 #include "core/ChildGrid.h"
 
-#include <memory>
+#include <functional>
 
 namespace clients {
 
-class frmClientMaint;
-
 class ClientMaintTabs {
 public:
-    explicit ClientMaintTabs(frmClientMaint& window);
+    // What the tabs ask of the client's window.
+    struct Steps {
+        QWidget* window = nullptr;
+        std::function<int()> clientId; // the loaded record's
+        std::function<int()> clientIdFromBox; // as the window shows it
+        std::function<QString()> clientName; // first, middle and last
+        std::function<bool()> recordFound;
+        std::function<bool()> isValid;
+        std::function<bool()> saveRecord;
+        std::function<void()> releaseForAnotherWindow;
+        std::function<void()> activate;
+    };
+
+    // `tabs` outlive the helper (the window's own).
+    ClientMaintTabs(ClientTabControls& tabs, Steps steps);
     ~ClientMaintTabs();
 
     // Reads the grid of the page shown.
@@ -52,7 +65,8 @@ private:
     void openEntry(core::ChildGrid& grid, const core::DetailWindowRef& window, bool addMode);
     bool haveCaseTables();
 
-    frmClientMaint& w_;
+    ClientTabControls& c_;
+    Steps host_;
     core::ChildGrid* blacklist_;
     core::ChildGrid* cases_;
     core::ChildGrid* history_;

@@ -15,22 +15,13 @@
 //   ClientMaintPlaces      country, county lists and the postal-code look-up
 //   ClientMaintFocus       the focus given back after a reload, pages shown
 //   ClientMaintPhoto       the photo page
+#include "clients/ClientMaintControls.h"
 #include "core/DetailWindowBase.h"
 
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace ui {
-class DataCombo;
-class DataGrid;
-}
+class QLabel; // the other control classes come with ClientMaintControls.h
 
 namespace clients {
 
@@ -42,7 +33,7 @@ class ClientMaintPlaces;
 class ClientMaintRules;
 class ClientMaintTabs;
 
-class frmClientMaint : public core::DetailWindowBase {
+class frmClientMaint : public core::DetailWindowBase, public ClientContactBoxes, public ClientTabControls {
     Q_OBJECT
     // set by name by the picture dialogs
     Q_PROPERTY(QString Photo READ Photo WRITE setPhoto)
@@ -104,7 +95,8 @@ public:
     ClientMaintFocus& focus() const { return *focus_; }
     ClientMaintPhoto& photo() const { return *photo_; }
 
-    // controls, by the system's names
+    // controls, by the system's names (with those of ClientContactBoxes and
+    // ClientTabControls)
     ui::DataCombo* DataCombo1 = nullptr; // client type
     QLineEdit* txtSSN = nullptr;
     QLabel* lblSSN = nullptr;
@@ -114,63 +106,35 @@ public:
     QLineEdit* Text9 = nullptr;  // middle name
     QLineEdit* Text2 = nullptr;  // last name
     QLineEdit* Text20 = nullptr; // nickname
-    QPushButton* cmdChangeAddress = nullptr;
     QLabel* lblCountry = nullptr;
-    ui::DataCombo* DataCombo2 = nullptr; // country
-    QLineEdit* Text14 = nullptr; // address line 1
-    QLineEdit* Text13 = nullptr; // address line 2
-    QLineEdit* Text10 = nullptr; // postal code
-    QLineEdit* Text12 = nullptr; // city
-    QLineEdit* Text11 = nullptr; // state
     QLineEdit* Text15 = nullptr; // gender
     QLineEdit* Text16 = nullptr; // birthdate
     QLineEdit* Text4 = nullptr;  // education level
     QLabel* lblEthnicity = nullptr;
     ui::DataCombo* dcmbEthnicity = nullptr;
     QLineEdit* Text5 = nullptr;  // public limitations
-    QLineEdit* Text7 = nullptr;  // private limitations
-    QPushButton* cmdChangePhones = nullptr;
-    QLineEdit* Text17 = nullptr; // employer
-    QLineEdit* Text6 = nullptr;  // employer phone
-    QLineEdit* Text18 = nullptr; // employer phone extension
-    QLineEdit* txtHomePhone = nullptr;
-    QCheckBox* chkUnlisted = nullptr;
-    QLineEdit* txtOtherPhone = nullptr;
-    QLineEdit* Text19 = nullptr; // other phone description
+    QLineEdit* Text7 = nullptr; // private limitations
     QCheckBox* chkArchived = nullptr;
     QCheckBox* chkDeceased = nullptr;
     QPlainTextEdit* txtClientAlert = nullptr;
     QLineEdit* Text3 = nullptr;  // Database ID
     QLabel* Label1[4] = {};      // Date Created, Created By, Last Updated, Updated By
     QLabel* lblDWIWarning = nullptr;
-    QTabWidget* SSIndexTab1 = nullptr;
-    QPlainTextEdit* txtAddressAudit = nullptr;
-    QPlainTextEdit* txtPhoneAudit = nullptr;
     ui::DataCombo* dcCounty = nullptr;
     QLineEdit* txtAltState[3] = {};
     ui::DataCombo* dcAltCounty[3] = {};
     QCheckBox* chkNoCar = nullptr;
-    ui::DataGrid* dgBlacklist = nullptr;
-    QPushButton* cmdBlacklist[4] = {};
-    QCheckBox* chkManual = nullptr;
-    ui::DataGrid* grdCases = nullptr;
-    QPushButton* cmdCases[4] = {};
     QLabel* lblLastRecordCheck = nullptr;
-    ui::DataGrid* grdHistory = nullptr;
-    QPushButton* cmdHistory[4] = {};
     QLabel* imgClient = nullptr;
     QPushButton* cmdPhoto = nullptr; // cmdPhoto(0)
     QPushButton* cmdPhotoImport = nullptr;
     QPlainTextEdit* Text8 = nullptr; // notes
-    ui::DataGrid* grdSkills = nullptr;
-    QPushButton* cmdSkills[3] = {};
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QPushButton* cmdWaiting = nullptr;
     QPushButton* cmdRemote = nullptr;
 
     // The pages of SSIndexTab1.
-    enum Page { AddressPhoneHistory, Availability, Disqualifications, CasesPage, CriminalHistory, Photos, Notes, Skills };
     void showPage(Page page);
     void setPageVisible(Page page, bool visible);
     bool pageVisible(Page page) const;
@@ -180,12 +144,9 @@ public:
     ui::DataSource adoTypes{QStringLiteral("adoTypes")};
     ui::DataSource adoEthnicities{QStringLiteral("adoEthnicities")};
     ui::DataSource adoCountries{QStringLiteral("adoCountries")};
-    ui::DataSource adoCounties[4] = {ui::DataSource(QStringLiteral("adoCounties")), ui::DataSource(QStringLiteral("adoCounties1")),
-                                     ui::DataSource(QStringLiteral("adoCounties2")), ui::DataSource(QStringLiteral("adoCounties3"))};
-    ui::DataSource adoCases{QStringLiteral("adoCases")};
-    ui::DataSource adoHistory{QStringLiteral("adoHistory")};
-    ui::DataSource adoSkills{QStringLiteral("adoSkills")};
-    ui::DataSource adoBlacklist{QStringLiteral("adoBlacklist")};
+    ui::DataSource adoCounties[4] = {
+        ui::DataSource(QStringLiteral("adoCounties")), ui::DataSource(QStringLiteral("adoCounties1")),
+        ui::DataSource(QStringLiteral("adoCounties2")), ui::DataSource(QStringLiteral("adoCounties3"))};
 
 protected:
     void LoadRecord() override;
@@ -204,6 +165,7 @@ private:
     void setupDataControls();
     void BindFields();
     void connectButtons();
+    void makeHelpers();
 
     void fillUnboundControls();
     void ShowDwiWarning();

@@ -32,6 +32,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace clients {
 
 namespace {
@@ -81,17 +83,155 @@ frmClientMaint::frmClientMaint()
         DataCombo2->hide();
     }
     BindFields();
-    tabs_ = std::make_unique<ClientMaintTabs>(*this);
-    changeLogs_ = std::make_unique<ClientMaintChangeLogs>(*this);
-    duplicates_ = std::make_unique<ClientMaintDuplicates>(*this);
-    places_ = std::make_unique<ClientMaintPlaces>(*this);
-    focus_ = std::make_unique<ClientMaintFocus>(*this);
-    photo_ = std::make_unique<ClientMaintPhoto>(*this);
-    rules_ = std::make_unique<ClientMaintRules>(*this);
+    makeHelpers();
     connectButtons();
     adjustSize();
     setMinimumSize(size());
     core::FitFormToWorkArea(this);
+}
+
+// Each helper gets the controls it works on and the window's steps it needs.
+void frmClientMaint::makeHelpers()
+{
+    tabs_ = std::make_unique<ClientMaintTabs>(
+        *this, ClientMaintTabs::Steps{.window = this,
+                                      .clientId = [this] { return DataID(); },
+                                      .clientIdFromBox = [this] { return clientIdFromBox(); },
+                                      .clientName =
+                                          [this] {
+                                              QString name;
+                                              for (const QString& part : {Text1->text(), Text9->text(), Text2->text()})
+                                                  name = name.isEmpty() ? part : name + u' ' + part;
+                                              return name;
+                                          },
+                                      .recordFound = [this] { return recordFound(); },
+                                      .isValid = [this] { return IsValid(); },
+                                      .saveRecord = [this] { return SaveRecord(); },
+                                      .releaseForAnotherWindow = [this] { releaseForAnotherWindow(); },
+                                      .activate = [this] { Form_Activate(); }});
+    changeLogs_ = std::make_unique<ClientMaintChangeLogs>(this, *this, [this] { return editable(); });
+
+    duplicates_ = std::make_unique<ClientMaintDuplicates>(ClientMaintDuplicates::Parts{
+        this, DataCombo1, txtSSN, Text1, Text2, Text15, Text16, OkButton, &adoClient, [this] { return DataID(); },
+        [this] { return IsBirthdateValid(); }, [this] { abandonEdit(); },
+        [this](int clientId) {
+            showClient(clientId);
+            Form_Activate();
+        },
+        [this] { return isLoaded(); }});
+
+    ClientMaintPlaces::Parts places{DataCombo2, Text10, Text12, Text11, Text15, dcCounty};
+    std::copy_n(txtAltState, 3, places.txtAltState);
+    std::copy_n(dcAltCounty, 3, places.dcAltCounty);
+    places.adoCounties = adoCounties;
+    places.fields = &fields();
+    places_ = std::make_unique<ClientMaintPlaces>(places);
+
+    ClientMaintFocus::Parts focus;
+    focus.window = this;
+    focus.tabIndexes = {
+        {0, DataCombo1},
+        {1, DataCombo1},
+        {2, txtSSN},
+        {3, chkNoSSN},
+        {4, chkUnknownSSN},
+        {5, Text1},
+        {6, Text9},
+        {7, Text2},
+        {8, Text20},
+        {9, cmdChangeAddress},
+        {10, DataCombo2},
+        {11, Text14},
+        {12, Text13},
+        {13, Text10},
+        {14, Text12},
+        {15, Text11},
+        {16, Text15},
+        {17, Text16},
+        {18, Text4},
+        {19, dcmbEthnicity},
+        {20, Text5},
+        {21, Text7},
+        {22, cmdChangePhones},
+        {23, Text17},
+        {24, Text6},
+        {25, Text18},
+        {26, txtHomePhone},
+        {27, chkUnlisted},
+        {28, txtOtherPhone},
+        {29, Text19},
+        {30, chkArchived},
+        {31, chkDeceased},
+        {32, txtClientAlert},
+        {33, SSIndexTab1},
+        {34, txtAddressAudit},
+        {35, txtPhoneAudit},
+        {36, dcCounty},
+        {37, txtAltState[0]},
+        {38, dcAltCounty[0]},
+        {39, txtAltState[1]},
+        {40, dcAltCounty[1]},
+        {41, txtAltState[2]},
+        {42, dcAltCounty[2]},
+        {43, chkNoCar},
+        {44, dgBlacklist},
+        {49, chkManual},
+        {50, grdCases},
+        {55, grdHistory},
+        {60, cmdPhoto},
+        {61, cmdPhotoImport},
+        {62, Text8},
+        {63, grdSkills},
+        {67, OkButton},
+        {68, CancelButton},
+        {69, cmdRemote},
+    };
+    for (int i = 0; i < 4; ++i) {
+        focus.tabIndexes[45 + i] = cmdBlacklist[i];
+        focus.tabIndexes[51 + i] = cmdCases[i];
+        focus.tabIndexes[56 + i] = cmdHistory[i];
+    }
+    for (int i = 0; i < 3; ++i)
+        focus.tabIndexes[64 + i] = cmdSkills[i];
+    focus.keepLastIndex = {Text7,           chkArchived,     chkDeceased,     chkUnlisted,    cmdChangeAddress,
+                           cmdChangePhones, cmdWaiting,      dcAltCounty[0],  dcAltCounty[1], dcAltCounty[2],
+                           cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3]};
+    focus.onPages = {
+        {dcCounty, Availability},
+        {chkNoCar, Availability},
+        {chkManual, Disqualifications},
+        {dgBlacklist, Disqualifications},
+        {grdCases, CasesPage},
+        {grdHistory, CriminalHistory},
+        {cmdPhoto, Photos},
+        {cmdPhotoImport, Photos},
+        {grdSkills, Skills},
+        {txtAddressAudit, AddressPhoneHistory},
+        {txtPhoneAudit, AddressPhoneHistory},
+    };
+    for (int i = 0; i < 4; ++i) {
+        focus.onPages.emplace_back(cmdCases[i], CasesPage);
+        focus.onPages.emplace_back(cmdHistory[i], CriminalHistory);
+    }
+    for (QPushButton* b : cmdSkills)
+        focus.onPages.emplace_back(b, Skills);
+    focus.pages = SSIndexTab1;
+    focus.lastInTabOrder = cmdWaiting;
+    focus.clickFocusOnly = Text3;
+    focus.firstName = Text1;
+    focus.OkButton = OkButton;
+    focus.CancelButton = CancelButton;
+    focus_ = std::make_unique<ClientMaintFocus>(std::move(focus));
+
+    photo_ = std::make_unique<ClientMaintPhoto>(ClientMaintPhoto::Parts{
+        this, imgClient, cmdPhoto, cmdPhotoImport, Text3, [this] { return DataID(); }, [this] { return IsValid(); },
+        [this] { return RemovePhoto(); }, [this](bool remove) { setRemovePhoto(remove); },
+        [this](const QString& file) { setPhoto(file); }});
+
+    rules_ = std::make_unique<ClientMaintRules>(ClientMaintRules::Parts{
+        this, Text16, txtSSN, Text4, Text18, DataCombo1, [this] { return cancelPressed(); }, [this] { return IsSSNValid(); },
+        [this] { ShowSSNOptions(); }, [this] { duplicates_->CheckDuplicateBirthdate(); },
+        [this] { duplicates_->CheckDuplicateSSN(); }});
 }
 
 void frmClientMaint::setupDataControls()
