@@ -130,8 +130,10 @@ Deleted orphanCases(db::Connection& c)
             read(QStringLiteral("IS NULL"), {});
         else
             owners.push_back(row[0]);
-        if (owners.size() == size_t(ItemPass::ChunkSize) || (&row == &gone.rows.back() && !owners.empty()))
-            read(InList(owners.size()), std::exchange(owners, {}));
+        if (owners.size() == size_t(ItemPass::ChunkSize) || (&row == &gone.rows.back() && !owners.empty())) {
+            const QString in = InList(owners.size());
+            read(in, std::exchange(owners, {}));
+        }
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a[0].toLong() < b[0].toLong(); });
     std::vector<qint64> empty;
