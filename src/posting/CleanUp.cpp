@@ -109,9 +109,9 @@ Deleted orphanCases(db::Connection& c)
 {
     // each owner is looked up once, read from the index of [People ID];
     // only the cases of owners not on file are read
-    const db::ResultTable gone = c.Query(QStringLiteral(
-        "SELECT Owners.Owner FROM (SELECT DISTINCT [People ID] AS Owner FROM Cases) AS Owners WHERE NOT EXISTS "
-        "(SELECT 1 FROM Clients WHERE Clients.ID = Owners.Owner)"));
+    const db::ResultTable gone = c.Query(
+        QStringLiteral("SELECT Owners.Owner FROM (SELECT DISTINCT [People ID] AS Owner FROM Cases) AS Owners WHERE NOT EXISTS "
+                       "(SELECT 1 FROM Clients WHERE Clients.ID = Owners.Owner)"));
     if (gone.rows.empty())
         return {};
     std::vector<std::vector<db::Value>> rows;

@@ -77,10 +77,11 @@ TEST_P(CreatedSchemaTest, ThePortsOwnIndexesAreMadeWhereMissingAndServeTheirLook
     for (const auto& [table, index] : schema::ownIndexes(Database::Main))
         own << table + QStringLiteral(": ") + index.name;
     own.sort();
-    EXPECT_EQ(own, (QStringList{"Agencies: By_Name", "Agency Hours Summary: By_Agency_Year_Type", "Daily Receipts: By_Date",
-                                "Disqualifications_Queue: Disqualifications_Queue_By_Table_ID", "Mail Merge Notices: By_Sort_Name",
-                                "Mail Merge Notices: By_Type_Date", "Payments Received: By_When_Posted",
-                                "Restitution Received: By_When_Posted", "Work Schedules: By_When_Posted"}));
+    EXPECT_EQ(own,
+              (QStringList{"Agencies: By_Name", "Agency Hours Summary: By_Agency_Year_Type", "Daily Receipts: By_Date",
+                           "Disqualifications_Queue: Disqualifications_Queue_By_Table_ID", "Mail Merge Notices: By_Sort_Name",
+                           "Mail Merge Notices: By_Type_Date", "Payments Received: By_When_Posted",
+                           "Restitution Received: By_When_Posted", "Work Schedules: By_When_Posted"}));
 
     db::Connection c;
     c.Open(connectionString());
