@@ -180,24 +180,31 @@ CleanUpCounts CleanUpBeforePosting(db::Connection& c, const PostingFeedback& fee
     tell(cases, QStringLiteral(" case record(s) have no owner. These will be deleted."), QStringLiteral("case record(s)"));
     counts.cases = cases.rows;
 
-    feedback.setStatus(QStringLiteral("Looking for Orphan Client Skills..."));
-    // a client that came meanwhile keeps its entries
-    const Deleted skills = sweep(c, QStringLiteral("Clients/Skills Cross Reference"),
-                                 QStringLiteral("NOT EXISTS (SELECT 1 FROM Clients WHERE Clients.ID = "
-                                                "[Clients/Skills Cross Reference].[Client ID])"),
-                                 QStringLiteral(" client skills record(s) no longer belong to a client. These will be deleted."),
-                                 QStringLiteral("client skills record(s)"));
-    counts.clientSkills = skills.rows;
-
-    feedback.setStatus(QStringLiteral("Looking for Payments of $0.00 ..."));
-    // a payment typed meanwhile is kept
-    const Deleted payments = sweep(c, QStringLiteral("Payments Received"),
-                                   QStringLiteral("[Payment Amount] = 0 AND [Payment Date] IS NULL AND Description IS NULL "
-                                                  "AND Notes IS NULL"),
-                                   QStringLiteral(" payment record(s) for $0.00. These will be deleted."),
-                                   QStringLiteral("payment record(s) for $0.00"));
-    counts.zeroPayments = payments.rows;
-    counts.held = cases.held + skills.held + payments.held;
+    // a client that came meanwhile keeps its entries; a payment typed meanwhile is kept
+    const struct {
+        const char* status;
+        const char* table;
+        const char* condition;
+        const char* total;
+        const char* what;
+        long CleanUpCounts::*count;
+    } sweeps[] = {
+        {"Looking for Orphan Client Skills...", "Clients/Skills Cross Reference",
+         "NOT EXISTS (SELECT 1 FROM Clients WHERE Clients.ID = [Clients/Skills Cross Reference].[Client ID])",
+         " client skills record(s) no longer belong to a client. These will be deleted.", "client skills record(s)",
+         &CleanUpCounts::clientSkills},
+        {"Looking for Payments of $0.00 ...", "Payments Received",
+         "[Payment Amount] = 0 AND [Payment Date] IS NULL AND Description IS NULL AND Notes IS NULL",
+         " payment record(s) for $0.00. These will be deleted.", "payment record(s) for $0.00", &CleanUpCounts::zeroPayments},
+    };
+    counts.held = cases.held;
+    for (const auto& w : sweeps) {
+        feedback.setStatus(QString::fromLatin1(w.status));
+        const Deleted d = sweep(c, QString::fromLatin1(w.table), QString::fromLatin1(w.condition), QString::fromLatin1(w.total),
+                                QString::fromLatin1(w.what));
+        counts.*w.count = d.rows;
+        counts.held += d.held;
+    }
     feedback.setStatus(QString());
     return counts;
 }

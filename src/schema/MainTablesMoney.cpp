@@ -11,8 +11,7 @@ TableSpec paymentsReceivedTable()
         .longInt("Case ID")
         .longInt("Client ID")
         .dateTime("Payment Date")
-        .currency("Payment Amount")
-        .withDefault(db::Value(db::Currency())) // a new payment starts at the default 0
+        .currency("Payment Amount").withDefault(db::Value(db::Currency()))   // a new payment starts at the default 0
         .text("Description")
         .longInt("Receipt Number")
         .memo("Notes")
