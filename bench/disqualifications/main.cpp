@@ -73,9 +73,7 @@ disqualifications::FullRebuildResult fullRebuild(bool purge, double* compactMs =
     script.expectAnswer(purge ? ui::vbYes : ui::vbNo, QStringLiteral("Do you want to delete"));
     disqualifications::FullRebuildOptions o;
     o.compact = [compactMs] {
-        const double ms = timed([] {
-            core::CompactJetDatabase(core::session().MainDatabaseFile, QStringLiteral("CV"), false);
-        });
+        const double ms = timed([] { core::CompactJetDatabase(core::session().MainDatabaseFile, QStringLiteral("CV"), false); });
         if (compactMs)
             *compactMs += ms;
     };
@@ -218,7 +216,6 @@ int main(int argc, char** argv)
     for (const Figure& f : figures)
         std::printf("| %s | %s | %.1f ms | %.1f ms | %.1f ms | %.2f | %.1f ms | %lld |\n", qPrintable(f.engine),
                     qPrintable(f.what), f.medianMs, f.compactMs, f.rawMedianMs,
-                    f.rawMedianMs > 0 ? f.medianMs / f.rawMedianMs : 0.0, f.longestTransactionMs,
-                    static_cast<long long>(f.rows));
+                    f.rawMedianMs > 0 ? f.medianMs / f.rawMedianMs : 0.0, f.longestTransactionMs, static_cast<long long>(f.rows));
     return 0;
 }

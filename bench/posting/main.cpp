@@ -67,19 +67,22 @@ const char* const kUnstampSchedules = "UPDATE \"Work Schedules\" SET \"When Post
 // A day's work: everything posted but the newest 150 fee payments, 38
 // restitution payments and 150 completed schedules (the schedules not yet
 // completed stay unposted, as in an office).
-const char* const kStampPayments =
-    "UPDATE \"Payments Received\" SET \"When Posted\" = '2024-12-30 17:00:00', \"Posted By\" = 'BENCH' WHERE \"When Posted\" IS NULL";
-const char* const kStampRestitution = "UPDATE \"Restitution Received\" SET \"When Posted\" = '2024-12-30 17:00:00', \"Posted By\" "
-                                      "= 'BENCH' WHERE \"When Posted\" IS NULL";
-const char* const kStampSchedules =
-    "UPDATE \"Work Schedules\" SET \"When Posted\" = '2024-12-30 17:00:00', \"Posted By\" = 'BENCH' WHERE \"When Posted\" IS NULL "
-    "AND \"Completed\" = 1";
-const char* const kDayOfPayments = "UPDATE \"Payments Received\" SET \"When Posted\" = NULL, \"Posted By\" = NULL WHERE \"ID\" IN "
-                                   "(SELECT \"ID\" FROM \"Payments Received\" ORDER BY \"ID\" DESC LIMIT 150)";
+const char* const kStampPayments = "UPDATE \"Payments Received\" SET \"When Posted\" = '2024-12-30 17:00:00', \"Posted By\" = "
+                                   "'BENCH' WHERE \"When Posted\" IS NULL";
+const char* const kStampRestitution =
+    "UPDATE \"Restitution Received\" SET \"When Posted\" = '2024-12-30 17:00:00', \"Posted By\" "
+    "= 'BENCH' WHERE \"When Posted\" IS NULL";
+const char* const kStampSchedules = "UPDATE \"Work Schedules\" SET \"When Posted\" = '2024-12-30 17:00:00', \"Posted By\" = "
+                                    "'BENCH' WHERE \"When Posted\" IS NULL "
+                                    "AND \"Completed\" = 1";
+const char* const kDayOfPayments =
+    "UPDATE \"Payments Received\" SET \"When Posted\" = NULL, \"Posted By\" = NULL WHERE \"ID\" IN "
+    "(SELECT \"ID\" FROM \"Payments Received\" ORDER BY \"ID\" DESC LIMIT 150)";
 const char* const kDayOfRestitution = "UPDATE \"Restitution Received\" SET \"When Posted\" = NULL, \"Posted By\" = NULL WHERE "
                                       "\"ID\" IN (SELECT \"ID\" FROM \"Restitution Received\" ORDER BY \"ID\" DESC LIMIT 38)";
-const char* const kDayOfSchedules = "UPDATE \"Work Schedules\" SET \"When Posted\" = NULL, \"Posted By\" = NULL WHERE \"ID\" IN "
-                                    "(SELECT \"ID\" FROM \"Work Schedules\" WHERE \"Completed\" = 1 ORDER BY \"ID\" DESC LIMIT 150)";
+const char* const kDayOfSchedules =
+    "UPDATE \"Work Schedules\" SET \"When Posted\" = NULL, \"Posted By\" = NULL WHERE \"ID\" IN "
+    "(SELECT \"ID\" FROM \"Work Schedules\" WHERE \"Completed\" = 1 ORDER BY \"ID\" DESC LIMIT 150)";
 
 class Bench {
 public:
@@ -186,8 +189,7 @@ void runAll(const benchsupport::EngineDatabase& database, const Options& options
     b.measure(
         QStringLiteral("day: clean-up and a day's 338 items"),
         [](RawDb& r) {
-            prepare(r, {kStampPayments, kStampRestitution, kStampSchedules, kDayOfPayments, kDayOfRestitution,
-                        kDayOfSchedules});
+            prepare(r, {kStampPayments, kStampRestitution, kStampSchedules, kDayOfPayments, kDayOfRestitution, kDayOfSchedules});
         },
         [](PostingContext& c) {
             posting::CleanUpBeforePosting(c.connection, {});

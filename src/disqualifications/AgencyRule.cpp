@@ -2,8 +2,9 @@
 
 #include "disqualifications/AddEntry.h"
 #include "core/Session.h"
-#include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
+
+#include <unordered_set>
 
 namespace disqualifications {
 
@@ -17,23 +18,18 @@ struct Scan {
     int flag;
 };
 
-// The clients (never Null) whose rows the scan finds: "FROM ... WHERE ...".
-QString scanSource(const Scan& scan)
+QString scanQuery(const Scan& scan)
 {
     const QString flag = QStringLiteral("[Court Charges].") + QString::fromLatin1(kChargeFlagColumns[scan.flag])
         + QStringLiteral(" = ") + core::session().SQLTrue;
     if (scan.history)
-        return QStringLiteral(" FROM [Client Criminal History] INNER JOIN [Court Charges] ON [Client Criminal History].[Court "
-                              "Charge ID] = [Court Charges].[ID] WHERE [Client Criminal History].[Client ID] IS NOT NULL AND ")
-            + flag;
-    return QStringLiteral(" FROM Cases INNER JOIN [Court Charges] ON Cases.[Court Charge] = [Court Charges].[ID] WHERE "
-                          "Cases.[People ID] IS NOT NULL AND ")
-        + flag;
-}
-
-QString scanClient(const Scan& scan)
-{
-    return scan.history ? QStringLiteral("[Client Criminal History].[Client ID]") : QStringLiteral("Cases.[People ID]");
+        return QStringLiteral("SELECT [Client Criminal History].[Client ID] FROM [Client Criminal History] LEFT JOIN "
+                              "[Court Charges] ON [Client Criminal History].[Court Charge ID] = [Court Charges].[ID] "
+                              "WHERE ")
+            + flag + QStringLiteral(" ORDER BY [Client Criminal History].ID");
+    return QStringLiteral("SELECT Cases.[People ID] FROM Cases LEFT JOIN [Court Charges] ON Cases.[Court Charge] = "
+                          "[Court Charges].[ID] WHERE ")
+        + flag + QStringLiteral(" ORDER BY Cases.ID");
 }
 
 QString scanStep(const Scan& scan, const RuleTexts& texts)
@@ -72,32 +68,35 @@ RuleResult RebuildAgencyDisqualifications(int agencyId, const OffenceFlags& flag
                                                      });
         if (o.fault)
             o.fault(agencyId);
-        // a scan at a time in the rule's order, so the first scan that
-        // finds a pair names it; the pairs on file are left alone
-        const QDateTime now = platform::clock().now();
+        std::unordered_set<int> clients;
+        for (const auto& row : c.Query(QStringLiteral("SELECT Client_ID FROM Blacklist WHERE Agency_ID = ?"),
+                                       {db::Value(agencyId)})
+                                   .rows)
+            clients.insert(row[0].toInt());
+        std::vector<detail::NewEntry> added;
         for (bool history : {false, true}) {
             for (int flag = 0; flag < 4; ++flag) {
                 if (!flags.at(flag))
                     continue;
                 const Scan scan{history, flag};
-                const QString source = scanSource(scan);
-                if (c.QueryValue(QStringLiteral("SELECT TOP 1 ") + scanClient(scan) + source).isNull())
+                const db::ResultTable t = c.Query(scanQuery(scan));
+                if (t.rows.empty())
                     continue;
                 p.setStep(scanStep(scan, o.texts));
-                p.letThrough();
-                result.added += c.Execute(
-                    QStringLiteral("INSERT INTO Blacklist (Client_ID, Agency_ID, Manually_Entered, Date_Created, Notes, "
-                                   "Created_By) SELECT Found.Client_ID, ?, ?, ?, ?, ? FROM (SELECT DISTINCT ")
-                        + scanClient(scan) + QStringLiteral(" AS Client_ID") + source
-                        + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Blacklist AS Held WHERE Held.Agency_ID = ? AND "
-                                         "Held.Client_ID = ")
-                        + scanClient(scan) + QStringLiteral(")) AS Found"),
-                    {db::Value(agencyId), db::Value(false), db::Value(now), db::Value(scanNotes(scan)),
-                     db::Value(QString::number(createdBy)), db::Value(agencyId)});
-                p.setCount(QStringLiteral("Processed %1 entries").arg(result.added));
-                p.letThrough();
+                const QString notes = scanNotes(scan);
+                long counter = 0;
+                for (const auto& row : t.rows) {
+                    if (!row[0].isNull() && clients.insert(row[0].toInt()).second)
+                        added.push_back({row[0].toInt(), agencyId, notes});
+                    if (++counter % 25 == 0) {
+                        p.setCount(QStringLiteral("Processed %1 entries").arg(counter));
+                        p.letThrough();
+                    }
+                }
             }
         }
+        detail::insertEntries(c, added, createdBy);
+        result.added = static_cast<long long>(added.size());
     });
     c.Close();
     return r;

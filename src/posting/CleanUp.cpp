@@ -109,9 +109,9 @@ Deleted orphanCases(db::Connection& c)
 {
     // each owner is looked up once, read from the index of [People ID];
     // only the cases of owners not on file are read
-    const db::ResultTable gone = c.Query(QStringLiteral(
-        "SELECT Owners.Owner FROM (SELECT DISTINCT [People ID] AS Owner FROM Cases) AS Owners WHERE NOT EXISTS "
-        "(SELECT 1 FROM Clients WHERE Clients.ID = Owners.Owner)"));
+    const db::ResultTable gone = c.Query(
+        QStringLiteral("SELECT Owners.Owner FROM (SELECT DISTINCT [People ID] AS Owner FROM Cases) AS Owners WHERE NOT EXISTS "
+                       "(SELECT 1 FROM Clients WHERE Clients.ID = Owners.Owner)"));
     if (gone.rows.empty())
         return {};
     std::vector<std::vector<db::Value>> rows;
@@ -130,8 +130,10 @@ Deleted orphanCases(db::Connection& c)
             read(QStringLiteral("IS NULL"), {});
         else
             owners.push_back(row[0]);
-        if (owners.size() == size_t(ItemPass::ChunkSize) || (&row == &gone.rows.back() && !owners.empty()))
-            read(InList(owners.size()), std::exchange(owners, {}));
+        if (owners.size() == size_t(ItemPass::ChunkSize) || (&row == &gone.rows.back() && !owners.empty())) {
+            const QString in = InList(owners.size());
+            read(in, std::exchange(owners, {}));
+        }
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a[0].toLong() < b[0].toLong(); });
     std::vector<qint64> empty;
@@ -178,24 +180,31 @@ CleanUpCounts CleanUpBeforePosting(db::Connection& c, const PostingFeedback& fee
     tell(cases, QStringLiteral(" case record(s) have no owner. These will be deleted."), QStringLiteral("case record(s)"));
     counts.cases = cases.rows;
 
-    feedback.setStatus(QStringLiteral("Looking for Orphan Client Skills..."));
-    // a client that came meanwhile keeps its entries
-    const Deleted skills = sweep(c, QStringLiteral("Clients/Skills Cross Reference"),
-                                 QStringLiteral("NOT EXISTS (SELECT 1 FROM Clients WHERE Clients.ID = "
-                                                "[Clients/Skills Cross Reference].[Client ID])"),
-                                 QStringLiteral(" client skills record(s) no longer belong to a client. These will be deleted."),
-                                 QStringLiteral("client skills record(s)"));
-    counts.clientSkills = skills.rows;
-
-    feedback.setStatus(QStringLiteral("Looking for Payments of $0.00 ..."));
-    // a payment typed meanwhile is kept
-    const Deleted payments = sweep(c, QStringLiteral("Payments Received"),
-                                   QStringLiteral("[Payment Amount] = 0 AND [Payment Date] IS NULL AND Description IS NULL "
-                                                  "AND Notes IS NULL"),
-                                   QStringLiteral(" payment record(s) for $0.00. These will be deleted."),
-                                   QStringLiteral("payment record(s) for $0.00"));
-    counts.zeroPayments = payments.rows;
-    counts.held = cases.held + skills.held + payments.held;
+    // a client that came meanwhile keeps its entries; a payment typed meanwhile is kept
+    const struct {
+        const char* status;
+        const char* table;
+        const char* condition;
+        const char* total;
+        const char* what;
+        long CleanUpCounts::*count;
+    } sweeps[] = {
+        {"Looking for Orphan Client Skills...", "Clients/Skills Cross Reference",
+         "NOT EXISTS (SELECT 1 FROM Clients WHERE Clients.ID = [Clients/Skills Cross Reference].[Client ID])",
+         " client skills record(s) no longer belong to a client. These will be deleted.", "client skills record(s)",
+         &CleanUpCounts::clientSkills},
+        {"Looking for Payments of $0.00 ...", "Payments Received",
+         "[Payment Amount] = 0 AND [Payment Date] IS NULL AND Description IS NULL AND Notes IS NULL",
+         " payment record(s) for $0.00. These will be deleted.", "payment record(s) for $0.00", &CleanUpCounts::zeroPayments},
+    };
+    counts.held = cases.held;
+    for (const auto& w : sweeps) {
+        feedback.setStatus(QString::fromLatin1(w.status));
+        const Deleted d = sweep(c, QString::fromLatin1(w.table), QString::fromLatin1(w.condition), QString::fromLatin1(w.total),
+                                QString::fromLatin1(w.what));
+        counts.*w.count = d.rows;
+        counts.held += d.held;
+    }
     feedback.setStatus(QString());
     return counts;
 }

@@ -14,9 +14,9 @@
 //   its write (core/HeldRows.h), counted and noted in the log;
 // A failure that is not tied to one item (the chunk cannot be read, the
 // connection is lost) is thrown as db::DbError with nothing of the chunk kept.
+#include "platform/db/Value.h"
 #include "posting/KeyMap.h"
 #include "posting/PostingContext.h"
-#include "platform/db/Value.h"
 
 #include <QDateTime>
 #include <QString>

@@ -265,8 +265,9 @@ private:
         }
         if (!inserts.empty()) {
             InsertAndNote(c, QStringLiteral("[Agency Hours Summary]"), QString::fromLatin1(kInsertSummary), inserts,
-                          QStringLiteral("ID, [Agency ID], Type, [Year]"), summaries_,
-                          [](const auto& row) { return AgencyHoursKey{row[1].toLong(), row[2], row[3].toInt()}.folded(); });
+                          QStringLiteral("ID, [Agency ID], Type, [Year]"), summaries_, [](const auto& row) {
+                              return AgencyHoursKey{row[1].toLong(), row[2], row[3].toInt()}.folded();
+                          });
         }
         return true;
     }

@@ -84,8 +84,8 @@ protected:
         for (const Row& r : stored)
             insert(QStringLiteral("INSERT INTO Blacklist (Client_ID, Agency_ID, Manually_Entered, Notes, Created_By) "
                                   "VALUES (?, ?, ?, ?, ?)"),
-                   {db::Value(std::get<0>(r)), db::Value(std::get<1>(r)), db::Value(std::get<2>(r)),
-                    db::Value(std::get<3>(r)), std::get<4>(r).isNull() ? db::Value() : db::Value(std::get<4>(r))});
+                   {db::Value(std::get<0>(r)), db::Value(std::get<1>(r)), db::Value(std::get<2>(r)), db::Value(std::get<3>(r)),
+                    std::get<4>(r).isNull() ? db::Value() : db::Value(std::get<4>(r))});
     }
 
     void addAgency(Flags excludes, bool inactive) { agencies.push_back({agency(excludes, inactive), excludes, inactive}); }
@@ -114,8 +114,8 @@ protected:
         std::vector<Row> rows;
         for (const Row& r : stored) {
             const int who = std::get<0>(r);
-            const bool processed = std::any_of(people.begin(), people.end(),
-                                               [&](const Person& p) { return p.id == who && p.active; });
+            const bool processed =
+                std::any_of(people.begin(), people.end(), [&](const Person& p) { return p.id == who && p.active; });
             if (std::get<2>(r) || (!purge && !processed))
                 rows.push_back(r);
         }
@@ -148,12 +148,12 @@ protected:
             for (int flag = 0; flag < 4; ++flag)
                 for (const Charged& c : *source)
                     if (flags.at(flag) && c.flags.at(flag) && c.chargeOnFile && !pairHeld(rows, c.clientId, agencyId))
-                        rows.push_back({c.clientId, agencyId, false,
-                                        QStringLiteral("%1 Related - %2 (Automatic)")
-                                            .arg(QLatin1String(kNotesWords[flag]),
-                                                 source == &cases ? QStringLiteral("Case On File")
-                                                                  : QStringLiteral("Criminal History")),
-                                        QStringLiteral("7")});
+                        rows.push_back(
+                            {c.clientId, agencyId, false,
+                             QStringLiteral("%1 Related - %2 (Automatic)")
+                                 .arg(QLatin1String(kNotesWords[flag]),
+                                      source == &cases ? QStringLiteral("Case On File") : QStringLiteral("Criminal History")),
+                             QStringLiteral("7")});
         std::sort(rows.begin(), rows.end());
         return rows;
     }
@@ -185,7 +185,7 @@ TEST_P(RebuildRowsTest, TheFullRebuildWritesTheRowsOfTheClientRule)
             .answer(purge ? ui::vbYes : ui::vbNo, "Do you want to delete all the old automatic disqualifications");
         disqualifications::FullRebuildOptions o;
         o.compact = [] {};
-        o.purgeBatch = 2;  // several ranges
+        o.purgeBatch = 2; // several ranges
         o.checkpointInterval = 3;
         ASSERT_EQ(disqualifications::RunFullRebuild(o, {}).outcome, disqualifications::FullRebuildOutcome::Finished);
         const auto expected = expectedFull(purge);

@@ -149,7 +149,8 @@ TEST_P(CleanUp, OrphansByTheOwnersKey)
                             "[Completion Code]) VALUES (?, 0, 0, 0, 0, 0)"),
              {db::Value(10000 + i)});
     for (const db::Value& skillOwner : {db::Value(owner), db::Value(owner), db::Value(), db::Value(4242)})
-        exec(QStringLiteral("INSERT INTO [Clients/Skills Cross Reference] ([Client ID], [Skill ID]) VALUES (?, 1)"), {skillOwner});
+        exec(QStringLiteral("INSERT INTO [Clients/Skills Cross Reference] ([Client ID], [Skill ID]) VALUES (?, 1)"),
+             {skillOwner});
 
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "Total of 502 case record(s) have no owner. These will be deleted.")
@@ -162,7 +163,8 @@ TEST_P(CleanUp, OrphansByTheOwnersKey)
     for (qint64 id : owned)
         EXPECT_TRUE(exists(id));
     EXPECT_EQ(count(QStringLiteral("Cases")), 3);
-    EXPECT_EQ(count(QStringLiteral("[Clients/Skills Cross Reference]"), QStringLiteral("WHERE [Client ID] = ?"), {db::Value(owner)}),
-              2);
+    EXPECT_EQ(
+        count(QStringLiteral("[Clients/Skills Cross Reference]"), QStringLiteral("WHERE [Client ID] = ?"), {db::Value(owner)}),
+        2);
     EXPECT_EQ(count(QStringLiteral("[Clients/Skills Cross Reference]")), 2);
 }
