@@ -6,8 +6,12 @@
 // queries; opening a case reads its row, its balances' sums, its hours and
 // the facts of its control rules, against the raw engine running the same;
 // the Work Schedules and Fee Payments tabs read a case's rows with their
-// one query, against the raw engine running it.
-//   bench_cases [--scale F] [--runs N] [--seed N]
+// one query, against the raw engine running it; the case window opened on a
+// case against the raw engine running the statements of its opening, with
+// the connections each opening started. --windows measures the window only.
+//   bench_cases [--scale F] [--runs N] [--seed N] [--windows]
+#include "CaseWindowBench.h"
+
 #include "cases/CaseBalances.h"
 #include "cases/CaseFacts.h"
 #include "cases/CaseHours.h"
@@ -224,10 +228,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchsupport::RunOptions options;
     options.runs = 20;
-    if (!benchsupport::parseRunOptions(app.arguments().mid(1), options, "bench_cases [--scale F] [--runs N] [--seed N]"))
+    QStringList args = app.arguments().mid(1);
+    const bool windowsOnly = args.removeAll(QStringLiteral("--windows")) > 0;
+    if (!benchsupport::parseRunOptions(args, options, "bench_cases [--scale F] [--runs N] [--seed N] [--windows]"))
         return 2;
 
     std::vector<Figure> figures;
+    std::vector<benchsupport::OpeningFigure> openings;
     bool failed = false;
     const QString pgInfo = qEnvironmentVariable("CORVANE_BENCH_PG");
     const int rc = benchsupport::forEachEngine("bench_cases", QStringLiteral("cases"), [&](const benchsupport::EngineDatabase& d) {
@@ -236,8 +243,12 @@ int main(int argc, char** argv)
         s.MainConnectionString = d.connectionString;
         s.setDialect(d.isFile());
         s.CurrentUserName = QStringLiteral("BENCH");
+        s.CurrentWorkstationName = QStringLiteral("WS1");
         try {
             const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo);
+            casebench::measureCaseWindow(d, *raw, options.runs, openings);
+            if (windowsOnly)
+                return;
             measureSearches(d.engine, d.connectionString, *raw, options, figures);
             measureOpen(d.engine, d.connectionString, *raw, options, figures);
             measureTab(d.engine, d.connectionString, *raw, options, cases::frmCaseMaint::WorkSchedules, "Work Schedules tab",
@@ -252,6 +263,11 @@ int main(int argc, char** argv)
     if (rc != 0 || failed)
         return rc;
 
+    benchsupport::printOpeningFigures(
+        QStringLiteral("Opening the case window, office scale %1, medians of %2 runs (ms)").arg(options.scale).arg(options.runs),
+        openings);
+    if (windowsOnly)
+        return 0;
     std::printf("\nCase list and case window, office scale %g, medians of %d runs (ms)\n\n", options.scale, options.runs);
     std::printf("| engine | what | rows | Corvane | raw engine | ratio |\n|---|---|---:|---:|---:|---:|\n");
     for (const Figure& f : figures)

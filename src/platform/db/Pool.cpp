@@ -39,6 +39,7 @@ std::unique_ptr<Backend> Pool::take(const ConnectionInfo& info, const QString& k
         }
     }
     std::unique_ptr<Backend> b = info.engine == Engine::Sqlite ? openSqlite(info) : openPostgres(info);
+    ++made_;
     b->setShared(shared(key));
     return b;
 }

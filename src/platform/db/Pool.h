@@ -23,10 +23,14 @@ public:
     // Closes the idle connections to one database (before its file is replaced).
     void flush(const QString& key);
     void clear();
+    // Engine connections take() had to make because none was idle (new
+    // server sessions on PostgreSQL): what tests and benchmarks count.
+    long made() const { return made_; }
 
 private:
     std::map<QString, std::vector<std::unique_ptr<Backend>>> idle_;
     QHash<QString, std::shared_ptr<SharedDatabase>> shared_;
+    long made_ = 0;
 };
 
 Pool& pool();

@@ -29,6 +29,7 @@ void DataCombo::setRowSource(DataSource* source, const QString& listField, const
     listField_ = listField;
     boundColumn_ = boundColumn;
     if (source_) {
+        source_->setReadsWhole(true); // the list shows every row: one statement reads them
         connect(source_, &DataSource::reset, this, &DataCombo::reload);
         connect(source_, &DataSource::requeried, this, &DataCombo::reload);
     }

@@ -19,6 +19,7 @@ public:
     explicit DataCombo(QWidget* parent = nullptr);
 
     // The list's source and its two columns (names without regard to case).
+    // The source reads its rows whole from then on.
     void setRowSource(DataSource* source, const QString& listField, const QString& boundColumn);
     DataSource* rowSource() const { return source_; }
     const QString& listField() const { return listField_; }

@@ -4,6 +4,8 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/PagedRows.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace ui {
@@ -72,6 +74,16 @@ void DataSource::openConnection()
     openedWith_ = connectionString_;
 }
 
+void DataSource::giveBackConnection()
+{
+    if (cursorLocation_ == adUseServer)
+        return;
+    try {
+        connection_->Close();
+    } catch (...) {
+    }
+}
+
 void DataSource::dropRows()
 {
     held_ = Held::None;
@@ -94,7 +106,8 @@ void DataSource::readRows()
         held_ = Held::Record;
         return;
     }
-    if (const auto plan = planKeysetQuery(recordSource_)) {
+    const auto done = qScopeGuard([this] { giveBackConnection(); });
+    if (const auto plan = readsWhole_ ? std::optional<KeysetQuery>() : planKeysetQuery(recordSource_)) {
         auto rows = std::make_unique<PagedRows>(*connection_, *plan, params_, std::max(cacheSize_, kMinimumPage));
         bool paged = false;
         try {
@@ -248,7 +261,13 @@ db::Value DataSource::value(long row, int column)
     if (row < 0 || row >= RecordCount() || column < 0 || column >= FieldCount())
         return db::Value();
     switch (held_) {
-    case Held::Paged: return paged_->row(row)[size_t(column)];
+    case Held::Paged: {
+        if (paged_->holds(row))
+            return paged_->row(row)[size_t(column)];
+        openConnection();
+        const auto done = qScopeGuard([this] { giveBackConnection(); });
+        return paged_->row(row)[size_t(column)];
+    }
     case Held::Whole: return whole_.rows[size_t(row)][size_t(column)];
     case Held::Record: {
         db::Recordset& rs = *record_;

@@ -1,15 +1,16 @@
 #pragma once
 // A data-source object: a connection of its own, a record source (a SQL
 // text with "?" values) and the rows it gives, which a list window's grid, a
-// combo box's list and a detail window's fields bind to. It keeps its
-// connection while it lives; a detail window's transaction runs on it.
+// combo box's list and a detail window's fields bind to.
 //
 // How the rows are held follows the cursor location:
 // - client (lists): read-only; a query with an ID column is read in pages
 //   (the keys first, the other columns of a page when it is shown), any other
-//   query whole;
+//   query whole. A list holds its connection only while it reads: it goes
+//   back to the pool after each read, so a window's lists share one;
 // - server (a detail window's record): a db::Recordset with the lock type
-//   set, which the window edits through recordset().
+//   set, which the window edits through recordset(). It keeps its connection
+//   while it lives; a detail window's transaction runs on it.
 #include "platform/db/Recordset.h"
 
 #include <QObject>
@@ -55,6 +56,10 @@ public:
     // Rows fetched at once for a list (at least 50).
     void setCacheSize(int rows) { cacheSize_ = rows; }
     int cacheSize() const { return cacheSize_; }
+    // A list read whole in one statement even when it could be paged (a
+    // combo's list, which shows every row).
+    void setReadsWhole(bool whole) { readsWhole_ = whole; }
+    bool readsWhole() const { return readsWhole_; }
     void setLockType(db::LockType type) { lockType_ = type; }
     db::LockType lockType() const { return lockType_; }
 
@@ -97,7 +102,8 @@ public:
 
     // The record of a server-cursor source (null for a list).
     db::Recordset* recordset();
-    // The source's own connection (opened by the first Refresh).
+    // The source's own connection (a server cursor's, opened by the first
+    // Refresh; a list's is open only while it reads).
     db::Connection& connection() { return *connection_; }
 
     // The error event: emits error() with the control's number (the low
@@ -121,6 +127,8 @@ Q_SIGNALS:
 private:
     enum class Held { None, Paged, Whole, Record };
     void openConnection();
+    // A list's connection goes back to the pool once it has read.
+    void giveBackConnection();
     void readRows();
     void dropRows();
 
@@ -134,6 +142,7 @@ private:
     db::CursorType cursorType_ = db::CursorType::Keyset;
     int commandType_ = adCmdText;
     int cacheSize_ = 50;
+    bool readsWhole_ = false;
     db::LockType lockType_ = db::LockType::Optimistic;
 
     std::unique_ptr<db::Connection> connection_;

@@ -101,6 +101,42 @@ TEST_P(DataSourceTest, AListReadsItsKeysThenOnlyThePagesAskedFor)
     EXPECT_GE(ds.FieldIndex(u"Born"), 0);
 }
 
+// A list holds its connection only while it reads, a record for as long as
+// it is open; a combo's list is one statement however long it is.
+TEST_P(DataSourceTest, AListGivesItsConnectionBackAfterEachReadAndARecordKeepsIt)
+{
+    addPeople(setup, 120);
+    DataSource ds(QStringLiteral("adoPeople"));
+    list(ds, QStringLiteral("SELECT * FROM People ORDER BY Name"));
+    EXPECT_FALSE(ds.connection().IsOpen());
+    EXPECT_EQ(name(ds, 110), QStringLiteral("Person 000111")); // a later page reads on a pooled connection
+    EXPECT_EQ(ds.pageReads(), 2);
+    EXPECT_FALSE(ds.connection().IsOpen());
+    ds.Requery();
+    EXPECT_EQ(ds.RecordCount(), 120);
+    EXPECT_FALSE(ds.connection().IsOpen());
+    ds.setRecordSource(QStringLiteral("SELECT * FROM [No Such Table]"));
+    EXPECT_THROW(ds.Refresh(), db::DbError);
+    EXPECT_FALSE(ds.connection().IsOpen()) << "nor after a failed read";
+
+    DataSource rows;
+    ui::DataCombo combo;
+    combo.setRowSource(&rows, QStringLiteral("Name"), QStringLiteral("ID"));
+    list(rows, QStringLiteral("SELECT ID, Name FROM People ORDER BY ID"));
+    EXPECT_EQ(combo.count(), 120);
+    EXPECT_EQ(combo.itemText(119), QStringLiteral("Person 000120"));
+    EXPECT_EQ(rows.pageReads(), 0);
+    EXPECT_FALSE(rows.connection().IsOpen());
+
+    DataSource record;
+    record.setConnectionString(connectionString());
+    record.setCursorLocation(DataSource::adUseServer);
+    record.setRecordSource(QStringLiteral("SELECT * FROM People WHERE ID = ?"), {2});
+    record.Refresh();
+    EXPECT_TRUE(record.connection().IsOpen());
+    EXPECT_EQ(record.field(u"Name").toString(), QStringLiteral("Person 000002"));
+}
+
 TEST_P(DataSourceTest, ARowDeletedAfterTheKeysWereReadShowsEmpty)
 {
     addPeople(setup, 120);

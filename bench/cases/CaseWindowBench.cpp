@@ -1,0 +1,88 @@
+#include "CaseWindowBench.h"
+
+#include "cases/frmCaseMaint.h"
+#include "core/OpenRequest.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/FormRegistry.h"
+
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace casebench {
+
+namespace {
+
+using benchsupport::RawList;
+using cases::frmCaseMaint;
+using db::Value;
+
+struct CaseOfRun {
+    int id = 0;
+    int client = 0;
+};
+
+frmCaseMaint& openCase(const CaseOfRun& c, bool shown)
+{
+    auto& w = ui::form<frmCaseMaint>();
+    w.setOpenRequest(core::OpenRequest::record(c.id).with(core::Parent::ClientID, c.client));
+    if (shown)
+        w.show();
+    w.Form_Activate();
+    if (shown)
+        w.repaint();
+    return w;
+}
+
+void closeCase()
+{
+    frmCaseMaint* w = ui::findForm<frmCaseMaint>();
+    if (!w || !w->editing())
+        throw std::runtime_error("the case window did not open its case for editing");
+    w->CancelButton->click();
+    if (ui::findForm<frmCaseMaint>())
+        throw std::runtime_error("the case window did not close");
+}
+
+// The raw side of an opening: so far only the record's read, in the
+// program's text.
+RawList openingStatements(db::Connection& c, const CaseOfRun& k)
+{
+    auto sql = [&c](const QString& text, const db::Params& params = {}) { return benchsupport::rawStatement(c, text, params); };
+    const Value id(k.id);
+    RawList out;
+    out.push_back(sql(QStringLiteral("SELECT * FROM Cases WHERE [ID] = ?"), {id}));
+    return out;
+}
+
+} // namespace
+
+void measureCaseWindow(const benchsupport::EngineDatabase& d, benchsupport::Raw& raw, int runs,
+                       std::vector<benchsupport::OpeningFigure>& out)
+{
+    db::Connection c;
+    c.Open(d.connectionString);
+    // a different case each run
+    std::vector<CaseOfRun> chosen;
+    const db::ResultTable t = c.Query(QStringLiteral("SELECT TOP %1 Cases.ID, Cases.[People ID] FROM Cases "
+                                                     "INNER JOIN Clients ON Clients.ID = Cases.[People ID] ORDER BY Cases.ID")
+                                          .arg(2 * (runs + 1)));
+    for (const auto& r : t.rows)
+        chosen.push_back({int(r[0].toLong()), int(r[1].toLong())});
+    if (chosen.size() < size_t(2 * (runs + 1)))
+        throw std::runtime_error("the office has too few cases");
+    for (const bool shown : {false, true}) {
+        const size_t first = shown ? size_t(runs + 1) : 0;
+        benchsupport::Opening o;
+        o.what = shown ? QStringLiteral("case window shown and painted") : QStringLiteral("case window made and activated");
+        o.open = [&, first, shown](int run) { openCase(chosen[first + size_t(run)], shown); };
+        o.close = closeCase;
+        o.statements = [&, first](int run) {
+            return std::vector<benchsupport::RawBatch>{{&raw, openingStatements(c, chosen[first + size_t(run)])}};
+        };
+        out.push_back(benchsupport::measureOpening(d.engine, d.isFile() ? nullptr : &raw, runs, o));
+    }
+}
+
+} // namespace casebench

@@ -1,0 +1,81 @@
+#include "ClientWindowBench.h"
+
+#include "clients/frmClientMaint.h"
+#include "core/OpenRequest.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/FormRegistry.h"
+
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace benchcs {
+
+namespace {
+
+using benchsupport::RawList;
+using clients::frmClientMaint;
+using db::Value;
+
+void openClient(int id, bool shown)
+{
+    auto& w = ui::form<frmClientMaint>();
+    w.setOpenRequest(core::OpenRequest::record(id));
+    if (shown)
+        w.show();
+    w.Form_Activate();
+    if (shown)
+        w.repaint();
+}
+
+void closeClient()
+{
+    frmClientMaint* w = ui::findForm<frmClientMaint>();
+    if (!w || !w->editable())
+        throw std::runtime_error("the client window did not open its client for editing");
+    w->CancelButton->click();
+    if (ui::findForm<frmClientMaint>())
+        throw std::runtime_error("the client window did not close");
+}
+
+// The raw side of an opening: so far only the record's read, in the
+// program's text.
+std::vector<benchsupport::RawBatch> openingStatements(db::Connection& c, benchsupport::Raw& raw, benchsupport::Raw& system,
+                                                      int id)
+{
+    auto sql = [&c](const QString& text, const db::Params& params = {}) { return benchsupport::rawStatement(c, text, params); };
+    RawList main;
+    main.push_back(sql(QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?"), {Value(id)}));
+    Q_UNUSED(system);
+    return {{&raw, main}};
+}
+
+} // namespace
+
+void measureClientWindow(const benchsupport::EngineDatabase& d, benchsupport::Raw& raw, benchsupport::Raw& system, int runs,
+                         std::vector<benchsupport::OpeningFigure>& out)
+{
+    db::Connection c;
+    c.Open(d.connectionString);
+    // clients with cases, a different one each run
+    std::vector<int> chosen;
+    const db::ResultTable t =
+        c.Query(QStringLiteral("SELECT TOP %1 ID FROM Clients WHERE ID IN (SELECT [People ID] FROM Cases) ORDER BY ID")
+                    .arg(2 * (runs + 1)));
+    for (const auto& r : t.rows)
+        chosen.push_back(int(r[0].toLong()));
+    if (chosen.size() < size_t(2 * (runs + 1)))
+        throw std::runtime_error("the office has too few clients with cases");
+    for (const bool shown : {false, true}) {
+        const size_t first = shown ? size_t(runs + 1) : 0;
+        benchsupport::Opening o;
+        o.what = shown ? QStringLiteral("client window shown and painted") : QStringLiteral("client window made and activated");
+        o.open = [&, first, shown](int run) { openClient(chosen[first + size_t(run)], shown); };
+        o.close = closeClient;
+        o.statements = [&, first](int run) { return openingStatements(c, raw, system, chosen[first + size_t(run)]); };
+        out.push_back(benchsupport::measureOpening(d.engine, d.isFile() ? nullptr : &raw, runs, o));
+    }
+}
+
+} // namespace benchcs

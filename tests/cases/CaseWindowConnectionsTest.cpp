@@ -1,0 +1,77 @@
+// The case window needs one pooled connection at a time beside its record's:
+// its lookup lists and tab grids read and give theirs back, so an opening on
+// a warm pool makes no new connection even when the pool keeps only two.
+#include "CaseWindowTest.h"
+
+#include "platform/db/LayerSettings.h"
+#include "platform/db/Pool.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace {
+
+class CaseWindowConnections : public casetest::CaseWindowTest {};
+INSTANTIATE_ENGINE_TESTS(CaseWindowConnections);
+
+QStringList texts(const QComboBox* combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+TEST_P(CaseWindowConnections, AWarmOpeningMakesNoConnectionAndEveryListShowsItsRows)
+{
+    insert(QStringLiteral("Jurisdictions"),
+           {{"Contact's Name", db::Value("Ann Lee")}, {"Office Name", db::Value("North")}, {"Active", db::Value(true)}});
+    insert(QStringLiteral("Probation_Officers"), {{"Last_Name", db::Value("Ray")},
+                                                  {"First_Name", db::Value("Sam")},
+                                                  {"Organization", db::Value("County")},
+                                                  {"Inactive", db::Value(false)}});
+    insert(QStringLiteral("Completion Codes"), {{"Description", db::Value("Completed")}});
+    insert(QStringLiteral("Sentencing Types"), {{"Description", db::Value("Probation")}});
+    const int client = addClient("Pat", "Doe");
+    const int id = addFullCase(client, {{"Referred By", db::Value(1)},
+                                        {"Probation_Officer_ID", db::Value(1)},
+                                        {"Total Fee", money("5")},
+                                        {"Fee Balance Due", money("0")}});
+    pay(id, "5"); // the Fee Payments tab shows
+    db::layerSettings().poolSizePerDatabase = 2; // ten lists holding one each would need eight more
+
+    const auto openAndClose = [&] {
+        cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Notes);
+        if (!w)
+            return;
+        for (int tab = 0; tab < w->SSIndexTab1->count(); ++tab) {
+            w->SSIndexTab1->setCurrentIndex(tab);
+            w->tabGrids().LoadCaseTabGrid();
+        }
+        w->CancelButton->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    openAndClose(); // the pool warms up
+    ASSERT_EQ(window(), nullptr);
+    const long made = db::detail::pool().made();
+    openAndClose();
+    EXPECT_EQ(db::detail::pool().made(), made);
+
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(db::detail::pool().made(), made);
+    const std::pair<const QComboBox*, QStringList> lists[] = {
+        {w->DataCombo1, {"Petty Theft", "Trespass"}},  {w->DataCombo2, {"Ann Lee (North)"}},
+        {w->DataCombo3, {"Completed"}},                {w->DataCombo4, {"A", "J"}},
+        {w->DataCombo5, {"Probation"}},                {w->DataCombo6, {"Ray, Sam (County)"}},
+        {w->dcmbClasses, {"Standard"}},                {w->dcmbOffices, {"Main Office"}},
+    };
+    for (const auto& [combo, rows] : lists)
+        EXPECT_EQ(texts(combo), rows) << combo->objectName().toStdString();
+    EXPECT_EQ(w->DataCombo2->currentText(), QStringLiteral("Ann Lee (North)"));
+    EXPECT_EQ(w->DataCombo6->currentText(), QStringLiteral("Ray, Sam (County)"));
+    w->CancelButton->click();
+    EXPECT_EQ(locks(), 0);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// The client window needs one pooled connection at a time beside its
+// record's: its lookup lists (types, ethnicities, countries, the four county
+// lists) and tab grids read and give theirs back, so an opening on a warm pool
+// makes no new connection even when the pool keeps only two.
+#include "ClientWindowTest.h"
+
+#include "platform/db/LayerSettings.h"
+#include "platform/db/Pool.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace {
+
+using clients::frmClientMaint;
+using db::Value;
+
+class ClientWindowConnections : public clienttest::ClientWindowTest {};
+INSTANTIATE_ENGINE_TESTS(ClientWindowConnections);
+
+QStringList texts(const QComboBox* combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+TEST_P(ClientWindowConnections, AWarmOpeningMakesNoConnectionAndEveryListShowsItsRows)
+{
+    const QString& sys = systemDatabase();
+    insert(QStringLiteral("Countries"), {{"Name", Value("United States")}, {"Independent Sovereignty", Value(true)}}, sys);
+    insert(QStringLiteral("National Administrative Regions"),
+           {{"Country ID", Value(1)}, {"Abbreviation", Value("OH")}, {"Name", Value("Ohio")}}, sys);
+    for (const char* county : {"Greene", "Clark"})
+        insert(QStringLiteral("Local Administrative Regions"),
+               {{"Country ID", Value(1)}, {"Region ID", Value(1)}, {"Name", Value(county)}}, sys);
+    const int client = addClient("Jo", "Smith", "J",
+                                 {{"Country ID", Value(1)}, {"State", Value("OH")}, {"County", Value("Greene")},
+                                  {"Alt_State_1", Value("OH")}});
+    insert(QStringLiteral("Cases"), {{"People ID", Value(client)}, {"Case Type", Value("A")}});
+    db::layerSettings().poolSizePerDatabase = 2; // nine lists holding one each would need seven more
+
+    const auto openAndClose = [&] {
+        frmClientMaint* w = open(client);
+        if (!w)
+            return;
+        for (int page = frmClientMaint::AddressPhoneHistory; page <= frmClientMaint::Skills; ++page) {
+            w->showPage(frmClientMaint::Page(page));
+            w->tabs().RefreshCurrentTab();
+        }
+        w->CancelButton->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    openAndClose(); // the pool warms up
+    ASSERT_FALSE(isOpen());
+    const long made = db::detail::pool().made();
+    openAndClose();
+    EXPECT_EQ(db::detail::pool().made(), made);
+
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(db::detail::pool().made(), made);
+    const std::pair<const QComboBox*, QStringList> lists[] = {
+        {w->DataCombo1, {"Adult", "Juvenile"}},     {w->dcmbEthnicity, {"Other", "Unknown"}},
+        {w->DataCombo2, {"United States"}},         {w->dcCounty, {"Clark", "Greene"}},
+        {w->dcAltCounty[0], {"Clark", "Greene"}},
+    };
+    for (const auto& [combo, rows] : lists)
+        EXPECT_EQ(texts(combo), rows) << combo->objectName().toStdString();
+    EXPECT_EQ(w->DataCombo1->currentText(), QStringLiteral("Juvenile"));
+    EXPECT_EQ(w->dcCounty->currentText(), QStringLiteral("Greene"));
+    w->CancelButton->click();
+    EXPECT_EQ(locks(), 0);
+}
+
+} // namespace
