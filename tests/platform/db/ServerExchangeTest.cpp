@@ -153,7 +153,8 @@ TEST_P(ServerExchangeTest, ClaimsTakenTogetherLeaveAnotherProcesssRowAndRefuseTh
     EXPECT_EQ(c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = [Count] + 10 WHERE ID <= 3")), 3);
     EXPECT_EQ(c.ClaimedElsewhere(QStringLiteral("Things Table"), {1, 2, 3}), std::vector<qint64>{2});
     for (const char* row : {"1", "3"})
-        EXPECT_EQ(other.send(QStringLiteral("claimkey Things Table %1").arg(QLatin1String(row))), QStringLiteral("err busy")) << row;
+        EXPECT_EQ(other.send(QStringLiteral("claimkey Things Table %1").arg(QLatin1String(row))), QStringLiteral("err busy"))
+            << row;
     c.CommitTrans();
     for (const char* row : {"1", "3"})
         EXPECT_EQ(other.send(QStringLiteral("claimkey Things Table %1").arg(QLatin1String(row))), QStringLiteral("ok")) << row;
