@@ -202,7 +202,11 @@ struct Picked {
 void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport::RunOptions& options, std::vector<Figure>& out,
              std::vector<benchsupport::TripCount>& trips)
 {
-    benchsupport::TripCount openTrips{d.engine, QStringLiteral("opening a new schedule"), {}, {}, int(openingStatements(0, 0, 0).size())};
+    benchsupport::TripCount openTrips{d.engine,
+                                      QStringLiteral("opening a new schedule"),
+                                      {},
+                                      {},
+                                      int(openingStatements(0, 0, 0).size())};
     benchsupport::TripCount saveTrips{d.engine, QStringLiteral("saving it"), {}, {}, int(savingStatements(0, 0, 0, 0).size())};
     db::Connection c;
     c.Open(d.connectionString);
@@ -414,7 +418,10 @@ void measureCountyList(const benchsupport::EngineDatabase& d, Raw& raw, const be
 void measureQuickAdd(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport::RunOptions& options,
                      std::vector<Figure>& out, std::vector<benchsupport::TripCount>& trips)
 {
-    benchsupport::TripCount saveTrips{d.engine, QStringLiteral("saving a quick add with one renumbering"), {}, {},
+    benchsupport::TripCount saveTrips{d.engine,
+                                      QStringLiteral("saving a quick add with one renumbering"),
+                                      {},
+                                      {},
                                       int(quickAddSavingStatements(0, 0, 0, 0).size())};
     db::Connection c;
     c.Open(d.connectionString);

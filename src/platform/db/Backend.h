@@ -10,9 +10,9 @@
 
 #include <QHash>
 #include <QPair>
-#include <cstdint>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -71,7 +71,7 @@ public:
     // Still fit for use (the file it has open is still the database file).
     virtual bool healthy() = 0;
     // Waits for what release() sent without waiting (an idle backend).
-    virtual void settle() {}
+    virtual void settle() { }
 
     // Runs one statement in the engine's own SQL (already rewritten).
     virtual StatementResult run(const QString& sql, const Params& params, int parameterCount) = 0;

@@ -48,8 +48,9 @@ void EditSession::rollback(Backend& b)
             };
             switch (im.kind) {
             case RowImage::Kind::Inserted:
-                run(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + idName + QStringLiteral(" = ") + placeholder(b, 1),
-                      {Value(im.id)}, 1);
+                run(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + idName + QStringLiteral(" = ")
+                        + placeholder(b, 1),
+                    {Value(im.id)}, 1);
                 break;
             case RowImage::Kind::Deleted: {
                 QStringList cols, marks;
@@ -77,9 +78,9 @@ void EditSession::rollback(Backend& b)
                                 + QStringLiteral(" ELSE ") + c + QStringLiteral(" END");
                 }
                 params.emplace_back(im.id);
-                run(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-                          + idName + QStringLiteral(" = ") + placeholder(b, int(params.size())),
-                      params, int(params.size()));
+                run(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                        + QStringLiteral(" WHERE ") + idName + QStringLiteral(" = ") + placeholder(b, int(params.size())),
+                    params, int(params.size()));
                 break;
             }
             }

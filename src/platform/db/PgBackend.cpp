@@ -94,8 +94,9 @@ public:
     {
         const LayerSettings& ls = layerSettings();
         const QString app = QString(ls.applicationName + u'@' + ls.computerName).left(63);
-        const char* gate = exclusive ? "SELECT pg_try_advisory_lock($1::int4, 0), set_config('application_name', $2, false)"
-                                     : "SELECT pg_try_advisory_lock_shared($1::int4, 0), set_config('application_name', $2, false)";
+        const char* gate = exclusive
+                               ? "SELECT pg_try_advisory_lock($1::int4, 0), set_config('application_name', $2, false)"
+                               : "SELECT pg_try_advisory_lock_shared($1::int4, 0), set_config('application_name', $2, false)";
         const auto values = params({QString::number(qint32(gateKey())), app});
         Result r;
         if (resetInFlight_) {
@@ -106,7 +107,8 @@ public:
             std::vector<Result> rs = readPipeline(2);
             resetInFlight_ = false;
             PQexitPipelineMode(conn_);
-            if (rs.size() != 2 || !rs[0].r || PQresultStatus(rs[0].r) != PGRES_TUPLES_OK || PQtransactionStatus(conn_) != PQTRANS_IDLE)
+            if (rs.size() != 2 || !rs[0].r || PQresultStatus(rs[0].r) != PGRES_TUPLES_OK
+                || PQtransactionStatus(conn_) != PQTRANS_IDLE)
                 throw DbError(err::Busy, QStringLiteral("A pooled connection could not be reset."), ReplacedMarker);
             r = std::move(rs[1]);
         } else {
@@ -372,7 +374,7 @@ public:
             prepared = p.r && PQresultStatus(p.r) == PGRES_COMMAND_OK;
             if (inTx_)
                 Result end(exec(prepared ? "RELEASE SAVEPOINT corvane_prepare"
-                                                  : "ROLLBACK TO SAVEPOINT corvane_prepare; RELEASE SAVEPOINT corvane_prepare"));
+                                         : "ROLLBACK TO SAVEPOINT corvane_prepare; RELEASE SAVEPOINT corvane_prepare"));
         }
         if (PQenterPipelineMode(conn_) != 1) {
             const QString message = QString::fromUtf8(PQerrorMessage(conn_));
@@ -487,10 +489,7 @@ public:
         timeoutSeconds_ = seconds;
     }
 
-    bool tryClaim(const QString& table, qint64 id) override
-    {
-        return !tryClaims(table, {id}, false).empty();
-    }
+    bool tryClaim(const QString& table, qint64 id) override { return !tryClaims(table, {id}, false).empty(); }
 
     void releaseClaim(const QString& table, qint64 id) override { releaseClaims({{table, id}}); }
 
@@ -507,7 +506,8 @@ public:
                 commit();
             return taken;
         }
-        const QByteArray text = "SELECT pg_try_advisory_lock($1::int4, x) FROM unnest($2::int4[]) WITH ORDINALITY AS u(x, n) ORDER BY n";
+        const QByteArray text =
+            "SELECT pg_try_advisory_lock($1::int4, x) FROM unnest($2::int4[]) WITH ORDINALITY AS u(x, n) ORDER BY n";
         const Bound b = bindAll({Value(QString::number(qint32(h))), Value(intArray(asked))}, false);
         Result r = inTx_ ? execInSavepoint(text, b, QByteArray(), commitAfter) : execDirect(text, b);
         check(r.r);
@@ -549,12 +549,11 @@ public:
             list += QString::number(quint32(ids[i]));
         }
         list += u'}';
-        Result r(execParams(
-                              "SELECT DISTINCT objid::int8 FROM pg_locks WHERE locktype = 'advisory' AND granted "
-                              "AND objsubid = 2 AND pid <> pg_backend_pid() AND classid = $1::oid "
-                              "AND objid = ANY($2::oid[]) "
-                              "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())",
-                              2, nullptr, params({QString::number(h), list}).data(), nullptr, nullptr, 0));
+        Result r(execParams("SELECT DISTINCT objid::int8 FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                            "AND objsubid = 2 AND pid <> pg_backend_pid() AND classid = $1::oid "
+                            "AND objid = ANY($2::oid[]) "
+                            "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())",
+                            2, nullptr, params({QString::number(h), list}).data(), nullptr, nullptr, 0));
         check(r.r);
         QSet<quint32> found;
         for (int i = 0; i < PQntuples(r.r); ++i)
@@ -862,8 +861,8 @@ private:
 
     Result execDirect(const QByteArray& text, const Bound& b)
     {
-        return Result(execParams( text.constData(), int(b.values.size()), b.types.data(), b.values.data(),
-                                   b.lengths.data(), b.formats.data(), 0));
+        return Result(execParams(text.constData(), int(b.values.size()), b.types.data(), b.values.data(), b.lengths.data(),
+                                 b.formats.data(), 0));
     }
 
     Result execPrepared(const QByteArray& name, const Bound& b)
@@ -907,7 +906,8 @@ private:
     {
         std::vector<Result> rs = pipeline({Step::plain("SAVEPOINT corvane_prepare"), Step::preparing(name, text, parameterCount),
                                            Step::plain("RELEASE SAVEPOINT corvane_prepare")});
-        const bool ok = std::all_of(rs.begin(), rs.end(), [](const Result& r) { return r.r && PQresultStatus(r.r) == PGRES_COMMAND_OK; });
+        const bool ok =
+            std::all_of(rs.begin(), rs.end(), [](const Result& r) { return r.r && PQresultStatus(r.r) == PGRES_COMMAND_OK; });
         if (!ok)
             Result undo(exec("ROLLBACK TO SAVEPOINT corvane_prepare; RELEASE SAVEPOINT corvane_prepare"));
         return ok;
@@ -1019,7 +1019,8 @@ private:
     // runs under a savepoint, sent together in one round trip (with the
     // transaction's BEGIN when it is the first, and its COMMIT when
     // `commitAfter`). A prepared text is run by its name.
-    Result execInSavepoint(const QByteArray& text, const Bound& b, const QByteArray& name = QByteArray(), bool commitAfter = false)
+    Result execInSavepoint(const QByteArray& text, const Bound& b, const QByteArray& name = QByteArray(),
+                           bool commitAfter = false)
     {
         std::vector<Step> steps{Step::plain("SAVEPOINT corvane_stmt"), Step::statement(text, b, name),
                                 Step::plain("RELEASE SAVEPOINT corvane_stmt")};
@@ -1046,7 +1047,8 @@ private:
         const QByteArray head = text.left(16).trimmed().toUpper();
         if (head.startsWith("SET LOCAL "))
             return false; // ends with the transaction
-        for (const char* word : {"SET", "RESET", "DISCARD", "LISTEN", "PREPARE", "BEGIN", "START", "COMMIT", "ROLLBACK", "END", "ABORT"}) {
+        for (const char* word :
+             {"SET", "RESET", "DISCARD", "LISTEN", "PREPARE", "BEGIN", "START", "COMMIT", "ROLLBACK", "END", "ABORT"}) {
             const qsizetype n = qsizetype(qstrlen(word));
             if (head.startsWith(word) && (head.size() == n || !std::isalpha(static_cast<unsigned char>(head.at(n)))))
                 return true;
@@ -1240,8 +1242,8 @@ private:
 
     PGconn* conn_ = nullptr;
     bool inTx_ = false;
-    bool beginPending_ = false;   // begun, its BEGIN not sent yet
-    bool resetInFlight_ = false;  // idle: the reset sent, its answer not read yet
+    bool beginPending_ = false; // begun, its BEGIN not sent yet
+    bool resetInFlight_ = false; // idle: the reset sent, its answer not read yet
     bool sessionChanged_ = false; // a text changed the session's own state
     QHash<QByteArray, QByteArray> prepared_;   // prepared text -> its name on the server (kept while pooled)
     quint64 preparedGeneration_ = 0;           // the catalog generation they were prepared under

@@ -384,7 +384,7 @@ public:
                                           &autoinc)
                 != SQLITE_OK
             || !autoinc)
-            return insertRow(q(table), insertSql, params, parameterCount);
+            return insertRow(quoteIdentifier(table, Engine::Sqlite), insertSql, params, parameterCount);
         return run(insertSql, params, parameterCount);
     }
 

@@ -89,18 +89,21 @@ TEST_P(ServerExchangeTest, ATransactionOfOneStatementIsOneRoundTrip)
     db::detail::Backend& b = c.backend();
     const db::RewrittenSql rw =
         db::rewriteSql(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('one')"), b.engine(), c.catalog());
-    quint64 before = roundTrips();
-    b.begin();
-    b.runAndCommit(rw.sql, {}, rw.parameterCount);
+    quint64 before = 0;
+    for (int use = 1; use <= 2; ++use) { // the first use prepares the insert
+        before = roundTrips();
+        b.begin();
+        b.runAndCommit(rw.sql, {}, rw.parameterCount);
+        EXPECT_FALSE(b.inTransaction());
+    }
     EXPECT_EQ(roundTrips() - before, 1u);
-    EXPECT_FALSE(b.inTransaction());
     before = roundTrips();
     c.BeginTransaction();
     c.CommitTransaction();
     EXPECT_EQ(roundTrips() - before, 0u);
     db::Connection other;
     other.Open(connectionString());
-    EXPECT_EQ(count(other), 1) << "committed";
+    EXPECT_EQ(count(other), 2) << "committed";
 }
 
 // Another process inserts into the same table between our insert and the
@@ -116,7 +119,8 @@ TEST_P(ServerExchangeTest, AnInsertsIdIsItsOwnWhileAnotherProcessInserts)
     const QString theirs = QStringLiteral("exec INSERT INTO [Things Table] ([Last Name]) VALUES ('theirs')");
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
-        const bool inSession = round % 2 == 1, theirsOpen = round % 3 == 0;
+        // (a file database has one writer at a time: theirs commit at once)
+        const bool inSession = round % 2 == 1, theirsOpen = !isSqlite() && round % 3 == 0;
         if (theirsOpen)
             ASSERT_EQ(other.send(QStringLiteral("begin")), QStringLiteral("ok"));
         ASSERT_EQ(other.send(theirs), QStringLiteral("ok"));
@@ -149,7 +153,8 @@ TEST_P(ServerExchangeTest, ClaimsTakenTogetherLeaveAnotherProcesssRowAndRefuseTh
     EXPECT_EQ(c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = [Count] + 10 WHERE ID <= 3")), 3);
     EXPECT_EQ(c.ClaimedElsewhere(QStringLiteral("Things Table"), {1, 2, 3}), std::vector<qint64>{2});
     for (const char* row : {"1", "3"})
-        EXPECT_EQ(other.send(QStringLiteral("claimkey Things Table %1").arg(QLatin1String(row))), QStringLiteral("err busy")) << row;
+        EXPECT_EQ(other.send(QStringLiteral("claimkey Things Table %1").arg(QLatin1String(row))), QStringLiteral("err busy"))
+            << row;
     c.CommitTrans();
     for (const char* row : {"1", "3"})
         EXPECT_EQ(other.send(QStringLiteral("claimkey Things Table %1").arg(QLatin1String(row))), QStringLiteral("ok")) << row;
