@@ -381,13 +381,13 @@ TEST_P(ChargeTest, ANewChargeIsWrittenWithSixFalseFlagsAndCancelTakesItBack)
 // its user under it.
 TEST_P(ChargeTest, TheStampsStandUnderTheirCaptions)
 {
-    const int charge = insert(QStringLiteral("Court Charges"),
-                              {{"Description", db::Value("Arson")},
-                               {{"Created By", db::Value("ANN")},
-                                 {"Date Created", db::Value(QDateTime(QDate(2026, 3, 4), QTime(9, 0)))},
-                                 {"Updated By", db::Value("BOB")},
-                                 {"Last Updated", db::Value(QDateTime(QDate(2025, 5, 6), QTime(17, 0)))}});
-        frmChargeMaint* w = open<frmChargeMaint>(charge);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(testenv::stampsRead(w), QStringLiteral("2026 ANN / 2025 BOB"));
+    const int charge =
+        insert(QStringLiteral("Court Charges"), {{"Description", db::Value("Arson")},
+                                                 {"Created By", db::Value("ANN")},
+                                                 {"Date Created", db::Value(QDateTime(QDate(2026, 3, 4), QTime(9, 0)))},
+                                                 {"Updated By", db::Value("BOB")},
+                                                 {"Last Updated", db::Value(QDateTime(QDate(2025, 5, 6), QTime(17, 0)))}});
+    frmChargeMaint* w = open<frmChargeMaint>(charge);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(testenv::stampsRead(w), QStringLiteral("2026 ANN / 2025 BOB"));
 }

@@ -339,14 +339,14 @@ TEST_P(JurisdictionWindowTest, ASecondWorkstationGetsTheHoldersMessageAndAReadOn
 // the others': each date beside its caption, its user under it.
 TEST_P(JurisdictionWindowTest, TheStampsStandUnderTheirCaptions)
 {
-    const int id = insert(QStringLiteral("Jurisdictions"),
-                          {{"Office Name", db::Value("Clark County Court")},
-                           {"Country ID", db::Value(1)},
-                           {{"Created By", db::Value("ANN")},
-                                 {"Date Created", db::Value(QDateTime(QDate(2026, 3, 4), QTime(9, 0)))},
-                                 {"Updated By", db::Value("BOB")},
-                                 {"Last Updated", db::Value(QDateTime(QDate(2025, 5, 6), QTime(17, 0)))}});
-        frmCourtMaint* w = open<frmCourtMaint>(id);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(testenv::stampsRead(w), QStringLiteral("2026 ANN / 2025 BOB"));
+    const int id =
+        insert(QStringLiteral("Jurisdictions"), {{"Office Name", db::Value("Clark County Court")},
+                                                 {"Country ID", db::Value(1)},
+                                                 {"Created By", db::Value("ANN")},
+                                                 {"Date Created", db::Value(QDateTime(QDate(2026, 3, 4), QTime(9, 0)))},
+                                                 {"Updated By", db::Value("BOB")},
+                                                 {"Last Updated", db::Value(QDateTime(QDate(2025, 5, 6), QTime(17, 0)))}});
+    frmCourtMaint* w = open<frmCourtMaint>(id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(testenv::stampsRead(w), QStringLiteral("2026 ANN / 2025 BOB"));
 }
