@@ -47,10 +47,8 @@ public:
         const QByteArray hostB = host.toUtf8(), portB = port.toUtf8(), dbB = info.database.toUtf8();
         const QByteArray userB = info.user.toUtf8(), pwB = info.password.toUtf8();
         const QByteArray appB = QString(ls.applicationName + u'@' + ls.computerName).left(63).toUtf8();
-        // a wait for a lock ends just before the statement's time-out, so it
-        // is reported as busy (and retried), never as a command time-out
         const QByteArray optB = QStringLiteral("-c lock_timeout=%1ms -c statement_timeout=%2s")
-                                    .arg(std::max(ls.commandTimeoutSeconds * 1000 - 200, 100))
+                                    .arg(lockWaitMs(ls.commandTimeoutSeconds))
                                     .arg(ls.commandTimeoutSeconds)
                                     .toUtf8();
         std::vector<const char*> keys, vals;
@@ -152,7 +150,7 @@ public:
             full += "RESET ALL; DEALLOCATE ALL; UNLISTEN *; ";
             prepared_.clear();
         }
-        full += sql + ", set_config('statement_timeout', '" + QByteArray::number(ls.commandTimeoutSeconds) + "s', false)";
+        full += sql + ", " + timeoutConfig(ls.commandTimeoutSeconds);
         claims_.clear();
         sessionChanged_ = false;
         timeoutSeconds_ = ls.commandTimeoutSeconds;
@@ -485,7 +483,7 @@ public:
     {
         if (seconds == timeoutSeconds_)
             return;
-        simple(QStringLiteral("SET statement_timeout = '%1s'").arg(seconds).toUtf8().constData());
+        simple(QByteArray("SELECT " + timeoutConfig(seconds)).constData());
         timeoutSeconds_ = seconds;
     }
 
@@ -708,6 +706,17 @@ private:
         for (int i = 0; i < PQntuples(r.r); ++i)
             out << QString::fromUtf8(PQgetvalue(r.r, i, 0));
         return out;
+    }
+
+    // A wait for a lock ends just before the statement's time-out, so it is
+    // reported as busy (and retried), never as a command time-out.
+    static int lockWaitMs(int timeoutSeconds) { return std::max(timeoutSeconds * 1000 - 200, 100); }
+
+    // Sets both time-outs of the session, as a select list.
+    static QByteArray timeoutConfig(int timeoutSeconds)
+    {
+        return QByteArray("set_config('statement_timeout', '") + QByteArray::number(timeoutSeconds)
+               + "s', false), set_config('lock_timeout', '" + QByteArray::number(lockWaitMs(timeoutSeconds)) + "ms', false)";
     }
 
     quint32 gateKey() const { return fnv1a32(QByteArrayLiteral("corvane.exclusive")); }

@@ -217,3 +217,33 @@ TEST_P(ServerExchangeTest, APooledSessionIsReusedAsItWasOnlyWhenItsUserChangedNo
         EXPECT_EQ(witness.ConnectedComputers().size(), 2) << "the idle sessions left the roster";
     }
 }
+
+// A session made under one command time-out and taken from the pool under a
+// shorter one waits for a held row only until just before the new time-out:
+// the write is refused as busy, not ended as a command time-out.
+TEST_P(ServerExchangeTest, APooledSessionsLockWaitFollowsTheCommandTimeOut)
+{
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        makeThings(c, false);
+        c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('held')"));
+    }
+    db::layerSettings().busyTimeoutMs = 50;
+    db::layerSettings().commandTimeoutSeconds = 1;
+    db::Connection c;
+    c.Open(connectionString());
+    db::Connection other;
+    other.Open(connectionString());
+    other.BeginTransaction();
+    other.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = 7 WHERE [Last Name] = 'held'"));
+    try {
+        c.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE [Last Name] = 'held'"));
+        ADD_FAILURE() << "a row another transaction writes was deleted";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::Busy) << e.description().toStdString();
+    }
+    other.RollbackTransaction();
+    c.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE [Last Name] = 'held'"));
+    EXPECT_EQ(count(c), 0);
+}
