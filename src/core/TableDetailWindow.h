@@ -77,7 +77,7 @@ protected:
     ui::DataCombo* comboBox(const char* name);
     QPlainTextEdit* notesBox(const char* name, const QString& frameTitle, QGroupBox*& frame);
     // The window's foot (MakeFooter): OkButton, CancelButton and the labels
-    // `stamps`, which show the spec's stamp columns (created by, date created,
+    // `stamps`, which show the table's stamp columns (created by, date created,
     // updated by, last updated) where it names them.
     Footer makeFooter(QLabel* (&stamps)[4], const QString& name = QStringLiteral("Label4"),
                       const QString& updatedCaption = QStringLiteral("Last Updated:"));

@@ -38,7 +38,7 @@ frmCourtMaint::frmCourtMaint() : core::TableDetailWindow(QStringLiteral("frmCour
     chkActive->setObjectName(QStringLiteral("chkActive"));
     QGroupBox* notes = nullptr;
     Text4 = notesBox("Text4", QStringLiteral("Notes"), notes);
-    // the stamps bound below in their own order, not the spec's
+    // the stamps bound below in their own order, not the table's
     const core::Footer footer = core::MakeFooter(this, Label1, QStringLiteral("Label1"));
     OkButton = footer.ok;
     CancelButton = footer.cancel;
