@@ -2,8 +2,18 @@
 
 #include "layer/RawEngines.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
 #include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
 
 namespace benchdisq {
 
@@ -27,6 +37,34 @@ QByteArray notPaired() { return "NOT EXISTS (SELECT 1 FROM \"Blacklist\" b WHERE
 QByteArray flagged(const QByteArray& caseWhere, const QByteArray& historyWhere)
 {
     return QString::fromLatin1(kFlagged).arg(QString::fromLatin1(caseWhere), QString::fromLatin1(historyWhere)).toLatin1();
+}
+
+void syncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        throw std::runtime_error("fsync failed");
+    }
+    ::close(fd);
+}
+
+// The file copied by VACUUM INTO, the copy flushed and renamed over the file,
+// as the program's compaction does.
+void compactFile(const QString& file)
+{
+    const QString temp = file + QStringLiteral(".raw-compact");
+    QFile::remove(temp);
+    {
+        benchlayer::RawSqlite raw(file);
+        const QByteArray sql = "VACUUM INTO '" + QFile::encodeName(temp) + "'";
+        raw.exec(sql.constData());
+    }
+    syncPath(temp, O_RDONLY);
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file).constData()) != 0)
+        throw std::runtime_error("rename failed");
+    syncPath(QFileInfo(file).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
 } // namespace
@@ -61,16 +99,31 @@ void RawTarget::run(const QList<QByteArray>& statements)
     h_->pg->exec("COMMIT");
 }
 
-void rawFullRebuild(RawTarget& target, bool purge)
+void rawFullRebuild(const QString& file, const QByteArray& conninfo, bool purge, double* compactMs)
 {
     const QByteArray active = "(SELECT \"ID\" FROM \"Clients\" WHERE \"Deceased\" = 0 AND \"Archived\" = 0)";
+    const auto compact = [&] {
+        if (file.isEmpty())
+            return;
+        QElapsedTimer t;
+        t.start();
+        compactFile(file);
+        if (compactMs)
+            *compactMs += double(t.nsecsElapsed()) / 1e6;
+    };
+    compact();
+    if (purge) {
+        RawTarget(file, conninfo).run({"DELETE FROM \"Blacklist\" WHERE \"Manually_Entered\" = 0"});
+    }
+    compact();
     QList<QByteArray> s;
-    s << (purge ? QByteArray("DELETE FROM \"Blacklist\" WHERE \"Manually_Entered\" = 0")
-                : "DELETE FROM \"Blacklist\" WHERE \"Manually_Entered\" = 0 AND \"Client_ID\" IN " + active);
+    if (!purge)
+        s << "DELETE FROM \"Blacklist\" WHERE \"Manually_Entered\" = 0 AND \"Client_ID\" IN " + active;
     s << QByteArray(kInsert) + "SELECT DISTINCT f.cid, a.\"ID\", 0, CURRENT_TIMESTAMP, '', '7' FROM "
              + flagged("", "") + " JOIN \"Agencies\" a ON a.\"Inactive\" = 0 AND " + kMatch + " WHERE f.cid IN " + active
              + " AND " + notPaired();
-    target.run(s);
+    RawTarget(file, conninfo).run(s);
+    compact();
 }
 
 void rawAgencyRebuild(RawTarget& target, int agencyId)

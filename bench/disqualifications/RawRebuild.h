@@ -23,8 +23,11 @@ private:
 };
 
 // The full rebuild: the automatic rows of the active clients (all of them
-// with purge) deleted, then every missing pair inserted in one statement.
-void rawFullRebuild(RawTarget& target, bool purge);
+// with purge) deleted, then every missing pair inserted in one statement;
+// on SQLite (`file` given) the file compacted where the program compacts it:
+// before the purge, after it (also when it is not chosen) and at the end,
+// the compactions' time added to compactMs.
+void rawFullRebuild(const QString& file, const QByteArray& conninfo, bool purge, double* compactMs = nullptr);
 // One agency: its automatic rows deleted, the clients its exclusions bar inserted.
 void rawAgencyRebuild(RawTarget& target, int agencyId);
 // One client over the active agencies.

@@ -38,6 +38,7 @@ struct Figure {
     double longestTransactionMs = 0;
     qint64 rows = 0; // automatic rows after it
     double compactMs = 0; // SQLite: the full rebuild's three compactions (median)
+    double rawCompactMs = 0; // the raw side's
 };
 
 double median(std::vector<double> v)
@@ -141,7 +142,7 @@ int main(int argc, char** argv)
         }
         for (bool purge : {true, false}) {
             Figure f{d.engine, purge ? QStringLiteral("full rebuild with purge") : QStringLiteral("full rebuild, no purge")};
-            std::vector<double> ours, theirs, compactions;
+            std::vector<double> ours, theirs, compactions, rawCompactions;
             for (int i = 0; i < runs; ++i) {
                 std::fprintf(stderr, "%s: %s, run %d\n", qPrintable(d.engine), qPrintable(f.what), i + 1);
                 disqualifications::FullRebuildResult r;
@@ -149,13 +150,14 @@ int main(int argc, char** argv)
                 ours.push_back(timed([&] { r = fullRebuild(purge, &compactMs); }));
                 compactions.push_back(compactMs);
                 f.longestTransactionMs = std::max(f.longestTransactionMs, double(r.longestTransactionMs));
-                // opened after the compactions, which replace the file
-                benchdisq::RawTarget raw(d.file, conninfo);
-                theirs.push_back(timed([&] { benchdisq::rawFullRebuild(raw, purge); }));
+                double rawCompactMs = 0;
+                theirs.push_back(timed([&] { benchdisq::rawFullRebuild(d.file, conninfo, purge, &rawCompactMs); }));
+                rawCompactions.push_back(rawCompactMs);
             }
             f.medianMs = median(ours);
             f.rawMedianMs = median(theirs);
             f.compactMs = median(compactions);
+            f.rawCompactMs = median(rawCompactions);
             f.rows = automaticRows(d.connectionString);
             figures << f;
         }
@@ -211,11 +213,12 @@ int main(int argc, char** argv)
     std::printf("\nbench_disqualifications, %s, %s, scale %g, %d runs, %lld automatic rows\n\n",
                 qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                 qPrintable(QSysInfo::prettyProductName()), scale, runs, static_cast<long long>(blacklistRows));
-    std::printf("| engine | rebuild | median | of which compactions | raw engine | ratio | longest transaction | rows |\n"
-                "|---|---|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| engine | rebuild | median | of which compactions | raw engine | of which compactions | ratio | "
+                "longest transaction | rows |\n"
+                "|---|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Figure& f : figures)
-        std::printf("| %s | %s | %.1f ms | %.1f ms | %.1f ms | %.2f | %.1f ms | %lld |\n", qPrintable(f.engine),
-                    qPrintable(f.what), f.medianMs, f.compactMs, f.rawMedianMs,
+        std::printf("| %s | %s | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.2f | %.1f ms | %lld |\n", qPrintable(f.engine),
+                    qPrintable(f.what), f.medianMs, f.compactMs, f.rawMedianMs, f.rawCompactMs,
                     f.rawMedianMs > 0 ? f.medianMs / f.rawMedianMs : 0.0, f.longestTransactionMs, static_cast<long long>(f.rows));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace disqualifications {
@@ -68,41 +69,41 @@ void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows
         connection.Execute(statement(part.size() / kEntryValues), part);
 }
 
-long long removeAutomaticRows(db::Connection& connection, const char* column, int id, int batch, long long& held,
-                              const std::function<void(long long)>& afterBatch)
+long long removeAutomaticRows(db::Connection& connection, const QString& where, const db::Params& whereParams, int batch,
+                              long long& held, const std::function<void(long long)>& afterBatch)
 {
-    const QString col = QString::fromLatin1(column);
-    const core::HeldRows rows = core::FindHeldRows(connection, {QStringLiteral("Blacklist"),
-                                                                col + QStringLiteral(" = ? AND Manually_Entered = ?"),
-                                                                {db::Value(id), db::Value(false)},
-                                                                {}});
+    db::Params params = whereParams;
+    params.emplace_back(false);
+    const QString set = where + QStringLiteral(" AND Manually_Entered = ?");
+    const core::HeldRows rows = core::FindHeldRows(connection, {QStringLiteral("Blacklist"), set, params, {}});
     held += static_cast<long long>(rows.held.size());
     if (rows.ids.size() == rows.held.size())
         return 0;
-    // each batch is the next range of IDs on the (column, ID) index, so no
-    // batch walks the rows that the ones before it removed
-    const QString bound = QStringLiteral("SELECT MAX(ID) FROM (SELECT TOP %1 ID FROM Blacklist WHERE %2 = ? AND "
-                                         "Manually_Entered = ? AND ID > ? ORDER BY ID) AS b")
-                              .arg(batch)
-                              .arg(col);
-    db::Params params{db::Value(id), db::Value(false), db::Value(), db::Value()};
-    const QString except = core::ExceptHeld(rows, params);
-    const QString sql =
-        QStringLiteral("DELETE FROM Blacklist WHERE %1 = ? AND Manually_Entered = ? AND ID > ? AND ID <= ?%2").arg(col, except);
+    // the look found and locked every row of the set: they go by their IDs,
+    // `batch` a statement, whatever plan the set's condition would get
+    std::vector<qint64> free;
+    free.reserve(rows.ids.size() - rows.held.size());
+    for (qint64 id : rows.ids)
+        if (!rows.isHeld(id))
+            free.push_back(id);
+    const std::size_t step = std::size_t(std::max(batch, 1));
     long long removed = 0;
-    qint64 after = -1;
-    for (;;) {
-        const db::Value last = connection.QueryValue(bound, {db::Value(id), db::Value(false), db::Value(after)});
-        if (last.isNull())
-            return removed;
-        params[2] = db::Value(after);
-        params[3] = last;
-        const long long n = connection.Execute(sql, params);
-        removed += n;
-        after = last.toLong();
-        if (n > 0 && afterBatch)
+    for (std::size_t at = 0; at < free.size(); at += step) {
+        const std::size_t n = std::min(step, free.size() - at);
+        db::Params ids{db::Value(false)};
+        QString marks;
+        marks.reserve(qsizetype(n * 3));
+        for (std::size_t i = at; i < at + n; ++i) {
+            ids.emplace_back(free[i]);
+            marks += i > at ? QStringLiteral(", ?") : QStringLiteral("?");
+        }
+        const long long done = connection.Execute(
+            QStringLiteral("DELETE FROM Blacklist WHERE Manually_Entered = ? AND ID IN (%1)").arg(marks), ids);
+        removed += done;
+        if (done > 0 && afterBatch)
             afterBatch(removed);
     }
+    return removed;
 }
 
 void takeTurn(db::Connection& connection) { connection.LockInTransaction(QStringLiteral("Blacklist rebuild"), 0); }

@@ -2,9 +2,11 @@
 // Adding one automatic disqualification: a client and an agency get a row
 // only when no row at all (manual or automatic) pairs them yet.
 #include "disqualifications/RuleTypes.h"
+#include "platform/db/Value.h"
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -33,13 +35,13 @@ struct NewEntry {
 // Writes the rows, many in each statement.
 void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows, int createdBy);
 
-// Removes the automatic rows whose `column` ("Client_ID" or "Agency_ID")
-// holds `id`, a range of `batch` rows in ID order per statement, until no
-// row is left above the last range; a row that a window elsewhere holds
-// (claimed or record-locked) stays and is counted in `held`. Runs inside the rebuild's
-// transaction. afterBatch gets the running count. Answers the rows removed.
-long long removeAutomaticRows(db::Connection& connection, const char* column, int id, int batch, long long& held,
-                              const std::function<void(long long removed)>& afterBatch = {});
+// Removes the automatic rows that `where` (with its values) picks, found
+// and locked in one look, then `batch` of them a statement by their IDs; a
+// row that a window elsewhere holds (claimed or record-locked) stays and is
+// counted in `held`. Runs inside the rebuild's transaction. afterBatch gets
+// the running count. Answers the rows removed.
+long long removeAutomaticRows(db::Connection& connection, const QString& where, const db::Params& whereParams, int batch,
+                              long long& held, const std::function<void(long long removed)>& afterBatch = {});
 
 // The first statement of every rebuild's transaction: rebuilds that add
 // rows run one at a time on the server as they do on the file database, so

@@ -61,7 +61,8 @@ RuleResult RebuildAgencyDisqualifications(int agencyId, const OffenceFlags& flag
     RuleResult r = detail::inTransaction(c, o.limits, [&](RuleResult& result) {
         detail::takeTurn(c);
         p.setStep(QStringLiteral("Removing disqualifications..."));
-        result.removed = detail::removeAutomaticRows(c, "Agency_ID", agencyId, o.limits.agencyRemovalBatch, result.held,
+        result.removed = detail::removeAutomaticRows(c, QStringLiteral("Agency_ID = ?"), {db::Value(agencyId)},
+                                                     o.limits.agencyRemovalBatch, result.held,
                                                      [&](long long removed) {
                                                          p.setCount(QStringLiteral(" %1 entries").arg(removed));
                                                          p.letThrough();

@@ -1,8 +1,8 @@
 #include "disqualifications/ClientRule.h"
 
-#include "core/HeldRows.h"
 #include "core/Session.h"
 #include "disqualifications/AddEntry.h"
+#include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 
 #include <algorithm>
@@ -86,58 +86,69 @@ PairSet readPairs(db::Connection& c, int lo, int hi)
 void removeClients(db::Connection& c, const std::vector<int>& ids, const ClientRebuildOptions& o, const Progress& p,
                    RuleResult& result)
 {
-    const int batch = o.limits.clientRemovalBatch;
-    if (ids.size() > 1) {
-        // rows open in a window elsewhere stay: then client by client
-        db::Params all;
+    // the clients come in ID order: their range lets the server plan the
+    // look on the client index, the list leaves out those between them
+    db::Params params{db::Value(ids.front()), db::Value(ids.back())};
+    QString marks;
+    for (int id : ids) {
+        params.emplace_back(id);
+        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+    }
+    const QString where = QStringLiteral("Client_ID >= ? AND Client_ID <= ? AND Client_ID IN (%1)").arg(marks);
+    result.removed =
+        detail::removeAutomaticRows(c, where, params, o.limits.clientRemovalBatch, result.held, [&](long long removed) {
+            if (!o.showProgress)
+                return;
+            if (removed <= o.limits.clientRemovalBatch)
+                p.setStep(QStringLiteral("Removing disqualifications..."));
+            p.setCount(QStringLiteral(" %1 entries").arg(removed));
+            p.letThrough();
+        });
+}
+
+// Writes, in one statement, every pair that the flagged charges of the
+// clients (in ID order) give with the active agencies that exclude the flag,
+// less the pairs that rows on file hold; answers the rows written.
+long long insertPairs(db::Connection& c, const std::vector<int>& ids, int createdBy)
+{
+    const core::Session& s = core::session();
+    QString marks;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    db::Params params{db::Value(false), db::Value(platform::clock().now()), db::Value(QString::number(createdBy))};
+    // the range lets the server read the clients' rows from the key's index
+    const auto ofClients = [&](const QString& column) {
+        params.emplace_back(ids.front());
+        params.emplace_back(ids.back());
         for (int id : ids)
-            all.emplace_back(id);
-        all.emplace_back(false);
-        QString marks;
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
-        if (core::FindHeldRows(c, {QStringLiteral("Blacklist"),
-                                   QStringLiteral("Client_ID IN (") + marks + QStringLiteral(") AND Manually_Entered = ?"),
-                                   all,
-                                   {}})
-                .any()) {
-            for (int id : ids)
-                result.removed += detail::removeAutomaticRows(c, "Client_ID", id, batch, result.held);
-            return;
-        }
-    }
-    if (ids.size() == 1) {
-        const int id = ids.front();
-        result.removed =
-            detail::removeAutomaticRows(c, "Client_ID", id, o.limits.clientRemovalBatch, result.held, [&](long long removed) {
-                if (!o.showProgress)
-                    return;
-                if (removed <= o.limits.clientRemovalBatch)
-                    p.setStep(QStringLiteral("Removing disqualifications..."));
-                p.setCount(QStringLiteral(" %1 entries").arg(removed));
-                p.letThrough();
-            });
-        return;
-    }
-    // one pipelined batch statement per client, then the few clients with
-    // more rows than a batch again
-    std::vector<db::Params> params;
-    params.reserve(ids.size());
-    for (int id : ids)
-        params.push_back({db::Value(id), db::Value(false)});
-    c.ExecuteBatch(QStringLiteral("DELETE FROM Blacklist WHERE ID IN (SELECT TOP %1 ID FROM Blacklist WHERE "
-                                  "Client_ID = ? AND Manually_Entered = ? ORDER BY ID)")
-                       .arg(batch),
-                   params);
-    const db::ResultTable left = c.Query(
-        QStringLiteral("SELECT DISTINCT Client_ID FROM Blacklist WHERE Client_ID >= ? AND Client_ID <= ? AND "
-                       "Manually_Entered = ?"),
-        {db::Value(ids.front()), db::Value(ids.back()), db::Value(false)});
-    for (const auto& r : left.rows) {
-        const int id = r[0].toInt();
-        if (std::binary_search(ids.begin(), ids.end(), id))
-            result.removed += detail::removeAutomaticRows(c, "Client_ID", id, batch, result.held);
-    }
+            params.emplace_back(id);
+        return column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ? AND ") + column + QStringLiteral(" IN (")
+               + marks + u')';
+    };
+    const QString flags = QStringLiteral("[Court Charges].Drug_Related AS D, [Court Charges].Sex_Crime AS S, "
+                                         "[Court Charges].Theft_Related AS T, [Court Charges].Violent_Crime AS V");
+    const QString cases = QStringLiteral("SELECT Cases.[People ID] AS Client, ") + flags
+                          + QStringLiteral(" FROM Cases INNER JOIN [Court Charges] ON Cases.[Court Charge] = [Court Charges].ID "
+                                           "WHERE ")
+                          + ofClients(QStringLiteral("Cases.[People ID]")) + QStringLiteral(" AND ") + anyFlagCondition();
+    const QString history =
+        QStringLiteral("SELECT [Client Criminal History].[Client ID] AS Client, ") + flags
+        + QStringLiteral(" FROM [Client Criminal History] INNER JOIN [Court Charges] ON "
+                         "[Client Criminal History].[Court Charge ID] = [Court Charges].ID WHERE ")
+        + ofClients(QStringLiteral("[Client Criminal History].[Client ID]")) + QStringLiteral(" AND ") + anyFlagCondition();
+    const QString excluded =
+        QStringLiteral("Agencies.Inactive = %1 AND ((Flagged.D = %2 AND Agencies.No_Drug_Offenders = %2) OR (Flagged.S = %2 AND "
+                       "Agencies.No_Sex_Offenders = %2) OR (Flagged.T = %2 AND Agencies.No_Theft_Offenders = %2) OR (Flagged.V "
+                       "= %2 AND Agencies.No_Violent_Offenders = %2))")
+            .arg(s.SQLFalse, s.SQLTrue);
+    const QString onFile = QStringLiteral("SELECT Client_ID, Agency_ID FROM Blacklist WHERE ") + ofClients(QStringLiteral("Client_ID"));
+    return c.Execute(QStringLiteral("INSERT INTO Blacklist (Client_ID, Agency_ID, Manually_Entered, Date_Created, Notes, "
+                                    "Created_By) SELECT Pairs.Client, Pairs.Agency, ?, ?, NULL, ? FROM (SELECT Flagged.Client AS "
+                                    "Client, Agencies.ID AS Agency FROM (")
+                         + cases + QStringLiteral(" UNION ALL ") + history
+                         + QStringLiteral(") AS Flagged INNER JOIN Agencies ON ") + excluded + QStringLiteral(" EXCEPT ") + onFile
+                         + QStringLiteral(") AS Pairs ORDER BY Pairs.Client, Pairs.Agency"),
+                     params);
 }
 
 // Adds the pairs that the charges of one client give, in the rule's order.
@@ -182,6 +193,14 @@ RuleResult rebuildClients(db::Connection& c, const std::vector<int>& ids, const 
             removeClients(c, ids, o, p, result);
         if (o.fault)
             o.fault(ids.front());
+        if (ids.size() > 1 && !core::session().IsAccess) {
+            // the full rebuild's clients on the server: it works out the
+            // pairs itself, where a row at a time would cross the network
+            for (std::size_t i = 0; onClient && i < ids.size(); ++i)
+                onClient(i);
+            result.added = insertPairs(c, ids, createdBy);
+            return;
+        }
         const int lo = ids.front();
         const int hi = ids.back();
         const auto agencies = readExclusions(c);

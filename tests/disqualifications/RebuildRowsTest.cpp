@@ -186,6 +186,7 @@ TEST_P(RebuildRowsTest, TheFullRebuildWritesTheRowsOfTheClientRule)
         disqualifications::FullRebuildOptions o;
         o.compact = [] {};
         o.purgeBatch = 2; // several ranges
+        o.limits.clientRemovalBatch = 1; // and in the client loop's removal
         o.checkpointInterval = 3;
         ASSERT_EQ(disqualifications::RunFullRebuild(o, {}).outcome, disqualifications::FullRebuildOutcome::Finished);
         const auto expected = expectedFull(purge);
