@@ -117,7 +117,7 @@ long long insertPairs(db::Connection& c, const std::vector<int>& ids, int create
         marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
     db::Params params{db::Value(false), db::Value(platform::clock().now()), db::Value(QString::number(createdBy))};
     // the range lets the server read the clients' rows from the key's index
-    const auto ofClients = [&](const QString& column) {
+    const auto ofClients = [&](const QString& column) -> QString {
         params.emplace_back(ids.front());
         params.emplace_back(ids.back());
         for (int id : ids)
