@@ -97,8 +97,8 @@ long long removeAutomaticRows(db::Connection& connection, const QString& where, 
             ids.emplace_back(free[i]);
             marks += i > at ? QStringLiteral(", ?") : QStringLiteral("?");
         }
-        const long long done = connection.Execute(
-            QStringLiteral("DELETE FROM Blacklist WHERE Manually_Entered = ? AND ID IN (%1)").arg(marks), ids);
+        const long long done =
+            connection.Execute(QStringLiteral("DELETE FROM Blacklist WHERE Manually_Entered = ? AND ID IN (%1)").arg(marks), ids);
         removed += done;
         if (done > 0 && afterBatch)
             afterBatch(removed);

@@ -62,8 +62,7 @@ RuleResult RebuildAgencyDisqualifications(int agencyId, const OffenceFlags& flag
         detail::takeTurn(c);
         p.setStep(QStringLiteral("Removing disqualifications..."));
         result.removed = detail::removeAutomaticRows(c, QStringLiteral("Agency_ID = ?"), {db::Value(agencyId)},
-                                                     o.limits.agencyRemovalBatch, result.held,
-                                                     [&](long long removed) {
+                                                     o.limits.agencyRemovalBatch, result.held, [&](long long removed) {
                                                          p.setCount(QStringLiteral(" %1 entries").arg(removed));
                                                          p.letThrough();
                                                      });

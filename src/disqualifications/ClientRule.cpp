@@ -131,17 +131,18 @@ long long insertPairs(db::Connection& c, const std::vector<int>& ids, int create
                           + QStringLiteral(" FROM Cases INNER JOIN [Court Charges] ON Cases.[Court Charge] = [Court Charges].ID "
                                            "WHERE ")
                           + ofClients(QStringLiteral("Cases.[People ID]")) + QStringLiteral(" AND ") + anyFlagCondition();
-    const QString history =
-        QStringLiteral("SELECT [Client Criminal History].[Client ID] AS Client, ") + flags
-        + QStringLiteral(" FROM [Client Criminal History] INNER JOIN [Court Charges] ON "
-                         "[Client Criminal History].[Court Charge ID] = [Court Charges].ID WHERE ")
-        + ofClients(QStringLiteral("[Client Criminal History].[Client ID]")) + QStringLiteral(" AND ") + anyFlagCondition();
+    const QString history = QStringLiteral("SELECT [Client Criminal History].[Client ID] AS Client, ") + flags
+                            + QStringLiteral(" FROM [Client Criminal History] INNER JOIN [Court Charges] ON "
+                                             "[Client Criminal History].[Court Charge ID] = [Court Charges].ID WHERE ")
+                            + ofClients(QStringLiteral("[Client Criminal History].[Client ID]")) + QStringLiteral(" AND ")
+                            + anyFlagCondition();
     const QString excluded =
         QStringLiteral("Agencies.Inactive = %1 AND ((Flagged.D = %2 AND Agencies.No_Drug_Offenders = %2) OR (Flagged.S = %2 AND "
                        "Agencies.No_Sex_Offenders = %2) OR (Flagged.T = %2 AND Agencies.No_Theft_Offenders = %2) OR (Flagged.V "
                        "= %2 AND Agencies.No_Violent_Offenders = %2))")
             .arg(s.SQLFalse, s.SQLTrue);
-    const QString onFile = QStringLiteral("SELECT Client_ID, Agency_ID FROM Blacklist WHERE ") + ofClients(QStringLiteral("Client_ID"));
+    const QString onFile =
+        QStringLiteral("SELECT Client_ID, Agency_ID FROM Blacklist WHERE ") + ofClients(QStringLiteral("Client_ID"));
     return c.Execute(QStringLiteral("INSERT INTO Blacklist (Client_ID, Agency_ID, Manually_Entered, Date_Created, Notes, "
                                     "Created_By) SELECT Pairs.Client, Pairs.Agency, ?, ?, NULL, ? FROM (SELECT Flagged.Client AS "
                                     "Client, Agencies.ID AS Agency FROM (")
