@@ -54,18 +54,23 @@ quint32 tableChecksum(const QByteArray& t)
     return sum;
 }
 
-QByteArray hex4(quint32 v)
+// Four capital hex digits of a 16-bit value.
+void appendHex4(QByteArray& out, quint32 v)
 {
-    return QByteArray::number(v, 16).rightJustified(4, '0').toUpper();
+    static const char digits[] = "0123456789ABCDEF";
+    const char hex[4] = {digits[(v >> 12) & 15], digits[(v >> 8) & 15], digits[(v >> 4) & 15], digits[v & 15]};
+    out.append(hex, 4);
 }
 
-QByteArray utf16Hex(char32_t c)
+// The UTF-16 code units of c in hex.
+void appendUtf16Hex(QByteArray& out, char32_t c)
 {
-    const QString s = QString::fromUcs4(&c, 1);
-    QByteArray out;
-    for (QChar ch : s)
-        out += hex4(ch.unicode());
-    return out;
+    if (QChar::requiresSurrogates(c)) {
+        appendHex4(out, QChar::highSurrogate(c));
+        appendHex4(out, QChar::lowSurrogate(c));
+    } else {
+        appendHex4(out, quint32(c));
+    }
 }
 
 } // namespace
@@ -372,8 +377,12 @@ QByteArray PdfFont::widthsArray() const
 {
     QByteArray w = "[";
     for (size_t g = 0; g < used_.size(); ++g)
-        if (used_[g])
-            w += QByteArray::number(qulonglong(g)) + " [" + QByteArray::number(qRound(advances_[g] * 1000.0 / upem_)) + "] ";
+        if (used_[g]) {
+            w += QByteArray::number(qulonglong(g));
+            w += " [";
+            w += QByteArray::number(qRound(advances_[g] * 1000.0 / upem_));
+            w += "] ";
+        }
     w += ']';
     return w;
 }
@@ -392,7 +401,11 @@ QByteArray PdfFont::unicodeMap() const
     for (size_t g = 0; g < used_.size(); ++g) {
         if (!used_[g] || !unicode_[g])
             continue;
-        block += '<' + hex4(quint32(g)) + "> <" + utf16Hex(unicode_[g]) + ">\n";
+        block += '<';
+        appendHex4(block, quint32(g));
+        block += "> <";
+        appendUtf16Hex(block, unicode_[g]);
+        block += ">\n";
         if (++inBlock == 100)
             flush();
     }
