@@ -112,4 +112,7 @@ struct Definition {
     double bodyWidth() const { return page.width - page.marginLeft - page.marginRight; }
 };
 
+// A deep copy: the copy's formulas are its own, bound as the original's.
+std::unique_ptr<Definition> copyDefinition(const Definition& def);
+
 } // namespace report

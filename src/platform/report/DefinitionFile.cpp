@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <mutex>
+#include <unordered_map>
 
 namespace report {
 
@@ -608,6 +610,35 @@ std::unique_ptr<Definition> parseDefinition(const QString& text, const QString& 
     return def;
 }
 
+namespace {
+
+// The definitions read so far in this process, by path, with the bytes they
+// were read from: a file is read at every open and parsed again only when
+// its bytes differ. Only a lookup that is a plain function (the same answers
+// every time) is cached with.
+using PlainLookup = std::optional<db::TableDef> (*)(const QString&);
+
+struct ParsedFile {
+    QByteArray bytes;
+    PlainLookup lookup = nullptr;
+    std::unique_ptr<Definition> def;
+};
+
+struct ParsedFiles {
+    std::mutex mutex;
+    std::unordered_map<QString, ParsedFile> byPath;
+};
+
+ParsedFiles& parsedFiles()
+{
+    static ParsedFiles files;
+    return files;
+}
+
+constexpr size_t MostParsedFiles = 64;
+
+} // namespace
+
 std::unique_ptr<Definition> loadDefinition(const QString& path, const TableLookup& tables)
 {
     const QString name = QFileInfo(path).fileName();
@@ -615,10 +646,26 @@ std::unique_ptr<Definition> loadDefinition(const QString& path, const TableLooku
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("The report file %1 cannot be opened: %2").arg(path, f.errorString()));
     const QByteArray bytes = f.readAll();
+    const PlainLookup* plain = tables.target<PlainLookup>();
+    const PlainLookup lookup = plain ? *plain : nullptr;
+    ParsedFiles& files = parsedFiles();
+    if (lookup) {
+        std::lock_guard<std::mutex> lock(files.mutex);
+        const auto it = files.byPath.find(path);
+        if (it != files.byPath.end() && it->second.lookup == lookup && it->second.bytes == bytes)
+            return copyDefinition(*it->second.def);
+    }
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    return parseDefinition(text, name, tables);
+    auto def = parseDefinition(text, name, tables);
+    if (lookup) {
+        std::lock_guard<std::mutex> lock(files.mutex);
+        if (files.byPath.size() >= MostParsedFiles)
+            files.byPath.clear();
+        files.byPath[path] = ParsedFile{bytes, lookup, copyDefinition(*def)};
+    }
+    return def;
 }
 
 } // namespace report

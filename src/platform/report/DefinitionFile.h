@@ -52,6 +52,8 @@ using TableLookup = std::function<std::optional<db::TableDef>(const QString& nam
 // Reads a definition and checks its tables against `tables`. Throws
 // ReportError naming the file and the line.
 std::unique_ptr<Definition> parseDefinition(const QString& text, const QString& fileName, const TableLookup& tables);
+// loadDefinition reads the file at every call; a file read before with the
+// same bytes (and the same plain-function lookup) is copied, not parsed again.
 std::unique_ptr<Definition> loadDefinition(const QString& path, const TableLookup& tables);
 
 // Binds every formula of the definition (formula fields, selection, join

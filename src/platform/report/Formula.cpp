@@ -439,6 +439,33 @@ NodePtr parseFormula(const QString& text)
     return Parser(text).parseAll();
 }
 
+NodePtr cloneFormula(const Node* n)
+{
+    if (!n)
+        return nullptr;
+    auto c = std::make_unique<Node>();
+    c->kind = n->kind;
+    c->position = n->position;
+    c->value = n->value;
+    c->dateOnly = n->dateOnly;
+    c->table = n->table;
+    c->column = n->column;
+    c->tableIndex = n->tableIndex;
+    c->columnType = n->columnType;
+    c->nullable = n->nullable;
+    c->slot = n->slot;
+    c->name = n->name;
+    c->formula = n->formula;
+    c->special = n->special;
+    c->op = n->op;
+    c->func = n->func;
+    c->type = n->type;
+    c->args.reserve(n->args.size());
+    for (const NodePtr& a : n->args)
+        c->args.push_back(cloneFormula(a.get()));
+    return c;
+}
+
 QString quoteFormulaString(const QString& text)
 {
     QString s = text;

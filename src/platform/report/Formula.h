@@ -67,6 +67,9 @@ using NodePtr = std::unique_ptr<Node>;
 // Reads a formula; an empty (or blank) text gives null. Throws FormulaError.
 NodePtr parseFormula(const QString& text);
 
+// A deep copy of a tree, bound as the original is; null for null.
+NodePtr cloneFormula(const Node* n);
+
 // The formula text of a value: 'text' with inner quotes doubled.
 QString quoteFormulaString(const QString& text);
 

@@ -3,7 +3,10 @@
 #include "platform/report/PdfSyntax.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 namespace report {
 
@@ -51,18 +54,93 @@ quint32 tableChecksum(const QByteArray& t)
     return sum;
 }
 
-QByteArray hex4(quint32 v)
+// Four capital hex digits of a 16-bit value.
+void appendHex4(QByteArray& out, quint32 v)
 {
-    return QByteArray::number(v, 16).rightJustified(4, '0').toUpper();
+    static const char digits[] = "0123456789ABCDEF";
+    const char hex[4] = {digits[(v >> 12) & 15], digits[(v >> 8) & 15], digits[(v >> 4) & 15], digits[v & 15]};
+    out.append(hex, 4);
 }
 
-QByteArray utf16Hex(char32_t c)
+// The UTF-16 code units of c in hex.
+void appendUtf16Hex(QByteArray& out, char32_t c)
 {
-    const QString s = QString::fromUcs4(&c, 1);
-    QByteArray out;
-    for (QChar ch : s)
-        out += hex4(ch.unicode());
-    return out;
+    if (QChar::requiresSurrogates(c)) {
+        appendHex4(out, QChar::highSurrogate(c));
+        appendHex4(out, QChar::lowSurrogate(c));
+    } else {
+        appendHex4(out, quint32(c));
+    }
+}
+
+} // namespace
+
+struct PdfFont::Face {
+    bool valid = false;
+    double upem = 2048, ascent = 0, descent = 0, underlinePos = 0, lineThickness = 0;
+    int glyphs = 0;
+    QString family, style;
+    QFont::Style slant = QFont::StyleNormal;
+    int weight = QFont::Normal;
+    // the tables a subset is made of
+    QByteArray head, hhea, maxp, hmtx, loca, glyf, cvt, fpgm, prep;
+    std::mutex mutex; // guards latin and files
+    Latin latin[256];
+    // the embedded files of the last glyph sets used, deflated
+    std::deque<std::pair<std::vector<bool>, QByteArray>> files;
+};
+
+namespace {
+
+struct Faces {
+    std::mutex mutex;
+    std::unordered_map<QByteArray, std::shared_ptr<PdfFont::Face>> byKey;
+};
+
+Faces& faces()
+{
+    static Faces f;
+    return f;
+}
+
+// The face of font, read once per process. The key holds the face's own
+// header, so a font file replaced under the same name is another face.
+std::shared_ptr<PdfFont::Face> sharedFace(const QRawFont& font, const QByteArray& head, const QByteArray& maxp)
+{
+    const QByteArray key = font.familyName().toUtf8() + '|' + font.styleName().toUtf8() + '|' + QByteArray::number(font.weight())
+                           + '|' + QByteArray::number(int(font.style())) + '|' + head + maxp;
+    Faces& all = faces();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    std::shared_ptr<PdfFont::Face>& face = all.byKey[key];
+    if (face)
+        return face;
+    face = std::make_shared<PdfFont::Face>();
+    face->head = head;
+    face->maxp = maxp;
+    face->glyf = font.fontTable("glyf");
+    const double upem = be16(head, 18);
+    if (face->glyf.isEmpty() || upem <= 0)
+        return face; // not a TrueType outline font
+    face->hhea = font.fontTable("hhea");
+    face->hmtx = font.fontTable("hmtx");
+    face->loca = font.fontTable("loca");
+    face->cvt = font.fontTable("cvt ");
+    face->fpgm = font.fontTable("fpgm");
+    face->prep = font.fontTable("prep");
+    QRawFont sized = font;
+    sized.setPixelSize(upem);
+    face->upem = upem;
+    face->ascent = sized.ascent();
+    face->descent = sized.descent();
+    face->underlinePos = sized.underlinePosition();
+    face->lineThickness = sized.lineThickness();
+    face->glyphs = be16(maxp, 4);
+    face->family = font.familyName();
+    face->style = font.styleName();
+    face->slant = font.style();
+    face->weight = font.weight();
+    face->valid = face->glyphs > 0;
+    return face;
 }
 
 } // namespace
@@ -73,22 +151,38 @@ PdfFont::PdfFont(const QRawFont& font) : font_(font)
         return;
     const QByteArray head = font_.fontTable("head");
     const QByteArray maxp = font_.fontTable("maxp");
-    if (head.size() < 54 || maxp.size() < 6 || font_.fontTable("glyf").isEmpty())
-        return;   // not a TrueType outline font
-    upem_ = be16(head, 18);
-    if (upem_ <= 0)
+    if (head.size() < 54 || maxp.size() < 6)
         return;
+    face_ = sharedFace(font_, head, maxp);
+    if (!face_->valid)
+        return;
+    upem_ = face_->upem;
     font_.setPixelSize(upem_);
-    ascent_ = font_.ascent();
-    descent_ = font_.descent();
-    underlinePos_ = font_.underlinePosition();
-    lineThickness_ = font_.lineThickness();
-    const int glyphs = be16(maxp, 4);
+    ascent_ = face_->ascent;
+    descent_ = face_->descent;
+    underlinePos_ = face_->underlinePos;
+    lineThickness_ = face_->lineThickness;
+    const int glyphs = face_->glyphs;
     advances_.assign(size_t(glyphs), -1.f);
     unicode_.assign(size_t(glyphs), 0);
     used_.assign(size_t(glyphs), false);
     bmp_.assign(0x10000, 0);
-    valid_ = glyphs > 0;
+    {
+        std::lock_guard<std::mutex> lock(face_->mutex);
+        std::copy(std::begin(face_->latin), std::end(face_->latin), std::begin(faceLatin_));
+    }
+    valid_ = true;
+}
+
+// What this document learnt of the Latin-1 characters stays with the face.
+PdfFont::~PdfFont()
+{
+    if (!valid_)
+        return;
+    std::lock_guard<std::mutex> lock(face_->mutex);
+    for (int c = 0; c < 256; ++c)
+        if (latin_[c].known && !face_->latin[c].known)
+            face_->latin[c] = latin_[c];
 }
 
 quint16 PdfFont::glyphOf(char32_t c)
@@ -144,8 +238,16 @@ double PdfFont::glyphsOf(QStringView text, std::vector<quint16>& glyphs)
             c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
             ++i;
         }
-        const quint16 g = glyphOf(c);
-        const float advance = float(advanceOf(g));
+        quint16 g = 0;
+        float advance = 0;
+        if (c < 256 && faceLatin_[c].known) {
+            g = faceLatin_[c].glyph;
+            advance = faceLatin_[c].advance;
+            advances_[g] = advance; // for the widths
+        } else {
+            g = glyphOf(c);
+            advance = float(advanceOf(g));
+        }
         *out++ = g;
         width += advance;
         if (!used_[g]) {
@@ -163,12 +265,12 @@ double PdfFont::glyphsOf(QStringView text, std::vector<quint16>& glyphs)
 // glyphs); glyph ids stay as they are, so the text needs no renumbering.
 QByteArray PdfFont::subsetFile() const
 {
-    QByteArray head = font_.fontTable("head");
-    QByteArray hhea = font_.fontTable("hhea");
-    QByteArray maxp = font_.fontTable("maxp");
-    const QByteArray hmtx = font_.fontTable("hmtx");
-    const QByteArray loca = font_.fontTable("loca");
-    const QByteArray glyf = font_.fontTable("glyf");
+    QByteArray head = face_->head;
+    QByteArray hhea = face_->hhea;
+    QByteArray maxp = face_->maxp;
+    const QByteArray& hmtx = face_->hmtx;
+    const QByteArray& loca = face_->loca;
+    const QByteArray& glyf = face_->glyf;
     const bool longLoca = be16(head, 50) == 1;
     const int glyphCount = int(used_.size());
     const auto glyphRange = [&](int g) -> std::pair<int, int> {
@@ -239,11 +341,10 @@ QByteArray PdfFont::subsetFile() const
 
     std::map<QByteArray, QByteArray> tables{{"head", head}, {"hhea", hhea}, {"maxp", maxp}, {"hmtx", newHmtx},
                                             {"loca", newLoca}, {"glyf", newGlyf}};
-    for (const char* tag : {"cvt ", "fpgm", "prep"}) {
-        const QByteArray t = font_.fontTable(tag);
-        if (!t.isEmpty())
-            tables[QByteArray(tag)] = t;
-    }
+    for (const auto& [tag, t] :
+         {std::pair{"cvt ", &face_->cvt}, std::pair{"fpgm", &face_->fpgm}, std::pair{"prep", &face_->prep}})
+        if (!t->isEmpty())
+            tables[QByteArray(tag)] = *t;
     const int n = int(tables.size());
     int power = 1, log2 = 0;
     while (power * 2 <= n) {
@@ -276,8 +377,12 @@ QByteArray PdfFont::widthsArray() const
 {
     QByteArray w = "[";
     for (size_t g = 0; g < used_.size(); ++g)
-        if (used_[g])
-            w += QByteArray::number(qulonglong(g)) + " [" + QByteArray::number(qRound(advances_[g] * 1000.0 / upem_)) + "] ";
+        if (used_[g]) {
+            w += QByteArray::number(qulonglong(g));
+            w += " [";
+            w += QByteArray::number(qRound(advances_[g] * 1000.0 / upem_));
+            w += "] ";
+        }
     w += ']';
     return w;
 }
@@ -296,7 +401,11 @@ QByteArray PdfFont::unicodeMap() const
     for (size_t g = 0; g < used_.size(); ++g) {
         if (!used_[g] || !unicode_[g])
             continue;
-        block += '<' + hex4(quint32(g)) + "> <" + utf16Hex(unicode_[g]) + ">\n";
+        block += '<';
+        appendHex4(block, quint32(g));
+        block += "> <";
+        appendUtf16Hex(block, unicode_[g]);
+        block += ">\n";
         if (++inBlock == 100)
             flush();
     }
@@ -308,15 +417,35 @@ QByteArray PdfFont::unicodeMap() const
            + entries + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
 
-QList<QByteArray> PdfFont::objects(int first, const QByteArray& subsetTag) const
+// The embedded subset's stream object; a document that used the same
+// glyphs as one shortly before gets the file made then.
+QByteArray PdfFont::fileObject(Deflater& deflater) const
 {
-    QString ps = font_.familyName() + u'-' + font_.styleName();
+    constexpr size_t Kept = 8;
+    {
+        std::lock_guard<std::mutex> lock(face_->mutex);
+        for (const auto& [used, body] : face_->files)
+            if (used == used_)
+                return body;
+    }
+    const QByteArray file = subsetFile();
+    QByteArray body = pdfStream(file, "/Length1 " + QByteArray::number(file.size()), &deflater);
+    std::lock_guard<std::mutex> lock(face_->mutex);
+    if (face_->files.size() >= Kept)
+        face_->files.pop_front();
+    face_->files.emplace_back(used_, body);
+    return body;
+}
+
+QList<QByteArray> PdfFont::objects(int first, const QByteArray& subsetTag, Deflater& deflater) const
+{
+    QString ps = face_->family + u'-' + face_->style;
     QByteArray name;
     for (QChar c : ps)
         if (c.unicode() > 32 && c.unicode() < 127 && !QByteArrayView("()<>[]{}/%#").contains(char(c.unicode())))
             name += char(c.unicode());
     name = subsetTag + '+' + name;
-    const QByteArray head = font_.fontTable("head");
+    const QByteArray& head = face_->head;
     const auto em = [this](double units) { return QByteArray::number(qRound(units * 1000.0 / upem_)); };
     const QByteArray bbox = '[' + em(qint16(be16(head, 36))) + ' ' + em(qint16(be16(head, 38))) + ' ' + em(qint16(be16(head, 40)))
                             + ' ' + em(qint16(be16(head, 42))) + ']';
@@ -328,12 +457,11 @@ QList<QByteArray> PdfFont::objects(int first, const QByteArray& subsetTag) const
                + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " + r(first + 2)
                + " /CIDToGIDMap /Identity /DW 0 /W " + widthsArray() + " >>";
     out << "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox " + bbox + " /ItalicAngle "
-               + QByteArray::number(font_.style() == QFont::StyleNormal ? 0 : -11) + " /Ascent " + em(ascent_) + " /Descent "
-               + em(-descent_) + " /CapHeight " + em(ascent_) + " /StemV " + QByteArray(font_.weight() >= QFont::Bold ? "120" : "80")
-               + " /FontFile2 " + r(first + 3) + " >>";
-    const QByteArray file = subsetFile();
-    out << pdfStream(file, "/Length1 " + QByteArray::number(file.size()));
-    out << pdfStream(unicodeMap(), QByteArray());
+               + QByteArray::number(face_->slant == QFont::StyleNormal ? 0 : -11) + " /Ascent " + em(ascent_) + " /Descent "
+               + em(-descent_) + " /CapHeight " + em(ascent_) + " /StemV "
+               + QByteArray(face_->weight >= QFont::Bold ? "120" : "80") + " /FontFile2 " + r(first + 3) + " >>";
+    out << fileObject(deflater);
+    out << pdfStream(unicodeMap(), QByteArray(), &deflater);
     return out;
 }
 

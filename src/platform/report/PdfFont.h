@@ -3,17 +3,26 @@
 // per character and kept), their advances in font units, the glyphs a
 // document used, and at the end the face embedded as a subset with its
 // widths and the map back to Unicode (so the text can be copied and read
-// out of the file).
+// out of the file). What is the same for every document (the face's tables,
+// its metrics, the Latin-1 characters' glyphs and advances) is read once per
+// process and face, and the embedded files of the last few glyph sets are
+// kept with it.
 #include <QByteArray>
 #include <QRawFont>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace report {
 
+class Deflater;
+
 class PdfFont {
 public:
     explicit PdfFont(const QRawFont& font);
+    ~PdfFont();
+    PdfFont(const PdfFont&) = delete;
+    PdfFont& operator=(const PdfFont&) = delete;
 
     bool isValid() const { return valid_; }
     double unitsPerEm() const { return upem_; }
@@ -29,24 +38,27 @@ public:
     // The objects of the embedded face, numbered from first (five of them:
     // the Type0 font, the CID font, its descriptor, the font file and the
     // Unicode map). Calls write(number, bytes) for each.
-    template <class W>
-    void writeObjects(int first, const QByteArray& subsetTag, W&& write) const
+    template <class W> void writeObjects(int first, const QByteArray& subsetTag, Deflater& deflater, W&& write) const
     {
-        const QList<QByteArray> o = objects(first, subsetTag);
+        const QList<QByteArray> o = objects(first, subsetTag, deflater);
         for (int i = 0; i < int(o.size()); ++i)
             write(first + i, o[i]);
     }
     static constexpr int ObjectCount = 5;
 
+    struct Face; // what every document of the process shares of a face (PdfFont.cpp)
+
 private:
     quint16 glyphOf(char32_t c);
     double advanceOf(quint16 glyph);
-    QList<QByteArray> objects(int first, const QByteArray& subsetTag) const;
+    QList<QByteArray> objects(int first, const QByteArray& subsetTag, Deflater& deflater) const;
     QByteArray subsetFile() const;
+    QByteArray fileObject(Deflater& deflater) const;
     QByteArray widthsArray() const;
     QByteArray unicodeMap() const;
 
     QRawFont font_;
+    std::shared_ptr<Face> face_;
     bool valid_ = false;
     double upem_ = 2048, ascent_ = 0, descent_ = 0, underlinePos_ = 0, lineThickness_ = 0;
     std::vector<quint16> bmp_;         // glyph + 1 of each BMP character; 0: not looked up
@@ -59,7 +71,8 @@ private:
         quint16 glyph = 0;
         bool known = false;
     };
-    Latin latin_[256];
+    Latin latin_[256]; // used in this document
+    Latin faceLatin_[256]; // known of the face when the document began
 };
 
 } // namespace report

@@ -810,7 +810,7 @@ private:
             // a subset tag of six capitals, one per face
             QByteArray tag = "CVRAA";
             tag += char('A' + i % 26);
-            fonts_[i]->writeObjects(first, tag, [this](int n, const QByteArray& body) { object(n, body); });
+            fonts_[i]->writeObjects(first, tag, deflater_, [this](int n, const QByteArray& body) { object(n, body); });
             fonts += "/F" + QByteArray::number(qulonglong(i + 1)) + ' ' + ref(first) + ' ';
         }
         object(FontsObject, "<< " + fonts + ">>");

@@ -1,0 +1,170 @@
+// What a process keeps from one report to the next (the definitions read
+// from report files, the fonts' faces): a file or a font changed since is
+// seen, and nothing of one report shows in another.
+#include "ReportFixture.h"
+
+#include "platform/report/Output.h"
+#include "schema/Schema.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gmock/gmock.h>
+
+namespace {
+
+QByteArray poppler(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
+}
+
+// The Unicode maps of a PDF's fonts, inflated: one "<glyph> <character>"
+// line for every glyph the file embeds.
+QByteArray unicodeMaps(const QString& pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    QByteArray maps;
+    for (qsizetype at = bytes.indexOf("stream\n"); at >= 0; at = bytes.indexOf("stream\n", at + 1)) {
+        if (at > 0 && bytes[at - 1] == 'd') // "endstream"
+            continue;
+        const qsizetype end = bytes.indexOf("\nendstream", at);
+        QByteArray data = bytes.mid(at + 7, end - at - 7);
+        const QByteArray dictionary = bytes.mid(bytes.lastIndexOf("obj", at), at - bytes.lastIndexOf("obj", at));
+        if (dictionary.contains("/FlateDecode"))
+            data = qUncompress(QByteArray("\x00\x10\x00\x00", 4) + data);
+        if (data.contains("beginbfchar"))
+            maps += data;
+    }
+    return maps;
+}
+
+QString listing(const QString& heading, const QString& style)
+{
+    return QStringLiteral("report title=\"Skills\"\n"
+                          "table [Skills]\n"
+                          "formula RptTitle1 = 'Skills'\nformula RptTitle2 = ''\nformula RptTitle3 = ''\nformula RptTitle4 = ''\n"
+                          "sort {Skills.Description}\n"
+                          "section PageHeader height=0.5in\n"
+                          "  text x=0 y=0 w=6in h=0.3in size=14 %2 : '%1'\n"
+                          "section Details height=0.2in\n"
+                          "  text x=0 y=0 w=6in h=0.2in : {Skills.Description}\n")
+        .arg(heading, style);
+}
+
+class RepeatedRunsTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        createTables({QStringLiteral("Skills")});
+        insert(QStringLiteral("Skills"), {QStringLiteral("ID"), QStringLiteral("Description")}, {1, QStringLiteral("Welding")});
+        insert(QStringLiteral("Skills"), {QStringLiteral("ID"), QStringLiteral("Description")}, {2, QStringLiteral("Carpentry")});
+        path_ = folder().file(QStringLiteral("skills.rpt"));
+    }
+
+    void writeFile(const QString& text)
+    {
+        QFile f(path_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+
+    std::unique_ptr<report::Report> open()
+    {
+        auto r = report::Report::Open(path_, schema::currentMainTable);
+        r->SetDataSource(connectionString());
+        return r;
+    }
+
+    // The PDF of a run of the file as it stands.
+    QString pdf(const QString& name)
+    {
+        const QString out = folder().file(name + QStringLiteral(".pdf"));
+        report::WritePdfFile(*open()->Run(), out);
+        return out;
+    }
+
+    static QString text(const QString& pdf)
+    {
+        return QString::fromUtf8(poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).simplified();
+    }
+
+    static QString fonts(const QString& pdf) { return QString::fromUtf8(poppler(QStringLiteral("pdffonts"), {pdf})); }
+
+    QString path_;
+};
+
+TEST_P(RepeatedRunsTest, AReportFileChangedOnDiskIsReadAgain)
+{
+    struct Case {
+        const char* heading;
+        const char* style;
+        bool bold;
+    };
+    // each rewrites the file at once, the size kept where it can be
+    const Case cases[] = {{"Alpha", "", false}, {"Omega", "", false}, {"Omega", "bold", true}, {"Alpha", "", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.heading), QLatin1String(c.style)).toStdString());
+        writeFile(listing(QLatin1String(c.heading), QLatin1String(c.style)));
+        const QString out = pdf(QStringLiteral("run%1").arg(++n));
+        EXPECT_EQ(text(out), QStringLiteral("%1 Carpentry Welding").arg(QLatin1String(c.heading)));
+        EXPECT_EQ(fonts(out).contains(QStringLiteral("Bold")), c.bold) << fonts(out).toStdString();
+    }
+}
+
+TEST_P(RepeatedRunsTest, WhatOneOpenedReportChangesStaysWithIt)
+{
+    writeFile(listing(QStringLiteral("Alpha"), QString()));
+    auto changed = open();
+    changed->SetFormula(QStringLiteral("RptTitle1"), QStringLiteral("'Changed'"));
+    changed->SetSelectionFormula(QStringLiteral("{Skills.ID} = 1"));
+    changed->DeleteSortField(0);
+    changed->AddSortField(0, QStringLiteral("ID"), true);
+    changed->SetAreaSuppress(0, true);
+    const auto changedDoc = changed->Run();
+    EXPECT_EQ(detailBands(*changedDoc), 1);
+
+    const auto again = open();
+    EXPECT_EQ(again->Formula(QStringLiteral("RptTitle1")), QStringLiteral("'Skills'"));
+    EXPECT_TRUE(again->SelectionFormula().isEmpty());
+    ASSERT_EQ(again->SortFields().size(), 1u);
+    EXPECT_EQ(again->SortFields()[0].column, QStringLiteral("Description"));
+    EXPECT_FALSE(again->definition().sections[0].suppress);
+    const auto doc = again->Run();
+    EXPECT_EQ(detailBands(*doc), 2);
+    // the first report's document still reads its own definition
+    EXPECT_EQ(changedDoc->def->formula(QStringLiteral("RptTitle1"))->text, QStringLiteral("'Changed'"));
+}
+
+TEST_P(RepeatedRunsTest, AFontEmbedsOnlyTheCharactersOfItsOwnReport)
+{
+    writeFile(listing(QStringLiteral("ÀÉÎ Alpha"), QString()));
+    const QString first = pdf(QStringLiteral("accents"));
+    writeFile(listing(QStringLiteral("Omega"), QString()));
+    const QString second = pdf(QStringLiteral("plain"));
+    writeFile(listing(QStringLiteral("ÀÉÎ Alpha"), QString()));
+    const QString third = pdf(QStringLiteral("accents-again"));
+
+    EXPECT_EQ(text(first), QStringLiteral("ÀÉÎ Alpha Carpentry Welding"));
+    EXPECT_EQ(text(second), QStringLiteral("Omega Carpentry Welding"));
+    EXPECT_EQ(text(third), text(first));
+    const QByteArray accents = unicodeMaps(first), plain = unicodeMaps(second);
+    for (const char* character : {"<00C0>", "<00C9>", "<00CE>", "<0041>"}) {
+        EXPECT_TRUE(accents.contains(character)) << character;
+        EXPECT_FALSE(plain.contains(character)) << character;
+    }
+    EXPECT_TRUE(plain.contains("<004F>")); // O
+    EXPECT_EQ(unicodeMaps(third), accents);
+}
+
+INSTANTIATE_ENGINE_TESTS(RepeatedRunsTest);
+
+} // namespace
