@@ -35,11 +35,13 @@ const std::shared_ptr<const ResultDescription>& noColumns()
 
 struct StoredRow::Header {
     int count;
-    int unread; // cells not yet made into Values
+    int read; // cells made into Values
     size_t used; // bytes of text and blobs copied in so far
 };
 
+// A cell's Value is made in place when it is first read.
 struct StoredRow::Cell {
+    alignas(Value) unsigned char value[sizeof(Value)];
     Kind kind;
     bool read;
     int size;
@@ -50,74 +52,95 @@ struct StoredRow::Cell {
     };
 };
 
-void StoredRow::Free::operator()(std::byte* p) const { ::operator delete(p); }
-
 StoredRow::StoredRow(int count, size_t bytes)
 {
-    const size_t size = sizeof(Header) + sizeof(Cell) * size_t(count) + bytes;
-    block_.reset(static_cast<std::byte*>(::operator new(size)));
-    new (block_.get()) Header{count, count, 0};
-    Cell* c = cells();
-    for (int i = 0; i < count; ++i)
-        new (c + i) Cell{Kind::Null, false, 0, {0}};
+    block_ = static_cast<std::byte*>(::operator new(sizeof(Header) + sizeof(Cell) * size_t(count) + bytes));
+    new (block_) Header{count, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        Cell& c = cell(i);
+        c.kind = Kind::Null;
+        c.read = false;
+        c.size = 0;
+    }
 }
 
-StoredRow::Cell* StoredRow::cells() const { return reinterpret_cast<Cell*>(block_.get() + sizeof(Header)); }
+StoredRow& StoredRow::operator=(StoredRow&& o) noexcept
+{
+    if (this != &o) {
+        this->~StoredRow();
+        block_ = std::exchange(o.block_, nullptr);
+    }
+    return *this;
+}
 
-int StoredRow::size() const { return block_ ? reinterpret_cast<const Header*>(block_.get())->count : 0; }
+StoredRow::~StoredRow()
+{
+    if (!block_)
+        return;
+    for (int i = 0, left = header().read; left > 0; ++i)
+        if (cell(i).read) {
+            std::launder(reinterpret_cast<Value*>(cell(i).value))->~Value();
+            --left;
+        }
+    ::operator delete(block_);
+    block_ = nullptr;
+}
 
-void StoredRow::setNull(int i) { cells()[i].kind = Kind::Null; }
+StoredRow::Header& StoredRow::header() const { return *std::launder(reinterpret_cast<Header*>(block_)); }
+
+StoredRow::Cell& StoredRow::cell(int i) const
+{
+    static_assert(sizeof(Header) % alignof(Cell) == 0);
+    return reinterpret_cast<Cell*>(block_ + sizeof(Header))[i];
+}
+
+char* StoredRow::bytes() const
+{
+    return reinterpret_cast<char*>(block_ + sizeof(Header) + sizeof(Cell) * size_t(header().count));
+}
+
+int StoredRow::size() const { return block_ ? header().count : 0; }
 
 void StoredRow::setInteger(int i, qint64 v)
 {
-    Cell& c = cells()[i];
+    Cell& c = cell(i);
     c.kind = Kind::Integer;
     c.integer = v;
 }
 
 void StoredRow::setReal(int i, double v)
 {
-    Cell& c = cells()[i];
+    Cell& c = cell(i);
     c.kind = Kind::Real;
     c.real = v;
 }
 
 void StoredRow::setBytes(int i, Kind kind, const char* data, int size)
 {
-    auto* h = reinterpret_cast<Header*>(block_.get());
-    Cell& c = cells()[i];
+    Header& h = header();
+    Cell& c = cell(i);
     c.kind = kind;
     c.size = size;
-    c.offset = h->used;
+    c.offset = h.used;
     if (size > 0)
-        std::memcpy(reinterpret_cast<char*>(cells() + h->count) + h->used, data, size_t(size));
-    h->used += size_t(size);
+        std::memcpy(bytes() + h.used, data, size_t(size));
+    h.used += size_t(size);
 }
 
-StoredRow::Kind StoredRow::kind(int i) const { return cells()[i].kind; }
-
-Value StoredRow::value(int i, const ColumnType* declared) const
+const Value& StoredRow::at(int i, const ColumnType* declared) const
 {
-    const Cell& c = cells()[i];
-    const char* bytes = nullptr;
-    if (c.kind == Kind::Text || c.kind == Kind::Blob)
-        bytes = reinterpret_cast<const char*>(cells() + size()) + c.offset;
-    return storedValue(c.kind, c.kind == Kind::Integer ? c.integer : 0, c.kind == Kind::Real ? c.real : 0.0, bytes, c.size,
-                       declared);
-}
-
-bool StoredRow::markRead(int i)
-{
-    Cell& c = cells()[i];
-    auto* h = reinterpret_cast<Header*>(block_.get());
+    Cell& c = cell(i);
     if (!c.read) {
+        const char* bytes = nullptr;
+        if (c.kind == Kind::Text || c.kind == Kind::Blob)
+            bytes = this->bytes() + c.offset;
+        new (c.value) Value(storedValue(c.kind, c.kind == Kind::Integer ? c.integer : 0, c.kind == Kind::Real ? c.real : 0.0,
+                                        bytes, c.size, declared));
         c.read = true;
-        --h->unread;
+        ++header().read;
     }
-    return h->unread == 0;
+    return *std::launder(reinterpret_cast<const Value*>(c.value));
 }
-
-bool StoredRow::wasRead(int i) const { return cells()[i].read; }
 
 Value storedValue(StoredRow::Kind kind, qint64 integer, double real, const char* bytes, int size, const ColumnType* declared)
 {
@@ -149,26 +172,15 @@ Value storedValue(StoredRow::Kind kind, qint64 integer, double real, const char*
 
 // ---- Row ----
 
-const Value& Row::at(int i, const ResultDescription& d) const
+std::vector<Value> Row::values(const ResultDescription& d) const
 {
     if (stored_.empty())
-        return values_[size_t(i)];
-    if (values_.empty())
-        values_.resize(size_t(stored_.size()));
-    Value& v = values_[size_t(i)];
-    if (!stored_.wasRead(i)) {
-        v = stored_.value(i, d.declared[size_t(i)] ? &d.types[size_t(i)] : nullptr);
-        if (stored_.markRead(i))
-            stored_ = StoredRow();
-    }
-    return v;
-}
-
-const std::vector<Value>& Row::values(const ResultDescription& d) const
-{
-    for (int i = 0, n = stored_.size(); i < n && !stored_.empty(); ++i)
-        at(i, d);
-    return values_;
+        return values_;
+    std::vector<Value> out;
+    out.reserve(size_t(stored_.size()));
+    for (int i = 0, n = stored_.size(); i < n; ++i)
+        out.push_back(at(i, d));
+    return out;
 }
 
 } // namespace db::detail

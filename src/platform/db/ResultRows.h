@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace db::detail {
@@ -33,7 +34,8 @@ struct ResultDescription {
 const std::shared_ptr<const ResultDescription>& noColumns();
 
 // One row as SQLite stored it (integer, real, UTF-8 text, bytes), in one
-// block of memory; a cell is made a Value only when asked for.
+// block of memory; a cell is made a Value, kept in the block, when first
+// read.
 class StoredRow {
 public:
     enum class Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
@@ -41,46 +43,35 @@ public:
     StoredRow() = default;
     // Room for `count` cells and `bytes` bytes of text and blobs.
     StoredRow(int count, size_t bytes);
-    StoredRow(StoredRow&& o) noexcept : block_(std::move(o.block_)) { }
-    StoredRow& operator=(StoredRow&& o) noexcept
-    {
-        block_ = std::move(o.block_);
-        return *this;
-    }
+    StoredRow(StoredRow&& o) noexcept : block_(std::exchange(o.block_, nullptr)) { }
+    StoredRow& operator=(StoredRow&& o) noexcept;
+    ~StoredRow();
 
     bool empty() const { return !block_; }
     int size() const;
 
-    void setNull(int i);
     void setInteger(int i, qint64 v);
     void setReal(int i, double v);
     // Copies the bytes in after those set before.
     void setBytes(int i, Kind kind, const char* data, int size);
 
-    Kind kind(int i) const;
     // The cell as the column's declared type reads it (nullptr: an
     // expression, which keeps the kind it was stored with).
-    Value value(int i, const ColumnType* declared) const;
-
-    // Marks a cell made into a Value; answers whether every cell is.
-    bool markRead(int i);
-    bool wasRead(int i) const;
+    const Value& at(int i, const ColumnType* declared) const;
 
 private:
-    struct Cell;
     struct Header;
-    Cell* cells() const;
-    struct Free {
-        void operator()(std::byte* p) const;
-    };
-    std::unique_ptr<std::byte[], Free> block_;
+    struct Cell;
+    Header& header() const;
+    Cell& cell(int i) const;
+    char* bytes() const; // the text and blobs, after the cells
+    std::byte* block_ = nullptr;
 };
 
 // A value of SQLite's storage as the column's declared type reads it.
 Value storedValue(StoredRow::Kind kind, qint64 integer, double real, const char* bytes, int size, const ColumnType* declared);
 
-// A recordset's row: Values, or a stored row whose cells are converted on
-// first read and kept.
+// A recordset's row: Values, or a row as stored.
 class Row {
 public:
     Row() = default;
@@ -88,13 +79,18 @@ public:
     explicit Row(StoredRow stored) : stored_(std::move(stored)) { }
 
     bool empty() const { return values_.empty() && stored_.empty(); }
-    const Value& at(int i, const ResultDescription& d) const;
-    // Every cell as a Value.
-    const std::vector<Value>& values(const ResultDescription& d) const;
+    const Value& at(int i, const ResultDescription& d) const
+    {
+        if (stored_.empty())
+            return values_[size_t(i)];
+        return stored_.at(i, d.declared[size_t(i)] ? &d.types[size_t(i)] : nullptr);
+    }
+    // A copy of every cell.
+    std::vector<Value> values(const ResultDescription& d) const;
 
 private:
-    mutable std::vector<Value> values_;
-    mutable StoredRow stored_;
+    std::vector<Value> values_;
+    StoredRow stored_;
 };
 
 struct RecordsetResult {
