@@ -14,6 +14,24 @@ QStringList Backend::dropColumnSql(const QString& table, const QString& column)
     return out;
 }
 
+RecordsetResult Backend::runForRecordset(const QString& sql, const Params& params, int parameterCount)
+{
+    StatementResult r = run(sql, params, parameterCount);
+    auto d = std::make_shared<ResultDescription>();
+    d->columns = std::move(r.columns);
+    d->types = std::move(r.types);
+    d->widths = std::move(r.widths);
+    d->baseTables = std::move(r.baseTables);
+    d->baseColumns = std::move(r.baseColumns);
+    d->declared.assign(d->types.size(), true);
+    d->findTable();
+    RecordsetResult out{std::move(d), {}};
+    out.rows.reserve(r.rows.size());
+    for (auto& row : r.rows)
+        out.rows.emplace_back(std::move(row));
+    return out;
+}
+
 void Backend::afterExplicitId(const QString& table)
 {
     for (const QString& sql : dialect().counterPastExplicitIds(table))

@@ -4,6 +4,7 @@
 #include "platform/db/Catalog.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/ResultRows.h"
 #include "platform/db/SqlRewrite.h"
 #include "platform/db/TableDef.h"
 #include "platform/db/Value.h"
@@ -75,6 +76,9 @@ public:
 
     // Runs one statement in the engine's own SQL (already rewritten).
     virtual StatementResult run(const QString& sql, const Params& params, int parameterCount) = 0;
+    // Runs one statement for a recordset: by default run()'s result with
+    // its description made afresh.
+    virtual RecordsetResult runForRecordset(const QString& sql, const Params& params, int parameterCount);
     // Runs an INSERT (engine SQL, into the quoted table) and gives back the
     // new row as "SELECT *" would, with the values the engine gave it.
     virtual StatementResult insertRow(const QString& table, const QString& insertSql, const Params& params, int parameterCount)
@@ -204,6 +208,9 @@ namespace db::detail {
 // With `commitAfter` inside a transaction, the transaction commits with it.
 StatementResult runText(Connection& connection, const QString& sql, const Params& params, const QString& suffix = QString(),
                         bool commitAfter = false);
+
+// The same for a recordset's text.
+RecordsetResult runTextForRecordset(Connection& connection, const QString& sql, const Params& params);
 
 std::unique_ptr<Backend> openSqlite(const ConnectionInfo& info);
 std::unique_ptr<Backend> openPostgres(const ConnectionInfo& info);

@@ -167,9 +167,11 @@ bool insertsExplicitId(const QString& sql)
 } // namespace
 
 namespace detail {
+namespace {
+
 // Runs a system text through the rewrite; reloads the catalog once when the
 // text names something the cached catalog does not know.
-StatementResult runText(Connection& c, const QString& sql, const Params& params, const QString& suffix, bool commitAfter)
+template <class Run> auto runRewritten(Connection& c, const QString& sql, const QString& suffix, Run run)
 {
     for (int attempt = 0;; ++attempt) {
         Backend& b = c.backend();
@@ -191,7 +193,7 @@ StatementResult runText(Connection& c, const QString& sql, const Params& params,
             rw.sql += suffix;
         }
         try {
-            return commitAfter ? b.runAndCommit(rw.sql, params, rw.parameterCount) : b.run(rw.sql, params, rw.parameterCount);
+            return run(b, rw);
         } catch (const DbError& e) {
             if (attempt == 0 && looksLikeUnknownName(e) && !b.inTransaction()) {
                 sh.invalidate();
@@ -200,6 +202,21 @@ StatementResult runText(Connection& c, const QString& sql, const Params& params,
             throw;
         }
     }
+}
+
+} // namespace
+
+StatementResult runText(Connection& c, const QString& sql, const Params& params, const QString& suffix, bool commitAfter)
+{
+    return runRewritten(c, sql, suffix, [&](Backend& b, const RewrittenSql& rw) {
+        return commitAfter ? b.runAndCommit(rw.sql, params, rw.parameterCount) : b.run(rw.sql, params, rw.parameterCount);
+    });
+}
+
+RecordsetResult runTextForRecordset(Connection& c, const QString& sql, const Params& params)
+{
+    return runRewritten(c, sql, QString(),
+                        [&](Backend& b, const RewrittenSql& rw) { return b.runForRecordset(rw.sql, params, rw.parameterCount); });
 }
 } // namespace detail
 

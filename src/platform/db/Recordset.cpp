@@ -152,7 +152,11 @@ bool sameStored(const Value& a, const Value& b)
 
 // ---- Field ----
 
-QString Field::Name() const { return rs_->columns_.at(size_t(index_)).name; }
+QString Field::Name() const
+{
+    rs_->requireField(index_);
+    return rs_->columns_->columns[index_];
+}
 Value Field::value() const { return rs_->cell(index_); }
 
 Value Field::originalValue() const
@@ -163,17 +167,24 @@ Value Field::originalValue() const
         return Value();
     if (rs_->pos_ == rs_->unread_)
         rs_->completeRow();
-    return rs_->rows_[size_t(rs_->pos_)][size_t(index_)];
+    return rs_->at(rs_->pos_, size_t(index_));
 }
 
 void Field::setValue(const Value& v) { rs_->setCell(index_, v); }
-ColumnType Field::type() const { return rs_->columns_.at(size_t(index_)).type; }
+ColumnType Field::type() const
+{
+    rs_->requireField(index_);
+    return rs_->columns_->types[size_t(index_)];
+}
+
 int Field::DefinedSize() const
 {
-    const auto& c = rs_->columns_.at(size_t(index_));
-    if (c.type == ColumnType::Text)
-        return c.width > 0 ? c.width : 255;
-    if (c.type == ColumnType::Memo || c.type == ColumnType::Binary)
+    const ColumnType t = type();
+    if (t == ColumnType::Text) {
+        const int width = rs_->columns_->widths[size_t(index_)];
+        return width > 0 ? width : 255;
+    }
+    if (t == ColumnType::Memo || t == ColumnType::Binary)
         return 1073741823;
     return 4;
 }
@@ -220,33 +231,14 @@ void Recordset::Open(const QString& sql, Connection& connection, CursorType curs
 void Recordset::load()
 {
     // read through the connection's text path (rewrite, catalog retry)
-    detail::StatementResult r = detail::runText(*connection_, sql_, params_);
-    columns_.clear();
-    baseTable_.clear();
+    detail::RecordsetResult r = detail::runTextForRecordset(*connection_, sql_, params_);
+    columns_ = std::move(r.description);
     insert_ = InsertText{};
-    idIndex_ = -1;
-    QString table;
-    bool single = true;
-    for (int i = 0; i < r.columns.size(); ++i) {
-        Column col{r.columns[i], r.types[size_t(i)], r.widths[size_t(i)], false, r.baseColumns[size_t(i)]};
-        const QString& bt = r.baseTables[size_t(i)];
-        if (!bt.isEmpty()) {
-            if (table.isEmpty())
-                table = bt;
-            else if (table != bt)
-                single = false;
-            col.fromBase = true;
-        }
-        if (idIndex_ < 0 && !bt.isEmpty() && r.baseColumns[size_t(i)].compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
-            idIndex_ = i;
-        columns_.push_back(col);
-    }
     nameSlots_.clear();
     lookups_ = 0;
-    if (single && !table.isEmpty() && idIndex_ >= 0 && !severalTables())
-        baseTable_ = table;
-    else
-        idIndex_ = -1;
+    const bool updatable = !columns_->table.isEmpty() && columns_->idColumn >= 0 && !severalTables();
+    baseTable_ = updatable ? columns_->table : QString();
+    idIndex_ = updatable ? columns_->idColumn : -1;
     rows_ = std::move(r.rows);
     deleted_.assign(rows_.size(), false);
     firstAdded_ = long(rows_.size());
@@ -277,7 +269,7 @@ void Recordset::Close()
     open_ = false;
     rows_.clear();
     deleted_.clear();
-    columns_.clear();
+    columns_ = detail::noColumns();
     nameSlots_.clear();
     if (connection_)
         connection_->unregisterRecordset(this);
@@ -390,10 +382,10 @@ void Recordset::loadAddedAt(long at)
         unread_ = -1;
     const qint64 id = addedIds_[size_t(at - firstAdded_)];
     auto fresh = selectBaseRow(connection_->backend(), id);
-    std::vector<Value> row = fresh ? std::move(*fresh) : std::vector<Value>(columns_.size());
+    std::vector<Value> row = fresh ? std::move(*fresh) : std::vector<Value>(size_t(columnCount()));
     if (!fresh && idIndex_ >= 0)
         row[size_t(idIndex_)] = Value(id);   // deleted meanwhile
-    rows_[size_t(at)] = std::move(row);
+    rows_[size_t(at)] = detail::Row(std::move(row));
 }
 
 void Recordset::Move(long rows)
@@ -423,19 +415,19 @@ void Recordset::reread()
         return;
     }
     Backend& b = connection_->backend();
-    const qint64 id = rows_[size_t(pos_)][size_t(idIndex_)].toLong();
+    const qint64 id = at(pos_, size_t(idIndex_)).toLong();
     const auto fresh = selectBaseRow(b, id);
     if (fresh.has_value())
-        rows_[size_t(pos_)] = *fresh;
+        rows_[size_t(pos_)] = detail::Row(std::move(*fresh));
 }
 
 std::optional<std::vector<Value>> Recordset::selectBaseRow(Backend& b, qint64 id)
 {
     const Engine e = b.engine();
     QStringList cols;
-    for (const auto& c : columns_)
-        if (c.fromBase)
-            cols << quoteIdentifier(c.baseColumn, e);
+    for (size_t i = 0; i < size_t(columnCount()); ++i)
+        if (fromBase(i))
+            cols << quoteIdentifier(columns_->baseColumns[i], e);
     const detail::StatementResult r = b.run(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
                                                 + quoteIdentifier(baseTable_, e) + QStringLiteral(" WHERE ")
                                                 + quoteIdentifier(QStringLiteral("ID"), e) + QStringLiteral(" = ")
@@ -443,10 +435,10 @@ std::optional<std::vector<Value>> Recordset::selectBaseRow(Backend& b, qint64 id
                                             {Value(id)}, 1);
     if (r.rows.empty())
         return std::nullopt;
-    std::vector<Value> row(columns_.size());
+    std::vector<Value> row(static_cast<size_t>(columnCount()));
     size_t k = 0;
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].fromBase)
+    for (size_t i = 0; i < size_t(columnCount()); ++i)
+        if (fromBase(i))
             row[i] = r.rows[0][k++];
     return row;
 }
@@ -454,12 +446,12 @@ std::optional<std::vector<Value>> Recordset::selectBaseRow(Backend& b, qint64 id
 void Recordset::indexNames() const
 {
     size_t size = 8;
-    while (size < 2 * columns_.size())
+    while (size < 2 * size_t(columnCount()))
         size *= 2;
     nameSlots_.assign(size, -1);
     // in column order, so that a name given twice finds its first column
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        size_t at = foldedHash(columns_[i].name) & (size - 1);
+    for (size_t i = 0; i < size_t(columnCount()); ++i) {
+        size_t at = foldedHash(columns_->columns[qsizetype(i)]) & (size - 1);
         while (nameSlots_[at] >= 0)
             at = (at + 1) & (size - 1);
         nameSlots_[at] = int(i);
@@ -471,13 +463,13 @@ int Recordset::indexOf(QStringView name) const
     if (nameSlots_.empty() && ++lookups_ > 8)
         indexNames();
     if (nameSlots_.empty()) {
-        for (size_t i = 0; i < columns_.size(); ++i)
-            if (Catalog::sameName(columns_[i].name, name))
+        for (size_t i = 0; i < size_t(columnCount()); ++i)
+            if (Catalog::sameName(columns_->columns[qsizetype(i)], name))
                 return int(i);
     } else {
         const size_t mask = nameSlots_.size() - 1;
         for (size_t at = foldedHash(name) & mask; nameSlots_[at] >= 0; at = (at + 1) & mask)
-            if (Catalog::sameName(columns_[size_t(nameSlots_[at])].name, name))
+            if (Catalog::sameName(columns_->columns[nameSlots_[at]], name))
                 return nameSlots_[at];
     }
     // a qualified name "Table.Column" finds the column
@@ -493,7 +485,7 @@ Field Recordset::Fields(int index)
 {
     if (!open_)
         throw DbError(err::Closed, QStringLiteral("Operation is not allowed when the object is closed."));
-    if (index < 0 || index >= int(columns_.size()))
+    if (index < 0 || index >= columnCount())
         throw DbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
     return Field(this, index);
 }
@@ -535,7 +527,7 @@ void Recordset::requireUpdatable() const
 void Recordset::requireField(int index) const
 {
     // a field taken before the recordset was opened on another source
-    if (index < 0 || index >= int(columns_.size()))
+    if (index < 0 || index >= columnCount())
         throw DbError(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
 }
 
@@ -547,7 +539,7 @@ const Value& Recordset::cell(int index) const
         return buffer_[size_t(index)];
     if (pos_ == unread_ && index != idIndex_)
         completeRow();
-    return rows_[size_t(pos_)][size_t(index)];
+    return at(pos_, size_t(index));
 }
 
 void Recordset::setCell(int index, const Value& v)
@@ -555,15 +547,15 @@ void Recordset::setCell(int index, const Value& v)
     requireRow();
     requireUpdatable();
     requireField(index);
-    const Column& col = columns_[size_t(index)];
-    if (!col.fromBase)
-        throw DbError(err::NotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(col.name));
-    const Value coerced = coerce(v, col.type, col.name);
+    const QString& name = columns_->columns[index];
+    if (!fromBase(size_t(index)))
+        throw DbError(err::NotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(name));
+    const Value coerced = coerce(v, columns_->types[size_t(index)], name);
     if (editMode_ == EditMode::None) {
         if (pos_ == unread_)
             completeRow();
         // the first change claims the row for this connection
-        const qint64 id = rows_[size_t(pos_)][size_t(idIndex_)].toLong();
+        const qint64 id = at(pos_, size_t(idIndex_)).toLong();
         Backend& b = connection_->backend();
         if (!claimed_ || claimedId_ != id) {
             if (!b.tryClaim(baseTable_, id))
@@ -572,13 +564,13 @@ void Recordset::setCell(int index, const Value& v)
             claimed_ = true;
             claimedId_ = id;
         }
-        buffer_ = rows_[size_t(pos_)];
-        changed_.assign(columns_.size(), false);
+        buffer_ = rows_[size_t(pos_)].values(*columns_);
+        changed_.assign(size_t(columnCount()), false);
         editMode_ = EditMode::InProgress;
     }
     buffer_[size_t(index)] = coerced;
     if (editMode_ == EditMode::InProgress)
-        changed_[size_t(index)] = !sameStored(coerced, rows_[size_t(pos_)][size_t(index)]);
+        changed_[size_t(index)] = !sameStored(coerced, at(pos_, size_t(index)));
     else
         changed_[size_t(index)] = true;
 }
@@ -590,8 +582,8 @@ void Recordset::AddNew()
     requireUpdatable();
     if (editMode_ != EditMode::None)
         Update();
-    buffer_.assign(columns_.size(), Value());
-    changed_.assign(columns_.size(), false);
+    buffer_.assign(size_t(columnCount()), Value());
+    changed_.assign(size_t(columnCount()), false);
     editMode_ = EditMode::Add;
 }
 
@@ -604,11 +596,11 @@ void Recordset::Update()
     detail::EditSession* session = connection_->editSession();
 
     if (editMode_ == EditMode::Add) {
-        std::vector<bool> written(columns_.size(), false);
+        std::vector<bool> written(size_t(columnCount()), false);
         Params values;
         bool explicitId = false;
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            if (!changed_[i] || !columns_[i].fromBase)
+        for (size_t i = 0; i < size_t(columnCount()); ++i) {
+            if (!changed_[i] || !fromBase(i))
                 continue;
             if (int(i) == idIndex_ && buffer_[i].isNull())
                 continue;
@@ -618,9 +610,9 @@ void Recordset::Update()
         }
         if (insert_.sql.isEmpty() || written != insert_.columns) {
             QStringList cols, marks;
-            for (size_t i = 0; i < columns_.size(); ++i)
+            for (size_t i = 0; i < size_t(columnCount()); ++i)
                 if (written[i]) {
-                    cols << quoteIdentifier(columns_[i].baseColumn, e);
+                    cols << quoteIdentifier(columns_->baseColumns[i], e);
                     marks << detail::placeholder(b, int(marks.size()) + 1);
                 }
             QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(baseTable_, e);
@@ -638,12 +630,12 @@ void Recordset::Update()
             throw DbError(err::Command, QStringLiteral("The new row of '%1' was not returned.").arg(baseTable_));
         if (!unread && (r.columns != insert_.returned || insert_.valueAt.empty())) {
             insert_.returned = r.columns;
-            insert_.valueAt.assign(columns_.size(), -1);
-            for (size_t i = 0; i < columns_.size(); ++i) {
-                if (!columns_[i].fromBase)
+            insert_.valueAt.assign(size_t(columnCount()), -1);
+            for (size_t i = 0; i < size_t(columnCount()); ++i) {
+                if (!fromBase(i))
                     continue;
                 for (int k = 0; k < r.columns.size(); ++k)
-                    if (Catalog::sameName(r.columns[k], columns_[i].baseColumn)) {
+                    if (Catalog::sameName(r.columns[k], columns_->baseColumns[i])) {
                         insert_.valueAt[i] = k;
                         break;
                     }
@@ -669,14 +661,14 @@ void Recordset::Update()
             std::fill(row.begin(), row.end(), Value());
             row[size_t(idIndex_)] = Value(id);
         } else {
-            for (size_t i = 0; i < columns_.size(); ++i)
+            for (size_t i = 0; i < size_t(columnCount()); ++i)
                 if (insert_.valueAt[i] >= 0)
                     row[i] = std::move(r.rows[0][size_t(insert_.valueAt[i])]);
         }
         if (long(rows_.size()) - 1 >= firstAdded_)
-            std::vector<Value>().swap(rows_.back());
+            rows_.back() = detail::Row();
         unread_ = unread ? long(rows_.size()) : -1;
-        rows_.push_back(std::move(row));
+        rows_.emplace_back(std::move(row));
         deleted_.push_back(false);
         addedIds_.push_back(id);
         pos_ = long(rows_.size()) - 1;
@@ -687,19 +679,19 @@ void Recordset::Update()
     // InProgress: write the changed columns if they still hold what was read
     const QString t = quoteIdentifier(baseTable_, e);
     const QString idName = quoteIdentifier(QStringLiteral("ID"), e);
-    const qint64 id = rows_[size_t(pos_)][size_t(idIndex_)].toLong();
+    const qint64 id = at(pos_, size_t(idIndex_)).toLong();
     QStringList sets, checks;
     Params values;
     RowImage image{RowImage::Kind::Updated, baseTable_, id, {}, {}, {}, {}};
-    for (size_t i = 0; i < columns_.size(); ++i) {
+    for (size_t i = 0; i < size_t(columnCount()); ++i) {
         if (!changed_[i])
             continue;
         values.push_back(buffer_[i]);
-        sets << quoteIdentifier(columns_[i].baseColumn, e) + QStringLiteral(" = ") + detail::placeholder(b, int(values.size()));
-        image.columns << columns_[i].baseColumn;
-        image.before.push_back(rows_[size_t(pos_)][i]);
+        sets << quoteIdentifier(columns_->baseColumns[i], e) + QStringLiteral(" = ") + detail::placeholder(b, int(values.size()));
+        image.columns << columns_->baseColumns[i];
+        image.before.push_back(at(pos_, i));
         image.written.push_back(buffer_[i]);
-        image.types.push_back(int(columns_[i].type));
+        image.types.push_back(int(columns_->types[i]));
     }
     if (sets.isEmpty()) {
         endEdit();
@@ -707,16 +699,17 @@ void Recordset::Update()
     }
     values.emplace_back(id);
     const QString idMark = detail::placeholder(b, int(values.size()));
-    for (size_t i = 0; i < columns_.size(); ++i) {
+    for (size_t i = 0; i < size_t(columnCount()); ++i) {
         const bool checked =
             changed_[i]
-            || (columns_[i].fromBase && std::any_of(checkedColumns_.cbegin(), checkedColumns_.cend(), [&](const QString& name) {
-                    return Catalog::sameName(name, columns_[i].name);
+            || (fromBase(i) && std::any_of(checkedColumns_.cbegin(), checkedColumns_.cend(), [&](const QString& name) {
+                    return Catalog::sameName(name, columns_->columns[qsizetype(i)]);
                 }));
         if (!checked)
             continue;
-        values.push_back(rows_[size_t(pos_)][i]);
-        checks << detail::sameValueTest(b, quoteIdentifier(columns_[i].baseColumn, e), int(values.size()), int(columns_[i].type));
+        values.push_back(at(pos_, i));
+        checks << detail::sameValueTest(b, quoteIdentifier(columns_->baseColumns[i], e), int(values.size()),
+                                        int(columns_->types[i]));
     }
     const QString sql = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
                         + idName + QStringLiteral(" = ") + idMark + QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
@@ -732,7 +725,7 @@ void Recordset::Update()
         session->holdClaim(baseTable_, id);
         session->record(std::move(image));
     }
-    rows_[size_t(pos_)] = buffer_;
+    rows_[size_t(pos_)] = detail::Row(std::move(buffer_));
     endEdit();
 }
 
@@ -769,7 +762,7 @@ void Recordset::Delete()
     }
     Backend& b = connection_->backend();
     const Engine e = b.engine();
-    const qint64 id = rows_[size_t(pos_)][size_t(idIndex_)].toLong();
+    const qint64 id = at(pos_, size_t(idIndex_)).toLong();
     const bool held = claimed_ && claimedId_ == id;
     if (!held && !b.tryClaim(baseTable_, id))
         throw DbError(err::Busy, QStringLiteral("Could not delete; the record is currently locked by another user."));

@@ -11,8 +11,10 @@
 // checking that they still hold what was read (err::RowChanged otherwise),
 // and ends the claim, as do CancelUpdate, Requery and Close.
 #include "platform/db/Connection.h"
+#include "platform/db/ResultRows.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -91,7 +93,7 @@ public:
     void MovePrevious();
     void Move(long rows);                      // Move(0) re-reads the current row
 
-    int FieldCount() const { return int(columns_.size()); }
+    int FieldCount() const { return columns_->size(); }
     bool HasField(QStringView name) const;
     Field Fields(int index);
     Field Fields(QStringView name);            // err::ItemNotFound when absent
@@ -116,10 +118,11 @@ public:
 private:
     friend class Field;
     friend class Connection;
-    struct Column { QString name; ColumnType type; int width; bool fromBase; QString baseColumn; };
-
     int indexOf(QStringView name) const;
     void indexNames() const;                   // fills nameSlots_ from columns_
+    int columnCount() const { return columns_->size(); }
+    bool fromBase(size_t i) const { return !columns_->baseTables[i].isEmpty(); }
+    const Value& at(long row, size_t column) const { return rows_[size_t(row)].at(int(column), *columns_); }
     void requireRow() const;
     void requireField(int index) const;
     void requireUpdatable() const;
@@ -144,12 +147,13 @@ private:
     bool open_ = false;
     QString baseTable_;                        // "" when not updatable
     int idIndex_ = -1;
-    std::vector<Column> columns_;
+    // the result's columns, shared with the statement that read them
+    std::shared_ptr<const detail::ResultDescription> columns_ = detail::noColumns();
     // column indexes by folded name hash (open addressing), made once a few
     // fields have been looked up
     mutable std::vector<int> nameSlots_;
     mutable int lookups_ = 0;
-    std::vector<std::vector<Value>> rows_;
+    std::vector<detail::Row> rows_;
     std::vector<bool> deleted_;                // deleted rows stay until the next move
     long firstAdded_ = 0;                      // rows_ from here on were added by AddNew;
     std::vector<qint64> addedIds_;             //   their IDs (all but the last kept as the ID alone)

@@ -141,17 +141,11 @@ public:
         StatementResult r;
         int n = 0;
         const std::vector<bool>* declaredPtr = nullptr;
-        // read after the first step: a cached statement is prepared again
-        // there when the schema changed (a "SELECT *" after ADD COLUMN), and
-        // only then is its description worked out again
+        std::shared_ptr<const ResultDescription> description;
         auto describe = [&] {
-            const int reprepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
-            if (prepared.reprepared != reprepared) {
-                prepared.description = describeColumns(st);
-                prepared.reprepared = reprepared;
-            }
-            const Description& d = prepared.description;
-            n = int(d.columns.size());
+            description = described(prepared);
+            const ResultDescription& d = *description;
+            n = d.size();
             r.columns = d.columns;
             r.types = d.types;
             r.widths = d.widths;
@@ -159,14 +153,11 @@ public:
             r.baseColumns = d.baseColumns;
             declaredPtr = &d.declared;
         };
-        bool described = false;
         startClock();
         for (;;) {
             const int rc = sqlite3_step(st);
-            if (!described && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
+            if (!description && (rc == SQLITE_ROW || rc == SQLITE_DONE))
                 describe();
-                described = true;
-            }
             if (rc == SQLITE_ROW) {
                 const std::vector<bool>& declared = *declaredPtr;
                 std::vector<Value> row;
@@ -188,21 +179,67 @@ public:
         for (int i = 0; i < n; ++i) {
             if ((*declaredPtr)[size_t(i)])
                 continue;
-            for (const auto& row : r.rows) {
-                const Value& v = row[size_t(i)];
-                if (v.isNull())
-                    continue;
-                switch (v.kind()) {
-                case Value::Kind::Int: r.types[size_t(i)] = ColumnType::Long; break;
-                case Value::Kind::Double: r.types[size_t(i)] = ColumnType::Double; break;
-                case Value::Kind::Binary: r.types[size_t(i)] = ColumnType::Binary; break;
-                default: r.types[size_t(i)] = ColumnType::Text; break;
+            for (const auto& row : r.rows)
+                if (const Value& v = row[size_t(i)]; !v.isNull()) {
+                    r.types[size_t(i)] = expressionType(v.kind());
+                    break;
                 }
-                break;
-            }
         }
         r.affected = sqlite3_changes64(db_);
         r.lastInsertId = sqlite3_last_insert_rowid(db_);
+        return r;
+    }
+
+    // The rows kept as stored, each cell made a Value when the recordset
+    // reads it; the description is the cached statement's own.
+    RecordsetResult runForRecordset(const QString& sql, const Params& params, int parameterCount) override
+    {
+        Prepared& prepared = prepare(sql);
+        sqlite3_stmt* st = prepared.st;
+        Q_UNUSED(parameterCount);
+        BoundTexts texts;
+        bind(st, params, texts);
+        const BindingsCleared cleared{st};
+        RecordsetResult r;
+        std::vector<const ColumnType*> declared;
+        startClock();
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (!r.description && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
+                r.description = described(prepared);
+                const ResultDescription& d = *r.description;
+                declared.resize(size_t(d.size()));
+                for (size_t i = 0; i < declared.size(); ++i)
+                    declared[i] = d.declared[i] ? &d.types[i] : nullptr;
+            }
+            if (rc == SQLITE_ROW) {
+                r.rows.emplace_back(storeRow(st, declared));
+                continue;
+            }
+            if (rc == SQLITE_DONE)
+                break;
+            timer_.invalidate();
+            sqlite3_reset(st);
+            throwError(rc);
+        }
+        timer_.invalidate();
+        sqlite3_reset(st);
+        // expression columns take the kind of their first non-null value,
+        // in a description of this result's own
+        const ResultDescription& d = *r.description;
+        if (std::find(d.declared.begin(), d.declared.end(), false) != d.declared.end()) {
+            auto own = std::make_shared<ResultDescription>(d);
+            for (int i = 0; i < own->size(); ++i) {
+                if (own->declared[size_t(i)])
+                    continue;
+                for (const Row& row : r.rows)
+                    if (const Value& v = row.at(i, *own); !v.isNull()) {
+                        own->types[size_t(i)] = expressionType(v.kind());
+                        break;
+                    }
+            }
+            r.description = std::move(own);
+        }
         return r;
     }
 
@@ -298,7 +335,7 @@ public:
     private:
         void describe()
         {
-            const Description d = describeColumns(st_);
+            const ResultDescription d = describeColumns(st_);
             types_ = d.types;
             declared_ = d.declared;
             if (declared_.empty())
@@ -572,15 +609,6 @@ private:
     // The key columns of a table keyed by its rowid, which no index on file names.
     StatementResult rowidKey(const QString& table) { return run(dialect().queries().rowidKey, {Value(table)}, 1); }
 
-    // The result columns of a statement as the engine describes them.
-    struct Description {
-        QStringList columns;
-        std::vector<ColumnType> types;
-        std::vector<int> widths;
-        std::vector<QString> baseTables, baseColumns;
-        std::vector<bool> declared;   // the column has a declared type
-    };
-
     // What a read-only selection may do: read the main database's own tables.
     struct ReadOnlyGuard {
         QSet<QString> tables; // lower case
@@ -627,8 +655,39 @@ private:
     struct Prepared {
         sqlite3_stmt* st = nullptr;
         int reprepared = -1;          // the engine's count of new preparations when described
-        Description description;
+        // shared with the recordsets that read it; a new one when the
+        // engine prepares the statement again
+        std::shared_ptr<const ResultDescription> description;
     };
+
+    // The statement's description, read after its first step: a cached
+    // statement is prepared again there when the schema changed (a "SELECT *"
+    // after ADD COLUMN), and only then is it worked out again.
+    static const std::shared_ptr<const ResultDescription>& described(Prepared& prepared)
+    {
+        const int reprepared = sqlite3_stmt_status(prepared.st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (prepared.reprepared != reprepared || !prepared.description) {
+            auto d = std::make_shared<ResultDescription>(describeColumns(prepared.st));
+            d->findTable();
+            prepared.description = std::move(d);
+            prepared.reprepared = reprepared;
+        }
+        return prepared.description;
+    }
+
+    static ColumnType expressionType(Value::Kind kind)
+    {
+        switch (kind) {
+        case Value::Kind::Int:
+            return ColumnType::Long;
+        case Value::Kind::Double:
+            return ColumnType::Double;
+        case Value::Kind::Binary:
+            return ColumnType::Binary;
+        default:
+            return ColumnType::Text;
+        }
+    }
 
     // The column's name as the query gives it. A column read from a join
     // nested in parentheses, whose name another table of that join shares,
@@ -649,9 +708,9 @@ private:
         return name;
     }
 
-    static Description describeColumns(sqlite3_stmt* st)
+    static ResultDescription describeColumns(sqlite3_stmt* st)
     {
-        Description d;
+        ResultDescription d;
         const int n = sqlite3_column_count(st);
         d.columns.reserve(n);
         for (int i = 0; i < n; ++i) {
@@ -695,7 +754,7 @@ private:
                 sqlite3_finalize(p.st);
             stmts_.clear();
         }
-        return *stmts_.insert(sql, Prepared{st, -1, {}});
+        return *stmts_.insert(sql, Prepared{st, -1, nullptr});
     }
 
     // The UTF-8 forms of the values bound, kept until the statement has run
@@ -752,47 +811,96 @@ private:
         }
     }
 
-    static Value read(sqlite3_stmt* st, int i, const ColumnType* declared)
+    // A cell as its column's declared type takes it, before it is made a
+    // Value: yes/no as an integer, money and Single/Double numbers as reals,
+    // anything but bytes in a text column as text; else as stored. Text and
+    // bytes point into the statement until its next step.
+    struct Stored {
+        StoredRow::Kind kind = StoredRow::Kind::Null;
+        qint64 integer = 0;
+        double real = 0;
+        const char* bytes = nullptr;
+        int size = 0;
+    };
+
+    static Stored stored(sqlite3_stmt* st, int i, const ColumnType* declared)
     {
         const int t = sqlite3_column_type(st, i);
+        auto text = [st, i] {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            return Stored{StoredRow::Kind::Text, 0, 0, p, sqlite3_column_bytes(st, i)};
+        };
         if (t == SQLITE_NULL)
-            return Value();
+            return Stored{};
         if (declared) {
             switch (*declared) {
-            case ColumnType::YesNo: return Value(sqlite3_column_int64(st, i) != 0);
-            case ColumnType::Currency: return Value(Currency::fromDouble(sqlite3_column_double(st, i)));
-            case ColumnType::DateTime: {
-                if (t == SQLITE_TEXT) {
-                    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-                    const QDateTime d = parseDateTime(s);
-                    return d.isValid() ? Value(d) : Value(s);
-                }
-                break;
-            }
+            case ColumnType::YesNo:
+                return Stored{StoredRow::Kind::Integer, sqlite3_column_int64(st, i), 0, nullptr, 0};
+            case ColumnType::Currency:
+                return Stored{StoredRow::Kind::Real, 0, sqlite3_column_double(st, i), nullptr, 0};
             case ColumnType::Text:
             case ColumnType::Memo:
                 if (t != SQLITE_BLOB)
-                    return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+                    return text();
                 break;
             case ColumnType::Single:
             case ColumnType::Double:
                 if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
-                    return Value(sqlite3_column_double(st, i));
+                    return Stored{StoredRow::Kind::Real, 0, sqlite3_column_double(st, i), nullptr, 0};
                 break;
             default: break;
             }
         }
         switch (t) {
-        case SQLITE_INTEGER: return Value(qint64(sqlite3_column_int64(st, i)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(st, i));
+        case SQLITE_INTEGER:
+            return Stored{StoredRow::Kind::Integer, sqlite3_column_int64(st, i), 0, nullptr, 0};
+        case SQLITE_FLOAT:
+            return Stored{StoredRow::Kind::Real, 0, sqlite3_column_double(st, i), nullptr, 0};
         case SQLITE_TEXT:
-            return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+            return text();
         case SQLITE_BLOB: {
-            const void* p = sqlite3_column_blob(st, i);
-            return Value(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i)));
+            const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+            return Stored{StoredRow::Kind::Blob, 0, 0, p, sqlite3_column_bytes(st, i)};
         }
         }
-        return Value();
+        return Stored{};
+    }
+
+    static Value read(sqlite3_stmt* st, int i, const ColumnType* declared)
+    {
+        const Stored c = stored(st, i, declared);
+        return storedValue(c.kind, c.integer, c.real, c.bytes, c.size, declared);
+    }
+
+    // The current row copied out of the statement in one block.
+    StoredRow storeRow(sqlite3_stmt* st, const std::vector<const ColumnType*>& declared)
+    {
+        const int n = int(declared.size());
+        cells_.resize(size_t(n));
+        size_t bytes = 0;
+        for (int i = 0; i < n; ++i) {
+            cells_[size_t(i)] = stored(st, i, declared[size_t(i)]);
+            bytes += size_t(cells_[size_t(i)].size);
+        }
+        StoredRow row(n, bytes);
+        for (int i = 0; i < n; ++i) {
+            const Stored& c = cells_[size_t(i)];
+            switch (c.kind) {
+            case StoredRow::Kind::Null:
+                break;
+            case StoredRow::Kind::Integer:
+                row.setInteger(i, c.integer);
+                break;
+            case StoredRow::Kind::Real:
+                row.setReal(i, c.real);
+                break;
+            case StoredRow::Kind::Text:
+            case StoredRow::Kind::Blob:
+                row.setBytes(i, c.kind, c.bytes, c.size);
+                break;
+            }
+        }
+        return row;
     }
 
     DbError mapError(int rc, const QString& text)
@@ -840,6 +948,7 @@ private:
     std::unique_ptr<SideFile> side_;
     QSet<QPair<quint32, quint32>> claims_;
     QHash<QString, Prepared> stmts_;
+    std::vector<Stored> cells_; // storeRow()'s cells of one row
     int timeoutSeconds_ = 18;
     QElapsedTimer timer_;
     bool timedOut_ = false;

@@ -292,3 +292,116 @@ TEST_P(RecordsetTest, ANewRowShowsWhatItsUpdateStoredThoughReadLater)
     EXPECT_FALSE(rs[u"Active"].isNull());
     EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 1);
 }
+
+// Every type, stored and Null, reads as it was stored whenever its field is
+// first read: before the row moves, after moving back to it, after the same
+// statement ran for another recordset, and as the original an Update checks.
+TEST_P(RecordsetTest, EveryTypeReadsAsStoredWhenFirstReadLater)
+{
+    using Kind = db::Value::Kind;
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    struct Case {
+        const char16_t* field;
+        db::Value stored;
+        Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {u"Last Name", QStringLiteral("Ñúñez"), Kind::Text},
+        {u"Notes", QStringLiteral("00123"), Kind::Text},
+        {u"Amount", db::Currency::fromUnits(12345678), Kind::Currency},
+        {u"Count", 2147483647, Kind::Int},
+        {u"Small", -32768, Kind::Int},
+        {u"Ratio", 0.1, Kind::Double},
+        {u"When", QDateTime(QDate(2026, 12, 13), QTime(14, 5, 7)), Kind::Date},
+        {u"Picture", QByteArray("\x00\x01\xff", 3), Kind::Binary},
+        {u"Code", QStringLiteral(""), Kind::Text},
+    };
+    const QString insert =
+        QStringLiteral("INSERT INTO [Things Table] ([Last Name], Notes, Amount, [Count], Small, Ratio, [When], "
+                       "Picture, Code, Active) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db::Params stored, nulls(cases.size());
+    for (const Case& k : cases)
+        stored.push_back(k.stored);
+    stored.emplace_back(true);
+    nulls.emplace_back(false);
+    c.Execute(insert, stored);
+    c.Execute(insert, nulls);
+
+    // fields [from, to) of the current row: as stored, or Null
+    auto check = [&cases](db::Recordset& rs, bool isNull, size_t from, size_t to, const char* when) {
+        for (size_t i = from; i < to; ++i) {
+            const db::Value v = rs[cases[i].field].value();
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromUtf16(cases[i].field), QLatin1String(when)).toStdString());
+            if (isNull) {
+                EXPECT_TRUE(v.isNull()) << v.describe().toStdString();
+            } else {
+                EXPECT_EQ(v.kind(), cases[i].kind);
+                EXPECT_EQ(v, cases[i].stored) << v.describe().toStdString();
+            }
+        }
+        EXPECT_EQ(rs[u"Active"].value(), db::Value(!isNull));
+    };
+    const QString all = QStringLiteral("SELECT * FROM [Things Table] ORDER BY ID");
+    db::Recordset rs;
+    rs.Open(all, c, db::CursorType::Keyset, db::LockType::Optimistic);
+    check(rs, false, 0, 4, "before the row moves");
+    {
+        db::Recordset again;
+        again.Open(all, c);
+        again.MoveLast();
+        check(again, true, 0, cases.size(), "by a second recordset");
+    }
+    rs.MoveNext();
+    check(rs, true, 0, cases.size(), "on the next row");
+    rs.MovePrevious();
+    check(rs, false, 0, cases.size(), "after moving back");
+
+    // an edit starts from the stored values, and its Update finds each of
+    // them unchanged in the table
+    QStringList fields;
+    for (const Case& k : cases)
+        fields << QString::fromUtf16(k.field);
+    rs.SetCheckedColumns(fields);
+    rs[u"Ratio"] = 0.5;
+    check(rs, false, 0, 5, "in the edit");
+    EXPECT_EQ(rs[u"Ratio"].originalValue(), db::Value(0.1));
+    rs.Update();
+    EXPECT_EQ(cellOf(c, QStringLiteral("Ratio"), rs[u"ID"].toLong()).toDouble(), 0.5);
+
+    // a lookup read after the same statement ran for another ID
+    const QString byId = QStringLiteral("SELECT * FROM [Things Table] WHERE ID = ?");
+    db::Recordset first, second;
+    first.Open(byId, c, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {db::Value(2)});
+    second.Open(byId, c, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {db::Value(1)});
+    check(second, false, 6, cases.size(), "of the second lookup");
+    second.Close();
+    check(first, true, 0, cases.size(), "of the first lookup");
+}
+
+// A column of an expression takes its type from its own read, whatever an
+// earlier read of the same text found.
+TEST_P(RecordsetTest, AnExpressionColumnTakesItsTypeFromItsOwnRead)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = NULL WHERE [Last Name] = 'jones'"));
+    const QString sql = QStringLiteral("SELECT ID, [Count] * 2 AS Twice FROM [Things Table] WHERE [Last Name] = ?");
+    struct Case {
+        const char* name;
+        db::Value twice;
+        db::ColumnType type;
+    };
+    // without a value SQLite knows no type but the text it falls back to
+    const db::ColumnType unknown = isSqlite() ? db::ColumnType::Text : db::ColumnType::Long;
+    for (const Case& k : {Case{"Smith", 2, db::ColumnType::Long}, Case{"jones", db::Value(), unknown},
+                          Case{"O'Brien", 6, db::ColumnType::Long}, Case{"jones", db::Value(), unknown}}) {
+        SCOPED_TRACE(k.name);
+        db::Recordset rs;
+        rs.Open(sql, c, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {QString::fromUtf8(k.name)});
+        EXPECT_EQ(rs[u"Twice"].value(), k.twice);
+        EXPECT_EQ(rs[u"Twice"].type(), k.type);
+    }
+}
