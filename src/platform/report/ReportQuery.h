@@ -88,6 +88,7 @@ private:
     struct Part {
         db::CursorStatement statement;
         bool byKeys = false; // read a range of the first key's values at a time, then the rest
+        bool first = false; // the first rows of the next part, which passes over them
     };
 
     bool fetch();
@@ -106,6 +107,8 @@ private:
     qint64 readByKeys_ = 0; // the rows read by key values
     qint64 skip_ = 0; // the rows of the rest still to pass over
     bool cursorByKeys_ = false; // the cursor reads the rows of a range of key values
+    bool cursorFirst_ = false; // the cursor reads the first rows of the next part
+    qint64 readFirst_ = 0; // the rows it read
     int keyRound_ = 0;
     db::Value lastKey_;
     bool keysDone_ = false;
