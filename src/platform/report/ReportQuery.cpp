@@ -434,7 +434,6 @@ bool RowSource::fetch()
                 c->Close();
                 continue;
             }
-            read_ += got;
             if (cursorByKeys_)
                 readByKeys_ += got;
             if (cursorFirst_)
@@ -444,6 +443,7 @@ bool RowSource::fetch()
                 first = size_t(std::min<qint64>(skip_, got));
                 skip_ -= qint64(first);
             }
+            read_ += got - qint64(first); // a row read again is counted once
             for (size_t i = first; i < batch_.size(); ++i) {
                 auto& values = batch_[i];
                 auto row = std::make_shared<Row>();

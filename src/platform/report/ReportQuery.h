@@ -78,7 +78,8 @@ public:
     const std::shared_ptr<const Row>& peek(size_t k);
     // Goes past the current row.
     void pop();
-    // The rows read from the database so far (those left out by the residue included).
+    // The rows read from the database so far (those left out by the residue
+    // included, a row read again counted once).
     qint64 rowsRead() const { return read_; }
     // Ends the read (the rows left are not read); the connection stays
     // open until the source is destroyed.

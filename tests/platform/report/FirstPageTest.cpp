@@ -317,8 +317,9 @@ TEST_P(FirstPageTest, RowsThatTieOnTheSortComeOnceEachAcrossTheFirstRowsRead)
                 const qint64 id = row[0].toLong();
                 read.emplace(id, row[1].isNull() ? 0 : row[1].toLong());
                 keys.push_back(row[2]);
-                if (QByteArray(key).contains("Case Type"))
+                if (QByteArray(key).contains("Case Type")) {
                     EXPECT_EQ(row[2].isNull(), typeOf.at(id).isNull()) << id;
+                }
             }
         }
         EXPECT_EQ(read, expected);
