@@ -103,6 +103,9 @@ int main(int argc, char** argv)
             benchsupport::prepareOffice(database, config.seed, config.scale);
             std::fprintf(stderr, "%s: the rows the listings need...\n", qPrintable(database.engine));
             benchlistings::addListingRows(database.connectionString, config.seed);
+            // records checks and registrations just changed: planned on the old figures, the
+            // server would compare every client of a name with every case waiting for a check
+            benchsupport::settleServer(database);
             const QByteArray conninfo =
                 database.isFile() ? QByteArray()
                                   : server + " dbname=" + db::ConnectionInfo::parse(database.connectionString).database.toUtf8();

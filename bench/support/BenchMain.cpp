@@ -149,4 +149,10 @@ void prepareOffice(const EngineDatabase& database, quint64 seed, double scale)
     }
 }
 
+void settleServer(const EngineDatabase& database)
+{
+    if (!database.isFile())
+        ServerSetUp(database.connectionString).settle();
+}
+
 } // namespace benchsupport

@@ -44,4 +44,9 @@ int forEachEngine(const char* program, const QString& tag, const std::function<v
 // to stderr.
 void prepareOffice(const EngineDatabase& database, quint64 seed, double scale);
 
+// After a benchmark's own set-up changed many rows: on PostgreSQL vacuums and
+// analyzes, so that the server plans with what the tables hold (as its
+// autovacuum would soon after) rather than with what they held before.
+void settleServer(const EngineDatabase& database);
+
 } // namespace benchsupport

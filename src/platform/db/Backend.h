@@ -106,8 +106,10 @@ public:
     // rows are read whole and handed out in batches.
     // The columns' types come from *columnTypes when it holds them (so that
     // the shared state is not consulted again), and are put there otherwise.
+    // `allRows`: the query is read to its end, and planned for that rather
+    // than for its first rows.
     virtual std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount,
-                                                      std::vector<ColumnType>* columnTypes);
+                                                      std::vector<ColumnType>* columnTypes, bool allRows);
     // Many parameter sets for one statement, inside the current transaction.
     virtual void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) = 0;
 

@@ -280,16 +280,32 @@ public:
                 *known = types_;
         }
 
+        // The rows of the FETCH sent ahead, or of one sent now; while the
+        // caller works on them the server reads the next batch (a FETCH sent
+        // without waiting, taken in by the next call, by close, or by the
+        // backend before it sends anything else).
         int fetch(std::vector<std::vector<Value>>& rows, int max) override
         {
             if (done_ || closed_ || max <= 0)
                 return 0;
-            const QByteArray sql = "FETCH FORWARD " + QByteArray::number(max) + " FROM " + name_;
-            Result r(b_.exec(sql.constData()));
+            int asked = max;
+            Result r;
+            if (aheadSent_) {
+                collect();
+                r = std::move(ahead_);
+                asked = aheadRows_;
+                aheadSent_ = false;
+            } else {
+                r = Result(b_.exec(fetchText(max).constData()));
+            }
             if (!r.r || PQresultStatus(r.r) != PGRES_TUPLES_OK)
                 done_ = true;
             b_.check(r.r);
             const int nr = PQntuples(r.r), nc = std::min(PQnfields(r.r), int(types_.size()));
+            if (nr < asked)
+                done_ = true;
+            else
+                sendAhead(max);
             rows.reserve(rows.size() + size_t(nr));
             for (int i = 0; i < nr; ++i) {
                 std::vector<Value> row;
@@ -300,9 +316,21 @@ public:
                                                                    types_[size_t(c)]));
                 rows.push_back(std::move(row));
             }
-            if (nr < max)
-                done_ = true;
             return nr;
+        }
+
+        // Takes in the answer of the FETCH sent ahead (kept for the next fetch).
+        void collect()
+        {
+            if (!aheadSent_ || ahead_.r || b_.ahead_ != this)
+                return;
+            b_.ahead_ = nullptr;
+            // one statement: its result, then the end of its results
+            ahead_ = Result(PQgetResult(b_.conn_));
+            while (PGresult* extra = PQgetResult(b_.conn_))
+                PQclear(extra);
+            if (!ahead_.r)
+                ahead_ = Result(PQmakeEmptyPGresult(b_.conn_, PGRES_FATAL_ERROR));
         }
 
         void close() override
@@ -310,6 +338,8 @@ public:
             if (closed_)
                 return;
             closed_ = true;
+            collect();
+            ahead_ = Result();
             // a read: ending its transaction closes every cursor of it
             if (--b_.openCursors_ == 0)
                 b_.rollback();
@@ -318,19 +348,36 @@ public:
         }
 
     private:
+        QByteArray fetchText(int max) const { return "FETCH FORWARD " + QByteArray::number(max) + " FROM " + name_; }
+
+        void sendAhead(int max)
+        {
+            aheadSent_ = false;
+            b_.collectAhead(); // another cursor's, should one be open
+            if (PQsendQuery(b_.conn_, fetchText(max).constData()) != 1)
+                return; // fetched in turn by the next call
+            ++layerCounters().roundTrips;
+            aheadSent_ = true;
+            aheadRows_ = max;
+            b_.ahead_ = this;
+        }
+
         PgBackend& b_;
         QByteArray name_;
         std::vector<ColumnType> types_;
         bool done_ = false;
         bool closed_ = false;
+        bool aheadSent_ = false; // a FETCH of aheadRows_ rows sent, its answer not used yet
+        int aheadRows_ = 0;
+        Result ahead_; // its answer, once taken in
     };
 
     std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& values, int parameterCount,
-                                              std::vector<ColumnType>* columnTypes) override
+                                              std::vector<ColumnType>* columnTypes, bool allRows) override
     {
         // inside the caller's own transaction a failed read would abort it: read whole
         if (inTx_ && openCursors_ == 0)
-            return Backend::openCursor(sql, values, parameterCount, columnTypes);
+            return Backend::openCursor(sql, values, parameterCount, columnTypes, allRows);
         if (int(values.size()) != parameterCount)
             throw DbError(
                 err::Command,
@@ -340,10 +387,17 @@ public:
         const QByteArray name = "corvane_cursor" + QByteArray::number(++cursorSerial_);
         auto cursor = std::make_unique<Cursor>(*this, name);
         const QByteArray text = "DECLARE " + name + " NO SCROLL CURSOR FOR " + sql.toUtf8();
+        // a cursor is planned for its first rows (a tenth of them) unless told
+        // otherwise: a read to the end would get nested loops where hashing
+        // and one sort cost a fraction
+        if (allRows)
+            simple("SET LOCAL cursor_tuple_fraction = 1");
         Result r = execInSavepoint(text, bindAll(values, true));
         // a text value compared with a number or date: let the server infer
         if (failedOnTypes(r.r))
             r = execInSavepoint(text, bindAll(values, false));
+        if (allRows)
+            simple("SET LOCAL cursor_tuple_fraction = DEFAULT");
         check(r.r);
         cursor->describe(columnTypes);
         return cursor;
@@ -820,9 +874,18 @@ private:
         return b;
     }
 
+    // A cursor's FETCH sent ahead: its answer is taken in before anything
+    // else is sent.
+    void collectAhead()
+    {
+        if (ahead_)
+            ahead_->collect();
+    }
+
     // A transaction begun with nothing sent yet: its BEGIN goes first.
     void sendBegin()
     {
+        collectAhead();
         if (!beginPending_)
             return;
         beginPending_ = false;
@@ -858,6 +921,7 @@ private:
 
     PGresult* describePortal(const char* name)
     {
+        collectAhead();
         ++layerCounters().roundTrips;
         return PQdescribePortal(conn_, name);
     }
@@ -976,6 +1040,7 @@ private:
     // a failed BEGIN is thrown.
     std::vector<Result> pipeline(std::vector<Step> steps)
     {
+        collectAhead();
         const bool withBegin = beginPending_;
         beginPending_ = false;
         if (withBegin)
@@ -1260,6 +1325,7 @@ private:
     int timeoutSeconds_ = 18;
     QSet<QPair<quint32, quint32>> claims_;
     int openCursors_ = 0; // cursors of the read transaction still open
+    Cursor* ahead_ = nullptr; // the cursor whose FETCH is sent and not answered yet
     quint64 cursorSerial_ = 0;
 };
 

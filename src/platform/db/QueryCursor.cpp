@@ -31,9 +31,10 @@ private:
 } // namespace
 
 std::unique_ptr<CursorBackend> Backend::openCursor(const QString& sql, const Params& params, int parameterCount,
-                                                   std::vector<ColumnType>* columnTypes)
+                                                   std::vector<ColumnType>* columnTypes, bool allRows)
 {
     Q_UNUSED(columnTypes);
+    Q_UNUSED(allRows);
     return std::make_unique<WholeCursor>(run(sql, params, parameterCount));
 }
 
@@ -65,13 +66,13 @@ CursorStatement Connection::PrepareCursor(const QString& sql)
     detail::Backend& b = backend();
     catalog();
     const RewrittenSql rw = rewriteSql(sql, b.engine(), b.shared().catalog);
-    return CursorStatement{rw.sql, rw.parameterCount, {}};
+    return CursorStatement{rw.sql, rw.parameterCount, {}, false};
 }
 
 std::unique_ptr<QueryCursor> Connection::OpenCursor(CursorStatement& statement, const Params& params)
 {
     return std::make_unique<QueryCursor>(
-        backend().openCursor(statement.sql, params, statement.parameterCount, &statement.columnTypes));
+        backend().openCursor(statement.sql, params, statement.parameterCount, &statement.columnTypes, statement.allRows));
 }
 
 std::unique_ptr<QueryCursor> Connection::OpenCursor(const QString& sql, const Params& params)

@@ -31,6 +31,7 @@ struct CursorStatement {
     QString sql; // the engine's text
     int parameterCount = 0;
     std::vector<ColumnType> columnTypes; // worked out by the first cursor opened
+    bool allRows = false; // read to its end: planned for every row, not for the first ones
 };
 
 class QueryCursor {

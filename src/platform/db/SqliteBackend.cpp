@@ -351,11 +351,12 @@ public:
     };
 
     std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount,
-                                              std::vector<ColumnType>* columnTypes) override
+                                              std::vector<ColumnType>* columnTypes, bool allRows) override
     {
-        // the statement describes its own columns
+        // the statement describes its own columns; its plan is the same for any number of rows
         Q_UNUSED(parameterCount);
         Q_UNUSED(columnTypes);
+        Q_UNUSED(allRows);
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt* st = nullptr;
         const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), 0, &st, nullptr);

@@ -207,6 +207,23 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
 namespace {
 
 constexpr int KeysRead[] = {1, 16};
+// The rows a server reads first on their own, for the first page, before the
+// whole read that follows (and passes over them).
+constexpr int FirstRows = 256;
+
+// The IDs of the tables: a row of the join is one row of each (or none), so
+// that an order they end makes two reads of the same rows give them alike;
+// empty where a table has no ID.
+QStringList tableIds(const Definition& def)
+{
+    QStringList ids;
+    for (size_t i = 0; i < def.tables.size(); ++i) {
+        if (!def.tables[i].columns.contains(QStringLiteral("ID")))
+            return {};
+        ids << columnSql(int(i), QStringLiteral("ID"));
+    }
+    return ids;
+}
 
 } // namespace
 
@@ -264,12 +281,31 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
     try {
         connection_ = std::make_unique<db::Connection>();
         connection_->Open(connectionString);
+        // A server plans a cursor for its first rows, and a read that must
+        // sort every row first gives none before it is done: its first rows
+        // are read on their own (planned for a few), then the whole read
+        // (planned for every row) passes over them. Both in one whole order.
+        const bool firstOnTheirOwn = connection_->engine() == db::Engine::Postgres;
+        const QStringList ids = tableIds(def);
         // every text made ready here: the reading may go on on another thread
         for (const QString& sql : texts) {
             Part p;
-            p.statement = connection_->PrepareCursor(sql);
-            p.statement.columnTypes = types;
             p.byKeys = byKeys && sql != texts[plan.firstDescending ? 1 : 0];
+            const bool split = firstOnTheirOwn && !p.byKeys && !ids.isEmpty();
+            const QString text =
+                split ? sql + (sql.contains(QStringLiteral(" ORDER BY ")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY "))
+                            + ids.join(QStringLiteral(", "))
+                      : sql;
+            if (split) {
+                Part first;
+                first.first = true;
+                first.statement = connection_->PrepareCursor(QStringLiteral("SELECT TOP %1 ").arg(FirstRows) + text.mid(7));
+                first.statement.columnTypes = types;
+                parts_.push_back(std::move(first));
+            }
+            p.statement = connection_->PrepareCursor(text);
+            p.statement.columnTypes = types;
+            p.statement.allRows = split;
             parts_.push_back(std::move(p));
         }
         if (byKeys) {
@@ -280,6 +316,7 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
             }
             rest_ = connection_->PrepareCursor(rest_.sql);
             rest_.columnTypes = types;
+            rest_.allRows = true;
         }
         openNext();
     } catch (const db::DbError& e) {
@@ -342,8 +379,19 @@ void RowSource::openNext()
         Part& p = parts_[part_];
         cursorByKeys_ = false;
         if (!p.byKeys) {
+            if (cursorFirst_) {
+                cursorFirst_ = false;
+                // fewer than asked for: the first rows were all of them
+                if (readFirst_ < FirstRows) {
+                    ++part_;
+                    continue;
+                }
+                skip_ = readFirst_;
+            }
             cursor_ = connection_->OpenCursor(p.statement, plan_.params);
             ++part_;
+            cursorFirst_ = p.first;
+            readFirst_ = 0;
             return;
         }
         const std::vector<db::Value> keys = nextKeys();
@@ -386,14 +434,16 @@ bool RowSource::fetch()
                 c->Close();
                 continue;
             }
-            read_ += got;
             if (cursorByKeys_)
                 readByKeys_ += got;
+            if (cursorFirst_)
+                readFirst_ += got;
             size_t first = 0;
             if (skip_ > 0) {
                 first = size_t(std::min<qint64>(skip_, got));
                 skip_ -= qint64(first);
             }
+            read_ += got - qint64(first); // a row read again is counted once
             for (size_t i = first; i < batch_.size(); ++i) {
                 auto& values = batch_[i];
                 auto row = std::make_shared<Row>();

@@ -78,7 +78,8 @@ public:
     const std::shared_ptr<const Row>& peek(size_t k);
     // Goes past the current row.
     void pop();
-    // The rows read from the database so far (those left out by the residue included).
+    // The rows read from the database so far (those left out by the residue
+    // included, a row read again counted once).
     qint64 rowsRead() const { return read_; }
     // Ends the read (the rows left are not read); the connection stays
     // open until the source is destroyed.
@@ -88,6 +89,7 @@ private:
     struct Part {
         db::CursorStatement statement;
         bool byKeys = false; // read a range of the first key's values at a time, then the rest
+        bool first = false; // the first rows of the next part, which passes over them
     };
 
     bool fetch();
@@ -106,6 +108,8 @@ private:
     qint64 readByKeys_ = 0; // the rows read by key values
     qint64 skip_ = 0; // the rows of the rest still to pass over
     bool cursorByKeys_ = false; // the cursor reads the rows of a range of key values
+    bool cursorFirst_ = false; // the cursor reads the first rows of the next part
+    qint64 readFirst_ = 0; // the rows it read
     int keyRound_ = 0;
     db::Value lastKey_;
     bool keysDone_ = false;

@@ -17,6 +17,8 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <map>
+#include <set>
 
 using ::testing::Contains;
 
@@ -261,6 +263,71 @@ TEST_P(FirstPageTest, RowsSortedByAJoinedTablesKeyKeepTheWholeOrder)
                 want.push_back(c[0].toLong());
             EXPECT_EQ(ids, want);
         }
+}
+
+// A server reads the first rows on their own and then every row, passing
+// over those: rows that tie on the whole sort (many more than a page, a case
+// with several notice dates) still come once each, in the sort's order,
+// whether an index serves the first key or one sorted read does.
+TEST_P(FirstPageTest, RowsThatTieOnTheSortComeOnceEachAcrossTheFirstRowsRead)
+{
+    createTables({QStringLiteral("Cases"), QStringLiteral("Case Notice Dates")});
+    std::vector<db::Params> cases, dates;
+    std::multiset<std::pair<qint64, qint64>> expected; // case, notice date (0: none)
+    for (int i = 1; i <= 700; ++i) {
+        const db::Value type = i % 11 == 0 ? db::Value() : db::Value(QString(QChar(u'A' + i % 3)));
+        cases.push_back({i, type, i % 11 == 0 ? db::Value() : db::Value(i % 2)});
+        for (int n = 0; n < i % 3; ++n) {
+            dates.push_back({int(dates.size()) + 1, i});
+            expected.emplace(i, int(dates.size()));
+        }
+        if (i % 3 == 0)
+            expected.emplace(i, 0);
+    }
+    conn().BeginTransaction();
+    conn().ExecuteBatch(QStringLiteral("INSERT INTO [Cases] ([ID], [Case Type], [Jail Time]) VALUES (?, ?, ?)"), cases);
+    conn().ExecuteBatch(QStringLiteral("INSERT INTO [Case Notice Dates] ([ID], [Case ID]) VALUES (?, ?)"), dates);
+    conn().CommitTransaction();
+    const std::map<qint64, db::Value> typeOf = [&] {
+        std::map<qint64, db::Value> m;
+        for (const db::Params& c : cases)
+            m[c[0].toLong()] = c[1];
+        return m;
+    }();
+    // an indexed key (its Nulls read apart) and one no index serves
+    for (const char* key : {"{Cases.Case Type}", "{Cases.Jail Time}"}) {
+        SCOPED_TRACE(key);
+        const auto doc =
+            report(QStringLiteral("report title=\"Cases\"\ntable [Cases]\n"
+                                  "table [Case Notice Dates] left join on {Cases.ID} = {Case_Notice_Dates.Case ID}\n")
+                   + titles()
+                   + QStringLiteral("sort %1\nsection Details height=12pt\n  text w=1in : {Cases.ID}\n"
+                                    "  text x=1in w=1in : {Case_Notice_Dates.ID}\n  text x=2in w=1in : %1\n")
+                         .arg(QString::fromLatin1(key)))
+                ->Run();
+        doc->layOutAll();
+        std::multiset<std::pair<qint64, qint64>> read;
+        std::vector<db::Value> keys;
+        for (int p = 0; p < doc->pageCount(); ++p) {
+            const auto page = doc->page(p);
+            for (const report::Band& b : page->bands) {
+                if (doc->def->sections[size_t(b.section)].kind != report::Section::Kind::Details)
+                    continue;
+                const report::Row& row = *page->rows[size_t(b.row)];
+                const qint64 id = row[0].toLong();
+                read.emplace(id, row[1].isNull() ? 0 : row[1].toLong());
+                keys.push_back(row[2]);
+                if (QByteArray(key).contains("Case Type")) {
+                    EXPECT_EQ(row[2].isNull(), typeOf.at(id).isNull()) << id;
+                }
+            }
+        }
+        EXPECT_EQ(read, expected);
+        for (size_t i = 1; i < keys.size(); ++i)
+            ASSERT_TRUE(keys[i - 1].isNull()
+                        || (!keys[i].isNull() && report::compareText(keys[i - 1].toString(), keys[i].toString()) <= 0))
+                << "row " << i;
+    }
 }
 
 TEST_P(FirstPageTest, PagesAWriterTookAreLaidOutAgainWhenAskedFor)
