@@ -83,6 +83,7 @@ void Connection::Close()
         rs->connectionClosing();
     recordsets_.clear();
     session_.reset(); // an edit session that was never committed keeps its writes
+    sessionEndsAtCommit_ = false;
     std::unique_ptr<Backend> b = std::move(backend_);
     if (b->inTransaction())
         b->shared().invalidate(); // the release rolls it back, with any DDL in it

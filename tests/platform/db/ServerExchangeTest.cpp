@@ -415,12 +415,12 @@ TEST_P(ServerExchangeTest, ASaveEndsItsEditSessionWithItsCommitOrKeepsItWhole)
     ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
     const QString alongside = QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('alongside')");
     c.Execute(alongside); // prepared once
-    for (const bool changedMeanwhile : {true, false}) {
+    for (const bool changedMeanwhile : {false, true}) {
         SCOPED_TRACE(changedMeanwhile ? "the row changed meanwhile" : "saved");
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 1"), c, db::CursorType::Keyset, db::LockType::Optimistic);
         c.BeginTrans();
-        rs[u"Count"] = db::Value(41);
+        rs[u"Count"] = db::Value(changedMeanwhile ? 42 : 41);
         if (changedMeanwhile)
             ASSERT_EQ(other.send(QStringLiteral("exec UPDATE [Things Table] SET [Count] = 5 WHERE ID = 1")),
                       QStringLiteral("ok"));
@@ -446,8 +446,6 @@ TEST_P(ServerExchangeTest, ASaveEndsItsEditSessionWithItsCommitOrKeepsItWhole)
             rs.CancelUpdate();
             c.RollbackTrans();
             EXPECT_EQ(other.send(QStringLiteral("claimkey Things Table 1")), QStringLiteral("ok"));
-            EXPECT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
-            EXPECT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
         } else {
             if (!isSqlite())
                 EXPECT_EQ(roundTrips() - start, 3u) << "the insert with BEGIN, the update, the COMMIT with the release";
@@ -456,5 +454,8 @@ TEST_P(ServerExchangeTest, ASaveEndsItsEditSessionWithItsCommitOrKeepsItWhole)
             EXPECT_EQ(cellOf(c, QStringLiteral("Count"), 1).toInt(), 41);
             EXPECT_EQ(count(c), before + 1);
         }
+        // the other process gives back the claim it took to look
+        ASSERT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
+        ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
     }
 }
