@@ -134,10 +134,10 @@ bool DetailWindowSession::save(const std::function<void(db::Connection&)>& along
     db::Recordset* rs = record_.recordset();
     if (!editable() || !rs)
         return false;
-    if (!UpdateRecordWith(*rs, alongside))
+    if (!UpdateRecordAndCommitTrans(*rs, alongside))
         return false;
     db::Connection& c = record_.connection();
-    c.CommitTrans();
+    c.CommitTrans(); // ended with the write's commit already: a no-op then
     inTransaction_ = false;
     RefreshJetCache(c, session().IsAccess);
     record_.Close();

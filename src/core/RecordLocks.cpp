@@ -67,6 +67,8 @@ std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& 
     try {
         connection.BeginTransaction();
         const db::ResultTable rows = connection.Query(kSelectLocks, {db::Value(table), db::Value(id)});
+        // released inside the transaction: the claim ends with its commit
+        connection.ReleaseClaim(key, id);
         if (!rows.rows.empty()) {
             const auto& first = rows.rows.front();
             holder = LockHolder{first[size_t(rows.columnIndex(u"User_Name"))].toString(),
@@ -91,7 +93,6 @@ std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& 
         }
         throw;
     }
-    connection.ReleaseClaim(key, id);
     return holder;
 }
 

@@ -56,7 +56,9 @@ bool UpdateRecord(db::Recordset& recordset, bool quiet)
     return UpdateRecordWith(recordset, {}, quiet);
 }
 
-bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Connection&)>& alongside, bool quiet)
+namespace {
+
+bool updateRecord(db::Recordset& recordset, const std::function<void(db::Connection&)>& alongside, bool quiet, bool endSession)
 {
     std::optional<db::DbError> failure;
     const RetryOutcome outcome = RetryWrite(
@@ -64,12 +66,16 @@ bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Con
             db::Connection* connection = recordset.ActiveConnection();
             if (!alongside || !connection) {
                 recordset.Update();
+                if (endSession && connection)
+                    connection->CommitTrans();
                 return;
             }
             connection->BeginTransaction();
             try {
                 alongside(*connection);
                 recordset.Update();
+                if (endSession)
+                    connection->CommitTransAtCommit(); // its claims go with the COMMIT
                 connection->CommitTransaction();
             } catch (...) {
                 if (connection->InTransaction())
@@ -86,6 +92,18 @@ bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Con
                        + QStringLiteral("Contact your System Administrator if this continues."),
                    ui::vbCritical);
     return outcome == RetryOutcome::Done;
+}
+
+} // namespace
+
+bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Connection&)>& alongside, bool quiet)
+{
+    return updateRecord(recordset, alongside, quiet, false);
+}
+
+bool UpdateRecordAndCommitTrans(db::Recordset& recordset, const std::function<void(db::Connection&)>& alongside)
+{
+    return updateRecord(recordset, alongside, false, true);
 }
 
 bool DeleteRecord(db::Recordset& recordset)

@@ -35,6 +35,9 @@ bool UpdateRecord(db::Recordset& recordset, bool quiet = false);
 // connection, in the same short transaction as the row's write: both are
 // written or neither is. The transaction is never open during a prompt.
 bool UpdateRecordWith(db::Recordset& recordset, const std::function<void(db::Connection&)>& alongside, bool quiet = false);
+// UpdateRecordWith that also ends the connection's edit session
+// (CommitTrans) with the same commit, once the row is written.
+bool UpdateRecordAndCommitTrans(db::Recordset& recordset, const std::function<void(db::Connection&)>& alongside);
 
 // Deletes the current row. A row that is locked (busy, claimed by another
 // connection, or held in CV_Lock_Queue by someone else) is tried again every

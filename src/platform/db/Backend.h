@@ -124,12 +124,27 @@ public:
             commit();
         return r;
     }
+    // The transaction's COMMIT and then the release of these claims (in one
+    // exchange where the engine can); a COMMIT that fails keeps them held.
+    virtual void commitReleasing(const std::vector<QPair<QString, qint64>>& keys)
+    {
+        commit();
+        releaseClaims(keys);
+    }
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // Inside a transaction: a statement whose rows nobody reads (a lock it
+    // waits for), sent with the transaction's next exchange. Its failure is
+    // reported there, before anything else of that exchange has run, and the
+    // transaction goes on without it.
+    virtual void runLater(const QString& sql, const Params& params, int parameterCount) { run(sql, params, parameterCount); }
 
     virtual void setCommandTimeout(int seconds) = 0; // 0 = none
 
-    // Row claims (table key folded, ID).
+    // Row claims (table key folded, ID). A claim released inside a write
+    // transaction stays held until the transaction ends, and its release
+    // goes with the COMMIT or ROLLBACK: what it guarded is never seen free
+    // before it is committed.
     virtual bool tryClaim(const QString& table, qint64 id) = 0;
     virtual void releaseClaim(const QString& table, qint64 id) = 0;
     virtual void releaseAllClaims() = 0;

@@ -83,6 +83,7 @@ void Connection::Close()
         rs->connectionClosing();
     recordsets_.clear();
     session_.reset(); // an edit session that was never committed keeps its writes
+    sessionEndsAtCommit_ = false;
     std::unique_ptr<Backend> b = std::move(backend_);
     if (b->inTransaction())
         b->shared().invalidate(); // the release rolls it back, with any DDL in it
@@ -352,6 +353,11 @@ long long Connection::ExecuteAndCommit(const QString& sql, const Params& params)
 {
     if (!InTransaction())
         return Execute(sql, params);
+    if (sessionEndsAtCommit_) {
+        const long long affected = executeDirect(sql, params, false);
+        CommitTransaction();
+        return affected;
+    }
     return executeDirect(sql, params, true);
 }
 
@@ -432,20 +438,35 @@ void Connection::CommitTrans()
     if (!session_)
         return;
     const std::unique_ptr<detail::EditSession> s = std::move(session_);
-    // the rows it wrote are claimed until now; a claim that a recordset's
-    // pending edit holds stays with that edit
+    sessionEndsAtCommit_ = false;
+    try {
+        backend_->releaseClaims(sessionReleases(*s));
+    } catch (const DbError&) {
+    }
+}
+
+// The rows the session wrote are claimed until it ends; a claim that a
+// recordset's pending edit holds stays with that edit.
+std::vector<QPair<QString, qint64>> Connection::sessionReleases(const detail::EditSession& session) const
+{
     std::vector<QPair<QString, qint64>> release;
-    for (const auto& key : s->claims()) {
+    for (const auto& key : session.claims()) {
         bool editing = false;
         for (const Recordset* rs : recordsets_)
             editing = editing || (rs->claimed_ && rs->claimedId_ == key.second && detail::claimKey(rs->baseTable_) == key.first);
         if (!editing)
             release.push_back(key);
     }
-    try {
-        backend_->releaseClaims(release);
-    } catch (const DbError&) {
+    return release;
+}
+
+void Connection::CommitTransAtCommit()
+{
+    if (!InTransaction()) {
+        CommitTrans();
+        return;
     }
+    sessionEndsAtCommit_ = session_ != nullptr;
 }
 
 void Connection::RollbackTrans()
@@ -469,11 +490,25 @@ void Connection::RollbackTrans()
 bool Connection::InEditSession() const { return session_ != nullptr; }
 
 void Connection::BeginTransaction() { backend().begin(); }
-void Connection::CommitTransaction() { backend().commit(); }
+
+void Connection::CommitTransaction()
+{
+    Backend& b = backend();
+    if (!sessionEndsAtCommit_ || !session_) {
+        sessionEndsAtCommit_ = false;
+        b.commit();
+        return;
+    }
+    sessionEndsAtCommit_ = false;
+    b.commitReleasing(sessionReleases(*session_));
+    session_.reset();
+}
+
 void Connection::RollbackTransaction()
 {
     Backend& b = backend();
     readAddedRows();
+    sessionEndsAtCommit_ = false;
     b.rollback();
     // DDL inside the transaction went with it: the catalog is read again
     b.shared().invalidate();
@@ -518,7 +553,8 @@ void Connection::LockInTransaction(const QString& name, qint64 id)
         return;
     // the one-number key space, apart from the row claims' two-number one
     const qint64 key = (qint64(detail::fnv1a32(name.toUtf8())) << 32) | quint32(id);
-    b.run(b.dialect().keyLock(), {Value(qint64(key))}, 1);
+    // nothing is read from it: it goes with the transaction's next exchange
+    b.runLater(b.dialect().keyLock(), {Value(qint64(key))}, 1);
 }
 
 void Connection::SetBatchMode(bool on)

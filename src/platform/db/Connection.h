@@ -10,6 +10,7 @@
 #include "platform/db/TableDef.h"
 #include "platform/db/Value.h"
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -93,6 +94,11 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool InEditSession() const;
+    // Inside a real transaction: the edit session ends when the transaction
+    // commits, as CommitTrans would end it then, and the release of its
+    // claims goes with the COMMIT; a rollback, or a COMMIT that fails,
+    // leaves the session as it was.
+    void CommitTransAtCommit();
 
     // A real, short transaction for batch work. On PostgreSQL a failed
     // statement inside it does not lose the transaction.
@@ -183,6 +189,8 @@ private:
     std::unique_ptr<detail::Backend> backend_;
     std::unique_ptr<detail::EditSession> session_;
     std::vector<Recordset*> recordsets_;
+    std::vector<QPair<QString, qint64>> sessionReleases(const detail::EditSession& session) const;
+    bool sessionEndsAtCommit_ = false;
     bool exclusive_ = false;
     qint64 lastInsertId_ = 0;
     bool lastInsertPending_ = false;

@@ -512,24 +512,96 @@ public:
         inTx_ = true;
         beginPending_ = true;
     }
-    void commit() override
+    void commit() override { commitReleasing({}); }
+
+    // The statements still waiting, the COMMIT and the unlock of the claims
+    // released meanwhile (and of `keys`) go in one exchange. A waiting
+    // statement that fails is reported as itself and leaves the transaction
+    // open; a COMMIT that fails ends it and keeps `keys` held.
+    void commitReleasing(const std::vector<QPair<QString, qint64>>& keys) override
     {
-        inTx_ = false;
-        if (beginPending_) {
-            beginPending_ = false; // nothing was sent
+        for (const auto& [table, id] : keys) {
+            const auto key = qMakePair(fnv1a32(claimKey(table).toUtf8()), quint32(id));
+            if (claims_.contains(key))
+                commitRelease_.insert(key);
+        }
+        if (!inTx_) {
+            if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE)
+                simple("COMMIT");
+            releaseEnded(true);
             return;
         }
-        simple("COMMIT");
+        if (beginPending_ && pending_.empty()) {
+            inTx_ = beginPending_ = false; // nothing was sent
+            releaseEnded(true);
+            return;
+        }
+        std::vector<Step> steps{Step::plain("COMMIT")};
+        Bound unlock;
+        const QSet<QPair<quint32, quint32>> freed = endRelease_ + commitRelease_;
+        if (!freed.isEmpty()) {
+            unlock = unlockBound(freed);
+            steps.push_back(Step::statement(unlockText(), unlock, QByteArray()));
+        }
+        std::vector<Result> rs;
+        try {
+            rs = pipeline(std::move(steps));
+        } catch (...) {
+            commitRelease_.clear(); // the transaction goes on: nothing is released yet
+            throw;
+        }
+        inTx_ = false;
+        if (!rs[0].r || PQresultStatus(rs[0].r) != PGRES_COMMAND_OK) {
+            // ended all the same: what it released goes now, the rest stays held
+            commitRelease_.clear();
+            const DbError e =
+                rs[0].r ? resultError(rs[0].r) : DbError(err::Busy, QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
+            releaseEnded(false);
+            throw e;
+        }
+        forgetReleased(freed);
     }
+
     void rollback() override
     {
         inTx_ = false;
+        pending_.clear(); // never sent
+        commitRelease_.clear();
         if (beginPending_) {
             beginPending_ = false;
+            releaseEnded(false);
+            return;
+        }
+        if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && !endRelease_.isEmpty()) {
+            // the claims released inside it go with the ROLLBACK
+            const QSet<QPair<quint32, quint32>> freed = endRelease_;
+            const Bound unlock = unlockBound(freed);
+            try {
+                pipeline({Step::plain("ROLLBACK"), Step::statement(unlockText(), unlock, QByteArray())});
+            } catch (const DbError&) {
+            }
+            forgetReleased(freed); // a session that failed here is not pooled: its locks end with it
             return;
         }
         if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE)
             Result r(exec("ROLLBACK"));
+        releaseEnded(false);
+    }
+
+    void runLater(const QString& sql, const Params& values, int parameterCount) override
+    {
+        if (!inTx_ || openCursors_ > 0) {
+            run(sql, values, parameterCount);
+            return;
+        }
+        if (int(values.size()) != parameterCount)
+            throw DbError(
+                err::Command,
+                QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameterCount).arg(values.size()));
+        const QByteArray text = sql.toUtf8();
+        if (!sessionChanged_ && changesSession(text))
+            sessionChanged_ = true;
+        pending_.push_back(Pending{text, bindAll(values, true)});
     }
     bool inTransaction() const override { return inTx_; }
 
@@ -551,8 +623,11 @@ public:
     {
         const quint32 h = fnv1a32(claimKey(table).toUtf8());
         std::vector<qint64> taken, asked;
-        for (const qint64 id : ids)
-            (claims_.contains(qMakePair(h, quint32(id))) ? taken : asked).push_back(id);
+        for (const qint64 id : ids) {
+            const auto key = qMakePair(h, quint32(id));
+            endRelease_.remove(key); // still held: kept after all
+            (claims_.contains(key) ? taken : asked).push_back(id);
+        }
         if (asked.empty()) {
             if (commitAfter)
                 commit();
@@ -576,13 +651,18 @@ public:
 
     void releaseClaims(const std::vector<QPair<QString, qint64>>& keys) override
     {
+        const bool atEnd = inTx_ && openCursors_ == 0;
         std::vector<qint64> tables, ids;
         for (const auto& [table, id] : keys) {
-            const quint32 h = fnv1a32(claimKey(table).toUtf8());
-            if (!claims_.remove(qMakePair(h, quint32(id))))
+            const auto key = qMakePair(fnv1a32(claimKey(table).toUtf8()), quint32(id));
+            if (atEnd && claims_.contains(key)) {
+                endRelease_.insert(key);
                 continue;
-            tables.push_back(qint32(h));
-            ids.push_back(id);
+            }
+            if (!claims_.remove(key))
+                continue;
+            tables.push_back(qint32(key.first));
+            ids.push_back(qint32(key.second));
         }
         releaseHeld(tables, ids);
     }
@@ -625,6 +705,8 @@ public:
             ids.push_back(qint32(c.second));
         }
         claims_.clear();
+        endRelease_.clear();
+        commitRelease_.clear();
         releaseHeld(tables, ids);
     }
 
@@ -787,13 +869,58 @@ private:
         return list + u'}';
     }
 
+    static const QByteArray& unlockText()
+    {
+        static const QByteArray text("SELECT pg_advisory_unlock(k, x) FROM unnest($1::int4[], $2::int4[]) AS u(k, x)");
+        return text;
+    }
+
     // Unlocks the claims (table keys and IDs side by side) in one statement.
     void releaseHeld(const std::vector<qint64>& tables, const std::vector<qint64>& ids)
     {
         if (ids.empty())
             return;
         const Bound b = bindAll({Value(intArray(tables)), Value(intArray(ids))}, false);
-        Result r(execDirect("SELECT pg_advisory_unlock(k, x) FROM unnest($1::int4[], $2::int4[]) AS u(k, x)", b));
+        Result r(execDirect(unlockText(), b));
+    }
+
+    Bound unlockBound(const QSet<QPair<quint32, quint32>>& keys)
+    {
+        std::vector<qint64> tables, ids;
+        for (const auto& k : keys) {
+            tables.push_back(qint32(k.first));
+            ids.push_back(qint32(k.second));
+        }
+        return bindAll({Value(intArray(tables)), Value(intArray(ids))}, false);
+    }
+
+    void forgetReleased(const QSet<QPair<quint32, quint32>>& keys)
+    {
+        for (const auto& k : keys) {
+            claims_.remove(k);
+            endRelease_.remove(k);
+            commitRelease_.remove(k);
+        }
+    }
+
+    // The transaction has ended: the claims released inside it are given
+    // back (with those released at its commit when `committed`).
+    void releaseEnded(bool committed)
+    {
+        QSet<QPair<quint32, quint32>> freed = endRelease_;
+        if (committed)
+            freed += commitRelease_;
+        endRelease_.clear();
+        commitRelease_.clear();
+        if (freed.isEmpty())
+            return;
+        std::vector<qint64> tables, ids;
+        for (const auto& k : std::as_const(freed)) {
+            claims_.remove(k);
+            tables.push_back(qint32(k.first));
+            ids.push_back(qint32(k.second));
+        }
+        releaseHeld(tables, ids);
     }
 
     // Reads the results of a pipeline up to its `syncs`-th sync.
@@ -882,10 +1009,15 @@ private:
             ahead_->collect();
     }
 
-    // A transaction begun with nothing sent yet: its BEGIN goes first.
+    // A transaction begun with nothing sent yet: its BEGIN goes first, and
+    // so do the statements waiting to be sent.
     void sendBegin()
     {
         collectAhead();
+        if (!pending_.empty()) {
+            pipeline({});
+            return;
+        }
         if (!beginPending_)
             return;
         beginPending_ = false;
@@ -1043,8 +1175,19 @@ private:
         collectAhead();
         const bool withBegin = beginPending_;
         beginPending_ = false;
+        // the statements waiting to be sent go first, each under its savepoint
+        const std::vector<Pending> waiting = std::move(pending_);
+        pending_.clear();
+        std::vector<Step> before;
         if (withBegin)
-            steps.insert(steps.begin(), Step::plain(dialect().beginWrite()));
+            before.push_back(Step::plain(dialect().beginWrite()));
+        for (const Pending& p : waiting) {
+            before.push_back(Step::plain("SAVEPOINT corvane_stmt"));
+            before.push_back(Step::statement(p.text, p.bound, QByteArray()));
+            before.push_back(Step::plain("RELEASE SAVEPOINT corvane_stmt"));
+        }
+        const size_t prefix = before.size() - (withBegin ? 1 : 0);
+        steps.insert(steps.begin(), before.begin(), before.end());
         std::vector<Result> results;
         results.reserve(steps.size());
         if (PQenterPipelineMode(conn_) != 1)
@@ -1082,10 +1225,22 @@ private:
             results.erase(results.begin());
             if (!begun.r || PQresultStatus(begun.r) != PGRES_COMMAND_OK) {
                 inTx_ = false;
+                pending_.clear();
                 Result end(exec("ROLLBACK"));
                 check(begun.r);
             }
         }
+        // a waiting statement that failed is the exchange's error; the rest
+        // of it was not run and the transaction goes on without it
+        for (size_t i = 1; i < prefix; i += 3) {
+            PGresult* r = results[i].r;
+            if (r && PQresultStatus(r) == PGRES_FATAL_ERROR) {
+                const DbError e = resultError(r);
+                Result undo(exec("ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt"));
+                throw e;
+            }
+        }
+        results.erase(results.begin(), results.begin() + qsizetype(prefix));
         return results;
     }
 
@@ -1098,8 +1253,16 @@ private:
     {
         std::vector<Step> steps{Step::plain("SAVEPOINT corvane_stmt"), Step::statement(text, b, name),
                                 Step::plain("RELEASE SAVEPOINT corvane_stmt")};
-        if (commitAfter)
+        // the claims released inside the transaction go with its COMMIT
+        const QSet<QPair<quint32, quint32>> freed = commitAfter ? endRelease_ + commitRelease_ : QSet<QPair<quint32, quint32>>();
+        Bound unlock;
+        if (commitAfter) {
             steps.push_back(Step::plain("COMMIT"));
+            if (!freed.isEmpty()) {
+                unlock = unlockBound(freed);
+                steps.push_back(Step::statement(unlockText(), unlock, QByteArray()));
+            }
+        }
         std::vector<Result> rs = pipeline(std::move(steps));
         Result statement = std::move(rs[1]);
         if (statement.r && PQresultStatus(statement.r) == PGRES_FATAL_ERROR) {
@@ -1109,6 +1272,12 @@ private:
         }
         if (commitAfter && statement.r) {
             inTx_ = false;
+            if (!rs[3].r || PQresultStatus(rs[3].r) != PGRES_COMMAND_OK) {
+                commitRelease_.clear();
+                releaseEnded(false);
+            } else {
+                forgetReleased(freed);
+            }
             check(rs[3].r);
         }
         return statement;
@@ -1324,6 +1493,14 @@ private:
     int preparedCount_ = 0;
     int timeoutSeconds_ = 18;
     QSet<QPair<quint32, quint32>> claims_;
+    QSet<QPair<quint32, quint32>> endRelease_; // released inside the transaction: freed when it ends
+    QSet<QPair<quint32, quint32>> commitRelease_; // freed by the COMMIT being sent
+    // statements of the transaction whose rows nobody reads, sent with its next exchange
+    struct Pending {
+        QByteArray text;
+        Bound bound;
+    };
+    std::vector<Pending> pending_;
     int openCursors_ = 0; // cursors of the read transaction still open
     Cursor* ahead_ = nullptr; // the cursor whose FETCH is sent and not answered yet
     quint64 cursorSerial_ = 0;

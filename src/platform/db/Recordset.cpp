@@ -776,7 +776,10 @@ void Recordset::Delete()
         detail::StatementResult before;
         if (session)
             before = b.run(QStringLiteral("SELECT * FROM ") + t + where, {Value(id)}, 1);
-        // the delete takes its own transaction's commit with it
+        // the delete takes its own transaction's commit with it, and the
+        // release of a claim taken for it alone
+        if (own && !held && !session)
+            b.releaseClaim(baseTable_, id);
         if (own)
             b.runAndCommit(QStringLiteral("DELETE FROM ") + t + where, {Value(id)}, 1);
         else

@@ -427,11 +427,22 @@ public:
     }
 
     void begin() override { exec(dialect().beginWrite()); }
-    void commit() override { exec("COMMIT"); }
+    void commit() override
+    {
+        try {
+            exec("COMMIT");
+        } catch (...) {
+            if (sqlite3_get_autocommit(db_))
+                releaseAtEnd(); // ended all the same
+            throw;
+        }
+        releaseAtEnd();
+    }
     void rollback() override
     {
         if (!sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        releaseAtEnd();
     }
     bool inTransaction() const override { return db_ && !sqlite3_get_autocommit(db_); }
 
@@ -440,6 +451,8 @@ public:
     bool tryClaim(const QString& table, qint64 id) override
     {
         const quint32 h = fnv1a32(claimKey(table).toUtf8());
+        if (endRelease_.remove(qMakePair(h, quint32(id))))
+            return true; // still held: kept after all
         if (!side_->tryClaim(h, quint32(id)))
             return false;
         claims_.insert(qMakePair(h, quint32(id)));
@@ -447,15 +460,29 @@ public:
     }
     void releaseClaim(const QString& table, qint64 id) override
     {
-        const quint32 h = fnv1a32(claimKey(table).toUtf8());
-        side_->releaseClaim(h, quint32(id));
-        claims_.remove(qMakePair(h, quint32(id)));
+        const auto key = qMakePair(fnv1a32(claimKey(table).toUtf8()), quint32(id));
+        if (inTransaction() && claims_.contains(key)) {
+            endRelease_.insert(key);
+            return;
+        }
+        side_->releaseClaim(key.first, key.second);
+        claims_.remove(key);
     }
     void releaseAllClaims() override
     {
         for (const auto& c : std::as_const(claims_))
             side_->releaseClaim(c.first, c.second);
         claims_.clear();
+        endRelease_.clear();
+    }
+    // The claims released while the transaction ran, once it has ended.
+    void releaseAtEnd()
+    {
+        for (const auto& c : std::as_const(endRelease_)) {
+            side_->releaseClaim(c.first, c.second);
+            claims_.remove(c);
+        }
+        endRelease_.clear();
     }
     std::vector<qint64> claimedElsewhere(const QString& table, const std::vector<qint64>& ids) override
     {
@@ -948,6 +975,7 @@ private:
     ino_t ino_ = 0;
     std::unique_ptr<SideFile> side_;
     QSet<QPair<quint32, quint32>> claims_;
+    QSet<QPair<quint32, quint32>> endRelease_; // released inside the transaction: freed when it ends
     QHash<QString, Prepared> stmts_;
     std::vector<Stored> cells_; // storeRow()'s cells of one row
     int timeoutSeconds_ = 18;

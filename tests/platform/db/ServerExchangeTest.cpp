@@ -247,3 +247,215 @@ TEST_P(ServerExchangeTest, APooledSessionsLockWaitFollowsTheCommandTimeOut)
     c.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE [Last Name] = 'held'"));
     EXPECT_EQ(count(c), 0);
 }
+
+// A claim given back inside a transaction stays held until the transaction
+// ends, and goes with its end: a plain COMMIT, a last statement sent with its
+// COMMIT, or a ROLLBACK. On PostgreSQL the release costs no exchange of its own.
+TEST_P(ServerExchangeTest, AClaimReleasedInsideATransactionIsHeldUntilItEnds)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    Probe other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    const QString insert = QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('kept')");
+    c.Execute(insert); // prepared once: each case below counts only its own exchanges
+    enum class End { Commit, LastStatement, Rollback };
+    struct Case {
+        const char* name;
+        End end;
+        int kept;
+        quint64 trips; // PostgreSQL: the insert (with BEGIN), then the end
+    };
+    const Case cases[] = {
+        {"commit after the statement", End::Commit, 1, 2},
+        {"the last statement with its commit", End::LastStatement, 1, 1},
+        {"rollback", End::Rollback, 0, 2},
+    };
+    qint64 key = 100;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int before = count(c);
+        ++key;
+        ASSERT_TRUE(c.TryClaim(QStringLiteral("Guard"), key));
+        const quint64 start = roundTrips();
+        c.BeginTransaction();
+        if (k.end != End::LastStatement)
+            c.Execute(insert);
+        c.ReleaseClaim(QStringLiteral("Guard"), key);
+        EXPECT_EQ(other.send(QStringLiteral("claimkey Guard %1").arg(key)), QStringLiteral("err busy"))
+            << "held until the transaction ends";
+        switch (k.end) {
+        case End::Commit:
+            c.CommitTransaction();
+            break;
+        case End::LastStatement:
+            c.ExecuteAndCommit(insert);
+            break;
+        case End::Rollback:
+            c.RollbackTransaction();
+            break;
+        }
+        if (!isSqlite())
+            EXPECT_EQ(roundTrips() - start, k.trips);
+        EXPECT_FALSE(c.InTransaction());
+        EXPECT_EQ(other.send(QStringLiteral("claimkey Guard %1").arg(key)), QStringLiteral("ok")) << "free right after";
+        EXPECT_EQ(count(c), before + k.kept);
+    }
+    // taken again before the end: still this connection's afterwards
+    ++key;
+    ASSERT_TRUE(c.TryClaim(QStringLiteral("Guard"), key));
+    c.BeginTransaction();
+    c.ReleaseClaim(QStringLiteral("Guard"), key);
+    EXPECT_TRUE(c.TryClaim(QStringLiteral("Guard"), key));
+    c.ExecuteAndCommit(insert);
+    EXPECT_EQ(other.send(QStringLiteral("claimkey Guard %1").arg(key)), QStringLiteral("err busy"));
+}
+
+// A failing statement sent with the COMMIT reports its own error, leaves
+// nothing of the transaction, and keeps a claim released inside it held
+// until the rollback; a statement that waits to go with the next exchange (a
+// key lock) and fails is reported there, before that exchange's statement runs.
+TEST_P(ServerExchangeTest, AFailureInAPipelinedCommitKeepsItsClaimsAndLeavesNothing)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    Probe other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    const QString ok = QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('kept?')");
+    const QString tooLong = QStringLiteral("INSERT INTO [Things Table] ([Last Name], Code) VALUES ('x', 'far too long')");
+    const QString missing = QStringLiteral("SELECT * FROM \"No Such Table\""); // the engine's own text
+    ASSERT_TRUE(c.TryClaim(QStringLiteral("Guard"), 1));
+    c.BeginTransaction();
+    c.Execute(ok);
+    c.ReleaseClaim(QStringLiteral("Guard"), 1);
+    try {
+        c.ExecuteAndCommit(tooLong);
+        ADD_FAILURE() << "the statement did not fail";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::TooLong) << qPrintable(e.description());
+    }
+    ASSERT_TRUE(c.InTransaction()) << "the caller rolls back";
+    EXPECT_EQ(other.send(QStringLiteral("claimkey Guard 1")), QStringLiteral("err busy"));
+    c.RollbackTransaction();
+    EXPECT_EQ(other.send(QStringLiteral("claimkey Guard 1")), QStringLiteral("ok"));
+    EXPECT_EQ(count(c), 0) << "nothing of the transaction is kept";
+
+    // the waiting statement's own error; the transaction goes on without it
+    c.BeginTransaction();
+    c.Execute(ok);
+    try {
+        c.backend().runLater(missing, {}, 0);
+        c.Execute(ok);
+        ADD_FAILURE() << "the waiting statement did not fail";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::Command) << qPrintable(e.description());
+        EXPECT_TRUE(e.description().contains(QLatin1String("No Such Table"), Qt::CaseInsensitive)) << qPrintable(e.description());
+    }
+    ASSERT_TRUE(c.InTransaction());
+    EXPECT_EQ(count(c), 1) << "the statement after the failed one did not run";
+    c.RollbackTransaction();
+    EXPECT_EQ(count(c), 0);
+}
+
+// Numbering keyed alike runs one at a time: a key lock waits for its holder
+// and goes with the transaction's next statement; one that waits too long is
+// refused as busy and nothing of its transaction is kept.
+TEST_P(ServerExchangeTest, AKeyLockGoesWithTheNextStatementAndABusyOneLeavesNothing)
+{
+    if (isSqlite())
+        GTEST_SKIP() << "a file database's writer runs alone already";
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        makeThings(c, false);
+    }
+    db::layerSettings().busyTimeoutMs = 50;
+    db::layerSettings().commandTimeoutSeconds = 1;
+    db::Connection c;
+    c.Open(connectionString());
+    const QString insert = QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('numbered')");
+    c.Execute(insert);
+    const quint64 start = roundTrips();
+    c.BeginTransaction();
+    c.LockInTransaction(QStringLiteral("numbering"), 7);
+    c.ExecuteAndCommit(insert);
+    EXPECT_EQ(roundTrips() - start, 1u) << "BEGIN, the lock, the insert and the COMMIT in one exchange";
+
+    db::Connection holder;
+    holder.Open(connectionString());
+    holder.BeginTransaction();
+    holder.LockInTransaction(QStringLiteral("numbering"), 7);
+    holder.QueryValue(QStringLiteral("SELECT 1"));
+    c.BeginTransaction();
+    c.LockInTransaction(QStringLiteral("numbering"), 7);
+    try {
+        c.ExecuteAndCommit(insert);
+        ADD_FAILURE() << "the lock another transaction holds was taken";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::Busy) << qPrintable(e.description());
+    }
+    ASSERT_TRUE(c.InTransaction());
+    c.RollbackTransaction();
+    holder.RollbackTransaction();
+    EXPECT_EQ(count(c), 2) << "the refused insert was not kept";
+}
+
+// A window's save: the row's write and the statements alongside it commit
+// together and end the edit session with that commit, its claim given back
+// in the COMMIT's exchange; a save refused because the row changed keeps the
+// session, its claim and nothing of what went alongside.
+TEST_P(ServerExchangeTest, ASaveEndsItsEditSessionWithItsCommitOrKeepsItWhole)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    Probe other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    const QString alongside = QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('alongside')");
+    c.Execute(alongside); // prepared once
+    for (const bool changedMeanwhile : {false, true}) {
+        SCOPED_TRACE(changedMeanwhile ? "the row changed meanwhile" : "saved");
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 1"), c, db::CursorType::Keyset, db::LockType::Optimistic);
+        c.BeginTrans();
+        rs[u"Count"] = db::Value(changedMeanwhile ? 42 : 41);
+        if (changedMeanwhile)
+            ASSERT_EQ(other.send(QStringLiteral("exec UPDATE [Things Table] SET [Count] = 5 WHERE ID = 1")),
+                      QStringLiteral("ok"));
+        const int before = count(c);
+        const quint64 start = roundTrips();
+        c.BeginTransaction();
+        try {
+            c.Execute(alongside);
+            rs.Update();
+            c.CommitTransAtCommit();
+            c.CommitTransaction();
+            EXPECT_FALSE(changedMeanwhile) << "saved over another's change";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(changedMeanwhile) << qPrintable(e.description());
+            EXPECT_EQ(e.number(), db::err::RowChanged);
+            c.RollbackTransaction();
+        }
+        EXPECT_FALSE(c.InTransaction());
+        if (changedMeanwhile) {
+            EXPECT_TRUE(c.InEditSession()) << "the session is kept";
+            EXPECT_EQ(other.send(QStringLiteral("claimkey Things Table 1")), QStringLiteral("err busy"));
+            EXPECT_EQ(count(c), before);
+            rs.CancelUpdate();
+            c.RollbackTrans();
+            EXPECT_EQ(other.send(QStringLiteral("claimkey Things Table 1")), QStringLiteral("ok"));
+        } else {
+            if (!isSqlite())
+                EXPECT_EQ(roundTrips() - start, 3u) << "the insert with BEGIN, the update, the COMMIT with the release";
+            EXPECT_FALSE(c.InEditSession());
+            EXPECT_EQ(other.send(QStringLiteral("claimkey Things Table 1")), QStringLiteral("ok"));
+            EXPECT_EQ(cellOf(c, QStringLiteral("Count"), 1).toInt(), 41);
+            EXPECT_EQ(count(c), before + 1);
+        }
+        // the other process gives back the claim it took to look
+        ASSERT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
+        ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    }
+}

@@ -1,0 +1,205 @@
+// bench_windowsaves: the case and client windows' saves in an office of the
+// large size, on SQLite and, with CORVANE_BENCH_PG set to a server's
+// conninfo, PostgreSQL: a window opened on its record, one field typed, OK
+// pressed (timed and its round trips counted), against the raw engine running
+// the save's own statements (the row's write and the record lock's release).
+//   bench_windowsaves [--scale F] [--runs N] [--seed N]
+#include "cases/frmCaseMaint.h"
+#include "clients/frmClientMaint.h"
+#include "core/OpenRequest.h"
+#include "core/Session.h"
+#include "platform/base/Process.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/FormRegistry.h"
+#include "schema/SystemDatabase.h"
+#include "support/BenchMain.h"
+#include "support/BenchSession.h"
+#include "support/RawQueries.h"
+#include "support/RoundTrips.h"
+#include "support/Timing.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using benchsupport::median;
+using benchsupport::timed;
+using db::Value;
+
+struct Figure {
+    QString engine;
+    QString what;
+    double layerMs = 0;
+    double rawMs = 0;
+};
+
+// One window's save: `open` opens the record of a run and types into it,
+// `ok` presses OK, `stored` reads back what the run typed, `statements` are
+// the raw side's for the same record.
+struct Save {
+    QString what;
+    QString table;
+    std::function<void(db::Connection&, int id, const QString& typed)> open;
+    std::function<void()> ok;
+    QString column;
+    std::function<std::vector<benchsupport::RawStatement>(db::Connection&, int id, const QString& typed)> statements;
+};
+
+std::vector<benchsupport::RawStatement> rowAndLock(db::Connection& c, const QString& table, const QString& column, int id,
+                                                   const QString& typed)
+{
+    return {
+        benchsupport::rawStatement(c, QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [ID] = ?").arg(table, column),
+                                   {Value(typed), Value(id)}),
+        benchsupport::rawStatement(c, QStringLiteral("DELETE FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?"),
+                                   {Value(table), Value(id)}),
+    };
+}
+
+void measure(const benchsupport::EngineDatabase& d, benchsupport::Raw& raw, int runs, const Save& save, std::vector<Figure>& out,
+             std::vector<benchsupport::TripCount>& trips)
+{
+    db::Connection c;
+    c.Open(d.connectionString);
+    benchsupport::TripCount counted{d.engine, save.what, {}, {}, int(save.statements(c, 0, QString()).size())};
+    const QString idsSql =
+        save.table == QLatin1String("Cases")
+            ? QStringLiteral("SELECT TOP %1 ID FROM Cases WHERE [People ID] IN (SELECT ID FROM Clients) ORDER BY ID")
+            : QStringLiteral("SELECT TOP %1 ID FROM Clients WHERE ID IN (SELECT [People ID] FROM Cases) ORDER BY ID");
+    const db::ResultTable ids = c.Query(idsSql.arg(runs + 1));
+    if (ids.rows.size() < size_t(runs + 1))
+        throw std::runtime_error("the office has too few records");
+    std::vector<double> layer, rawTimes;
+    for (int run = 0; run <= runs; ++run) {
+        const int id = int(ids.rows[size_t(run)][0].toLong());
+        const QString typed = QStringLiteral("S%1").arg(run);
+        save.open(c, id, typed);
+        double t = 0;
+        if (run > 0)
+            t = timed([&] { counted.count(save.ok); });
+        else
+            save.ok();
+        if (c.QueryValue(QStringLiteral("SELECT [%1] FROM [%2] WHERE ID = ?").arg(save.column, save.table), {Value(id)})
+                .toString()
+                .compare(typed, Qt::CaseInsensitive)
+            != 0)
+            throw std::runtime_error("the window did not save what was typed");
+        std::vector<benchsupport::RawStatement> statements = save.statements(c, id, typed + u'r');
+        const double rt = timed([&] {
+            for (const auto& s : statements)
+                raw.run(s);
+        });
+        if (run > 0) {
+            layer.push_back(t);
+            rawTimes.push_back(rt);
+        }
+    }
+    const Figure f{d.engine, save.what, median(layer), median(rawTimes)};
+    std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f)\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs);
+    out.push_back(f);
+    trips.push_back(std::move(counted));
+}
+
+Save caseSave()
+{
+    Save s;
+    s.what = QStringLiteral("saving a case (alert message typed)");
+    s.table = QStringLiteral("Cases");
+    s.column = QStringLiteral("Alert_Message");
+    s.open = [](db::Connection& c, int id, const QString& typed) {
+        const int client = c.QueryValue(QStringLiteral("SELECT [People ID] FROM Cases WHERE ID = ?"), {Value(id)}).toInt();
+        auto& w = ui::form<cases::frmCaseMaint>();
+        w.setOpenRequest(core::OpenRequest::record(id).with(core::Parent::ClientID, client));
+        w.Form_Activate();
+        if (!w.editing())
+            throw std::runtime_error("the case window did not open its case for editing");
+        w.txtAlertMessage->setFocus();
+        w.txtAlertMessage->selectAll();
+        w.txtAlertMessage->insert(typed);
+    };
+    s.ok = [] {
+        ui::findForm<cases::frmCaseMaint>()->OkButton->click();
+        if (ui::findForm<cases::frmCaseMaint>())
+            throw std::runtime_error("the case window did not save");
+    };
+    s.statements = [](db::Connection& c, int id, const QString& typed) {
+        return rowAndLock(c, QStringLiteral("Cases"), QStringLiteral("Alert_Message"), id, typed);
+    };
+    return s;
+}
+
+Save clientSave()
+{
+    Save s;
+    s.what = QStringLiteral("saving a client (nickname typed)");
+    s.table = QStringLiteral("Clients");
+    s.column = QStringLiteral("Nickname");
+    s.open = [](db::Connection&, int id, const QString& typed) {
+        auto& w = ui::form<clients::frmClientMaint>();
+        w.setOpenRequest(core::OpenRequest::record(id));
+        w.Form_Activate();
+        if (!w.editable())
+            throw std::runtime_error("the client window did not open its client for editing");
+        w.Text20->setFocus();
+        w.Text20->selectAll();
+        w.Text20->insert(typed);
+    };
+    s.ok = [] {
+        ui::findForm<clients::frmClientMaint>()->OkButton->click();
+        if (ui::findForm<clients::frmClientMaint>())
+            throw std::runtime_error("the client window did not save");
+    };
+    s.statements = [](db::Connection& c, int id, const QString& typed) {
+        return rowAndLock(c, QStringLiteral("Clients"), QStringLiteral("Nickname"), id, typed);
+    };
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchsupport::defaultToOffscreen();
+    platform::prepareProcess();
+    QApplication app(argc, argv);
+    benchsupport::RunOptions options;
+    options.runs = 10;
+    if (!benchsupport::parseRunOptions(app.arguments().mid(1), options, "bench_windowsaves [--scale F] [--runs N] [--seed N]"))
+        return 2;
+    QTemporaryDir systemFolder;
+    const QString systemFile = systemFolder.filePath(QStringLiteral("VTSYS.MDB"));
+    schema::CreateSystemDatabase(systemFile, QStringLiteral(CORVANE_GEOGRAPHY_SOURCE_DIR));
+    std::vector<Figure> figures;
+    std::vector<benchsupport::TripCount> trips;
+    bool failed = false;
+    const int rc = benchsupport::forEachEngine("bench_windowsaves", QStringLiteral("saves"), [&](const auto& d) {
+        benchsupport::prepareOffice(d, options.seed, options.scale);
+        benchsupport::startBenchSession(d, systemFile);
+        try {
+            const std::unique_ptr<benchsupport::Raw> raw = benchsupport::rawEngineOf(d);
+            for (const Save& s : {caseSave(), clientSave()})
+                measure(d, *raw, options.runs, s, figures, trips);
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "bench_windowsaves: %s\n", e.what());
+            failed = true;
+        }
+    });
+    if (rc != 0 || failed)
+        return rc != 0 ? rc : 1;
+    std::printf("\nThe case and client windows' saves, office scale %g, medians of %d runs (ms)\n\n", options.scale,
+                options.runs);
+    std::printf("| engine | what | Corvane | raw engine | ratio |\n|---|---|---:|---:|---:|\n");
+    for (const Figure& f : figures)
+        std::printf("| %s | %s | %.2f | %.2f | %.1f |\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs, f.rawMs,
+                    f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0);
+    benchsupport::printTripCounts(QStringLiteral("What the saves send (medians)"), trips);
+    return 0;
+}
