@@ -11,6 +11,7 @@
 #include "core/DetailWindowBase.h"
 #include "core/TableSpecs.h"
 #include "core/WindowParts.h"
+#include "platform/ui/WidgetsFwd.h"
 
 #include <QHash>
 #include <QPointer>
@@ -20,15 +21,6 @@
 
 class QBoxLayout;
 class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace ui {
-class DataCombo;
-}
 
 namespace core {
 
