@@ -12,6 +12,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
