@@ -11,7 +11,6 @@
 #include "core/DetailWindowBase.h"
 #include "core/TableSpecs.h"
 #include "core/WindowParts.h"
-#include "platform/ui/WidgetsFwd.h"
 
 #include <QHash>
 #include <QPointer>
@@ -21,6 +20,15 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+class DataCombo;
+}
 
 namespace core {
 

@@ -3,7 +3,6 @@
 #include "core/DataControls.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/ValueText.h"
 
 #include <algorithm>
@@ -67,16 +66,6 @@ QHBoxLayout* ButtonsAtRight(std::initializer_list<QWidget*> buttons)
     for (QWidget* b : buttons)
         row->addWidget(b);
     return row;
-}
-
-void FieldsOverProceedAndCancel(ui::Form* form, QLayout* fields, QPushButton* proceed, QPushButton* cancel)
-{
-    auto* all = new QVBoxLayout(form);
-    all->addLayout(fields);
-    all->addStretch(1);
-    all->addLayout(ButtonsAtRight({proceed, cancel}));
-    form->setDefaultButton(proceed);
-    form->setCancelButton(cancel);
 }
 
 QLabel* MakePrompt(QWidget* parent, const QString& text) { return new QLabel(text, parent); }

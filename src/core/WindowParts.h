@@ -12,7 +12,6 @@ class QBoxLayout;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
-class QLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -20,7 +19,6 @@ class QWidget;
 namespace ui {
 class DataCombo;
 class DataSource;
-class Form;
 } // namespace ui
 
 namespace core {
@@ -62,9 +60,6 @@ CodeCombo MakeCodeCombo(QWidget* parent, const CodeComboSpec& spec);
 QPushButton* MakeButton(QWidget* parent, const QString& text, const QString& name);
 // A row of `buttons` at its right end.
 QHBoxLayout* ButtonsAtRight(std::initializer_list<QWidget*> buttons);
-// A criteria window's layout: `fields` at the top, `proceed` and `cancel`
-// at the bottom right, the one the default and the other Esc's button.
-void FieldsOverProceedAndCancel(ui::Form* form, QLayout* fields, QPushButton* proceed, QPushButton* cancel);
 // The prompt before a control: a plain label with `text`.
 QLabel* MakePrompt(QWidget* parent, const QString& text);
 

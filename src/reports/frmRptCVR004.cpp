@@ -1,5 +1,6 @@
 #include "reports/frmRptCVR004.h"
 
+#include "core/CriteriaLayout.h"
 #include "core/DataControls.h"
 #include "core/FocusEvents.h"
 #include "core/TextBoxTools.h"

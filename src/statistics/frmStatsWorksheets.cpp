@@ -1,5 +1,6 @@
 #include "statistics/frmStatsWorksheets.h"
 
+#include "core/CriteriaLayout.h"
 #include "core/DateEntry.h"
 #include "core/FocusEvents.h"
 #include "core/GeneralDate.h"
