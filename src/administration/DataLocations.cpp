@@ -1,6 +1,7 @@
 #include "administration/DataLocations.h"
 
 #include "core/Session.h"
+#include "core/SettingNames.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/ConnectionStrings.h"
@@ -8,13 +9,6 @@
 namespace administration {
 
 namespace {
-
-const QString kCV = QStringLiteral("CV");
-const QString kData = QStringLiteral("Data");
-const QString kKX = QStringLiteral("KX");
-const QString kVantrel = QStringLiteral("Vantrel Software");
-const QString kSettings = QStringLiteral("Settings");
-const QString kDataPath = QStringLiteral("CV Data Path");
 
 void useSystemFolder(const QString& folder)
 {
@@ -33,13 +27,13 @@ DataLocationValues ReadDataLocations()
 {
     core::Session& s = core::session();
     DataLocationValues v;
-    v.data = FolderValue(settings::GetSetting(kCV, kData, kDataPath));
+    v.data = FolderValue(settings::GetSetting(core::kCvApp, core::kDataSection, core::kDataPathKey));
     s.DataFolder = v.data;
     if (!v.data.isEmpty())
         s.MainDatabaseFile = startup::FileInFolder(v.data, QStringLiteral("CV.MDB"));
-    v.remote = FolderValue(settings::GetSetting(kCV, kData, QStringLiteral("Remote CV Data Path")));
-    v.common = FolderValue(settings::GetSetting(kCV, kData, QStringLiteral("CV Common Path")));
-    v.system = FolderValue(settings::GetSetting(kKX, kData, QStringLiteral("KX Data Path")));
+    v.remote = FolderValue(settings::GetSetting(core::kCvApp, core::kDataSection, QStringLiteral("Remote CV Data Path")));
+    v.common = FolderValue(settings::GetSetting(core::kCvApp, core::kDataSection, QStringLiteral("CV Common Path")));
+    v.system = FolderValue(settings::GetSetting(core::kSystemApp, core::kDataSection, QStringLiteral("KX Data Path")));
     if (!v.system.isEmpty()) {
         useSystemFolder(v.system);
     } else {
@@ -47,7 +41,8 @@ DataLocationValues ReadDataLocations()
         s.SystemDatabasePath.clear();
         s.SystemDatabaseFound = false;
     }
-    v.laptop = settings::GetSetting(kVantrel, kSettings, QStringLiteral("Laptop"), QStringLiteral("No")) == QLatin1String("Yes");
+    v.laptop = settings::GetSetting(core::kVantrelApp, core::kSettingsSection, QStringLiteral("Laptop"), QStringLiteral("No"))
+               == QLatin1String("Yes");
     return v;
 }
 
@@ -56,15 +51,16 @@ void SaveDataLocations(DataLocationValues& v)
     for (QString* folder : {&v.data, &v.remote, &v.common, &v.system})
         *folder = FolderValue(*folder);
     if (v.data.isEmpty() || v.data == QLatin1String("/"))
-        ui::MsgBox(QStringLiteral("ERROR CV-1: Saving ") + kDataPath + QStringLiteral(" to settings failed with value of '") + v.data
-                       + QStringLiteral("'."),
+        ui::MsgBox(QStringLiteral("ERROR CV-1: Saving ") + core::kDataPathKey
+                       + QStringLiteral(" to settings failed with value of '") + v.data + QStringLiteral("'."),
                    ui::vbCritical);
     else
-        settings::SaveSetting(kCV, kData, kDataPath, v.data);
-    settings::SaveSetting(kCV, kData, QStringLiteral("Remote CV Data Path"), v.remote);
-    settings::SaveSetting(kCV, kData, QStringLiteral("CV Common Path"), v.common);
-    settings::SaveSetting(kKX, kData, QStringLiteral("KX Data Path"), v.system);
-    settings::SaveSetting(kVantrel, kSettings, QStringLiteral("Laptop"), v.laptop ? QStringLiteral("Yes") : QStringLiteral("No"));
+        settings::SaveSetting(core::kCvApp, core::kDataSection, core::kDataPathKey, v.data);
+    settings::SaveSetting(core::kCvApp, core::kDataSection, QStringLiteral("Remote CV Data Path"), v.remote);
+    settings::SaveSetting(core::kCvApp, core::kDataSection, QStringLiteral("CV Common Path"), v.common);
+    settings::SaveSetting(core::kSystemApp, core::kDataSection, QStringLiteral("KX Data Path"), v.system);
+    settings::SaveSetting(core::kVantrelApp, core::kSettingsSection, QStringLiteral("Laptop"),
+                          v.laptop ? QStringLiteral("Yes") : QStringLiteral("No"));
 }
 
 void ApplyDataLocations(const DataLocationValues& v)

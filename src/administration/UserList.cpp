@@ -50,9 +50,8 @@ void UserList::OpenEntry() { showDetail<UserMaint>(false); }
 
 core::RemoveSteps UserRemovalSteps()
 {
-    core::RemoveSteps steps;
-    steps.question = QStringLiteral("Are you sure you want to delete this record?");
-    steps.rereadSql = QStringLiteral("SELECT * FROM [Application User List] WHERE [ID] = ?");
+    core::RemoveSteps steps = core::RowRemovalSteps(QStringLiteral("[Application User List]"),
+                                                    QStringLiteral("Are you sure you want to delete this record?"));
     // a delete given up is put back whole (the activity rows stay); nothing more to say
     steps.deleteDependents = {{[](db::Connection& c, std::int32_t id) {
         c.Execute(QStringLiteral("DELETE * FROM [Activity Log] WHERE [User ID] = ?"), {db::Value(id)});

@@ -5,8 +5,6 @@
 #include "administration/SessionsGrid.h"
 #include "administration/UserQueries.h"
 #include "core/FocusEvents.h"
-#include "core/LayoutHelpers.h"
-#include "core/RereadError.h"
 #include "core/TabOrder.h"
 #include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
@@ -43,25 +41,14 @@ const QString kMustHaveAdministrator = QStringLiteral("Must have at least one ad
 } // namespace
 
 UserMaint::UserMaint()
-    : core::DetailWindowBase(QStringLiteral("UserMaint"), QStringLiteral("Application User List"),
-                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("UserData"))
+    : AccessEntryWindow(QStringLiteral("UserMaint"), QStringLiteral("Application User List"), QStringLiteral("User Name"),
+                        QStringLiteral("UserData"))
 {
     setWindowTitle(QStringLiteral("Application User Detail"));
-    auto box = [this](const char* name, int maxLength) { return core::MakeLineBox(this, QString::fromLatin1(name), maxLength); };
-    Text1 = box("Text1", 0);
-    Text1->setEnabled(false);
-    Text2 = box("Text2", 20);
-    Text3 = box("Text3", 0);
+    makeBoxes();
+    Text3 = core::MakeLineBox(this, QStringLiteral("Text3"), 0);
     password_ = new PasswordBox(Text3);
-    Check1 = new QCheckBox(QStringLiteral("Allow Access"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check2 = new QCheckBox(QStringLiteral("Administrator"), this);
-    Check2->setObjectName(QStringLiteral("Check2"));
-    const core::Footer footer = core::MakeFooter(this, Label4, QStringLiteral("Label4"));
-    OkButton = footer.ok;
-    CancelButton = footer.cancel;
-    setDefaultButton(OkButton);
-    setOkCancel(OkButton, CancelButton);
+    const core::Footer footer = makeFlagsAndFooter(QStringLiteral("Administrator"));
     sessions_ = new SessionsGrid(this, QStringLiteral("dtaAccessLog"), QStringLiteral("grdAccessLog"),
                                  kSessions + QStringLiteral("WHERE [User ID] = -1"),
                                  kSessions + QStringLiteral("WHERE [User ID] = ? ORDER BY [Time In] DESC"), sessionColumns(),
@@ -82,18 +69,10 @@ UserMaint::UserMaint()
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
 
-    setUpRecord(QStringLiteral("SELECT * FROM [Application User List] WHERE [ID] = -1"), core::ControlDatabase::Users);
-    ignoreDataErrors({});
-    keepUpdateStampsOnAdd();
-    fields_.bind(Text1, QStringLiteral("ID"));
-    fields_.bind(Text2, QStringLiteral("User Name"));
-    fields_.bind(Check1, QStringLiteral("Allow Access"));
-    fields_.bind(Check2, QStringLiteral("Administrator"));
+    setUpEntry();
     core::OnLostFocus(Check2, [this] { Check2_LostFocus(); });
     core::SetTabOrder({Text2, Text3, Check1, Check2, grdAccessLog, OkButton, CancelButton});
-    resize(620, 460);
-    setMinimumSize(size());
-    core::FitFormToWorkArea(this);
+    sizeWindow(620, 460);
 }
 
 void UserMaint::LoadRecord()
@@ -113,15 +92,6 @@ void UserMaint::LoadRecord()
     storedAccess_ = rs.value(u"Allow Access").toBool();
     password_->show(rs.value(u"Password"));
     showStamps(Label4);
-}
-
-bool UserMaint::OpenRecord()
-{
-    const auto access = edit_.openClaimOnly(DataID(), QStringLiteral("SELECT * FROM [Application User List] WHERE [ID] = ?"),
-                                            QStringLiteral("User Name"));
-    if (access == core::DetailWindowSession::Access::Missing)
-        core::ShowRereadError(DataID());
-    return useAccess(access);
 }
 
 void UserMaint::Check2_LostFocus()

@@ -51,10 +51,8 @@ void WorkstationList::OpenEntry() { showDetail<WorkstationMaint>(false); }
 
 void WorkstationList::RemoveEntry()
 {
-    core::RemoveSteps steps;
-    steps.question = QStringLiteral("Are you sure you want to delete this record?");
-    steps.rereadSql = QStringLiteral("SELECT * FROM [Application Workstation List] WHERE [ID] = ?");
-    removeRow(steps);
+    removeRow(core::RowRemovalSteps(QStringLiteral("[Application Workstation List]"),
+                                    QStringLiteral("Are you sure you want to delete this record?")));
 }
 
 } // namespace administration

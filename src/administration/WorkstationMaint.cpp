@@ -2,8 +2,6 @@
 
 #include "administration/DetailParts.h"
 #include "administration/SessionsGrid.h"
-#include "core/LayoutHelpers.h"
-#include "core/RereadError.h"
 #include "core/TabOrder.h"
 #include "core/WindowParts.h"
 #include "platform/ui/DataGrid.h"
@@ -38,30 +36,17 @@ QList<ui::GridColumn> sessionColumns()
 } // namespace
 
 WorkstationMaint::WorkstationMaint()
-    : core::DetailWindowBase(QStringLiteral("WorkstationMaint"), QStringLiteral("Application Workstation List"),
-                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("WorkstationData"))
+    : AccessEntryWindow(QStringLiteral("WorkstationMaint"), QStringLiteral("Application Workstation List"),
+                        QStringLiteral("Workstation Name"), QStringLiteral("WorkstationData"))
 {
     setWindowTitle(QStringLiteral("Workstation Entry"));
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setEnabled(false);
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setMaxLength(20);
+    makeBoxes();
     auto* notes = new QGroupBox(QStringLiteral("Notes "), this);
     Text3 = new QPlainTextEdit(notes);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     (new QVBoxLayout(notes))->addWidget(Text3);
-    Check1 = new QCheckBox(QStringLiteral("Allow Access"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check2 = new QCheckBox(QStringLiteral("Active"), this);
-    Check2->setObjectName(QStringLiteral("Check2"));
-    const core::Footer footer = core::MakeFooter(this, Label4, QStringLiteral("Label4"));
-    OkButton = footer.ok;
-    CancelButton = footer.cancel;
-    setDefaultButton(OkButton);
-    setOkCancel(OkButton, CancelButton);
+    const core::Footer footer = makeFlagsAndFooter(QStringLiteral("Active"));
     sessions_ = new SessionsGrid(this, QStringLiteral("dtaActivity"), QStringLiteral("grdActivity"),
                                  kSessions + QStringLiteral("WHERE [Access Log].[ID] = -1"),
                                  kSessions + QStringLiteral("WHERE [Computer ID] = ? ORDER BY [Time In] DESC"), sessionColumns(),
@@ -81,18 +66,10 @@ WorkstationMaint::WorkstationMaint()
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
 
-    setUpRecord(QStringLiteral("SELECT * FROM [Application Workstation List] WHERE [ID] = -1"), core::ControlDatabase::Users);
-    ignoreDataErrors({});
-    keepUpdateStampsOnAdd();
-    fields_.bind(Text1, QStringLiteral("ID"));
-    fields_.bind(Text2, QStringLiteral("Workstation Name"));
+    setUpEntry();
     fields_.bind(Text3, QStringLiteral("Notes"));
-    fields_.bind(Check1, QStringLiteral("Allow Access"));
-    fields_.bind(Check2, QStringLiteral("Active"));
     core::SetTabOrder({Text2, Check1, Check2, Text3, grdActivity, OkButton, CancelButton});
-    resize(620, 520);
-    setMinimumSize(size());
-    core::FitFormToWorkArea(this);
+    sizeWindow(620, 520);
 }
 
 void WorkstationMaint::LoadRecord()
@@ -100,16 +77,6 @@ void WorkstationMaint::LoadRecord()
     if (!openEntry({}))
         return;
     showStamps(Label4);
-}
-
-bool WorkstationMaint::OpenRecord()
-{
-    const auto access =
-        edit_.openClaimOnly(DataID(), QStringLiteral("SELECT * FROM [Application Workstation List] WHERE [ID] = ?"),
-                            QStringLiteral("Workstation Name"));
-    if (access == core::DetailWindowSession::Access::Missing)
-        core::ShowRereadError(DataID());
-    return useAccess(access);
 }
 
 void WorkstationMaint::Activated() { sessions_->refresh(DataID()); }

@@ -61,11 +61,10 @@ void frmLockQueueList::OpenEntry()
 
 void frmLockQueueList::RemoveLockEntry()
 {
-    core::RemoveSteps steps;
-    steps.question = QStringLiteral("Are you sure you want to remove this entry?");
+    core::RemoveSteps steps =
+        core::RowRemovalSteps(QStringLiteral("CV_Lock_Queue"), QStringLiteral("Are you sure you want to remove this entry?"),
+                              QStringLiteral("That entry is apparently is use elsewhere or has been released. Try again later."));
     steps.askAfterReread = true;
-    steps.rereadSql = QStringLiteral("SELECT * FROM CV_Lock_Queue WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("That entry is apparently is use elsewhere or has been released. Try again later.");
     removeRow(steps);
 }
 

@@ -56,12 +56,6 @@ AgencyPrintout::AgencyPrintout(PrintingModel& model, std::array<QString, 4> titl
 {
 }
 
-void AgencyPrintout::printAt(int column, const QString& text)
-{
-    m_.tab(column);
-    m_.printPart(text);
-}
-
 void AgencyPrintout::boldLine(const QString& text)
 {
     m_.setBold(true);
@@ -216,18 +210,7 @@ void AgencyPrintout::PrintWorkAssignmentsSection(db::Connection& connection, std
         return;
     }
     EnsurePageRoom(3 * h);
-    m_.setBold(true);
-    m_.print(QStringLiteral("Work Assignments"));
-    m_.printPart(QStringLiteral("Client"));
-    const std::pair<int, const char*> headings[] = {{43, "Starting"},
-                                                    {55, "Ending"},
-                                                    {66, "Hours"},
-                                                    {74, "Comp?"},
-                                                    {85, "Supervisor"}};
-    for (const auto& [column, text] : headings)
-        printAt(column, QString::fromLatin1(text));
-    m_.endLine();
-    m_.setBold(false);
+    PrintWorkAssignmentsHeading(QStringLiteral("Client"));
     EnsurePageRoom(h);
     for (size_t i = 0; i < t.rows.size(); ++i) {
         const Row r{t, i};

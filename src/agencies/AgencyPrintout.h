@@ -41,7 +41,6 @@ public:
                             const PrintoutSections& sections);
 
 private:
-    void printAt(int column, const QString& text);
     void boldLine(const QString& text);
     void PrintHoursOfOperationSection(const db::ResultTable& agency);
     void PrintDisqualifiedClientsSection(db::Connection& connection, std::int32_t agencyId);

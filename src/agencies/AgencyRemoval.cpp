@@ -9,12 +9,11 @@ namespace agencies {
 
 core::RemoveSteps AgencyRemovalSteps()
 {
-    core::RemoveSteps steps;
-    steps.inUseSql = QStringLiteral("SELECT ID FROM [Work Schedules] WHERE [Agency ID] = ?");
-    steps.inUseMessage = [](long) { return QStringLiteral("That agency has had clients assigned. You cannot remove it."); };
-    steps.question = QStringLiteral("Are you sure you want to remove agency entry?");
-    steps.rereadSql = QStringLiteral("SELECT * FROM Agencies WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("Could not remove agency. Remove cancelled.");
+    core::RemoveSteps steps =
+        core::RowRemovalSteps(QStringLiteral("Agencies"), QStringLiteral("Are you sure you want to remove agency entry?"),
+                              QStringLiteral("Could not remove agency. Remove cancelled."))
+            .refusedWhileUsed(QStringLiteral("SELECT ID FROM [Work Schedules] WHERE [Agency ID] = ?"),
+                              QStringLiteral("That agency has had clients assigned. You cannot remove it."));
     // the skill entry window locks its rows under the agency term
     const QString skillLockName = core::GetAgencyTerm() + QStringLiteral("/Skills Cross Reference");
     steps.deleteDependents = {
@@ -35,23 +34,21 @@ core::RemoveSteps AgencyRemovalSteps()
 
 core::RemoveSteps WorkScheduleRemovalSteps()
 {
-    core::RemoveSteps steps;
-    steps.rereadSql = QStringLiteral("SELECT * FROM [Work Schedules] WHERE [ID] = ?");
+    core::RemoveSteps steps = core::RowRemovalSteps(QStringLiteral("[Work Schedules]"),
+                                                    QStringLiteral("Are you sure you want to remove work schedule entry?"),
+                                                    QStringLiteral("That entry may be in use elsewhere. Try again later."));
     steps.rowGuards = {{QStringLiteral("SELECT ID FROM [Work Schedules] WHERE [ID] = ? AND [When Posted] IS NOT NULL"),
                         QStringLiteral("You cannot remove a posted work schedule."), ui::vbInformation}};
-    steps.question = QStringLiteral("Are you sure you want to remove work schedule entry?");
-    steps.lockedMessage = QStringLiteral("That entry may be in use elsewhere. Try again later.");
     steps.askAfterReread = true;
     return steps;
 }
 
 core::RemoveSteps AgencySkillRemovalSteps()
 {
-    core::RemoveSteps steps;
-    steps.question = QStringLiteral("Are you sure you want to remove Agency/Skill entry?");
+    core::RemoveSteps steps = core::RowRemovalSteps(QStringLiteral("[Agency/Skills Cross Reference]"),
+                                                    QStringLiteral("Are you sure you want to remove Agency/Skill entry?"),
+                                                    QStringLiteral("That skill may be in use elsewhere. Try again later."));
     steps.askFirst = true;
-    steps.rereadSql = QStringLiteral("SELECT * FROM [Agency/Skills Cross Reference] WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("That skill may be in use elsewhere. Try again later.");
     return steps;
 }
 

@@ -24,9 +24,7 @@ constexpr const char* kCaseDependents[] = {"Work Schedules", "Case Notice Dates"
 // gives up waiting for a row another window has open.
 core::RemoveSteps steps(const char* table, const char* question)
 {
-    core::RemoveSteps s;
-    s.rereadSql = QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE [ID] = ?");
-    s.question = QString::fromLatin1(question);
+    core::RemoveSteps s = core::RowRemovalSteps(QString::fromLatin1(table), QString::fromLatin1(question));
     s.askAfterReread = true;
     return s;
 }

@@ -35,14 +35,11 @@ void deletePhoto(int clientId)
 
 core::RemoveSteps ClientRemovalSteps()
 {
-    core::RemoveSteps steps;
-    steps.inUseSql = QStringLiteral("SELECT ID FROM Cases WHERE [People ID] = ?");
-    steps.inUseMessage = [](long cases) -> QString {
-        return QStringLiteral("This client has ") + QString::number(cases) + QStringLiteral(" case(s). Cannot delete.");
-    };
-    steps.question = QStringLiteral("Are you sure you want to remove Client entry?");
-    steps.rereadSql = QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("That record may be in use elsewhere. Try again later.");
+    core::RemoveSteps steps =
+        core::RowRemovalSteps(QStringLiteral("Clients"), QStringLiteral("Are you sure you want to remove Client entry?"),
+                              QStringLiteral("That record may be in use elsewhere. Try again later."))
+            .refusedWhileUsed(QStringLiteral("SELECT ID FROM Cases WHERE [People ID] = ?"),
+                              QStringLiteral("This client has %1 case(s). Cannot delete."));
     steps.deleteDependents = {{[](db::Connection& c, std::int32_t id) {
                                    for (const ClientRows& rows : kClientRows)
                                        core::DeleteRowsNotOpenElsewhere(c, QString::fromLatin1(rows.table),
@@ -58,11 +55,10 @@ bool RemoveClient(int clientId) { return core::RemoveRow(clientId, ClientRemoval
 
 core::RemoveSteps ClientSkillRemovalSteps()
 {
-    core::RemoveSteps steps;
-    steps.question = QStringLiteral("Are you sure you want to remove Client/Skill entry?");
+    core::RemoveSteps steps = core::RowRemovalSteps(QStringLiteral("[Clients/Skills Cross Reference]"),
+                                                    QStringLiteral("Are you sure you want to remove Client/Skill entry?"),
+                                                    QStringLiteral("That skill may be in use elsewhere. Try again later."));
     steps.askFirst = true;
-    steps.rereadSql = QStringLiteral("SELECT * FROM [Clients/Skills Cross Reference] WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("That skill may be in use elsewhere. Try again later.");
     return steps;
 }
 

@@ -6,18 +6,7 @@
 #include "clients/ClientSearch.h"
 #include "core/ListWindowBase.h"
 #include "platform/ui/DataSource.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-namespace ui {
-class DataCombo;
-class DataGrid;
-}
+#include "platform/ui/WidgetsFwd.h"
 
 namespace clients {
 

@@ -1,6 +1,7 @@
 #include "clienttools/frmGetPictureFile.h"
 
 #include "clienttools/PhotoFiles.h"
+#include "clienttools/PictureFileLists.h"
 #include "clienttools/ScanRun.h"
 #include "clienttools/frmScanSetup.h"
 #include "core/Pictures.h"
@@ -11,10 +12,9 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
-#include <QFileSystemModel>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -56,15 +56,9 @@ frmGetPictureFile::~frmGetPictureFile() = default;
 
 void frmGetPictureFile::buildControls()
 {
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    folders_->setRootPath(QStringLiteral("/"));
-    Dir1 = core::Named(new QTreeView(this), "Dir1");
-    Dir1->setModel(folders_);
-    for (int c = 1; c < folders_->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->header()->hide();
-    File1 = core::Named(new QListWidget(this), "File1");
+    lists_ = new PictureFileLists(this);
+    Dir1 = lists_->tree();
+    File1 = lists_->list();
     Label1 = core::Named(new QLabel(QStringLiteral("Select the file and click the Select button to use, or click the Cancel "
                                              "button to exit without choosing."),
                               this),
@@ -93,8 +87,6 @@ void frmGetPictureFile::buildControls()
     ImgEdit1->setScaledContents(true);
     ImgEdit1->setFrameShape(QFrame::StyledPanel);
 
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index) { setFolder(folders_->filePath(index)); });
     connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
     connect(cmdSelect, &QPushButton::clicked, this, &frmGetPictureFile::cmdSelect_Click);
     connect(cmdScan, &QPushButton::clicked, this, &frmGetPictureFile::cmdScan_Click);
@@ -104,18 +96,9 @@ void frmGetPictureFile::buildControls()
         connect(o, &QRadioButton::clicked, this, &frmGetPictureFile::scanSizeClicked);
 }
 
-void frmGetPictureFile::setFolder(const QString& folder)
-{
-    folder_ = folder;
-    File1->clear();
-    File1->addItems(PictureFilesIn(folder));
-    const QModelIndex at = folders_->index(folder);
-    if (at.isValid() && Dir1->currentIndex() != at) {
-        QSignalBlocker quiet(Dir1->selectionModel());
-        Dir1->setCurrentIndex(at);
-        Dir1->scrollTo(at);
-    }
-}
+void frmGetPictureFile::setFolder(const QString& folder) { lists_->setFolder(folder); }
+
+QString frmGetPictureFile::folder() const { return lists_->folder(); }
 
 void frmGetPictureFile::scanSizeClicked()
 {
@@ -161,11 +144,7 @@ void frmGetPictureFile::layoutPreview()
     ImgEdit1->setGeometry(std::max(Frame1->geometry().right() + 1 + kGap, w - kRightGap - 64), kGap + 4, 64, 48);
 }
 
-QString frmGetPictureFile::selectedPath() const
-{
-    const QListWidgetItem* item = File1->currentItem();
-    return item && item->isSelected() ? ListedFilePath(folder_, item->text()) : QString();
-}
+QString frmGetPictureFile::selectedPath() const { return lists_->selectedPath(); }
 
 void frmGetPictureFile::answer(const core::PictureAnswer& a)
 {
@@ -253,12 +232,6 @@ void frmGetPictureFile::cmdScan_Click()
     unload();
 }
 
-void ShowGetPictureFile(const core::PictureRequest& request)
-{
-    ui::WaitCursor hourglass;
-    frmGetPictureFile& w = ui::form<frmGetPictureFile>();
-    w.setRequest(request);
-    ui::bringToFront(w);
-}
+void ShowGetPictureFile(const core::PictureRequest& request) { ShowPictureWindow<frmGetPictureFile>(request); }
 
 } // namespace clienttools

@@ -9,7 +9,6 @@
 #include "platform/ui/Form.h"
 
 class QCheckBox;
-class QFileSystemModel;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -18,6 +17,8 @@ class QRadioButton;
 class QTreeView;
 
 namespace clienttools {
+
+class PictureFileLists;
 
 class frmGetPictureFile : public ui::Form {
     Q_OBJECT
@@ -31,7 +32,7 @@ public:
 
     // The folder of the lists.
     void setFolder(const QString& folder);
-    QString folder() const { return folder_; }
+    QString folder() const;
 
     void cmdSelect_Click();
     void cmdScan_Click();
@@ -70,8 +71,7 @@ private:
     PictureSource* chooseSource(QString& whyNone);
 
     core::PictureRequest request_;
-    QString folder_;
-    QFileSystemModel* folders_ = nullptr;
+    PictureFileLists* lists_ = nullptr;
     PictureSourceList sources_;
 };
 

@@ -1,6 +1,7 @@
 #include "clienttools/frmImportPhoto.h"
 
 #include "clienttools/PhotoFiles.h"
+#include "clienttools/PictureFileLists.h"
 #include "core/Pictures.h"
 #include "core/WindowParts.h"
 #include "platform/ui/FormRegistry.h"
@@ -9,8 +10,6 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QFileSystemModel>
-#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -31,17 +30,11 @@ constexpr int kListWidth = 300;
 frmImportPhoto::frmImportPhoto() : ui::Form(QStringLiteral("frmImportPhoto"))
 {
     setWindowTitle(QStringLiteral("Import Existing Photo"));
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    folders_->setRootPath(QStringLiteral("/"));
     Label4 = core::Named(new QLabel(QStringLiteral("Photo Folder"), this), "Label4");
-    Dir1 = core::Named(new QTreeView(this), "Dir1");
-    Dir1->setModel(folders_);
-    for (int c = 1; c < folders_->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->header()->hide();
+    lists_ = new PictureFileLists(this);
+    Dir1 = lists_->tree();
     Label2 = core::Named(new QLabel(QStringLiteral("Photo Files List"), this), "Label2");
-    File1 = core::Named(new QListWidget(this), "File1");
+    File1 = lists_->list();
     Label3 = core::Named(new QLabel(QStringLiteral("Selected Photo Preview"), this), "Label3");
     imgPreview = core::Named(new QLabel(this), "imgPreview");
     imgPreview->setScaledContents(true);
@@ -59,8 +52,6 @@ frmImportPhoto::frmImportPhoto() : ui::Form(QStringLiteral("frmImportPhoto"))
     setDefaultButton(nullptr); // Enter does not import
     setCancelButton(CancelButton);
 
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index) { setFolder(folders_->filePath(index)); });
     connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
     connect(OkButton, &QPushButton::clicked, this, &frmImportPhoto::OkButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frmImportPhoto::CancelButton_Click);
@@ -70,18 +61,9 @@ frmImportPhoto::frmImportPhoto() : ui::Form(QStringLiteral("frmImportPhoto"))
     layoutPreview();
 }
 
-void frmImportPhoto::setFolder(const QString& folder)
-{
-    folder_ = folder;
-    File1->clear();
-    File1->addItems(PictureFilesIn(folder));
-    const QModelIndex at = folders_->index(folder);
-    if (at.isValid() && Dir1->currentIndex() != at) {
-        QSignalBlocker quiet(Dir1->selectionModel());
-        Dir1->setCurrentIndex(at);
-        Dir1->scrollTo(at);
-    }
-}
+void frmImportPhoto::setFolder(const QString& folder) { lists_->setFolder(folder); }
+
+QString frmImportPhoto::folder() const { return lists_->folder(); }
 
 void frmImportPhoto::resizeEvent(QResizeEvent* event)
 {
@@ -115,11 +97,7 @@ void frmImportPhoto::layoutPreview()
     chkRemoveOriginal->setGeometry(left, buttonsTop, width, 30);
 }
 
-QString frmImportPhoto::selectedPath() const
-{
-    const QListWidgetItem* item = File1->currentItem();
-    return item && item->isSelected() ? ListedFilePath(folder_, item->text()) : QString();
-}
+QString frmImportPhoto::selectedPath() const { return lists_->selectedPath(); }
 
 void frmImportPhoto::File1_Click()
 {
@@ -139,7 +117,7 @@ void frmImportPhoto::OkButton_Click()
     QImage picture;
     if (!core::LoadPictureFile(source, picture))
         return; // told; the window stays open
-    SaveImportFolder(folder_);
+    SaveImportFolder(lists_->folder());
     imgPreview->setPixmap(QPixmap::fromImage(picture));
     // always the data folder's photo folder: the request's folder is not used
     bool removed = false;
@@ -163,12 +141,6 @@ void frmImportPhoto::CancelButton_Click()
     unload();
 }
 
-void ShowImportPhoto(const core::PictureRequest& request)
-{
-    ui::WaitCursor hourglass;
-    frmImportPhoto& w = ui::form<frmImportPhoto>();
-    w.setRequest(request);
-    ui::bringToFront(w);
-}
+void ShowImportPhoto(const core::PictureRequest& request) { ShowPictureWindow<frmImportPhoto>(request); }
 
 } // namespace clienttools

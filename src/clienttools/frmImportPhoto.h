@@ -6,13 +6,14 @@
 #include "platform/ui/Form.h"
 
 class QCheckBox;
-class QFileSystemModel;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QTreeView;
 
 namespace clienttools {
+
+class PictureFileLists;
 
 class frmImportPhoto : public ui::Form {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
 
     void setRequest(const core::PictureRequest& request) { request_ = request; }
     void setFolder(const QString& folder);
-    QString folder() const { return folder_; }
+    QString folder() const;
 
     void File1_Click();
     void OkButton_Click();
@@ -46,8 +47,7 @@ private:
     QString selectedPath() const;
 
     core::PictureRequest request_;
-    QString folder_;
-    QFileSystemModel* folders_ = nullptr;
+    PictureFileLists* lists_ = nullptr;
 };
 
 // Opens the dialog on a request (one instance).

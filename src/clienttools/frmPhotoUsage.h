@@ -4,13 +4,7 @@
 // request (administrators only, from the Utilities menu).
 #include "clienttools/PhotoUsage.h"
 #include "platform/ui/Form.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include "platform/ui/WidgetsFwd.h"
 
 namespace clienttools {
 

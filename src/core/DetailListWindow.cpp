@@ -1,5 +1,7 @@
 #include "core/DetailListWindow.h"
 
+#include "platform/ui/FormRegistry.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,6 +69,15 @@ void DetailListWindow::enableButtons(bool enabled)
 {
     ProceedButton->setEnabled(enabled);
     CancelButton->setEnabled(enabled);
+}
+
+void DetailListWindow::showWithTitles(const QString& line1, const QString& line2, const QString& line3, const QString& line4)
+{
+    TitleLine1 = line1;
+    TitleLine2 = line2;
+    TitleLine3 = line3;
+    TitleLine4 = line4;
+    ui::bringToFront(*this);
 }
 
 } // namespace core

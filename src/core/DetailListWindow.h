@@ -26,6 +26,9 @@ public:
     QPushButton* ProceedButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
+    // Takes the four title lines and comes to the front as it is.
+    void showWithTitles(const QString& line1, const QString& line2, const QString& line3, const QString& line4);
+
 protected:
     // `sections`: each box's caption and name, top to bottom.
     DetailListWindow(const QString& name, const QString& caption, const QList<std::pair<const char*, const char*>>& sections,

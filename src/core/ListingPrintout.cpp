@@ -113,4 +113,26 @@ void ListingPrintout::PrintFieldParagraphs(const QString& text)
     }
 }
 
+void ListingPrintout::printAt(int column, const QString& text)
+{
+    m_.tab(column);
+    m_.printPart(text);
+}
+
+void ListingPrintout::PrintWorkAssignmentsHeading(const QString& first)
+{
+    m_.setBold(true);
+    m_.print(QStringLiteral("Work Assignments"));
+    m_.printPart(first);
+    const std::pair<int, const char*> headings[] = {{43, "Starting"},
+                                                    {55, "Ending"},
+                                                    {66, "Hours"},
+                                                    {74, "Comp?"},
+                                                    {85, "Supervisor"}};
+    for (const auto& [column, text] : headings)
+        printAt(column, QString::fromLatin1(text));
+    m_.endLine();
+    m_.setBold(false);
+}
+
 } // namespace core

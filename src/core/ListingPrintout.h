@@ -29,6 +29,11 @@ public:
     // The paragraphs of a memo text: each line break (CR LF, CR or LF) ends
     // one; a text ending in a line break ends with an empty paragraph.
     void PrintFieldParagraphs(const QString& text);
+    // `text` from the character column `column` of the current line.
+    void printAt(int column, const QString& text);
+    // The bold head of a listing's work schedules: "Work Assignments", then
+    // `first` and the columns' captions on one line.
+    void PrintWorkAssignmentsHeading(const QString& first);
 
     // The pages started so far (the page counter).
     int pages() const { return pages_; }

@@ -129,6 +129,37 @@ const QString& failedMessage(const RemoveSteps& steps, int part)
 
 } // namespace
 
+namespace {
+
+std::function<QString(long)> countedMessage(const QString& message)
+{
+    return [message](long rows) { return message.contains(QLatin1String("%1")) ? message.arg(rows) : message; };
+}
+
+} // namespace
+
+RemoveSteps& RemoveSteps::refusedWhileUsed(const QString& sql, const QString& message)
+{
+    inUseSql = sql;
+    inUseMessage = countedMessage(message);
+    return *this;
+}
+
+RemoveSteps& RemoveSteps::alsoRefusedWhileUsed(const QString& sql, const QString& message)
+{
+    moreInUse.push_back({sql, countedMessage(message)});
+    return *this;
+}
+
+RemoveSteps RowRemovalSteps(const QString& table, const QString& question, const QString& locked)
+{
+    RemoveSteps steps;
+    steps.question = question;
+    steps.rereadSql = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE [ID] = ?");
+    steps.lockedMessage = locked;
+    return steps;
+}
+
 bool RemoveRow(std::int32_t id, const RemoveSteps& steps)
 {
     if (steps.reserved && steps.reserved(id)) {

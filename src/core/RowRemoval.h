@@ -70,7 +70,17 @@ struct RemoveSteps {
     // Shows an unexpected database error in place of "Error #" (after the
     // rollback).
     std::function<void(const db::DbError&)> showError;
+
+    // Refused (information) while `sql` ("?" is the ID) finds rows, with
+    // `message`; a "%1" in it is how many.
+    RemoveSteps& refusedWhileUsed(const QString& sql, const QString& message);
+    // The same, as a further query (moreInUse).
+    RemoveSteps& alsoRefusedWhileUsed(const QString& sql, const QString& message);
 };
+
+// The steps of removing a row of `table` (as the SQL names it), read again by
+// its [ID], after `question`; `locked` when the delete fails or is given up.
+RemoveSteps RowRemovalSteps(const QString& table, const QString& question, const QString& locked = QString());
 
 // Removes the entry `id` by `steps`; true when it was removed. The in-use
 // query and the row guards are counted by the engine (no rows are fetched).

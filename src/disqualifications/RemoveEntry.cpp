@@ -11,13 +11,12 @@ namespace disqualifications {
 
 core::RemoveSteps DisqualificationEntryRemovalSteps()
 {
-    core::RemoveSteps steps;
-    steps.rereadSql = QStringLiteral("SELECT * FROM Blacklist WHERE [ID] = ?");
+    core::RemoveSteps steps = core::RowRemovalSteps(
+        QStringLiteral("Blacklist"), QStringLiteral("Are you sure you want to remove this disqualification entry?"),
+        QStringLiteral("That entry may be in use elsewhere. Try again later."));
     steps.rowGuards = {{QStringLiteral("SELECT ID FROM Blacklist WHERE [ID] = ? AND Manually_Entered = FALSE"),
                         QStringLiteral("You cannot remove an automatic disqualification entry."), ui::vbInformation}};
-    steps.question = QStringLiteral("Are you sure you want to remove this disqualification entry?");
     steps.askAfterReread = true;
-    steps.lockedMessage = QStringLiteral("That entry may be in use elsewhere. Try again later.");
     return steps;
 }
 

@@ -73,12 +73,10 @@ void frmAgencyQueue::OpenEntry()
 
 void frmAgencyQueue::RemoveQueueEntry()
 {
-    core::RemoveSteps steps;
-    steps.question = QStringLiteral("Removing this entry will cancel rebuilding the agency's disqualification list. \r\n"
-                                    "Are you sure you want to remove agency entry?");
-    steps.rereadSql = QStringLiteral("SELECT * FROM Disqualifications_Queue WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("Could not remove agency queue entry. Remove cancelled.");
-    removeRow(steps);
+    removeRow(core::RowRemovalSteps(QStringLiteral("Disqualifications_Queue"),
+                                    QStringLiteral("Removing this entry will cancel rebuilding the agency's disqualification "
+                                                   "list. \r\nAre you sure you want to remove agency entry?"),
+                                    QStringLiteral("Could not remove agency queue entry. Remove cancelled.")));
 }
 
 void ShowAgencyQueue()

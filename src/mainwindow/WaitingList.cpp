@@ -10,10 +10,9 @@ namespace mainwindow {
 
 core::RemoveSteps WaitingEntryRemovalSteps()
 {
-    core::RemoveSteps steps;
-    steps.question = QStringLiteral("Are you sure you want to remove the waiting list entry?");
-    steps.rereadSql = QStringLiteral("SELECT * FROM Waiting_List WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("Could not remove waiting list entry. Remove cancelled.");
+    core::RemoveSteps steps = core::RowRemovalSteps(QStringLiteral("Waiting_List"),
+                                                    QStringLiteral("Are you sure you want to remove the waiting list entry?"),
+                                                    QStringLiteral("Could not remove waiting list entry. Remove cancelled."));
     steps.showError = ShowUnexpectedError;
     return steps;
 }

@@ -16,11 +16,10 @@ constexpr core::DetailWindowBase::StampColumns kStamps{u"Created By", u"Date Cre
 
 core::RemoveSteps NoticeRemoval()
 {
-    core::RemoveSteps steps;
-    steps.question = QStringLiteral("Are you sure you want to remove this notice?");
+    core::RemoveSteps steps = core::RowRemovalSteps(
+        QStringLiteral("[Mail Merge Notices]"), QStringLiteral("Are you sure you want to remove this notice?"),
+        QStringLiteral("That notice appears to be in use elsewhere. Try again later."));
     steps.askAfterReread = true;
-    steps.rereadSql = QStringLiteral("SELECT * FROM [Mail Merge Notices] WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("That notice appears to be in use elsewhere. Try again later.");
     return steps;
 }
 

@@ -36,17 +36,9 @@ bool openLog(const PostingOptions& o, PostingState& state)
     state.errorCount = 0;
     if (state.log.isOpen())
         return true; // a retry after a refusal continues the same file
-    PostingLogHeader h;
-    h.started = platform::clock().now();
-    h.startYearText = o.startYearText;
-    h.endYearText = o.endYearText;
-    h.clear = o.clear;
-    h.payments = o.payments;
-    h.restitution = o.restitution;
-    h.schedules = o.schedules;
-    h.checkDates = o.checkDates;
-    const QString path = PostingLogPath(core::session().DataFolder, h.started);
-    if (state.log.open(path, h))
+    const QDateTime started = platform::clock().now();
+    const QString path = PostingLogPath(core::session().DataFolder, started);
+    if (state.log.open(path, started, o))
         return true;
     ui::MsgBox(QStringLiteral("Could not create the posting log ") + path + QStringLiteral(".\r\n\r\n") + state.log.failure()
                    + QStringLiteral("\r\n\r\nNothing was posted."),

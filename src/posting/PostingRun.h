@@ -12,15 +12,8 @@
 
 namespace posting {
 
-struct PostingOptions {
-    bool payments = false;
-    bool restitution = false;
-    bool schedules = false;
-    bool clear = false;
-    bool checkDates = false;
+struct PostingOptions : PostingChoices {
     LogDestination destination = LogDestination::Screen;
-    QString startYearText;
-    QString endYearText;
 };
 
 // What outlives one attempt: a run refused because the database is in use

@@ -2,6 +2,7 @@
 
 #include "core/FocusEvents.h"
 #include "core/Session.h"
+#include "core/SettingNames.h"
 #include "core/TextBoxTools.h"
 #include "core/WindowParts.h"
 #include "platform/base/Clock.h"
@@ -26,8 +27,6 @@ namespace posting {
 
 namespace {
 
-const QString kApp = QStringLiteral("CV");
-const QString kSection = QStringLiteral("Control");
 const QString kStartYear = QStringLiteral("Posting Start Year");
 const QString kEndYear = QStringLiteral("Posting End Year");
 
@@ -48,8 +47,8 @@ frmCVPost::frmCVPost()
     setWindowTitle(QStringLiteral("Post Transactions "));
     buildControls();
     const int year = platform::clock().now().date().year();
-    txtStartYear->setText(settings::GetSetting(kApp, kSection, kStartYear, QString::number(year - 10)));
-    txtEndYear->setText(settings::GetSetting(kApp, kSection, kEndYear, QString::number(year)));
+    txtStartYear->setText(settings::GetSetting(core::kCvApp, core::kControlSection, kStartYear, QString::number(year - 10)));
+    txtEndYear->setText(settings::GetSetting(core::kCvApp, core::kControlSection, kEndYear, QString::number(year)));
 }
 
 void frmCVPost::buildControls()
@@ -224,8 +223,8 @@ void frmCVPost::setOptionsEnabled(bool enabled)
 
 void frmCVPost::cmdProceed_Click()
 {
-    settings::SaveSetting(kApp, kSection, kStartYear, txtStartYear->text());
-    settings::SaveSetting(kApp, kSection, kEndYear, txtEndYear->text());
+    settings::SaveSetting(core::kCvApp, core::kControlSection, kStartYear, txtStartYear->text());
+    settings::SaveSetting(core::kCvApp, core::kControlSection, kEndYear, txtEndYear->text());
     cmdProceed->setEnabled(false);
     cmdCancel->setEnabled(false);
     setOptionsEnabled(false);

@@ -17,17 +17,16 @@ const QString kCasesWithNames =
 
 core::RemoveSteps ChargeRemoval()
 {
-    core::RemoveSteps steps;
-    steps.inUseSql = QStringLiteral("SELECT ID FROM Cases WHERE [Court Charge] = ?");
-    steps.inUseMessage = [](long) { return QStringLiteral("That Court Charge is being used by a case.\nYou cannot remove it."); };
-    steps.moreInUse = {{QStringLiteral("SELECT ID FROM [Client Criminal History] WHERE [Court Charge ID] = ?"), [](long) {
-                            return QStringLiteral(
-                                "That Court Charge is being used by a case's criminal history.\nYou cannot remove it.");
-                        }}};
-    steps.rereadSql = QStringLiteral("SELECT * FROM [Court Charges] WHERE [ID] = ?");
+    core::RemoveSteps steps =
+        core::RowRemovalSteps(QStringLiteral("[Court Charges]"),
+                              QStringLiteral("Are you sure you want to remove this court charge definition?"),
+                              QStringLiteral("That record is apparently locked elsewhere. Try again later."))
+            .refusedWhileUsed(QStringLiteral("SELECT ID FROM Cases WHERE [Court Charge] = ?"),
+                              QStringLiteral("That Court Charge is being used by a case.\nYou cannot remove it."))
+            .alsoRefusedWhileUsed(
+                QStringLiteral("SELECT ID FROM [Client Criminal History] WHERE [Court Charge ID] = ?"),
+                QStringLiteral("That Court Charge is being used by a case's criminal history.\nYou cannot remove it."));
     steps.askAfterReread = true;
-    steps.question = QStringLiteral("Are you sure you want to remove this court charge definition?");
-    steps.lockedMessage = QStringLiteral("That record is apparently locked elsewhere. Try again later.");
     return steps;
 }
 

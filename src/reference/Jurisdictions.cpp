@@ -25,28 +25,14 @@ const QString kJurisdictionsWithType = QStringLiteral(
 const QString kCasesOfJurisdiction = QStringLiteral("SELECT ID FROM Cases WHERE [Referred By] = ?");
 const QString kJurisdictionsOfType = QStringLiteral("SELECT ID FROM Jurisdictions WHERE Type = ?");
 
-// A removal of a row of `table` refused while `inUseSql` finds rows; `inUse`
-// has a "%1" for how many.
-core::RemoveSteps removal(const QString& table, const QString& inUseSql, const QString& inUse, const QString& question,
-                          const QString& locked)
-{
-    core::RemoveSteps steps;
-    steps.inUseSql = inUseSql;
-    steps.inUseMessage = [inUse](long count) { return inUse.arg(count); };
-    steps.question = question;
-    steps.rereadSql = QStringLiteral("SELECT * FROM %1 WHERE [ID] = ?").arg(table);
-    steps.lockedMessage = locked;
-    return steps;
-}
-
 } // namespace
 
 core::RemoveSteps JurisdictionRemoval()
 {
-    return removal(QStringLiteral("Jurisdictions"), kCasesOfJurisdiction,
-                   QStringLiteral("That Jurisdiction is used by %1 case(s) and cannot be removed."),
-                   QStringLiteral("Are you sure you want to remove Jurisdiction entry?"),
-                   QStringLiteral("That record is apparently locked elsewhere. Try again later."));
+    return core::RowRemovalSteps(QStringLiteral("Jurisdictions"),
+                                 QStringLiteral("Are you sure you want to remove Jurisdiction entry?"),
+                                 QStringLiteral("That record is apparently locked elsewhere. Try again later."))
+        .refusedWhileUsed(kCasesOfJurisdiction, QStringLiteral("That Jurisdiction is used by %1 case(s) and cannot be removed."));
 }
 
 core::TableListSpec JurisdictionList()
@@ -116,10 +102,10 @@ core::TableDetailSpec JurisdictionDetail()
 
 core::RemoveSteps JurisdictionTypeRemoval()
 {
-    return removal(QStringLiteral("[Jurisdiction Types]"), kJurisdictionsOfType,
-                   QStringLiteral("This type is in use by %1 juridictions and cannot be removed."),
-                   QStringLiteral("Are you sure you want to remove Jurisdiction Type entry?"),
-                   QStringLiteral("This type may be in use elsewhere. Try again later."));
+    return core::RowRemovalSteps(QStringLiteral("[Jurisdiction Types]"),
+                                 QStringLiteral("Are you sure you want to remove Jurisdiction Type entry?"),
+                                 QStringLiteral("This type may be in use elsewhere. Try again later."))
+        .refusedWhileUsed(kJurisdictionsOfType, QStringLiteral("This type is in use by %1 juridictions and cannot be removed."));
 }
 
 core::TableListSpec JurisdictionTypeList()

@@ -40,17 +40,14 @@ core::TableDetailSpec UnderscoreTableDetail(const QString& table, const QString&
 
 core::RemoveSteps OfficeLocationRemoval()
 {
-    core::RemoveSteps steps;
+    core::RemoveSteps steps =
+        core::RowRemovalSteps(QStringLiteral("Office_Locations"), QStringLiteral("Are you sure you want to remove this entry?"),
+                              QStringLiteral("This office location is apparently is use elsewhere. Try again later."))
+            .refusedWhileUsed(QStringLiteral("SELECT ID FROM Cases WHERE Office_Location_ID = ?"),
+                              QStringLiteral("This office location is being used by at least one case.\nYou cannot remove it."));
     steps.reserved = [](std::int32_t id) { return id == 1; };
     steps.reservedMessage = QStringLiteral("This is the default office location and cannot be removed.");
-    steps.inUseSql = QStringLiteral("SELECT ID FROM Cases WHERE Office_Location_ID = ?");
-    steps.inUseMessage = [](long) {
-        return QStringLiteral("This office location is being used by at least one case.\nYou cannot remove it.");
-    };
-    steps.rereadSql = QStringLiteral("SELECT * FROM Office_Locations WHERE [ID] = ?");
     steps.askAfterReread = true;
-    steps.question = QStringLiteral("Are you sure you want to remove this entry?");
-    steps.lockedMessage = QStringLiteral("This office location is apparently is use elsewhere. Try again later.");
     return steps;
 }
 

@@ -13,13 +13,11 @@ namespace reference {
 
 core::RemoveSteps OfficerRemoval()
 {
-    core::RemoveSteps steps;
-    steps.inUseSql = QStringLiteral("SELECT ID FROM Cases WHERE Probation_Officer_ID = ?");
-    steps.inUseMessage = [](long) { return QStringLiteral("This probation officer has cases and cannot be removed."); };
-    steps.question = QStringLiteral("Are you sure you want to remove the Probation Officer?");
-    steps.rereadSql = QStringLiteral("SELECT * FROM [Probation_Officers] WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("That probation officer may be in use elsewhere. Try again later.");
-    return steps;
+    return core::RowRemovalSteps(QStringLiteral("[Probation_Officers]"),
+                                 QStringLiteral("Are you sure you want to remove the Probation Officer?"),
+                                 QStringLiteral("That probation officer may be in use elsewhere. Try again later."))
+        .refusedWhileUsed(QStringLiteral("SELECT ID FROM Cases WHERE Probation_Officer_ID = ?"),
+                          QStringLiteral("This probation officer has cases and cannot be removed."));
 }
 
 core::TableListSpec OfficerList()

@@ -8,19 +8,13 @@ namespace reference {
 
 core::RemoveSteps SkillRemoval()
 {
-    core::RemoveSteps steps;
     // client entries first: a skill with both kinds names only its clients
-    steps.inUseSql = QStringLiteral("SELECT ID FROM [Clients/Skills Cross Reference] WHERE [Skill ID] = ?");
-    steps.inUseMessage = [](long rows) {
-        return QStringLiteral("That skill is being used by %1 Clients and cannot be removed.").arg(rows);
-    };
-    steps.moreInUse = {{QStringLiteral("SELECT ID FROM [Agency/Skills Cross Reference] WHERE [Skill ID] = ?"), [](long rows) {
-                            return QStringLiteral("That skill is being used by %1 agencies and cannot be removed.").arg(rows);
-                        }}};
-    steps.question = QStringLiteral("Are you sure you want to remove Skills entry?");
-    steps.rereadSql = QStringLiteral("SELECT * FROM [Skills] WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("That skill is apparently is use elsewhere. Try again later.");
-    return steps;
+    return core::RowRemovalSteps(QStringLiteral("[Skills]"), QStringLiteral("Are you sure you want to remove Skills entry?"),
+                                 QStringLiteral("That skill is apparently is use elsewhere. Try again later."))
+        .refusedWhileUsed(QStringLiteral("SELECT ID FROM [Clients/Skills Cross Reference] WHERE [Skill ID] = ?"),
+                          QStringLiteral("That skill is being used by %1 Clients and cannot be removed."))
+        .alsoRefusedWhileUsed(QStringLiteral("SELECT ID FROM [Agency/Skills Cross Reference] WHERE [Skill ID] = ?"),
+                              QStringLiteral("That skill is being used by %1 agencies and cannot be removed."));
 }
 
 core::TableListSpec SkillList()

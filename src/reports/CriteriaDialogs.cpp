@@ -17,13 +17,6 @@ namespace reports {
 
 namespace {
 
-QRadioButton* option(QWidget* parent, const char* name, const char* caption)
-{
-    auto* o = new QRadioButton(QString::fromLatin1(caption), parent);
-    o->setObjectName(QString::fromLatin1(name));
-    return o;
-}
-
 QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, bool checked)
 {
     auto* c = new QCheckBox(QString::fromLatin1(caption), parent);
@@ -40,9 +33,9 @@ CaseDateFrame::CaseDateFrame(QWidget* window, CaseDate chosen) : QObject(window)
 {
     Frame = new QGroupBox(QStringLiteral("Check Which Date? "), window);
     Frame->setObjectName(QStringLiteral("Frame1"));
-    Option1 = option(Frame, "Option1", "Creation Date");
-    Option2 = option(Frame, "Option2", "Referral Date");
-    Option3 = option(Frame, "Option3", "Registration Date");
+    Option1 = core::Named(new QRadioButton(QStringLiteral("Creation Date"), Frame), QStringLiteral("Option1"));
+    Option2 = core::Named(new QRadioButton(QStringLiteral("Referral Date"), Frame), QStringLiteral("Option2"));
+    Option3 = core::Named(new QRadioButton(QStringLiteral("Registration Date"), Frame), QStringLiteral("Option3"));
     auto* layout = new QVBoxLayout(Frame);
     for (QRadioButton* o : {Option1, Option2, Option3})
         layout->addWidget(o);
@@ -151,8 +144,8 @@ frmRptCVR023::frmRptCVR023()
     : CriteriaDialog(QStringLiteral("frmRptCVR023"), QStringLiteral("Agency Hours Worked Parameters"), {})
 {
     auto* basis = new QWidget(this);
-    Option1 = option(basis, "Option1", "By Completed Case");
-    Option2 = option(basis, "Option2", "By Finished Work Schedule");
+    Option1 = core::Named(new QRadioButton(QStringLiteral("By Completed Case"), basis), QStringLiteral("Option1"));
+    Option2 = core::Named(new QRadioButton(QStringLiteral("By Finished Work Schedule"), basis), QStringLiteral("Option2"));
     Option2->setChecked(true);
     auto* row = new QVBoxLayout(basis);
     row->setContentsMargins(0, 0, 0, 0);
@@ -202,9 +195,9 @@ frmRegisteredByInterviewer::frmRegisteredByInterviewer()
 {
     Frame1 = new QGroupBox(QStringLiteral("Social Security Number Status "), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Option1 = option(Frame1, "Option1", "No Unknowns");
-    Option2 = option(Frame1, "Option2", "Unknowns Only");
-    Option3 = option(Frame1, "Option3", "Ignore");
+    Option1 = core::Named(new QRadioButton(QStringLiteral("No Unknowns"), Frame1), QStringLiteral("Option1"));
+    Option2 = core::Named(new QRadioButton(QStringLiteral("Unknowns Only"), Frame1), QStringLiteral("Option2"));
+    Option3 = core::Named(new QRadioButton(QStringLiteral("Ignore"), Frame1), QStringLiteral("Option3"));
     Option1->setChecked(true);
     auto* layout = new QVBoxLayout(Frame1);
     for (QRadioButton* o : {Option1, Option2, Option3})

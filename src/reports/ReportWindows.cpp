@@ -13,12 +13,7 @@ namespace reports {
 ReportRequest ReportWindowRequest(const core::ReportRequest& request)
 {
     ReportRequest r;
-    r.ReportTitle = request.ReportTitle;
-    r.ReportSource = request.ReportSource;
-    r.Tables = request.Tables;
-    r.SelectInfo = request.SelectInfo;
-    r.SortInfo = request.SortInfo;
-    r.ConnectionString = request.ConnectionString;
+    static_cast<core::ReportRequest&>(r) = request;
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "reports/frmRptCVR004.h"
 
+#include "core/CriteriaLayout.h"
 #include "core/DataControls.h"
 #include "core/FocusEvents.h"
 #include "core/TextBoxTools.h"
@@ -53,14 +54,7 @@ frmRptCVR004::frmRptCVR004() : ui::Form(QStringLiteral("frmRptCVR004"))
     fields->addWidget(txtYear, 0, 1, Qt::AlignLeft);
     fields->addWidget(typeLabel, 1, 0);
     fields->addWidget(DataCombo1, 1, 1);
-    auto* buttons = core::ButtonsAtRight({cmdProceed, cmdCancel});
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(fields);
-    all->addStretch(1);
-    all->addLayout(buttons);
-
-    setDefaultButton(cmdProceed);
-    setCancelButton(cmdCancel);
+    core::FieldsOverProceedAndCancel(this, fields, cmdProceed, cmdCancel);
     connect(cmdProceed, &QPushButton::clicked, this, &frmRptCVR004::cmdProceed_Click);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(ui::vbFormCode); });
 

@@ -4,6 +4,7 @@
 #include "core/DataControls.h"
 #include "core/FocusEvents.h"
 #include "core/Session.h"
+#include "core/WindowParts.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
@@ -15,25 +16,14 @@
 
 namespace scheduling {
 
-namespace {
-
-QRadioButton* option(QWidget* parent, const char* name, const char* caption)
-{
-    auto* o = new QRadioButton(QString::fromLatin1(caption), parent);
-    o->setObjectName(QString::fromLatin1(name));
-    return o;
-}
-
-} // namespace
-
 AgencyWizard::AgencyWizard(QWidget* parent, ui::DataSource& adoAgencies, ui::DataCombo* agencyList, StateOf state, CaseOf caseId)
     : QGroupBox(parent), adoAgencies_(adoAgencies), agencyList_(agencyList), state_(std::move(state)), caseId_(std::move(caseId))
 {
     setObjectName(QStringLiteral("frmAgencyWizard"));
-    optNone = option(this, "optNone", "All");
-    optPostalCode = option(this, "optPostalCode", "Zip Code");
-    optCity = option(this, "optCity", "City");
-    optCounty = option(this, "optCounty", "County");
+    optNone = core::Named(new QRadioButton(QStringLiteral("All"), this), QStringLiteral("optNone"));
+    optPostalCode = core::Named(new QRadioButton(QStringLiteral("Zip Code"), this), QStringLiteral("optPostalCode"));
+    optCity = core::Named(new QRadioButton(QStringLiteral("City"), this), QStringLiteral("optCity"));
+    optCounty = core::Named(new QRadioButton(QStringLiteral("County"), this), QStringLiteral("optCounty"));
     optNone->setChecked(true);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Select Agency By:"), this));

@@ -4,22 +4,33 @@
 
 namespace schema::detail {
 
+namespace {
+
+// What a payment received ends with: its notes, when and by whom it was
+// posted, the audit columns and the indexes by case and by client.
+TableBuilder& postedPayment(TableBuilder& t)
+{
+    return t.memo("Notes")
+        .dateTime("When Posted")
+        .text("Posted By")
+        .audit()
+        .index("By Case ID", {"Case ID"})
+        .index("By Client ID", {"Client ID"});
+}
+
+} // namespace
+
 TableSpec paymentsReceivedTable()
 {
-    return TableBuilder(Database::Main, "Payments Received")
-        .id()
+    TableBuilder t(Database::Main, "Payments Received");
+    t.id()
         .longInt("Case ID")
         .longInt("Client ID")
         .dateTime("Payment Date")
         .currency("Payment Amount").withDefault(db::Value(db::Currency()))   // a new payment starts at the default 0
         .text("Description")
-        .longInt("Receipt Number")
-        .memo("Notes")
-        .dateTime("When Posted")
-        .text("Posted By")
-        .audit()
-        .index("By Case ID", {"Case ID"})
-        .index("By Client ID", {"Client ID"})
+        .longInt("Receipt Number");
+    return postedPayment(t)
         .index("By Payment Date", {"Payment Date"})
         .index("By Receipt Number", {"Receipt Number"})
         .since({2, 18})
@@ -78,19 +89,14 @@ TableSpec restitutionOrdersTable()
 
 TableSpec restitutionReceivedTable()
 {
-    return TableBuilder(Database::Main, "Restitution Received")
-        .id()
+    TableBuilder t(Database::Main, "Restitution Received");
+    t.id()
         .longInt("Client ID")
         .longInt("Case ID")
         .dateTime("Date Received")
         .currency("Amount Received")
-        .text("Description")
-        .memo("Notes")
-        .dateTime("When Posted")
-        .text("Posted By")
-        .audit()
-        .index("By Case ID", {"Case ID"})
-        .index("By Client ID", {"Client ID"})
+        .text("Description");
+    return postedPayment(t)
         .index("By Payment Date", {"Date Received"})
         .since({2, 0})
         .longInt("Order ID")

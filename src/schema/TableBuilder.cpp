@@ -64,6 +64,20 @@ TableBuilder& TableBuilder::audit(int textWidth)
     return text(QStringLiteral("Updated By"), textWidth);
 }
 
+TableBuilder& TableBuilder::address()
+{
+    for (const char* line : {"Address Line 1", "Address Line 2", "City", "State", "Postal Code"})
+        text(QString::fromLatin1(line));
+    return longInt(QStringLiteral("Country ID"));
+}
+
+TableBuilder& TableBuilder::hourTotals()
+{
+    longInt(QStringLiteral("Hours Assigned")).longInt(QStringLiteral("Hours Completed")).since({2, 17});
+    integer(QStringLiteral("Minutes_Assigned")).integer(QStringLiteral("Minutes_Completed"));
+    return single(QStringLiteral("Time_Assigned")).single(QStringLiteral("Time_Completed"));
+}
+
 TableBuilder& TableBuilder::withDefault(const db::Value& v)
 {
     t_.columns.last().def.defaultValue = v;

@@ -28,6 +28,13 @@ public:
     TableBuilder& binary(const QString& name);
     // `Date Created`, `Created By`, `Last Updated`, `Updated By`.
     TableBuilder& audit(int textWidth = 0);
+    // `Address Line 1`, `Address Line 2`, `City`, `State`, `Postal Code`,
+    // `Country ID`.
+    TableBuilder& address();
+    // An agency's hours of a year: `Hours Assigned`, `Hours Completed`, and
+    // from 2.17 on `Minutes_Assigned`, `Minutes_Completed`, `Time_Assigned`,
+    // `Time_Completed`.
+    TableBuilder& hourTotals();
 
     // Gives the last column a default value.
     TableBuilder& withDefault(const db::Value& v);

@@ -84,10 +84,9 @@ void DeleteQueryLines(db::Connection& query, std::int32_t queryId)
 
 core::RemoveSteps QueryRemovalSteps()
 {
-    core::RemoveSteps steps;
-    steps.question = kQuestion;
-    steps.rereadSql = QStringLiteral("SELECT * FROM [Select and Sort Queries] WHERE [ID] = ?");
-    steps.lockedMessage = QStringLiteral("The query was not removed: it or one of its lines is open in a window elsewhere.");
+    core::RemoveSteps steps =
+        core::RowRemovalSteps(QStringLiteral("[Select and Sort Queries]"), kQuestion,
+                              QStringLiteral("The query was not removed: it or one of its lines is open in a window elsewhere."));
     steps.deleteDependents.push_back({[](db::Connection& c, std::int32_t id) { DeleteQueryLines(c, id); }, QString()});
     steps.database = core::ControlDatabase::Query;
     return steps;
@@ -95,10 +94,9 @@ core::RemoveSteps QueryRemovalSteps()
 
 core::RemoveSteps LineRemovalSteps(LineKind kind)
 {
-    core::RemoveSteps steps;
-    steps.question = kQuestion;
-    steps.rereadSql = QStringLiteral("SELECT * FROM [%1] WHERE [ID] = ?").arg(LineTableName(kind));
-    steps.lockedMessage = QStringLiteral("The line was not removed: it is open in a window elsewhere.");
+    core::RemoveSteps steps =
+        core::RowRemovalSteps(QLatin1Char('[') + LineTableName(kind) + QLatin1Char(']'), kQuestion,
+                              QStringLiteral("The line was not removed: it is open in a window elsewhere."));
     steps.database = core::ControlDatabase::Query;
     return steps;
 }

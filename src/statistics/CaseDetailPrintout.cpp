@@ -30,12 +30,6 @@ CaseDetailPrintout::CaseDetailPrintout(core::PrintingModel& model, std::array<QS
 {
 }
 
-void CaseDetailPrintout::printAt(int column, const QString& text)
-{
-    model().tab(column);
-    model().printPart(text);
-}
-
 void CaseDetailPrintout::printBoldLine(const QString& text)
 {
     model().setBold(true);

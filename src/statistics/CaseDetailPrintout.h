@@ -23,8 +23,7 @@ public:
     // rich text prints as it stands.
     void RtfToPlainText(const QString& stored);
 
-    // The text at tab column n of the line; a line in bold.
-    void printAt(int column, const QString& text);
+    // A line in bold.
     void printBoldLine(const QString& text);
 };
 

@@ -102,18 +102,7 @@ void CaseDetailSections::PrintWorkAssignmentsSection(db::Connection& connection)
         return;
     }
     out_.EnsurePageRoom(3 * h);
-    m_.setBold(true);
-    m_.print(QStringLiteral("Work Assignments"));
-    m_.printPart(core::GetAgencyTerm());
-    const std::pair<int, const char*> headings[] = {{43, "Starting"},
-                                                    {55, "Ending"},
-                                                    {66, "Hours"},
-                                                    {74, "Comp?"},
-                                                    {85, "Supervisor"}};
-    for (const auto& [column, text] : headings)
-        out_.printAt(column, QString::fromLatin1(text));
-    m_.endLine();
-    m_.setBold(false);
+    out_.PrintWorkAssignmentsHeading(core::GetAgencyTerm());
     out_.EnsurePageRoom(h);
     for (size_t i = 0; i < t.rows.size(); ++i) {
         const ResultRow r{t, i};

@@ -64,11 +64,7 @@ void RegisterCaseDetailList()
         ui::WaitCursor hourglass;
         auto& w = ui::form<frmCaseDetailList>();
         w.CaseID = r.id;
-        w.TitleLine1 = r.TitleLine1;
-        w.TitleLine2 = r.TitleLine2;
-        w.TitleLine3 = r.TitleLine3;
-        w.TitleLine4 = r.TitleLine4;
-        ui::bringToFront(w);
+        w.showWithTitles(r.TitleLine1, r.TitleLine2, r.TitleLine3, r.TitleLine4);
     });
 }
 

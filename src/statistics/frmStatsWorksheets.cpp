@@ -1,5 +1,6 @@
 #include "statistics/frmStatsWorksheets.h"
 
+#include "core/CriteriaLayout.h"
 #include "core/DateEntry.h"
 #include "core/FocusEvents.h"
 #include "core/GeneralDate.h"
@@ -37,14 +38,7 @@ frmStatsWorksheets::frmStatsWorksheets() : ui::Form(QStringLiteral("frmStatsWork
     }
     cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
     cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
-    auto* buttons = core::ButtonsAtRight({cmdProceed, cmdCancel});
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(fields);
-    all->addStretch(1);
-    all->addLayout(buttons);
-
-    setDefaultButton(cmdProceed);
-    setCancelButton(cmdCancel);
+    core::FieldsOverProceedAndCancel(this, fields, cmdProceed, cmdCancel);
     cancelWatch_ = new core::CancelPressWatch(cmdCancel);
     core::OnLostFocus(txtStart, [this] { checkStart(); });
     core::OnLostFocus(txtEnd, [this] { checkEnd(); });

@@ -18,6 +18,20 @@ namespace {
 
 constexpr int kValues = 10;
 
+// The file's texts (line, as the record holds it, what the session takes).
+struct TextValue {
+    int line;
+    QString HandoffRecord::*field;
+    QString core::Session::*sessionField;
+};
+constexpr TextValue kTexts[] = {
+    {0, &HandoffRecord::mainConnectionString, &core::Session::MainConnectionString},
+    {1, &HandoffRecord::mainDatabaseFile, &core::Session::MainDatabaseFile},
+    {2, &HandoffRecord::dataFolder, &core::Session::DataFolder},
+    {3, &HandoffRecord::usersConnectionString, &core::Session::UsersConnectionString},
+    {4, &HandoffRecord::systemConnectionString, &core::Session::SystemConnectionString},
+};
+
 QString refusalHead() { return ui::programTitle() + QStringLiteral(" can only be run from within Corvane."); }
 
 void refuse(const QString& text) { ui::MsgBox(text, ui::vbInformation); }
@@ -76,11 +90,8 @@ bool ParseHandoffRecord(const QStringList& values, HandoffRecord& r)
 {
     if (values.size() < kValues)
         return false;
-    r.mainConnectionString = values[0];
-    r.mainDatabaseFile = values[1];
-    r.dataFolder = values[2];
-    r.usersConnectionString = values[3];
-    r.systemConnectionString = values[4];
+    for (const TextValue& t : kTexts)
+        r.*t.field = values[t.line];
     r.isAccess = values[6] == QLatin1String("Access");
     return number(values[5], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), r.userId)
            && number(values[7], -32768, 32767, r.target.major) && number(values[8], -32768, 32767, r.target.minor)
@@ -119,11 +130,8 @@ bool AcceptHandoff(const QString& argument, StartupState& state)
     state.record = record;
 
     core::Session& s = core::session();
-    s.MainConnectionString = record.mainConnectionString;
-    s.MainDatabaseFile = record.mainDatabaseFile;
-    s.DataFolder = record.dataFolder;
-    s.UsersConnectionString = record.usersConnectionString;
-    s.SystemConnectionString = record.systemConnectionString;
+    for (const TextValue& t : kTexts)
+        s.*t.sessionField = record.*t.field;
     s.CurrentUserID = record.userId;
     s.setDialect(record.isAccess);
     s.SystemDataFolder.clear();

@@ -1,5 +1,6 @@
 #include "utilities/locshift/LocshiftSettings.h"
 
+#include "core/SettingNames.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/PgPassFile.h"
@@ -8,11 +9,6 @@
 namespace locshift {
 
 namespace {
-
-const QString kServerName = QStringLiteral("Server Name");
-const QString kTrusted = QStringLiteral("Trusted Connection");
-const QString kUser = QStringLiteral("Server User ID");
-const QString kPassword = QStringLiteral("Server Password");
 
 QString get(const QString& app, const QString& key, const QString& defaultValue = QString())
 {
@@ -28,10 +24,10 @@ void remove(const QString& app, const QString& key) { settings::DeleteSetting(ap
 template <class PasswordStored> ServerValues serverValues(const QString& app, PasswordStored passwordStored)
 {
     ServerValues v;
-    v.server = get(app, kServerName);
-    v.trusted = get(app, kTrusted, QStringLiteral("No")) != QLatin1String("No");
+    v.server = get(app, core::kServerNameKey);
+    v.trusted = get(app, core::kTrustedKey, QStringLiteral("No")) != QLatin1String("No");
     if (!v.trusted) {
-        v.user = get(app, kUser);
+        v.user = get(app, core::kServerUserKey);
         v.passwordStored = passwordStored(v.server, v.user);
     }
     return v;
@@ -40,21 +36,21 @@ template <class PasswordStored> ServerValues serverValues(const QString& app, Pa
 // The server values of Brevane or Sarnel, with the password only when typed.
 void saveSiblingServer(const QString& app, const ServerEntry& entry)
 {
-    save(app, kServerName, entry.server);
+    save(app, core::kServerNameKey, entry.server);
     if (entry.trusted) {
-        save(app, kTrusted, QStringLiteral("Yes"));
-        remove(app, kUser);
-        remove(app, kPassword);
+        save(app, core::kTrustedKey, QStringLiteral("Yes"));
+        remove(app, core::kServerUserKey);
+        remove(app, core::kServerPasswordKey);
         return;
     }
-    save(app, kTrusted, QStringLiteral("No"));
-    save(app, kUser, entry.user);
+    save(app, core::kTrustedKey, QStringLiteral("No"));
+    save(app, core::kServerUserKey, entry.user);
     if (!entry.password.typed)
         return;
     if (entry.password.text.isEmpty())
-        remove(app, kPassword);
+        remove(app, core::kServerPasswordKey);
     else
-        settings::SaveOtherProductPassword(app, dataSection(), kPassword, entry.password.text);
+        settings::SaveOtherProductPassword(app, dataSection(), core::kServerPasswordKey, entry.password.text);
 }
 
 } // namespace
@@ -71,9 +67,10 @@ LocshiftView ReadLocshiftSettings()
 {
     LocshiftView view;
     const QString bv = ProductOf(ProductId::Brevane).application();
-    view.brevaneShown = !get(bv, kServerName).isEmpty() || !get(QLatin1String(kSarnel), kServerName).isEmpty();
+    view.brevaneShown = !get(bv, core::kServerNameKey).isEmpty() || !get(QLatin1String(kSarnel), core::kServerNameKey).isEmpty();
     if (view.brevaneShown)
-        view.brevane = serverValues(bv, [&](const QString&, const QString&) { return !get(bv, kPassword).isEmpty(); });
+        view.brevane =
+            serverValues(bv, [&](const QString&, const QString&) { return !get(bv, core::kServerPasswordKey).isEmpty(); });
     for (const Product& p : Products()) {
         if (p.id == ProductId::Brevane && !view.brevaneShown)
             continue;
@@ -107,8 +104,8 @@ UpdateOutcome UpdateCorvane(const QString& location, bool onServer, const Server
                    QLatin1String(kProgramTitle));
         return UpdateOutcome::Refused;
     }
-    const QString oldServer = get(app, kServerName);
-    const QString oldUser = get(app, kUser);
+    const QString oldServer = get(app, core::kServerNameKey);
+    const QString oldUser = get(app, core::kServerUserKey);
     if (onServer && !entry.trusted) {
         // the password first: when it cannot be kept, nothing changes
         const QString password = entry.password.typed ? entry.password.text : startup::ReadServerPassword(oldServer, oldUser);
@@ -124,15 +121,15 @@ UpdateOutcome UpdateCorvane(const QString& location, bool onServer, const Server
     save(app, QStringLiteral("Datasource Type"), onServer ? QStringLiteral("SQL Server") : QStringLiteral("Access"));
     if (!onServer)
         return UpdateOutcome::Saved;
-    save(app, kServerName, entry.server);
-    remove(app, kPassword); // never kept here; one written by hand goes now
+    save(app, core::kServerNameKey, entry.server);
+    remove(app, core::kServerPasswordKey); // never kept here; one written by hand goes now
     if (entry.trusted) {
-        save(app, kTrusted, QStringLiteral("Yes"));
-        remove(app, kUser);
+        save(app, core::kTrustedKey, QStringLiteral("Yes"));
+        remove(app, core::kServerUserKey);
         startup::DeleteServerPassword(oldServer, oldUser);
     } else {
-        save(app, kTrusted, QStringLiteral("No"));
-        save(app, kUser, entry.user);
+        save(app, core::kTrustedKey, QStringLiteral("No"));
+        save(app, core::kServerUserKey, entry.user);
         if (oldServer != entry.server || oldUser != entry.user)
             startup::DeleteServerPassword(oldServer, oldUser);
     }
@@ -149,7 +146,7 @@ UpdateOutcome UpdateBrevane(const QString& location, const ServerEntry& entry)
     else
         save(bv.application(), bv.locationKey(), location);
     for (const QString& app : {bv.application(), QString::fromLatin1(kSarnel)})
-        if (!get(app, kServerName).isEmpty())
+        if (!get(app, core::kServerNameKey).isEmpty())
             saveSiblingServer(app, entry);
     return UpdateOutcome::Saved;
 }
@@ -158,8 +155,8 @@ QString StoredServerPassword(ProductId id)
 {
     const QString app = ProductOf(id).application();
     if (id == ProductId::Corvane)
-        return startup::ReadServerPassword(get(app, kServerName), get(app, kUser));
-    return get(app, kPassword);
+        return startup::ReadServerPassword(get(app, core::kServerNameKey), get(app, core::kServerUserKey));
+    return get(app, core::kServerPasswordKey);
 }
 
 } // namespace locshift
