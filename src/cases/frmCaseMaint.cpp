@@ -90,21 +90,24 @@ frmCaseMaint::frmCaseMaint()
         [this] { rules_->UpdateCompletionCodeLock(); }, [this](QWidget* box) { rules_->focusOn(box); }});
     makeCommands();
 
-    const std::pair<QLineEdit*, const char*> boxes[] = {
-        {Text1, "Availability"},          {Text4, "Jail Time"},
-        {Text7, "Interviewer"},           {Text8, "People ID"},
-        {Text9, "Hours Assigned"},        {Text11, "Records Check Code"},
-        {Text12, "Probation Type"},       {txtAlertMessage, "Alert_Message"},
-        {txtDocketNumber, "Docket Number"}, {txtFileNumber, "File Number"},
-    };
-    for (const auto& [box, field] : boxes)
-        fields_.bind(box, QString::fromLatin1(field));
-    fields_.bind(chkCounsel, QStringLiteral("Release_To_Counsel"));
-    fields_.bind(DataCombo1, QStringLiteral("Court Charge"));
-    fields_.bind(DataCombo2, QStringLiteral("Referred By"));
-    fields_.bind(DataCombo4, QStringLiteral("Case Type"));
-    fields_.bind(dcmbClasses, QStringLiteral("Classification_ID"));
-    fields_.bind(dcmbOffices, QStringLiteral("Office_Location_ID"));
+    fields_.bind({
+        {Text1, "Availability"},
+        {Text4, "Jail Time"},
+        {Text7, "Interviewer"},
+        {Text8, "People ID"},
+        {Text9, "Hours Assigned"},
+        {Text11, "Records Check Code"},
+        {Text12, "Probation Type"},
+        {txtAlertMessage, "Alert_Message"},
+        {txtDocketNumber, "Docket Number"},
+        {txtFileNumber, "File Number"},
+        {chkCounsel, "Release_To_Counsel"},
+        {DataCombo1, "Court Charge"},
+        {DataCombo2, "Referred By"},
+        {DataCombo4, "Case Type"},
+        {dcmbClasses, "Classification_ID"},
+        {dcmbOffices, "Office_Location_ID"},
+    });
     core::OnLostFocus(Text8, [this] { clientBoxLeft(); });
     connect(cmdTransfer, &QPushButton::clicked, this, &frmCaseMaint::UnlockClientForTransfer);
     connect(cmdClearCompletion, &QPushButton::clicked, this, &frmCaseMaint::ClearCompletionCode);
