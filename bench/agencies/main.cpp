@@ -156,17 +156,17 @@ void measureTabs(Run& r, int id)
     frmAgencyMaint& w = openAgency(id);
     AgencyMaintTabs& t = *w.tabs;
     auto disqualified = [&](bool manual) {
-        return agencies::DisqualifiedClientsQuery(id, manual, w.Text11->text(), w.dcCounty->currentText(),
-                                                  w.dcAltCounty1->currentText());
+        return agencies::DisqualifiedClientsQuery(id, manual, w.controls().Text11->text(), w.controls().dcCounty->currentText(),
+                                                  w.controls().dcAltCounty1->currentText());
     };
     auto refreshDisqualified = [&] {
         t.RefreshDisqualifiedClients();
         t.dgBlacklist->viewport()->repaint();
     };
     t.showTab(AgencyMaintTabs::Disqualified);
-    r.compareQuery(QStringLiteral("tab Disqualified Clients, the agency's county (%1)").arg(w.dcCounty->currentText()),
+    r.compareQuery(QStringLiteral("tab Disqualified Clients, the agency's county (%1)").arg(w.controls().dcCounty->currentText()),
                    disqualified(false), refreshDisqualified);
-    w.dcCounty->setEditText(QString());
+    w.controls().dcCounty->setEditText(QString());
     r.compareQuery(QStringLiteral("tab Disqualified Clients, every entry"), disqualified(false), refreshDisqualified);
     t.chkManual->setChecked(true);
     r.compareQuery(QStringLiteral("tab Disqualified Clients, Manual Only"), disqualified(true), refreshDisqualified);

@@ -40,7 +40,7 @@ void closeCase()
     frmCaseMaint* w = ui::findForm<frmCaseMaint>();
     if (!w || !w->editing())
         throw std::runtime_error("the case window did not open its case for editing");
-    w->CancelButton->click();
+    w->controls().CancelButton->click();
     if (ui::findForm<frmCaseMaint>())
         throw std::runtime_error("the case window did not close");
 }

@@ -251,9 +251,9 @@ int main(int argc, char** argv)
                 return;
             measureSearches(d.engine, d.connectionString, *raw, options, figures);
             measureOpen(d.engine, d.connectionString, *raw, options, figures);
-            measureTab(d.engine, d.connectionString, *raw, options, cases::frmCaseMaint::WorkSchedules, "Work Schedules tab",
+            measureTab(d.engine, d.connectionString, *raw, options, cases::CaseTabControls::WorkSchedules, "Work Schedules tab",
                        figures);
-            measureTab(d.engine, d.connectionString, *raw, options, cases::frmCaseMaint::FeePayments, "Fee Payments tab",
+            measureTab(d.engine, d.connectionString, *raw, options, cases::CaseTabControls::FeePayments, "Fee Payments tab",
                        figures);
         } catch (const std::runtime_error& e) {
             std::fprintf(stderr, "bench_cases: %s\n", e.what());

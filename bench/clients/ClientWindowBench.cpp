@@ -34,7 +34,7 @@ void closeClient()
     frmClientMaint* w = ui::findForm<frmClientMaint>();
     if (!w || !w->editable())
         throw std::runtime_error("the client window did not open its client for editing");
-    w->CancelButton->click();
+    w->controls().CancelButton->click();
     if (ui::findForm<frmClientMaint>())
         throw std::runtime_error("the client window did not close");
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The agency window's boxes that its field rules and tabs work on (the
-// window's own).
+// The agency window's controls (the window's own): the boxes that its field
+// rules and tabs work on, and the rest of the upper part.
 #include "platform/ui/DataSource.h"
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace ui {
 class DataCombo;
@@ -35,6 +38,31 @@ struct AgencyFieldBoxes {
 
     ui::DataSource adoCounties{QStringLiteral("adoCounties")};
     ui::DataSource adoAltCounties{QStringLiteral("adoAltCounties")};
+};
+
+// Every control of the agency window above the tabs' pages.
+struct AgencyControls : AgencyFieldBoxes {
+    QLineEdit* Text3 = nullptr; // Database ID
+    QLabel* lblCountry = nullptr;
+    QLineEdit* Text19 = nullptr; // main phone
+    QLineEdit* Text20 = nullptr; // fax
+    QLineEdit* txtAltContactName = nullptr;
+    QLineEdit* Text15 = nullptr; // alternate phone
+    QLineEdit* Text16 = nullptr; // alternate extension
+    QLineEdit* Text17 = nullptr; // FEIN
+    QComboBox* cboDestination = nullptr;
+    QLabel* lblWhen = nullptr;
+    QLabel* imgMap = nullptr;
+    QPushButton* cmdMap[2] = {};
+    QPushButton* cmdListing = nullptr;
+    QLabel* lblQueueStatus = nullptr;
+    QLabel* Label3 = nullptr; // date created
+    QLabel* Label4 = nullptr; // created by
+    QLabel* Label1 = nullptr; // last updated
+    QLabel* Label2 = nullptr; // updated by
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QTabWidget* SSIndexTab1 = nullptr;
 };
 
 } // namespace agencies

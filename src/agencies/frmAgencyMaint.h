@@ -11,19 +11,13 @@
 #include "core/DetailWindowBase.h"
 #include "platform/ui/DataSource.h"
 
-// (the line box, check box, button and combo classes come with AgencyFieldBoxes.h)
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QTabWidget;
-
 namespace agencies {
 
 class AgencyFieldRules;
 class AgencyHours;
 class AgencyMaintTabs;
 
-class frmAgencyMaint : public core::DetailWindowBase, public AgencyFieldBoxes {
+class frmAgencyMaint : public core::DetailWindowBase, private AgencyControls {
     Q_OBJECT
     // set by name by the picture dialog
     Q_PROPERTY(QString Photo READ Photo WRITE setPhoto)
@@ -63,28 +57,8 @@ public:
     void ShowInactiveDate();
     void EnableClearAltCounty();
 
-    // controls, by the system's names (with those of AgencyFieldBoxes)
-    QLineEdit* Text3 = nullptr; // Database ID
-    QLabel* lblCountry = nullptr;
-    QLineEdit* Text19 = nullptr; // main phone
-    QLineEdit* Text20 = nullptr; // fax
-    QLineEdit* txtAltContactName = nullptr;
-    QLineEdit* Text15 = nullptr; // alternate phone
-    QLineEdit* Text16 = nullptr; // alternate extension
-    QLineEdit* Text17 = nullptr; // FEIN
-    QComboBox* cboDestination = nullptr;
-    QLabel* lblWhen = nullptr;
-    QLabel* imgMap = nullptr;
-    QPushButton* cmdMap[2] = {};
-    QPushButton* cmdListing = nullptr;
-    QLabel* lblQueueStatus = nullptr;
-    QLabel* Label3 = nullptr; // date created
-    QLabel* Label4 = nullptr; // created by
-    QLabel* Label1 = nullptr; // last updated
-    QLabel* Label2 = nullptr; // updated by
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QTabWidget* SSIndexTab1 = nullptr;
+    // The controls, as the window's parts are handed them.
+    const AgencyControls& controls() const { return *this; }
 
     AgencyMaintTabs* tabs = nullptr;
     AgencyHours* hours = nullptr;

@@ -1,12 +1,11 @@
 #include "cases/CaseControlRules.h"
 
-#include "cases/CaseFacts.h"
+#include "cases/CaseControls.h"
 #include "cases/CaseWindowLayout.h"
-#include "cases/frmCaseMaint.h"
 #include "core/Session.h"
 #include "core/TextBoxTools.h"
-#include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QEvent>
@@ -18,7 +17,7 @@
 
 namespace cases {
 
-CaseControlRules::CaseControlRules(frmCaseMaint& w) : w_(w), byTabIndex_(CaseTabIndexes(w))
+CaseControlRules::CaseControlRules(Parts parts) : p_(std::move(parts)), c_(*p_.controls), byTabIndex_(CaseTabIndexes(c_))
 {
     for (QWidget* control : byTabIndex_)
         if (control)
@@ -30,7 +29,7 @@ bool CaseControlRules::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         for (size_t i = 1; i < byTabIndex_.size(); ++i)
             if (byTabIndex_[i] == watched) {
-                w_.LastFocusTabIndex = int(i);
+                LastFocusTabIndex = int(i);
                 break;
             }
     }
@@ -39,60 +38,59 @@ bool CaseControlRules::eventFilter(QObject* watched, QEvent* event)
 
 void CaseControlRules::ShowCaseReadOnly()
 {
-    w_.cmdTransfer->hide();
-    core::DisableInputControls(&w_);
-    w_.rtxtNotes->setEnabled(false);
-    for (QPushButton* add : {w_.cmdNotices[0], w_.cmdPayment[0], w_.cmdRestitution[0], w_.cmdSchedule[0]})
+    c_.cmdTransfer->hide();
+    core::DisableInputControls(p_.window);
+    c_.rtxtNotes->setEnabled(false);
+    for (QPushButton* add : {c_.cmdNotices[0], c_.cmdPayment[0], c_.cmdRestitution[0], c_.cmdSchedule[0]})
         add->setEnabled(false);
-    w_.cmdClearCompletion->setEnabled(false);
-    w_.cmdClearProbationOfficer->setEnabled(false);
+    c_.cmdClearCompletion->setEnabled(false);
+    c_.cmdClearProbationOfficer->setEnabled(false);
 }
 
-void CaseControlRules::applyLoadRules(bool postedSchedules, bool useFileNumber, bool hasSentencingTypes)
+void CaseControlRules::applyLoadRules(const Loaded& loaded)
 {
-    const bool edit = w_.editing();
-    const db::Recordset& row = *w_.caseRow();
+    const bool edit = p_.editing();
     if (edit)
-        w_.cmdClearProbationOfficer->setEnabled(row.value(u"Probation_Officer_ID").toLong() != 0);
+        c_.cmdClearProbationOfficer->setEnabled(loaded.hasProbationOfficer);
     // Transfer is an administrator's tool: hidden for everyone else
     if (core::session().IsAdministrator) {
-        w_.cmdTransfer->setVisible(!w_.readOnlyView());
-        w_.cmdTransfer->setEnabled(edit && !w_.ClientIDUnlocked);
+        c_.cmdTransfer->setVisible(!p_.readOnlyView());
+        c_.cmdTransfer->setEnabled(edit && !p_.clientIdUnlocked());
     } else {
-        w_.cmdDocHistory[2]->hide();
-        w_.cmdTransfer->hide();
+        c_.cmdDocHistory[2]->hide();
+        c_.cmdTransfer->hide();
     }
     // the client box is open only after a transfer
-    w_.Text8->setEnabled(edit && w_.ClientIDUnlocked);
-    w_.DataCombo5->setVisible(hasSentencingTypes);
-    w_.lblPrompts[24]->setVisible(hasSentencingTypes);
-    w_.txtFileNumber->setVisible(useFileNumber);
-    w_.lblPrompts[2]->setVisible(useFileNumber);
+    c_.Text8->setEnabled(edit && p_.clientIdUnlocked());
+    c_.DataCombo5->setVisible(loaded.hasSentencingTypes);
+    c_.lblPrompts[24]->setVisible(loaded.hasSentencingTypes);
+    c_.txtFileNumber->setVisible(loaded.useFileNumber);
+    c_.lblPrompts[2]->setVisible(loaded.useFileNumber);
     UpdateCompletionCodeLock();
     if (edit)
-        w_.DataCombo4->setEnabled(!postedSchedules);
-    w_.cmdDocHistory[0]->setVisible(!core::session().WordVersion.isEmpty());
+        c_.DataCombo4->setEnabled(!loaded.postedSchedules);
+    c_.cmdDocHistory[0]->setVisible(!core::session().WordVersion.isEmpty());
 }
 
 void CaseControlRules::UpdateCompletionCodeLock()
 {
-    if (!w_.editing())
+    if (!p_.editing())
         return;
-    const QString code = w_.DataCombo3->boundText().toString();
+    const QString code = c_.DataCombo3->boundText().toString();
     if (code.isEmpty() || code == u"0") {
-        w_.cmdClearCompletion->setEnabled(false);
-        w_.DataCombo3->setEnabled(true);
+        c_.cmdClearCompletion->setEnabled(false);
+        c_.DataCombo3->setEnabled(true);
         return;
     }
     ui::WaitCursor hourglass;
-    w_.DataCombo3->setEnabled(!ReadCaseFacts(w_.DataID()).uncompletedSchedules);
-    w_.cmdClearCompletion->setEnabled(true);
+    c_.DataCombo3->setEnabled(!p_.uncompletedSchedules());
+    c_.cmdClearCompletion->setEnabled(true);
 }
 
 int CaseControlRules::pageOf(QWidget* control) const
 {
-    for (int i = 0; i < w_.SSIndexTab1->count(); ++i)
-        if (w_.SSIndexTab1->widget(i)->isAncestorOf(control))
+    for (int i = 0; i < c_.SSIndexTab1->count(); ++i)
+        if (c_.SSIndexTab1->widget(i)->isAncestorOf(control))
             return i;
     return -1;
 }
@@ -103,17 +101,17 @@ bool CaseControlRules::canTakeFocus(QWidget* control) const
         return false;
     const int page = pageOf(control);
     if (page < 0)
-        return control->isVisibleTo(&w_);
-    return w_.SSIndexTab1->isTabVisible(page) && control->isVisibleTo(w_.SSIndexTab1->widget(page));
+        return control->isVisibleTo(p_.window);
+    return c_.SSIndexTab1->isTabVisible(page) && control->isVisibleTo(c_.SSIndexTab1->widget(page));
 }
 
 void CaseControlRules::RestoreFieldFocus()
 {
-    if (!w_.OkButton->isVisibleTo(&w_)) {
-        w_.CancelButton->setFocus();
+    if (!c_.OkButton->isVisibleTo(p_.window)) {
+        c_.CancelButton->setFocus();
         return;
     }
-    const int index = w_.LastFocusTabIndex;
+    const int index = LastFocusTabIndex;
     QWidget* target = nullptr;
     auto firstUsable = [this](std::initializer_list<QWidget*> choices) -> QWidget* {
         for (QWidget* c : choices)
@@ -121,22 +119,27 @@ void CaseControlRules::RestoreFieldFocus()
                 return c;
         return nullptr;
     };
-    if (index <= 1 && !(index == 1 && canTakeFocus(w_.Text8)))
-        target = firstUsable({w_.Text8, w_.DataCombo4, w_.dcmbClasses});
+    if (index <= 1 && !(index == 1 && canTakeFocus(c_.Text8)))
+        target = firstUsable({c_.Text8, c_.DataCombo4, c_.dcmbClasses});
     else if (index == 2)
-        target = firstUsable({w_.DataCombo4, w_.dcmbClasses});
+        target = firstUsable({c_.DataCombo4, c_.dcmbClasses});
     else if (index == 3)
-        target = firstUsable({w_.dcmbClasses});
+        target = firstUsable({c_.dcmbClasses});
     else if (index < int(byTabIndex_.size()))
         target = byTabIndex_[size_t(index)];
     // a control that cannot take the focus now gives it to the docket number
     if (!canTakeFocus(target))
-        target = canTakeFocus(w_.txtDocketNumber) ? w_.txtDocketNumber : static_cast<QWidget*>(w_.CancelButton);
-    const int page = pageOf(target);
+        target = canTakeFocus(c_.txtDocketNumber) ? c_.txtDocketNumber : static_cast<QWidget*>(c_.CancelButton);
+    focusOn(target);
+    LastFocusTabIndex = index;
+}
+
+void CaseControlRules::focusOn(QWidget* control)
+{
+    const int page = pageOf(control);
     if (page >= 0)
-        w_.SSIndexTab1->setCurrentIndex(page);
-    target->setFocus();
-    w_.LastFocusTabIndex = index;
+        c_.SSIndexTab1->setCurrentIndex(page);
+    control->setFocus();
 }
 
 } // namespace cases

@@ -6,23 +6,43 @@
 // it is remembered by its tab index, and a load gives it back.
 #include <QObject>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
 
 namespace cases {
 
-class frmCaseMaint;
+struct CaseControls;
 
 class CaseControlRules : public QObject {
 public:
-    explicit CaseControlRules(frmCaseMaint& w);
+    // The window, its controls, and what the rules ask of it.
+    struct Parts {
+        QWidget* window = nullptr;
+        const CaseControls* controls = nullptr; // the window's own
+        std::function<bool()> editing; // the case is locked and claimed here
+        std::function<bool()> readOnlyView;
+        std::function<bool()> clientIdUnlocked; // by an administrator's Transfer
+        // While a work schedule of the case is uncompleted the completion
+        // code stays as it is.
+        std::function<bool()> uncompletedSchedules;
+    };
+
+    explicit CaseControlRules(Parts parts);
 
     // The read-only view: input controls, the notes, the tabs' Add buttons
     // and the clear buttons disabled, Transfer hidden.
     void ShowCaseReadOnly();
+    // What a load's rules go by, read with the case's row.
+    struct Loaded {
+        bool postedSchedules = false; // the case type is locked
+        bool useFileNumber = false;
+        bool hasSentencingTypes = false;
+        bool hasProbationOfficer = false; // the case names one: it may be cleared
+    };
     // The rules of a load, after the case's row was read.
-    void applyLoadRules(bool postedSchedules, bool useFileNumber, bool hasSentencingTypes);
+    void applyLoadRules(const Loaded& loaded);
     // The completion code can change only while no work schedule is
     // uncompleted; a chosen code can always be cleared.
     void UpdateCompletionCodeLock();
@@ -31,6 +51,11 @@ public:
 
     // The tab page a control lies on (-1 when none).
     int pageOf(QWidget* control) const;
+    // Brings the control's tab page forward and gives it the focus.
+    void focusOn(QWidget* control);
+
+    // The tab index of the control that had the focus last (0: none).
+    int LastFocusTabIndex = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,7 +63,8 @@ protected:
 private:
     bool canTakeFocus(QWidget* control) const;
 
-    frmCaseMaint& w_;
+    Parts p_;
+    const CaseControls& c_;
     std::vector<QWidget*> byTabIndex_;
 };
 

@@ -5,20 +5,36 @@
 // is left (dates, whole numbers, the docket warning, the totals, the client
 // box, the file number, the combos). A check is skipped once Cancel is
 // being pressed; the totals and the client box are not.
+#include "cases/CaseBalances.h"
 #include "cases/CaseValidation.h"
 #include "cases/FileNumbers.h"
 
 #include <QObject>
 
+#include <functional>
+
 class QWidget;
 
 namespace cases {
 
-class frmCaseMaint;
+struct CaseBoxes;
 
 class CaseFieldRules : public QObject {
 public:
-    explicit CaseFieldRules(frmCaseMaint& w);
+    // The boxes, and what the rules ask of the window.
+    struct Parts {
+        const CaseBoxes* boxes = nullptr; // the window's own
+        std::function<bool()> cancelPressed;
+        std::function<int()> caseId;
+        std::function<bool()> addMode;
+        std::function<bool()> editing; // the case is locked and claimed here
+        std::function<bool()> useFileNumber;
+        std::function<void(BalanceKind)> totalLeft;
+        std::function<void()> updateCompletionCodeLock;
+        std::function<void(QWidget*)> focusOn; // its tab brought forward
+    };
+
+    explicit CaseFieldRules(Parts parts);
 
     // The texts of the boxes the checks read.
     CaseEntry entry() const;
@@ -43,7 +59,8 @@ protected:
 private:
     void boxLeft(CaseField field);
 
-    frmCaseMaint& w_;
+    Parts p_;
+    const CaseBoxes& c_;
     TakenFileNumber taken_;
 };
 

@@ -8,14 +8,14 @@ class QWidget;
 
 namespace cases {
 
-class frmCaseMaint;
+struct CaseControls;
 
-// Makes every control of the window (the members of frmCaseMaint) and lays
-// them out; the Tab order follows the controls' tab indexes.
-void LayOutCaseWindow(frmCaseMaint& w);
+// Makes every control of the window into `c` and lays them out on it; the
+// Tab order follows the controls' tab indexes.
+void LayOutCaseWindow(QWidget& window, CaseControls& c);
 
 // The controls by tab index (0 to 63); index 0 and the indexes of no
 // control are null.
-std::vector<QWidget*> CaseTabIndexes(const frmCaseMaint& w);
+std::vector<QWidget*> CaseTabIndexes(const CaseControls& c);
 
 } // namespace cases

@@ -67,7 +67,7 @@ frmCaseMaint::frmCaseMaint()
 {
     ui::WaitCursor hourglass;
     setWindowTitle(QStringLiteral("Case Detail"));
-    LayOutCaseWindow(*this);
+    LayOutCaseWindow(*this, *this);
     // a click on Cancel leaves the focus where it is: no lost-focus checks
     CancelButton->setFocusPolicy(Qt::TabFocus);
     setDefaultButton(OkButton);
@@ -77,29 +77,37 @@ frmCaseMaint::frmCaseMaint()
     lookups_ = std::make_unique<CaseLookups>(
         CaseLookups::Combos{DataCombo1, DataCombo2, DataCombo3, DataCombo4, dcmbClasses, dcmbOffices, DataCombo5, DataCombo6});
     tabGrids_ = std::make_unique<CaseTabGrids>(
-        *this, CaseTabGrids::Steps{[this] { return DataID(); }, [this] { return RecordFound; },
-                                   [this] { return SaveBeforeOpening(); }, [this] { reloadNow(); }});
+        controls(), CaseTabGrids::Steps{[this] { return DataID(); }, [this] { return RecordFound; },
+                                        [this] { return SaveBeforeOpening(); }, [this] { reloadNow(); }});
     money_ = std::make_unique<CaseMoney>(txtTotalFee, txtTotalRestitution, txtBalanceDue[0], txtBalanceDue[1],
                                          [this](BalanceKind kind) { totalLeft(kind); });
-    rules_ = std::make_unique<CaseControlRules>(*this);
-    fieldRules_ = std::make_unique<CaseFieldRules>(*this);
+    rules_ = std::make_unique<CaseControlRules>(CaseControlRules::Parts{
+        this, this, [this] { return editing(); }, [this] { return readOnlyView_; }, [this] { return ClientIDUnlocked; },
+        [this] { return ReadCaseFacts(DataID()).uncompletedSchedules; }});
+    fieldRules_ = std::make_unique<CaseFieldRules>(CaseFieldRules::Parts{
+        this, [this] { return cancelPressed(); }, [this] { return DataID(); }, [this] { return AddMode(); },
+        [this] { return editing(); }, [this] { return useFileNumber(); }, [this](BalanceKind kind) { money_->totalLeft(kind); },
+        [this] { rules_->UpdateCompletionCodeLock(); }, [this](QWidget* box) { rules_->focusOn(box); }});
     makeCommands();
 
-    const std::pair<QLineEdit*, const char*> boxes[] = {
-        {Text1, "Availability"},          {Text4, "Jail Time"},
-        {Text7, "Interviewer"},           {Text8, "People ID"},
-        {Text9, "Hours Assigned"},        {Text11, "Records Check Code"},
-        {Text12, "Probation Type"},       {txtAlertMessage, "Alert_Message"},
-        {txtDocketNumber, "Docket Number"}, {txtFileNumber, "File Number"},
-    };
-    for (const auto& [box, field] : boxes)
-        fields_.bind(box, QString::fromLatin1(field));
-    fields_.bind(chkCounsel, QStringLiteral("Release_To_Counsel"));
-    fields_.bind(DataCombo1, QStringLiteral("Court Charge"));
-    fields_.bind(DataCombo2, QStringLiteral("Referred By"));
-    fields_.bind(DataCombo4, QStringLiteral("Case Type"));
-    fields_.bind(dcmbClasses, QStringLiteral("Classification_ID"));
-    fields_.bind(dcmbOffices, QStringLiteral("Office_Location_ID"));
+    fields_.bind({
+        {Text1, "Availability"},
+        {Text4, "Jail Time"},
+        {Text7, "Interviewer"},
+        {Text8, "People ID"},
+        {Text9, "Hours Assigned"},
+        {Text11, "Records Check Code"},
+        {Text12, "Probation Type"},
+        {txtAlertMessage, "Alert_Message"},
+        {txtDocketNumber, "Docket Number"},
+        {txtFileNumber, "File Number"},
+        {chkCounsel, "Release_To_Counsel"},
+        {DataCombo1, "Court Charge"},
+        {DataCombo2, "Referred By"},
+        {DataCombo4, "Case Type"},
+        {dcmbClasses, "Classification_ID"},
+        {dcmbOffices, "Office_Location_ID"},
+    });
     core::OnLostFocus(Text8, [this] { clientBoxLeft(); });
     connect(cmdTransfer, &QPushButton::clicked, this, &frmCaseMaint::UnlockClientForTransfer);
     connect(cmdClearCompletion, &QPushButton::clicked, this, &frmCaseMaint::ClearCompletionCode);
@@ -117,8 +125,6 @@ frmCaseMaint::~frmCaseMaint() = default;
 
 bool frmCaseMaint::editing() const { return edit_.editable() && edit_.recordset(); }
 
-db::Recordset* frmCaseMaint::caseRow() const { return edit_.recordset(); }
-
 bool frmCaseMaint::useFileNumber() const { return core::SettingOr(false, core::GetUseFileNumber); }
 
 // The tabs' commands, the notes and what the window hands on: each gets the
@@ -135,11 +141,12 @@ void frmCaseMaint::makeCommands()
                                                          setDefaultButton(okDefault ? OkButton : nullptr);
                                                      }});
 
-    outputs_ = std::make_unique<CaseOutputs>(
-        CaseOutputs::Parts{this, OkButton, cmdPrint, lblName[0], txtDocketNumber, Text8, [this] { return DataID(); },
-                           [this] { return ValidateCase(); }, [this] { return SaveCase(); },
-                           [this] { return SaveBeforeOpening(); }, [this] { unload(); }, [this] { LastFocusTabIndex = 0; }},
-        *tabGrids_);
+    outputs_ =
+        std::make_unique<CaseOutputs>(CaseOutputs::Parts{this, OkButton, cmdPrint, lblName[0], txtDocketNumber, Text8,
+                                                         [this] { return DataID(); }, [this] { return ValidateCase(); },
+                                                         [this] { return SaveCase(); }, [this] { return SaveBeforeOpening(); },
+                                                         [this] { unload(); }, [this] { rules_->LastFocusTabIndex = 0; }},
+                                      *tabGrids_);
 }
 
 void frmCaseMaint::Activated()
@@ -176,7 +183,7 @@ void frmCaseMaint::ResetCaseWindow()
     RecordFound = false;
     ClientIDUnlocked = false;
     WaitingListRequested = false;
-    LastFocusTabIndex = 0;
+    rules_->LastFocusTabIndex = 0;
     clearCancelPressed();
 }
 
@@ -256,7 +263,8 @@ void frmCaseMaint::fillCase()
         caption += QStringLiteral(", Docket # ") + docket;
 
     facts_ = ReadCaseFacts(DataID());
-    rules_->applyLoadRules(facts_.postedSchedules, useFileNumber(), lookups_->hasSentencingTypes());
+    rules_->applyLoadRules({facts_.postedSchedules, useFileNumber(), lookups_->hasSentencingTypes(),
+                            rs.value(u"Probation_Officer_ID").toLong() != 0});
     tabCommands_->disableUnavailable();
     outputs_->disableUnavailable();
     showMoneyTabs();
@@ -388,12 +396,12 @@ void frmCaseMaint::afterCancel(bool createdRow)
 bool frmCaseMaint::SaveBeforeOpening()
 {
     const int tab = SSIndexTab1->currentIndex();
-    const int focus = LastFocusTabIndex;
+    const int focus = rules_->LastFocusTabIndex;
     if (!ValidateCase() || !SaveCase())
         return false;
     ResetCaseWindow();
     SSIndexTab1->setCurrentIndex(tab);
-    LastFocusTabIndex = focus;
+    rules_->LastFocusTabIndex = focus;
     core::OpenRequest request = openRequest();
     request.addMode = false;
     setOpenRequest(request);

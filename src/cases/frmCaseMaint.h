@@ -13,22 +13,14 @@
 // the focus (CaseControlRules), the boxes' rules (CaseFieldRules), the totals
 // and balances (CaseMoney) and the tabs' grids (CaseTabGrids).
 #include "cases/CaseBalances.h"
+#include "cases/CaseControls.h"
 #include "cases/CaseFacts.h"
-#include "cases/CaseTabControls.h"
 #include "core/DetailWindowBase.h"
 
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTextEdit;
-
 namespace ui {
 class DataCombo;
-class DataGrid;
 }
 
 namespace cases {
@@ -42,7 +34,7 @@ class CaseOutputs;
 class CaseTabCommands;
 class CaseTabGrids;
 
-class frmCaseMaint : public core::DetailWindowBase, public CaseTabControls {
+class frmCaseMaint : public core::DetailWindowBase, private CaseControls {
     Q_OBJECT
 public:
     frmCaseMaint();
@@ -80,62 +72,13 @@ public:
     // The window's state.
     bool RecordFound = false;
     bool ClientIDUnlocked = false;
-    int LastFocusTabIndex = 0;
     int LastCourtChargeID = 0;
     // The waiting-list hand-off at the close (0: the client box held no whole number).
     int WaitingListClientID = 0;
     bool WaitingListRequested = false;
 
-    // Upper part.
-    QLineEdit* Text8 = nullptr;  // client ID, [People ID]
-    QLineEdit* Text3 = nullptr;  // case ID
-    ui::DataCombo* DataCombo4 = nullptr; // case type
-    ui::DataCombo* dcmbClasses = nullptr;
-    QLineEdit* txtDocketNumber = nullptr;
-    QLineEdit* txtFileNumber = nullptr;
-    QLineEdit* Text12 = nullptr; // probation type
-    QLineEdit* Text11 = nullptr; // records check code
-    QLineEdit* txtRecordsCheck = nullptr;
-    ui::DataCombo* DataCombo1 = nullptr; // court charge
-    ui::DataCombo* DataCombo2 = nullptr; // referred by
-    ui::DataCombo* DataCombo3 = nullptr; // completion code
-    QPushButton* cmdClearCompletion = nullptr;
-    QLineEdit* Text1 = nullptr; // availability
-    QLineEdit* txtTotalFee = nullptr;
-    QLineEdit* txtTotalRestitution = nullptr;
-    QLineEdit* txtBalanceDue[2] = {}; // fee, restitution
-    QLineEdit* Text9 = nullptr;        // hours assigned
-    QLineEdit* Text4 = nullptr;        // jail time
-    ui::DataCombo* dcmbOffices = nullptr;
-    ui::DataCombo* DataCombo5 = nullptr; // sentencing type
-    ui::DataCombo* DataCombo6 = nullptr; // probation officer
-    QPushButton* cmdClearProbationOfficer = nullptr;
-    QLineEdit* txtAlertMessage = nullptr;
-    QCheckBox* chkCounsel = nullptr;
-    QLabel* lblPrompts[25] = {}; // 2 File Number, 21 the notes hint, 24 Sentencing Type
-    QLabel* lblName[3] = {};     // the client's name, address line, city line
-    QLabel* imgClient = nullptr;
-    QLabel* lblAccess[4] = {}; // Date Created, Created By, Last Updated, Updated By
-    QLabel* lblHours = nullptr;
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QPushButton* cmdWaiting = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* cmdTransfer = nullptr;
-
-    // The tabs (their grids and buttons are CaseTabControls').
-    // Dates.
-    QLineEdit* Text10 = nullptr;           // date referred
-    QLineEdit* Text13 = nullptr;           // registration date
-    QLineEdit* Text2 = nullptr;            // assigned completion
-    QLineEdit* Text14 = nullptr;           // continuance date
-    QLineEdit* txtDateCompleted = nullptr; // actual completion
-    QLineEdit* Text7 = nullptr;            // interviewer
-    QLineEdit* Text6 = nullptr; // next scheduled visit
-    // Notes.
-    QTextEdit* rtxtNotes = nullptr;
-    QPushButton* cmdResetFont = nullptr;
-    QPushButton* cmdViewNotes = nullptr;
+    // The controls, as the window's parts are handed them.
+    const CaseControls& controls() const { return *this; }
 
     // The parts.
     CaseLookups& lookups() { return *lookups_; }
@@ -150,12 +93,6 @@ public:
     bool editing() const;
     // Shown read-only for the rest of the window's life.
     bool readOnlyView() const { return readOnlyView_; }
-    bool useFileNumber() const;
-    using core::DetailWindowBase::clearCancelPressed;
-    using core::DetailWindowBase::okButton;
-    using core::DetailWindowBase::record_;
-    using core::DetailWindowBase::reloadNow;
-    db::Recordset* caseRow() const;
 
 protected:
     void LoadRecord() override;
@@ -170,6 +107,7 @@ protected:
     void onUnload() override;
 
 private:
+    bool useFileNumber() const;
     void makeCommands();
     void fillCase();
     // The Fee Payments and Restitutions tabs are shown while the case has a

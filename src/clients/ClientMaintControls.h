@@ -4,6 +4,7 @@
 #include "platform/ui/DataSource.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -57,6 +58,46 @@ struct ClientTabControls {
     ui::DataSource adoHistory{QStringLiteral("adoHistory")};
     ui::DataSource adoSkills{QStringLiteral("adoSkills")};
     ui::DataSource adoBlacklist{QStringLiteral("adoBlacklist")};
+};
+
+// Every control of the client window.
+struct ClientMaintControls : ClientContactBoxes, ClientTabControls {
+    ui::DataCombo* DataCombo1 = nullptr; // client type
+    QLineEdit* txtSSN = nullptr;
+    QLabel* lblSSN = nullptr;
+    QCheckBox* chkNoSSN = nullptr;
+    QCheckBox* chkUnknownSSN = nullptr;
+    QLineEdit* Text1 = nullptr; // first name
+    QLineEdit* Text9 = nullptr; // middle name
+    QLineEdit* Text2 = nullptr; // last name
+    QLineEdit* Text20 = nullptr; // nickname
+    QLabel* lblCountry = nullptr;
+    QLineEdit* Text15 = nullptr; // gender
+    QLineEdit* Text16 = nullptr; // birthdate
+    QLineEdit* Text4 = nullptr; // education level
+    QLabel* lblEthnicity = nullptr;
+    ui::DataCombo* dcmbEthnicity = nullptr;
+    QLineEdit* Text5 = nullptr; // public limitations
+    QLineEdit* Text7 = nullptr; // private limitations
+    QCheckBox* chkArchived = nullptr;
+    QCheckBox* chkDeceased = nullptr;
+    QPlainTextEdit* txtClientAlert = nullptr;
+    QLineEdit* Text3 = nullptr; // Database ID
+    QLabel* Label1[4] = {}; // Date Created, Created By, Last Updated, Updated By
+    QLabel* lblDWIWarning = nullptr;
+    ui::DataCombo* dcCounty = nullptr;
+    QLineEdit* txtAltState[3] = {};
+    ui::DataCombo* dcAltCounty[3] = {};
+    QCheckBox* chkNoCar = nullptr;
+    QLabel* lblLastRecordCheck = nullptr;
+    QLabel* imgClient = nullptr;
+    QPushButton* cmdPhoto = nullptr; // cmdPhoto(0)
+    QPushButton* cmdPhotoImport = nullptr;
+    QPlainTextEdit* Text8 = nullptr; // notes
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* cmdWaiting = nullptr;
+    QPushButton* cmdRemote = nullptr;
 };
 
 } // namespace clients

@@ -33,7 +33,7 @@ class ClientMaintPlaces;
 class ClientMaintRules;
 class ClientMaintTabs;
 
-class frmClientMaint : public core::DetailWindowBase, public ClientContactBoxes, public ClientTabControls {
+class frmClientMaint : public core::DetailWindowBase, private ClientMaintControls {
     Q_OBJECT
     // set by name by the picture dialogs
     Q_PROPERTY(QString Photo READ Photo WRITE setPhoto)
@@ -95,44 +95,8 @@ public:
     ClientMaintFocus& focus() const { return *focus_; }
     ClientMaintPhoto& photo() const { return *photo_; }
 
-    // controls, by the system's names (with those of ClientContactBoxes and
-    // ClientTabControls)
-    ui::DataCombo* DataCombo1 = nullptr; // client type
-    QLineEdit* txtSSN = nullptr;
-    QLabel* lblSSN = nullptr;
-    QCheckBox* chkNoSSN = nullptr;
-    QCheckBox* chkUnknownSSN = nullptr;
-    QLineEdit* Text1 = nullptr;  // first name
-    QLineEdit* Text9 = nullptr;  // middle name
-    QLineEdit* Text2 = nullptr;  // last name
-    QLineEdit* Text20 = nullptr; // nickname
-    QLabel* lblCountry = nullptr;
-    QLineEdit* Text15 = nullptr; // gender
-    QLineEdit* Text16 = nullptr; // birthdate
-    QLineEdit* Text4 = nullptr;  // education level
-    QLabel* lblEthnicity = nullptr;
-    ui::DataCombo* dcmbEthnicity = nullptr;
-    QLineEdit* Text5 = nullptr;  // public limitations
-    QLineEdit* Text7 = nullptr; // private limitations
-    QCheckBox* chkArchived = nullptr;
-    QCheckBox* chkDeceased = nullptr;
-    QPlainTextEdit* txtClientAlert = nullptr;
-    QLineEdit* Text3 = nullptr;  // Database ID
-    QLabel* Label1[4] = {};      // Date Created, Created By, Last Updated, Updated By
-    QLabel* lblDWIWarning = nullptr;
-    ui::DataCombo* dcCounty = nullptr;
-    QLineEdit* txtAltState[3] = {};
-    ui::DataCombo* dcAltCounty[3] = {};
-    QCheckBox* chkNoCar = nullptr;
-    QLabel* lblLastRecordCheck = nullptr;
-    QLabel* imgClient = nullptr;
-    QPushButton* cmdPhoto = nullptr; // cmdPhoto(0)
-    QPushButton* cmdPhotoImport = nullptr;
-    QPlainTextEdit* Text8 = nullptr; // notes
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QPushButton* cmdWaiting = nullptr;
-    QPushButton* cmdRemote = nullptr;
+    // The controls, as the window's parts are handed them.
+    const ClientMaintControls& controls() const { return *this; }
 
     // The pages of SSIndexTab1.
     void showPage(Page page);

@@ -94,22 +94,24 @@ frmClientMaint::frmClientMaint()
 void frmClientMaint::makeHelpers()
 {
     tabs_ = std::make_unique<ClientMaintTabs>(
-        *this, ClientMaintTabs::Steps{.window = this,
-                                      .clientId = [this] { return DataID(); },
-                                      .clientIdFromBox = [this] { return clientIdFromBox(); },
-                                      .clientName =
-                                          [this] {
-                                              QString name;
-                                              for (const QString& part : {Text1->text(), Text9->text(), Text2->text()})
-                                                  name = name.isEmpty() ? part : name + u' ' + part;
-                                              return name;
-                                          },
-                                      .recordFound = [this] { return recordFound(); },
-                                      .isValid = [this] { return IsValid(); },
-                                      .saveRecord = [this] { return SaveRecord(); },
-                                      .releaseForAnotherWindow = [this] { releaseForAnotherWindow(); },
-                                      .activate = [this] { Form_Activate(); }});
-    changeLogs_ = std::make_unique<ClientMaintChangeLogs>(this, *this, [this] { return editable(); });
+        static_cast<ClientTabControls&>(*this),
+        ClientMaintTabs::Steps{.window = this,
+                               .clientId = [this] { return DataID(); },
+                               .clientIdFromBox = [this] { return clientIdFromBox(); },
+                               .clientName =
+                                   [this] {
+                                       QString name;
+                                       for (const QString& part : {Text1->text(), Text9->text(), Text2->text()})
+                                           name = name.isEmpty() ? part : name + u' ' + part;
+                                       return name;
+                                   },
+                               .recordFound = [this] { return recordFound(); },
+                               .isValid = [this] { return IsValid(); },
+                               .saveRecord = [this] { return SaveRecord(); },
+                               .releaseForAnotherWindow = [this] { releaseForAnotherWindow(); },
+                               .activate = [this] { Form_Activate(); }});
+    changeLogs_ =
+        std::make_unique<ClientMaintChangeLogs>(this, static_cast<ClientContactBoxes&>(*this), [this] { return editable(); });
 
     duplicates_ = std::make_unique<ClientMaintDuplicates>(ClientMaintDuplicates::Parts{
         this, DataCombo1, txtSSN, Text1, Text2, Text15, Text16, OkButton, &adoClient, [this] { return DataID(); },

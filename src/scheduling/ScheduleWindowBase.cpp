@@ -142,12 +142,14 @@ void ScheduleWindowBase::bindFields()
     fields_.bind(DataCombo1, QStringLiteral("Agency ID"), db::Value(0));
     DataCombo2->setRowSource(&adoCases, QStringLiteral("Docket Number"), QStringLiteral("ID"));
     fields_.bind(DataCombo2, QStringLiteral("Case ID"), db::Value(0));
-    fields_.bind(Text1, QStringLiteral("Supervisor_Notes"));
-    fields_.bind(Text2, QStringLiteral("Notes"));
-    fields_.bind(Text3, QStringLiteral("ID"));
-    fields_.bind(Text7, QStringLiteral("Occurance"));
-    fields_.bind(Text8, QStringLiteral("Supervisor"));
-    fields_.bind(Text9, QStringLiteral("Total Hours"));
+    fields_.bind({
+        {Text1, "Supervisor_Notes"},
+        {Text2, "Notes"},
+        {Text3, "ID"},
+        {Text7, "Occurance"},
+        {Text8, "Supervisor"},
+        {Text9, "Total Hours"},
+    });
 }
 
 qint32 ScheduleWindowBase::clientId() const

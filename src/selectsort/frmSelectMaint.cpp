@@ -91,12 +91,14 @@ frmSelectMaint::frmSelectMaint() : LineEditor(QStringLiteral("frmSelectMaint"), 
     setDefaultButton(OkButton);
     setUpRecord(QStringLiteral("SELECT * FROM [Selection Criteria] WHERE [ID] = -1"), core::ControlDatabase::Query);
     ignoreDataErrors({});
-    fields_.bind(Text4, QStringLiteral("Line Number"));
-    fields_.bind(Text2, QStringLiteral("Open Parentheses"));
-    fields_.bind(Text1, QStringLiteral("Value"));
-    fields_.bind(Check1, QStringLiteral("Get Value at Runtime"));
-    fields_.bind(Text5, QStringLiteral("Runtime Value Prompt"));
-    fields_.bind(Text3, QStringLiteral("Close Parentheses"));
+    fields_.bind({
+        {Text4, "Line Number"},
+        {Text2, "Open Parentheses"},
+        {Text1, "Value"},
+        {Check1, "Get Value at Runtime"},
+        {Text5, "Runtime Value Prompt"},
+        {Text3, "Close Parentheses"},
+    });
     setLineBoxes(Combo4, Combo1, false);
 
     Text2->installEventFilter(this);

@@ -75,8 +75,8 @@ protected:
     {
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->editable());
-        EXPECT_FALSE(w->Text8->isEnabled());
-        EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+        EXPECT_FALSE(w->controls().Text8->isEnabled());
+        EXPECT_FALSE(w->controls().OkButton->isVisibleTo(w));
     }
 
     QString system_;
@@ -96,7 +96,7 @@ TEST_P(AgencyLockTest, AnAgencyOpenOnAnotherWorkstationIsNeitherChangedNorRemove
         w = open();
     }
     expectReadOnly(w);
-    w->Text8->setText(QStringLiteral("Park Here"));
+    w->controls().Text8->setText(QStringLiteral("Park Here"));
     w->OkButton_Click();
     w->CancelButton_Click();
     EXPECT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
@@ -137,8 +137,8 @@ TEST_P(AgencyLockTest, AReadOnlyWindowThatReloadsWithTheRecordFreeBecomesEditabl
     ASSERT_EQ(ui::findForm<frmAgencyMaint>(), w);
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(w->editable());
-    EXPECT_TRUE(w->OkButton->isVisibleTo(w));
-    EXPECT_TRUE(w->Text8->isEnabled());
+    EXPECT_TRUE(w->controls().OkButton->isVisibleTo(w));
+    EXPECT_TRUE(w->controls().Text8->isEnabled());
     EXPECT_EQ(locks(), 1);
     w->CancelButton_Click();
     EXPECT_EQ(locks(), 0);
@@ -166,7 +166,7 @@ TEST_P(AgencyLockTest, AnAgencyOpenHereIsNeitherChangedNorRemovedByAnotherWorkst
 
     // the window here still edits and saves
     ASSERT_TRUE(w->editable());
-    w->Text8->setText(QStringLiteral("Park Central"));
+    w->controls().Text8->setText(QStringLiteral("Park Central"));
     w->OkButton_Click();
     EXPECT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
     EXPECT_EQ(name(), u"Park Central");

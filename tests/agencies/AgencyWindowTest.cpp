@@ -87,7 +87,7 @@ TEST_P(AgencyWindowTest, StoredValuesLongerThanTheirBoxesAreKeptWhole)
     const int id = agency(QStringLiteral("Parks"), QStringLiteral("[Phone Number]"), {db::Value("(795) 378-9102")});
     frmAgencyMaint* w = open(id);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Text19->text(), QStringLiteral("(795) 378-9102"));
+    EXPECT_EQ(w->controls().Text19->text(), QStringLiteral("(795) 378-9102"));
     w->OkButton_Click();
     ASSERT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
     EXPECT_EQ(cell("Phone Number", id).toString(), QStringLiteral("(795) 378-9102"));
@@ -102,15 +102,15 @@ TEST_P(AgencyWindowTest, ANumberBoxTheColumnCannotTakeIsNamedAndNothingIsSaved)
     ASSERT_NE(w, nullptr);
     for (const char* pasted : {"12a", "3000000000"}) {
         SCOPED_TRACE(pasted);
-        w->Text16->setMaxLength(20);
-        w->Text16->setText(QString::fromLatin1(pasted));
+        w->controls().Text16->setMaxLength(20);
+        w->controls().Text16->setText(QString::fromLatin1(pasted));
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "The Alternate Phone Extension box needs a whole number from -2147483648 to 2147483647;");
         w->OkButton_Click();
         ASSERT_EQ(ui::findForm<frmAgencyMaint>(), w);
     }
     EXPECT_TRUE(cell("Alternate_Phone_Extension", id).isNull());
-    w->Text16->setText(QStringLiteral("42"));
+    w->controls().Text16->setText(QStringLiteral("42"));
     w->OkButton_Click();
     ASSERT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
     EXPECT_EQ(cell("Alternate_Phone_Extension", id).toInt(), 42);
@@ -145,7 +145,7 @@ TEST_P(AgencyWindowTest, ANewAgencysFirstSaveLeavesTheUpdateStampsNull)
     frmAgencyMaint* w = open(0, true);
     ASSERT_NE(w, nullptr);
     const int id = w->DataID();
-    w->Text8->setText(QStringLiteral("Parks"));
+    w->controls().Text8->setText(QStringLiteral("Parks"));
     w->OkButton_Click();
     ASSERT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
     EXPECT_EQ(cell("Created By", id).toString(), QStringLiteral("ANN"));
@@ -171,7 +171,7 @@ TEST_P(AgencyWindowTest, ANewAgencyFromTheListAndCancelLeavesNoRow)
     EXPECT_GT(id, 0);
     EXPECT_EQ(cell("Country ID", id).toInt(), 1) << "the row is written at once";
     EXPECT_EQ(w->windowTitle(), u"Detail for Agency");
-    EXPECT_EQ(w->SSIndexTab1->currentIndex(), int(AgencyMaintTabs::Notes));
+    EXPECT_EQ(w->controls().SSIndexTab1->currentIndex(), int(AgencyMaintTabs::Notes));
     EXPECT_EQ(locks(), 1);
     w->CancelButton_Click();
     EXPECT_EQ(count(QStringLiteral("Agencies")), 0);
@@ -184,7 +184,7 @@ TEST_P(AgencyWindowTest, TheFocusStartsWhereThereIsSomethingToType)
     w.setOpenRequest(core::OpenRequest::newRecord());
     QWidget* focus = testenv::focusOnceShown(w);
     ASSERT_NE(focus, nullptr);
-    EXPECT_NE(focus, w.Text3) << "not the read-only Database ID";
+    EXPECT_NE(focus, w.controls().Text3) << "not the read-only Database ID";
     EXPECT_TRUE(focus->isEnabled());
     if (auto* box = qobject_cast<QLineEdit*>(focus))
         EXPECT_FALSE(box->isReadOnly());
@@ -210,9 +210,9 @@ TEST_P(AgencyWindowTest, ACancelThatCannotDeleteTheNewAgencyKeepsTheWindowUsable
     }
     ASSERT_EQ(ui::findForm<frmAgencyMaint>(), w) << "the window stays";
     EXPECT_EQ(count(QStringLiteral("Agencies")), 1);
-    EXPECT_TRUE(w->CancelButton->isEnabled());
-    EXPECT_TRUE(w->OkButton->isEnabled());
-    EXPECT_TRUE(w->cmdListing->isEnabled());
+    EXPECT_TRUE(w->controls().CancelButton->isEnabled());
+    EXPECT_TRUE(w->controls().OkButton->isEnabled());
+    EXPECT_TRUE(w->controls().cmdListing->isEnabled());
     other.RollbackTransaction();
     w->CancelButton_Click();
     EXPECT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
@@ -225,14 +225,14 @@ TEST_P(AgencyWindowTest, ANewAgencyIsCheckedAndSaved)
     frmAgencyMaint* w = open(-1, true);
     ASSERT_NE(w, nullptr);
     const int id = w->DataID();
-    w->Text8->setText(QStringLiteral("Helping Hands"));
-    w->Text10->setText(QStringLiteral("30161"));
-    leave(w->Text10); // city and state from the postal code
-    EXPECT_EQ(w->Text12->text(), u"Rome");
-    EXPECT_EQ(w->Text11->text(), u"GA");
-    EXPECT_EQ(w->Text21->text(), u"GA");
-    w->dcCounty->setBoundText(db::Value(QStringLiteral("Floyd")));
-    EXPECT_EQ(w->dcCounty->currentText(), u"Floyd");
+    w->controls().Text8->setText(QStringLiteral("Helping Hands"));
+    w->controls().Text10->setText(QStringLiteral("30161"));
+    leave(w->controls().Text10); // city and state from the postal code
+    EXPECT_EQ(w->controls().Text12->text(), u"Rome");
+    EXPECT_EQ(w->controls().Text11->text(), u"GA");
+    EXPECT_EQ(w->controls().Text21->text(), u"GA");
+    w->controls().dcCounty->setBoundText(db::Value(QStringLiteral("Floyd")));
+    EXPECT_EQ(w->controls().dcCounty->currentText(), u"Floyd");
     w->hours->days[1]->setChecked(true); // Monday
     w->hours->opening[1]->setTime(QTime(9, 0));
     w->hours->closing[1]->setTime(QTime(9, 0));
@@ -243,13 +243,13 @@ TEST_P(AgencyWindowTest, ANewAgencyIsCheckedAndSaved)
     }
     ASSERT_TRUE(w->isLoaded());
     w->hours->closing[1]->setTime(QTime(17, 0));
-    w->Text6->setText(QStringLiteral("hands@"));
+    w->controls().Text6->setText(QStringLiteral("hands@"));
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "An e-mail cannot end with an @ character.");
         w->OkButton_Click();
     }
-    w->Text6->setText(QStringLiteral("hands@site.org"));
+    w->controls().Text6->setText(QStringLiteral("hands@site.org"));
     w->OkButton_Click();
     EXPECT_FALSE(ui::findForm<frmAgencyMaint>());
     EXPECT_EQ(cell("Name", id).toString(), u"Helping Hands");
@@ -272,7 +272,7 @@ TEST_P(AgencyWindowTest, ANewAgencyIsCheckedAndSaved)
     EXPECT_EQ(w->hours->opening[1]->time(), QTime(9, 0));
     EXPECT_EQ(w->hours->opening[2]->time(), QTime(8, 0));
     EXPECT_FALSE(w->hours->opening[2]->isEnabled());
-    EXPECT_EQ(w->Label4->text(), u"ANN");
+    EXPECT_EQ(w->controls().Label4->text(), u"ANN");
     w->OkButton_Click();
     EXPECT_EQ(cell("Updated By", id).toString(), u"ANN");
 }
@@ -288,9 +288,9 @@ TEST_P(AgencyWindowTest, AnotherWorkstationsLockGivesAReadOnlyWindow)
         w = open(id);
     }
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->OkButton->isVisibleTo(w));
-    EXPECT_FALSE(w->Text8->isEnabled());
-    EXPECT_FALSE(w->cmdMap[0]->isEnabled());
+    EXPECT_FALSE(w->controls().OkButton->isVisibleTo(w));
+    EXPECT_FALSE(w->controls().Text8->isEnabled());
+    EXPECT_FALSE(w->controls().cmdMap[0]->isEnabled());
     w->CancelButton_Click();
     EXPECT_EQ(locks(), 1) << "BOB's lock stays";
 }
@@ -301,8 +301,8 @@ TEST_P(AgencyWindowTest, ExclusionChangesAreQueuedOnce)
     frmAgencyMaint* w = open(id);
     ASSERT_NE(w, nullptr);
     // ticked and cleared again: nothing to rebuild
-    w->Check1->setChecked(true);
-    w->Check1->setChecked(false);
+    w->controls().Check1->setChecked(true);
+    w->controls().Check1->setChecked(false);
     w->OkButton_Click();
     EXPECT_EQ(queued(id), 0);
 
@@ -317,8 +317,8 @@ TEST_P(AgencyWindowTest, ExclusionChangesAreQueuedOnce)
     EXPECT_TRUE(cell("No_Drug_Offenders", id).toBool());
 
     w = open(id);
-    EXPECT_EQ(w->lblQueueStatus->text(), u"Disqualified Clients scheduled to be rebuilt later");
-    w->Check1->setChecked(true);
+    EXPECT_EQ(w->controls().lblQueueStatus->text(), u"Disqualified Clients scheduled to be rebuilt later");
+    w->controls().Check1->setChecked(true);
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "The disqualification list for this agency has already been queued.");
@@ -344,7 +344,7 @@ TEST_P(AgencyWindowTest, AFailedWriteKeepsTheWindowAndQueuesNothing)
     frmAgencyMaint* w = open(id);
     ASSERT_NE(w, nullptr);
     w->tabs->chkNoSexOffenders->setChecked(true);
-    w->Text8->setText(QStringLiteral("Park West"));
+    w->controls().Text8->setText(QStringLiteral("Park West"));
     exec(QStringLiteral("UPDATE Agencies SET Name = 'Changed' WHERE ID = ?"), {id}); // changed meanwhile
     {
         ScriptedBoxes boxes;
@@ -353,7 +353,7 @@ TEST_P(AgencyWindowTest, AFailedWriteKeepsTheWindowAndQueuesNothing)
         w->OkButton_Click();
     }
     ASSERT_TRUE(ui::findForm<frmAgencyMaint>());
-    EXPECT_EQ(w->Text8->text(), u"Park West");
+    EXPECT_EQ(w->controls().Text8->text(), u"Park West");
     EXPECT_EQ(queued(id), 0);
     EXPECT_EQ(locks(), 1);
     w->CancelButton_Click();
@@ -378,7 +378,7 @@ TEST_P(AgencyWindowTest, AMapIsAddedAndViewed)
     w->Form_Activate();
     EXPECT_FALSE(cell("Map", id).isNull());
     EXPECT_TRUE(QFile::exists(file)) << "a file the person chose stays";
-    EXPECT_EQ(w->cmdMap[0]->text(), u"&Update Map");
+    EXPECT_EQ(w->controls().cmdMap[0]->text(), u"&Update Map");
     EXPECT_TRUE(w->editable()) << "loaded and locked again";
     EXPECT_EQ(locks(), 1);
     w->cmdMap_Click(1);
@@ -399,7 +399,7 @@ TEST_P(AgencyWindowTest, TheTabsListTheAgencysRows)
     agencySkill(id, skill(QStringLiteral("Painting")));
     frmAgencyMaint* w = open(id);
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->SSIndexTab1->isTabVisible(AgencyMaintTabs::Projects));
+    EXPECT_FALSE(w->controls().SSIndexTab1->isTabVisible(AgencyMaintTabs::Projects));
     w->tabs->showTab(AgencyMaintTabs::Disqualified);
     EXPECT_EQ(w->tabs->dgBlacklist->text(0, 3), u"Abel");
     w->tabs->showTab(AgencyMaintTabs::Skills);

@@ -87,7 +87,7 @@ TEST_P(CaseList, OpensTheChosenCaseWithItsClient)
     EXPECT_EQ(w->DataID(), list->grdCases->text(0, 0).toInt());
     EXPECT_EQ(w->openRequest().parent(core::Parent::ClientID), list->grdCases->text(0, 1).toInt());
     w->Form_Activate();
-    EXPECT_EQ(w->lblName[0]->text(), "Kate O'Brien");
+    EXPECT_EQ(w->controls().lblName[0]->text(), "Kate O'Brien");
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "That window is already open with another record.");

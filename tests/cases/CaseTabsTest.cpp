@@ -102,7 +102,7 @@ TEST_P(CaseTabs, ATabChosenWithTheKeyboardShowsItsRows)
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QTabWidget* tabs = w->SSIndexTab1;
+    QTabWidget* tabs = w->controls().SSIndexTab1;
     const auto rowsShown = [&](ui::DataGrid* grid) {
         QCoreApplication::processEvents(); // the load waits for the change to settle
         return grid->gridModel().rowCount();
@@ -110,15 +110,15 @@ TEST_P(CaseTabs, ATabChosenWithTheKeyboardShowsItsRows)
     tabs->tabBar()->setFocus();
     QTest::keyClick(tabs->tabBar(), Qt::Key_Right); // Dates -> Document History -> Fee Payments
     QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
-    ASSERT_EQ(tabs->currentIndex(), int(cases::frmCaseMaint::FeePayments));
-    EXPECT_EQ(rowsShown(w->grdPayments), 1);
+    ASSERT_EQ(tabs->currentIndex(), int(cases::CaseTabControls::FeePayments));
+    EXPECT_EQ(rowsShown(w->controls().grdPayments), 1);
     QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier); // Ctrl+Tab: Notes
     QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier); // Restitutions
-    ASSERT_EQ(tabs->currentIndex(), int(cases::frmCaseMaint::Restitutions));
-    EXPECT_EQ(rowsShown(w->grdRestitution), 1);
-    tabs->setCurrentIndex(cases::frmCaseMaint::WorkSchedules - 1);
-    tabs->setCurrentIndex(cases::frmCaseMaint::WorkSchedules);
-    EXPECT_EQ(rowsShown(w->grdWorkSchedule), 1);
+    ASSERT_EQ(tabs->currentIndex(), int(cases::CaseTabControls::Restitutions));
+    EXPECT_EQ(rowsShown(w->controls().grdRestitution), 1);
+    tabs->setCurrentIndex(cases::CaseTabControls::WorkSchedules - 1);
+    tabs->setCurrentIndex(cases::CaseTabControls::WorkSchedules);
+    EXPECT_EQ(rowsShown(w->controls().grdWorkSchedule), 1);
     w->CancelButton_Click();
 }
 
@@ -134,7 +134,8 @@ TEST_P(CaseTabs, LeavingATotalSetsItsAddButtonByTheBalance)
     const struct {
         QLineEdit* total;
         QPushButton* add;
-    } kinds[] = {{w->txtTotalFee, w->cmdPayment[0]}, {w->txtTotalRestitution, w->cmdRestitution[0]}};
+    } kinds[] = {{w->controls().txtTotalFee, w->controls().cmdPayment[0]},
+                 {w->controls().txtTotalRestitution, w->controls().cmdRestitution[0]}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.total->objectName().toStdString());
         EXPECT_TRUE(k.add->isEnabled());
@@ -168,25 +169,25 @@ TEST_P(CaseTabs, EachRemovalKeepsWhatItsRulesProtect)
         int icon;
     };
     const Case refusals[] = {
-        {"a posted payment, even without a receipt", cases::frmCaseMaint::FeePayments, "Payments Received", postedPayment,
+        {"a posted payment, even without a receipt", cases::CaseTabControls::FeePayments, "Payments Received", postedPayment,
          "You cannot remove a posted fee payment.", ui::vbCritical},
-        {"a receipted payment", cases::frmCaseMaint::FeePayments, "Payments Received", receipted,
+        {"a receipted payment", cases::CaseTabControls::FeePayments, "Payments Received", receipted,
          "The payment has had a receipt issued. It cannot be removed.", ui::vbInformation},
-        {"a paid order", cases::frmCaseMaint::Restitutions, "Restitution Orders", paidOrder,
+        {"a paid order", cases::CaseTabControls::Restitutions, "Restitution Orders", paidOrder,
          "That restitution order has payment(s) against it. Cannot remove.", ui::vbInformation},
-        {"a posted schedule", cases::frmCaseMaint::WorkSchedules, "Work Schedules", postedSchedule,
+        {"a posted schedule", cases::CaseTabControls::WorkSchedules, "Work Schedules", postedSchedule,
          "This work schedule has been posted.\nYou must unpost it before it can be removed.", ui::vbInformation},
     };
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.what);
         cases::frmCaseMaint* w = openOn(id, client, c.tab);
         ASSERT_NE(w, nullptr);
-        ui::DataGrid* grid = c.tab == cases::frmCaseMaint::FeePayments    ? w->grdPayments
-                             : c.tab == cases::frmCaseMaint::Restitutions ? w->grdRestitution
-                                                                          : w->grdWorkSchedule;
-        QPushButton* remove = c.tab == cases::frmCaseMaint::FeePayments    ? w->cmdPayment[2]
-                              : c.tab == cases::frmCaseMaint::Restitutions ? w->cmdRestitution[2]
-                                                                           : w->cmdSchedule[2];
+        ui::DataGrid* grid = c.tab == cases::CaseTabControls::FeePayments    ? w->controls().grdPayments
+                             : c.tab == cases::CaseTabControls::Restitutions ? w->controls().grdRestitution
+                                                                             : w->controls().grdWorkSchedule;
+        QPushButton* remove = c.tab == cases::CaseTabControls::FeePayments    ? w->controls().cmdPayment[2]
+                              : c.tab == cases::CaseTabControls::Restitutions ? w->controls().cmdRestitution[2]
+                                                                              : w->controls().cmdSchedule[2];
         for (int r = 0; r < grid->model()->rowCount(); ++r)
             if (grid->text(r, 0).toInt() == c.rowId)
                 grid->setRow(r);
@@ -201,13 +202,13 @@ TEST_P(CaseTabs, EachRemovalKeepsWhatItsRulesProtect)
     }
 
     // a paid order removed elsewhere meanwhile still gets the payments message
-    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Restitutions);
+    cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::Restitutions);
     ASSERT_NE(w, nullptr);
     exec(QStringLiteral("DELETE FROM [Restitution Orders] WHERE ID = ?"), {db::Value(paidOrder)});
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "That restitution order has payment(s) against it. Cannot remove.");
-        w->cmdRestitution[2]->click();
+        w->controls().cmdRestitution[2]->click();
     }
     w->CancelButton_Click();
 }
@@ -222,36 +223,36 @@ TEST_P(CaseTabs, RemovingTheLastRowsOfEachTab)
         int tab;
         const char* table;
         std::function<int()> add;
-        ui::DataGrid* cases::frmCaseMaint::*grid;
+        ui::DataGrid* cases::CaseTabControls::*grid;
         const char* question;
     };
     const Case tabs[] = {
-        {"a notice date", cases::frmCaseMaint::Dates, "Case Notice Dates", [&] { return addNotice(id); },
-         &cases::frmCaseMaint::grdNotices, "Are you sure you want to remove Notice entry?"},
-        {"a document log entry", cases::frmCaseMaint::DocumentHistory, "Case_Document_Log", [&] { return addLogEntry(id); },
-         &cases::frmCaseMaint::grdDocHistory, "Are you sure you want to remove this document history entry?"},
-        {"a fee payment", cases::frmCaseMaint::FeePayments, "Payments Received",
+        {"a notice date", cases::CaseTabControls::Dates, "Case Notice Dates", [&] { return addNotice(id); },
+         &cases::CaseTabControls::grdNotices, "Are you sure you want to remove Notice entry?"},
+        {"a document log entry", cases::CaseTabControls::DocumentHistory, "Case_Document_Log", [&] { return addLogEntry(id); },
+         &cases::CaseTabControls::grdDocHistory, "Are you sure you want to remove this document history entry?"},
+        {"a fee payment", cases::CaseTabControls::FeePayments, "Payments Received",
          [&] {
              exec(QStringLiteral("UPDATE Cases SET [Fee Balance Due] = -10"));
              return addPayment(id);
          },
-         &cases::frmCaseMaint::grdPayments, "Are you sure you want to remove Payment entry?"},
-        {"a restitution order", cases::frmCaseMaint::Restitutions, "Restitution Orders", [&] { return addOrder(id); },
-         &cases::frmCaseMaint::grdRestitution, "Are you sure you want to remove the Restitution Order entry?"},
-        {"a work schedule", cases::frmCaseMaint::WorkSchedules, "Work Schedules", [&] { return addSchedule(id); },
-         &cases::frmCaseMaint::grdWorkSchedule, "Are you sure you want to remove Work Schedule entry?"},
+         &cases::CaseTabControls::grdPayments, "Are you sure you want to remove Payment entry?"},
+        {"a restitution order", cases::CaseTabControls::Restitutions, "Restitution Orders", [&] { return addOrder(id); },
+         &cases::CaseTabControls::grdRestitution, "Are you sure you want to remove the Restitution Order entry?"},
+        {"a work schedule", cases::CaseTabControls::WorkSchedules, "Work Schedules", [&] { return addSchedule(id); },
+         &cases::CaseTabControls::grdWorkSchedule, "Are you sure you want to remove Work Schedule entry?"},
     };
     for (const Case& c : tabs) {
         SCOPED_TRACE(c.what);
         const int row = c.add();
         cases::frmCaseMaint* w = openOn(id, client, c.tab);
         ASSERT_NE(w, nullptr);
-        ui::DataGrid* grid = w->*c.grid;
-        QPushButton* const* buttons = c.tab == cases::frmCaseMaint::Dates             ? w->cmdNotices
-                                      : c.tab == cases::frmCaseMaint::DocumentHistory ? w->cmdDocHistory
-                                      : c.tab == cases::frmCaseMaint::FeePayments     ? w->cmdPayment
-                                      : c.tab == cases::frmCaseMaint::Restitutions    ? w->cmdRestitution
-                                                                                      : w->cmdSchedule;
+        ui::DataGrid* grid = w->controls().*c.grid;
+        QPushButton* const* buttons = c.tab == cases::CaseTabControls::Dates             ? w->controls().cmdNotices
+                                      : c.tab == cases::CaseTabControls::DocumentHistory ? w->controls().cmdDocHistory
+                                      : c.tab == cases::CaseTabControls::FeePayments     ? w->controls().cmdPayment
+                                      : c.tab == cases::CaseTabControls::Restitutions    ? w->controls().cmdRestitution
+                                                                                         : w->controls().cmdSchedule;
         ASSERT_EQ(grid->model()->rowCount(), 1);
         EXPECT_TRUE(buttons[2]->isEnabled());
         // No: nothing changes, the focus stays where it was
@@ -272,7 +273,7 @@ TEST_P(CaseTabs, RemovingTheLastRowsOfEachTab)
         EXPECT_EQ(rowsOf(c.table, row), 0);
         EXPECT_EQ(grid->model()->rowCount(), 0) << "the grid was read again";
         EXPECT_FALSE(buttons[2]->isEnabled());
-        if (c.tab != cases::frmCaseMaint::DocumentHistory)
+        if (c.tab != cases::CaseTabControls::DocumentHistory)
             EXPECT_FALSE(buttons[1]->isEnabled());
         EXPECT_EQ(w->focusWidget(), buttons[0]->isEnabled() ? static_cast<QWidget*>(buttons[0]) : grid);
         {
@@ -290,22 +291,22 @@ TEST_P(CaseTabs, OnlyAnAdministratorRemovesDocumentHistory)
 {
     core::session().IsAdministrator = false;
     const int id = addFullCase(client);
-    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::DocumentHistory);
+    cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::DocumentHistory);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->grdDocHistory->model()->rowCount(), 0);
+    ASSERT_EQ(w->controls().grdDocHistory->model()->rowCount(), 0);
     {
         // even on an empty grid
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "Only an Corvane Administrator can remove these entries.");
-        press(w->grdDocHistory, Qt::Key_Delete);
+        press(w->controls().grdDocHistory, Qt::Key_Delete);
     }
     w->CancelButton_Click();
     const int entry = addLogEntry(id);
-    w = openOn(id, client, cases::frmCaseMaint::DocumentHistory);
+    w = openOn(id, client, cases::CaseTabControls::DocumentHistory);
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "Only an Corvane Administrator can remove these entries.");
-        press(w->grdDocHistory, Qt::Key_Delete);
+        press(w->controls().grdDocHistory, Qt::Key_Delete);
     }
     EXPECT_EQ(rowsOf("Case_Document_Log", entry), 1);
     w->CancelButton_Click();
@@ -321,7 +322,7 @@ TEST_P(CaseTabs, AGuardThatTurnsTrueWhileTheDeleteWaitsKeepsTheRow)
                                              {"User_Name", db::Value("BOB")},
                                              {"Workstation_Name", db::Value("WS2")},
                                              {"Date_Locked", db::Value(kNow)}});
-    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::FeePayments);
+    cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::FeePayments);
     ASSERT_NE(w, nullptr);
     onWait = [&](int n) {
         if (n != 2)
@@ -335,7 +336,7 @@ TEST_P(CaseTabs, AGuardThatTurnsTrueWhileTheDeleteWaitsKeepsTheRow)
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "Are you sure you want to remove Payment entry?");
         boxes.answer(ui::vbOK, "You cannot remove a posted fee payment.");
-        w->cmdPayment[2]->click();
+        w->controls().cmdPayment[2]->click();
     }
     EXPECT_EQ(waits, 2);
     EXPECT_EQ(rowsOf("Payments Received", payment), 1);
@@ -352,14 +353,14 @@ TEST_P(CaseTabs, AGuardThatTurnsTrueWhileTheDeleteWaitsKeepsTheRow)
         other.send(QStringLiteral("release"));
         insert(QStringLiteral("Receipts"), {{"Fee Payment ID", db::Value(second)}});
     };
-    for (int r = 0; r < w->grdPayments->model()->rowCount(); ++r)
-        if (w->grdPayments->text(r, 0).toInt() == second)
-            w->grdPayments->setRow(r);
+    for (int r = 0; r < w->controls().grdPayments->model()->rowCount(); ++r)
+        if (w->controls().grdPayments->text(r, 0).toInt() == second)
+            w->controls().grdPayments->setRow(r);
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "Are you sure you want to remove Payment entry?");
         boxes.answer(ui::vbOK, "The payment has had a receipt issued. It cannot be removed.");
-        w->cmdPayment[2]->click();
+        w->controls().cmdPayment[2]->click();
     }
     EXPECT_EQ(rowsOf("Payments Received", second), 1);
     w->CancelButton_Click();
@@ -373,22 +374,22 @@ TEST_P(CaseTabs, ARowOpenElsewhereIsWaitedForAndStaysWhenGivenUp)
     // the notice-date dialog of another workstation holds its record lock
     CaseProbe other(connectionString());
     ASSERT_EQ(other.send(QStringLiteral("lock Case+Notice+Dates %1").arg(notice)), QStringLiteral("ok locked"));
-    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Dates);
+    cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::Dates);
     ASSERT_NE(w, nullptr);
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "Are you sure you want to remove Notice entry?");
         boxes.answer(ui::vbCancel, "Check other Corvane workstations to make sure they exit their update.");
-        w->cmdNotices[2]->click();
+        w->controls().cmdNotices[2]->click();
         EXPECT_EQ(boxes.shown().size(), 2u) << "giving up says nothing more";
     }
     EXPECT_EQ(waits, 11);
     EXPECT_EQ(rowsOf("Case Notice Dates", notice), 1);
-    EXPECT_EQ(w->grdNotices->model()->rowCount(), 1);
+    EXPECT_EQ(w->controls().grdNotices->model()->rowCount(), 1);
 
     // a schedule claimed by another window: waited for until it is let go
     ASSERT_EQ(other.send(QStringLiteral("hold Work+Schedules %1").arg(schedule)), QStringLiteral("ok held"));
-    w->SSIndexTab1->setCurrentIndex(cases::frmCaseMaint::WorkSchedules);
+    w->controls().SSIndexTab1->setCurrentIndex(cases::CaseTabControls::WorkSchedules);
     w->tabGrids().LoadCaseTabGrid();
     waits = 0;
     onWait = [&](int n) {
@@ -398,7 +399,7 @@ TEST_P(CaseTabs, ARowOpenElsewhereIsWaitedForAndStaysWhenGivenUp)
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "Are you sure you want to remove Work Schedule entry?");
-        w->cmdSchedule[2]->click();
+        w->controls().cmdSchedule[2]->click();
     }
     EXPECT_EQ(waits, 3);
     EXPECT_EQ(rowsOf("Work Schedules", schedule), 0);
@@ -409,15 +410,15 @@ TEST_P(CaseTabs, ARowRemovedElsewhereIsNoLongerOnFile)
 {
     const int id = addFullCase(client);
     const int notice = addNotice(id);
-    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Dates);
+    cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::Dates);
     ASSERT_NE(w, nullptr);
     exec(QStringLiteral("DELETE FROM [Case Notice Dates] WHERE ID = ?"), {db::Value(notice)});
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "That ID is no longer on file.");
-        w->cmdNotices[2]->click();
+        w->controls().cmdNotices[2]->click();
     }
-    EXPECT_EQ(w->grdNotices->model()->rowCount(), 1) << "not read again";
+    EXPECT_EQ(w->controls().grdNotices->model()->rowCount(), 1) << "not read again";
     w->CancelButton_Click();
 }
 
@@ -431,22 +432,23 @@ TEST_P(CaseTabs, EachSaveFirstActionOpensItsWindowOnTheSavedCase)
         std::function<ui::Form*()> opened;
     };
     const Case actions[] = {
-        {"Add a fee payment", cases::frmCaseMaint::FeePayments, 0, true, [] { return ui::findForm<frmPaymentStub>(); }},
-        {"Update a fee payment", cases::frmCaseMaint::FeePayments, 1, false, [] { return ui::findForm<frmPaymentStub>(); }},
-        {"Add a restitution order", cases::frmCaseMaint::Restitutions, 0, true,
+        {"Add a fee payment", cases::CaseTabControls::FeePayments, 0, true, [] { return ui::findForm<frmPaymentStub>(); }},
+        {"Update a fee payment", cases::CaseTabControls::FeePayments, 1, false, [] { return ui::findForm<frmPaymentStub>(); }},
+        {"Add a restitution order", cases::CaseTabControls::Restitutions, 0, true,
          [] { return ui::findForm<frmRestitutionStub>(); }},
-        {"Update a restitution order", cases::frmCaseMaint::Restitutions, 1, false,
+        {"Update a restitution order", cases::CaseTabControls::Restitutions, 1, false,
          [] { return ui::findForm<frmRestitutionStub>(); }},
-        {"Add a work schedule", cases::frmCaseMaint::WorkSchedules, 0, true, [] { return ui::findForm<frmScheduleStub>(); }},
-        {"Update a work schedule", cases::frmCaseMaint::WorkSchedules, 1, false, [] { return ui::findForm<frmScheduleStub>(); }},
-        {"Quick Add", cases::frmCaseMaint::WorkSchedules, 5, true, [] { return ui::findForm<frmQuickAddStub>(); }},
+        {"Add a work schedule", cases::CaseTabControls::WorkSchedules, 0, true, [] { return ui::findForm<frmScheduleStub>(); }},
+        {"Update a work schedule", cases::CaseTabControls::WorkSchedules, 1, false,
+         [] { return ui::findForm<frmScheduleStub>(); }},
+        {"Quick Add", cases::CaseTabControls::WorkSchedules, 5, true, [] { return ui::findForm<frmQuickAddStub>(); }},
     };
     for (const Case& a : actions) {
         SCOPED_TRACE(a.what);
         const auto buttonOf = [&a](cases::frmCaseMaint* w) {
-            return a.tab == cases::frmCaseMaint::FeePayments    ? w->cmdPayment[a.button]
-                   : a.tab == cases::frmCaseMaint::Restitutions ? w->cmdRestitution[a.button]
-                                                                : w->cmdSchedule[a.button];
+            return a.tab == cases::CaseTabControls::FeePayments    ? w->controls().cmdPayment[a.button]
+                   : a.tab == cases::CaseTabControls::Restitutions ? w->controls().cmdRestitution[a.button]
+                                                                   : w->controls().cmdSchedule[a.button];
         };
         // a new case with a fee and restitution, so that both tabs show
         cases::frmCaseMaint* w = open(-1, client, true);
@@ -454,15 +456,15 @@ TEST_P(CaseTabs, EachSaveFirstActionOpensItsWindowOnTheSavedCase)
         const int caseId = w->DataID();
         int row = 0;
         if (!a.add) {
-            row = a.tab == cases::frmCaseMaint::FeePayments    ? addPayment(caseId)
-                  : a.tab == cases::frmCaseMaint::Restitutions ? addOrder(caseId)
-                                                               : addSchedule(caseId);
+            row = a.tab == cases::CaseTabControls::FeePayments    ? addPayment(caseId)
+                  : a.tab == cases::CaseTabControls::Restitutions ? addOrder(caseId)
+                                                                  : addSchedule(caseId);
         }
-        w->txtTotalFee->setText("$100.00");
-        leave(w->txtTotalFee);
-        w->txtTotalRestitution->setText("$50.00");
-        leave(w->txtTotalRestitution);
-        w->SSIndexTab1->setCurrentIndex(a.tab);
+        w->controls().txtTotalFee->setText("$100.00");
+        leave(w->controls().txtTotalFee);
+        w->controls().txtTotalRestitution->setText("$50.00");
+        leave(w->controls().txtTotalRestitution);
+        w->controls().SSIndexTab1->setCurrentIndex(a.tab);
         w->tabGrids().LoadCaseTabGrid();
         // not valid yet (no case type): nothing opens, nothing is saved
         {
@@ -475,8 +477,8 @@ TEST_P(CaseTabs, EachSaveFirstActionOpensItsWindowOnTheSavedCase)
         EXPECT_TRUE(caseValue(caseId, "Case Type").isNull());
 
         // valid: saved, no longer new, the window opened on the saved case
-        choose(w->DataCombo4, db::Value("A"));
-        w->txtDocketNumber->setText("CR-9");
+        choose(w->controls().DataCombo4, db::Value("A"));
+        w->controls().txtDocketNumber->setText("CR-9");
         buttonOf(w)->click();
         ui::Form* opened = a.opened();
         ASSERT_NE(opened, nullptr);
@@ -488,7 +490,7 @@ TEST_P(CaseTabs, EachSaveFirstActionOpensItsWindowOnTheSavedCase)
         EXPECT_EQ(caseValue(caseId, "Total Fee").toCurrency(), cur("100"));
         EXPECT_FALSE(w->AddMode());
         EXPECT_EQ(locks(), 0) << "saved and unlocked while the other window is open";
-        EXPECT_EQ(w->SSIndexTab1->currentIndex(), a.tab) << "the tab is kept";
+        EXPECT_EQ(w->controls().SSIndexTab1->currentIndex(), a.tab) << "the tab is kept";
         opened->unload();
         w->Form_Activate();
         EXPECT_TRUE(w->editing());
@@ -496,7 +498,7 @@ TEST_P(CaseTabs, EachSaveFirstActionOpensItsWindowOnTheSavedCase)
 
         // a write that fails (the case changed elsewhere): nothing opens
         exec(QStringLiteral("UPDATE Cases SET [Docket Number] = 'X' WHERE ID = ?"), {db::Value(caseId)});
-        w->txtDocketNumber->setText("CR-10");
+        w->controls().txtDocketNumber->setText("CR-10");
         {
             ScriptedBoxes boxes;
             boxes.answer(ui::vbOK, "** Update Failed **");
@@ -518,10 +520,10 @@ TEST_P(CaseTabs, EachSaveFirstActionOpensItsWindowOnTheSavedCase)
 TEST_P(CaseTabs, TheHoursLineCountsAScheduleSavedWhileTheCaseWasOpen)
 {
     const int caseId = addFullCase(client, {{"Hours Assigned", db::Value(40)}, {"Docket Number", db::Value("CR-1")}});
-    cases::frmCaseMaint* w = openOn(caseId, client, cases::frmCaseMaint::WorkSchedules);
+    cases::frmCaseMaint* w = openOn(caseId, client, cases::CaseTabControls::WorkSchedules);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->lblHours->text(), "Hrs Left: 40.00");
-    w->cmdSchedule[0]->click();
+    EXPECT_EQ(w->controls().lblHours->text(), "Hrs Left: 40.00");
+    w->controls().cmdSchedule[0]->click();
     ui::Form* schedule = ui::findForm<frmScheduleStub>();
     ASSERT_NE(schedule, nullptr);
     w->Form_Activate(); // the user looked at the case meanwhile
@@ -533,8 +535,8 @@ TEST_P(CaseTabs, TheHoursLineCountsAScheduleSavedWhileTheCaseWasOpen)
                                               {"Total_Minutes", db::Value(30)}});
     schedule->unload();
     w->Form_Activate();
-    EXPECT_EQ(w->lblHours->text(), "Completed Hrs: 8.50  Hrs Left: 31.50");
-    EXPECT_EQ(w->grdWorkSchedule->model()->rowCount(), 1);
+    EXPECT_EQ(w->controls().lblHours->text(), "Completed Hrs: 8.50  Hrs Left: 31.50");
+    EXPECT_EQ(w->controls().grdWorkSchedule->model()->rowCount(), 1);
     w->CancelButton_Click();
     EXPECT_EQ(locks(), 0);
 }
@@ -544,16 +546,16 @@ TEST_P(CaseTabs, GridKeysActOnlyWhileTheCaseCanBeChanged)
     const int id = addFullCase(client);
     addNotice(id);
     const int schedule = addSchedule(id);
-    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::WorkSchedules);
+    cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::WorkSchedules);
     ASSERT_NE(w, nullptr);
     // Insert opens the full work-schedule window, Space the chosen one
-    press(w->grdWorkSchedule, Qt::Key_Insert);
+    press(w->controls().grdWorkSchedule, Qt::Key_Insert);
     ASSERT_NE(ui::findForm<frmScheduleStub>(), nullptr);
     EXPECT_EQ(ui::findForm<frmQuickAddStub>(), nullptr);
     EXPECT_TRUE(ui::findForm<frmScheduleStub>()->request.addMode);
     ui::findForm<frmScheduleStub>()->unload();
     w->Form_Activate();
-    press(w->grdWorkSchedule, Qt::Key_Space);
+    press(w->controls().grdWorkSchedule, Qt::Key_Space);
     ASSERT_NE(ui::findForm<frmScheduleStub>(), nullptr);
     EXPECT_EQ(ui::findForm<frmScheduleStub>()->request.dataId, schedule);
     ui::findForm<frmScheduleStub>()->unload();
@@ -565,23 +567,23 @@ TEST_P(CaseTabs, GridKeysActOnlyWhileTheCaseCanBeChanged)
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "BOB started updating this record");
-        w = openOn(id, client, cases::frmCaseMaint::Dates);
+        w = openOn(id, client, cases::CaseTabControls::Dates);
     }
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->OkButton->isVisibleTo(w));
-    EXPECT_FALSE(w->cmdNotices[0]->isEnabled());
+    EXPECT_FALSE(w->controls().OkButton->isVisibleTo(w));
+    EXPECT_FALSE(w->controls().cmdNotices[0]->isEnabled());
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Insert, Qt::Key_Delete})
-        press(w->grdNotices, key);
+        press(w->controls().grdNotices, key);
     EXPECT_EQ(ui::findForm<cases::frmCaseCodesMaint>(), nullptr);
     EXPECT_EQ(count(QStringLiteral("[Case Notice Dates]")), 1);
-    Q_EMIT w->grdNotices->doubleClicked(w->grdNotices->model()->index(0, 1));
+    Q_EMIT w->controls().grdNotices->doubleClicked(w->controls().grdNotices->model()->index(0, 1));
     ASSERT_NE(ui::findForm<cases::frmCaseCodesMaint>(), nullptr);
     ui::findForm<cases::frmCaseCodesMaint>()->unload();
     w->Form_Activate();
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "Are you sure you want to remove Notice entry?");
-        w->cmdNotices[2]->click();
+        w->controls().cmdNotices[2]->click();
     }
     EXPECT_EQ(count(QStringLiteral("[Case Notice Dates]")), 0);
     w->CancelButton_Click();
@@ -590,9 +592,9 @@ TEST_P(CaseTabs, GridKeysActOnlyWhileTheCaseCanBeChanged)
 TEST_P(CaseTabs, UpdateOnAnEmptyGridSaysSoWithoutSaving)
 {
     const int id = addFullCase(client, {{"Total Fee", money("100")}, {"Fee Balance Due", money("100")}});
-    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::FeePayments);
+    cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::FeePayments);
     ASSERT_NE(w, nullptr);
-    w->txtDocketNumber->setText("CR-1");
+    w->controls().txtDocketNumber->setText("CR-1");
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "There are no records for which to display detail.");
@@ -602,8 +604,8 @@ TEST_P(CaseTabs, UpdateOnAnEmptyGridSaysSoWithoutSaving)
     EXPECT_TRUE(caseValue(id, "Docket Number").isNull());
     EXPECT_EQ(ui::findForm<frmPaymentStub>(), nullptr);
     // a click on the payments: Add follows the fee balance
-    Q_EMIT w->grdPayments->clicked(QModelIndex());
-    EXPECT_TRUE(w->cmdPayment[0]->isEnabled());
+    Q_EMIT w->controls().grdPayments->clicked(QModelIndex());
+    EXPECT_TRUE(w->controls().cmdPayment[0]->isEnabled());
     w->CancelButton_Click();
 }
 

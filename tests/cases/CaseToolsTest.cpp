@@ -103,12 +103,12 @@ INSTANTIATE_ENGINE_TESTS(CaseTools);
 TEST_P(CaseTools, NotesTakeTheStampAndKeepItAsRichText)
 {
     const int id = addFullCase(client);
-    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Notes);
+    cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::Notes);
     ASSERT_NE(w, nullptr);
-    QTextEdit* notes = w->rtxtNotes;
+    QTextEdit* notes = w->controls().rtxtNotes;
     notes->setFocus();
     CaseWindowTest::focus(notes);
-    EXPECT_EQ(w->SSIndexTab1->currentIndex(), cases::frmCaseMaint::Notes);
+    EXPECT_EQ(w->controls().SSIndexTab1->currentIndex(), cases::CaseTabControls::Notes);
     EXPECT_EQ(w->defaultButton(), nullptr) << "Enter makes a new line here";
     type(notes, "Seen");
     // F12 with any modifier: one stamp at the caret, nothing else
@@ -119,7 +119,7 @@ TEST_P(CaseTools, NotesTakeTheStampAndKeepItAsRichText)
     key(notes, Qt::Key_F11);
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("Seen") + stamp + QStringLiteral("ok"));
     leave(notes);
-    EXPECT_EQ(w->defaultButton(), w->OkButton) << "and presses OK again once the notes are left";
+    EXPECT_EQ(w->defaultButton(), w->controls().OkButton) << "and presses OK again once the notes are left";
     w->OkButton_Click();
     ASSERT_EQ(window(), nullptr);
     const QString stored = caseValue(id, "Notes").toString();
@@ -132,23 +132,23 @@ TEST_P(CaseTools, NotesTakeTheStampAndKeepItAsRichText)
 TEST_P(CaseTools, ResetFontSetsTheWholeTextAndCanBeStored)
 {
     const int id = addFullCase(client);
-    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Notes);
+    cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::Notes);
     ASSERT_NE(w, nullptr);
     // empty notes: nothing changes, the focus goes to the button
-    w->cmdResetFont->click();
-    EXPECT_TRUE(w->rtxtNotes->document()->isEmpty());
-    EXPECT_EQ(w->focusWidget(), w->cmdResetFont);
+    w->controls().cmdResetFont->click();
+    EXPECT_TRUE(w->controls().rtxtNotes->document()->isEmpty());
+    EXPECT_EQ(w->focusWidget(), w->controls().cmdResetFont);
     QTextCharFormat loud;
     loud.setFontFamilies({QStringLiteral("Serif")});
     loud.setFontPointSize(20);
     loud.setFontWeight(QFont::Bold);
     loud.setFontItalic(true);
-    QTextCursor c(w->rtxtNotes->document());
+    QTextCursor c(w->controls().rtxtNotes->document());
     c.insertText(QStringLiteral("Bold start"), loud);
     c.insertBlock();
     c.insertText(QStringLiteral("second line"), loud);
-    w->cmdResetFont->click();
-    for (QTextBlock b = w->rtxtNotes->document()->begin(); b.isValid(); b = b.next())
+    w->controls().cmdResetFont->click();
+    for (QTextBlock b = w->controls().rtxtNotes->document()->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{QStringLiteral("MS Sans Serif")});
@@ -156,7 +156,7 @@ TEST_P(CaseTools, ResetFontSetsTheWholeTextAndCanBeStored)
             EXPECT_NE(f.fontWeight(), QFont::Bold);
             EXPECT_FALSE(f.fontItalic());
         }
-    EXPECT_EQ(w->focusWidget(), w->cmdResetFont);
+    EXPECT_EQ(w->focusWidget(), w->controls().cmdResetFont);
     w->OkButton_Click();
     const QString stored = caseValue(id, "Notes").toString();
     EXPECT_TRUE(stored.contains(QStringLiteral("MS Sans Serif"))) << stored.toStdString();
@@ -173,15 +173,15 @@ TEST_P(CaseTools, TheTextEditorGetsAPrivatePlainCopyRemovedWhenTheProgramEnds)
         opened << url.toLocalFile();
         return editorStarts;
     });
-    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Notes);
+    cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::Notes);
     ASSERT_NE(w, nullptr);
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "The text editor could not be started.");
-        w->cmdViewNotes->click();
+        w->controls().cmdViewNotes->click();
     }
     editorStarts = true;
-    w->cmdViewNotes->click();
+    w->controls().cmdViewNotes->click();
     ASSERT_EQ(opened.size(), 2);
     const QString path = opened[1];
     EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QLatin1String("CV")));
@@ -207,18 +207,18 @@ TEST_P(CaseTools, ATransferredCaseStaysWithItsNewClientThroughASaveFirstButton)
     const int id = addFullCase(client);
     cases::frmCaseMaint* w = open(id, client);
     ASSERT_NE(w, nullptr);
-    w->cmdTransfer->click();
+    w->controls().cmdTransfer->click();
     EXPECT_EQ(logged(QStringLiteral("In Case Detail, unlocked Client ID for Case ID %1, Client ID %2").arg(id).arg(client)), 1);
-    setAndLeave(w->Text8, QString::number(sam));
+    setAndLeave(w->controls().Text8, QString::number(sam));
     // a tab button saves the case (moving it) and the reload keeps the new client
-    w->cmdNotices[0]->click();
+    w->controls().cmdNotices[0]->click();
     ASSERT_NE(ui::findForm<cases::frmCaseCodesMaint>(), nullptr);
     EXPECT_EQ(caseValue(id, "People ID").toInt(), sam);
     ui::findForm<cases::frmCaseCodesMaint>()->unload();
     w->Form_Activate();
-    EXPECT_EQ(w->Text8->text(), QString::number(sam));
-    EXPECT_EQ(w->lblName[0]->text(), "Sam Roe");
-    EXPECT_FALSE(w->Text8->isEnabled());
+    EXPECT_EQ(w->controls().Text8->text(), QString::number(sam));
+    EXPECT_EQ(w->controls().lblName[0]->text(), "Sam Roe");
+    EXPECT_FALSE(w->controls().Text8->isEnabled());
     w->OkButton_Click();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE [People ID] = ?"), {db::Value(sam)}).toInt(), 1);
     EXPECT_EQ(caseValue(id, "People ID").toInt(), sam);
@@ -229,8 +229,8 @@ TEST_P(CaseTools, PrintAtTheFootShowsTheCaseDetailAndCloses)
     const int id = addFullCase(client, {{"Docket Number", db::Value("CR-1")}});
     cases::frmCaseMaint* w = open(id, client);
     ASSERT_NE(w, nullptr);
-    w->txtDocketNumber->setText("CR-2");
-    w->cmdPrint->click();
+    w->controls().txtDocketNumber->setText("CR-2");
+    w->controls().cmdPrint->click();
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(outputs, QStringList{QStringLiteral("detail %1 Pat Doe CR-2").arg(id)});
     EXPECT_EQ(caseValue(id, "Docket Number").toString(), "CR-2");
@@ -245,7 +245,7 @@ TEST_P(CaseTools, PrintAtTheFootShowsTheCaseDetailAndCloses)
         w = open(id, client);
     }
     ASSERT_NE(w, nullptr);
-    w->cmdPrint->click();
+    w->controls().cmdPrint->click();
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(outputs.size(), 1);
     EXPECT_EQ(locks(), 1) << "BOB's lock stays";
@@ -254,23 +254,23 @@ TEST_P(CaseTools, PrintAtTheFootShowsTheCaseDetailAndCloses)
 TEST_P(CaseTools, TheLetterAndSummaryNeedAnAgencyAndCopyThePhoto)
 {
     const int id = addFullCase(client);
-    cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::WorkSchedules);
+    cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::WorkSchedules);
     ASSERT_NE(w, nullptr);
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "There are no records for which to display detail.");
-        w->cmdSchedule[4]->click();
+        w->controls().cmdSchedule[4]->click();
     }
-    EXPECT_FALSE(w->cmdSchedule[3]->isEnabled());
+    EXPECT_FALSE(w->controls().cmdSchedule[3]->isEnabled());
     w->CancelButton_Click();
 
     const QByteArray photo = writePhoto(client, 640, 560);
     ASSERT_GT(photo.size(), 1048576) << "written in chunks";
     addSchedule(id, nullptr);
-    w = openOn(id, client, cases::frmCaseMaint::WorkSchedules);
-    ASSERT_TRUE(w->cmdSchedule[3]->isEnabled());
-    w->txtDocketNumber->setText("CR-5");
-    for (QPushButton* b : {w->cmdSchedule[3], w->cmdSchedule[4]}) {
+    w = openOn(id, client, cases::CaseTabControls::WorkSchedules);
+    ASSERT_TRUE(w->controls().cmdSchedule[3]->isEnabled());
+    w->controls().txtDocketNumber->setText("CR-5");
+    for (QPushButton* b : {w->controls().cmdSchedule[3], w->controls().cmdSchedule[4]}) {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "Cannot print the schedule without assigning an agency first.");
         b->click();
@@ -283,21 +283,21 @@ TEST_P(CaseTools, TheLetterAndSummaryNeedAnAgencyAndCopyThePhoto)
 
     exec(QStringLiteral("DELETE FROM [Work Schedules]"));
     const int schedule = addSchedule(id, "Food Bank");
-    w = openOn(id, client, cases::frmCaseMaint::WorkSchedules);
-    w->txtDocketNumber->setText("CR-6");
-    w->cmdSchedule[3]->click();
+    w = openOn(id, client, cases::CaseTabControls::WorkSchedules);
+    w->controls().txtDocketNumber->setText("CR-6");
+    w->controls().cmdSchedule[3]->click();
     EXPECT_EQ(outputs, QStringList{QStringLiteral("letter %1 %2").arg(schedule).arg(id)});
     EXPECT_EQ(caseValue(id, "Docket Number").toString(), "CR-6");
     EXPECT_EQ(photoOf(client), photo) << "stored byte for byte";
     EXPECT_EQ(locks(), 0);
-    EXPECT_EQ(w->SSIndexTab1->currentIndex(), cases::frmCaseMaint::WorkSchedules);
+    EXPECT_EQ(w->controls().SSIndexTab1->currentIndex(), cases::CaseTabControls::WorkSchedules);
     w->Form_Activate();
-    w->Check1->setChecked(true);
-    w->cmdSchedule[4]->click();
+    w->controls().Check1->setChecked(true);
+    w->controls().cmdSchedule[4]->click();
     EXPECT_EQ(outputs.value(1), QStringLiteral("summary %1 1").arg(id));
     w->Form_Activate();
-    w->Check1->setChecked(false);
-    w->cmdSchedule[4]->click();
+    w->controls().Check1->setChecked(false);
+    w->controls().cmdSchedule[4]->click();
     EXPECT_EQ(outputs.value(2), QStringLiteral("summary %1 0").arg(id));
     w->Form_Activate();
     w->CancelButton_Click();
@@ -325,10 +325,10 @@ TEST_P(CaseTools, NewDocumentSavesTheNewCaseFirst)
     cases::frmCaseMaint* w = open(-1, client, true);
     ASSERT_NE(w, nullptr);
     const int id = w->DataID();
-    w->SSIndexTab1->setCurrentIndex(cases::frmCaseMaint::DocumentHistory);
-    choose(w->DataCombo4, db::Value("A"));
-    w->txtDocketNumber->setText("CR-8");
-    w->cmdDocHistory[0]->click();
+    w->controls().SSIndexTab1->setCurrentIndex(cases::CaseTabControls::DocumentHistory);
+    choose(w->controls().DataCombo4, db::Value("A"));
+    w->controls().txtDocketNumber->setText("CR-8");
+    w->controls().cmdDocHistory[0]->click();
     EXPECT_EQ(outputs, QStringList{QStringLiteral("document %1 CR-8").arg(id)});
     EXPECT_FALSE(w->AddMode());
     w->Form_Activate();
@@ -340,17 +340,17 @@ TEST_P(CaseTools, WaitingClosesTheCaseAndOpensTheNewEntry)
 {
     cases::frmCaseMaint* w = open(-1, client, true);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->cmdWaiting->isVisibleTo(w));
+    ASSERT_TRUE(w->controls().cmdWaiting->isVisibleTo(w));
     const int id = w->DataID();
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "You must specify a case type.");
-        w->cmdWaiting->click();
+        w->controls().cmdWaiting->click();
     }
     EXPECT_EQ(window(), w);
     EXPECT_EQ(waiting(), 0);
-    choose(w->DataCombo4, db::Value("A"));
-    w->cmdWaiting->click();
+    choose(w->controls().DataCombo4, db::Value("A"));
+    w->controls().cmdWaiting->click();
     EXPECT_EQ(window(), nullptr);
     EXPECT_FALSE(caseValue(id, "Case Type").isNull()) << "saved";
     ASSERT_EQ(waiting(), 1);
@@ -373,7 +373,7 @@ TEST_P(CaseTools, WaitingClosesTheCaseAndOpensTheNewEntry)
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "That window is already open with another record.");
-        w->cmdWaiting->click();
+        w->controls().cmdWaiting->click();
     }
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(waiting(), 2);
@@ -400,7 +400,7 @@ TEST_P(CaseTools, WaitingNamesAndTheWaysThatAddNoEntry)
         const int id = addFullCase(c.clientId);
         cases::frmCaseMaint* w = open(id, c.clientId);
         ASSERT_NE(w, nullptr);
-        w->cmdWaiting->click();
+        w->controls().cmdWaiting->click();
         ASSERT_EQ(waiting(), 1);
         EXPECT_EQ(value(QStringLiteral("SELECT Client_ID FROM Waiting_List")).toInt(), c.clientId);
         EXPECT_EQ(value(QStringLiteral("SELECT Last_Name FROM Waiting_List")).toString(), c.last);
@@ -419,7 +419,7 @@ TEST_P(CaseTools, WaitingNamesAndTheWaysThatAddNoEntry)
         else if (how == 1)
             w->CancelButton_Click();
         else
-            w->cmdPrint->click();
+            w->controls().cmdPrint->click();
         EXPECT_EQ(window(), nullptr);
     }
     EXPECT_EQ(waiting(), 0);
@@ -428,12 +428,12 @@ TEST_P(CaseTools, WaitingNamesAndTheWaysThatAddNoEntry)
     // a save that fails: the window stays and nothing is added
     cases::frmCaseMaint* w = open(id, client);
     exec(QStringLiteral("UPDATE Cases SET [Docket Number] = 'X' WHERE ID = ?"), {db::Value(id)});
-    w->txtDocketNumber->setText("Y");
+    w->controls().txtDocketNumber->setText("Y");
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "** Update Failed **");
         boxes.answer(ui::vbOK, "Nothing was saved.");
-        w->cmdWaiting->click();
+        w->controls().cmdWaiting->click();
     }
     EXPECT_EQ(window(), w);
     EXPECT_EQ(waiting(), 0);
@@ -446,7 +446,7 @@ TEST_P(CaseTools, WaitingNamesAndTheWaysThatAddNoEntry)
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "** Update Failed **");
         boxes.answer(ui::vbOK, "The client was not put on the waiting list.");
-        w->cmdWaiting->click();
+        w->controls().cmdWaiting->click();
     }
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(waiting(), 0);

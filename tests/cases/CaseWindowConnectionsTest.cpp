@@ -41,14 +41,14 @@ TEST_P(CaseWindowConnections, AWarmOpeningMakesNoConnectionAndEveryListShowsItsR
     db::layerSettings().poolSizePerDatabase = 2; // ten lists holding one each would need eight more
 
     const auto openAndClose = [&] {
-        cases::frmCaseMaint* w = openOn(id, client, cases::frmCaseMaint::Notes);
+        cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::Notes);
         if (!w)
             return;
-        for (int tab = 0; tab < w->SSIndexTab1->count(); ++tab) {
-            w->SSIndexTab1->setCurrentIndex(tab);
+        for (int tab = 0; tab < w->controls().SSIndexTab1->count(); ++tab) {
+            w->controls().SSIndexTab1->setCurrentIndex(tab);
             w->tabGrids().LoadCaseTabGrid();
         }
-        w->CancelButton->click();
+        w->controls().CancelButton->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     openAndClose(); // the pool warms up
@@ -61,16 +61,20 @@ TEST_P(CaseWindowConnections, AWarmOpeningMakesNoConnectionAndEveryListShowsItsR
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(db::detail::pool().made(), made);
     const std::pair<const QComboBox*, QStringList> lists[] = {
-        {w->DataCombo1, {"Petty Theft", "Trespass"}},  {w->DataCombo2, {"Ann Lee (North)"}},
-        {w->DataCombo3, {"Completed"}},                {w->DataCombo4, {"A", "J"}},
-        {w->DataCombo5, {"Probation"}},                {w->DataCombo6, {"Ray, Sam (County)"}},
-        {w->dcmbClasses, {"Standard"}},                {w->dcmbOffices, {"Main Office"}},
+        {w->controls().DataCombo1, {"Petty Theft", "Trespass"}},
+        {w->controls().DataCombo2, {"Ann Lee (North)"}},
+        {w->controls().DataCombo3, {"Completed"}},
+        {w->controls().DataCombo4, {"A", "J"}},
+        {w->controls().DataCombo5, {"Probation"}},
+        {w->controls().DataCombo6, {"Ray, Sam (County)"}},
+        {w->controls().dcmbClasses, {"Standard"}},
+        {w->controls().dcmbOffices, {"Main Office"}},
     };
     for (const auto& [combo, rows] : lists)
         EXPECT_EQ(texts(combo), rows) << combo->objectName().toStdString();
-    EXPECT_EQ(w->DataCombo2->currentText(), QStringLiteral("Ann Lee (North)"));
-    EXPECT_EQ(w->DataCombo6->currentText(), QStringLiteral("Ray, Sam (County)"));
-    w->CancelButton->click();
+    EXPECT_EQ(w->controls().DataCombo2->currentText(), QStringLiteral("Ann Lee (North)"));
+    EXPECT_EQ(w->controls().DataCombo6->currentText(), QStringLiteral("Ray, Sam (County)"));
+    w->controls().CancelButton->click();
     EXPECT_EQ(locks(), 0);
 }
 

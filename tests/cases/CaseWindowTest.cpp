@@ -4,6 +4,7 @@
 #include "CaseWindowTest.h"
 #include "support/ScreenFit.h"
 
+#include "cases/CaseControlRules.h"
 #include "cases/CaseMoney.h"
 #include "cases/CaseTabGrids.h"
 #include "core/ActivityLog.h"
@@ -44,16 +45,16 @@ TEST_P(CaseWindow, ANewCaseExistsAtOnceAndCancelLeavesNoRow)
     EXPECT_TRUE(w->editing());
     EXPECT_EQ(locks(), 1);
     EXPECT_EQ(w->windowTitle(), "New Case for Pat Doe");
-    EXPECT_EQ(w->lblName[0]->text(), "Pat Doe");
-    EXPECT_EQ(w->Text3->text(), QString::number(id));
+    EXPECT_EQ(w->controls().lblName[0]->text(), "Pat Doe");
+    EXPECT_EQ(w->controls().Text3->text(), QString::number(id));
     EXPECT_EQ(caseValue(id, "People ID").toInt(), client);
     EXPECT_EQ(caseValue(id, "Records Check Code").toString(), "N");
-    EXPECT_EQ(w->Text11->text(), "N");
-    EXPECT_EQ(w->txtTotalFee->text(), "$0.00");
-    EXPECT_EQ(w->txtBalanceDue[0]->text(), "$0.00");
-    EXPECT_TRUE(w->txtFileNumber->isEnabled()) << "no installation-wide counter";
-    EXPECT_FALSE(w->SSIndexTab1->isTabVisible(cases::frmCaseMaint::FeePayments)) << "no fee, no payments";
-    EXPECT_FALSE(w->SSIndexTab1->isTabVisible(cases::frmCaseMaint::Restitutions));
+    EXPECT_EQ(w->controls().Text11->text(), "N");
+    EXPECT_EQ(w->controls().txtTotalFee->text(), "$0.00");
+    EXPECT_EQ(w->controls().txtBalanceDue[0]->text(), "$0.00");
+    EXPECT_TRUE(w->controls().txtFileNumber->isEnabled()) << "no installation-wide counter";
+    EXPECT_FALSE(w->controls().SSIndexTab1->isTabVisible(cases::CaseTabControls::FeePayments)) << "no fee, no payments";
+    EXPECT_FALSE(w->controls().SSIndexTab1->isTabVisible(cases::CaseTabControls::Restitutions));
 
     w->CancelButton_Click();
     EXPECT_EQ(window(), nullptr);
@@ -74,10 +75,10 @@ TEST_P(CaseWindow, TablesThatCannotBeReadAtTheLoadAreToldAndTheCaseOpens)
         cases::frmCaseMaint* w = open(id, client);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->editing());
-        EXPECT_EQ(w->lblHours->text(), QStringLiteral("Hrs Left: 10.00"));
+        EXPECT_EQ(w->controls().lblHours->text(), QStringLiteral("Hrs Left: 10.00"));
     }
     EXPECT_EQ(locks(), 1);
-    window()->CancelButton->click();
+    window()->controls().CancelButton->click();
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(locks(), 0);
 
@@ -88,9 +89,9 @@ TEST_P(CaseWindow, TablesThatCannotBeReadAtTheLoadAreToldAndTheCaseOpens)
         cases::frmCaseMaint* w = open(-1, client, true);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->editing());
-        EXPECT_TRUE(w->txtFileNumber->isEnabled()) << "no automatic number";
+        EXPECT_TRUE(w->controls().txtFileNumber->isEnabled()) << "no automatic number";
     }
-    window()->CancelButton->click();
+    window()->controls().CancelButton->click();
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(cases(), 1);
     EXPECT_EQ(locks(), 0);
@@ -102,13 +103,13 @@ TEST_P(CaseWindow, AutomaticNumbersComeWhenTheCaseTypeIsLeftAndCancelGivesThemBa
     setParameter("Last_File_Number_Assigned", db::Value(1199));
     cases::frmCaseMaint* w = open(-1, client, true);
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->txtFileNumber->isEnabled());
-    EXPECT_EQ(w->txtFileNumber->text(), "0");
-    choose(w->DataCombo4, db::Value("A"));
-    leave(w->DataCombo4);
-    EXPECT_EQ(w->txtFileNumber->text(), "1200");
+    EXPECT_FALSE(w->controls().txtFileNumber->isEnabled());
+    EXPECT_EQ(w->controls().txtFileNumber->text(), "0");
+    choose(w->controls().DataCombo4, db::Value("A"));
+    leave(w->controls().DataCombo4);
+    EXPECT_EQ(w->controls().txtFileNumber->text(), "1200");
     EXPECT_EQ(counter(QStringLiteral("Parameters"), "ID", db::Value(1)).toInt(), 1200);
-    leave(w->DataCombo4);
+    leave(w->controls().DataCombo4);
     EXPECT_EQ(counter(QStringLiteral("Parameters"), "ID", db::Value(1)).toInt(), 1200) << "one number per case";
 
     w->CancelButton_Click();
@@ -120,10 +121,10 @@ TEST_P(CaseWindow, AutomaticNumbersComeWhenTheCaseTypeIsLeftAndCancelGivesThemBa
     exec(QStringLiteral("UPDATE [Case Types] SET Auto_Assign_File_Number = TRUE, Last_File_Number_Assigned = 40 WHERE Code = 'J'"));
     w = open(-1, client, true);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->txtFileNumber->isEnabled());
-    choose(w->DataCombo4, db::Value("J"));
-    focus(w->txtFileNumber);
-    EXPECT_EQ(w->txtFileNumber->text(), "41");
+    EXPECT_TRUE(w->controls().txtFileNumber->isEnabled());
+    choose(w->controls().DataCombo4, db::Value("J"));
+    focus(w->controls().txtFileNumber);
+    EXPECT_EQ(w->controls().txtFileNumber->text(), "41");
     ASSERT_TRUE(w->SaveCase());
     EXPECT_EQ(caseValue(w->DataID(), "File Number").toInt(), 41);
     w->unload();
@@ -142,8 +143,8 @@ TEST_P(CaseWindow, CancelGivesBackOnlyANumberThisWindowTookToTheCounterThatGaveI
     ASSERT_EQ(other.send(QStringLiteral("assign J 1")), "ok 41");
     cases::frmCaseMaint* w = open(-1, client, true);
     ASSERT_NE(w, nullptr);
-    choose(w->DataCombo4, db::Value("J"));
-    w->txtFileNumber->setText(QStringLiteral("41"));
+    choose(w->controls().DataCombo4, db::Value("J"));
+    w->controls().txtFileNumber->setText(QStringLiteral("41"));
     w->CancelButton_Click();
     EXPECT_EQ(typeJ(), 41) << "a number typed by hand was taken from no counter";
     EXPECT_EQ(other.send(QStringLiteral("assign J 1")), "ok 42") << "41 is not handed out twice";
@@ -154,9 +155,9 @@ TEST_P(CaseWindow, CancelGivesBackOnlyANumberThisWindowTookToTheCounterThatGaveI
     setParameter("Last_File_Number_Assigned", db::Value(41));
     w = open(-1, client, true);
     ASSERT_NE(w, nullptr);
-    choose(w->DataCombo4, db::Value("J"));
-    leave(w->DataCombo4);
-    ASSERT_EQ(w->txtFileNumber->text(), "42");
+    choose(w->controls().DataCombo4, db::Value("J"));
+    leave(w->controls().DataCombo4);
+    ASSERT_EQ(w->controls().txtFileNumber->text(), "42");
     w->CancelButton_Click();
     EXPECT_EQ(parameters(), 41) << "given back to the counter that gave it";
     EXPECT_EQ(typeJ(), 42) << "and to no other";
@@ -164,9 +165,9 @@ TEST_P(CaseWindow, CancelGivesBackOnlyANumberThisWindowTookToTheCounterThatGaveI
     // taken, then another workstation takes the next: nothing is given back
     w = open(-1, client, true);
     ASSERT_NE(w, nullptr);
-    choose(w->DataCombo4, db::Value("J"));
-    leave(w->DataCombo4);
-    ASSERT_EQ(w->txtFileNumber->text(), "42");
+    choose(w->controls().DataCombo4, db::Value("J"));
+    leave(w->controls().DataCombo4);
+    ASSERT_EQ(w->controls().txtFileNumber->text(), "42");
     ASSERT_EQ(other.send(QStringLiteral("assign J 1")), "ok 43");
     w->CancelButton_Click();
     EXPECT_EQ(parameters(), 43);
@@ -186,19 +187,19 @@ TEST_P(CaseWindow, LockedBusyAndMissingCasesLeaveNoLockRow)
         cases::frmCaseMaint* w = open(id, client);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->readOnlyView());
-        EXPECT_FALSE(w->OkButton->isVisibleTo(w));
-        EXPECT_FALSE(w->cmdTransfer->isVisibleTo(w));
-        EXPECT_FALSE(w->txtDocketNumber->isEnabled());
-        EXPECT_FALSE(w->rtxtNotes->isEnabled());
-        EXPECT_FALSE(w->cmdNotices[0]->isEnabled());
-        EXPECT_EQ(w->txtBalanceDue[0]->text(), "$100.00");
+        EXPECT_FALSE(w->controls().OkButton->isVisibleTo(w));
+        EXPECT_FALSE(w->controls().cmdTransfer->isVisibleTo(w));
+        EXPECT_FALSE(w->controls().txtDocketNumber->isEnabled());
+        EXPECT_FALSE(w->controls().rtxtNotes->isEnabled());
+        EXPECT_FALSE(w->controls().cmdNotices[0]->isEnabled());
+        EXPECT_EQ(w->controls().txtBalanceDue[0]->text(), "$100.00");
         EXPECT_EQ(locks(), 1) << "only the other workstation's";
         // loaded again (a window that opened another one): still read-only, no lock taken
         ASSERT_EQ(other.send(QStringLiteral("unlock")).toStdString(), "ok unlocked");
         w->ResetCaseWindow();
         w->Form_Activate();
         EXPECT_TRUE(w->RecordFound);
-        EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+        EXPECT_FALSE(w->controls().OkButton->isVisibleTo(w));
         EXPECT_EQ(locks(), 0);
         w->CancelButton_Click();
         EXPECT_EQ(window(), nullptr);
@@ -216,7 +217,7 @@ TEST_P(CaseWindow, LockedBusyAndMissingCasesLeaveNoLockRow)
         cases::frmCaseMaint* w = open(id, client);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->readOnlyView());
-        EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+        EXPECT_FALSE(w->controls().OkButton->isVisibleTo(w));
         EXPECT_EQ(locks(), 0) << "the lock is given back at once";
         w->CancelButton_Click();
         EXPECT_EQ(locks(), 0);
@@ -240,22 +241,22 @@ TEST_P(CaseWindow, OkWritesTheCaseWithItsBalancesAndCarriesItOver)
     cases::frmCaseMaint* w = open(id, client);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Case Detail for Pat Doe, Docket # CR-1");
-    EXPECT_EQ(w->txtBalanceDue[0]->text(), "$40.00") << "as recorded: no message";
-    EXPECT_TRUE(w->SSIndexTab1->isTabVisible(cases::frmCaseMaint::FeePayments));
-    EXPECT_EQ(w->lblHours->text(), "Hrs Left: 40.00");
+    EXPECT_EQ(w->controls().txtBalanceDue[0]->text(), "$40.00") << "as recorded: no message";
+    EXPECT_TRUE(w->controls().SSIndexTab1->isTabVisible(cases::CaseTabControls::FeePayments));
+    EXPECT_EQ(w->controls().lblHours->text(), "Hrs Left: 40.00");
 
     // raising the fee 100 to 150 with 40 due shows 90
-    w->txtTotalFee->setText("150");
-    leave(w->txtTotalFee);
-    EXPECT_EQ(w->txtBalanceDue[0]->text(), "$90.00");
+    w->controls().txtTotalFee->setText("150");
+    leave(w->controls().txtTotalFee);
+    EXPECT_EQ(w->controls().txtBalanceDue[0]->text(), "$90.00");
     // a total of 0 hides the Restitutions tab, another amount shows it
-    setAndLeave(w->txtTotalRestitution, "12.50");
-    EXPECT_TRUE(w->SSIndexTab1->isTabVisible(cases::frmCaseMaint::Restitutions));
-    EXPECT_EQ(w->txtBalanceDue[1]->text(), "$12.50");
-    w->txtDocketNumber->setText("CR-2");
-    choose(w->DataCombo1, db::Value(2)); // another charge
-    w->Text10->setText("1/5/2026");
-    w->rtxtNotes->insertPlainText("Called the court."); // as typed
+    setAndLeave(w->controls().txtTotalRestitution, "12.50");
+    EXPECT_TRUE(w->controls().SSIndexTab1->isTabVisible(cases::CaseTabControls::Restitutions));
+    EXPECT_EQ(w->controls().txtBalanceDue[1]->text(), "$12.50");
+    w->controls().txtDocketNumber->setText("CR-2");
+    choose(w->controls().DataCombo1, db::Value(2)); // another charge
+    w->controls().Text10->setText("1/5/2026");
+    w->controls().rtxtNotes->insertPlainText("Called the court."); // as typed
     w->OkButton_Click();
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(caseValue(id, "Docket Number").toString(), "CR-2");
@@ -285,11 +286,11 @@ TEST_P(CaseWindow, APaymentMadeElsewhereIsAnnouncedOnceAndAFailedWriteKeepsTheWi
         w = open(id, client);
         ASSERT_NE(w, nullptr);
     }
-    EXPECT_EQ(w->txtBalanceDue[0]->text(), "$75.00");
+    EXPECT_EQ(w->controls().txtBalanceDue[0]->text(), "$75.00");
     EXPECT_EQ(caseValue(id, "Fee Balance Due").toCurrency(), cur("100")) << "written only by a save";
 
     // the row changed since the load: nothing is written, the window stays as typed
-    w->txtDocketNumber->setText("D2");
+    w->controls().txtDocketNumber->setText("D2");
     exec(QStringLiteral("UPDATE Cases SET [Docket Number] = 'D3' WHERE ID = ?"), {db::Value(id)});
     {
         ScriptedBoxes boxes;
@@ -298,8 +299,8 @@ TEST_P(CaseWindow, APaymentMadeElsewhereIsAnnouncedOnceAndAFailedWriteKeepsTheWi
         w->OkButton_Click();
     }
     ASSERT_EQ(window(), w);
-    EXPECT_EQ(w->txtDocketNumber->text(), "D2");
-    EXPECT_TRUE(w->OkButton->isVisibleTo(w));
+    EXPECT_EQ(w->controls().txtDocketNumber->text(), "D2");
+    EXPECT_TRUE(w->controls().OkButton->isVisibleTo(w));
     EXPECT_EQ(caseValue(id, "Docket Number").toString(), "D3");
     EXPECT_EQ(caseValue(id, "Fee Balance Due").toCurrency(), cur("100"));
     EXPECT_TRUE(rebuilt.empty());
@@ -322,8 +323,8 @@ TEST_P(CaseWindow, OkStopsAtTheFirstRefusal)
     const int id = addFullCase(client, {{"Date Completed", db::Value(QDateTime(QDate(2026, 3, 1), QTime()))}});
     cases::frmCaseMaint* w = open(id, client);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->txtDateCompleted->text(), "3/1/2026");
-    w->Text10->setText("3/1/2026"); // a referral on the completion date
+    EXPECT_EQ(w->controls().txtDateCompleted->text(), "3/1/2026");
+    w->controls().Text10->setText("3/1/2026"); // a referral on the completion date
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "The referral date must proceed the actual completion date");
@@ -331,8 +332,8 @@ TEST_P(CaseWindow, OkStopsAtTheFirstRefusal)
     }
     ASSERT_EQ(window(), w);
     EXPECT_TRUE(caseValue(id, "Date Referred").isNull());
-    w->Text10->setText("2/28/2026");
-    w->Text9->clear();
+    w->controls().Text10->setText("2/28/2026");
+    w->controls().Text9->clear();
     w->OkButton_Click();
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(caseValue(id, "Date Referred").toDate(), QDate(2026, 2, 28));
@@ -358,30 +359,30 @@ TEST_P(CaseWindow, TheDocketWarningAndTheBoxRules)
     const int id = addFullCase(client);
     cases::frmCaseMaint* w = open(id, client);
     ASSERT_NE(w, nullptr);
-    type(w->txtDocketNumber, "cr'9");
-    EXPECT_EQ(w->txtDocketNumber->text(), "CR'9") << "capitals as typed";
+    type(w->controls().txtDocketNumber, "cr'9");
+    EXPECT_EQ(w->controls().txtDocketNumber->text(), "CR'9") << "capitals as typed";
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "WARNING: Docket Number is already on file elsewhere for Sam Roe.");
-        leave(w->txtDocketNumber);
+        leave(w->controls().txtDocketNumber);
     }
-    type(w->Text9, "1a2");
-    EXPECT_EQ(w->Text9->text(), "12") << "digits only";
-    w->txtTotalFee->clear();
-    type(w->txtTotalFee, "5x.5");
-    EXPECT_EQ(w->txtTotalFee->text(), "5.5") << "digits and points only";
-    w->Text4->clear();
-    focus(w->Text4);
-    EXPECT_EQ(w->Text4->text(), "0");
+    type(w->controls().Text9, "1a2");
+    EXPECT_EQ(w->controls().Text9->text(), "12") << "digits only";
+    w->controls().txtTotalFee->clear();
+    type(w->controls().txtTotalFee, "5x.5");
+    EXPECT_EQ(w->controls().txtTotalFee->text(), "5.5") << "digits and points only";
+    w->controls().Text4->clear();
+    focus(w->controls().Text4);
+    EXPECT_EQ(w->controls().Text4->text(), "0");
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "That is not a valid date.");
-        setAndLeave(w->Text13, "13/45/2020");
+        setAndLeave(w->controls().Text13, "13/45/2020");
     }
     // once a key went down on Cancel, leaving a box checks nothing
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    QApplication::sendEvent(w->CancelButton, &press);
-    setAndLeave(w->Text13, "13/45/2020");
+    QApplication::sendEvent(w->controls().CancelButton, &press);
+    setAndLeave(w->controls().Text13, "13/45/2020");
     w->CancelButton_Click();
     EXPECT_EQ(window(), nullptr);
 }
@@ -393,13 +394,13 @@ TEST_P(CaseWindow, AClientIdNotOnFileHidesOkAndCancelLeavesTheCase)
     const int id = addFullCase(client, {{"Court Charge", db::Value(1)}});
     cases::frmCaseMaint* w = open(id, client);
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->Text8->isEnabled());
-    EXPECT_TRUE(w->cmdTransfer->isEnabled());
+    EXPECT_FALSE(w->controls().Text8->isEnabled());
+    EXPECT_TRUE(w->controls().cmdTransfer->isEnabled());
     w->UnlockClientForTransfer();
     ASSERT_EQ(window(), w);
     EXPECT_TRUE(w->ClientIDUnlocked);
-    EXPECT_TRUE(w->Text8->isEnabled());
-    EXPECT_FALSE(w->cmdTransfer->isEnabled());
+    EXPECT_TRUE(w->controls().Text8->isEnabled());
+    EXPECT_FALSE(w->controls().cmdTransfer->isEnabled());
     EXPECT_TRUE(w->editing());
     EXPECT_EQ(locks(), 1);
     EXPECT_EQ(logged(QStringLiteral("In Case Detail, unlocked Client ID for Case ID %1, Client ID %2").arg(id).arg(client)), 1);
@@ -407,14 +408,14 @@ TEST_P(CaseWindow, AClientIdNotOnFileHidesOkAndCancelLeavesTheCase)
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "That Client ID is not on file.");
-        setAndLeave(w->Text8, "999");
+        setAndLeave(w->controls().Text8, "999");
     }
-    EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+    EXPECT_FALSE(w->controls().OkButton->isVisibleTo(w));
     EXPECT_FALSE(w->SaveCase()) << "nothing is saved with a client not on file";
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "That Client ID is not on file.");
-        setAndLeave(w->Text8, "1 OR 1=1");
+        setAndLeave(w->controls().Text8, "1 OR 1=1");
     }
     w->CancelButton_Click();
     EXPECT_EQ(window(), nullptr);
@@ -425,9 +426,9 @@ TEST_P(CaseWindow, AClientIdNotOnFileHidesOkAndCancelLeavesTheCase)
     w = open(id, client);
     ASSERT_NE(w, nullptr);
     w->UnlockClientForTransfer();
-    setAndLeave(w->Text8, QString::number(sam));
-    EXPECT_TRUE(w->OkButton->isVisibleTo(w));
-    EXPECT_FALSE(w->Text8->isEnabled());
+    setAndLeave(w->controls().Text8, QString::number(sam));
+    EXPECT_TRUE(w->controls().OkButton->isVisibleTo(w));
+    EXPECT_FALSE(w->controls().Text8->isEnabled());
     EXPECT_EQ(logged(QStringLiteral("In Case Detail, Changed Client ID for Case ID %1 to %2").arg(id).arg(sam)), 1);
     ASSERT_TRUE(w->SaveCase());
     EXPECT_EQ(caseValue(id, "People ID").toInt(), sam);
@@ -435,8 +436,8 @@ TEST_P(CaseWindow, AClientIdNotOnFileHidesOkAndCancelLeavesTheCase)
     EXPECT_EQ(rebuilt, (std::vector<int>{client, sam}));
     w->ResetCaseWindow();
     w->Form_Activate();
-    EXPECT_EQ(w->Text8->text(), QString::number(sam));
-    EXPECT_EQ(w->lblName[0]->text(), "Sam Roe");
+    EXPECT_EQ(w->controls().Text8->text(), QString::number(sam));
+    EXPECT_EQ(w->controls().lblName[0]->text(), "Sam Roe");
     w->CancelButton_Click();
     EXPECT_EQ(caseValue(id, "People ID").toInt(), sam);
 
@@ -444,9 +445,9 @@ TEST_P(CaseWindow, AClientIdNotOnFileHidesOkAndCancelLeavesTheCase)
     core::session().IsAdministrator = false;
     w = open(id, sam);
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->cmdTransfer->isVisibleTo(w));
+    EXPECT_FALSE(w->controls().cmdTransfer->isVisibleTo(w));
     w->UnlockClientForTransfer();
-    EXPECT_FALSE(w->Text8->isEnabled());
+    EXPECT_FALSE(w->controls().Text8->isEnabled());
     EXPECT_FALSE(w->ClientIDUnlocked);
     w->CancelButton_Click();
 }
@@ -463,22 +464,22 @@ TEST_P(CaseWindow, EnterInTheUnlockedClientBoxChecksTheClientAsLeavingItDoes)
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QTest::mouseClick(w->cmdTransfer, Qt::LeftButton);
+    QTest::mouseClick(w->controls().cmdTransfer, Qt::LeftButton);
     ASSERT_EQ(window(), w);
-    ASSERT_TRUE(w->Text8->isEnabled());
-    ASSERT_EQ(QApplication::focusWidget(), w->Text8);
-    w->Text8->selectAll();
+    ASSERT_TRUE(w->controls().Text8->isEnabled());
+    ASSERT_EQ(QApplication::focusWidget(), w->controls().Text8);
+    w->controls().Text8->selectAll();
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "That Client ID is not on file.");
-        QTest::keyClicks(w->Text8, QStringLiteral("999"));
-        QTest::keyClick(w->Text8, Qt::Key_Return);
+        QTest::keyClicks(w->controls().Text8, QStringLiteral("999"));
+        QTest::keyClick(w->controls().Text8, Qt::Key_Return);
     }
     ASSERT_EQ(window(), w) << "not saved, not closed";
-    EXPECT_FALSE(w->OkButton->isVisibleTo(w));
+    EXPECT_FALSE(w->controls().OkButton->isVisibleTo(w));
     EXPECT_EQ(caseValue(id, "People ID").toInt(), client);
 
-    w->CancelButton->click();
+    w->controls().CancelButton->click();
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(caseValue(id, "People ID").toInt(), client);
 
@@ -488,11 +489,11 @@ TEST_P(CaseWindow, EnterInTheUnlockedClientBoxChecksTheClientAsLeavingItDoes)
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QTest::mouseClick(w->cmdTransfer, Qt::LeftButton);
-    ASSERT_EQ(QApplication::focusWidget(), w->Text8);
-    w->Text8->selectAll();
-    QTest::keyClicks(w->Text8, QString::number(sam));
-    QTest::keyClick(w->Text8, Qt::Key_Return);
+    QTest::mouseClick(w->controls().cmdTransfer, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w->controls().Text8);
+    w->controls().Text8->selectAll();
+    QTest::keyClicks(w->controls().Text8, QString::number(sam));
+    QTest::keyClick(w->controls().Text8, Qt::Key_Return);
     EXPECT_EQ(window(), nullptr) << "saved and closed";
     EXPECT_EQ(caseValue(id, "People ID").toInt(), sam);
     EXPECT_EQ(logged(QStringLiteral("In Case Detail, Changed Client ID for Case ID %1 to %2").arg(id).arg(sam)), 1);
@@ -513,7 +514,7 @@ TEST_P(CaseWindow, ASaveKeepsTheCodesTheListsCannotShow)
     };
     cases::frmCaseMaint* w = open(id, client);
     ASSERT_NE(w, nullptr);
-    w->OkButton->click();
+    w->controls().OkButton->click();
     ASSERT_EQ(window(), nullptr);
     EXPECT_EQ(stored(), (std::vector<int>{77, 55, 66}));
 
@@ -524,7 +525,7 @@ TEST_P(CaseWindow, ASaveKeepsTheCodesTheListsCannotShow)
         w = open(id, client);
         ASSERT_NE(w, nullptr);
     }
-    w->OkButton->click();
+    w->controls().OkButton->click();
     ASSERT_EQ(window(), nullptr);
     EXPECT_EQ(stored(), (std::vector<int>{77, 55, 66}));
 
@@ -536,7 +537,7 @@ TEST_P(CaseWindow, ASaveKeepsTheCodesTheListsCannotShow)
     }
     w->ClearCompletionCode();
     w->ClearProbationOfficer();
-    w->OkButton->click();
+    w->controls().OkButton->click();
     ASSERT_EQ(window(), nullptr);
     EXPECT_EQ(stored(), (std::vector<int>{0, 55, 0}));
 }
@@ -548,17 +549,17 @@ TEST_P(CaseWindow, AStoredValueLongerThanItsBoxIsKeptWhole)
     const int id = addFullCase(client, {{"Interviewer", db::Value("KLEE")}});
     cases::frmCaseMaint* w = open(id, client);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Text7->text(), QStringLiteral("KLEE"));
-    w->OkButton->click();
+    EXPECT_EQ(w->controls().Text7->text(), QStringLiteral("KLEE"));
+    w->controls().OkButton->click();
     ASSERT_EQ(window(), nullptr);
     EXPECT_EQ(caseValue(id, "Interviewer").toString(), QStringLiteral("KLEE"));
 
     w = open(id, client);
     ASSERT_NE(w, nullptr);
-    w->Text7->clear();
-    type(w->Text7, QStringLiteral("abcd"));
-    EXPECT_EQ(w->Text7->text(), QStringLiteral("ABC"));
-    w->OkButton->click();
+    w->controls().Text7->clear();
+    type(w->controls().Text7, QStringLiteral("abcd"));
+    EXPECT_EQ(w->controls().Text7->text(), QStringLiteral("ABC"));
+    w->controls().OkButton->click();
     ASSERT_EQ(window(), nullptr);
     EXPECT_EQ(caseValue(id, "Interviewer").toString(), QStringLiteral("ABC"));
 }
@@ -572,15 +573,15 @@ TEST_P(CaseWindow, AFileNumberTheColumnCannotTakeIsRefusedByTheWindow)
     ASSERT_NE(w, nullptr);
     for (const char* pasted : {"-5", "12a", "9999999999"}) {
         SCOPED_TRACE(pasted);
-        w->txtFileNumber->setText(QString::fromLatin1(pasted));
+        w->controls().txtFileNumber->setText(QString::fromLatin1(pasted));
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "The File Number must be a whole number from 0 to 2147483647;");
-        w->OkButton->click();
+        w->controls().OkButton->click();
         ASSERT_EQ(window(), w);
         EXPECT_EQ(caseValue(id, "File Number").toInt(), 12);
     }
-    w->txtFileNumber->setText(QStringLiteral("2147483647"));
-    w->OkButton->click();
+    w->controls().txtFileNumber->setText(QStringLiteral("2147483647"));
+    w->controls().OkButton->click();
     ASSERT_EQ(window(), nullptr);
     EXPECT_EQ(caseValue(id, "File Number").toLong(), 2147483647LL);
 }
@@ -593,14 +594,15 @@ TEST_P(CaseWindow, OnlyTheTabsTakeTheWindowsGrowth)
     ASSERT_NE(w, nullptr);
     w->show();
     QCoreApplication::processEvents();
-    const QSize charge = w->DataCombo1->size(), alert = w->txtAlertMessage->size(), tabs = w->SSIndexTab1->size();
-    const QPoint cancel = w->CancelButton->pos();
+    const QSize charge = w->controls().DataCombo1->size(), alert = w->controls().txtAlertMessage->size(),
+                tabs = w->controls().SSIndexTab1->size();
+    const QPoint cancel = w->controls().CancelButton->pos();
     w->resize(w->size() + QSize(300, 200));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->DataCombo1->size(), charge);
-    EXPECT_EQ(w->txtAlertMessage->size(), alert);
-    EXPECT_EQ(w->CancelButton->pos(), cancel);
-    EXPECT_EQ(w->SSIndexTab1->size(), tabs + QSize(300, 200));
+    EXPECT_EQ(w->controls().DataCombo1->size(), charge);
+    EXPECT_EQ(w->controls().txtAlertMessage->size(), alert);
+    EXPECT_EQ(w->controls().CancelButton->pos(), cancel);
+    EXPECT_EQ(w->controls().SSIndexTab1->size(), tabs + QSize(300, 200));
     w->CancelButton_Click();
 }
 
@@ -635,25 +637,25 @@ TEST_P(CaseWindow, TheControlRules)
             insert(QStringLiteral("Work Schedules"), {{"Case ID", db::Value(id)}, {"Completed", db::Value(false)}});
         cases::frmCaseMaint* w = open(id, client);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->cmdTransfer->isVisibleTo(w), r.administrator);
-        QWidget* documents = w->SSIndexTab1->widget(cases::frmCaseMaint::DocumentHistory);
-        EXPECT_EQ(w->cmdDocHistory[2]->isVisibleTo(documents), r.administrator);
-        EXPECT_EQ(w->DataCombo5->isVisibleTo(w), r.sentencingType);
-        EXPECT_EQ(w->lblPrompts[24]->isVisibleTo(w), r.sentencingType);
-        EXPECT_EQ(w->txtFileNumber->isVisibleTo(w), r.fileNumbers);
-        EXPECT_EQ(w->lblPrompts[2]->isVisibleTo(w), r.fileNumbers);
-        EXPECT_EQ(w->cmdDocHistory[0]->isVisibleTo(documents), r.word);
-        EXPECT_EQ(w->DataCombo4->isEnabled(), !r.posted) << "the case type is held by a posted schedule";
-        EXPECT_EQ(w->DataCombo3->isEnabled(), !r.uncompleted) << "the code is held while work is open";
-        EXPECT_TRUE(w->cmdClearCompletion->isEnabled());
-        EXPECT_TRUE(w->cmdClearProbationOfficer->isEnabled());
-        EXPECT_FALSE(w->Text8->isEnabled());
+        EXPECT_EQ(w->controls().cmdTransfer->isVisibleTo(w), r.administrator);
+        QWidget* documents = w->controls().SSIndexTab1->widget(cases::CaseTabControls::DocumentHistory);
+        EXPECT_EQ(w->controls().cmdDocHistory[2]->isVisibleTo(documents), r.administrator);
+        EXPECT_EQ(w->controls().DataCombo5->isVisibleTo(w), r.sentencingType);
+        EXPECT_EQ(w->controls().lblPrompts[24]->isVisibleTo(w), r.sentencingType);
+        EXPECT_EQ(w->controls().txtFileNumber->isVisibleTo(w), r.fileNumbers);
+        EXPECT_EQ(w->controls().lblPrompts[2]->isVisibleTo(w), r.fileNumbers);
+        EXPECT_EQ(w->controls().cmdDocHistory[0]->isVisibleTo(documents), r.word);
+        EXPECT_EQ(w->controls().DataCombo4->isEnabled(), !r.posted) << "the case type is held by a posted schedule";
+        EXPECT_EQ(w->controls().DataCombo3->isEnabled(), !r.uncompleted) << "the code is held while work is open";
+        EXPECT_TRUE(w->controls().cmdClearCompletion->isEnabled());
+        EXPECT_TRUE(w->controls().cmdClearProbationOfficer->isEnabled());
+        EXPECT_FALSE(w->controls().Text8->isEnabled());
         w->ClearProbationOfficer();
-        EXPECT_FALSE(w->cmdClearProbationOfficer->isEnabled());
+        EXPECT_FALSE(w->controls().cmdClearProbationOfficer->isEnabled());
         w->ClearCompletionCode();
-        leave(w->DataCombo3);
-        EXPECT_TRUE(w->DataCombo3->isEnabled());
-        EXPECT_FALSE(w->cmdClearCompletion->isEnabled());
+        leave(w->controls().DataCombo3);
+        EXPECT_TRUE(w->controls().DataCombo3->isEnabled());
+        EXPECT_FALSE(w->controls().cmdClearCompletion->isEnabled());
         w->CancelButton_Click();
         EXPECT_EQ(caseValue(id, "Completion Code").toInt(), 1) << "Cancel keeps the case";
     }
@@ -666,15 +668,15 @@ TEST_P(CaseWindow, TheFocusReturnsToTheBoxLastUsed)
     ASSERT_NE(w, nullptr);
     w->show();
     QApplication::processEvents();
-    focus(w->txtAlertMessage);
-    EXPECT_EQ(w->LastFocusTabIndex, 22);
-    w->LastFocusTabIndex = 0;
+    focus(w->controls().txtAlertMessage);
+    EXPECT_EQ(w->rules().LastFocusTabIndex, 22);
+    w->rules().LastFocusTabIndex = 0;
     w->ResetCaseWindow();
-    w->LastFocusTabIndex = 29; // the actual completion date, on the Dates tab
-    w->SSIndexTab1->setCurrentIndex(cases::frmCaseMaint::Notes);
+    w->rules().LastFocusTabIndex = 29; // the actual completion date, on the Dates tab
+    w->controls().SSIndexTab1->setCurrentIndex(cases::CaseTabControls::Notes);
     w->Form_Activate();
-    EXPECT_EQ(w->SSIndexTab1->currentIndex(), int(cases::frmCaseMaint::Dates));
-    EXPECT_EQ(w->focusWidget(), w->txtDateCompleted);
+    EXPECT_EQ(w->controls().SSIndexTab1->currentIndex(), int(cases::CaseTabControls::Dates));
+    EXPECT_EQ(w->focusWidget(), w->controls().txtDateCompleted);
     w->CancelButton_Click();
 }
 
@@ -699,8 +701,8 @@ TEST_P(CaseWindow, TheWindowFitsAScreen1024PixelsWideWithEveryControlInside)
     ASSERT_NE(w, nullptr);
     testenv::ExpectFitsWidth(*w, testenv::kSmallScreen);
     EXPECT_LE(w->frameGeometry().height(), 768 - 40) << "above a task bar";
-    for (int tab = 0; tab < w->SSIndexTab1->count(); ++tab) {
-        w->SSIndexTab1->setCurrentIndex(tab);
+    for (int tab = 0; tab < w->controls().SSIndexTab1->count(); ++tab) {
+        w->controls().SSIndexTab1->setCurrentIndex(tab);
         QApplication::processEvents();
         testenv::ExpectAllInside(*w);
     }
@@ -714,13 +716,13 @@ TEST_P(CaseWindow, AClickIntoABoxThatSelectsOnEntryLetsTypingReplaceItsText)
     ASSERT_NE(w, nullptr);
     w->show();
     QApplication::setActiveWindow(w);
-    w->txtAlertMessage->setFocus();
-    const QPoint left(3, w->Text4->height() / 2); // before the text
+    w->controls().txtAlertMessage->setFocus();
+    const QPoint left(3, w->controls().Text4->height() / 2); // before the text
     const struct {
         QLineEdit* box;
         const char* shown; // when the click comes
         const char* typed;
-    } boxes[] = {{w->Text4, "0", "4"}, {w->Text9, "", "12"}};
+    } boxes[] = {{w->controls().Text4, "0", "4"}, {w->controls().Text9, "", "12"}};
     for (const auto& b : boxes) {
         EXPECT_EQ(b.box->text(), QString::fromLatin1(b.shown)) << b.box->objectName().toStdString();
         QTest::mouseClick(b.box, Qt::LeftButton, Qt::NoModifier, left);
@@ -729,9 +731,9 @@ TEST_P(CaseWindow, AClickIntoABoxThatSelectsOnEntryLetsTypingReplaceItsText)
         EXPECT_EQ(b.box->text(), QString::fromLatin1(b.typed)) << b.box->objectName().toStdString();
     }
     // a click into the box that has the focus puts the caret where it clicks
-    QTest::mouseClick(w->Text9, Qt::LeftButton, Qt::NoModifier, left);
-    QTest::keyClicks(w->Text9, QStringLiteral("3"));
-    EXPECT_EQ(w->Text9->text(), "312");
+    QTest::mouseClick(w->controls().Text9, Qt::LeftButton, Qt::NoModifier, left);
+    QTest::keyClicks(w->controls().Text9, QStringLiteral("3"));
+    EXPECT_EQ(w->controls().Text9->text(), "312");
     w->CancelButton_Click();
     QApplication::setActiveWindow(nullptr);
 }

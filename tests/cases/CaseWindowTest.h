@@ -98,7 +98,7 @@ protected:
     {
         cases::frmCaseMaint* w = open(caseId, clientId);
         if (w) {
-            w->SSIndexTab1->setCurrentIndex(tab);
+            w->controls().SSIndexTab1->setCurrentIndex(tab);
             w->tabGrids().LoadCaseTabGrid();
         }
         return w;

@@ -38,13 +38,13 @@ TEST_P(NoticeDates, AddSavesTheNewCaseFirstAndABlankDateIsRefusedAtOk)
         // an invalid case opens nothing
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "You must specify a case type.");
-        w->cmdNotices[0]->click();
+        w->controls().cmdNotices[0]->click();
     }
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_TRUE(w->AddMode());
-    choose(w->DataCombo4, db::Value("A"));
-    w->txtDocketNumber->setText("CR-7");
-    w->cmdNotices[0]->click();
+    choose(w->controls().DataCombo4, db::Value("A"));
+    w->controls().txtDocketNumber->setText("CR-7");
+    w->controls().cmdNotices[0]->click();
     EXPECT_FALSE(w->AddMode());
     EXPECT_EQ(caseValue(caseId, "Docket Number").toString(), "CR-7");
     EXPECT_EQ(caseValue(caseId, "Created By").toString(), "ANN");
@@ -80,19 +80,19 @@ TEST_P(NoticeDates, AddSavesTheNewCaseFirstAndABlankDateIsRefusedAtOk)
     w->Form_Activate();
     EXPECT_TRUE(w->editing());
     EXPECT_EQ(locks(), 1);
-    EXPECT_EQ(w->grdNotices->model()->rowCount(), 1);
-    EXPECT_EQ(w->grdNotices->text(0, 1), "Court Date");
-    EXPECT_TRUE(w->cmdNotices[1]->isEnabled());
+    EXPECT_EQ(w->controls().grdNotices->model()->rowCount(), 1);
+    EXPECT_EQ(w->controls().grdNotices->text(0, 1), "Court Date");
+    EXPECT_TRUE(w->controls().cmdNotices[1]->isEnabled());
 
     // a new entry cancelled leaves no row; an existing one opens through Update
-    w->cmdNotices[0]->click();
+    w->controls().cmdNotices[0]->click();
     ASSERT_NE(dialog(), nullptr);
     dialog()->Form_Activate();
     EXPECT_EQ(notices(), 2);
     dialog()->CancelButton_Click();
     EXPECT_EQ(notices(), 1);
     w->Form_Activate();
-    w->cmdNotices[1]->click();
+    w->controls().cmdNotices[1]->click();
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->DataID(), entry);
     dialog()->Form_Activate();

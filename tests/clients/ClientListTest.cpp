@@ -215,7 +215,7 @@ TEST_P(ClientList, TheMainWindowOpensTheListAndTheWaitingListOpensTheClientWindo
         boxes.answer(ui::vbOK, "That window is already open with another record.");
         core::menuTargets().clientWindowOpener()(visitor);
     }
-    w->DataCombo1->setBoundText(Value("A"));
+    w->controls().DataCombo1->setBoundText(Value("A"));
     w->OkButton_Click();
 
     // a known client

@@ -45,11 +45,11 @@ TEST_P(ClientWindowConnections, AWarmOpeningMakesNoConnectionAndEveryListShowsIt
         frmClientMaint* w = open(client);
         if (!w)
             return;
-        for (int page = frmClientMaint::AddressPhoneHistory; page <= frmClientMaint::Skills; ++page) {
-            w->showPage(frmClientMaint::Page(page));
+        for (int page = clients::ClientTabControls::AddressPhoneHistory; page <= clients::ClientTabControls::Skills; ++page) {
+            w->showPage(clients::ClientTabControls::Page(page));
             w->tabs().RefreshCurrentTab();
         }
-        w->CancelButton->click();
+        w->controls().CancelButton->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     openAndClose(); // the pool warms up
@@ -62,15 +62,15 @@ TEST_P(ClientWindowConnections, AWarmOpeningMakesNoConnectionAndEveryListShowsIt
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(db::detail::pool().made(), made);
     const std::pair<const QComboBox*, QStringList> lists[] = {
-        {w->DataCombo1, {"Adult", "Juvenile"}},     {w->dcmbEthnicity, {"Other", "Unknown"}},
-        {w->DataCombo2, {"United States"}},         {w->dcCounty, {"Clark", "Greene"}},
-        {w->dcAltCounty[0], {"Clark", "Greene"}},
+        {w->controls().DataCombo1, {"Adult", "Juvenile"}},   {w->controls().dcmbEthnicity, {"Other", "Unknown"}},
+        {w->controls().DataCombo2, {"United States"}},       {w->controls().dcCounty, {"Clark", "Greene"}},
+        {w->controls().dcAltCounty[0], {"Clark", "Greene"}},
     };
     for (const auto& [combo, rows] : lists)
         EXPECT_EQ(texts(combo), rows) << combo->objectName().toStdString();
-    EXPECT_EQ(w->DataCombo1->currentText(), QStringLiteral("Juvenile"));
-    EXPECT_EQ(w->dcCounty->currentText(), QStringLiteral("Greene"));
-    w->CancelButton->click();
+    EXPECT_EQ(w->controls().DataCombo1->currentText(), QStringLiteral("Juvenile"));
+    EXPECT_EQ(w->controls().dcCounty->currentText(), QStringLiteral("Greene"));
+    w->controls().CancelButton->click();
     EXPECT_EQ(locks(), 0);
 }
 

@@ -65,9 +65,9 @@ TEST_P(ClientTabs, ACriminalHistoryEntryIsAddedThroughTheWindowAndRemovedFromIts
 {
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
-    w->showPage(frmClientMaint::CriminalHistory);
-    EXPECT_FALSE(w->cmdHistory[1]->isEnabled());
-    w->Text20->setText(QStringLiteral("Johnny"));
+    w->showPage(clients::ClientTabControls::CriminalHistory);
+    EXPECT_FALSE(w->controls().cmdHistory[1]->isEnabled());
+    w->controls().Text20->setText(QStringLiteral("Johnny"));
     // the client is saved and unlocked before the entry window opens
     w->tabs().AddHistoryEntry();
     EXPECT_EQ(cell("Nickname", client).toString(), QStringLiteral("Johnny"));
@@ -81,18 +81,18 @@ TEST_P(ClientTabs, ACriminalHistoryEntryIsAddedThroughTheWindowAndRemovedFromIts
     // back in the client window: reloaded, locked again, the grid shows the entry
     w->Form_Activate();
     EXPECT_TRUE(w->editable());
-    EXPECT_EQ(w->adoHistory.RecordCount(), 1);
-    EXPECT_EQ(w->grdHistory->text(0, 1), QStringLiteral("DWI"));
-    EXPECT_TRUE(w->cmdHistory[2]->isEnabled());
+    EXPECT_EQ(w->controls().adoHistory.RecordCount(), 1);
+    EXPECT_EQ(w->controls().grdHistory->text(0, 1), QStringLiteral("DWI"));
+    EXPECT_TRUE(w->controls().cmdHistory[2]->isEnabled());
 
-    w->grdHistory->setRow(0);
+    w->controls().grdHistory->setRow(0);
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "Are you sure you want to remove History entry?");
         w->tabs().RemoveHistoryEntry();
     }
     EXPECT_EQ(count(QStringLiteral("[Client Criminal History]")), 0);
-    EXPECT_FALSE(w->cmdHistory[2]->isEnabled());
+    EXPECT_FALSE(w->controls().cmdHistory[2]->isEnabled());
     w->CancelButton_Click();
 }
 
@@ -100,7 +100,7 @@ TEST_P(ClientTabs, ASkillIsAddedOnceAndTheSkillsPageFollowsTheSkillsTable)
 {
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->pageVisible(frmClientMaint::Skills));
+    EXPECT_TRUE(w->pageVisible(clients::ClientTabControls::Skills));
     w->tabs().AddSkillEntry();
     auto* entry = ui::findForm<clients::frmClientSkillMaint>();
     ASSERT_NE(entry, nullptr);
@@ -108,8 +108,8 @@ TEST_P(ClientTabs, ASkillIsAddedOnceAndTheSkillsPageFollowsTheSkillsTable)
     entry->DataCombo1->setBoundText(Value(carpentry));
     entry->OkButton_Click();
     w->Form_Activate();
-    w->showPage(frmClientMaint::Skills);
-    EXPECT_EQ(w->adoSkills.RecordCount(), 1);
+    w->showPage(clients::ClientTabControls::Skills);
+    EXPECT_EQ(w->controls().adoSkills.RecordCount(), 1);
 
     // the same skill again is refused
     w->tabs().AddSkillEntry();
@@ -130,7 +130,7 @@ TEST_P(ClientTabs, ASkillIsAddedOnceAndTheSkillsPageFollowsTheSkillsTable)
     exec(QStringLiteral("DELETE FROM [Clients/Skills Cross Reference]"));
     exec(QStringLiteral("DELETE FROM Skills"));
     w->tabs().RefreshSkills();
-    EXPECT_FALSE(w->pageVisible(frmClientMaint::Skills));
+    EXPECT_FALSE(w->pageVisible(clients::ClientTabControls::Skills));
     w->CancelButton_Click();
 }
 
@@ -140,8 +140,8 @@ TEST_P(ClientTabs, ManualDisqualificationsAreAddedInTheEditAndOnlyTheyAreRemoved
     insert(QStringLiteral("Blacklist"), {{"Client_ID", Value(client)}, {"Agency_ID", Value(food)}, {"Manually_Entered", Value(false)}});
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
-    w->showPage(frmClientMaint::Disqualifications);
-    EXPECT_EQ(w->adoBlacklist.RecordCount(), 1);
+    w->showPage(clients::ClientTabControls::Disqualifications);
+    EXPECT_EQ(w->controls().adoBlacklist.RecordCount(), 1);
 
     // the entry dialog opens beside the window, which keeps its record
     w->tabs().NewDisqualificationEntry();
@@ -152,29 +152,29 @@ TEST_P(ClientTabs, ManualDisqualificationsAreAddedInTheEditAndOnlyTheyAreRemoved
     entry->dcAgency->setBoundText(Value(parks));
     entry->OkButton_Click();
     w->Form_Activate();
-    EXPECT_EQ(w->adoBlacklist.RecordCount(), 2);
-    EXPECT_EQ(w->dgBlacklist->text(0, 2), QStringLiteral("Food Bank")) << "ordered by agency name";
+    EXPECT_EQ(w->controls().adoBlacklist.RecordCount(), 2);
+    EXPECT_EQ(w->controls().dgBlacklist->text(0, 2), QStringLiteral("Food Bank")) << "ordered by agency name";
 
-    w->chkManual->setChecked(true);
+    w->controls().chkManual->setChecked(true);
     w->tabs().RefreshDisqualifications();
-    EXPECT_EQ(w->adoBlacklist.RecordCount(), 1);
-    w->chkManual->setChecked(false);
+    EXPECT_EQ(w->controls().adoBlacklist.RecordCount(), 1);
+    w->controls().chkManual->setChecked(false);
     w->tabs().RefreshDisqualifications();
 
-    w->dgBlacklist->setRow(0); // automatic
+    w->controls().dgBlacklist->setRow(0); // automatic
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "You cannot remove an automatic disqualification entry.");
         w->tabs().RemoveDisqualification();
     }
-    w->dgBlacklist->setRow(1); // manual
+    w->controls().dgBlacklist->setRow(1); // manual
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "Are you sure you want to remove this disqualification entry?");
         w->tabs().RemoveDisqualification();
     }
     EXPECT_EQ(count(QStringLiteral("Blacklist")), 1);
-    EXPECT_EQ(w->adoBlacklist.RecordCount(), 1);
+    EXPECT_EQ(w->controls().adoBlacklist.RecordCount(), 1);
     w->OkButton_Click();
     EXPECT_FALSE(isOpen());
 }
@@ -194,7 +194,7 @@ TEST_P(ClientTabs, AfterADisqualificationEntryAnEntryWindowStillGivesTheClientBa
     ASSERT_TRUE(w->editable());
 
     // a history entry: the client is saved (and rebuilt) before the entry window opens
-    w->Text20->setText(QStringLiteral("Johnny"));
+    w->controls().Text20->setText(QStringLiteral("Johnny"));
     w->tabs().AddHistoryEntry();
     EXPECT_EQ(cell("Nickname", client).toString(), QStringLiteral("Johnny"));
     auto* entry = ui::findForm<clients::frmClientCriminalMaint>();
@@ -208,10 +208,10 @@ TEST_P(ClientTabs, AfterADisqualificationEntryAnEntryWindowStillGivesTheClientBa
     w->Form_Activate();
     EXPECT_TRUE(w->editable());
     EXPECT_EQ(locks(), 1);
-    EXPECT_EQ(w->Text1->text(), QStringLiteral("John"));
-    EXPECT_EQ(w->Text20->text(), QStringLiteral("Johnny"));
-    EXPECT_EQ(w->DataCombo1->currentText(), QStringLiteral("Adult"));
-    w->Text9->setText(QStringLiteral("Quincy"));
+    EXPECT_EQ(w->controls().Text1->text(), QStringLiteral("John"));
+    EXPECT_EQ(w->controls().Text20->text(), QStringLiteral("Johnny"));
+    EXPECT_EQ(w->controls().DataCombo1->currentText(), QStringLiteral("Adult"));
+    w->controls().Text9->setText(QStringLiteral("Quincy"));
     w->OkButton_Click();
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(cell("Middle_Name", client).toString(), QStringLiteral("Quincy"));
@@ -231,10 +231,10 @@ TEST_P(ClientTabs, OkWhileTheClientWaitsForAnEntryWindowLoadsItAndKeepsTheWindow
     w->OkButton_Click();
     ASSERT_TRUE(isOpen());
     EXPECT_TRUE(w->editable());
-    EXPECT_EQ(w->Text1->text(), QStringLiteral("John"));
+    EXPECT_EQ(w->controls().Text1->text(), QStringLiteral("John"));
     entry->CancelButton_Click();
     w->Form_Activate();
-    w->Text1->setText(QStringLiteral("Jon"));
+    w->controls().Text1->setText(QStringLiteral("Jon"));
     w->OkButton_Click();
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(cell("First Name", client).toString(), QStringLiteral("Jon"));
@@ -246,8 +246,8 @@ TEST_P(ClientTabs, InsertInTheCasesGridDoesNothingWhileAddIsDisabled)
     // no case window here, and a read-only client: Add is disabled either way
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
-    ASSERT_FALSE(w->cmdCases[0]->isEnabled());
-    key(w->grdCases, Qt::Key_Insert); // no case-types message, nothing saved
+    ASSERT_FALSE(w->controls().cmdCases[0]->isEnabled());
+    key(w->controls().grdCases, Qt::Key_Insert); // no case-types message, nothing saved
     EXPECT_TRUE(w->editable());
     EXPECT_TRUE(cell("Updated By", client).isNull());
     w->CancelButton_Click();
@@ -259,8 +259,8 @@ TEST_P(ClientTabs, InsertInTheCasesGridDoesNothingWhileAddIsDisabled)
         w = open(client);
     }
     ASSERT_NE(w, nullptr);
-    ASSERT_FALSE(w->cmdCases[0]->isEnabled());
-    key(w->grdCases, Qt::Key_Insert);
+    ASSERT_FALSE(w->controls().cmdCases[0]->isEnabled());
+    key(w->controls().grdCases, Qt::Key_Insert);
     EXPECT_TRUE(isOpen());
     w->CancelButton_Click();
 }
@@ -271,15 +271,15 @@ TEST_P(ClientTabs, DwiWarningAndRecordsCheckLabel)
                                      {"Records_Check_Date", Value(at(2026, 3, 5))}});
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->lblDWIWarning->text(), QString());
-    EXPECT_EQ(w->lblLastRecordCheck->text(), QString());
+    EXPECT_EQ(w->controls().lblDWIWarning->text(), QString());
+    EXPECT_EQ(w->controls().lblLastRecordCheck->text(), QString());
     w->OkButton_Click(); // the save rolls the case's records check up
     EXPECT_EQ(cell("Last_Records_Check_Date", client).toDate(), QDate(2026, 3, 5));
     insert(QStringLiteral("Client Criminal History"), {{"Client ID", Value(client)}, {"Court Charge ID", Value(dwi)}});
     w = open(client);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->lblDWIWarning->text(), QStringLiteral("This client currently has 2 alcohol related offenses."));
-    EXPECT_EQ(w->lblLastRecordCheck->text(),
+    EXPECT_EQ(w->controls().lblDWIWarning->text(), QStringLiteral("This client currently has 2 alcohol related offenses."));
+    EXPECT_EQ(w->controls().lblLastRecordCheck->text(),
               QStringLiteral("Last records check done on ") + core::ShortDateText(QDate(2026, 3, 5)));
     w->CancelButton_Click();
 }
@@ -292,19 +292,19 @@ TEST_P(ClientTabs, CountyListsAndThePostalCodeLookUp)
          {Value(client)});
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->DataCombo2->currentText(), QStringLiteral("United States"));
-    ASSERT_EQ(w->dcCounty->count(), 2);
-    EXPECT_EQ(w->dcCounty->itemText(0), QStringLiteral("Greene"));
-    EXPECT_EQ(w->dcCounty->currentText(), QStringLiteral("Greene"));
-    ASSERT_EQ(w->dcAltCounty[0]->count(), 2);
-    EXPECT_EQ(w->dcAltCounty[0]->itemText(0), QStringLiteral("Wayne"));
-    EXPECT_EQ(w->dcAltCounty[0]->currentText(), QStringLiteral("Gone")) << "a stored county stays shown";
-    EXPECT_EQ(w->dcAltCounty[1]->count(), 0);
+    EXPECT_EQ(w->controls().DataCombo2->currentText(), QStringLiteral("United States"));
+    ASSERT_EQ(w->controls().dcCounty->count(), 2);
+    EXPECT_EQ(w->controls().dcCounty->itemText(0), QStringLiteral("Greene"));
+    EXPECT_EQ(w->controls().dcCounty->currentText(), QStringLiteral("Greene"));
+    ASSERT_EQ(w->controls().dcAltCounty[0]->count(), 2);
+    EXPECT_EQ(w->controls().dcAltCounty[0]->itemText(0), QStringLiteral("Wayne"));
+    EXPECT_EQ(w->controls().dcAltCounty[0]->currentText(), QStringLiteral("Gone")) << "a stored county stays shown";
+    EXPECT_EQ(w->controls().dcAltCounty[1]->count(), 0);
 
     // an alternate state typed and left fills its list
-    w->txtAltState[1]->setText(QStringLiteral("Ohio"));
-    leave(w->txtAltState[1]);
-    EXPECT_EQ(w->dcAltCounty[1]->count(), 2);
+    w->controls().txtAltState[1]->setText(QStringLiteral("Ohio"));
+    leave(w->controls().txtAltState[1]);
+    EXPECT_EQ(w->controls().dcAltCounty[1]->count(), 2);
 
     // a postal code fills city and state while the city is empty
     {
@@ -312,15 +312,15 @@ TEST_P(ClientTabs, CountyListsAndThePostalCodeLookUp)
         boxes.input(QStringLiteral("Moved"), "Enter the reason for updating the address:");
         w->changeLogs().cmdChangeAddress_Click();
     }
-    w->Text11->clear();
-    w->Text10->setText(QStringLiteral("45402-1234"));
-    leave(w->Text10);
-    EXPECT_EQ(w->Text12->text(), QStringLiteral("Dayton"));
-    EXPECT_EQ(w->Text11->text(), QStringLiteral("OH"));
-    w->Text12->setText(QStringLiteral("Kept"));
-    w->Text10->setText(QStringLiteral("45402"));
-    leave(w->Text10);
-    EXPECT_EQ(w->Text12->text(), QStringLiteral("Kept"));
+    w->controls().Text11->clear();
+    w->controls().Text10->setText(QStringLiteral("45402-1234"));
+    leave(w->controls().Text10);
+    EXPECT_EQ(w->controls().Text12->text(), QStringLiteral("Dayton"));
+    EXPECT_EQ(w->controls().Text11->text(), QStringLiteral("OH"));
+    w->controls().Text12->setText(QStringLiteral("Kept"));
+    w->controls().Text10->setText(QStringLiteral("45402"));
+    leave(w->controls().Text10);
+    EXPECT_EQ(w->controls().Text12->text(), QStringLiteral("Kept"));
     w->OkButton_Click();
     EXPECT_EQ(cell("County", client).toString(), QStringLiteral("Greene"));
     EXPECT_EQ(cell("Alt_County_1", client).toString(), QStringLiteral("Gone"));
@@ -334,23 +334,23 @@ TEST_P(ClientTabs, ACountyIsChosenFromItsListAndAStoredOneNoLongerListedStaysSho
     exec(QStringLiteral("UPDATE Clients SET State = 'OH', [Country ID] = 1, County = 'Old Clark' WHERE ID = ?"), {Value(client)});
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
-    w->showPage(frmClientMaint::Availability);
-    EXPECT_EQ(w->dcCounty->currentText(), QStringLiteral("Old Clark"));
+    w->showPage(clients::ClientTabControls::Availability);
+    EXPECT_EQ(w->controls().dcCounty->currentText(), QStringLiteral("Old Clark"));
     // typing does not put free text into the box: it only picks from the list
-    type(w->dcCounty, QStringLiteral("Zanesville and much more than thirty characters"));
-    const QString picked = w->dcCounty->currentText();
+    type(w->controls().dcCounty, QStringLiteral("Zanesville and much more than thirty characters"));
+    const QString picked = w->controls().dcCounty->currentText();
     EXPECT_TRUE(picked == QStringLiteral("Old Clark") || picked == QStringLiteral("Greene")
                 || picked == QStringLiteral("Montgomery"))
         << qPrintable(picked);
-    w->dcCounty->setCurrentIndex(w->dcCounty->findText(QStringLiteral("Old Clark")));
+    w->controls().dcCounty->setCurrentIndex(w->controls().dcCounty->findText(QStringLiteral("Old Clark")));
     w->OkButton_Click();
     EXPECT_FALSE(isOpen()) << "the stored county saves as it was";
     EXPECT_EQ(cell("County", client).toString(), QStringLiteral("Old Clark"));
 
     w = open(client);
     ASSERT_NE(w, nullptr);
-    type(w->dcCounty, QStringLiteral("m"));
-    EXPECT_EQ(w->dcCounty->currentText(), QStringLiteral("Montgomery"));
+    type(w->controls().dcCounty, QStringLiteral("m"));
+    EXPECT_EQ(w->controls().dcCounty->currentText(), QStringLiteral("Montgomery"));
     w->OkButton_Click();
     EXPECT_EQ(cell("County", client).toString(), QStringLiteral("Montgomery"));
 }
@@ -360,8 +360,8 @@ TEST_P(ClientTabs, AStoredClientTypeNoLongerListedIsKept)
     exec(QStringLiteral("UPDATE Clients SET Type = 'X' WHERE ID = ?"), {Value(client)});
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->DataCombo1->currentText(), QStringLiteral("X"));
-    w->Text20->setText(QStringLiteral("Johnny"));
+    EXPECT_EQ(w->controls().DataCombo1->currentText(), QStringLiteral("X"));
+    w->controls().Text20->setText(QStringLiteral("Johnny"));
     w->OkButton_Click();
     EXPECT_FALSE(isOpen()) << "no type to choose first";
     EXPECT_EQ(cell("Type", client).toString(), QStringLiteral("X"));
@@ -377,18 +377,18 @@ TEST_P(ClientTabs, ADuplicateBirthdateOffersTheCombineEitherWay)
     frmClientMaint* w = open(-1, true);
     ASSERT_NE(w, nullptr);
     const int fresh = w->DataID();
-    w->DataCombo1->setBoundText(Value("A"));
-    w->Text1->setText(QStringLiteral("Johnny"));
-    w->Text2->setText(QStringLiteral("Smith"));
-    w->Text15->setText(QStringLiteral("M"));
-    w->Text16->setText(core::ShortDateText(born));
+    w->controls().DataCombo1->setBoundText(Value("A"));
+    w->controls().Text1->setText(QStringLiteral("Johnny"));
+    w->controls().Text2->setText(QStringLiteral("Smith"));
+    w->controls().Text15->setText(QStringLiteral("M"));
+    w->controls().Text16->setText(core::ShortDateText(born));
     {
         // declined both ways
         ScriptedBoxes boxes;
         boxes.answer(ui::vbNo, "That Birthdate is on file for another client of the same last name and gender.");
         boxes.answer(ui::vbNo, "Combine that client record into this one?");
         boxes.answer(ui::vbOK, "Duplicate birthdate remains on file.");
-        leave(w->Text16);
+        leave(w->controls().Text16);
         const auto shown = boxes.texts();
         ASSERT_FALSE(shown.empty());
         EXPECT_NE(shown[0].find("     John Smith\r\n"), std::string::npos) << shown[0];
@@ -399,7 +399,7 @@ TEST_P(ClientTabs, ADuplicateBirthdateOffersTheCombineEitherWay)
         ScriptedBoxes boxes;
         boxes.answer(ui::vbNo, "That Birthdate is on file for another client of the same last name and gender.");
         boxes.answer(ui::vbYes, "Combine that client record into this one?");
-        leave(w->Text16);
+        leave(w->controls().Text16);
     }
     w = window();
     ASSERT_NE(w, nullptr);
@@ -420,20 +420,20 @@ TEST_P(ClientTabs, ADuplicateSocialSecurityNumberWithinTheTypeCombinesIntoTheOth
     const int young = addClient("Jo", "Young", "J");
     frmClientMaint* w = open(young);
     ASSERT_NE(w, nullptr);
-    w->txtSSN->setText(QStringLiteral("123456789"));
-    leave(w->txtSSN); // another type: no duplicate
+    w->controls().txtSSN->setText(QStringLiteral("123456789"));
+    leave(w->controls().txtSSN); // another type: no duplicate
     EXPECT_TRUE(w->editable());
-    w->DataCombo1->setBoundText(Value("A"));
+    w->controls().DataCombo1->setBoundText(Value("A"));
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "That Social Security Number is on file for another client.");
-        leave(w->txtSSN);
+        leave(w->controls().txtSSN);
     }
     w = window();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->DataID(), client) << "the window shows the surviving client";
     EXPECT_TRUE(cell("ID", young).isNull());
-    EXPECT_EQ(w->Text1->text(), QStringLiteral("John"));
+    EXPECT_EQ(w->controls().Text1->text(), QStringLiteral("John"));
     w->CancelButton_Click();
     EXPECT_EQ(locks(), 0);
 }
@@ -444,8 +444,8 @@ TEST_P(ClientTabs, TheWaitingButtonSavesTheClientAndOpensItsWaitingListEntry)
     mainwindow::RegisterMainWindowWindows();
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->cmdWaiting->isVisibleTo(w));
-    w->Text1->setText(QStringLiteral("Johnny"));
+    EXPECT_TRUE(w->controls().cmdWaiting->isVisibleTo(w));
+    w->controls().Text1->setText(QStringLiteral("Johnny"));
     w->cmdWaiting_Click();
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(cell("First Name", client).toString(), QStringLiteral("Johnny"));
@@ -468,7 +468,7 @@ TEST_P(ClientTabs, AWaitingListEntryThatCannotBeWrittenIsToldAndTheWindowStays)
     exec(QStringLiteral("DROP TABLE Waiting_List"));
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
-    w->Text1->setText(QStringLiteral("Johnny"));
+    w->controls().Text1->setText(QStringLiteral("Johnny"));
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "The client was not put on the waiting list.");
@@ -481,7 +481,7 @@ TEST_P(ClientTabs, AWaitingListEntryThatCannotBeWrittenIsToldAndTheWindowStays)
     EXPECT_EQ(cell("First Name", client).toString(), QStringLiteral("Johnny")) << "the client was saved first";
     // the window goes on with the client, locked again
     EXPECT_TRUE(w->editable());
-    EXPECT_EQ(w->Text1->text(), QStringLiteral("Johnny"));
+    EXPECT_EQ(w->controls().Text1->text(), QStringLiteral("Johnny"));
     EXPECT_EQ(locks(), 1);
     EXPECT_EQ(ui::findForm<mainwindow::frmWaitingListMaint>(), nullptr);
     w->CancelButton_Click();
@@ -498,15 +498,15 @@ TEST_P(ClientTabs, WhatTheBoxesDoWithTypedText)
         const char* shown;
     };
     const Case cases[] = {
-        {w->Text1, "mary ann o'neil", "Mary Ann O'neil"},
-        {w->Text2, "mcDONALD", "McDONALD"},
-        {w->txtAltState[0], "new york", "New York"},
-        {w->Text10, "ab1 2cd", "AB1 2CD"},
-        {w->Text15, "m", "M"},
-        {w->txtSSN, "12a-3 4", "1234"},
-        {w->Text4, "1x2", "12"},
-        {w->Text6, "555-1234 x9", "555-1234 x9"},
-        {w->txtAddressAudit, "typed", ""},
+        {w->controls().Text1, "mary ann o'neil", "Mary Ann O'neil"},
+        {w->controls().Text2, "mcDONALD", "McDONALD"},
+        {w->controls().txtAltState[0], "new york", "New York"},
+        {w->controls().Text10, "ab1 2cd", "AB1 2CD"},
+        {w->controls().Text15, "m", "M"},
+        {w->controls().txtSSN, "12a-3 4", "1234"},
+        {w->controls().Text4, "1x2", "12"},
+        {w->controls().Text6, "555-1234 x9", "555-1234 x9"},
+        {w->controls().txtAddressAudit, "typed", ""},
     };
     for (const Case& c : cases) {
         if (auto* line = qobject_cast<QLineEdit*>(c.box))
@@ -519,20 +519,21 @@ TEST_P(ClientTabs, WhatTheBoxesDoWithTypedText)
     // Enter presses OK only once the notes box has had and lost the focus
     EXPECT_EQ(w->defaultButton(), nullptr);
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w->Text8, &in);
-    EXPECT_EQ(w->SSIndexTab1->currentIndex(), int(frmClientMaint::Notes));
+    QApplication::sendEvent(w->controls().Text8, &in);
+    EXPECT_EQ(w->controls().SSIndexTab1->currentIndex(), int(clients::ClientTabControls::Notes));
     EXPECT_EQ(w->defaultButton(), nullptr);
-    leave(w->Text8);
-    EXPECT_EQ(w->defaultButton(), w->OkButton);
+    leave(w->controls().Text8);
+    EXPECT_EQ(w->defaultButton(), w->controls().OkButton);
     // F12 in the notes puts the stamp at the caret
-    w->Text8->setPlainText(QStringLiteral("Called."));
-    w->Text8->moveCursor(QTextCursor::End);
-    key(w->Text8, Qt::Key_F12, Qt::ControlModifier);
-    EXPECT_EQ(w->Text8->toPlainText(), QStringLiteral("Called. ") + core::GeneralDateText(clienttest::kNow) + QStringLiteral(" ANN "));
+    w->controls().Text8->setPlainText(QStringLiteral("Called."));
+    w->controls().Text8->moveCursor(QTextCursor::End);
+    key(w->controls().Text8, Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_EQ(w->controls().Text8->toPlainText(),
+              QStringLiteral("Called. ") + core::GeneralDateText(clienttest::kNow) + QStringLiteral(" ANN "));
     // an empty grade becomes 0 when the box is left
-    w->Text4->clear();
-    leave(w->Text4);
-    EXPECT_EQ(w->Text4->text(), QStringLiteral("0"));
+    w->controls().Text4->clear();
+    leave(w->controls().Text4);
+    EXPECT_EQ(w->controls().Text4->text(), QStringLiteral("0"));
     w->CancelButton_Click();
 }
 
@@ -541,9 +542,9 @@ TEST_P(ClientTabs, ThePhotoFollowsTheFileAndARemovalAskedByThePictureDialog)
     setParameter("Capture_Photos", Value(true));
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->pageVisible(frmClientMaint::Photos));
-    EXPECT_EQ(w->cmdPhoto->text(), QStringLiteral("Add"));
-    EXPECT_FALSE(w->cmdPhoto->isEnabled()) << "the picture dialogs are not there";
+    EXPECT_TRUE(w->pageVisible(clients::ClientTabControls::Photos));
+    EXPECT_EQ(w->controls().cmdPhoto->text(), QStringLiteral("Add"));
+    EXPECT_FALSE(w->controls().cmdPhoto->isEnabled()) << "the picture dialogs are not there";
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "No photograph available.  ");
@@ -555,11 +556,11 @@ TEST_P(ClientTabs, ThePhotoFollowsTheFileAndARemovalAskedByThePictureDialog)
     picture.fill(Qt::darkGreen);
     ASSERT_TRUE(picture.save(core::ClientPhotoPath(client), "BMP"));
     w->Form_Activate();
-    EXPECT_EQ(w->cmdPhoto->text(), QStringLiteral("Update"));
+    EXPECT_EQ(w->controls().cmdPhoto->text(), QStringLiteral("Update"));
     w->setProperty("RemovePhoto", true);
     w->Form_Activate();
     EXPECT_FALSE(QFile::exists(core::ClientPhotoPath(client)));
-    EXPECT_EQ(w->cmdPhoto->text(), QStringLiteral("Add"));
+    EXPECT_EQ(w->controls().cmdPhoto->text(), QStringLiteral("Add"));
     EXPECT_FALSE(w->RemovePhoto());
     w->CancelButton_Click();
 }
@@ -571,7 +572,7 @@ TEST_P(ClientTabs, AfterAnEntryWindowTheFocusGoesBackWhereItWas)
     w->show();
     w->activateWindow();
     QApplication::processEvents();
-    w->Text5->setFocus();
+    w->controls().Text5->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(w->focus().LastFocusTabIndex, 20);
     w->tabs().AddHistoryEntry();
@@ -582,7 +583,7 @@ TEST_P(ClientTabs, AfterAnEntryWindowTheFocusGoesBackWhereItWas)
     w->activateWindow();
     w->Form_Activate();
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), w->Text5);
+    EXPECT_EQ(QApplication::focusWidget(), w->controls().Text5);
     w->CancelButton_Click();
 }
 

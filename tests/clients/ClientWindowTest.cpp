@@ -47,16 +47,16 @@ TEST_P(ClientWindow, NewClientIsWrittenAtOnceAndOkStampsItsCreation)
     EXPECT_FALSE(cell("No_SSN", id).toBool());
     EXPECT_TRUE(cell("Created By", id).isNull());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Detail for New Client"));
-    EXPECT_FALSE(w->cmdChangeAddress->isVisibleTo(w));
-    EXPECT_FALSE(w->cmdChangePhones->isVisibleTo(w));
+    EXPECT_FALSE(w->controls().cmdChangeAddress->isVisibleTo(w));
+    EXPECT_FALSE(w->controls().cmdChangePhones->isVisibleTo(w));
     EXPECT_TRUE(w->editable());
     EXPECT_EQ(locks(), 1);
-    EXPECT_EQ(w->Text3->text(), QString::number(id));
+    EXPECT_EQ(w->controls().Text3->text(), QString::number(id));
 
-    w->DataCombo1->setBoundText(Value("A"));
-    w->Text16->setText(core::ShortDateText(QDate(1980, 5, 17)));
-    w->txtSSN->setText(QStringLiteral(" 123456789 "));
-    w->Text15->setText(QStringLiteral("F"));
+    w->controls().DataCombo1->setBoundText(Value("A"));
+    w->controls().Text16->setText(core::ShortDateText(QDate(1980, 5, 17)));
+    w->controls().txtSSN->setText(QStringLiteral(" 123456789 "));
+    w->controls().Text15->setText(QStringLiteral("F"));
     w->OkButton_Click();
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(cell("Type", id).toString(), QStringLiteral("A"));
@@ -74,10 +74,10 @@ TEST_P(ClientWindow, NewClientIsWrittenAtOnceAndOkStampsItsCreation)
     w = open(id);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Detail for Jo Smith"));
-    EXPECT_EQ(w->Label1[1]->text(), kUser);
-    EXPECT_FALSE(w->Label1[0]->text().isEmpty());
-    EXPECT_EQ(w->Text16->text(), core::ShortDateText(QDate(1980, 5, 17)));
-    w->Text1->setText(QStringLiteral("Joanne"));
+    EXPECT_EQ(w->controls().Label1[1]->text(), kUser);
+    EXPECT_FALSE(w->controls().Label1[0]->text().isEmpty());
+    EXPECT_EQ(w->controls().Text16->text(), core::ShortDateText(QDate(1980, 5, 17)));
+    w->controls().Text1->setText(QStringLiteral("Joanne"));
     w->OkButton_Click();
     EXPECT_EQ(cell("First Name", id).toString(), QStringLiteral("Joanne"));
     EXPECT_EQ(cell("Updated By", id).toString(), kUser);
@@ -112,8 +112,8 @@ TEST_P(ClientWindow, CancelPutsAnEditedClientBack)
     const int id = addClient("John", "Smith", "A", {{"City", Value("Dayton")}});
     frmClientMaint* w = open(id);
     ASSERT_NE(w, nullptr);
-    w->Text1->setText(QStringLiteral("Changed"));
-    w->chkArchived->setChecked(true);
+    w->controls().Text1->setText(QStringLiteral("Changed"));
+    w->controls().chkArchived->setChecked(true);
     w->CancelButton_Click();
     EXPECT_EQ(cell("First Name", id).toString(), QStringLiteral("John"));
     EXPECT_FALSE(cell("Archived", id).toBool());
@@ -131,13 +131,13 @@ TEST_P(ClientWindow, ALockHeldElsewhereGivesAReadOnlyWindow)
         frmClientMaint* w = open(id);
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->editable());
-        EXPECT_FALSE(w->OkButton->isVisibleTo(w));
-        EXPECT_FALSE(w->Text1->isEnabled());
-        EXPECT_FALSE(w->DataCombo1->isEnabled());
-        EXPECT_FALSE(w->Text14->isEnabled()) << "an empty address stays closed too";
-        EXPECT_FALSE(w->txtHomePhone->isEnabled());
-        EXPECT_FALSE(w->cmdHistory[0]->isEnabled());
-        EXPECT_TRUE(w->CancelButton->isEnabled());
+        EXPECT_FALSE(w->controls().OkButton->isVisibleTo(w));
+        EXPECT_FALSE(w->controls().Text1->isEnabled());
+        EXPECT_FALSE(w->controls().DataCombo1->isEnabled());
+        EXPECT_FALSE(w->controls().Text14->isEnabled()) << "an empty address stays closed too";
+        EXPECT_FALSE(w->controls().txtHomePhone->isEnabled());
+        EXPECT_FALSE(w->controls().cmdHistory[0]->isEnabled());
+        EXPECT_TRUE(w->controls().CancelButton->isEnabled());
         w->CancelButton_Click();
         EXPECT_EQ(locks(), 1) << "the holder's lock stays";
         exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
@@ -156,7 +156,7 @@ TEST_P(ClientWindow, ASecondWorkstationGetsTheLockMessageAndAReadOnlyWindow)
     EXPECT_TRUE(answer.contains(QStringLiteral("on workstation WS1."))) << qPrintable(answer);
     EXPECT_EQ(other.send(QStringLiteral("cancel")), QStringLiteral("ok closed"));
     EXPECT_EQ(locks(), 1) << "the other window's Cancel leaves our lock";
-    w->Text1->setText(QStringLiteral("Johnny"));
+    w->controls().Text1->setText(QStringLiteral("Johnny"));
     w->OkButton_Click();
     EXPECT_EQ(cell("First Name", id).toString(), QStringLiteral("Johnny"));
 
@@ -191,8 +191,8 @@ TEST_P(ClientWindow, AReadOnlyWindowThatReloadsKeepsNoLockBehind)
     ASSERT_FALSE(w->editable());
     // Bob is done; the read-only window opens a history entry and comes back
     exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
-    w->DataCombo1->setEnabled(true);
-    w->DataCombo1->setBoundText(Value("A"));
+    w->controls().DataCombo1->setEnabled(true);
+    w->controls().DataCombo1->setBoundText(Value("A"));
     w->tabs().AddHistoryEntry();
     auto* entry = ui::findForm<clients::frmClientCriminalMaint>();
     ASSERT_NE(entry, nullptr);
@@ -201,8 +201,8 @@ TEST_P(ClientWindow, AReadOnlyWindowThatReloadsKeepsNoLockBehind)
     w->Form_Activate();
     // the reload took the lock: the window edits the client, and lets go at Cancel
     EXPECT_TRUE(w->editable());
-    EXPECT_TRUE(w->OkButton->isVisibleTo(w));
-    EXPECT_TRUE(w->Text1->isEnabled());
+    EXPECT_TRUE(w->controls().OkButton->isVisibleTo(w));
+    EXPECT_TRUE(w->controls().Text1->isEnabled());
     EXPECT_EQ(locks(), 1);
     w->CancelButton_Click();
     EXPECT_EQ(locks(), 0);
@@ -229,14 +229,14 @@ TEST_P(ClientWindow, TabFollowsTheTabIndexesAndMovesOnFromTheMultiLineBoxes)
         return QApplication::focusWidget();
     };
     // once round the window from the client type
-    w->DataCombo1->setFocus();
+    w->controls().DataCombo1->setFocus();
     QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), w->DataCombo1);
-    w->txtClientAlert->setPlainText(QStringLiteral("Careful"));
-    std::vector<QWidget*> visited{w->DataCombo1};
+    ASSERT_EQ(QApplication::focusWidget(), w->controls().DataCombo1);
+    w->controls().txtClientAlert->setPlainText(QStringLiteral("Careful"));
+    std::vector<QWidget*> visited{w->controls().DataCombo1};
     for (int i = 0; i < 120; ++i) {
         QWidget* next = tab();
-        if (!next || next == w->DataCombo1)
+        if (!next || next == w->controls().DataCombo1)
             break;
         visited.push_back(next);
     }
@@ -244,13 +244,19 @@ TEST_P(ClientWindow, TabFollowsTheTabIndexesAndMovesOnFromTheMultiLineBoxes)
         const auto it = std::find(visited.begin(), visited.end(), control);
         return it == visited.end() ? -1 : int(it - visited.begin());
     };
-    QWidget* tabBar = w->SSIndexTab1->focusProxy() ? w->SSIndexTab1->focusProxy() : w->SSIndexTab1;
+    QWidget* tabBar =
+        w->controls().SSIndexTab1->focusProxy() ? w->controls().SSIndexTab1->focusProxy() : w->controls().SSIndexTab1;
     const std::pair<QWidget*, const char*> order[] = {
-        {w->DataCombo1, "type"},     {w->Text1, "first name"},    {w->Text9, "middle name"},   {w->Text2, "last name"},
-        {w->Text20, "nickname"},     {w->Text14, "address"},      {w->Text11, "state"},        {w->Text15, "gender"},
-        {w->Text16, "birthdate"},    {w->Text4, "grade"},         {w->Text5, "limitations"},   {w->Text17, "employer"},
-        {w->Text19, "other phone"},  {w->chkDeceased, "deceased"}, {w->txtClientAlert, "alert"}, {tabBar, "tabs"},
-        {w->grdCases, "cases grid"}, {w->OkButton, "OK"},         {w->CancelButton, "Cancel"},
+        {w->controls().DataCombo1, "type"},      {w->controls().Text1, "first name"},
+        {w->controls().Text9, "middle name"},    {w->controls().Text2, "last name"},
+        {w->controls().Text20, "nickname"},      {w->controls().Text14, "address"},
+        {w->controls().Text11, "state"},         {w->controls().Text15, "gender"},
+        {w->controls().Text16, "birthdate"},     {w->controls().Text4, "grade"},
+        {w->controls().Text5, "limitations"},    {w->controls().Text17, "employer"},
+        {w->controls().Text19, "other phone"},   {w->controls().chkDeceased, "deceased"},
+        {w->controls().txtClientAlert, "alert"}, {tabBar, "tabs"},
+        {w->controls().grdCases, "cases grid"},  {w->controls().OkButton, "OK"},
+        {w->controls().CancelButton, "Cancel"},
     };
     int last = -1;
     for (const auto& [control, name] : order) {
@@ -258,9 +264,9 @@ TEST_P(ClientWindow, TabFollowsTheTabIndexesAndMovesOnFromTheMultiLineBoxes)
         EXPECT_GT(i, last) << name;
         last = std::max(last, i);
     }
-    EXPECT_EQ(at(w->Text15), at(w->Text11) + 1) << "after State comes Gender, not the employer";
-    EXPECT_EQ(at(w->Text3), -1) << "the Database ID is not a Tab stop";
-    EXPECT_EQ(w->txtClientAlert->toPlainText(), QStringLiteral("Careful")) << "Tab typed nothing into the alert";
+    EXPECT_EQ(at(w->controls().Text15), at(w->controls().Text11) + 1) << "after State comes Gender, not the employer";
+    EXPECT_EQ(at(w->controls().Text3), -1) << "the Database ID is not a Tab stop";
+    EXPECT_EQ(w->controls().txtClientAlert->toPlainText(), QStringLiteral("Careful")) << "Tab typed nothing into the alert";
     w->CancelButton_Click();
 }
 
@@ -274,21 +280,23 @@ TEST_P(ClientWindow, ValidationKeepsTheWindowOpen)
         const char* message;
     };
     const Case cases[] = {
-        {[w] { w->txtSSN->setText(QStringLiteral("12345678")); }, "Social Security Number must have 9 digits. Please check."},
-        {[w] { w->txtSSN->setText(QStringLiteral("123-45-6789")); }, "Social Security Number must be numeric. Please check."},
+        {[w] { w->controls().txtSSN->setText(QStringLiteral("12345678")); },
+         "Social Security Number must have 9 digits. Please check."},
+        {[w] { w->controls().txtSSN->setText(QStringLiteral("123-45-6789")); },
+         "Social Security Number must be numeric. Please check."},
         {[w] {
-             w->txtSSN->clear();
-             w->Text4->setText(QStringLiteral("GED"));
+             w->controls().txtSSN->clear();
+             w->controls().Text4->setText(QStringLiteral("GED"));
          },
          "Grade must be a numeric. If it is unknown, enter 0. Enter 12 for GED"},
         {[w] {
-             w->Text4->setText(QStringLiteral("12"));
-             w->DataCombo1->setCurrentIndex(-1);
+             w->controls().Text4->setText(QStringLiteral("12"));
+             w->controls().DataCombo1->setCurrentIndex(-1);
          },
          "You must specify a type for this client."},
         {[w] {
-             w->DataCombo1->setBoundText(Value("A"));
-             w->Text16->setText(QStringLiteral("not a date"));
+             w->controls().DataCombo1->setBoundText(Value("A"));
+             w->controls().Text16->setText(QStringLiteral("not a date"));
          },
          "That is not a valid date. Please try again."},
     };
@@ -302,10 +310,10 @@ TEST_P(ClientWindow, ValidationKeepsTheWindowOpen)
     }
     // a key that went down on Cancel earlier (Tab through it) does not let a
     // malformed number through OK
-    w->Text16->clear();
-    w->txtSSN->setText(QStringLiteral("12345"));
+    w->controls().Text16->clear();
+    w->controls().txtSSN->setText(QStringLiteral("12345"));
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(w->CancelButton, &tab);
+    QApplication::sendEvent(w->controls().CancelButton, &tab);
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "Social Security Number must have 9 digits. Please check.");
@@ -313,7 +321,7 @@ TEST_P(ClientWindow, ValidationKeepsTheWindowOpen)
     }
     ASSERT_TRUE(isOpen());
     EXPECT_TRUE(cell("Social Security Number", id).isNull());
-    w->txtSSN->clear();
+    w->controls().txtSSN->clear();
     w->OkButton_Click();
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(cell("Education Level", id).toInt(), 12);
@@ -327,7 +335,7 @@ TEST_P(ClientWindow, AFailedSaveCommitsNothingAndKeepsWhatWasTyped)
     ASSERT_NE(w, nullptr);
     // someone changes the first name behind the window's back
     exec(QStringLiteral("UPDATE Clients SET [First Name] = 'Jack' WHERE ID = ?"), {Value(id)});
-    w->Text1->setText(QStringLiteral("Johnny"));
+    w->controls().Text1->setText(QStringLiteral("Johnny"));
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "** Update Failed **");
@@ -336,7 +344,7 @@ TEST_P(ClientWindow, AFailedSaveCommitsNothingAndKeepsWhatWasTyped)
     }
     ASSERT_TRUE(isOpen());
     EXPECT_TRUE(w->editable());
-    EXPECT_EQ(w->Text1->text(), QStringLiteral("Johnny"));
+    EXPECT_EQ(w->controls().Text1->text(), QStringLiteral("Johnny"));
     EXPECT_EQ(cell("First Name", id).toString(), QStringLiteral("Jack"));
     EXPECT_TRUE(cell("Updated By", id).isNull());
     EXPECT_EQ(locks(), 1) << "the window still holds its record";
@@ -351,16 +359,16 @@ TEST_P(ClientWindow, AnAddressChangeAsksForAReasonAndLogsTheOldAddressNewestFirs
                               {"Postal Code", Value("45402")}});
     frmClientMaint* w = open(id);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->cmdChangeAddress->isVisibleTo(w));
-    EXPECT_FALSE(w->Text12->isEnabled());
+    EXPECT_TRUE(w->controls().cmdChangeAddress->isVisibleTo(w));
+    EXPECT_FALSE(w->controls().Text12->isEnabled());
     {
         // no reason given: the change is called off
         ScriptedBoxes boxes;
         boxes.input(QString(), "Enter the reason for updating the address:");
         boxes.answer(ui::vbYes, "You have provided no reason. Do you wish to cancel this address change?");
         w->changeLogs().cmdChangeAddress_Click();
-        EXPECT_FALSE(w->Text12->isEnabled());
-        EXPECT_TRUE(w->cmdChangeAddress->isVisibleTo(w));
+        EXPECT_FALSE(w->controls().Text12->isEnabled());
+        EXPECT_TRUE(w->controls().cmdChangeAddress->isVisibleTo(w));
     }
     {
         ScriptedBoxes boxes;
@@ -369,9 +377,9 @@ TEST_P(ClientWindow, AnAddressChangeAsksForAReasonAndLogsTheOldAddressNewestFirs
         boxes.input(QStringLiteral("Moved"), "Enter the reason for updating the address:");
         w->changeLogs().cmdChangeAddress_Click();
     }
-    EXPECT_TRUE(w->Text12->isEnabled());
-    EXPECT_FALSE(w->cmdChangeAddress->isVisibleTo(w));
-    w->Text12->setText(QStringLiteral("Xenia"));
+    EXPECT_TRUE(w->controls().Text12->isEnabled());
+    EXPECT_FALSE(w->controls().cmdChangeAddress->isVisibleTo(w));
+    w->controls().Text12->setText(QStringLiteral("Xenia"));
     w->OkButton_Click();
     const QString first = cell("Address_Audit_Log", id).toString();
     EXPECT_TRUE(first.startsWith(QStringLiteral("** Change By ANN at "))) << qPrintable(first);
@@ -382,13 +390,13 @@ TEST_P(ClientWindow, AnAddressChangeAsksForAReasonAndLogsTheOldAddressNewestFirs
     // a second change goes in front, one empty line between
     w = open(id);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->txtAddressAudit->toPlainText(), QString(first).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(w->controls().txtAddressAudit->toPlainText(), QString(first).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     {
         ScriptedBoxes boxes;
         boxes.input(QStringLiteral("Moved again"), "Enter the reason for updating the address:");
         w->changeLogs().cmdChangeAddress_Click();
     }
-    w->Text12->setText(QStringLiteral("Kettering"));
+    w->controls().Text12->setText(QStringLiteral("Kettering"));
     w->OkButton_Click();
     const QString second = cell("Address_Audit_Log", id).toString();
     EXPECT_TRUE(second.contains(QStringLiteral("Reason: Moved again\r\nOld Address was:\r\n12 Elm St\r\nXenia OH 45402\r\n\r\n\r\n** Change By")))
@@ -401,18 +409,18 @@ TEST_P(ClientWindow, PhoneBoxesWithAValueAreLockedUntilChange)
     const int id = addClient("John", "Smith", "A", {{"Home Phone Number", Value("555-1000")}, {"Unlisted Phone", Value(true)}});
     frmClientMaint* w = open(id);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->cmdChangePhones->isVisibleTo(w));
-    EXPECT_FALSE(w->txtHomePhone->isEnabled());
-    EXPECT_FALSE(w->chkUnlisted->isEnabled());
-    EXPECT_TRUE(w->Text17->isEnabled()) << "an empty box can still be filled";
-    EXPECT_TRUE(w->txtOtherPhone->isEnabled());
+    EXPECT_TRUE(w->controls().cmdChangePhones->isVisibleTo(w));
+    EXPECT_FALSE(w->controls().txtHomePhone->isEnabled());
+    EXPECT_FALSE(w->controls().chkUnlisted->isEnabled());
+    EXPECT_TRUE(w->controls().Text17->isEnabled()) << "an empty box can still be filled";
+    EXPECT_TRUE(w->controls().txtOtherPhone->isEnabled());
     {
         ScriptedBoxes boxes;
         boxes.input(QStringLiteral("Unlisted no more"), "Enter the reason for updating the phone information:");
         w->changeLogs().cmdChangePhones_Click();
     }
-    EXPECT_TRUE(w->chkUnlisted->isEnabled());
-    w->chkUnlisted->setChecked(false);
+    EXPECT_TRUE(w->controls().chkUnlisted->isEnabled());
+    w->controls().chkUnlisted->setChecked(false);
     w->OkButton_Click();
     const QString log = cell("Phone_Audit_Log", id).toString();
     EXPECT_TRUE(log.endsWith(QStringLiteral("Old phone contact information was:\r\n\r\nOld Home Phone:555-1000 (Unlisted)\r\n\r\n")))

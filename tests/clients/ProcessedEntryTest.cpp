@@ -78,13 +78,13 @@ TEST_P(ProcessedEntry, CancelInTheClientWindowPutsTheCheckInBackAsItWas)
     frmClientMaint* w = process(entry);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->AddMode());
-    EXPECT_EQ(w->Text2->text(), QStringLiteral("Ashgrove"));
+    EXPECT_EQ(w->controls().Text2->text(), QStringLiteral("Ashgrove"));
     EXPECT_EQ(count(QStringLiteral("Waiting_List")), 0) << "taken off the list while the person is seen";
     EXPECT_EQ(count(QStringLiteral("Clients_Processed_Stats")), 1);
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "You must specify a type for this client.");
-        w->OkButton->click();
+        w->controls().OkButton->click();
     }
     ASSERT_TRUE(isOpen());
     // one Esc: the person is still at the desk
@@ -104,8 +104,8 @@ TEST_P(ProcessedEntry, CancelInTheClientWindowPutsTheCheckInBackAsItWas)
     insert(QStringLiteral("Client Types"), {{"Code", Value("A")}, {"Description", Value("Adult")}});
     w = process(entry);
     ASSERT_NE(w, nullptr);
-    w->DataCombo1->setBoundText(Value("A"));
-    w->OkButton->click();
+    w->controls().DataCombo1->setBoundText(Value("A"));
+    w->controls().OkButton->click();
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(count(QStringLiteral("Waiting_List")), 0);
     EXPECT_EQ(count(QStringLiteral("Clients")), 1);
@@ -119,8 +119,8 @@ TEST_P(ProcessedEntry, AKnownClientCancelledGoesBackAndOneSavedOnTheWayDoesNot)
     frmClientMaint* w = process(entry);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->DataID(), known);
-    w->Text1->setText(QStringLiteral("Bea"));
-    w->CancelButton->click();
+    w->controls().Text1->setText(QStringLiteral("Bea"));
+    w->controls().CancelButton->click();
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(cell("First Name", known).toString(), QStringLiteral("Beatrix"));
     ASSERT_EQ(count(QStringLiteral("Waiting_List")), 1);
@@ -145,11 +145,11 @@ TEST_P(ProcessedEntry, AKnownClientCancelledGoesBackAndOneSavedOnTheWayDoesNot)
     // a client saved on the way (its Cases tab saves it first) counts as seen
     w = process(entry);
     ASSERT_NE(w, nullptr);
-    w->Text1->setText(QStringLiteral("Bea"));
+    w->controls().Text1->setText(QStringLiteral("Bea"));
     ASSERT_TRUE(w->SaveRecord());
     w->releaseForAnotherWindow();
     w->Form_Activate();
-    w->CancelButton->click();
+    w->controls().CancelButton->click();
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(cell("First Name", known).toString(), QStringLiteral("Bea"));
     EXPECT_EQ(count(QStringLiteral("Waiting_List")), 0);

@@ -53,7 +53,7 @@ TEST_P(AgencyMapWiring, AScannedMapIsStoredAndItsWorkingFileRemoved)
     client.TemporaryFilepath = folder().path() + QStringLiteral("/Photos/");
     client.TemporaryFilename = QStringLiteral("12");
     clienttools::ShowGetPictureFile(client);
-    QTest::mouseClick(w.cmdMap[0], Qt::LeftButton);
+    QTest::mouseClick(w.controls().cmdMap[0], Qt::LeftButton);
     auto* dialog = ui::findForm<clienttools::frmGetPictureFile>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->request().TemporaryFilepath.isEmpty());
@@ -72,7 +72,7 @@ TEST_P(AgencyMapWiring, AScannedMapIsStoredAndItsWorkingFileRemoved)
     ASSERT_TRUE(stored.loadFromData(map.toBytes()));
     EXPECT_EQ(stored.size(), QSize(40, 30));
     EXPECT_FALSE(QFile::exists(working)) << "the dialog's own working file goes";
-    EXPECT_EQ(w.cmdMap[0]->text(), QStringLiteral("&Update Map"));
+    EXPECT_EQ(w.controls().cmdMap[0]->text(), QStringLiteral("&Update Map"));
     w.CancelButton_Click();
 }
 

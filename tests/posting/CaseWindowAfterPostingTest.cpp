@@ -41,7 +41,7 @@ protected:
         EXPECT_NE(w, nullptr);
         if (!w)
             return {};
-        const std::pair<QString, QString> shown{w->txtBalanceDue[0]->text(), w->txtBalanceDue[1]->text()};
+        const std::pair<QString, QString> shown{w->controls().txtBalanceDue[0]->text(), w->controls().txtBalanceDue[1]->text()};
         w->CancelButton_Click();
         return shown;
     }

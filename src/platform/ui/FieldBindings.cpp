@@ -64,6 +64,12 @@ void FieldBindings::bind(DataCombo* box, const QString& field, const db::Value& 
 }
 void FieldBindings::bind(QLabel* label, const QString& field) { add(Kind::Label, label, field); }
 
+void FieldBindings::bind(std::initializer_list<Bound> table)
+{
+    for (const Bound& b : table)
+        b.bindTo(*this, b.field);
+}
+
 void FieldBindings::bind(QDateTimeEdit* box, const QString& field)
 {
     if (box->specialValueText().isEmpty())

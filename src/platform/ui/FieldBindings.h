@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QCheckBox;
@@ -43,6 +45,19 @@ public:
     // (a number column that stands for "none" with 0, say); Null by default.
     void bind(DataCombo* box, const QString& field, const db::Value& noChoice = db::Value());
     void bind(QLabel* label, const QString& field);
+
+    // A control of any kind above and its field, for a window that binds
+    // its controls in one table.
+    struct Bound {
+        template <class Control>
+        Bound(Control* control, const char* field)
+            : bindTo([control](FieldBindings& b, const QString& f) { b.bind(control, f); }), field(QString::fromLatin1(field))
+        {
+        }
+        std::function<void(FieldBindings&, const QString&)> bindTo;
+        QString field;
+    };
+    void bind(std::initializer_list<Bound> table);
 
     // Fills every bound control from the current row (empty when there is
     // none). Throws db::DbError.

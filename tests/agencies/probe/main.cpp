@@ -55,7 +55,7 @@ int main(int argc, char** argv)
             f.Form_Activate();
         } else if (w[0] == QLatin1String("name") && w.size() > 1) {
             if (auto* f = ui::findForm<frmAgencyMaint>()) {
-                f->Text8->setText(command.mid(5));
+                f->controls().Text8->setText(command.mid(5));
                 f->OkButton_Click();
             }
         } else if (w[0] == QLatin1String("cancel")) {

@@ -171,10 +171,10 @@ int main(int argc, char** argv)
     w.setOpenRequest(core::OpenRequest::record(1));
     w.show();
     w.Form_Activate();
-    w.showPage(clients::frmClientMaint::CasesPage);
-    w.grdCases->setRow(0);
+    w.showPage(clients::ClientTabControls::CasesPage);
+    w.controls().grdCases->setRow(0);
     shots::save(w, out + QStringLiteral("/client-window.png"));
-    w.showPage(clients::frmClientMaint::AddressPhoneHistory);
+    w.showPage(clients::ClientTabControls::AddressPhoneHistory);
     shots::save(w, out + QStringLiteral("/client-window-history.png"));
     w.CancelButton_Click();
 

@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     w.setOpenRequest(core::OpenRequest::record(1));
     w.show();
     w.Form_Activate();
-    w.showPage(clients::frmClientMaint::Disqualifications);
+    w.showPage(clients::ClientTabControls::Disqualifications);
     shots::save(w, out + QStringLiteral("/client-disqualified.png"));
     w.CancelButton_Click();
 
