@@ -48,7 +48,7 @@ void CaseControlRules::ShowCaseReadOnly()
     w_.cmdClearProbationOfficer->setEnabled(false);
 }
 
-void CaseControlRules::applyLoadRules(bool postedSchedules, bool useFileNumber, bool hasSentencingTypes)
+void CaseControlRules::applyLoadRules(const CaseFacts& facts, bool useFileNumber, bool hasSentencingTypes)
 {
     const bool edit = w_.editing();
     const db::Recordset& row = *w_.caseRow();
@@ -68,13 +68,13 @@ void CaseControlRules::applyLoadRules(bool postedSchedules, bool useFileNumber, 
     w_.lblPrompts[24]->setVisible(hasSentencingTypes);
     w_.txtFileNumber->setVisible(useFileNumber);
     w_.lblPrompts[2]->setVisible(useFileNumber);
-    UpdateCompletionCodeLock();
+    UpdateCompletionCodeLock(&facts);
     if (edit)
-        w_.DataCombo4->setEnabled(!postedSchedules);
+        w_.DataCombo4->setEnabled(!facts.postedSchedules);
     w_.cmdDocHistory[0]->setVisible(!core::session().WordVersion.isEmpty());
 }
 
-void CaseControlRules::UpdateCompletionCodeLock()
+void CaseControlRules::UpdateCompletionCodeLock(const CaseFacts* facts)
 {
     if (!w_.editing())
         return;
@@ -85,7 +85,7 @@ void CaseControlRules::UpdateCompletionCodeLock()
         return;
     }
     ui::WaitCursor hourglass;
-    w_.DataCombo3->setEnabled(!ReadCaseFacts(w_.DataID()).uncompletedSchedules);
+    w_.DataCombo3->setEnabled(!(facts ? *facts : ReadCaseFacts(w_.DataID())).uncompletedSchedules);
     w_.cmdClearCompletion->setEnabled(true);
 }
 

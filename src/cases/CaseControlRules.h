@@ -13,6 +13,7 @@ class QWidget;
 namespace cases {
 
 class frmCaseMaint;
+struct CaseFacts;
 
 class CaseControlRules : public QObject {
 public:
@@ -21,11 +22,12 @@ public:
     // The read-only view: input controls, the notes, the tabs' Add buttons
     // and the clear buttons disabled, Transfer hidden.
     void ShowCaseReadOnly();
-    // The rules of a load, after the case's row was read.
-    void applyLoadRules(bool postedSchedules, bool useFileNumber, bool hasSentencingTypes);
+    // The rules of a load, after the case's row and its facts were read.
+    void applyLoadRules(const CaseFacts& facts, bool useFileNumber, bool hasSentencingTypes);
     // The completion code can change only while no work schedule is
-    // uncompleted; a chosen code can always be cleared.
-    void UpdateCompletionCodeLock();
+    // uncompleted; a chosen code can always be cleared. Without `facts` the
+    // case's schedules are read now.
+    void UpdateCompletionCodeLock(const CaseFacts* facts = nullptr);
     // The focus back on the control last used (Cancel in a read-only window).
     void RestoreFieldFocus();
 

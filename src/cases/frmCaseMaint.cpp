@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace cases {
 
@@ -148,7 +149,8 @@ void frmCaseMaint::Activated()
         return;
     tabGrids_->LoadCaseTabGrid();
     // a schedule saved in its window since the case was loaded counts at once
-    showHours();
+    if (!std::exchange(hoursJustRead_, false))
+        showHours();
 }
 
 void frmCaseMaint::showHours()
@@ -256,11 +258,12 @@ void frmCaseMaint::fillCase()
         caption += QStringLiteral(", Docket # ") + docket;
 
     facts_ = ReadCaseFacts(DataID());
-    rules_->applyLoadRules(facts_.postedSchedules, useFileNumber(), lookups_->hasSentencingTypes());
+    rules_->applyLoadRules(facts_, useFileNumber(), lookups_->hasSentencingTypes());
     tabCommands_->disableUnavailable();
     outputs_->disableUnavailable();
     showMoneyTabs();
     lblHours->setText(CaseHoursSummary(DataID(), int(rs.value(u"Hours Assigned").toLong())));
+    hoursJustRead_ = true;
     ui::LoadRichText(*rtxtNotes, rs.value(u"Notes").toString());
     rtxtNotes->document()->setModified(false);
     ShowPhoto();
