@@ -80,7 +80,7 @@ void Pool::endHold()
         releaseHeld(held_.begin()->first);
 }
 
-void Pool::releaseHeld(const QString& key)
+void Pool::releaseHeld(QString key) // a copy: the map's own key goes with its entry
 {
     auto it = held_.find(key);
     if (it == held_.end())

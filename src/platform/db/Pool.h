@@ -38,7 +38,7 @@ public:
     std::unique_ptr<Backend> takeHeld(const QString& key);
 
 private:
-    void releaseHeld(const QString& key);
+    void releaseHeld(QString key);
 
     std::map<QString, std::vector<std::unique_ptr<Backend>>> idle_;
     std::map<QString, std::vector<std::unique_ptr<Backend>>> held_;
