@@ -14,9 +14,7 @@ namespace casebench {
 
 namespace {
 
-using benchsupport::RawList;
 using cases::frmCaseMaint;
-using db::Value;
 
 struct CaseOfRun {
     int id = 0;
@@ -25,7 +23,9 @@ struct CaseOfRun {
 
 frmCaseMaint& openCase(const CaseOfRun& c, bool shown)
 {
-    auto& w = ui::form<frmCaseMaint>();
+    frmCaseMaint* made = nullptr;
+    benchsupport::makeWindowWidgets([&made] { made = &ui::form<frmCaseMaint>(); });
+    frmCaseMaint& w = *made;
     w.setOpenRequest(core::OpenRequest::record(c.id).with(core::Parent::ClientID, c.client));
     if (shown)
         w.show();
@@ -45,17 +45,6 @@ void closeCase()
         throw std::runtime_error("the case window did not close");
 }
 
-// The raw side of an opening: so far only the record's read, in the
-// program's text.
-RawList openingStatements(db::Connection& c, const CaseOfRun& k)
-{
-    auto sql = [&c](const QString& text, const db::Params& params = {}) { return benchsupport::rawStatement(c, text, params); };
-    const Value id(k.id);
-    RawList out;
-    out.push_back(sql(QStringLiteral("SELECT * FROM Cases WHERE [ID] = ?"), {id}));
-    return out;
-}
-
 } // namespace
 
 void measureCaseWindow(const benchsupport::EngineDatabase& d, benchsupport::Raw& raw, int runs,
@@ -72,15 +61,14 @@ void measureCaseWindow(const benchsupport::EngineDatabase& d, benchsupport::Raw&
         chosen.push_back({int(r[0].toLong()), int(r[1].toLong())});
     if (chosen.size() < size_t(2 * (runs + 1)))
         throw std::runtime_error("the office has too few cases");
+    raw.keepPrepared();
     for (const bool shown : {false, true}) {
         const size_t first = shown ? size_t(runs + 1) : 0;
         benchsupport::Opening o;
         o.what = shown ? QStringLiteral("case window shown and painted") : QStringLiteral("case window made and activated");
         o.open = [&, first, shown](int run) { openCase(chosen[first + size_t(run)], shown); };
         o.close = closeCase;
-        o.statements = [&, first](int run) {
-            return std::vector<benchsupport::RawBatch>{{&raw, openingStatements(c, chosen[first + size_t(run)])}};
-        };
+        o.rawFor = benchsupport::rawByDatabase({{d.connectionString, &raw}});
         out.push_back(benchsupport::measureOpening(d.engine, d.isFile() ? nullptr : &raw, runs, o));
     }
 }

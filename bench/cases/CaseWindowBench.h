@@ -1,8 +1,8 @@
 #pragma once
 // The case window opened on a case of the office (made and activated; shown
-// and painted), against the raw engine reading the same record on one open
-// connection (the opening's other statements are not listed yet), with the
-// connections each opening started.
+// and painted), against the raw engine running the statements the opening
+// ran on one warm connection, with the round trips and connections each
+// opening took.
 #include "support/BenchMain.h"
 #include "support/WindowOpening.h"
 

@@ -245,7 +245,7 @@ int main(int argc, char** argv)
         s.CurrentUserName = QStringLiteral("BENCH");
         s.CurrentWorkstationName = QStringLiteral("WS1");
         try {
-            const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo);
+            const std::unique_ptr<Raw> raw = benchsupport::rawEngine(d.file, d.connectionString, pgInfo, true);
             casebench::measureCaseWindow(d, *raw, options.runs, openings);
             if (windowsOnly)
                 return;

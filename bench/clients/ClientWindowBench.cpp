@@ -14,13 +14,13 @@ namespace benchcs {
 
 namespace {
 
-using benchsupport::RawList;
 using clients::frmClientMaint;
-using db::Value;
 
 void openClient(int id, bool shown)
 {
-    auto& w = ui::form<frmClientMaint>();
+    frmClientMaint* made = nullptr;
+    benchsupport::makeWindowWidgets([&made] { made = &ui::form<frmClientMaint>(); });
+    frmClientMaint& w = *made;
     w.setOpenRequest(core::OpenRequest::record(id));
     if (shown)
         w.show();
@@ -39,18 +39,6 @@ void closeClient()
         throw std::runtime_error("the client window did not close");
 }
 
-// The raw side of an opening: so far only the record's read, in the
-// program's text.
-std::vector<benchsupport::RawBatch> openingStatements(db::Connection& c, benchsupport::Raw& raw, benchsupport::Raw& system,
-                                                      int id)
-{
-    auto sql = [&c](const QString& text, const db::Params& params = {}) { return benchsupport::rawStatement(c, text, params); };
-    RawList main;
-    main.push_back(sql(QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?"), {Value(id)}));
-    Q_UNUSED(system);
-    return {{&raw, main}};
-}
-
 } // namespace
 
 void measureClientWindow(const benchsupport::EngineDatabase& d, benchsupport::Raw& raw, benchsupport::Raw& system, int runs,
@@ -67,13 +55,15 @@ void measureClientWindow(const benchsupport::EngineDatabase& d, benchsupport::Ra
         chosen.push_back(int(r[0].toLong()));
     if (chosen.size() < size_t(2 * (runs + 1)))
         throw std::runtime_error("the office has too few clients with cases");
+    raw.keepPrepared();
+    system.keepPrepared();
     for (const bool shown : {false, true}) {
         const size_t first = shown ? size_t(runs + 1) : 0;
         benchsupport::Opening o;
         o.what = shown ? QStringLiteral("client window shown and painted") : QStringLiteral("client window made and activated");
         o.open = [&, first, shown](int run) { openClient(chosen[first + size_t(run)], shown); };
         o.close = closeClient;
-        o.statements = [&, first](int run) { return openingStatements(c, raw, system, chosen[first + size_t(run)]); };
+        o.rawFor = benchsupport::rawByDatabase({{d.connectionString, &raw}, {core::session().SystemConnectionString, &system}});
         out.push_back(benchsupport::measureOpening(d.engine, d.isFile() ? nullptr : &raw, runs, o));
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The client window opened on a client of the office (made and activated;
-// shown and painted), against the raw engine reading the same record on one
-// open connection (the opening's other statements are not listed yet), with
-// the connections each opening started.
+// shown and painted), against the raw engines running the statements the
+// opening ran, each on one warm connection, with the round trips and
+// connections each opening took.
 #include "support/BenchMain.h"
 #include "support/WindowOpening.h"
 

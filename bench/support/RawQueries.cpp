@@ -25,6 +25,44 @@ RawStatement rawStatement(db::Connection& c, const QString& sql, const db::Param
     return s;
 }
 
+RawStatement rawEngineStatement(const QString& engineSql, const db::Params& params, bool sqlite)
+{
+    RawStatement s;
+    s.sql = engineSql.toUtf8();
+    for (const db::Value& v : params) {
+        RawKind kind = RawKind::Text;
+        QByteArray text;
+        switch (v.kind()) {
+        case db::Value::Kind::Null:
+            kind = RawKind::Null;
+            break;
+        case db::Value::Kind::Bool:
+            kind = RawKind::Whole;
+            text = v.toBool() ? "1" : "0";
+            break;
+        case db::Value::Kind::Int:
+            kind = RawKind::Whole;
+            text = QByteArray::number(v.toLong());
+            break;
+        case db::Value::Kind::Double:
+        case db::Value::Kind::Currency:
+            kind = RawKind::Real;
+            text = QByteArray::number(v.toDouble(), 'g', 17);
+            break;
+        case db::Value::Kind::Date:
+            text = db::formatDateTime(v.toDateTime()).toUtf8();
+            break;
+        case db::Value::Kind::Text:
+        case db::Value::Kind::Binary:
+            text = v.kind() == db::Value::Kind::Text ? v.toString().toUtf8() : v.toBytes();
+            break;
+        }
+        s.values.push_back(text);
+        s.kinds.push_back(sqlite || kind == RawKind::Null ? kind : RawKind::Text);
+    }
+    return s;
+}
+
 namespace {
 
 // concat() as SQLite 3.44 has it (a Null argument adds nothing): the layer's
@@ -50,15 +88,38 @@ RawSqlite::RawSqlite(const QString& file, bool writable)
                                    nullptr, nullptr);
 }
 
-RawSqlite::~RawSqlite() { sqlite3_close(db_); }
+RawSqlite::~RawSqlite()
+{
+    for (sqlite3_stmt* st : std::as_const(prepared_))
+        sqlite3_finalize(st);
+    sqlite3_close(db_);
+}
 
 long RawSqlite::exec(const RawStatement& s, RawRows* out)
 {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK)
+    sqlite3_stmt* st = keepPrepared_ ? prepared_.value(s.sql) : nullptr;
+    const bool kept = st != nullptr;
+    if (!st && sqlite3_prepare_v2(db_, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db_));
-    for (size_t i = 0; i < s.values.size(); ++i)
-        sqlite3_bind_text(st, int(i + 1), s.values[i].constData(), int(s.values[i].size()), SQLITE_STATIC);
+    if (keepPrepared_ && !kept)
+        prepared_.insert(s.sql, st);
+    for (size_t i = 0; i < s.values.size(); ++i) {
+        const int at = int(i + 1);
+        switch (i < s.kinds.size() ? s.kinds[i] : RawKind::Text) {
+        case RawKind::Null:
+            sqlite3_bind_null(st, at);
+            break;
+        case RawKind::Whole:
+            sqlite3_bind_int64(st, at, s.values[i].toLongLong());
+            break;
+        case RawKind::Real:
+            sqlite3_bind_double(st, at, s.values[i].toDouble());
+            break;
+        case RawKind::Text:
+            sqlite3_bind_text(st, at, s.values[i].constData(), int(s.values[i].size()), SQLITE_STATIC);
+            break;
+        }
+    }
     long rows = 0;
     std::string cell;
     int rc;
@@ -75,7 +136,10 @@ long RawSqlite::exec(const RawStatement& s, RawRows* out)
         }
         ++rows;
     }
-    sqlite3_finalize(st);
+    if (keepPrepared_)
+        sqlite3_reset(st);
+    else
+        sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         throw std::runtime_error(sqlite3_errmsg(db_));
     return rows;
@@ -92,9 +156,25 @@ RawLibpq::~RawLibpq() { PQfinish(pg_); }
 long RawLibpq::exec(const RawStatement& s, RawRows* out)
 {
     std::vector<const char*> values;
-    for (const QByteArray& v : s.values)
-        values.push_back(v.constData());
-    PGresult* r = PQexecParams(pg_, s.sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    for (size_t i = 0; i < s.values.size(); ++i)
+        values.push_back(i < s.kinds.size() && s.kinds[i] == RawKind::Null ? nullptr : s.values[i].constData());
+    PGresult* r = nullptr;
+    if (keepPrepared_) {
+        auto it = prepared_.constFind(s.sql);
+        if (it == prepared_.cend()) {
+            const QByteArray name = "raw" + QByteArray::number(prepared_.size() + 1);
+            PGresult* p = PQprepare(pg_, name.constData(), s.sql.constData(), int(values.size()), nullptr);
+            const bool ok = PQresultStatus(p) == PGRES_COMMAND_OK;
+            const std::string e = ok ? std::string() : PQresultErrorMessage(p);
+            PQclear(p);
+            if (!ok)
+                throw std::runtime_error(e);
+            it = prepared_.insert(s.sql, name);
+        }
+        r = PQexecPrepared(pg_, it->constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    } else {
+        r = PQexecParams(pg_, s.sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    }
     const ExecStatusType status = PQresultStatus(r);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         const std::string e = PQresultErrorMessage(r);

@@ -5,12 +5,14 @@
 #include "platform/db/Value.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 struct pg_conn;
 
 namespace db {
@@ -19,14 +21,22 @@ class Connection;
 
 namespace benchsupport {
 
+// How a value is bound: as text (libpq always; then the server infers its
+// type), or on SQLite as the layer binds it.
+enum class RawKind : char { Text, Whole, Real, Null };
+
 // One statement in the engine's own SQL with its values as text.
 struct RawStatement {
     QByteArray sql;
     std::vector<QByteArray> values;
+    std::vector<RawKind> kinds{}; // one per value; empty: all text
 };
 
 // The text as the layer would run it on the connection's engine.
 RawStatement rawStatement(db::Connection& c, const QString& sql, const db::Params& params);
+// A statement already in the engine's SQL, its values kept as the layer
+// binds them (Null, numbers, dates as the layer writes them).
+RawStatement rawEngineStatement(const QString& engineSql, const db::Params& params, bool sqlite);
 
 // The cells of a result as the engine's text (a Null as an empty text).
 using RawRows = std::vector<std::vector<QByteArray>>;
@@ -34,6 +44,9 @@ using RawRows = std::vector<std::vector<QByteArray>>;
 class Raw {
 public:
     virtual ~Raw() = default;
+    // From now on each text is prepared once and its prepared statement run
+    // again, as the layer does.
+    void keepPrepared() { keepPrepared_ = true; }
     // Runs the statement; the rows it gave (every cell read).
     long run(const RawStatement& s) { return exec(s, nullptr); }
     // Runs the statement and keeps its cells.
@@ -47,6 +60,8 @@ public:
 protected:
     // Runs the statement, reads every cell and, with `out`, keeps them.
     virtual long exec(const RawStatement& s, RawRows* out) = 0;
+
+    bool keepPrepared_ = false;
 };
 
 class RawSqlite : public Raw {
@@ -59,6 +74,7 @@ protected:
 
 private:
     sqlite3* db_ = nullptr;
+    QHash<QByteArray, sqlite3_stmt*> prepared_;
 };
 
 class RawLibpq : public Raw {
@@ -71,6 +87,7 @@ protected:
 
 private:
     pg_conn* pg_;
+    QHash<QByteArray, QByteArray> prepared_; // text -> the server's name of it
 };
 
 // A list's query read as the data layer's client-side lists read it: the

@@ -4,6 +4,8 @@
 #include "support/Timing.h"
 
 #include "platform/base/AppContext.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/LayerSettings.h"
 #include "platform/db/Pool.h"
 #include "platform/ui/MsgBoxScript.h"
 
@@ -29,16 +31,33 @@ QSet<QByteArray> serverSessions(Raw& raw)
     return out;
 }
 
-[[gnu::noinline]] void openWindowOnce(const Opening& opening, int run) { opening.open(run); }
+// The measured runs; the warm-up goes through functions of its own, which
+// callgrind's --toggle-collect leaves out.
+[[gnu::noipa]] void openWindowOnce(const Opening& opening, int run) { opening.open(run); }
 
-[[gnu::noinline]] void runStatementsOnce(const std::vector<RawBatch>& batches)
-{
-    for (const RawBatch& b : batches)
-        for (const RawStatement& s : b.statements)
-            b.engine->run(s);
-}
+[[gnu::noipa]] void runStatementsOnce(const std::vector<RawStep>& steps) { runSteps(steps); }
+
+[[gnu::noipa]] void openWindowToWarmUp(const Opening& opening, int run) { opening.open(run); }
+
+[[gnu::noipa]] void runStatementsToWarmUp(const std::vector<RawStep>& steps) { runSteps(steps); }
 
 } // namespace
+
+[[gnu::noipa]] void makeWindowWidgets(const std::function<void()>& make) { make(); }
+
+std::function<Raw*(const db::ConnectionInfo&)> rawByDatabase(const std::vector<std::pair<QString, Raw*>>& engines)
+{
+    std::vector<std::pair<db::ConnectionInfo, Raw*>> known;
+    for (const auto& [connectionString, raw] : engines)
+        known.emplace_back(db::ConnectionInfo::parse(connectionString), raw);
+    return [known](const db::ConnectionInfo& database) {
+        for (const auto& [info, raw] : known)
+            if (info.engine == database.engine && info.file == database.file && info.database == database.database)
+                return raw;
+        throw std::runtime_error("a statement ran on a database the run has no raw engine of: "
+                                 + QString(database.file + database.database).toStdString());
+    };
+}
 
 OpeningFigure measureOpening(const QString& engine, Raw* server, int runs, const Opening& opening)
 {
@@ -55,11 +74,15 @@ OpeningFigure measureOpening(const QString& engine, Raw* server, int runs, const
     } scripted{boxes};
     OpeningFigure f{engine, opening.what};
     std::vector<double> layer, rawTimes;
+    StatementRecorder recorder(opening.rawFor);
     for (int run = 0; run <= runs; ++run) {
-        const std::vector<RawBatch> statements = opening.statements(run);
         const long made = db::detail::pool().made();
         const QSet<QByteArray> before = server ? serverSessions(*server) : QSet<QByteArray>();
-        const double t = timed([&] { openWindowOnce(opening, run); });
+        recorder.take();
+        const quint64 trips = db::layerCounters().roundTrips;
+        const double t = timed([&] { run > 0 ? openWindowOnce(opening, run) : openWindowToWarmUp(opening, run); });
+        const quint64 roundTrips = db::layerCounters().roundTrips - trips;
+        const std::vector<RawStep> statements = recorder.take();
         ConnectionChange c;
         c.made = db::detail::pool().made() - made;
         if (server) {
@@ -69,23 +92,29 @@ OpeningFigure measureOpening(const QString& engine, Raw* server, int runs, const
         }
         opening.close();
         settle();
-        const double rt = timed([&] { runStatementsOnce(statements); });
+        const std::vector<RawStep> closing = recorder.take(); // the lock row's removal: not timed
+        const double rt = timed([&] { run > 0 ? runStatementsOnce(statements) : runStatementsToWarmUp(statements); });
+        runSteps(closing);
+        if (run == runs && qEnvironmentVariableIsSet("CORVANE_BENCH_LIST_STATEMENTS"))
+            for (const RawStep& step : statements)
+                std::fprintf(stderr, "    %s\n", step.statement.sql.constData());
         if (run > 0) {
             layer.push_back(t);
             rawTimes.push_back(rt);
             f.most.made = std::max(f.most.made, c.made);
             f.most.started = std::max(f.most.started, c.started);
             f.most.ended = std::max(f.most.ended, c.ended);
+            f.statements = std::max(f.statements, statements.size());
+            f.roundTrips = std::max(f.roundTrips, roundTrips);
         }
-        f.statements = 0;
-        for (const RawBatch& b : statements)
-            f.statements += b.statements.size();
     }
     f.layerMs = median(layer);
     f.rawMs = median(rawTimes);
-    std::fprintf(stderr, "  %s %s: %.2f ms (raw %.2f, %zu statements), connections made %ld, server sessions +%ld -%ld\n",
-                 qPrintable(engine), qPrintable(f.what), f.layerMs, f.rawMs, f.statements, f.most.made, f.most.started,
-                 f.most.ended);
+    std::fprintf(
+        stderr,
+        "  %s %s: %.2f ms (raw %.2f, %zu statements, %llu round trips), connections made %ld, server sessions +%ld -%ld\n",
+        qPrintable(engine), qPrintable(f.what), f.layerMs, f.rawMs, f.statements, static_cast<unsigned long long>(f.roundTrips),
+        f.most.made, f.most.started, f.most.ended);
     return f;
 }
 
@@ -93,12 +122,16 @@ void printOpeningFigures(const QString& title, const std::vector<OpeningFigure>&
 {
     std::printf("\n%s\n\n", qPrintable(title));
     std::printf(
-        "| engine | opening | Corvane | raw engine | ratio | statements | connections made | server sessions started / ended |\n"
-        "|---|---|---:|---:|---:|---:|---:|---:|\n");
-    for (const OpeningFigure& f : figures)
-        std::printf("| %s | %s | %.2f | %.2f | %.2f | %zu | %ld | %s |\n", qPrintable(f.engine), qPrintable(f.what), f.layerMs,
-                    f.rawMs, f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0, f.statements, f.most.made,
-                    f.engine == u"SQLite" ? "-" : qPrintable(QStringLiteral("%1 / %2").arg(f.most.started).arg(f.most.ended)));
+        "| engine | opening | Corvane | raw engine | ratio | statements | round trips | connections made | server sessions "
+        "started / ended |\n"
+        "|---|---|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const OpeningFigure& f : figures) {
+        const bool file = f.engine == u"SQLite";
+        std::printf("| %s | %s | %.2f | %.2f | %.2f | %zu | %s | %ld | %s |\n", qPrintable(f.engine), qPrintable(f.what),
+                    f.layerMs, f.rawMs, f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0, f.statements,
+                    file ? "-" : qPrintable(QString::number(f.roundTrips)), f.most.made,
+                    file ? "-" : qPrintable(QStringLiteral("%1 / %2").arg(f.most.started).arg(f.most.ended)));
+    }
 }
 
 } // namespace benchsupport

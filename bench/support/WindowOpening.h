@@ -1,18 +1,23 @@
 #pragma once
-// A window's opening set against the raw engine running the same statements
-// on its one open connection, with the connections each opening started:
-// those the layer's pool had to make and, on PostgreSQL, the server's own
-// view from the raw engine's session (the database's sessions in
-// pg_stat_activity that started or ended meanwhile).
+// A window's opening set against the raw engines running the statements the
+// opening handed the layer (recorded as it ran), each on its one warm
+// connection with its texts prepared once; beside it the round trips the
+// layer waited for and the connections each opening started: those the
+// layer's pool had to make and, on PostgreSQL, the server's own view from
+// the raw engine's session (the database's sessions in pg_stat_activity
+// that started or ended meanwhile).
 //
-// The two sides run in functions of their own, for callgrind's
-// --toggle-collect: '*openWindowOnce*' (the window) and
-// '*runStatementsOnce*' (the raw engine).
+// The two sides of a measured run go through functions of their own, for
+// callgrind's --toggle-collect: '*openWindowOnce*' (the window) and
+// '*runStatementsOnce*' (the raw engines); the warm-up run through others.
+// bench/callgrind-openings.sh gives each side's instructions an opening.
 #include "support/RawQueries.h"
+#include "support/StatementRecorder.h"
 
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace benchsupport {
@@ -23,21 +28,14 @@ struct ConnectionChange {
     long ended = 0; // server sessions there before that are gone
 };
 
-using RawList = std::vector<RawStatement>;
-// Statements for one raw engine (the main database's, the system database's).
-struct RawBatch {
-    Raw* engine = nullptr;
-    RawList statements;
-};
-
 // One kind of opening: `open` opens the window of a run (timed), `close`
-// closes it (not timed; the deferred deletions follow), `statements` are the
-// raw side's for the same run, in the window's order.
+// closes it (not timed; the deferred deletions follow), `rawFor` answers the
+// raw engine of each database the opening reads.
 struct Opening {
     QString what;
     std::function<void(int run)> open;
     std::function<void()> close;
-    std::function<std::vector<RawBatch>(int run)> statements;
+    std::function<Raw*(const db::ConnectionInfo&)> rawFor;
 };
 
 struct OpeningFigure {
@@ -45,12 +43,23 @@ struct OpeningFigure {
     QString what;
     double layerMs = 0;
     double rawMs = 0;
-    size_t statements = 0;
-    ConnectionChange most; // the most of one measured opening
+    size_t statements = 0; // the most of one measured opening
+    quint64 roundTrips = 0; // the layer's, the most of one measured opening
+    ConnectionChange most{}; // the most of one measured opening
 };
 
-// runs + 1 openings (the first warms up), each followed by the raw side;
-// medians of the measured ones. `server` is the raw engine of a PostgreSQL
+// Makes an opening's window (its widgets, before its record loads): a
+// function of its own, whose instructions callgrind-openings.sh gives apart.
+void makeWindowWidgets(const std::function<void()>& make);
+
+// The raw engine of each database by its connection string; a statement on
+// any other database ends the run.
+std::function<Raw*(const db::ConnectionInfo&)> rawByDatabase(const std::vector<std::pair<QString, Raw*>>& engines);
+
+// runs + 1 openings (the first warms up), each followed by the raw side
+// running what it recorded; medians of the measured ones. With
+// CORVANE_BENCH_LIST_STATEMENTS set the last opening's statements go to
+// stderr. `server` is the raw engine of a PostgreSQL
 // database, which watches its sessions (null for SQLite).
 OpeningFigure measureOpening(const QString& engine, Raw* server, int runs, const Opening& opening);
 

@@ -66,13 +66,13 @@ void CaseControlRules::applyLoadRules(const Loaded& loaded)
     c_.lblPrompts[24]->setVisible(loaded.hasSentencingTypes);
     c_.txtFileNumber->setVisible(loaded.useFileNumber);
     c_.lblPrompts[2]->setVisible(loaded.useFileNumber);
-    UpdateCompletionCodeLock();
+    UpdateCompletionCodeLock(loaded.uncompletedSchedules);
     if (edit)
         c_.DataCombo4->setEnabled(!loaded.postedSchedules);
     c_.cmdDocHistory[0]->setVisible(!core::session().WordVersion.isEmpty());
 }
 
-void CaseControlRules::UpdateCompletionCodeLock()
+void CaseControlRules::UpdateCompletionCodeLock(std::optional<bool> uncompleted)
 {
     if (!p_.editing())
         return;
@@ -83,7 +83,7 @@ void CaseControlRules::UpdateCompletionCodeLock()
         return;
     }
     ui::WaitCursor hourglass;
-    c_.DataCombo3->setEnabled(!p_.uncompletedSchedules());
+    c_.DataCombo3->setEnabled(!uncompleted.value_or(p_.uncompletedSchedules()));
     c_.cmdClearCompletion->setEnabled(true);
 }
 

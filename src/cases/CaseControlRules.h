@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -40,12 +41,14 @@ public:
         bool useFileNumber = false;
         bool hasSentencingTypes = false;
         bool hasProbationOfficer = false; // the case names one: it may be cleared
+        bool uncompletedSchedules = false; // read with the case's facts
     };
     // The rules of a load, after the case's row was read.
     void applyLoadRules(const Loaded& loaded);
     // The completion code can change only while no work schedule is
-    // uncompleted; a chosen code can always be cleared.
-    void UpdateCompletionCodeLock();
+    // uncompleted; a chosen code can always be cleared. Without
+    // `uncompleted` the case's schedules are read now.
+    void UpdateCompletionCodeLock(std::optional<bool> uncompleted = std::nullopt);
     // The focus back on the control last used (Cancel in a read-only window).
     void RestoreFieldFocus();
 

@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace cases {
 
@@ -155,7 +156,8 @@ void frmCaseMaint::Activated()
         return;
     tabGrids_->LoadCaseTabGrid();
     // a schedule saved in its window since the case was loaded counts at once
-    showHours();
+    if (!std::exchange(hoursJustRead_, false))
+        showHours();
 }
 
 void frmCaseMaint::showHours()
@@ -264,11 +266,12 @@ void frmCaseMaint::fillCase()
 
     facts_ = ReadCaseFacts(DataID());
     rules_->applyLoadRules({facts_.postedSchedules, useFileNumber(), lookups_->hasSentencingTypes(),
-                            rs.value(u"Probation_Officer_ID").toLong() != 0});
+                            rs.value(u"Probation_Officer_ID").toLong() != 0, facts_.uncompletedSchedules});
     tabCommands_->disableUnavailable();
     outputs_->disableUnavailable();
     showMoneyTabs();
     lblHours->setText(CaseHoursSummary(DataID(), int(rs.value(u"Hours Assigned").toLong())));
+    hoursJustRead_ = true;
     ui::LoadRichText(*rtxtNotes, rs.value(u"Notes").toString());
     rtxtNotes->document()->setModified(false);
     ShowPhoto();

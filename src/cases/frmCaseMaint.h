@@ -138,6 +138,7 @@ private:
     int clientId_ = 0;
     UnboundCode completionCode_, sentencingType_, probationOfficer_;
     bool readOnlyView_ = false;
+    bool hoursJustRead_ = false; // by the load, for the activation that follows it
     CaseFacts facts_;
     std::unique_ptr<CaseLookups> lookups_;
     std::unique_ptr<CaseControlRules> rules_;

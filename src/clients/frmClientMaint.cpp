@@ -132,6 +132,7 @@ bool frmClientMaint::OpenRecord()
 {
     ui::WaitCursor hourglass;
     tabs_->RefreshCurrentTab();
+    tabJustRead_ = true;
     core::RefreshDataControl(adoTypes, QStringLiteral("SELECT Code, Description FROM [Client Types] ORDER BY [Description]"));
     core::RefreshDataControl(adoEthnicities, QStringLiteral("SELECT [ID], Description FROM Ethnicities ORDER BY Description"));
     if (!core::session().SystemConnectionString.isEmpty())
@@ -146,7 +147,8 @@ void frmClientMaint::Activated()
     if (editable())
         (*edit_.recordset())[u"Photograph"] = db::Value();
     enableHandOverButtons();
-    tabs_->RefreshCurrentTab();
+    if (!std::exchange(tabJustRead_, false))
+        tabs_->RefreshCurrentTab();
     focus_->RestoreFocus();
 }
 

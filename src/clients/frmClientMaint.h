@@ -140,6 +140,7 @@ private:
     QString photoFile_;
     bool removePhoto_ = false;
     bool TransferRequested = false;
+    bool tabJustRead_ = false; // by the load, for the activation that follows it
     std::function<void()> whenNotSaved_;
     QWidget* pages_[8] = {};
 

@@ -8,6 +8,7 @@
 #include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
 #include "platform/base/Clock.h"
+#include "platform/db/ConnectionHold.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ValueText.h"
@@ -78,6 +79,8 @@ void DetailWindowBase::Form_Activate()
 
 void DetailWindowBase::loadAndActivate()
 {
+    // the opening's lists and lookups read through one checked-out connection
+    const db::ConnectionHold reads;
     if (!recordLoaded_) {
         recordLoaded_ = true;
         // Tab in a notes or alert box goes on to the next control

@@ -1,6 +1,8 @@
 // What every engine does alike, in its dialect's SQL.
 #include "platform/db/Backend.h"
 
+#include "platform/db/LayerSettings.h"
+
 namespace db::detail {
 
 QStringList Backend::dropColumnSql(const QString& table, const QString& column)
@@ -42,6 +44,12 @@ void Backend::resetCounter(const QString& table, qint64 nextId)
 {
     for (const QString& sql : dialect().resetCounter(table))
         run(sql, {Value(table), Value(nextId - 1)}, 2);
+}
+
+void Backend::seen(const QString& sql, const Params& params) const
+{
+    if (const auto& watch = layerCounters().statementRun)
+        watch(info_, sql, params);
 }
 
 } // namespace db::detail

@@ -73,6 +73,9 @@ public:
     virtual bool healthy() = 0;
     // Waits for what release() sent without waiting (an idle backend).
     virtual void settle() { }
+    // Fit to serve the next connection as it stands, without release() and
+    // acquire(): no transaction, claim or open cursor, no setting changed.
+    virtual bool reusableAsIs() const { return false; }
 
     // Runs one statement in the engine's own SQL (already rewritten).
     virtual StatementResult run(const QString& sql, const Params& params, int parameterCount) = 0;
@@ -210,6 +213,9 @@ public:
     const ConnectionInfo& info() const { return info_; }
 
 protected:
+    // Tells layerCounters().statementRun of a statement, when it is set.
+    void seen(const QString& sql, const Params& params) const;
+
     ConnectionInfo info_;
     std::shared_ptr<SharedDatabase> shared_;
 };

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/Backend.h"
+#include "platform/db/ConnectionHold.h"
 #include "platform/db/EditSession.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/Pool.h"
@@ -51,6 +52,13 @@ void Connection::Open(const ConnectionInfo& info, bool exclusive)
     const QString key = detail::databaseKey(info_);
     key_ = key;
     std::unique_ptr<Backend> b;
+    if (!exclusive) {
+        if ((b = detail::pool().takeHeld(key))) {
+            exclusive_ = false;
+            backend_ = std::move(b);
+            return;
+        }
+    }
     // what this program's idle connections gave back has reached the server
     if (exclusive)
         detail::pool().settle(key);
@@ -85,6 +93,10 @@ void Connection::Close()
     session_.reset(); // an edit session that was never committed keeps its writes
     sessionEndsAtCommit_ = false;
     std::unique_ptr<Backend> b = std::move(backend_);
+    if (!exclusive_ && detail::pool().holding() && b->reusableAsIs()) {
+        detail::pool().hold(key_, std::move(b));
+        return;
+    }
     if (b->inTransaction())
         b->shared().invalidate(); // the release rolls it back, with any DDL in it
     try {
@@ -97,6 +109,10 @@ void Connection::Close()
 }
 
 bool Connection::IsOpen() const { return backend_ != nullptr; }
+
+ConnectionHold::ConnectionHold() { detail::pool().beginHold(); }
+
+ConnectionHold::~ConnectionHold() { detail::pool().endHold(); }
 
 Engine Connection::engine() const { return info_.engine; }
 

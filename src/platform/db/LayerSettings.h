@@ -1,11 +1,16 @@
 #pragma once
 // Settings of the data layer itself (in the application context).
+#include "platform/db/Value.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <functional>
 
 namespace db {
+
+struct ConnectionInfo;
 
 struct LayerSettings {
     QString computerName;          // shown in the roster; the host name by default
@@ -26,6 +31,10 @@ LayerSettings& layerSettings();
 struct LayerCounters {
     quint64 roundTrips = 0;
     quint64 sessionsOpened = 0;
+    // When set, sees each statement a caller hands an engine (its SQL as the
+    // engine runs it, its values, the database): benchmarks run an
+    // operation's statements again on the raw engines.
+    std::function<void(const ConnectionInfo& database, const QString& sql, const Params& values)> statementRun;
 };
 
 LayerCounters& layerCounters();

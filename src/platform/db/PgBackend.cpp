@@ -176,6 +176,13 @@ public:
         return conn_ && PQstatus(conn_) == CONNECTION_OK && (resetInFlight_ || PQtransactionStatus(conn_) == PQTRANS_IDLE);
     }
 
+    bool reusableAsIs() const override
+    {
+        return conn_ && PQstatus(conn_) == CONNECTION_OK && !resetInFlight_ && !inTx_ && openCursors_ == 0 && claims_.isEmpty()
+               && !sessionChanged_ && timeoutSeconds_ == layerSettings().commandTimeoutSeconds
+               && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    }
+
     StatementResult run(const QString& sql, const Params& values, int parameterCount) override
     {
         return runStatement(sql, values, parameterCount, false);
@@ -198,6 +205,7 @@ public:
         if (int(values.size()) != parameterCount)
             throw DbError(err::Command, QStringLiteral("The statement has %1 parameters; %2 values were given.")
                                             .arg(parameterCount).arg(values.size()));
+        seen(sql, values);
         const QByteArray text = sql.toUtf8();
         if (!sessionChanged_ && changesSession(text))
             sessionChanged_ = true;
@@ -240,6 +248,7 @@ public:
             throw DbError(
                 err::Command,
                 QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameterCount).arg(values.size()));
+        seen(sql, values);
         // the extended protocol takes exactly one statement; the server
         // refuses every write inside a READ ONLY transaction
         const QByteArray text = sql.toUtf8();
@@ -382,6 +391,7 @@ public:
             throw DbError(
                 err::Command,
                 QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameterCount).arg(values.size()));
+        seen(sql, values);
         if (openCursors_ == 0)
             begin();
         const QByteArray name = "corvane_cursor" + QByteArray::number(++cursorSerial_);

@@ -61,6 +61,7 @@ std::shared_ptr<SharedDatabase> Pool::shared(const QString& key)
 
 void Pool::settle(const QString& key)
 {
+    releaseHeld(key);
     auto it = idle_.find(key);
     if (it == idle_.end())
         return;
@@ -71,15 +72,54 @@ void Pool::settle(const QString& key)
                list.end());
 }
 
+void Pool::endHold()
+{
+    if (holds_ == 0 || --holds_ > 0)
+        return;
+    while (!held_.empty())
+        releaseHeld(held_.begin()->first);
+}
+
+void Pool::releaseHeld(QString key) // a copy: the map's own key goes with its entry
+{
+    auto it = held_.find(key);
+    if (it == held_.end())
+        return;
+    std::vector<std::unique_ptr<Backend>> list = std::move(it->second);
+    held_.erase(it);
+    for (auto& b : list) {
+        try {
+            b->release();
+        } catch (...) {
+            continue; // a backend that cannot be reset is not reused
+        }
+        give(key, std::move(b));
+    }
+}
+
+void Pool::hold(const QString& key, std::unique_ptr<Backend> backend) { held_[key].push_back(std::move(backend)); }
+
+std::unique_ptr<Backend> Pool::takeHeld(const QString& key)
+{
+    auto it = held_.find(key);
+    if (it == held_.end() || it->second.empty())
+        return nullptr;
+    std::unique_ptr<Backend> b = std::move(it->second.back());
+    it->second.pop_back();
+    return b;
+}
+
 void Pool::flush(const QString& key)
 {
     idle_.erase(key);
+    held_.erase(key);
     if (auto s = shared_.value(key))
         s->invalidate();
 }
 
 void Pool::clear()
 {
+    held_.clear();
     idle_.clear();
     shared_.clear();
 }

@@ -18,7 +18,8 @@ public:
     void give(const QString& key, std::unique_ptr<Backend> backend);
     std::shared_ptr<SharedDatabase> shared(const QString& key);
     // Waits until what the idle connections to one database gave back is
-    // given back on the server too (before a roster read or an exclusive open).
+    // given back on the server too (before a roster read or an exclusive
+    // open); held ones are released first.
     void settle(const QString& key);
     // Closes the idle connections to one database (before its file is replaced).
     void flush(const QString& key);
@@ -27,8 +28,21 @@ public:
     // server sessions on PostgreSQL): what tests and benchmarks count.
     long made() const { return made_; }
 
+    // While a hold is on, connections closed leave their backends here still
+    // acquired, and the next open on the database takes one back as it is;
+    // the last hold to end releases them into the pool.
+    void beginHold() { ++holds_; }
+    void endHold();
+    bool holding() const { return holds_ > 0; }
+    void hold(const QString& key, std::unique_ptr<Backend> backend);
+    std::unique_ptr<Backend> takeHeld(const QString& key);
+
 private:
+    void releaseHeld(QString key);
+
     std::map<QString, std::vector<std::unique_ptr<Backend>>> idle_;
+    std::map<QString, std::vector<std::unique_ptr<Backend>>> held_;
+    int holds_ = 0;
     QHash<QString, std::shared_ptr<SharedDatabase>> shared_;
     long made_ = 0;
 };

@@ -122,6 +122,12 @@ public:
         return db_ && sameFileAsPath() && sqlite3_get_autocommit(db_);
     }
 
+    bool reusableAsIs() const override
+    {
+        return db_ && sqlite3_get_autocommit(db_) && claims_.isEmpty()
+               && timeoutSeconds_ == layerSettings().commandTimeoutSeconds;
+    }
+
     bool sameFileAsPath() const
     {
         struct stat st {};
@@ -132,6 +138,7 @@ public:
 
     StatementResult run(const QString& sql, const Params& params, int parameterCount) override
     {
+        seen(sql, params);
         Prepared& prepared = prepare(sql);
         sqlite3_stmt* st = prepared.st;
         Q_UNUSED(parameterCount);
@@ -357,6 +364,7 @@ public:
         Q_UNUSED(parameterCount);
         Q_UNUSED(columnTypes);
         Q_UNUSED(allRows);
+        seen(sql, params);
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt* st = nullptr;
         const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), 0, &st, nullptr);

@@ -1,6 +1,7 @@
 #include "LayerFixture.h"
 #include "Probe.h"
 
+#include "platform/db/ConnectionHold.h"
 #include "platform/db/Create.h"
 #include "platform/db/Error.h"
 #include "platform/db/LayerSettings.h"
@@ -161,6 +162,56 @@ TEST_P(ConnectionTest, ListsConnectedComputersAndRefusesExclusiveUse)
     EXPECT_TRUE(other.send(QStringLiteral("open")).startsWith(QStringLiteral("err %1").arg(db::err::InUse)));
     x.Close();
     EXPECT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+}
+
+// Inside a hold a closed connection's session serves the next open as it
+// stands; one closed with a claim or an unfinished write is released as
+// ever, and what the hold keeps never keeps an exclusive open out.
+TEST_P(ConnectionTest, AHoldPassesACleanSessionOnAndReleasesEverythingElse)
+{
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        makeThings(c);
+    }
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM [Things Table]");
+    const QString pid = QStringLiteral("SELECT pg_backend_pid()");
+    Probe other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    {
+        const db::ConnectionHold hold;
+        db::Connection a;
+        a.Open(connectionString());
+        const qint64 session = isSqlite() ? 0 : a.QueryValue(pid).toLong();
+        a.Close();
+        const quint64 trips = db::layerCounters().roundTrips;
+        a.Open(connectionString());
+        EXPECT_EQ(db::layerCounters().roundTrips, trips) << "taken back without a checkout";
+        if (!isSqlite())
+            EXPECT_EQ(a.QueryValue(pid).toLong(), session);
+
+        ASSERT_TRUE(a.TryClaim(QStringLiteral("Things Table"), 1));
+        a.BeginTransaction();
+        a.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('lost')"));
+        a.Close();
+        EXPECT_EQ(other.send(QStringLiteral("claimkey Things Table 1")), QStringLiteral("ok")) << "the claim went with the close";
+        db::Connection b;
+        b.Open(connectionString());
+        EXPECT_FALSE(b.InTransaction());
+        EXPECT_EQ(b.QueryValue(count).toInt(), 3) << "the unfinished write was rolled back";
+        b.Close();
+
+        ASSERT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
+        db::Connection x;
+        EXPECT_NO_THROW(x.Open(connectionString(), true)) << "the session the hold kept was given back first";
+        x.Close();
+        ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+        b.Open(connectionString());
+        b.Close();
+    }
+    ASSERT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
+    db::Connection x;
+    EXPECT_NO_THROW(x.Open(connectionString(), true)) << "the hold gave its session back when it ended";
 }
 
 TEST(ConnectionErrors, MissingFileIsReportedAndNotCreated)
