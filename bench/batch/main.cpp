@@ -174,7 +174,7 @@ void run(const benchsupport::EngineDatabase& d, int runs, std::vector<Figure>& f
             p.SetBatchMode(true);
             long errorCount = 0;
             posting::PostingLog log;
-            log.open(logs.filePath(QStringLiteral("post.log")), {});
+            log.open(logs.filePath(QStringLiteral("post.log")), QDateTime::currentDateTime(), {});
             posting::PostingErrors errors(posting::LogDestination::File, errorCount, &log);
             posting::PostingContext context{p, QStringLiteral("BENCH"), {2000, 2030}, errors, {}};
             posting::CleanUpBeforePosting(p, {});

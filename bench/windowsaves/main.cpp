@@ -121,12 +121,12 @@ Save caseSave()
         w.Form_Activate();
         if (!w.editing())
             throw std::runtime_error("the case window did not open its case for editing");
-        w.txtAlertMessage->setFocus();
-        w.txtAlertMessage->selectAll();
-        w.txtAlertMessage->insert(typed);
+        w.controls().txtAlertMessage->setFocus();
+        w.controls().txtAlertMessage->selectAll();
+        w.controls().txtAlertMessage->insert(typed);
     };
     s.ok = [] {
-        ui::findForm<cases::frmCaseMaint>()->OkButton->click();
+        ui::findForm<cases::frmCaseMaint>()->controls().OkButton->click();
         if (ui::findForm<cases::frmCaseMaint>())
             throw std::runtime_error("the case window did not save");
     };
@@ -148,12 +148,12 @@ Save clientSave()
         w.Form_Activate();
         if (!w.editable())
             throw std::runtime_error("the client window did not open its client for editing");
-        w.Text20->setFocus();
-        w.Text20->selectAll();
-        w.Text20->insert(typed);
+        w.controls().Text20->setFocus();
+        w.controls().Text20->selectAll();
+        w.controls().Text20->insert(typed);
     };
     s.ok = [] {
-        ui::findForm<clients::frmClientMaint>()->OkButton->click();
+        ui::findForm<clients::frmClientMaint>()->controls().OkButton->click();
         if (ui::findForm<clients::frmClientMaint>())
             throw std::runtime_error("the client window did not save");
     };

@@ -39,14 +39,14 @@ TEST_P(ClientPhotoWiring, ImportScanRemoveAndView)
 {
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->cmdPhotoImport->isEnabled());
-    EXPECT_EQ(w->cmdPhoto->text(), QStringLiteral("Add"));
+    EXPECT_TRUE(w->controls().cmdPhotoImport->isEnabled());
+    EXPECT_EQ(w->controls().cmdPhoto->text(), QStringLiteral("Add"));
 
     // import a ".jpg"; the client window shows it when activated again
     QDir().mkpath(folder().path() + QStringLiteral("/camera"));
     const QString source = folder().path() + QStringLiteral("/camera/p.jpg");
     ASSERT_TRUE(phototest::twoColours(30, 20).save(source, "JPG"));
-    QTest::mouseClick(w->cmdPhotoImport, Qt::LeftButton);
+    QTest::mouseClick(w->controls().cmdPhotoImport, Qt::LeftButton);
     auto* import = ui::findForm<clienttools::frmImportPhoto>();
     ASSERT_NE(import, nullptr);
     import->setFolder(folder().path() + QStringLiteral("/camera"));
@@ -55,8 +55,8 @@ TEST_P(ClientPhotoWiring, ImportScanRemoveAndView)
     EXPECT_FALSE(ui::findForm<clienttools::frmImportPhoto>());
     EXPECT_EQ(w->Photo(), core::ClientPhotoPath(client));
     w->Form_Activate();
-    EXPECT_EQ(w->cmdPhoto->text(), QStringLiteral("Update"));
-    EXPECT_EQ(w->imgClient->pixmap().size(), QSize(30, 20));
+    EXPECT_EQ(w->controls().cmdPhoto->text(), QStringLiteral("Update"));
+    EXPECT_EQ(w->controls().imgClient->pixmap().size(), QSize(30, 20));
 
     // scan with the stand-in camera: the new photo
     phototest::useSources([] {
@@ -64,7 +64,7 @@ TEST_P(ClientPhotoWiring, ImportScanRemoveAndView)
         l.push_back(std::make_unique<phototest::StandInCamera>(phototest::twoColours(50, 40)));
         return l;
     });
-    QTest::mouseClick(w->cmdPhoto, Qt::LeftButton);
+    QTest::mouseClick(w->controls().cmdPhoto, Qt::LeftButton);
     auto* dialog = ui::findForm<clienttools::frmGetPictureFile>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->request().TemporaryFilename, QString::number(client));
@@ -72,21 +72,21 @@ TEST_P(ClientPhotoWiring, ImportScanRemoveAndView)
     QTest::mouseClick(dialog->optPage, Qt::LeftButton);
     QTest::mouseClick(dialog->cmdScan, Qt::LeftButton);
     w->Form_Activate();
-    EXPECT_EQ(w->imgClient->pixmap().size(), QSize(50, 40));
+    EXPECT_EQ(w->controls().imgClient->pixmap().size(), QSize(50, 40));
 
     // the viewer on a double-click
-    QTest::mouseDClick(w->imgClient, Qt::LeftButton);
+    QTest::mouseDClick(w->controls().imgClient, Qt::LeftButton);
     auto* viewer = ui::findForm<clienttools::frmClientPicture>();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->DataID(), client);
     viewer->unload();
 
     // Remove clears it
-    QTest::mouseClick(w->cmdPhoto, Qt::LeftButton);
+    QTest::mouseClick(w->controls().cmdPhoto, Qt::LeftButton);
     QTest::mouseClick(ui::findForm<clienttools::frmGetPictureFile>()->cmdRemove, Qt::LeftButton);
     w->Form_Activate();
     EXPECT_FALSE(QFile::exists(core::ClientPhotoPath(client)));
-    EXPECT_EQ(w->cmdPhoto->text(), QStringLiteral("Add"));
+    EXPECT_EQ(w->controls().cmdPhoto->text(), QStringLiteral("Add"));
     w->CancelButton_Click();
 }
 

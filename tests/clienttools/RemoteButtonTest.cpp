@@ -48,9 +48,9 @@ TEST_P(RemoteButtonTest, RemoteSavesTheClientAndAddSendsItToTheOffice)
     const int id = addClient("Field", "Worker");
     clients::frmClientMaint* w = open(id);
     ASSERT_NE(w, nullptr);
-    ASSERT_FALSE(w->cmdRemote->isHidden());
-    ASSERT_TRUE(w->cmdRemote->isEnabled());
-    QTest::mouseClick(w->cmdRemote, Qt::LeftButton);
+    ASSERT_FALSE(w->controls().cmdRemote->isHidden());
+    ASSERT_TRUE(w->controls().cmdRemote->isEnabled());
+    QTest::mouseClick(w->controls().cmdRemote, Qt::LeftButton);
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(locks(), 0);
     auto* t = ui::findForm<clienttools::frmTransferClient>();
