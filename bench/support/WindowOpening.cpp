@@ -1,5 +1,7 @@
 #include "support/WindowOpening.h"
 
+#include "support/GeneratedBoxes.h"
+
 #include "support/Comparison.h"
 #include "support/Timing.h"
 
@@ -7,7 +9,6 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/Pool.h"
-#include "platform/ui/MsgBoxScript.h"
 
 #include <QSet>
 
@@ -61,17 +62,7 @@ std::function<Raw*(const db::ConnectionInfo&)> rawByDatabase(const std::vector<s
 
 OpeningFigure measureOpening(const QString& engine, Raw* server, int runs, const Opening& opening)
 {
-    // offscreen nobody answers a message box: the adjusted balances of a
-    // generated case is answered OK, anything else ends the run
-    auto& boxes = platform::AppContext::instance().get<ui::MsgBoxScript>();
-    boxes.activate([](const QString& failure) {
-        if (!failure.contains(QStringLiteral(" due has been adjusted")))
-            throw std::runtime_error(failure.toStdString());
-    });
-    const struct Scripted {
-        ui::MsgBoxScript& boxes;
-        ~Scripted() { boxes.deactivate(); }
-    } scripted{boxes};
+    const GeneratedBoxes boxes;
     OpeningFigure f{engine, opening.what};
     std::vector<double> layer, rawTimes;
     StatementRecorder recorder(opening.rawFor);

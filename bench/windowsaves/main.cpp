@@ -14,6 +14,7 @@
 #include "schema/SystemDatabase.h"
 #include "support/BenchMain.h"
 #include "support/BenchSession.h"
+#include "support/GeneratedBoxes.h"
 #include "support/RawQueries.h"
 #include "support/RoundTrips.h"
 #include "support/Timing.h"
@@ -67,13 +68,16 @@ std::vector<benchsupport::RawStatement> rowAndLock(db::Connection& c, const QStr
 void measure(const benchsupport::EngineDatabase& d, benchsupport::Raw& raw, int runs, const Save& save, std::vector<Figure>& out,
              std::vector<benchsupport::TripCount>& trips)
 {
+    const benchsupport::GeneratedBoxes boxes;
     db::Connection c;
     c.Open(d.connectionString);
     benchsupport::TripCount counted{d.engine, save.what, {}, {}, int(save.statements(c, 0, QString()).size())};
     const QString idsSql =
         save.table == QLatin1String("Cases")
             ? QStringLiteral("SELECT TOP %1 ID FROM Cases WHERE [People ID] IN (SELECT ID FROM Clients) ORDER BY ID")
-            : QStringLiteral("SELECT TOP %1 ID FROM Clients WHERE ID IN (SELECT [People ID] FROM Cases) ORDER BY ID");
+            // the generator writes numbers with dashes, which the window's check refuses
+            : QStringLiteral("SELECT TOP %1 ID FROM Clients WHERE ID IN (SELECT [People ID] FROM Cases) AND [Social Security "
+                             "Number] IS NULL ORDER BY ID");
     const db::ResultTable ids = c.Query(idsSql.arg(runs + 1));
     if (ids.rows.size() < size_t(runs + 1))
         throw std::runtime_error("the office has too few records");
