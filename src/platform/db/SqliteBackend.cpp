@@ -136,6 +136,33 @@ public:
         return st.st_dev == dev_ && st.st_ino == ino_;
     }
 
+    // Steps a bound statement to its end under the command's clock: `first`
+    // once, at the first row or at the end when there is none, `row` at each
+    // row; the statement is reset however the steps end.
+    template <class First, class OnRow> void stepAll(sqlite3_stmt* st, First&& first, OnRow&& row)
+    {
+        startClock();
+        bool started = false;
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (!started && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
+                started = true;
+                first();
+            }
+            if (rc == SQLITE_ROW) {
+                row();
+                continue;
+            }
+            if (rc == SQLITE_DONE)
+                break;
+            timer_.invalidate();
+            sqlite3_reset(st);
+            throwError(rc);
+        }
+        timer_.invalidate();
+        sqlite3_reset(st);
+    }
+
     StatementResult run(const QString& sql, const Params& params, int parameterCount) override
     {
         seen(sql, params);
@@ -160,28 +187,14 @@ public:
             r.baseColumns = d.baseColumns;
             declaredPtr = &d.declared;
         };
-        startClock();
-        for (;;) {
-            const int rc = sqlite3_step(st);
-            if (!description && (rc == SQLITE_ROW || rc == SQLITE_DONE))
-                describe();
-            if (rc == SQLITE_ROW) {
-                const std::vector<bool>& declared = *declaredPtr;
-                std::vector<Value> row;
-                row.reserve(size_t(n));
-                for (int i = 0; i < n; ++i)
-                    row.push_back(read(st, i, declared[size_t(i)] ? &r.types[size_t(i)] : nullptr));
-                r.rows.push_back(std::move(row));
-                continue;
-            }
-            if (rc == SQLITE_DONE)
-                break;
-            timer_.invalidate();
-            sqlite3_reset(st);
-            throwError(rc);
-        }
-        timer_.invalidate();
-        sqlite3_reset(st);
+        stepAll(st, describe, [&] {
+            const std::vector<bool>& declared = *declaredPtr;
+            std::vector<Value> row;
+            row.reserve(size_t(n));
+            for (int i = 0; i < n; ++i)
+                row.push_back(read(st, i, declared[size_t(i)] ? &r.types[size_t(i)] : nullptr));
+            r.rows.push_back(std::move(row));
+        });
         // expression columns take the kind of their first non-null value
         for (int i = 0; i < n; ++i) {
             if ((*declaredPtr)[size_t(i)])
@@ -201,6 +214,7 @@ public:
     // reads it; the description is the cached statement's own.
     RecordsetResult runForRecordset(const QString& sql, const Params& params, int parameterCount) override
     {
+        seen(sql, params);
         Prepared& prepared = prepare(sql);
         sqlite3_stmt* st = prepared.st;
         Q_UNUSED(parameterCount);
@@ -209,28 +223,14 @@ public:
         const BindingsCleared cleared{st};
         RecordsetResult r;
         std::vector<const ColumnType*> declared;
-        startClock();
-        for (;;) {
-            const int rc = sqlite3_step(st);
-            if (!r.description && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
-                r.description = described(prepared);
-                const ResultDescription& d = *r.description;
-                declared.resize(size_t(d.size()));
-                for (size_t i = 0; i < declared.size(); ++i)
-                    declared[i] = d.declared[i] ? &d.types[i] : nullptr;
-            }
-            if (rc == SQLITE_ROW) {
-                r.rows.emplace_back(storeRow(st, declared));
-                continue;
-            }
-            if (rc == SQLITE_DONE)
-                break;
-            timer_.invalidate();
-            sqlite3_reset(st);
-            throwError(rc);
-        }
-        timer_.invalidate();
-        sqlite3_reset(st);
+        const auto describe = [&] {
+            r.description = described(prepared);
+            const ResultDescription& d = *r.description;
+            declared.resize(size_t(d.size()));
+            for (size_t i = 0; i < declared.size(); ++i)
+                declared[i] = d.declared[i] ? &d.types[i] : nullptr;
+        };
+        stepAll(st, describe, [&] { r.rows.emplace_back(storeRow(st, declared)); });
         // expression columns take the kind of their first non-null value,
         // in a description of this result's own
         const ResultDescription& d = *r.description;
