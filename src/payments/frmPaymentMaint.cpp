@@ -18,7 +18,6 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ValueText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,8 +38,8 @@ struct UnpostStopped { };
 } // namespace
 
 frmPaymentMaint::frmPaymentMaint()
-    : core::EntryDialog(QStringLiteral("frmPaymentMaint"), QStringLiteral("Payments Received"),
-                        {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+    : PaymentEntryDialog(QStringLiteral("frmPaymentMaint"), QStringLiteral("Payments Received"),
+                         {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
 {
     setWindowTitle(QStringLiteral("Payment Entry"));
     buildControls();
@@ -166,14 +165,10 @@ bool frmPaymentMaint::OpenRecord()
 
 void frmPaymentMaint::MakeReadOnly()
 {
-    // held elsewhere (the row claimed by another connection): only Cancel
-    // is shown; locked by another user: the two are shown disabled
-    const bool heldElsewhere = edit_.claimedElsewhere();
-    cmdUnpost->setVisible(!heldElsewhere);
-    cmdReceipt->setVisible(!heldElsewhere);
-    cmdUnpost->setEnabled(false);
+    // Receipt goes as Unpost does: only Cancel is shown for a row held elsewhere
+    cmdReceipt->setVisible(!edit_.claimedElsewhere());
     cmdReceipt->setEnabled(false);
-    core::EntryDialog::MakeReadOnly();
+    PaymentEntryDialog::MakeReadOnly();
 }
 
 void frmPaymentMaint::showRecord()
@@ -212,9 +207,7 @@ void frmPaymentMaint::showRecord()
             core::CloseConnection(c);
         }
     }
-    Posted[0]->setText(ui::valueText(rs.value(u"When Posted"), db::ColumnType::DateTime));
-    Posted[1]->setText(ui::valueText(rs.value(u"Posted By"), db::ColumnType::Text));
-    showStamps(Label1);
+    showPostedAndStamps(rs);
 }
 
 bool frmPaymentMaint::ValidatePaymentDate()

@@ -5,7 +5,7 @@
 // Cancel removes it again. A posted payment keeps its date, amount, receipt
 // number and method and offers Unpost; Receipt saves the payment, prints
 // its receipt and registers it.
-#include "core/EntryDialog.h"
+#include "payments/PaymentEntryDialog.h"
 #include "platform/ui/DataSource.h"
 
 namespace ui {
@@ -14,7 +14,7 @@ class DataCombo;
 
 namespace payments {
 
-class frmPaymentMaint : public core::EntryDialog {
+class frmPaymentMaint : public PaymentEntryDialog {
     Q_OBJECT
 public:
     frmPaymentMaint();
@@ -29,13 +29,8 @@ public:
 
     ui::DataCombo* DataCombo1 = nullptr; // the case (its docket number)
     ui::DataCombo* dcmbTypes = nullptr; // the payment method
-    QLineEdit* Text8 = nullptr; // description
-    QLineEdit* txtAmount = nullptr;
     QLineEdit* Text1 = nullptr; // receipt number
-    QPushButton* cmdUnpost = nullptr;
     QPushButton* cmdReceipt = nullptr;
-    QLabel* Label1[4] = {}; // Created By, Date Created, Updated By, Last Updated
-    QLabel* Posted[2] = {}; // When Posted, Posted By
 
 private:
     void buildControls();
@@ -52,7 +47,6 @@ private:
 
     ui::DataSource adoCases{QStringLiteral("adoCases")};
     ui::DataSource adoTypes{QStringLiteral("adoTypes")};
-    QString shownAmount_;
 };
 
 } // namespace payments

@@ -14,7 +14,6 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ValueText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,8 +31,8 @@ const QString kRecordSql = QStringLiteral("SELECT * FROM [Restitution Received] 
 } // namespace
 
 frmRestitutionMaint::frmRestitutionMaint()
-    : core::EntryDialog(QStringLiteral("frmRestitutionMaint"), QStringLiteral("Restitution Received"),
-                        {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+    : PaymentEntryDialog(QStringLiteral("frmRestitutionMaint"), QStringLiteral("Restitution Received"),
+                         {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
 {
     setWindowTitle(QStringLiteral("Restitution Received Entry"));
     buildControls();
@@ -131,9 +130,7 @@ void frmRestitutionMaint::LoadRecord()
         return;
     }
     db::Recordset& rs = *edit_.recordset();
-    Posted[0]->setText(ui::valueText(rs.value(u"When Posted"), db::ColumnType::DateTime));
-    Posted[1]->setText(ui::valueText(rs.value(u"Posted By"), db::ColumnType::Text));
-    showStamps(Label1);
+    showPostedAndStamps(rs);
     setWindowTitle(AddMode() ? QStringLiteral("New Detail for Restitution Payment Received")
                              : QStringLiteral("Restitution Payment for Case"));
     Text7->setText(DateText(rs.value(u"Date Received")));
@@ -157,15 +154,6 @@ bool frmRestitutionMaint::OpenRecord()
         core::RefreshDataControl(adoOrders, QStringLiteral("SELECT ID, Description FROM [Restitution Orders] WHERE [ID] = ?"),
                                  {db::Value(OrderID())});
     return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Description")));
-}
-
-void frmRestitutionMaint::MakeReadOnly()
-{
-    // held elsewhere (the row claimed by another connection): Unpost is
-    // hidden; locked by another user: shown disabled
-    cmdUnpost->setVisible(!edit_.claimedElsewhere());
-    cmdUnpost->setEnabled(false);
-    core::EntryDialog::MakeReadOnly();
 }
 
 bool frmRestitutionMaint::ValidateDateReceived()

@@ -4,7 +4,7 @@
 // and Cancel removes it again; OK writes the payment and the order's Paid
 // (the sum of its payments) together. A posted payment keeps its date and
 // amount and offers Unpost.
-#include "core/EntryDialog.h"
+#include "payments/PaymentEntryDialog.h"
 #include "platform/ui/DataSource.h"
 
 namespace ui {
@@ -13,7 +13,7 @@ class DataCombo;
 
 namespace payments {
 
-class frmRestitutionMaint : public core::EntryDialog {
+class frmRestitutionMaint : public PaymentEntryDialog {
     Q_OBJECT
 public:
     frmRestitutionMaint();
@@ -26,24 +26,17 @@ public:
     bool IsValid() override;
 
     ui::DataCombo* DataCombo1 = nullptr; // the order
-    QLineEdit* Text8 = nullptr; // description
-    QLineEdit* txtAmount = nullptr;
-    QPushButton* cmdUnpost = nullptr;
-    QLabel* Label1[4] = {}; // Created By, Date Created, Updated By, Last Updated
-    QLabel* Posted[2] = {}; // When Posted, Posted By
 
 private:
     void buildControls();
     void LoadRecord() override;
     bool OpenRecord() override;
-    void MakeReadOnly() override;
     void writeUnbound(db::Recordset& rs) override;
     void setNewPayment(db::Recordset& rs);
     bool ValidateDateReceived();
     bool ValidateAmountReceived();
 
     ui::DataSource adoOrders{QStringLiteral("adoOrders")};
-    QString shownAmount_;
     bool orderFound_ = true;
 };
 
