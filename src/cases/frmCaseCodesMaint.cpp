@@ -22,8 +22,8 @@ const QString kRecordSql = QStringLiteral("SELECT * FROM [Case Notice Dates] WHE
 }
 
 frmCaseCodesMaint::frmCaseCodesMaint()
-    : core::EntryDialog(QStringLiteral("frmCaseCodesMaint"), QStringLiteral("Case Notice Dates"),
-                        {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+    : core::DatedEntryDialog(QStringLiteral("frmCaseCodesMaint"), QStringLiteral("Case Notice Dates"),
+                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
 {
     setWindowTitle(QStringLiteral("Notify Code Entry"));
     buildControls();
@@ -67,11 +67,8 @@ void frmCaseCodesMaint::buildControls()
 
 void frmCaseCodesMaint::LoadRecord()
 {
-    if (!openEntry([this](db::Recordset& rs) { rs[u"Case ID"] = db::Value(parentId(core::Parent::CaseID)); }))
-        return;
-    showDate(*edit_.recordset());
-    showStamps(Label1);
-    setWindowTitle(AddMode() ? QStringLiteral("New Detail for Case Notice") : QStringLiteral("Notice Detail for Case"));
+    openDatedEntry([this](db::Recordset& rs) { rs[u"Case ID"] = db::Value(parentId(core::Parent::CaseID)); },
+                   QStringLiteral("New Detail for Case Notice"), QStringLiteral("Notice Detail for Case"));
 }
 
 bool frmCaseCodesMaint::OpenRecord()
@@ -82,7 +79,5 @@ bool frmCaseCodesMaint::OpenRecord()
 }
 
 bool frmCaseCodesMaint::IsValid() { return CheckDateField(true); }
-
-void frmCaseCodesMaint::writeUnbound(db::Recordset& rs) { writeDate(rs); }
 
 } // namespace cases

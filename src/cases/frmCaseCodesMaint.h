@@ -3,13 +3,13 @@
 // letter, notes), edited under the record lock in the window's transaction;
 // a new entry's row is written when the dialog opens and Cancel removes it
 // again. OK needs a date.
-#include "core/EntryDialog.h"
+#include "core/DatedEntryDialog.h"
 
 namespace ui { class DataCombo; }
 
 namespace cases {
 
-class frmCaseCodesMaint : public core::EntryDialog {
+class frmCaseCodesMaint : public core::DatedEntryDialog {
     Q_OBJECT
 public:
     frmCaseCodesMaint();
@@ -18,14 +18,12 @@ public:
     bool IsValid() override;
 
     ui::DataCombo* DataCombo1 = nullptr; // notice type
-    QLineEdit* Text1 = nullptr;          // code
-    QLabel* Label1[4] = {};              // Created By, Date Created, Updated By, Last Updated
+    QLineEdit* Text1 = nullptr; // code
 
 private:
     void buildControls();
     void LoadRecord() override;
     bool OpenRecord() override;
-    void writeUnbound(db::Recordset& rs) override;
 
     ui::DataSource adoTypes{QStringLiteral("adoTypes")};
 };

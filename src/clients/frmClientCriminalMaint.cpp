@@ -20,8 +20,8 @@ const QString kRecordSql = QStringLiteral("SELECT * FROM [Client Criminal Histor
 }
 
 frmClientCriminalMaint::frmClientCriminalMaint()
-    : core::EntryDialog(QStringLiteral("frmClientCriminalMaint"), QStringLiteral("Client Criminal History"),
-                  {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+    : core::DatedEntryDialog(QStringLiteral("frmClientCriminalMaint"), QStringLiteral("Client Criminal History"),
+                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
 {
     setWindowTitle(QStringLiteral("Client Criminal History Entry"));
     buildControls();
@@ -57,12 +57,9 @@ void frmClientCriminalMaint::buildControls()
 
 void frmClientCriminalMaint::LoadRecord()
 {
-    if (!openEntry([this](db::Recordset& rs) { rs[u"Client ID"] = db::Value(parentId(core::Parent::ClientID)); }))
-        return;
-    showDate(*edit_.recordset());
-    showStamps(Label1);
-    setWindowTitle(AddMode() ? QStringLiteral("New Detail for Client's Criminal History")
-                            : QStringLiteral("Criminal History Detail for Client"));
+    openDatedEntry([this](db::Recordset& rs) { rs[u"Client ID"] = db::Value(parentId(core::Parent::ClientID)); },
+                   QStringLiteral("New Detail for Client's Criminal History"),
+                   QStringLiteral("Criminal History Detail for Client"));
 }
 
 bool frmClientCriminalMaint::OpenRecord()
@@ -73,7 +70,5 @@ bool frmClientCriminalMaint::OpenRecord()
 }
 
 bool frmClientCriminalMaint::IsValid() { return CheckDateField(false); }
-
-void frmClientCriminalMaint::writeUnbound(db::Recordset& rs) { writeDate(rs); }
 
 } // namespace clients

@@ -3,13 +3,13 @@
 // charge, date, notes), edited under the record lock in the window's
 // transaction; a new entry's row is written when the dialog opens and Cancel
 // removes it again.
-#include "core/EntryDialog.h"
+#include "core/DatedEntryDialog.h"
 
 namespace ui { class DataCombo; }
 
 namespace clients {
 
-class frmClientCriminalMaint : public core::EntryDialog {
+class frmClientCriminalMaint : public core::DatedEntryDialog {
     Q_OBJECT
 public:
     frmClientCriminalMaint();
@@ -18,13 +18,11 @@ public:
     bool IsValid() override;
 
     ui::DataCombo* DataCombo1 = nullptr; // charge
-    QLabel* Label1[4] = {};              // Created By, Date Created, Updated By, Last Updated
 
 private:
     void buildControls();
     void LoadRecord() override;
     bool OpenRecord() override;
-    void writeUnbound(db::Recordset& rs) override;
 
     ui::DataSource adoOffenses{QStringLiteral("adoOffenses")};
 };
