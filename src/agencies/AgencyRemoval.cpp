@@ -3,6 +3,7 @@
 #include "core/RowWrites.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
+#include "core/SkillEntryRemoval.h"
 #include "platform/db/Connection.h"
 
 namespace agencies {
@@ -45,11 +46,7 @@ core::RemoveSteps WorkScheduleRemovalSteps()
 
 core::RemoveSteps AgencySkillRemovalSteps()
 {
-    core::RemoveSteps steps = core::RowRemovalSteps(QStringLiteral("[Agency/Skills Cross Reference]"),
-                                                    QStringLiteral("Are you sure you want to remove Agency/Skill entry?"),
-                                                    QStringLiteral("That skill may be in use elsewhere. Try again later."));
-    steps.askFirst = true;
-    return steps;
+    return core::SkillEntryRemovalSteps(QStringLiteral("[Agency/Skills Cross Reference]"), QStringLiteral("Agency"));
 }
 
 bool RemoveAgency(std::int32_t agencyId) { return core::RemoveRow(agencyId, AgencyRemovalSteps()); }

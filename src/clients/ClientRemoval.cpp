@@ -3,6 +3,7 @@
 #include "core/FileTools.h"
 #include "core/Pictures.h"
 #include "core/RowWrites.h"
+#include "core/SkillEntryRemoval.h"
 #include "platform/db/Connection.h"
 
 #include <QFileInfo>
@@ -55,11 +56,7 @@ bool RemoveClient(int clientId) { return core::RemoveRow(clientId, ClientRemoval
 
 core::RemoveSteps ClientSkillRemovalSteps()
 {
-    core::RemoveSteps steps = core::RowRemovalSteps(QStringLiteral("[Clients/Skills Cross Reference]"),
-                                                    QStringLiteral("Are you sure you want to remove Client/Skill entry?"),
-                                                    QStringLiteral("That skill may be in use elsewhere. Try again later."));
-    steps.askFirst = true;
-    return steps;
+    return core::SkillEntryRemovalSteps(QStringLiteral("[Clients/Skills Cross Reference]"), QStringLiteral("Client"));
 }
 
 } // namespace clients
