@@ -24,7 +24,7 @@ CaseOutputs::CaseOutputs(Parts parts, CaseTabGrids& grids) : host_(std::move(par
     connect(c_.cmdSchedule[3], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleLetter);
     connect(c_.cmdSchedule[4], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleSummary);
     connect(c_.grdDocHistory, &ui::DataGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Insert && host_.okButton->isVisibleTo(host_.window))
+        if (key == Qt::Key_Insert && host_.editable())
             GenerateCaseDocument();
     });
     disableUnavailable();

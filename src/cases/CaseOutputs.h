@@ -5,6 +5,8 @@
 // of the chosen work schedule and the work-schedule summary of the case
 // (the client's photo copied into the client's row first). Nothing is
 // handed on when the case could not be saved.
+#include "cases/CaseWindowHost.h"
+
 #include <QObject>
 
 #include <functional>
@@ -22,14 +24,11 @@ class CaseOutputs : public QObject {
 public:
     // The boxes read besides the tabs' (the grids'), and the window's checks
     // and saves that come first.
-    struct Parts {
-        QWidget* window = nullptr;
-        QWidget* okButton = nullptr; // shown while the case can be changed
+    struct Parts : CaseWindowHost {
         QPushButton* cmdPrint = nullptr;
         QLabel* clientName = nullptr;
         QLineEdit* txtDocketNumber = nullptr;
         QLineEdit* Text8 = nullptr; // client ID
-        std::function<int()> caseId;
         std::function<bool()> validateCase;
         std::function<bool()> saveCase;
         std::function<bool()> saveBeforeOpening;

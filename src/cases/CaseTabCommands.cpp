@@ -57,8 +57,6 @@ CaseTabCommands::CaseTabCommands(const Parts& parts, CaseTabGrids& grids) : host
     disableUnavailable();
 }
 
-bool CaseTabCommands::editable() const { return host_.okButton->isVisibleTo(host_.window); }
-
 void CaseTabCommands::AddFollowsBalance(BalanceKind kind)
 {
     const bool fee = kind == BalanceKind::Fee;
@@ -72,7 +70,7 @@ void CaseTabCommands::connectGrid(core::ChildGrid* grid, std::function<void()> o
 {
     ui::DataGrid* g = grid->grid();
     connect(g, &ui::DataGrid::keyDown, this, [this, open, add, remove](int key, Qt::KeyboardModifiers) {
-        if (!editable())
+        if (!host_.editable())
             return; // the keys act only while the case can be changed
         const std::function<void()>* command = key == Qt::Key_Space    ? &open
                                                : key == Qt::Key_Insert ? &add

@@ -6,6 +6,7 @@
 // while the case can be changed; the buttons and a double-click always act.
 #include "cases/CaseBalances.h"
 #include "cases/CaseTabControls.h"
+#include "cases/CaseWindowHost.h"
 #include "core/Openers.h"
 #include "core/RowRemoval.h"
 
@@ -26,10 +27,7 @@ class CaseTabGrids;
 class CaseTabCommands : public QObject {
 public:
     // What the commands read of the window (the tabs' buttons are the grids').
-    struct Parts {
-        QWidget* window = nullptr;
-        QWidget* okButton = nullptr; // shown while the case can be changed
-        std::function<int()> caseId;
+    struct Parts : CaseWindowHost {
         std::function<bool(BalanceKind)> balanceDue; // as last shown
     };
 
@@ -58,7 +56,6 @@ public:
     void disableUnavailable();
 
 private:
-    bool editable() const;
     // Opens a new (add) or the chosen row of `grid` in `window`, the case saved first.
     void openFrom(core::ChildGrid* grid, const core::DetailWindowRef& window, bool add);
     // Removes the chosen row; the focus then goes to Remove, or else to the

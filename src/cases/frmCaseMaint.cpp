@@ -133,7 +133,7 @@ bool frmCaseMaint::useFileNumber() const { return core::SettingOr(false, core::G
 void frmCaseMaint::makeCommands()
 {
     tabCommands_ = std::make_unique<CaseTabCommands>(
-        CaseTabCommands::Parts{this, OkButton, [this] { return DataID(); },
+        CaseTabCommands::Parts{{this, OkButton, [this] { return DataID(); }},
                                [this](BalanceKind kind) { return !money_->lastBalance(kind).isZero(); }},
         *tabGrids_);
 
@@ -142,12 +142,17 @@ void frmCaseMaint::makeCommands()
                                                          setDefaultButton(okDefault ? OkButton : nullptr);
                                                      }});
 
-    outputs_ =
-        std::make_unique<CaseOutputs>(CaseOutputs::Parts{this, OkButton, cmdPrint, lblName[0], txtDocketNumber, Text8,
-                                                         [this] { return DataID(); }, [this] { return ValidateCase(); },
-                                                         [this] { return SaveCase(); }, [this] { return SaveBeforeOpening(); },
-                                                         [this] { unload(); }, [this] { rules_->LastFocusTabIndex = 0; }},
-                                      *tabGrids_);
+    outputs_ = std::make_unique<CaseOutputs>(CaseOutputs::Parts{{this, OkButton, [this] { return DataID(); }},
+                                                                cmdPrint,
+                                                                lblName[0],
+                                                                txtDocketNumber,
+                                                                Text8,
+                                                                [this] { return ValidateCase(); },
+                                                                [this] { return SaveCase(); },
+                                                                [this] { return SaveBeforeOpening(); },
+                                                                [this] { unload(); },
+                                                                [this] { rules_->LastFocusTabIndex = 0; }},
+                                             *tabGrids_);
 }
 
 void frmCaseMaint::Activated()
