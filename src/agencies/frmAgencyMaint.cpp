@@ -184,39 +184,30 @@ QWidget* frmAgencyMaint::buildUpperPart()
         l->addWidget(b, 1);
         return w;
     };
+    // the two columns of labelled fields, row by row
+    struct FieldRow {
+        QWidget* leftLabel;
+        QWidget* left;
+        QWidget* rightLabel;
+        QWidget* right;
+    };
+    const FieldRow rows[] = {
+        {label("Name"), Text8, label("Main Phone"), pair(Text19, pair(label("Ext:"), Text5, 1))},
+        {label("Sort Name"), Text9, label("Fax Phone"), Text20},
+        {label("Address Line 1"), Text14, label("Contact"), Text4},
+        {label("Address Line 2"), Text13, label("Alt. Contact"), txtAltContactName},
+        {label("City/State"), pair(Text12, Text11), label("Alt. Phone"), pair(Text15, pair(label("Ext:"), Text16, 1))},
+        {label("Postal Code"), Text10, label("E Mail"), Text6},
+        {lblCountry, DataCombo1, label("FEIN"), Text17},
+        {label("County"), dcCounty, label("Last Visit"), Text18},
+    };
     int r = 0;
-    g->addWidget(label("Name"), r, 0);
-    g->addWidget(Text8, r, 1);
-    g->addWidget(label("Main Phone"), r, 2);
-    g->addWidget(pair(Text19, pair(label("Ext:"), Text5, 1)), r++, 3);
-    g->addWidget(label("Sort Name"), r, 0);
-    g->addWidget(Text9, r, 1);
-    g->addWidget(label("Fax Phone"), r, 2);
-    g->addWidget(Text20, r++, 3);
-    g->addWidget(label("Address Line 1"), r, 0);
-    g->addWidget(Text14, r, 1);
-    g->addWidget(label("Contact"), r, 2);
-    g->addWidget(Text4, r++, 3);
-    g->addWidget(label("Address Line 2"), r, 0);
-    g->addWidget(Text13, r, 1);
-    g->addWidget(label("Alt. Contact"), r, 2);
-    g->addWidget(txtAltContactName, r++, 3);
-    g->addWidget(label("City/State"), r, 0);
-    g->addWidget(pair(Text12, Text11), r, 1);
-    g->addWidget(label("Alt. Phone"), r, 2);
-    g->addWidget(pair(Text15, pair(label("Ext:"), Text16, 1)), r++, 3);
-    g->addWidget(label("Postal Code"), r, 0);
-    g->addWidget(Text10, r, 1);
-    g->addWidget(label("E Mail"), r, 2);
-    g->addWidget(Text6, r++, 3);
-    g->addWidget(lblCountry, r, 0);
-    g->addWidget(DataCombo1, r, 1);
-    g->addWidget(label("FEIN"), r, 2);
-    g->addWidget(Text17, r++, 3);
-    g->addWidget(label("County"), r, 0);
-    g->addWidget(dcCounty, r, 1);
-    g->addWidget(label("Last Visit"), r, 2);
-    g->addWidget(Text18, r++, 3);
+    for (const FieldRow& row : rows) {
+        g->addWidget(row.leftLabel, r, 0);
+        g->addWidget(row.left, r, 1);
+        g->addWidget(row.rightLabel, r, 2);
+        g->addWidget(row.right, r++, 3);
+    }
     g->addWidget(label("Alt State/County"), r, 0);
     auto* alt = new QHBoxLayout;
     alt->addWidget(Text21, 1);
