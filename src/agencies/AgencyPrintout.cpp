@@ -63,6 +63,14 @@ void AgencyPrintout::boldLine(const QString& text)
     m_.setBold(false);
 }
 
+void AgencyPrintout::sectionHeading(const QString& text, double h, int linesAhead)
+{
+    m_.print(QString());
+    EnsurePageRoom(linesAhead * h);
+    boldLine(text);
+    EnsurePageRoom(h);
+}
+
 void AgencyPrintout::PrintAgencyDetails(db::Connection& connection, const db::ResultTable& agency, std::int32_t agencyId,
                                         const PrintoutSections& sections)
 {
@@ -152,10 +160,7 @@ void AgencyPrintout::PrintHoursOfOperationSection(const db::ResultTable& agency)
 {
     const Row r{agency, 0};
     const double h = m_.textHeight(QStringLiteral("Test"));
-    m_.print(QString());
-    EnsurePageRoom(2 * h);
-    boldLine(QStringLiteral("Hours of Operation"));
-    EnsurePageRoom(h);
+    sectionHeading(QStringLiteral("Hours of Operation"), h, 2);
     bool any = false;
     for (const AgencyDay& day : AgencyDays()) {
         if (!r.yes(day.openFlag))
@@ -183,10 +188,7 @@ void AgencyPrintout::PrintDisqualifiedClientsSection(db::Connection& connection,
             "SELECT Clients.[First Name], Clients.[Last Name] FROM Blacklist LEFT JOIN Clients "
             "ON Blacklist.Client_ID = Clients.ID WHERE Agency_ID = ? ORDER BY Clients.[Last Name], Clients.[First Name]"),
         {db::Value(agencyId)});
-    m_.print(QString());
-    EnsurePageRoom(h);
-    boldLine(t.rows.empty() ? QStringLiteral("No Disqualified Clients") : QStringLiteral("Client Name"));
-    EnsurePageRoom(h);
+    sectionHeading(t.rows.empty() ? QStringLiteral("No Disqualified Clients") : QStringLiteral("Client Name"), h);
     for (const auto& row : t.rows) {
         m_.print(row[1].toString() + QStringLiteral(", ") + row[0].toString());
         EnsurePageRoom(h);
@@ -202,13 +204,11 @@ void AgencyPrintout::PrintWorkAssignmentsSection(db::Connection& connection, std
             "ON [Work Schedules].[Client ID] = [Clients].[ID] WHERE [Agency ID] = ? AND Completed = ")
             + core::session().SQLFalse + QStringLiteral(" ORDER BY [Date Starting]"),
         {db::Value(agencyId)});
-    m_.print(QString());
     if (t.rows.empty()) {
-        EnsurePageRoom(h);
-        boldLine(QStringLiteral("No Active Work Schedules"));
-        EnsurePageRoom(h);
+        sectionHeading(QStringLiteral("No Active Work Schedules"), h);
         return;
     }
+    m_.print(QString());
     EnsurePageRoom(3 * h);
     PrintWorkAssignmentsHeading(QStringLiteral("Client"));
     EnsurePageRoom(h);

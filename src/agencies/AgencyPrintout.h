@@ -42,6 +42,9 @@ public:
 
 private:
     void boldLine(const QString& text);
+    // A section's start: a blank line, room for `linesAhead` lines, its bold
+    // heading and room for the next line.
+    void sectionHeading(const QString& text, double h, int linesAhead = 1);
     void PrintHoursOfOperationSection(const db::ResultTable& agency);
     void PrintDisqualifiedClientsSection(db::Connection& connection, std::int32_t agencyId);
     void PrintWorkAssignmentsSection(db::Connection& connection, std::int32_t agencyId);
