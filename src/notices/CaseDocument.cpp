@@ -55,28 +55,23 @@ CaseMergeData ReadCaseMergeRecord(int caseId, const QDate& documentDate)
         return data;
     }
     const auto& c = *caseRow;
-    const auto client =
-        FirstRowById(conn,
-                     QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], [Address Line 2], "
-                                    "City, State, [Postal Code], Birthdate, [Social Security Number] "
-                                    "FROM Clients WHERE ID = ?"),
-                     c[1]);
-    if (!client)
-        data.missing << QStringLiteral("Unable to retrieve Client ID ") + textOf(c[1]);
-    const auto jur =
-        FirstRowById(conn,
-                     QStringLiteral("SELECT [Office Name], [Contact's Name], [Address Line 1], [Address Line 2], City, "
-                                    "State, [Postal Code] FROM Jurisdictions WHERE ID = ?"),
-                     c[2]);
-    if (!jur)
-        data.missing << QStringLiteral("Unable to retrieve Jurisdiction ID ") + textOf(c[2]);
-    const auto office =
-        FirstRowById(conn,
-                     QStringLiteral("SELECT Location_Name, Address_Line_1, Address_Line_2, City, State, Postal_Code "
-                                    "FROM Office_Locations WHERE ID = ?"),
-                     c[3]);
-    if (!office)
-        data.missing << QStringLiteral("Unable to retrieve Office Location ID ") + textOf(c[3]);
+    // a row the document cannot do without: its absence is said
+    const auto required = [&](const QString& sql, const db::Value& id, const QString& what) {
+        auto row = FirstRowById(conn, sql, id);
+        if (!row)
+            data.missing << QStringLiteral("Unable to retrieve ") + what + QStringLiteral(" ID ") + textOf(id);
+        return row;
+    };
+    const auto client = required(QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], "
+                                                "[Address Line 2], City, State, [Postal Code], Birthdate, "
+                                                "[Social Security Number] FROM Clients WHERE ID = ?"),
+                                 c[1], QStringLiteral("Client"));
+    const auto jur = required(QStringLiteral("SELECT [Office Name], [Contact's Name], [Address Line 1], [Address Line 2], "
+                                             "City, State, [Postal Code] FROM Jurisdictions WHERE ID = ?"),
+                              c[2], QStringLiteral("Jurisdiction"));
+    const auto office = required(QStringLiteral("SELECT Location_Name, Address_Line_1, Address_Line_2, City, State, "
+                                                "Postal_Code FROM Office_Locations WHERE ID = ?"),
+                                 c[3], QStringLiteral("Office Location"));
     const auto officer = FirstRowById(
         conn, QStringLiteral("SELECT Title, First_Name, Last_Name, Post_Title FROM Probation_Officers WHERE ID = ?"), c[4]);
     const auto charge = FirstRowById(conn, QStringLiteral("SELECT Description FROM [Court Charges] WHERE ID = ?"), c[5]);
