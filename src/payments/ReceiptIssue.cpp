@@ -15,6 +15,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <initializer_list>
+#include <utility>
+
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -37,6 +40,14 @@ struct Row {
 };
 
 Row first(db::Connection& c, const QString& sql, const db::Params& params = {}) { return {c.Query(sql, params)}; }
+
+// Copies the figures read straight from a row's columns.
+void copyColumns(ReceiptFigures& f, const Row& row,
+                 std::initializer_list<std::pair<db::Value ReceiptFigures::*, const char*>> columns)
+{
+    for (const auto& [figure, column] : columns)
+        f.*figure = row[column];
+}
 
 template <class Device> class PaintedJob : public ReceiptJob {
 public:
@@ -116,29 +127,31 @@ ReceiptRead ReadReceiptFigures(db::Connection& c, qint32 paymentId, const db::Va
         read.stop = ReceiptStop::SettingsMissing;
         return read;
     }
-    f.licensee = settings["Licensee"];
-    f.address1 = settings["Address Line 1"];
-    f.address2 = settings["Address Line 2"];
-    f.address3 = settings["Address Line 3"];
-    f.receiptCopies = settings["Receipt_Copies"];
-    f.firstName = client["First Name"];
-    f.lastName = client["Last Name"];
-    f.clientAddress1 = client["Address Line 1"];
-    f.clientAddress2 = client["Address Line 2"];
-    f.city = client["City"];
-    f.state = client["State"];
-    f.postalCode = client["Postal Code"];
+    using F = ReceiptFigures;
+    copyColumns(f, settings,
+                {{&F::licensee, "Licensee"},
+                 {&F::address1, "Address Line 1"},
+                 {&F::address2, "Address Line 2"},
+                 {&F::address3, "Address Line 3"},
+                 {&F::receiptCopies, "Receipt_Copies"}});
+    copyColumns(f, client,
+                {{&F::firstName, "First Name"},
+                 {&F::lastName, "Last Name"},
+                 {&F::clientAddress1, "Address Line 1"},
+                 {&F::clientAddress2, "Address Line 2"},
+                 {&F::city, "City"},
+                 {&F::state, "State"},
+                 {&F::postalCode, "Postal Code"}});
     f.caseId = qint32(theCase["ID"].toLong());
-    f.referredBy = theCase["Referred By"];
-    f.docketNumber = theCase["Docket Number"];
-    f.totalFee = theCase["Total Fee"];
+    copyColumns(f, theCase, {{&F::referredBy, "Referred By"}, {&F::docketNumber, "Docket Number"}, {&F::totalFee, "Total Fee"}});
     if (!f.referredBy.isNull() && f.referredBy.toLong() > 0)
         f.officeName = c.QueryValue(QStringLiteral("SELECT [Office Name] FROM [Jurisdictions] WHERE [ID] = ?"), {f.referredBy});
     f.paymentId = paymentId;
-    f.receiptNumber = payment["Receipt Number"];
-    f.paymentDate = payment["Payment Date"];
-    f.paymentAmount = payment["Payment Amount"];
-    f.memo = payment["Description"];
+    copyColumns(f, payment,
+                {{&F::receiptNumber, "Receipt Number"},
+                 {&F::paymentDate, "Payment Date"},
+                 {&F::paymentAmount, "Payment Amount"},
+                 {&F::memo, "Description"}});
     f.totalPaid = TotalPaidThrough(c, f.caseId, f.paymentDate.toDate());
 
     const Row method = typeId.isNull() ? Row{} : first(c, QStringLiteral("SELECT * FROM Payment_Types WHERE ID = ?"), {typeId});
