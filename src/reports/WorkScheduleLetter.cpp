@@ -49,6 +49,21 @@ void setLetterDefaults(ReportRequest& r)
     r.Aux6 = QStringLiteral("0");
 }
 
+// A request with the letter's defaults, filled by `prepare` on the main
+// database (nothing more when it cannot be opened); the connection is closed
+// after it.
+PreparedLetter prepareOnMain(const std::function<void(PreparedLetter&, db::Connection&)>& prepare)
+{
+    PreparedLetter out;
+    setLetterDefaults(out.request);
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString))
+        return out;
+    prepare(out, c);
+    core::CloseConnection(c);
+    return out;
+}
+
 // Aux1 to Aux6 from the settings row and the case (and the jurisdiction that
 // referred it); the two warnings about the case's hours. Throws db::DbError.
 void fillLetterFields(ReportRequest& r, const FirstRow& parameters, const FirstRow& theCase, db::Connection& c,
@@ -122,67 +137,61 @@ void prepareAndHandOver(const std::function<PreparedLetter()>& prepare)
 
 PreparedLetter PrepareWorkScheduleLetter(qint32 scheduleId, qint32 caseId)
 {
-    PreparedLetter out;
-    ReportRequest& r = out.request;
-    setLetterDefaults(r);
-    db::Connection c;
-    if (!core::OpenConnection(c, core::session().MainConnectionString))
-        return out;
-    const char* table = "Parameters";
-    const auto missing = [&out, &table] {
-        out.failure = QStringLiteral("Unable to retrieve %1 table. Schedule not generated.").arg(QLatin1String(table));
-        return out;
-    };
-    try {
-        const FirstRow parameters = readRow(c, "SELECT * FROM [Parameters] WHERE ID = 1");
-        if (!parameters.found())
-            return missing();
-        table = "Work Schedules";
-        const FirstRow schedule = readRow(c, "SELECT * FROM [Work Schedules] WHERE ID = ?", {scheduleId});
-        if (!schedule.found())
-            return missing();
-        table = "Cases";
-        const FirstRow theCase = readRow(c, "SELECT * FROM Cases WHERE ID = ?", {caseId});
-        if (!theCase.found())
-            return missing();
-        table = "Agencies";
-        const FirstRow agency = readRow(c, "SELECT E_Mail, Work_Schedule_Destination FROM Agencies WHERE ID = ?",
-                                        {schedule("Agency ID")});
-        if (!agency.found())
-            return missing();
-        table = "Clients";
-        const FirstRow client = readRow(c, "SELECT [Last Name], [First Name] FROM Clients WHERE ID = ?", {schedule("Client ID")});
-        if (!client.found())
-            return missing();
+    return prepareOnMain([&](PreparedLetter& out, db::Connection& c) {
+        ReportRequest& r = out.request;
+        const char* table = "Parameters";
+        const auto missing = [&out, &table] {
+            out.failure = QStringLiteral("Unable to retrieve %1 table. Schedule not generated.").arg(QLatin1String(table));
+        };
+        try {
+            const FirstRow parameters = readRow(c, "SELECT * FROM [Parameters] WHERE ID = 1");
+            if (!parameters.found())
+                return missing();
+            table = "Work Schedules";
+            const FirstRow schedule = readRow(c, "SELECT * FROM [Work Schedules] WHERE ID = ?", {scheduleId});
+            if (!schedule.found())
+                return missing();
+            table = "Cases";
+            const FirstRow theCase = readRow(c, "SELECT * FROM Cases WHERE ID = ?", {caseId});
+            if (!theCase.found())
+                return missing();
+            table = "Agencies";
+            const FirstRow agency =
+                readRow(c, "SELECT E_Mail, Work_Schedule_Destination FROM Agencies WHERE ID = ?", {schedule("Agency ID")});
+            if (!agency.found())
+                return missing();
+            table = "Clients";
+            const FirstRow client =
+                readRow(c, "SELECT [Last Name], [First Name] FROM Clients WHERE ID = ?", {schedule("Client ID")});
+            if (!client.found())
+                return missing();
 
-        // the letter's file, before anything is said about the case
-        table = "Parameters";
-        const QString file = core::SettingOrShown(QStringLiteral("cvr006.rpt"), core::GetWorkScheduleReportFile);
-        r.ReportSource = report::ReportFilePath(file.isEmpty() ? QStringLiteral("cvr028.rpt") : file);
-        if (r.ReportSource.isEmpty()) {
-            out.failure = QStringLiteral("The work schedule report file name is not valid. Schedule not generated.");
-            return out;
+            // the letter's file, before anything is said about the case
+            table = "Parameters";
+            const QString file = core::SettingOrShown(QStringLiteral("cvr006.rpt"), core::GetWorkScheduleReportFile);
+            r.ReportSource = report::ReportFilePath(file.isEmpty() ? QStringLiteral("cvr028.rpt") : file);
+            if (r.ReportSource.isEmpty()) {
+                out.failure = QStringLiteral("The work schedule report file name is not valid. Schedule not generated.");
+                return;
+            }
+
+            table = "Jurisdictions";
+            fillLetterFields(r, parameters, theCase, c, out.warnings);
+            r.EmailTo = agency("E_Mail").toString();
+            r.OutputDestination = agency("Work_Schedule_Destination").toInt();
+            const db::Value last = client("Last Name");
+            const db::Value first = client("First Name");
+            QString name = (last.isNullOrEmpty() ? QString() : last.toString()) + u',';
+            if (!first.isNullOrEmpty())
+                name += u' ' + first.toString();
+            r.EmailSubject = QStringLiteral("Work Schedule for '") + name + u'\'';
+            table = "Parameters";
+            finishRequest(out, QStringLiteral("{Work_Schedules.ID} = ") + QString::number(scheduleId));
+        } catch (const db::DbError& e) {
+            missing();
+            out.failure += QStringLiteral("\n\n") + e.description();
         }
-
-        table = "Jurisdictions";
-        fillLetterFields(r, parameters, theCase, c, out.warnings);
-        r.EmailTo = agency("E_Mail").toString();
-        r.OutputDestination = agency("Work_Schedule_Destination").toInt();
-        const db::Value last = client("Last Name");
-        const db::Value first = client("First Name");
-        QString name = (last.isNullOrEmpty() ? QString() : last.toString()) + u',';
-        if (!first.isNullOrEmpty())
-            name += u' ' + first.toString();
-        r.EmailSubject = QStringLiteral("Work Schedule for '") + name + u'\'';
-        table = "Parameters";
-        finishRequest(out, QStringLiteral("{Work_Schedules.ID} = ") + QString::number(scheduleId));
-    } catch (const db::DbError& e) {
-        missing();
-        out.failure += QStringLiteral("\n\n") + e.description();
-        return out;
-    }
-    core::CloseConnection(c);
-    return out;
+    });
 }
 
 void CreateWorkScheduleLetter(qint32 scheduleId, qint32 caseId)
@@ -192,37 +201,32 @@ void CreateWorkScheduleLetter(qint32 scheduleId, qint32 caseId)
 
 PreparedLetter PrepareWorkScheduleReport(qint32 caseId, bool byAgency)
 {
-    PreparedLetter out;
-    ReportRequest& r = out.request;
-    setLetterDefaults(r);
-    db::Connection c;
-    if (!core::OpenConnection(c, core::session().MainConnectionString))
-        return out;
-    try {
-        const FirstRow parameters = readRow(c, "SELECT * FROM [Parameters] WHERE ID = 1");
-        const FirstRow theCase = readRow(c, "SELECT * FROM Cases WHERE ID = ?", {caseId});
-        if (parameters.found() && theCase.found())
-            fillLetterFields(r, parameters, theCase, c, out.warnings);
-        const FirstRow totals = readRow(c,
-                                        "SELECT SUM(Time_Completed) AS TotalHours, MAX(Date_Completed) AS LastDate "
-                                        "FROM [Work Schedules] WHERE [Case ID] = ?",
-                                        {caseId});
-        const db::Value total = totals("TotalHours");
-        if (!total.isNull() && total.toDouble() != 0)
-            r.Aux7 = QLocale(QLocale::English, QLocale::UnitedStates).toString(total.toDouble(), 'f', 2);
-        const db::Value lastDate = totals("LastDate");
-        if (!lastDate.isNull())
-            r.Aux8 = core::ShortDateText(lastDate.toDate());
-        finishRequest(out, QStringLiteral("{Work_Schedules.Case ID} = ") + QString::number(caseId));
-    } catch (const db::DbError& e) {
-        out.failure = QStringLiteral("The work schedule report could not be prepared.\n\n") + e.description();
-        return out;
-    }
-    core::CloseConnection(c);
-    r.ReportSource = report::ReportFilePath(QStringLiteral("cvr028.rpt"));
-    r.SortInfo = byAgency ? QStringLiteral("{Work_Schedules.Case ID},{Agencies.Sort Name},{Work_Schedules.Date_Completed}")
-                          : QStringLiteral("{Work_Schedules.Case ID},{Work_Schedules.Date_Completed},{Agencies.Sort Name}");
-    return out;
+    return prepareOnMain([&](PreparedLetter& out, db::Connection& c) {
+        ReportRequest& r = out.request;
+        try {
+            const FirstRow parameters = readRow(c, "SELECT * FROM [Parameters] WHERE ID = 1");
+            const FirstRow theCase = readRow(c, "SELECT * FROM Cases WHERE ID = ?", {caseId});
+            if (parameters.found() && theCase.found())
+                fillLetterFields(r, parameters, theCase, c, out.warnings);
+            const FirstRow totals = readRow(c,
+                                            "SELECT SUM(Time_Completed) AS TotalHours, MAX(Date_Completed) AS LastDate "
+                                            "FROM [Work Schedules] WHERE [Case ID] = ?",
+                                            {caseId});
+            const db::Value total = totals("TotalHours");
+            if (!total.isNull() && total.toDouble() != 0)
+                r.Aux7 = QLocale(QLocale::English, QLocale::UnitedStates).toString(total.toDouble(), 'f', 2);
+            const db::Value lastDate = totals("LastDate");
+            if (!lastDate.isNull())
+                r.Aux8 = core::ShortDateText(lastDate.toDate());
+            finishRequest(out, QStringLiteral("{Work_Schedules.Case ID} = ") + QString::number(caseId));
+        } catch (const db::DbError& e) {
+            out.failure = QStringLiteral("The work schedule report could not be prepared.\n\n") + e.description();
+            return;
+        }
+        r.ReportSource = report::ReportFilePath(QStringLiteral("cvr028.rpt"));
+        r.SortInfo = byAgency ? QStringLiteral("{Work_Schedules.Case ID},{Agencies.Sort Name},{Work_Schedules.Date_Completed}")
+                              : QStringLiteral("{Work_Schedules.Case ID},{Work_Schedules.Date_Completed},{Agencies.Sort Name}");
+    });
 }
 
 void PrintWorkScheduleReport(qint32 caseId, bool byAgency)
