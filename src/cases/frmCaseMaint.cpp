@@ -132,25 +132,18 @@ bool frmCaseMaint::useFileNumber() const { return core::SettingOr(false, core::G
 // controls it works on and the window's steps it needs.
 void frmCaseMaint::makeCommands()
 {
+    const CaseWindowHost host{this, OkButton, [this] { return DataID(); }};
     tabCommands_ = std::make_unique<CaseTabCommands>(
-        CaseTabCommands::Parts{{this, OkButton, [this] { return DataID(); }},
-                               [this](BalanceKind kind) { return !money_->lastBalance(kind).isZero(); }},
-        *tabGrids_);
+        CaseTabCommands::Parts{host, [this](BalanceKind kind) { return !money_->lastBalance(kind).isZero(); }}, *tabGrids_);
 
     notes_ =
         std::make_unique<CaseNotes>(CaseNotes::Parts{rtxtNotes, cmdResetFont, cmdViewNotes, SSIndexTab1, [this](bool okDefault) {
                                                          setDefaultButton(okDefault ? OkButton : nullptr);
                                                      }});
 
-    outputs_ = std::make_unique<CaseOutputs>(CaseOutputs::Parts{{this, OkButton, [this] { return DataID(); }},
-                                                                cmdPrint,
-                                                                lblName[0],
-                                                                txtDocketNumber,
-                                                                Text8,
-                                                                [this] { return ValidateCase(); },
-                                                                [this] { return SaveCase(); },
-                                                                [this] { return SaveBeforeOpening(); },
-                                                                [this] { unload(); },
+    outputs_ = std::make_unique<CaseOutputs>(CaseOutputs::Parts{host, cmdPrint, lblName[0], txtDocketNumber, Text8,
+                                                                [this] { return ValidateCase(); }, [this] { return SaveCase(); },
+                                                                [this] { return SaveBeforeOpening(); }, [this] { unload(); },
                                                                 [this] { rules_->LastFocusTabIndex = 0; }},
                                              *tabGrids_);
 }
