@@ -4,7 +4,8 @@
 // the full rebuild with and without the purge, one agency's rebuild with all
 // four exclusions, and the client rule as a case save runs it; each against
 // the raw engine doing the same row work.
-//   bench_disqualifications [--scale F] [--runs N] [--clients N] [--seed N]
+//   bench_disqualifications [--scale F] [--runs N] [--clients N] [--seed N] [--only CASE[,CASE...]]
+// The cases: "purge" and "nopurge" (the full rebuilds), "agency", "client".
 #include "RawRebuild.h"
 
 #include "core/DatabaseStructure.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     int runs = 3;
     int sampleClients = 200;
     quint64 seed = 1;
+    QStringList only{QStringLiteral("purge"), QStringLiteral("nopurge"), QStringLiteral("agency"), QStringLiteral("client")};
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == u"--scale")
@@ -105,9 +107,12 @@ int main(int argc, char** argv)
             sampleClients = args[i + 1].toInt();
         else if (args[i] == u"--seed")
             seed = args[i + 1].toULongLong();
+        else if (args[i] == u"--only")
+            only = args[i + 1].split(u',', Qt::SkipEmptyParts);
     }
     if (scale <= 0 || runs <= 0 || args.size() % 2) {
-        std::fprintf(stderr, "usage: bench_disqualifications [--scale F] [--runs N] [--clients N] [--seed N]\n");
+        std::fprintf(stderr, "usage: bench_disqualifications [--scale F] [--runs N] [--clients N] [--seed N] "
+                             "[--only purge,nopurge,agency,client]\n");
         return 2;
     }
     QTemporaryDir dataFolder;
@@ -141,6 +146,8 @@ int main(int argc, char** argv)
             c.Execute(QStringLiteral("ANALYZE"));
         }
         for (bool purge : {true, false}) {
+            if (!only.contains(purge ? QStringLiteral("purge") : QStringLiteral("nopurge")))
+                continue;
             Figure f{d.engine, purge ? QStringLiteral("full rebuild with purge") : QStringLiteral("full rebuild, no purge")};
             std::vector<double> ours, theirs, compactions, rawCompactions;
             for (int i = 0; i < runs; ++i) {
@@ -162,7 +169,7 @@ int main(int argc, char** argv)
             figures << f;
         }
         benchdisq::RawTarget raw(d.file, conninfo);
-        {
+        if (only.contains(QStringLiteral("agency"))) {
             Figure f{d.engine, QStringLiteral("one agency, all four exclusions")};
             std::vector<double> ours, theirs;
             const disqualifications::OffenceFlags all{true, true, true, true};
@@ -179,7 +186,7 @@ int main(int argc, char** argv)
             f.longestTransactionMs = *std::max_element(ours.begin(), ours.end());
             figures << f;
         }
-        {
+        if (only.contains(QStringLiteral("client"))) {
             Figure f{d.engine, QStringLiteral("client rule after a case save (per client)")};
             std::vector<int> ids;
             {
