@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/MsgBoxScript.h"
+#include "schema/Schema.h"
 #include "support/BenchMain.h"
 #include "support/ServerConnection.h"
 
@@ -131,6 +132,9 @@ int main(int argc, char** argv)
         {
             db::Connection c;
             c.Open(d.connectionString);
+            // the indexes of the program's own that the cached office file may
+            // predate, as the structure check makes them
+            schema::CreateMissingOwnIndexes(c, schema::Database::Main);
             c.Execute(QStringLiteral("UPDATE Agencies SET No_Drug_Offenders = ?, No_Sex_Offenders = ?, No_Theft_Offenders "
                                      "= ?, No_Violent_Offenders = ?, Inactive = ? WHERE ID = 1"),
                       {db::Value(true), db::Value(true), db::Value(true), db::Value(true), db::Value(false)});
