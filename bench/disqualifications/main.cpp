@@ -4,7 +4,8 @@
 // the full rebuild with and without the purge, one agency's rebuild with all
 // four exclusions, and the client rule as a case save runs it; each against
 // the raw engine doing the same row work.
-//   bench_disqualifications [--scale F] [--runs N] [--clients N] [--seed N]
+//   bench_disqualifications [--scale F] [--runs N] [--clients N] [--seed N] [--only CASE[,CASE...]]
+// The cases: "purge" and "nopurge" (the full rebuilds), "agency", "client".
 #include "RawRebuild.h"
 
 #include "core/DatabaseStructure.h"
@@ -16,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/MsgBoxScript.h"
+#include "schema/Schema.h"
 #include "support/BenchMain.h"
 #include "support/ServerConnection.h"
 
@@ -95,6 +97,7 @@ int main(int argc, char** argv)
     int runs = 3;
     int sampleClients = 200;
     quint64 seed = 1;
+    QStringList only{QStringLiteral("purge"), QStringLiteral("nopurge"), QStringLiteral("agency"), QStringLiteral("client")};
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == u"--scale")
@@ -105,9 +108,12 @@ int main(int argc, char** argv)
             sampleClients = args[i + 1].toInt();
         else if (args[i] == u"--seed")
             seed = args[i + 1].toULongLong();
+        else if (args[i] == u"--only")
+            only = args[i + 1].split(u',', Qt::SkipEmptyParts);
     }
     if (scale <= 0 || runs <= 0 || args.size() % 2) {
-        std::fprintf(stderr, "usage: bench_disqualifications [--scale F] [--runs N] [--clients N] [--seed N]\n");
+        std::fprintf(stderr, "usage: bench_disqualifications [--scale F] [--runs N] [--clients N] [--seed N] "
+                             "[--only purge,nopurge,agency,client]\n");
         return 2;
     }
     QTemporaryDir dataFolder;
@@ -126,6 +132,9 @@ int main(int argc, char** argv)
         {
             db::Connection c;
             c.Open(d.connectionString);
+            // the indexes of the program's own that the cached office file may
+            // predate, as the structure check makes them
+            schema::CreateMissingOwnIndexes(c, schema::Database::Main);
             c.Execute(QStringLiteral("UPDATE Agencies SET No_Drug_Offenders = ?, No_Sex_Offenders = ?, No_Theft_Offenders "
                                      "= ?, No_Violent_Offenders = ?, Inactive = ? WHERE ID = 1"),
                       {db::Value(true), db::Value(true), db::Value(true), db::Value(true), db::Value(false)});
@@ -141,6 +150,8 @@ int main(int argc, char** argv)
             c.Execute(QStringLiteral("ANALYZE"));
         }
         for (bool purge : {true, false}) {
+            if (!only.contains(purge ? QStringLiteral("purge") : QStringLiteral("nopurge")))
+                continue;
             Figure f{d.engine, purge ? QStringLiteral("full rebuild with purge") : QStringLiteral("full rebuild, no purge")};
             std::vector<double> ours, theirs, compactions, rawCompactions;
             for (int i = 0; i < runs; ++i) {
@@ -162,7 +173,7 @@ int main(int argc, char** argv)
             figures << f;
         }
         benchdisq::RawTarget raw(d.file, conninfo);
-        {
+        if (only.contains(QStringLiteral("agency"))) {
             Figure f{d.engine, QStringLiteral("one agency, all four exclusions")};
             std::vector<double> ours, theirs;
             const disqualifications::OffenceFlags all{true, true, true, true};
@@ -179,7 +190,7 @@ int main(int argc, char** argv)
             f.longestTransactionMs = *std::max_element(ours.begin(), ours.end());
             figures << f;
         }
-        {
+        if (only.contains(QStringLiteral("client"))) {
             Figure f{d.engine, QStringLiteral("client rule after a case save (per client)")};
             std::vector<int> ids;
             {

@@ -3,7 +3,8 @@
 #include "core/Session.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include <cstdio>
 
 namespace disqualifications {
 
@@ -31,11 +32,23 @@ std::optional<int> ReadResumeFile(const QString& path)
 
 bool WriteResumeFile(const QString& path, int clientId)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Written beside the file and renamed over it, so that a run ended at any
+    // moment leaves the old point or the new one whole. Not flushed to the
+    // disk (a wait at every checkpoint): the clients up to the point are
+    // committed before it is written, so a point lost with the power only
+    // makes the next run start from an earlier one or afresh.
+    const QString temp = path + QStringLiteral(".new");
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    f.write('"' + QByteArray::number(clientId) + "\"\r\n");
-    return f.commit();
+    const QByteArray line = '"' + QByteArray::number(clientId) + "\"\r\n";
+    const bool written = f.write(line) == line.size() && f.flush();
+    f.close();
+    if (!written || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
 }
 
 } // namespace disqualifications

@@ -75,7 +75,9 @@ TableSpec clientCriminalHistoryTable()
         .longInt("Court Charge ID")
         .dateTime("Date")
         .memo("Notes")
-        .audit();
+        .audit()
+        // the disqualification rules read a range of clients' entries
+        .ownIndex("By_Client_ID", {"Client ID", "ID"});
 }
 
 TableSpec clientSkillsTable()

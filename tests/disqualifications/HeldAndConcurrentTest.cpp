@@ -132,6 +132,53 @@ TEST_P(HeldAndConcurrent, EntriesOpenElsewhereAreLeftByTheRulesAndTheFullRebuild
     EXPECT_EQ(rowsOf(ids[2]), (std::set<std::pair<int, bool>>{{drugAgency, false}}));
 }
 
+TEST_P(HeldAndConcurrent, ARunWithoutThePurgeRenewsEveryFreeRowAndKeepsTheHeldOnesOnce)
+{
+    const auto ids = clients(9);
+    const int stale = agency(drug(), true);
+    std::set<int> before;
+    for (int id : ids) {
+        before.insert(entry(id, drugAgency, false));
+        before.insert(entry(id, stale, false));
+    }
+    const int claimed = entry(ids[1], stale, false); // a second row of a pair, held mid-batch
+    const int locked = entry(ids[5], drugAgency, false);
+    const int manual = entry(ids[6], stale, true);
+    Workstation other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(claimed)), "ok held");
+    ASSERT_EQ(other.send(QStringLiteral("lock Blacklist %1").arg(locked)), "ok locked");
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "This option will take a while to run.")
+            .answer(ui::vbNo, "Do you want to delete all the old automatic disqualifications")
+            .answer(ui::vbOK, "2 automatic disqualifications are being updated elsewhere and were left as they are.");
+        dq::FullRebuildOptions o;
+        o.compact = [] {};
+        o.checkpointInterval = 4; // transactions of 4, 4 and 1 clients
+        const auto r = dq::RunFullRebuild(o, {});
+        EXPECT_EQ(r.outcome, dq::FullRebuildOutcome::Finished);
+        EXPECT_EQ(r.entriesHeld, 2);
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::set<std::pair<int, bool>> expected{{drugAgency, false}};
+        if (i == 1)
+            expected.insert({stale, false});
+        if (i == 6)
+            expected.insert({stale, true});
+        EXPECT_EQ(rowsOf(ids[i]), expected);
+    }
+    EXPECT_EQ(pairsTwice(), 0) << "a held row's pair is not written beside it";
+    for (int id : {claimed, locked, manual})
+        EXPECT_TRUE(exists(id)) << id;
+    // every other automatic row went and its pair came back as a new row
+    for (const auto& r : conn.Query(QStringLiteral("SELECT ID FROM Blacklist WHERE Manually_Entered = ? AND ID <> ? AND ID <> ?"),
+                                    {db::Value(false), db::Value(claimed), db::Value(locked)})
+                             .rows)
+        EXPECT_FALSE(before.count(r[0].toInt())) << r[0].toInt();
+    EXPECT_EQ(count(QStringLiteral("Blacklist")), qint64(ids.size()) + 2);
+}
+
 TEST_P(HeldAndConcurrent, TwoFullRebuildsAtOnceWriteEachPairOnce)
 {
     const auto ids = clients(many());

@@ -78,6 +78,7 @@ TEST_P(CreatedSchemaTest, ThePortsOwnIndexesAreMadeWhereMissingAndServeTheirLook
         own << table + QStringLiteral(": ") + index.name;
     own.sort();
     EXPECT_EQ(own, (QStringList{"Agencies: By_Name", "Agency Hours Summary: By_Agency_Year_Type", "Cases: By_Date_Referred",
+                                "Client Criminal History: By_Client_ID",
                                 "Daily Receipts: By_Date", "Disqualifications_Queue: Disqualifications_Queue_By_Table_ID",
                                 "Mail Merge Notices: By_Sort_Name", "Mail Merge Notices: By_Type_Date",
                                 "Payments Received: By_When_Posted", "Restitution Received: By_When_Posted",
@@ -106,6 +107,7 @@ TEST_P(CreatedSchemaTest, ThePortsOwnIndexesAreMadeWhereMissingAndServeTheirLook
         "SELECT COUNT(*), MIN(ID), MAX(ID) FROM \"Work Schedules\" WHERE \"Completed\" = 1 AND \"When Posted\" IS NULL",
         "SELECT ID FROM \"Cases\" WHERE \"Date Referred\" >= ? AND \"Date Referred\" <= ?",
         "SELECT ID FROM \"Work Schedules\" WHERE \"Completed\" = 0 AND \"Agency ID\" = ? AND \"Date Ending\" <= ?",
+        "SELECT ID FROM \"Client Criminal History\" WHERE \"Client ID\" >= ? AND \"Client ID\" <= ?",
     };
     for (const char* sql : lookups) {
         const QString text = QString::fromUtf8(sql);

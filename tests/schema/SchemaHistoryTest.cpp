@@ -198,6 +198,8 @@ TEST(SchemaHistory, IndexesFollowTheirSteps)
         {"Disqualifications_Queue", "Disqualifications_Queue_By_Table_ID", schema::Current, true},
         {"Work Schedules", "By_When_Posted", {2, 22}, false},
         {"Work Schedules", "By_When_Posted", schema::Current, true},
+        {"Client Criminal History", "By_Client_ID", {2, 22}, false},
+        {"Client Criminal History", "By_Client_ID", schema::Current, true},
         {"Work Schedules", "By_Completed_Agency_Date_Ending", {2, 22}, false},
         {"Work Schedules", "By_Completed_Agency_Date_Ending", schema::Current, true},
         {"Cases", "By_Date_Referred", schema::Current, true},
