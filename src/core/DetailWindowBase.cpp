@@ -265,10 +265,14 @@ void DetailWindowBase::OkButton_Click()
             reloadNow();
         return;
     }
-    if (!edit_.editable() || !IsValid())
-        return;
-    if (SaveRecord())
-        unload();
+    {
+        // the checks' reads, the save and the record lock's release share one
+        // checked-out connection
+        const db::ConnectionHold checksAndSave;
+        if (!edit_.editable() || !IsValid() || !SaveRecord())
+            return;
+    }
+    unload();
 }
 
 void DetailWindowBase::CancelButton_Click()

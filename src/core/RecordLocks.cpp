@@ -32,8 +32,7 @@ QSet<QPair<QString, qint64>>& heldLocks() { return platform::AppContext::instanc
 
 const QString kSelectLocks = QStringLiteral(
     "SELECT * FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ? ORDER BY ID");
-const QString kSelectLockRow = QStringLiteral(
-    "SELECT * FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ? AND ID = ?");
+const QString kDeleteLockRow = QStringLiteral("DELETE FROM CV_Lock_Queue WHERE ID = ? AND Table_Name = ? AND Table_ID = ?");
 
 // The claim key that lockers of one record serialise on (no row needed).
 QString lockClaimKey(const QString& table) { return QStringLiteral("CV_Lock_Queue:") + table.toLower(); }
@@ -136,13 +135,14 @@ bool unlockRecord(const QString& table, std::int32_t id, qint64 lockRowId)
     std::optional<db::DbError> failure;
     const RetryOutcome outcome = RetryDelete(
         [&] {
+            if (lockRowId != 0) {
+                // the row this program added: deleted by its key in one statement
+                released = connection.Execute(kDeleteLockRow, {db::Value(lockRowId), db::Value(table), db::Value(id)}) > 0;
+                return;
+            }
             db::Recordset locks;
-            if (lockRowId != 0)
-                locks.Open(kSelectLockRow, connection, db::CursorType::Keyset, db::LockType::Pessimistic,
-                           {db::Value(table), db::Value(id), db::Value(lockRowId)});
-            else
-                locks.Open(kSelectLocks, connection, db::CursorType::Keyset, db::LockType::Pessimistic,
-                           {db::Value(table), db::Value(id)});
+            locks.Open(kSelectLocks, connection, db::CursorType::Keyset, db::LockType::Pessimistic,
+                       {db::Value(table), db::Value(id)});
             if (!locks.Eof()) {
                 locks.Delete();
                 released = true;

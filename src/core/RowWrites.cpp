@@ -64,19 +64,19 @@ bool updateRecord(db::Recordset& recordset, const std::function<void(db::Connect
     const RetryOutcome outcome = RetryWrite(
         [&] {
             db::Connection* connection = recordset.ActiveConnection();
-            if (!alongside || !connection) {
+            if (!connection || (!alongside && !endSession)) {
                 recordset.Update();
-                if (endSession && connection)
-                    connection->CommitTrans();
                 return;
             }
+            // the row's write, the COMMIT and (ending the session) its claims'
+            // release go together
             connection->BeginTransaction();
             try {
-                alongside(*connection);
-                recordset.Update();
+                if (alongside)
+                    alongside(*connection);
                 if (endSession)
-                    connection->CommitTransAtCommit(); // its claims go with the COMMIT
-                connection->CommitTransaction();
+                    connection->CommitTransAtCommit();
+                recordset.UpdateAndCommit();
             } catch (...) {
                 if (connection->InTransaction())
                     connection->RollbackTransaction();

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -76,6 +77,41 @@ TEST_P(CaseWindowConnections, AWarmOpeningMakesNoConnectionAndEveryListShowsItsR
     EXPECT_EQ(w->controls().DataCombo6->currentText(), QStringLiteral("Ray, Sam (County)"));
     w->controls().CancelButton->click();
     EXPECT_EQ(locks(), 0);
+}
+
+// A save on a warm pool: the row's write goes with its commit, the checks
+// and the record lock's release share one checkout, and another workstation
+// may take the record right after. PostgreSQL's round trips are counted, so
+// a save that waits for the server more often shows here.
+TEST_P(CaseWindowConnections, ASaveSendsItsRowWithItsCommitAndFreesTheRecordAtOnce)
+{
+    const int client = addClient("Pat", "Doe");
+    const int id = addFullCase(client);
+    casetest::CaseProbe other(connectionString());
+    for (const char* typed : {"Call first", "Call the office"}) { // the first warms the pool
+        SCOPED_TRACE(typed);
+        cases::frmCaseMaint* w = open(id, client);
+        ASSERT_NE(w, nullptr);
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->controls().txtAlertMessage->setFocus();
+        w->controls().txtAlertMessage->selectAll();
+        QTest::keyClicks(w->controls().txtAlertMessage, QString::fromLatin1(typed));
+        const long made = db::detail::pool().made();
+        const quint64 trips = db::layerCounters().roundTrips;
+        QTest::mouseClick(w->controls().OkButton, Qt::LeftButton);
+        ASSERT_EQ(window(), nullptr) << "saved and closed";
+        if (!isSqlite() && std::string(typed) != "Call first")
+            EXPECT_EQ(db::layerCounters().roundTrips - trips, 5u)
+                << "the balances' two updates, the row with its commit, the lock row, the records check";
+        EXPECT_EQ(db::detail::pool().made(), made);
+        EXPECT_EQ(caseValue(id, "Alert_Message").toString(), QString::fromLatin1(typed));
+        EXPECT_EQ(locks(), 0);
+        EXPECT_EQ(other.send(QStringLiteral("lock case %1").arg(id)), QStringLiteral("ok locked"));
+        EXPECT_EQ(other.send(QStringLiteral("unlock")), QStringLiteral("ok unlocked"));
+        QApplication::setActiveWindow(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

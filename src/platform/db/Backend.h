@@ -134,6 +134,19 @@ public:
         commit();
         releaseClaims(keys);
     }
+    // Inside a transaction: an UPDATE (engine SQL) that must match a row,
+    // its COMMIT and the release of `keys` (in one exchange where the engine
+    // can: the server itself refuses an UPDATE that matched nothing).
+    // Answers the rows changed; 0 leaves the transaction open, nothing of
+    // the statement kept, and `keys` held.
+    virtual long long updateAndCommit(const QString& sql, const Params& params, int parameterCount,
+                                      const std::vector<QPair<QString, qint64>>& keys)
+    {
+        const long long affected = run(sql, params, parameterCount).affected;
+        if (affected > 0)
+            commitReleasing(keys);
+        return affected;
+    }
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
     // Inside a transaction: a statement whose rows nobody reads (a lock it

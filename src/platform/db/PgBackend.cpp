@@ -20,6 +20,9 @@ constexpr quint32 BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4O
                   OidOid = 26, Float4Oid = 700, Float8Oid = 701, BpcharOid = 1042, VarcharOid = 1043,
                   DateOid = 1082, TimestampOid = 1114, TimestamptzOid = 1184, NumericOid = 1700;
 
+// What an UPDATE that must match a row says when it matched none.
+constexpr char kNoRowMatched[] = "corvane: no row matched";
+
 struct Result {
     PGresult* r = nullptr;
     explicit Result(PGresult* p = nullptr) : r(p) {}
@@ -570,6 +573,36 @@ public:
             throw e;
         }
         forgetReleased(freed);
+    }
+
+    // The row count is checked on the server: an UPDATE that matched nothing
+    // fails there, so its COMMIT (and the unlock after it) is skipped and the
+    // statement undone to its savepoint, with nothing to wait for first.
+    long long updateAndCommit(const QString& sql, const Params& values, int parameterCount,
+                              const std::vector<QPair<QString, qint64>>& keys) override
+    {
+        if (!inTx_ || openCursors_ > 0)
+            return Backend::updateAndCommit(sql, values, parameterCount, keys);
+        for (const auto& [table, id] : keys) {
+            const auto key = qMakePair(fnv1a32(claimKey(table).toUtf8()), quint32(id));
+            if (claims_.contains(key))
+                commitRelease_.insert(key);
+        }
+        const QString checked = QStringLiteral("WITH corvane_written AS (") + sql
+                                + QStringLiteral(" RETURNING 1) SELECT CASE WHEN COUNT(*) > 0 THEN COUNT(*) ELSE ('")
+                                + QLatin1String(kNoRowMatched) + QStringLiteral(" ' || COUNT(*))::int8 END FROM corvane_written");
+        StatementResult r;
+        try {
+            r = runStatement(checked, values, parameterCount, true);
+        } catch (const DbError& e) {
+            commitRelease_.clear(); // the transaction goes on: nothing is released
+            if (e.description().contains(QLatin1String(kNoRowMatched)))
+                return 0;
+            throw;
+        }
+        if (inTx_)
+            commitReleasing({}); // sent on its own (the statement needed a second try)
+        return r.rows.empty() || r.rows[0].empty() ? 0 : r.rows[0][0].toLong();
     }
 
     void rollback() override

@@ -587,7 +587,20 @@ void Recordset::AddNew()
     editMode_ = EditMode::Add;
 }
 
-void Recordset::Update()
+void Recordset::Update() { update(false); }
+
+void Recordset::UpdateAndCommit()
+{
+    if (!connection_ || !connection_->InTransaction()) {
+        update(false);
+        return;
+    }
+    update(true);
+    if (connection_->InTransaction())
+        connection_->CommitTransaction(); // nothing went with the write (an added row, no change)
+}
+
+void Recordset::update(bool commitAfter)
 {
     if (editMode_ == EditMode::None)
         return;
@@ -713,8 +726,29 @@ void Recordset::Update()
     }
     const QString sql = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
                         + idName + QStringLiteral(" = ") + idMark + QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
-    const detail::StatementResult r = b.run(sql, values, int(values.size()));
-    if (r.affected == 0) {
+    long long affected = 0;
+    if (commitAfter) {
+        // the claims that end with the commit go with it: the session's when
+        // it ends then (this row's included), else this edit's own
+        std::vector<QPair<QString, qint64>> releases;
+        if (!session || connection_->sessionEndsAtCommit_)
+            releases.push_back({baseTable_, id});
+        if (session && connection_->sessionEndsAtCommit_)
+            for (const auto& key : connection_->sessionReleases(*session))
+                releases.push_back(key);
+        affected = b.updateAndCommit(sql, values, int(values.size()), releases);
+        if (affected > 0 && !b.inTransaction()) {
+            claimed_ = false; // given back with the COMMIT
+            if (session && connection_->sessionEndsAtCommit_) {
+                connection_->sessionEndsAtCommit_ = false;
+                connection_->session_.reset();
+                session = nullptr;
+            }
+        }
+    } else {
+        affected = b.run(sql, values, int(values.size())).affected;
+    }
+    if (affected == 0) {
         const bool exists = selectBaseRow(b, id).has_value();
         throw DbError(err::RowChanged,
                       exists ? QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.")

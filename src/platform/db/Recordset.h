@@ -106,6 +106,12 @@ public:
     // Writes the changed columns where they still hold what was read, and
     // where the checked columns (SetCheckedColumns) do too, changed or not.
     void Update();
+    // Inside a real transaction: Update, then the transaction's commit (on
+    // PostgreSQL the row's write, the COMMIT and the release of the claims
+    // that end with it go in one exchange). An edit refused (err::RowChanged)
+    // or a statement that fails leaves the transaction open and the edit
+    // pending, as Update does; outside a transaction it is Update.
+    void UpdateAndCommit();
     // Columns whose value as read Update also checks (a row's posted stamp:
     // a row posted after it was read is err::RowChanged, never written
     // over). Kept until set again; a name the source lacks is ignored.
@@ -118,6 +124,7 @@ public:
 private:
     friend class Field;
     friend class Connection;
+    void update(bool commitAfter);
     int indexOf(QStringView name) const;
     void indexNames() const;                   // fills nameSlots_ from columns_
     int columnCount() const { return columns_->size(); }

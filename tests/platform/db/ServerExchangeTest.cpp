@@ -459,3 +459,99 @@ TEST_P(ServerExchangeTest, ASaveEndsItsEditSessionWithItsCommitOrKeepsItWhole)
         ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
     }
 }
+
+// A row's update sent with its transaction's COMMIT: the row changed or
+// deleted meanwhile by another process is refused with the same error as
+// Update's, nothing of the transaction kept, the transaction still open for
+// the caller to roll back, the edit pending and every claim held; saved, the
+// claims that end with it are free right after, with no exchange of their own.
+TEST_P(ServerExchangeTest, AnUpdateSentWithItsCommitIsRefusedAsUpdateIsWhenTheRowChanged)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    Probe other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    for (int i = 0; i < 3; ++i) // a row of its own for each case
+        c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count]) VALUES ('Extra', 9)"));
+    const QString alongside = QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('alongside')");
+    c.Execute(alongside); // prepared once
+    enum class Meanwhile { Nothing, Changed, Deleted };
+    struct Case {
+        const char* name;
+        bool session; // an edit session that ends with the commit
+        bool withAlongside;
+        Meanwhile meanwhile;
+        quint64 trips; // PostgreSQL, saved
+    };
+    const Case cases[] = {
+        {"saved, nothing alongside", true, false, Meanwhile::Nothing, 1},
+        {"saved with a statement alongside", true, true, Meanwhile::Nothing, 2},
+        {"saved outside a session", false, true, Meanwhile::Nothing, 2},
+        {"changed meanwhile", true, true, Meanwhile::Changed, 0},
+        {"changed meanwhile, outside a session", false, false, Meanwhile::Changed, 0},
+        {"deleted meanwhile", true, false, Meanwhile::Deleted, 0},
+    };
+    qint64 id = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        id = c.QueryValue(QStringLiteral("SELECT MIN(ID) FROM [Things Table] WHERE [Last Name] <> 'alongside' AND ID > ?"),
+                          {db::Value(id)})
+                 .toLong();
+        ASSERT_GT(id, 0);
+        const QString claimIt = QStringLiteral("claimkey Things Table %1").arg(id);
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = ?"), c, db::CursorType::Keyset, db::LockType::Optimistic,
+                {db::Value(id)});
+        if (k.session)
+            c.BeginTrans();
+        rs[u"Count"] = db::Value(70);
+        if (k.meanwhile == Meanwhile::Changed)
+            ASSERT_EQ(other.send(QStringLiteral("exec UPDATE [Things Table] SET [Count] = 5 WHERE ID = %1").arg(id)),
+                      QStringLiteral("ok"));
+        if (k.meanwhile == Meanwhile::Deleted)
+            ASSERT_EQ(other.send(QStringLiteral("exec DELETE FROM [Things Table] WHERE ID = %1").arg(id)), QStringLiteral("ok"));
+        const int before = count(c);
+        const quint64 start = roundTrips();
+        c.BeginTransaction();
+        if (k.withAlongside)
+            c.Execute(alongside);
+        if (k.session)
+            c.CommitTransAtCommit();
+        if (k.meanwhile == Meanwhile::Nothing) {
+            rs.UpdateAndCommit();
+            if (!isSqlite())
+                EXPECT_EQ(roundTrips() - start, k.trips);
+            EXPECT_FALSE(c.InTransaction());
+            EXPECT_FALSE(c.InEditSession());
+            EXPECT_EQ(rs.editMode(), db::EditMode::None);
+            EXPECT_EQ(other.send(claimIt), QStringLiteral("ok")) << "the claim ended with the commit";
+            EXPECT_EQ(cellOf(c, QStringLiteral("Count"), id).toInt(), 70);
+            EXPECT_EQ(count(c), before + (k.withAlongside ? 1 : 0));
+        } else {
+            try {
+                rs.UpdateAndCommit();
+                ADD_FAILURE() << "saved over another's change";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.number(), db::err::RowChanged);
+                EXPECT_EQ(e.description().contains(QLatin1String("deleted")), k.meanwhile == Meanwhile::Deleted)
+                    << qPrintable(e.description());
+            }
+            EXPECT_TRUE(c.InTransaction()) << "left open for the caller";
+            EXPECT_EQ(rs.editMode(), db::EditMode::InProgress) << "the edit is kept";
+            c.RollbackTransaction();
+            EXPECT_EQ(count(c), before) << "nothing of the transaction is kept";
+            if (k.meanwhile == Meanwhile::Changed)
+                EXPECT_EQ(cellOf(c, QStringLiteral("Count"), id).toInt(), 5);
+            EXPECT_EQ(c.InEditSession(), k.session) << "the session is kept";
+            EXPECT_EQ(other.send(claimIt), QStringLiteral("err busy")) << "the claim is kept";
+            rs.CancelUpdate();
+            if (k.session)
+                c.RollbackTrans();
+            EXPECT_EQ(other.send(claimIt), QStringLiteral("ok"));
+        }
+        // the other process gives back the claim it took to look
+        ASSERT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
+        ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    }
+}
