@@ -278,9 +278,9 @@ TEST_P(ClientTabs, TheCasesGridShownAfterItsLoadDrawsItsRowsAndTheFileNumberAsSe
         setParameter("Use File Number", Value(useFileNumber));
         frmClientMaint* w = open(client);
         ASSERT_NE(w, nullptr);
-        w->controls().SSIndexTab1->setCurrentIndex(frmClientMaint::Notes);
+        w->controls().SSIndexTab1->setCurrentIndex(clients::ClientTabControls::Notes);
         w->show();
-        w->controls().SSIndexTab1->setCurrentIndex(frmClientMaint::CasesPage);
+        w->controls().SSIndexTab1->setCurrentIndex(clients::ClientTabControls::CasesPage);
         QCoreApplication::processEvents();
         const QTableView& view = *w->controls().grdCases;
         ASSERT_TRUE(view.isVisible());
