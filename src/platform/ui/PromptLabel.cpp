@@ -12,7 +12,7 @@ bool PromptLabel::onePlainLine() const
 {
     const QString t = text();
     return !t.isEmpty() && !wordWrap() && !buddy() && indent() < 0 && margin() == 0 && frameWidth() == 0
-           && contentsMargins().isNull() && pixmap().isNull() && !movie() && !t.contains(u'\n')
+           && contentsMargins().isNull() && pixmap().isNull() && !movie() && !t.contains(u'\n') && !t.contains(u'\t')
            && (textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(t)));
 }
 
@@ -30,11 +30,11 @@ QSize PromptLabel::measured() const
     return measured_;
 }
 
-QSize PromptLabel::sizeHint() const { return onePlainLine() ? measured().expandedTo(minimumSize()) : QLabel::sizeHint(); }
+QSize PromptLabel::sizeHint() const { return onePlainLine() ? measured() : QLabel::sizeHint(); }
 
 QSize PromptLabel::minimumSizeHint() const
 {
-    return onePlainLine() ? measured().expandedTo(minimumSize()) : QLabel::minimumSizeHint();
+    return onePlainLine() ? measured() : QLabel::minimumSizeHint();
 }
 
 } // namespace ui

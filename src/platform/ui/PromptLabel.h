@@ -1,8 +1,8 @@
 #pragma once
 // The label before a control: one line of plain text. Its size hints come
 // from one measure of its text, where QLabel measures it three times for
-// the two hints; any other use (word wrap, rich text, a buddy, a frame,
-// margins, a picture) measures as QLabel does.
+// the two hints; any other use (word wrap, rich text, tabs, a buddy, a
+// frame, margins, a picture) measures as QLabel does.
 #include <QLabel>
 
 namespace ui {
