@@ -129,7 +129,7 @@ TEST_P(CaseTabs, ATabChosenWithTheKeyboardShowsItsRows)
 // the row the keys chose.
 TEST_P(CaseTabs, AGridFirstShownDrawsItsRowsAndItsKeysChooseTheOneOpened)
 {
-    const int id = addFullCase(client, {{"Total Fee", money("40")}, {"Fee Balance Due", money("30")}});
+    const int id = addFullCase(client, {{"Total Fee", money("40")}, {"Fee Balance Due", money("20")}});
     addPayment(id);
     const int second = addPayment(id);
     cases::frmCaseMaint* w = open(id, client);
