@@ -272,7 +272,7 @@ TEST_P(ClientTabs, InsertInTheCasesGridDoesNothingWhileAddIsDisabled)
 TEST_P(ClientTabs, TheCasesGridShownAfterItsLoadDrawsItsRowsAndTheFileNumberAsSet)
 {
     insert(QStringLiteral("Cases"), {{"People ID", Value(client)}, {"Court Charge", Value(dwi)},
-                                     {"File Number", Value("F-17")}});
+                                     {"File Number", Value(1717)}});
     for (const bool useFileNumber : {false, true}) {
         SCOPED_TRACE(useFileNumber ? "file numbers in use" : "no file numbers");
         setParameter("Use File Number", Value(useFileNumber));
@@ -289,7 +289,7 @@ TEST_P(ClientTabs, TheCasesGridShownAfterItsLoadDrawsItsRowsAndTheFileNumberAsSe
         EXPECT_EQ(view.isColumnHidden(2), !useFileNumber);
         EXPECT_EQ(w->controls().grdCases->isColumnHidden(2), !useFileNumber);
         if (useFileNumber)
-            EXPECT_EQ(view.model()->index(0, 2).data().toString(), "F-17");
+            EXPECT_EQ(view.model()->index(0, 2).data().toString(), "1717");
         w->CancelButton_Click();
         ASSERT_FALSE(isOpen());
     }
