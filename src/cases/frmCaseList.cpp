@@ -159,7 +159,9 @@ void frmCaseList::buildControls()
     connect(cmdList, &QPushButton::clicked, this, &frmCaseList::LoadCaseList);
     connect(cmdClose, &QPushButton::clicked, this, [this] { unload(); });
 
-    // the search controls and five rows of the grid are the smallest size
+    // the search controls and five rows of the grid are the smallest size;
+    // the grid takes up its model first, which gives its heading row its height
+    grdCases->model();
     const int rows = grdCases->verticalHeader()->defaultSectionSize() * 5 + grdCases->horizontalHeader()->sizeHint().height();
     setMinimumSize(top->sizeHint().width() + 2 * layout->contentsMargins().left(),
                    top->sizeHint().height() + rows + layout->spacing() + 2 * layout->contentsMargins().top());

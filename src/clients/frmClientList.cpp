@@ -152,7 +152,9 @@ void frmClientList::buildControls()
     connect(optType[1], &QRadioButton::clicked, this, [this] { optType_Click(1); });
     connect(chkBlank, &QCheckBox::clicked, this, &frmClientList::chkBlank_Click);
 
-    // the search controls and five rows of the grid are the smallest size
+    // the search controls and five rows of the grid are the smallest size;
+    // the grid takes up its model first, which gives its heading row its height
+    ClientGrid->model();
     const int rows = ClientGrid->verticalHeader()->defaultSectionSize() * 5 + ClientGrid->horizontalHeader()->sizeHint().height();
     setMinimumSize(top->sizeHint().width() + 2 * layout->contentsMargins().left(),
                    top->sizeHint().height() + rows + layout->spacing() + 2 * layout->contentsMargins().top());

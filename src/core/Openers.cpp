@@ -14,6 +14,8 @@ namespace {
 
 int currentRowOf(QAbstractItemView* grid)
 {
+    if (auto* data = qobject_cast<ui::DataGrid*>(grid))
+        return data->row(); // a grid never shown takes up its model first
     if (!grid || !grid->currentIndex().isValid())
         return -1;
     return grid->currentIndex().row();

@@ -3,6 +3,7 @@
 #include "core/DataControls.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/PromptLabel.h"
 #include "platform/ui/ValueText.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ QHBoxLayout* ButtonsAtRight(std::initializer_list<QWidget*> buttons)
     return row;
 }
 
-QLabel* MakePrompt(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+QLabel* MakePrompt(QWidget* parent, const QString& text) { return new ui::PromptLabel(text, parent); }
 
 OkCancelButtons MakeOkCancel(QWidget* parent)
 {

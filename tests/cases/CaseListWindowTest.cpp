@@ -7,8 +7,10 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTableView>
 
 namespace {
 
@@ -47,6 +49,17 @@ protected:
     cases::frmCaseList* list = nullptr;
 };
 INSTANTIATE_ENGINE_TESTS(CaseList);
+
+// At its smallest the list leaves its grid room for the headings and five rows.
+TEST_P(CaseList, AtItsSmallestTheGridShowsFiveRowsUnderItsHeadings)
+{
+    list->show();
+    list->resize(list->minimumSize());
+    QCoreApplication::processEvents();
+    const QHeaderView& headings = *static_cast<const QTableView*>(list->grdCases)->horizontalHeader();
+    EXPECT_GT(headings.height(), 0);
+    EXPECT_GE(list->grdCases->height(), headings.height() + 5 * list->grdCases->verticalHeader()->defaultSectionSize());
+}
 
 TEST_P(CaseList, FindsByNameDocketAndFileNumberAsTyped)
 {

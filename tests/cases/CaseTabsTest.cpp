@@ -16,6 +16,8 @@
 #include <QTabBar>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
+#include <QHeaderView>
 #include <QTest>
 
 namespace {
@@ -119,6 +121,52 @@ TEST_P(CaseTabs, ATabChosenWithTheKeyboardShowsItsRows)
     tabs->setCurrentIndex(cases::CaseTabControls::WorkSchedules - 1);
     tabs->setCurrentIndex(cases::CaseTabControls::WorkSchedules);
     EXPECT_EQ(rowsShown(w->controls().grdWorkSchedule), 1);
+    w->CancelButton_Click();
+}
+
+// A tab's grid shown for the first time draws the rows its tab read, on the
+// first row, with its columns' widths; its keys move the row and Update opens
+// the row the keys chose.
+TEST_P(CaseTabs, AGridFirstShownDrawsItsRowsAndItsKeysChooseTheOneOpened)
+{
+    const int id = addFullCase(client, {{"Total Fee", money("40")}, {"Fee Balance Due", money("20")}});
+    addPayment(id);
+    const int second = addPayment(id);
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTabWidget* tabs = w->controls().SSIndexTab1;
+    ui::DataGrid* grid = w->controls().grdPayments;
+    tabs->tabBar()->setFocus();
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
+    ASSERT_EQ(tabs->currentIndex(), int(cases::CaseTabControls::FeePayments));
+    QCoreApplication::processEvents(); // the load waits for the change to settle
+
+    // what the view itself holds and draws
+    const QTableView& view = *grid;
+    ASSERT_EQ(view.model()->rowCount(), 2);
+    EXPECT_EQ(view.horizontalHeader()->count(), grid->gridModel().columnCount());
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(0, {}));
+    EXPECT_TRUE(view.visualRect(view.model()->index(1, 1)).intersects(view.viewport()->rect())) << "the rows are drawn";
+    for (int c = 0; c < grid->gridModel().columnCount(); ++c) {
+        if (const int width = grid->gridModel().columns()[c].width; width >= 0 && !view.isColumnHidden(c)) {
+            EXPECT_EQ(view.columnWidth(c), width) << "column " << c;
+        }
+    }
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->row(), 1);
+    EXPECT_EQ(w->tabGrids().adoPayments.currentRow(), 1) << "the source follows the view";
+    w->controls().cmdPayment[1]->click();
+    ui::Form* opened = ui::findForm<frmPaymentStub>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(static_cast<StubWindow*>(opened)->request.dataId, second);
+    opened->unload();
+    w->Form_Activate();
     w->CancelButton_Click();
 }
 

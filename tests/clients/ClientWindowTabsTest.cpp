@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace {
 
@@ -263,6 +264,35 @@ TEST_P(ClientTabs, InsertInTheCasesGridDoesNothingWhileAddIsDisabled)
     key(w->controls().grdCases, Qt::Key_Insert);
     EXPECT_TRUE(isOpen());
     w->CancelButton_Click();
+}
+
+// The cases grid, loaded and told whether the file number shows before the
+// window is shown, draws the client's case once its page shows, the file
+// number's column as the setting says.
+TEST_P(ClientTabs, TheCasesGridShownAfterItsLoadDrawsItsRowsAndTheFileNumberAsSet)
+{
+    insert(QStringLiteral("Cases"), {{"People ID", Value(client)}, {"Court Charge", Value(dwi)},
+                                     {"File Number", Value(1717)}});
+    for (const bool useFileNumber : {false, true}) {
+        SCOPED_TRACE(useFileNumber ? "file numbers in use" : "no file numbers");
+        setParameter("Use File Number", Value(useFileNumber));
+        frmClientMaint* w = open(client);
+        ASSERT_NE(w, nullptr);
+        w->controls().SSIndexTab1->setCurrentIndex(clients::ClientTabControls::Notes);
+        w->show();
+        w->controls().SSIndexTab1->setCurrentIndex(clients::ClientTabControls::CasesPage);
+        QCoreApplication::processEvents();
+        const QTableView& view = *w->controls().grdCases;
+        ASSERT_TRUE(view.isVisible());
+        ASSERT_EQ(view.model()->rowCount(), 1);
+        EXPECT_TRUE(view.selectionModel()->isRowSelected(0, {}));
+        EXPECT_EQ(view.isColumnHidden(2), !useFileNumber);
+        EXPECT_EQ(w->controls().grdCases->isColumnHidden(2), !useFileNumber);
+        if (useFileNumber)
+            EXPECT_EQ(view.model()->index(0, 2).data().toString(), "1717");
+        w->CancelButton_Click();
+        ASSERT_FALSE(isOpen());
+    }
 }
 
 TEST_P(ClientTabs, DwiWarningAndRecordsCheckLabel)

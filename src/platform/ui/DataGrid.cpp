@@ -7,12 +7,13 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace ui {
 
 DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent), model_(new RecordsetTableModel(this))
 {
-    setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -26,14 +27,75 @@ DataGrid::DataGrid(QWidget* parent)
     horizontalHeader()->setMinimumSectionSize(1); // an ID column may be a few pixels wide
 
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (!viewOnModel_)
+            return; // the view takes the widths and the first row when it takes up the model
         applyWidths();
         if (model_->rowCount() > 0)
             setRow(0); // a new result shows from its first row
     });
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (DataSource* s = dataSource(); s && current.isValid())
+}
+
+void DataGrid::takeUpModel() const
+{
+    if (viewOnModel_)
+        return;
+    auto* self = const_cast<DataGrid*>(this);
+    self->viewOnModel_ = true;
+    const QList<int> hidden = std::exchange(self->hiddenColumns_, {});
+    self->QTableView::setModel(model_);
+    for (const int column : hidden)
+        self->QTableView::setColumnHidden(column, true);
+    connect(QTableView::selectionModel(), &QItemSelectionModel::currentRowChanged, self, [self](const QModelIndex& current) {
+        if (DataSource* s = self->dataSource(); s && current.isValid())
             s->setCurrentRow(current.row());
     });
+    self->applyWidths();
+    if (const int rows = model_->rowCount(); rows > 0) {
+        // the row the source is on, as when the view had followed it from the start
+        const DataSource* s = dataSource();
+        const long at = s ? s->currentRow() : 0;
+        self->setRow(at >= 0 && at < rows ? int(at) : 0);
+    }
+}
+
+QAbstractItemModel* DataGrid::model() const
+{
+    takeUpModel();
+    return QTableView::model();
+}
+
+QItemSelectionModel* DataGrid::selectionModel() const
+{
+    takeUpModel();
+    return QTableView::selectionModel();
+}
+
+QModelIndex DataGrid::currentIndex() const
+{
+    takeUpModel();
+    return QTableView::currentIndex();
+}
+
+void DataGrid::setColumnHidden(int column, bool hide)
+{
+    if (viewOnModel_) {
+        QTableView::setColumnHidden(column, hide);
+        return;
+    }
+    hiddenColumns_.removeAll(column);
+    if (hide)
+        hiddenColumns_.append(column);
+}
+
+bool DataGrid::isColumnHidden(int column) const
+{
+    return viewOnModel_ ? QTableView::isColumnHidden(column) : hiddenColumns_.contains(column);
+}
+
+void DataGrid::showEvent(QShowEvent* e)
+{
+    takeUpModel();
+    QTableView::showEvent(e);
 }
 
 void DataGrid::setDataSource(DataSource* source)
@@ -43,7 +105,8 @@ void DataGrid::setDataSource(DataSource* source)
     model_->setDataSource(source);
     if (source)
         connect(source, &DataSource::currentRowChanged, this, [this](long r) {
-            if (r >= 0 && r != row())
+            // a view not on its model yet takes the source's row when it is
+            if (viewOnModel_ && r >= 0 && r != row())
                 setRow(int(r));
         });
 }
@@ -69,7 +132,8 @@ void DataGrid::applyWidths()
 
 int DataGrid::row() const
 {
-    const QModelIndex i = currentIndex();
+    takeUpModel();
+    const QModelIndex i = QTableView::currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
@@ -77,11 +141,12 @@ void DataGrid::setRow(int row)
 {
     if (row < 0 || row >= model_->rowCount())
         return;
-    int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    takeUpModel();
+    int column = QTableView::currentIndex().isValid() ? QTableView::currentIndex().column() : 0;
     while (column < model_->columnCount() - 1 && isColumnHidden(column))
         ++column;
     const QModelIndex i = model_->index(row, column);
-    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTableView::selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(i, QAbstractItemView::EnsureVisible);
 }
 
@@ -89,6 +154,7 @@ void DataGrid::setTopRow(int row)
 {
     if (row < 0 || row >= model_->rowCount())
         return;
+    takeUpModel();
     scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 

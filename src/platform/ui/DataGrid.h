@@ -2,6 +2,12 @@
 // A data-bound grid: a table view over a DataSource through a
 // RecordsetTableModel, one row selected at a time, read-only. Its current
 // row is the source's current row.
+//
+// The view takes up its model when it is first shown or first asked for its
+// rows (hooking a view to a model costs more than making the view, and a
+// window's grids on tabs never shown need neither). Until then the model
+// holds the columns and rows; model(), selectionModel() and currentIndex()
+// called on a DataGrid take up the model first; hidden columns wait for it.
 #include "platform/ui/RecordsetTableModel.h"
 
 #include <QTableView>
@@ -40,6 +46,13 @@ public:
     // No search by typing: it would read every row of a long list.
     void keyboardSearch(const QString& search) override;
 
+    // As the view's own, once the view has taken up its model.
+    QAbstractItemModel* model() const;
+    QItemSelectionModel* selectionModel() const;
+    QModelIndex currentIndex() const;
+    void setColumnHidden(int column, bool hide);
+    bool isColumnHidden(int column) const;
+
 Q_SIGNALS:
     // A key went down in the grid (before the grid's own handling).
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -50,10 +63,16 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    // Hooks the view to its model (once); const, as the readers of the
+    // current row take it up too.
+    void takeUpModel() const;
     void applyWidths();
     RecordsetTableModel* model_;
+    bool viewOnModel_ = false;
+    QList<int> hiddenColumns_; // hidden before the view took up the model
 };
 
 } // namespace ui
