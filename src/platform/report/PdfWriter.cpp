@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QIODevice>
@@ -100,11 +101,15 @@ struct TextFace {
     double unitScale = 0;       // points per font unit
 };
 
-// From the second page on the file is made by three threads: the caller's
-// lays the pages out as the rows are read (Document::writePages), a second
-// paints each page's content, and a third deflates and writes the objects,
-// so that reading, painting and compressing overlap. Page 1 is done on the
-// caller's thread alone: a one-page report pays for no threads.
+// A long report's file is made by three threads: the caller's lays the
+// pages out as the rows are read (Document::writePages), a second paints
+// each page's content, and a third deflates and writes the objects, so that
+// reading, painting and compressing overlap. The threads start with the
+// first page after page 1 laid out ThreadsAfterMs into the run: until then
+// the caller's thread paints and writes, as a short report's starting and
+// handing over to threads costs more than its pages (the environment's
+// CORVANE_PDF_THREADS_AFTER_MS sets another time, CORVANE_PDF_SINGLE none).
+constexpr qint64 ThreadsAfterMs = 40;
 class Writer {
 public:
     Writer(const Document& doc, QIODevice& device) : doc_(doc), def_(*doc.def), device_(device) {}
@@ -116,6 +121,11 @@ public:
         emit("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
         prepareFaces();
         const bool single = qEnvironmentVariableIsSet("CORVANE_PDF_SINGLE");
+        bool threadsAfterOk = false;
+        const int threadsAfterMs = qEnvironmentVariableIntValue("CORVANE_PDF_THREADS_AFTER_MS", &threadsAfterOk);
+        const qint64 threadsAfter = threadsAfterOk ? threadsAfterMs : ThreadsAfterMs;
+        QElapsedTimer running;
+        running.start();
         std::thread writing, painting;
         const auto startThreads = [&] {
             pipelined_ = true;
@@ -132,7 +142,7 @@ public:
         try {
             doc_.writePages(
                 [&](Page&& page, int index) {
-                    if (!pipelined_ && (single || index == 0)) {
+                    if (!pipelined_ && (single || index == 0 || running.elapsed() < threadsAfter)) {
                         pageObjects_.push_back(writePage(&page, index));
                         return;
                     }

@@ -168,8 +168,8 @@ TEST_P(RepeatedRunsTest, AFontEmbedsOnlyTheCharactersOfItsOwnReport)
     EXPECT_EQ(unicodeMaps(third), accents);
 }
 
-// A one-page report is written on the caller's thread alone, a longer one
-// from its second page on by three; the process's faces are read on another
+// A short report is written on the caller's thread alone, a long one (here
+// made so from page 2) by three; the process's faces are read on another
 // thread meanwhile. Each PDF shows its own rows and its own page count.
 TEST_P(RepeatedRunsTest, ReportsOfOneAndOfManyPagesInTurnEachShowTheirOwnPages)
 {
@@ -191,10 +191,16 @@ TEST_P(RepeatedRunsTest, ReportsOfOneAndOfManyPagesInTurnEachShowTheirOwnPages)
     const QString first = run(QStringLiteral("one"), one);
     const QString many = run(QStringLiteral("many"), QString());
     const QString again = run(QStringLiteral("one-again"), one);
-    QThreadPool::globalInstance()->waitForDone();
+    QThreadPool::globalInstance()->waitForDone(); // before the environment changes
+    qputenv("CORVANE_PDF_THREADS_AFTER_MS", "0");
+    const QString manyThreaded = run(QStringLiteral("many-threaded"), QString());
+    const QString oneThreaded = run(QStringLiteral("one-threaded"), one);
+    qunsetenv("CORVANE_PDF_THREADS_AFTER_MS");
 
     EXPECT_EQ(first, QStringLiteral("Alpha Carpentry Welding Page 1 of 1"));
     EXPECT_EQ(again, first);
+    EXPECT_EQ(oneThreaded, first);
+    EXPECT_EQ(manyThreaded, many);
     const QRegularExpression footer(QStringLiteral("Page (\\d+) of (\\d+)"));
     QList<int> pages;
     QSet<int> totals;
