@@ -163,7 +163,8 @@ Figure measure(const QString& engine, const Listing& listing, const QString& sql
             SamplingFile file(pdf);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 throw std::runtime_error("the PDF file could not be made");
-            malloc_trim(0);
+            // the heap in use, not what the allocator holds: no trim before the PDF, which would
+            // make it alone fault the freed pages in again
             const qint64 before = heapInUse();
             whole.push_back(timedWithCpu(wholeCpu, [&] { f.pages = pdfPhase(listing.request, file); }));
             file.close();

@@ -14,6 +14,7 @@
 #include "platform/base/Process.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/LayerSettings.h"
+#include "platform/report/PdfWriter.h"
 #include "platform/report/ReportError.h"
 #include "support/BenchMain.h"
 
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +62,7 @@ int main(int argc, char** argv)
     benchsupport::defaultToOffscreen();
     platform::prepareProcess(); // as the programs start (the time zone read once)
     QApplication app(argc, argv);
+    report::prepareFontsInBackground(); // as CV does at its start
     Config config;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
@@ -106,6 +109,9 @@ int main(int argc, char** argv)
             // records checks and registrations just changed: planned on the old figures, the
             // server would compare every client of a name with every case waiting for a check
             benchsupport::settleServer(database);
+            // the program's event loop has run the fonts' set-up by the time a report is asked for
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::sendPostedEvents();
             const QByteArray conninfo =
                 database.isFile() ? QByteArray()
                                   : server + " dbname=" + db::ConnectionInfo::parse(database.connectionString).database.toUtf8();

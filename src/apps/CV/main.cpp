@@ -2,6 +2,7 @@
 #include "apps/CV/ConnectLayers.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
+#include "platform/report/PdfWriter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FormRegistry.h"
 #include "startup/SingleInstance.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
         startup::SingleInstance instance(QStringLiteral("CV"));
         if (!instance.ActivatePreviousInstance()) {
             cv::ConnectLayers();
+            report::prepareFontsInBackground(); // while the logon waits for the user
             ui::form<startup::VTLogon>().show();
             result = app.run();
         }

@@ -166,7 +166,6 @@ PdfFont::PdfFont(const QRawFont& font) : font_(font)
     advances_.assign(size_t(glyphs), -1.f);
     unicode_.assign(size_t(glyphs), 0);
     used_.assign(size_t(glyphs), false);
-    bmp_.assign(0x10000, 0);
     {
         std::lock_guard<std::mutex> lock(face_->mutex);
         std::copy(std::begin(face_->latin), std::end(face_->latin), std::begin(faceLatin_));
@@ -187,6 +186,8 @@ PdfFont::~PdfFont()
 
 quint16 PdfFont::glyphOf(char32_t c)
 {
+    if (bmp_.empty())
+        bmp_.assign(0x10000, 0); // made when a character is first looked up
     if (c < 0x10000 && bmp_[c])
         return quint16(bmp_[c] - 1);
     QChar units[2];

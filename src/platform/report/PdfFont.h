@@ -61,7 +61,8 @@ private:
     std::shared_ptr<Face> face_;
     bool valid_ = false;
     double upem_ = 2048, ascent_ = 0, descent_ = 0, underlinePos_ = 0, lineThickness_ = 0;
-    std::vector<quint16> bmp_;         // glyph + 1 of each BMP character; 0: not looked up
+    std::vector<quint16> bmp_; // glyph + 1 of each BMP character, 0: not looked up; made at the first
+                               // look-up (none while the face's Latin-1 serves)
     std::vector<float> advances_;      // by glyph; < 0: not measured
     std::vector<char32_t> unicode_;    // by glyph: the first character drawn with it
     std::vector<bool> used_;           // by glyph

@@ -7,13 +7,16 @@
 #include "platform/report/ReportError.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QIODevice>
 #include <QImage>
 #include <QTextLayout>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -98,10 +101,15 @@ struct TextFace {
     double unitScale = 0;       // points per font unit
 };
 
-// The file is made by three threads: the caller's lays the pages out as
-// the rows are read (Document::writePages), a second paints each page's
-// content, and a third deflates and writes the objects, so that reading,
-// painting and compressing overlap.
+// A long report's file is made by three threads: the caller's lays the
+// pages out as the rows are read (Document::writePages), a second paints
+// each page's content, and a third deflates and writes the objects, so that
+// reading, painting and compressing overlap. The threads start with the
+// first page after page 1 laid out ThreadsAfterMs into the run: until then
+// the caller's thread paints and writes, as a short report's starting and
+// handing over to threads costs more than its pages (the environment's
+// CORVANE_PDF_THREADS_AFTER_MS sets another time, CORVANE_PDF_SINGLE none).
+constexpr qint64 ThreadsAfterMs = 40;
 class Writer {
 public:
     Writer(const Document& doc, QIODevice& device) : doc_(doc), def_(*doc.def), device_(device) {}
@@ -112,48 +120,56 @@ public:
         nextObject_ = FirstFreeObject;
         emit("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
         prepareFaces();
-        if (qEnvironmentVariableIsSet("CORVANE_PDF_SINGLE")) {
-            doc_.writePages([this](Page&& page, int index) { pageObjects_.push_back(writePage(&page, index)); },
-                            [this](int late) { lateKnown(late); });
-            for (Waiting& w : waiting_)
-                if (w.form >= 0)
-                    writeForm(w);
-            waiting_.clear();
-            if (pageObjects_.empty())
-                pageObjects_.push_back(writePage(nullptr, 0));
-            finish(pageObjects_);
-            return;
-        }
-        pipelined_ = true;
-        std::thread writing([this] { guarded([this] { writeObjects(); }); });
-        std::thread painting([this] { guarded([this] { paintPages(); }); });
-        const auto stopAll = [&] {
-            items_.close();
-            tasks_.close();
-            painting.join();
-            writing.join();
+        const bool single = qEnvironmentVariableIsSet("CORVANE_PDF_SINGLE");
+        bool threadsAfterOk = false;
+        const int threadsAfterMs = qEnvironmentVariableIntValue("CORVANE_PDF_THREADS_AFTER_MS", &threadsAfterOk);
+        const qint64 threadsAfter = threadsAfterOk ? threadsAfterMs : ThreadsAfterMs;
+        QElapsedTimer running;
+        running.start();
+        std::thread writing, painting;
+        const auto startThreads = [&] {
+            pipelined_ = true;
+            writing = std::thread([this] { guarded([this] { writeObjects(); }); });
+            painting = std::thread([this] { guarded([this] { paintPages(); }); });
+        };
+        const auto joinThreads = [&] {
+            if (painting.joinable())
+                painting.join();
+            if (writing.joinable())
+                writing.join();
             pipelined_ = false;
         };
         try {
             doc_.writePages(
-                [this](Page&& page, int index) {
+                [&](Page&& page, int index) {
+                    if (!pipelined_ && (single || index == 0 || running.elapsed() < threadsAfter)) {
+                        pageObjects_.push_back(writePage(&page, index));
+                        return;
+                    }
+                    if (!pipelined_)
+                        startThreads();
                     if (!items_.push(Item{std::move(page), index, -1}))
                         throw ReportError(failure());
                 },
-                [this](int late) {
-                    if (!items_.push(Item{Page(), -1, late}))
+                [&](int late) {
+                    if (!pipelined_)
+                        lateKnown(late);
+                    else if (!items_.push(Item{Page(), -1, late}))
                         throw ReportError(failure());
                 });
-            items_.push(Item{Page(), -1, -1}); // the end
         } catch (...) {
-            stopAll();
+            items_.close();
+            tasks_.close();
+            joinThreads();
             throw;
         }
-        painting.join();
-        writing.join();
-        pipelined_ = false;
-        if (!failure().isEmpty())
-            throw ReportError(failure());
+        if (pipelined_) {
+            items_.push(Item{Page(), -1, -1}); // the end
+            joinThreads();
+            if (!failure().isEmpty())
+                throw ReportError(failure());
+        } else
+            endPages();
         finish(pageObjects_);
     }
 
@@ -212,14 +228,20 @@ private:
         }
         if (!failure().isEmpty())
             return;
-        // every value is known now, the number of pages too
+        endPages();
+        tasks_.push(Task{0, {}, {}, false, true});
+    }
+
+    // Every value is known now, the number of pages too: the elements that
+    // waited for them, and an empty page for a report without pages.
+    void endPages()
+    {
         for (Waiting& w : waiting_)
             if (w.form >= 0)
                 writeForm(w);
         waiting_.clear();
         if (pageObjects_.empty())
             pageObjects_.push_back(writePage(nullptr, 0));
-        tasks_.push(Task{0, {}, {}, false, true});
     }
 
     void writeObjects()
@@ -879,5 +901,37 @@ private:
 } // namespace
 
 void writeReportPdf(const Document& doc, QIODevice& device) { Writer(doc, device).run(); }
+
+void prepareFonts()
+{
+    QString latin;
+    for (char16_t c = 32; c < 256; ++c)
+        if (c < 127 || c > 160)
+            latin += QChar(c);
+    std::vector<quint16> glyphs;
+    for (const bool bold : {false, true}) {
+        TextStyle style;
+        style.bold = bold;
+        QFont f = report::fontFor(style);
+        f.setPixelSize(2048);
+        PdfFont font(QRawFont::fromFont(f)); // what it learns of the face stays with it
+        if (font.isValid())
+            font.glyphsOf(latin, glyphs);
+        QFontMetricsF(report::fontFor(style), &painterDevice()).ascent();
+    }
+}
+
+void prepareFontsInBackground()
+{
+    QThreadPool::globalInstance()->start([] {
+        prepareFonts();
+        // each thread keeps font engines of its own: the application's thread
+        // then makes its own, from what is read now (the application waits
+        // for this pool before it goes, and drops the call if it is going)
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [] { prepareFonts(); }, Qt::QueuedConnection);
+    });
+}
 
 } // namespace report

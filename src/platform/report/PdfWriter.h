@@ -14,4 +14,13 @@ namespace report {
 // Writes pages [0, pageCount) of doc. Throws ReportError.
 void writeReportPdf(const Document& doc, QIODevice& device);
 
+// Reads what a report's default faces need of the system's font database
+// (its set-up, the faces' tables and Latin-1 glyphs), kept for the process,
+// so that the first report does not wait for it. Safe on any thread.
+void prepareFonts();
+// The same on the application's thread pool, then (quickly, from what that
+// read) on the application's thread once its event loop runs; a program
+// that shows reports calls it once at its start.
+void prepareFontsInBackground();
+
 } // namespace report

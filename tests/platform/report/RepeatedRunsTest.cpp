@@ -4,11 +4,14 @@
 #include "ReportFixture.h"
 
 #include "platform/report/Output.h"
+#include "platform/report/PdfWriter.h"
 #include "schema/Schema.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QThreadPool>
 #include <gmock/gmock.h>
 
 namespace {
@@ -163,6 +166,56 @@ TEST_P(RepeatedRunsTest, AFontEmbedsOnlyTheCharactersOfItsOwnReport)
     }
     EXPECT_TRUE(plain.contains("<004F>")); // O
     EXPECT_EQ(unicodeMaps(third), accents);
+}
+
+// A short report is written on the caller's thread alone, a long one (here
+// made so from page 2) by three; the process's faces are read on another
+// thread meanwhile. Each PDF shows its own rows and its own page count.
+TEST_P(RepeatedRunsTest, ReportsOfOneAndOfManyPagesInTurnEachShowTheirOwnPages)
+{
+    for (int id = 3; id <= 150; ++id)
+        insert(QStringLiteral("Skills"), {QStringLiteral("ID"), QStringLiteral("Description")},
+               {id, QStringLiteral("Skill %1").arg(id, 3, 10, QChar(u'0'))});
+    writeFile(listing(QStringLiteral("Alpha"), QString())
+              + QStringLiteral("section PageFooter height=0.3in\n"
+                               "  text w=6in : 'Page ' & CStr(PageNumber) & ' of ' & CStr(TotalPageCount)\n"));
+    const auto run = [&](const QString& name, const QString& selection) {
+        auto r = open();
+        r->SetSelectionFormula(selection);
+        const QString out = folder().file(name + QStringLiteral(".pdf"));
+        report::WritePdfFile(*r->Run(), out);
+        return text(out);
+    };
+    report::prepareFontsInBackground();
+    const QString one = QStringLiteral("{Skills.ID} <= 2");
+    const QString first = run(QStringLiteral("one"), one);
+    const QString many = run(QStringLiteral("many"), QString());
+    const QString again = run(QStringLiteral("one-again"), one);
+    QThreadPool::globalInstance()->waitForDone(); // before the environment changes
+    qputenv("CORVANE_PDF_THREADS_AFTER_MS", "0");
+    const QString manyThreaded = run(QStringLiteral("many-threaded"), QString());
+    const QString oneThreaded = run(QStringLiteral("one-threaded"), one);
+    qunsetenv("CORVANE_PDF_THREADS_AFTER_MS");
+
+    EXPECT_EQ(first, QStringLiteral("Alpha Carpentry Welding Page 1 of 1"));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(oneThreaded, first);
+    EXPECT_EQ(manyThreaded, many);
+    const QRegularExpression footer(QStringLiteral("Page (\\d+) of (\\d+)"));
+    QList<int> pages;
+    QSet<int> totals;
+    for (auto it = footer.globalMatch(many); it.hasNext();) {
+        const auto m = it.next();
+        pages << m.captured(1).toInt();
+        totals << m.captured(2).toInt();
+    }
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_EQ(totals, QSet<int>{int(pages.size())});
+    for (int i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(pages[i], i + 1);
+    EXPECT_TRUE(many.startsWith(QStringLiteral("Alpha Carpentry Skill 003 Skill 004"))) << many.left(80).toStdString();
+    EXPECT_TRUE(many.contains(QStringLiteral("Skill 150"))) << many.right(80).toStdString();
+    EXPECT_EQ(many.count(QStringLiteral("Skill ")), 148);
 }
 
 INSTANTIATE_ENGINE_TESTS(RepeatedRunsTest);
