@@ -115,12 +115,7 @@ public:
         if (qEnvironmentVariableIsSet("CORVANE_PDF_SINGLE")) {
             doc_.writePages([this](Page&& page, int index) { pageObjects_.push_back(writePage(&page, index)); },
                             [this](int late) { lateKnown(late); });
-            for (Waiting& w : waiting_)
-                if (w.form >= 0)
-                    writeForm(w);
-            waiting_.clear();
-            if (pageObjects_.empty())
-                pageObjects_.push_back(writePage(nullptr, 0));
+            writeWaitingForms();
             finish(pageObjects_);
             return;
         }
@@ -212,14 +207,21 @@ private:
         }
         if (!failure().isEmpty())
             return;
-        // every value is known now, the number of pages too
+        writeWaitingForms();
+        tasks_.push(Task{0, {}, {}, false, true});
+    }
+
+    // After the last page: every value is known now, the number of pages
+    // too, so the forms still waiting for one are written; a document
+    // without pages gets one empty page.
+    void writeWaitingForms()
+    {
         for (Waiting& w : waiting_)
             if (w.form >= 0)
                 writeForm(w);
         waiting_.clear();
         if (pageObjects_.empty())
             pageObjects_.push_back(writePage(nullptr, 0));
-        tasks_.push(Task{0, {}, {}, false, true});
     }
 
     void writeObjects()
