@@ -31,7 +31,7 @@ namespace {
 
 } // namespace
 
-frmPhotoUsage::frmPhotoUsage() : ui::Form(QStringLiteral("frmPhotoUsage"))
+frmPhotoUsage::frmPhotoUsage() : RunWindow(QStringLiteral("frmPhotoUsage"))
 {
     setWindowTitle(QStringLiteral("Photo Usage Analysis"));
     Label1 = core::Named(new QLabel(QStringLiteral("From here, you can scan your clients to see if any of the following groups "
@@ -93,7 +93,7 @@ frmPhotoUsage::frmPhotoUsage() : ui::Form(QStringLiteral("frmPhotoUsage"))
 
 bool frmPhotoUsage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtCutoffDate && event->type() == QEvent::FocusOut && !running_)
+    if (watched == txtCutoffDate && event->type() == QEvent::FocusOut && !running())
         txtCutoffDate_LostFocus();
     return ui::Form::eventFilter(watched, event);
 }
@@ -132,7 +132,7 @@ void frmPhotoUsage::setInputsEnabled(bool enabled)
 
 void frmPhotoUsage::cmdScan_Click()
 {
-    if (running_)
+    if (running())
         return;
     if (!core::ValidateDateEntry(txtCutoffDate->text(), true)) {
         txtCutoffDate->setFocus();
@@ -142,7 +142,7 @@ void frmPhotoUsage::cmdScan_Click()
         && ui::MsgBox(QStringLiteral("Are you sure you want to go ahead and remove photos? "), ui::vbYesNo) != ui::vbYes)
         return;
     removeMode_ = optRemove->isChecked();
-    running_ = true;
+    startRun();
     setInputsEnabled(false);
     ShowPhotoUsageResults({});
 
@@ -150,12 +150,12 @@ void frmPhotoUsage::cmdScan_Click()
     events.progress = [this](const PhotoUsageCounts& counts) {
         ShowPhotoUsageResults(counts);
         ui::DoEvents();
-        return !closeAsked_;
+        return !stopAsked();
     };
     events.waitBusy = [this] {
         ui::DoEvents();
         platform::clock().sleep(500, true);
-        return !closeAsked_;
+        return !stopAsked();
     };
     PhotoUsageRun run;
     const PhotoUsageOptions options = checkedNow();
@@ -170,20 +170,10 @@ void frmPhotoUsage::cmdScan_Click()
     ShowPhotoUsageResults(run.counts);
     if (!run.error.isEmpty())
         ui::MsgBox(run.error, ui::vbCritical);
-    running_ = false;
+    endRun();
     setInputsEnabled(true);
     (removeMode_ ? optRemove : optScanOnly)->setChecked(true);
-    if (closeAsked_)
-        unload();
-}
-
-bool frmPhotoUsage::queryUnload(ui::CloseReason reason)
-{
-    if (running_) {
-        closeAsked_ = true; // the run stops after its current client or file, then the window goes
-        return false;
-    }
-    return ui::Form::queryUnload(reason);
+    closeIfAsked(); // the run stopped after its current client or file
 }
 
 void ShowPhotoUsage()

@@ -3,18 +3,17 @@
 // inactive clients and the orphaned photo files, and removes them on
 // request (administrators only, from the Utilities menu).
 #include "clienttools/PhotoUsage.h"
-#include "platform/ui/Form.h"
+#include "clienttools/RunWindow.h"
 #include "platform/ui/WidgetsFwd.h"
 
 namespace clienttools {
 
-class frmPhotoUsage : public ui::Form {
+class frmPhotoUsage : public RunWindow {
     Q_OBJECT
 public:
     frmPhotoUsage();
 
     void cmdScan_Click();
-    bool running() const { return running_; }
 
     QLabel* Label1 = nullptr;
     QGroupBox* Frame1 = nullptr;
@@ -32,7 +31,6 @@ public:
     QLabel* lblStats = nullptr;
 
 protected:
-    bool queryUnload(ui::CloseReason reason) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -41,8 +39,6 @@ private:
     void setInputsEnabled(bool enabled);
     void txtCutoffDate_LostFocus();
 
-    bool running_ = false;
-    bool closeAsked_ = false;
     bool removeMode_ = false;
 };
 

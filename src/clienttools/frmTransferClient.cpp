@@ -1,6 +1,7 @@
 #include "clienttools/frmTransferClient.h"
 
 #include "clienttools/ClientTransfer.h"
+#include "core/PromptRows.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "core/WindowParts.h"
@@ -44,10 +45,7 @@ frmTransferClient::frmTransferClient() : ui::Form(QStringLiteral("frmTransferCli
         path->setMinimumWidth(420);
         path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    top->addWidget(lblPrompt[0], 0, 0);
-    top->addWidget(lblLocal, 0, 1);
-    top->addWidget(lblPrompt[1], 1, 0);
-    top->addWidget(lblRemote, 1, 1);
+    core::AddPromptRows(top, {{lblPrompt[0], lblLocal}, {lblPrompt[1], lblRemote}});
     top->setColumnStretch(1, 1);
     cmdProceed = core::MakeButton(this, QStringLiteral("&Add"), QStringLiteral("cmdProceed"));
     cmdReplace = core::MakeButton(this, QStringLiteral("&Replace"), QStringLiteral("cmdReplace"));

@@ -20,7 +20,7 @@
 
 namespace clienttools {
 
-frmVerifyClientCaseLinks::frmVerifyClientCaseLinks() : ui::Form(QStringLiteral("frmVerifyClientCaseLinks"))
+frmVerifyClientCaseLinks::frmVerifyClientCaseLinks() : RunWindow(QStringLiteral("frmVerifyClientCaseLinks"))
 {
     setWindowTitle(QStringLiteral("Verify Client/Case Links"));
     auto* outer = new QVBoxLayout(this);
@@ -59,8 +59,8 @@ frmVerifyClientCaseLinks::frmVerifyClientCaseLinks() : ui::Form(QStringLiteral("
     setCancelButton(cmdCancel);
     connect(cmdProceed, &QPushButton::clicked, this, &frmVerifyClientCaseLinks::cmdProceed_Click);
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        if (running_)
-            stopRequested_ = true; // a run stops before its next row
+        if (running())
+            askStop(); // a run stops before its next row
         else
             unload();
     });
@@ -71,19 +71,9 @@ frmVerifyClientCaseLinks::frmVerifyClientCaseLinks() : ui::Form(QStringLiteral("
 bool frmVerifyClientCaseLinks::eventFilter(QObject* watched, QEvent* event)
 {
     // a key or mouse press on Cancel stops a run at once
-    if (watched == cmdCancel && running_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
-        stopRequested_ = true;
+    if (watched == cmdCancel && running() && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+        askStop();
     return ui::Form::eventFilter(watched, event);
-}
-
-bool frmVerifyClientCaseLinks::queryUnload(ui::CloseReason reason)
-{
-    if (!running_)
-        return ui::Form::queryUnload(reason);
-    // closing during a run stops it as Cancel does; the window closes after it
-    stopRequested_ = true;
-    closeAfterRun_ = true;
-    return false;
 }
 
 void frmVerifyClientCaseLinks::cmdProceed_Click()
@@ -97,8 +87,7 @@ void frmVerifyClientCaseLinks::cmdProceed_Click()
         labels[i]->hide();
         bars[i]->hide();
     }
-    running_ = true;
-    stopRequested_ = false;
+    startRun();
     LinkCheckHooks hooks;
     hooks.started = [&](int pass, qint64 total) {
         labels[pass - 1]->show();
@@ -112,7 +101,7 @@ void frmVerifyClientCaseLinks::cmdProceed_Click()
         bars[pass - 1]->setValue(int(std::min<qint64>(done, bars[pass - 1]->maximum())));
         ui::DoEvents();
     };
-    hooks.stopRequested = [this] { return stopRequested_; };
+    hooks.stopRequested = [this] { return stopAsked(); };
     LinkCheckResult result;
     db::Connection c;
     if (core::OpenConnection(c, core::session().MainConnectionString)) {
@@ -126,14 +115,12 @@ void frmVerifyClientCaseLinks::cmdProceed_Click()
         }
         core::CloseConnection(c);
     }
-    running_ = false;
+    endRun();
     if (result.discrepancies > 0)
         offerLog(logPath);
     cmdProceed->setEnabled(true);
     cmdCancel->setText(QStringLiteral("Close"));
-    stopRequested_ = false;
-    if (closeAfterRun_)
-        unload();
+    closeIfAsked();
 }
 
 void frmVerifyClientCaseLinks::offerLog(const QString& path)

@@ -1,7 +1,7 @@
 #pragma once
 // "Verify Client/Case Links": runs the link check with a bar per pass and
 // offers the log of what it found.
-#include "platform/ui/Form.h"
+#include "clienttools/RunWindow.h"
 
 class QLabel;
 class QProgressBar;
@@ -9,13 +9,12 @@ class QPushButton;
 
 namespace clienttools {
 
-class frmVerifyClientCaseLinks : public ui::Form {
+class frmVerifyClientCaseLinks : public RunWindow {
     Q_OBJECT
 public:
     frmVerifyClientCaseLinks();
 
     void cmdProceed_Click();
-    bool running() const { return running_; }
 
     QLabel* Label1 = nullptr;
     QLabel* lblClientProgress = nullptr;
@@ -30,15 +29,10 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 protected:
-    bool queryUnload(ui::CloseReason reason) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void offerLog(const QString& path);
-
-    bool running_ = false;
-    bool stopRequested_ = false;
-    bool closeAfterRun_ = false;
 };
 
 } // namespace clienttools

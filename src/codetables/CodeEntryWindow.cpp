@@ -22,10 +22,7 @@ CodeEntryWindow::CodeEntryWindow(const QString& name, core::TableDetailSpec spec
     bind(Text3, QStringLiteral("ID"));
     bind(Text1, QString::fromLatin1(layout.nameColumn));
 
-    auto* fields = new QGridLayout;
-    addPrompted(fields, 0, 0, QStringLiteral("Database ID"), Text3);
-    addPrompted(fields, 1, 0, QString::fromLatin1(layout.namePrompt), Text1);
-    fields->setColumnStretch(1, 1);
+    QGridLayout* fields = promptedGrid({{QStringLiteral("Database ID"), Text3}, {QString::fromLatin1(layout.namePrompt), Text1}});
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(fields);
 

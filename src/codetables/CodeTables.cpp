@@ -30,11 +30,7 @@ CodeTable describe(const ListTexts& t, QList<ui::GridColumn> gridColumns)
 {
     CodeTable c;
     core::TableListSpec& l = c.list;
-    l.caption = q(t.caption);
-    l.gridName = q(t.grid);
-    l.controlName = q(t.control);
-    l.emptySql = QStringLiteral("SELECT * FROM %1 WHERE [ID] = -1").arg(q(t.table));
-    l.listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(q(t.table), q(t.orderBy));
+    l = core::TableListSpec::ofTable(q(t.caption), q(t.grid), q(t.control), q(t.table), q(t.orderBy));
     l.columns = std::move(gridColumns);
     l.removal.question = q(t.question);
     l.removal.rereadSql = QStringLiteral("SELECT * FROM %1 WHERE [ID] = ?").arg(q(t.table));

@@ -18,12 +18,9 @@ CodeTable typeTable(const char* caption, const char* grid, const char* control, 
 {
     CodeTable c;
     core::TableListSpec& l = c.list;
-    l.caption = QString::fromLatin1(caption);
-    l.gridName = QString::fromLatin1(grid);
-    l.controlName = QString::fromLatin1(control);
     const QString name = QString::fromLatin1(table);
-    l.emptySql = QStringLiteral("SELECT * FROM [%1] WHERE [ID] = -1").arg(name);
-    l.listSql = QStringLiteral("SELECT * FROM [%1] ORDER BY [Description]").arg(name);
+    l = core::TableListSpec::ofTable(QString::fromLatin1(caption), QString::fromLatin1(grid), QString::fromLatin1(control),
+                                     u'[' + name + u']', QStringLiteral("[Description]"));
     l.columns = std::move(gridColumns);
     l.removal.rereadSql = QStringLiteral("SELECT * FROM [%1] WHERE [ID] = ?").arg(name);
     l.removal.lockedMessage = QStringLiteral("That type may be in use elsewhere. Try again later.");

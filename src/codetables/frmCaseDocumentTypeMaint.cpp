@@ -34,24 +34,19 @@ frmCaseDocumentTypeMaint::frmCaseDocumentTypeMaint()
     lblTemplateList->hide();
     fileBrowse->hide();
 
-    auto* fields = new QGridLayout;
-    addPrompted(fields, 0, 0, QStringLiteral("Database ID"), Text3);
-    addPrompted(fields, 1, 0, QStringLiteral("Description"), Text1);
-    addPrompted(fields, 2, 0, QStringLiteral("Template File"), Text4);
+    QGridLayout* fields = promptedGrid({{QStringLiteral("Database ID"), Text3},
+                                        {QStringLiteral("Description"), Text1},
+                                        {QStringLiteral("Template File"), Text4}});
     fields->addWidget(cmdBrowse, 2, 2);
     fields->addWidget(lblTemplateList, 3, 0, Qt::AlignTop);
     fields->addWidget(fileBrowse, 3, 1, 1, 2);
-    fields->setColumnStretch(1, 1);
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(fields);
     QGroupBox* frameText2 = nullptr;
     Text2 = notesBox("Text2", QStringLiteral("Notes "), frameText2);
     whole->addWidget(frameText2, 1);
 
-    bind(Text3, QStringLiteral("ID"));
-    bind(Text1, QStringLiteral("Description"));
-    bind(Text4, QStringLiteral("Document_Template"));
-    bind(Text2, QStringLiteral("Notes"));
+    bind({{Text3, "ID"}, {Text1, "Description"}, {Text4, "Document_Template"}, {Text2, "Notes"}});
 
     addFooter(whole, Label4);
 

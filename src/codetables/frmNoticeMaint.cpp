@@ -42,13 +42,13 @@ frmNoticeMaint::frmNoticeMaint() : core::TableDetailWindow(QStringLiteral("frmNo
     Text5 = notesBox("Text5", QStringLiteral("Notes "), frameText5);
     whole->addWidget(frameText5, 1);
 
-    bind(Text3, QStringLiteral("ID"));
-    bind(Text1, QStringLiteral("Name"));
-    bind(Text2, QStringLiteral("Prompt"));
-    bind(Text6, QStringLiteral("Date Operator"));
-    bind(Check1, QStringLiteral("Use Completion Date"));
-    bind(Text4, QStringLiteral("SQL Query"));
-    bind(Text5, QStringLiteral("Notes"));
+    bind({{Text3, "ID"},
+          {Text1, "Name"},
+          {Text2, "Prompt"},
+          {Text6, "Date Operator"},
+          {Check1, "Use Completion Date"},
+          {Text4, "SQL Query"},
+          {Text5, "Notes"}});
 
     addFooter(whole, Label4);
 

@@ -5,15 +5,11 @@
 // criminal history, skill and disqualification entries are built on it.
 #include "core/DetailWindowBase.h"
 #include "core/WindowParts.h"
+#include "platform/ui/WidgetsFwd.h"
 
 #include <functional>
 
 class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace core {
 

@@ -129,6 +129,22 @@ void TableDetailWindow::addPrompted(QGridLayout* grid, int row, int column, cons
     grid->addWidget(box, row, column + 1, 1, span);
 }
 
+QGridLayout* TableDetailWindow::promptedGrid(std::initializer_list<Prompted> rows)
+{
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const Prompted& p : rows)
+        addPrompted(grid, row++, 0, p.prompt, p.box);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+void TableDetailWindow::bind(std::initializer_list<ColumnBinding> table)
+{
+    for (const ColumnBinding& b : table)
+        b.bindAs(*this, b.control, b.column);
+}
+
 void TableDetailWindow::finishControls()
 {
     setOkCancel(OkButton, CancelButton);

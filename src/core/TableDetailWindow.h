@@ -11,6 +11,7 @@
 #include "core/DetailWindowBase.h"
 #include "core/TableSpecs.h"
 #include "core/WindowParts.h"
+#include "platform/ui/WidgetsFwd.h"
 
 #include <QHash>
 #include <QPointer>
@@ -20,15 +21,6 @@
 
 class QBoxLayout;
 class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace ui {
-class DataCombo;
-}
 
 namespace core {
 
@@ -59,6 +51,20 @@ protected:
         controls_.insert(column.toLower(), control);
         return control;
     }
+    // A row of a table of bindings: a control of any kind bind() takes and
+    // its column.
+    struct ColumnBinding {
+        template <class W>
+        ColumnBinding(W* control, const char* column)
+            : control(control), column(QString::fromLatin1(column)), bindAs(&bindControl<W>)
+        {
+        }
+        QWidget* control;
+        QString column;
+        void (*bindAs)(TableDetailWindow& window, QWidget* control, const QString& column);
+    };
+    // bind() for each row of `table`, in its order.
+    void bind(std::initializer_list<ColumnBinding> table);
     // A control the window fills from the row when it is opened and whose
     // text OK writes into the column (Null when empty); a label is only
     // filled.
@@ -92,6 +98,14 @@ protected:
     // A box with its prompt (the prompt's buddy) in the grid's row, the
     // prompt in `column` and the box over `span` columns after it.
     void addPrompted(QGridLayout* grid, int row, int column, const QString& prompt, QWidget* box, int span = 1);
+    // A new grid of boxes one under the other from the top, each after its
+    // prompt (addPrompted in the first column), the boxes' column taking the
+    // width left.
+    struct Prompted {
+        QString prompt;
+        QWidget* box;
+    };
+    QGridLayout* promptedGrid(std::initializer_list<Prompted> rows);
 
     // After the controls: OK and Cancel, the record and lookup controls on
     // their empty queries, the typing rules, the smallest size.
@@ -111,6 +125,10 @@ protected:
     void writeUnbound(db::Recordset& row) override;
 
 private:
+    template <class W> static void bindControl(TableDetailWindow& window, QWidget* control, const QString& column)
+    {
+        window.bind(static_cast<W*>(control), column);
+    }
     struct Lookup {
         LookupList list;
         std::unique_ptr<ui::DataSource> source;

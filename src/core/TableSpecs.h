@@ -49,6 +49,21 @@ struct TableListSpec {
     QList<ui::GridColumn> columns;
     core::RemoveSteps removal;
     QSize size{720, 420}; // the first size, which is also the smallest
+
+    // The list of all of `table`'s rows (`table` as the SQL writes it,
+    // "[Court Charges]") ordered by `orderBy`, under `caption`, in the grid
+    // `gridName` over the list control `controlName`.
+    static TableListSpec ofTable(const QString& caption, const QString& gridName, const QString& controlName,
+                                 const QString& table, const QString& orderBy)
+    {
+        TableListSpec s;
+        s.caption = caption;
+        s.gridName = gridName;
+        s.controlName = controlName;
+        s.emptySql = QStringLiteral("SELECT * FROM %1 WHERE [ID] = -1").arg(table);
+        s.listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, orderBy);
+        return s;
+    }
 };
 
 // A list that a combo box of the detail window draws from.

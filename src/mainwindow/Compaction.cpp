@@ -18,7 +18,6 @@ const QString kCaption = QStringLiteral("Compacting the Corvane Data Base");
 // reported by the write helper and the others go on.
 void clearPhotographs(const CompactionStatus& status)
 {
-    const core::Session& s = core::session();
     db::Connection connection;
     if (!core::OpenConnection(connection, core::session().MainConnectionString))
         return;

@@ -68,7 +68,6 @@ void RemoveProcessingStatsRow(qint64 id)
 
 void PurgeProcessingStats()
 {
-    const core::Session& s = core::session();
     db::Connection connection;
     if (!core::OpenConnection(connection, core::session().MainConnectionString))
         return;

@@ -32,12 +32,9 @@ core::RemoveSteps ChargeRemoval()
 
 core::TableListSpec ChargeList()
 {
-    core::TableListSpec s;
-    s.caption = QStringLiteral("Court Charges");
-    s.gridName = QStringLiteral("ChargesGrid");
-    s.controlName = QStringLiteral("adoCharges");
-    s.emptySql = QStringLiteral("SELECT * FROM [Court Charges] WHERE [ID] = -1");
-    s.listSql = QStringLiteral("SELECT * FROM [Court Charges] ORDER BY [Description]");
+    core::TableListSpec s =
+        core::TableListSpec::ofTable(QStringLiteral("Court Charges"), QStringLiteral("ChargesGrid"), QStringLiteral("adoCharges"),
+                                     QStringLiteral("[Court Charges]"), QStringLiteral("[Description]"));
     s.columns = {{QStringLiteral("ID"), QString(), 50},
                  {QStringLiteral("Description"), QString(), 200},
                  {QStringLiteral("State")},
@@ -61,12 +58,8 @@ core::TableListSpec ChargeList()
 
 core::TableDetailSpec ChargeDetail()
 {
-    core::TableDetailSpec s = core::TableDetailSpec::ofTable(QStringLiteral("[Court Charges]"), QStringLiteral("Description"),
-                                                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"});
-    s.addCaption = QStringLiteral("Detail for Charge");
-    s.caption = [](db::Recordset& row) -> QString {
-        return QStringLiteral("Detail for ") + row.Fields(u"Description").toString();
-    };
+    core::TableDetailSpec s =
+        NamedTableDetail(QStringLiteral("[Court Charges]"), QStringLiteral("Description"), QStringLiteral("Detail for Charge"));
     s.addDefaults = [](db::Recordset& row) {
         row[u"Forces Rejection From Service"] = db::Value(false);
         row[u"Alcohol_Related"] = db::Value(false);

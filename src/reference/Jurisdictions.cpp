@@ -67,10 +67,8 @@ core::TableListSpec JurisdictionList()
 
 core::TableDetailSpec JurisdictionDetail()
 {
-    core::TableDetailSpec s =
-        core::TableDetailSpec::ofTable(QStringLiteral("Jurisdictions"), QStringLiteral("Office Name"), kStamps);
-    s.addCaption = QStringLiteral("Detail for Jurisdiction");
-    s.caption = [](db::Recordset& row) -> QString { return QStringLiteral("Detail for ") + row.Fields(u"Office Name").toString(); };
+    core::TableDetailSpec s = NamedTableDetail(QStringLiteral("Jurisdictions"), QStringLiteral("Office Name"),
+                                               QStringLiteral("Detail for Jurisdiction"));
     s.addDefaults = [](db::Recordset& row) {
         row[u"Active"] = db::Value(true);
         row[u"Country ID"] = db::Value(core::GetDefaultCountryID());
@@ -110,12 +108,10 @@ core::RemoveSteps JurisdictionTypeRemoval()
 
 core::TableListSpec JurisdictionTypeList()
 {
-    core::TableListSpec s; // the widths: 915, 2745, 3345, 2040, 1740, 2145 and 1740 twips
-    s.caption = QStringLiteral("Jurisdiction Types List");
-    s.gridName = QStringLiteral("grdTypes");
-    s.controlName = QStringLiteral("adoTypes");
-    s.emptySql = QStringLiteral("SELECT * FROM [Jurisdiction Types] WHERE [ID] = -1");
-    s.listSql = QStringLiteral("SELECT * FROM [Jurisdiction Types] ORDER BY Description");
+    // the widths: 915, 2745, 3345, 2040, 1740, 2145 and 1740 twips
+    core::TableListSpec s = core::TableListSpec::ofTable(QStringLiteral("Jurisdiction Types List"), QStringLiteral("grdTypes"),
+                                                         QStringLiteral("adoTypes"), QStringLiteral("[Jurisdiction Types]"),
+                                                         QStringLiteral("Description"));
     s.columns = {{QStringLiteral("ID"), QString(), 61},
                          {QStringLiteral("Description"), QString(), 183},
                          {QStringLiteral("Notes"), QString(), 223},

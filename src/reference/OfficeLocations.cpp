@@ -38,6 +38,17 @@ core::TableDetailSpec UnderscoreTableDetail(const QString& table, const QString&
     return s;
 }
 
+core::TableDetailSpec NamedTableDetail(const QString& table, const QString& nameField, const QString& addCaption)
+{
+    core::TableDetailSpec s =
+        core::TableDetailSpec::ofTable(table, nameField, {u"Created By", u"Date Created", u"Updated By", u"Last Updated"});
+    s.addCaption = addCaption;
+    s.caption = [nameField](db::Recordset& row) -> QString {
+        return QStringLiteral("Detail for ") + row.Fields(nameField).toString();
+    };
+    return s;
+}
+
 core::RemoveSteps OfficeLocationRemoval()
 {
     core::RemoveSteps steps =
@@ -53,12 +64,9 @@ core::RemoveSteps OfficeLocationRemoval()
 
 core::TableListSpec OfficeLocationList()
 {
-    core::TableListSpec s; // the widths in twips: 915, 2745, 2130, 1740, 1740, 825, 1065, 1515 and 1740 for the rest
-    s.caption = QStringLiteral("Office Locations List");
-    s.gridName = QStringLiteral("OfficesGrid");
-    s.controlName = QStringLiteral("adoOffices");
-    s.emptySql = QStringLiteral("SELECT * FROM Office_Locations WHERE ID = -1");
-    s.listSql = QStringLiteral("SELECT * FROM Office_Locations ORDER BY Location_Name");
+    core::TableListSpec s = core::TableListSpec::ofTable(QStringLiteral("Office Locations List"), QStringLiteral("OfficesGrid"),
+                                                         QStringLiteral("adoOffices"), QStringLiteral("Office_Locations"),
+                                                         QStringLiteral("Location_Name"));
     const struct {
         const char* field;
         int twips;

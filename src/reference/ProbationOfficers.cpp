@@ -22,12 +22,9 @@ core::RemoveSteps OfficerRemoval()
 
 core::TableListSpec OfficerList()
 {
-    core::TableListSpec s;
-    s.caption = QStringLiteral("Probation Officers");
-    s.gridName = QStringLiteral("grdOfficers");
-    s.controlName = QStringLiteral("adoOfficers");
-    s.emptySql = QStringLiteral("SELECT * FROM Probation_Officers WHERE ID = -1");
-    s.listSql = QStringLiteral("SELECT * FROM Probation_Officers ORDER BY Last_Name, First_Name, ID");
+    core::TableListSpec s = core::TableListSpec::ofTable(QStringLiteral("Probation Officers"), QStringLiteral("grdOfficers"),
+                                                         QStringLiteral("adoOfficers"), QStringLiteral("Probation_Officers"),
+                                                         QStringLiteral("Last_Name, First_Name, ID"));
     s.activeSql = QStringLiteral("SELECT * FROM Probation_Officers WHERE Inactive <> TRUE ORDER BY Last_Name, First_Name, ID");
     s.filterOptions = true;
     s.closeButton = false;

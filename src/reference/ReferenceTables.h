@@ -17,6 +17,10 @@ core::LookupList CountryList(const QString& column);
 // list and the address rules (the city looked up while empty, then the
 // phone number).
 core::TableDetailSpec UnderscoreTableDetail(const QString& table, const QString& claimField);
+// The detail spec of a table whose columns are written with spaces, its
+// rows named by `nameField`: the row by its ID, claimed by `nameField`, the
+// stamps, `addCaption` in add mode and "Detail for <name>" otherwise.
+core::TableDetailSpec NamedTableDetail(const QString& table, const QString& nameField, const QString& addCaption);
 
 // frmOfficeLocationsList and frmOfficeLocationMaint. Row 1 is the default
 // office location of new cases and is never removed.

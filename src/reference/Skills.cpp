@@ -19,12 +19,9 @@ core::RemoveSteps SkillRemoval()
 
 core::TableListSpec SkillList()
 {
-    core::TableListSpec s;
-    s.caption = QStringLiteral("Skills");
-    s.gridName = QStringLiteral("SkillsGrid");
-    s.controlName = QStringLiteral("adoSkills");
-    s.emptySql = QStringLiteral("SELECT * FROM Skills WHERE ID = -1");
-    s.listSql = QStringLiteral("SELECT * FROM Skills ORDER BY Description");
+    core::TableListSpec s =
+        core::TableListSpec::ofTable(QStringLiteral("Skills"), QStringLiteral("SkillsGrid"), QStringLiteral("adoSkills"),
+                                     QStringLiteral("Skills"), QStringLiteral("Description"));
     s.columns = {{QStringLiteral("ID"), QString(), 50},
                  {QStringLiteral("Description"), QString(), 200},
                  {QStringLiteral("Notes"), QString(), 200},
@@ -39,12 +36,8 @@ core::TableListSpec SkillList()
 
 core::TableDetailSpec SkillDetail()
 {
-    core::TableDetailSpec s = core::TableDetailSpec::ofTable(QStringLiteral("Skills"), QStringLiteral("Description"),
-                                                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"});
-    s.addCaption = QStringLiteral("Detail for Skills");
-    s.caption = [](db::Recordset& row) -> QString {
-        return QStringLiteral("Detail for ") + row.Fields(u"Description").toString();
-    };
+    core::TableDetailSpec s =
+        NamedTableDetail(QStringLiteral("Skills"), QStringLiteral("Description"), QStringLiteral("Detail for Skills"));
     s.addDefaults = [](db::Recordset& row) {
         row[u"Date Created"] = db::Value(platform::clock().now());
         row[u"Created By"] = core::session().CurrentUserName;

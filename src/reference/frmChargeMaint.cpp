@@ -77,30 +77,27 @@ frmChargeMaint::frmChargeMaint() : core::TableDetailWindow(QStringLiteral("frmCh
     lblCaseCount = cases_->count;
     grdCases = cases_->grid;
 
-    bind(Text3, QStringLiteral("ID"));
-    bind(Text1, QStringLiteral("Description"));
-    bind(Text8, QStringLiteral("State"));
-    bind(Text9, QStringLiteral("Local Jurisdiction"));
-    bind(Text10, QStringLiteral("Section"));
-    bind(Text2, QStringLiteral("Notes"));
-    bind(Check1, QStringLiteral("Forces Rejection From Service"));
-    bind(Check2, QStringLiteral("Alcohol_Related"));
-    bind(Check3, QStringLiteral("Drug_Related"));
-    bind(Check4, QStringLiteral("Sex_Crime"));
-    bind(Check5, QStringLiteral("Theft_Related"));
-    bind(Check6, QStringLiteral("Violent_Crime"));
+    bind({{Text3, "ID"},
+          {Text1, "Description"},
+          {Text8, "State"},
+          {Text9, "Local Jurisdiction"},
+          {Text10, "Section"},
+          {Text2, "Notes"},
+          {Check1, "Forces Rejection From Service"},
+          {Check2, "Alcohol_Related"},
+          {Check3, "Drug_Related"},
+          {Check4, "Sex_Crime"},
+          {Check5, "Theft_Related"},
+          {Check6, "Violent_Crime"}});
 
     // the text fields at the upper left, OK and Cancel at the top right with
     // the flags and the stamps below them, notes and cases below
-    auto* fields = new QGridLayout;
-    addPrompted(fields, 0, 0, QStringLiteral("Database ID"), Text3);
-    addPrompted(fields, 1, 0, QStringLiteral("Name"), Text1);
-    addPrompted(fields, 2, 0, QStringLiteral("State"), Text8);
-    addPrompted(fields, 3, 0, QStringLiteral("Local Jurisdiction"), Text9);
-    addPrompted(fields, 4, 0, QStringLiteral("Section"), Text10);
-    fields->setColumnStretch(1, 1);
     auto* left = new QVBoxLayout;
-    left->addLayout(fields);
+    left->addLayout(promptedGrid({{QStringLiteral("Database ID"), Text3},
+                                  {QStringLiteral("Name"), Text1},
+                                  {QStringLiteral("State"), Text8},
+                                  {QStringLiteral("Local Jurisdiction"), Text9},
+                                  {QStringLiteral("Section"), Text10}}));
     left->addWidget(notes, 1);
     auto* right = new QVBoxLayout;
     auto* buttons = new QHBoxLayout;

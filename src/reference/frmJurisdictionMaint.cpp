@@ -73,13 +73,8 @@ frmJurisdictionMaint::frmJurisdictionMaint()
     bind(Text1, QStringLiteral("Description"));
     bind(Text2, QStringLiteral("Notes"));
 
-    auto* fields = new QGridLayout;
-    addPrompted(fields, 0, 0, QStringLiteral("Database ID"), Text3);
-    addPrompted(fields, 1, 0, QStringLiteral("Description"), Text1);
-    fields->setColumnStretch(1, 1);
-
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
+    layout->addLayout(promptedGrid({{QStringLiteral("Database ID"), Text3}, {QStringLiteral("Description"), Text1}}));
     layout->addWidget(notes);
     layout->addWidget(frame, 1);
     core::AddFooterAcross(layout, footer);

@@ -33,23 +33,22 @@ frmOfficeLocationMaint::frmOfficeLocationMaint()
     Text2 = notesBox("Text2", QStringLiteral("Notes "), notes);
     const core::Footer footer = makeFooter(Label4);
 
-    bind(Text3, QStringLiteral("ID"));
-    bind(Text1, QStringLiteral("Location_Name"));
-    bind(DataCombo1, QStringLiteral("Country_ID"));
-    bind(Text4, QStringLiteral("Address_Line_1"));
-    bind(Text5, QStringLiteral("Address_Line_2"));
-    bind(Text10, QStringLiteral("Postal_Code"));
-    bind(Text12, QStringLiteral("City"));
-    bind(Text11, QStringLiteral("State"));
-    bind(Text6, QStringLiteral("Phone_Number"));
-    bind(Text2, QStringLiteral("Notes"));
+    bind({{Text3, "ID"},
+          {Text1, "Location_Name"},
+          {DataCombo1, "Country_ID"},
+          {Text4, "Address_Line_1"},
+          {Text5, "Address_Line_2"},
+          {Text10, "Postal_Code"},
+          {Text12, "City"},
+          {Text11, "State"},
+          {Text6, "Phone_Number"},
+          {Text2, "Notes"}});
 
-    auto* grid = new QGridLayout;
-    addPrompted(grid, 0, 0, QStringLiteral("Database ID"), Text3);
-    addPrompted(grid, 1, 0, QStringLiteral("Office Name"), Text1);
-    addPrompted(grid, 2, 0, QStringLiteral("Country"), DataCombo1);
-    addPrompted(grid, 3, 0, QStringLiteral("Address Line 1"), Text4);
-    addPrompted(grid, 4, 0, QStringLiteral("Address Line 2"), Text5);
+    QGridLayout* grid = promptedGrid({{QStringLiteral("Database ID"), Text3},
+                                      {QStringLiteral("Office Name"), Text1},
+                                      {QStringLiteral("Country"), DataCombo1},
+                                      {QStringLiteral("Address Line 1"), Text4},
+                                      {QStringLiteral("Address Line 2"), Text5}});
     auto* zipPrompt = new QLabel(QStringLiteral("Zip/City/State"), this);
     zipPrompt->setBuddy(Text10);
     grid->addWidget(zipPrompt, 5, 0);
@@ -59,7 +58,6 @@ frmOfficeLocationMaint::frmOfficeLocationMaint()
     zipCityState->addWidget(Text11, 1);
     grid->addLayout(zipCityState, 5, 1);
     addPrompted(grid, 6, 0, QStringLiteral("Phone Number"), Text6);
-    grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -136,12 +136,8 @@ frmSkillsMaint::frmSkillsMaint() : core::TableDetailWindow(QStringLiteral("frmSk
     core::OnFocusIn(AgencyGrid, [this] { SSIndexTab1->setCurrentIndex(AgenciesTab); });
     core::OnFocusIn(grdClients, [this] { SSIndexTab1->setCurrentIndex(ClientsTab); });
     core::OnFocusIn(Text2, [this] { SSIndexTab1->setCurrentIndex(NotesTab); });
-    auto* fields = new QGridLayout;
-    addPrompted(fields, 0, 0, QStringLiteral("Database ID"), Text3);
-    addPrompted(fields, 1, 0, QStringLiteral("Description"), Text1);
-    fields->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
+    layout->addLayout(promptedGrid({{QStringLiteral("Database ID"), Text3}, {QStringLiteral("Description"), Text1}}));
     layout->addWidget(SSIndexTab1, 1);
     core::AddFooterAcross(layout, footer);
 

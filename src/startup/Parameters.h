@@ -8,11 +8,14 @@ class Recordset;
 
 namespace startup {
 
-struct DatabaseVersion {
+// A version: major.minor.revision.
+struct Version {
     int major = 0;
     int minor = 0;
     int revision = 0;
 };
+// The version the settings record holds.
+using DatabaseVersion = Version;
 
 // Adds row 1 through the caller's empty recordset on "SELECT * FROM
 // [Parameters] WHERE [ID] = 1": empty letterhead, not initialised, the

@@ -1,14 +1,14 @@
 #pragma once
-// The running program's version (major.minor.revision), compared with the
-// version stored in [Parameters]. Lives in the application context so that
-// tests can stand in for another program version.
+// The running program's version, compared with the version stored in
+// [Parameters]. Lives in the application context so that tests can stand in
+// for another program version.
+#include "startup/Parameters.h"
 
 namespace startup {
 
-struct ProgramVersion {
-    int major = CORVANE_VERSION_MAJOR;
-    int minor = CORVANE_VERSION_MINOR;
-    int revision = CORVANE_VERSION_REVISION;
+struct ProgramVersion : Version {
+    ProgramVersion() : Version{CORVANE_VERSION_MAJOR, CORVANE_VERSION_MINOR, CORVANE_VERSION_REVISION} { }
+    ProgramVersion(int major, int minor, int revision) : Version{major, minor, revision} { }
 };
 
 ProgramVersion& programVersion();

@@ -1,6 +1,7 @@
 #include "startup/VTLogon.h"
 
 #include "core/FocusEvents.h"
+#include "core/PromptRows.h"
 #include "core/Session.h"
 #include "core/WindowParts.h"
 #include "platform/base/Clock.h"
@@ -79,12 +80,7 @@ VTLogon::VTLogon()
     Cancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(lblPrompt[0], 0, 0);
-    grid->addWidget(Text1, 0, 1);
-    grid->addWidget(lblPrompt[1], 1, 0);
-    grid->addWidget(Text2, 1, 1);
-    grid->addWidget(lblPrompt[2], 2, 0);
-    grid->addWidget(WorkstationLabel, 2, 1);
+    core::AddPromptRows(grid, {{lblPrompt[0], Text1}, {lblPrompt[1], Text2}, {lblPrompt[2], WorkstationLabel}});
     auto* buttons = core::ButtonsAtRight({OkButton, Cancel});
     auto* column = new QVBoxLayout(this);
     column->addWidget(lblAppName);

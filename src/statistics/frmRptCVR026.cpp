@@ -3,6 +3,7 @@
 #include "core/DateEntry.h"
 #include "core/FocusEvents.h"
 #include "core/GeneralDate.h"
+#include "core/PromptRows.h"
 #include "core/TextBoxTools.h"
 #include "core/WindowParts.h"
 #include "platform/base/Clock.h"
@@ -133,12 +134,7 @@ void frmRptCVR026::layOut()
     thresholdLayout->addWidget(txtMinCases, 2, 1, Qt::AlignLeft);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(lblPrompts[0], 0, 0);
-    fields->addWidget(txtStartDate, 0, 1);
-    fields->addWidget(lblPrompts[1], 1, 0);
-    fields->addWidget(txtEndDate, 1, 1);
-    fields->addWidget(lblPrompts[5], 2, 0);
-    fields->addWidget(txtMinWage, 2, 1);
+    core::AddPromptRows(fields, {{lblPrompts[0], txtStartDate}, {lblPrompts[1], txtEndDate}, {lblPrompts[5], txtMinWage}});
     fields->setRowStretch(3, 1);
 
     cmdProceed = core::Named(new QPushButton(QStringLiteral("&Proceed"), this), QStringLiteral("cmdProceed"));

@@ -231,6 +231,26 @@ TEST_P(LinkCheckTest, TheWindowOffersTheLogAndSaysWhereItIs)
     EXPECT_EQ(ui::findForm<clienttools::frmVerifyClientCaseLinks>(), nullptr);
 }
 
+TEST_P(LinkCheckTest, ClosingTheWindowDuringARunStopsItAndTheWindowGoesAfterIt)
+{
+    seedFaults();
+    auto& w = ui::form<clienttools::frmVerifyClientCaseLinks>();
+    w.show();
+    bool refused = false;
+    QTimer::singleShot(0, &w, [&w, &refused] { refused = w.running() && !w.close() && w.isVisible(); });
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbNo, "Errors found during verify.");
+        boxes.answer(ui::vbOK, "Log file is called ");
+        QTest::mouseClick(w.cmdProceed, Qt::LeftButton);
+    }
+    EXPECT_TRUE(refused) << "the close waits for the run";
+    const QStringList log = readLog(logPath());
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Cancelled by User at: ")));
+    EXPECT_EQ(ui::findForm<clienttools::frmVerifyClientCaseLinks>(), nullptr);
+}
+
 TEST_P(LinkCheckTest, CancelPressedDuringARunStopsIt)
 {
     // the press is taken at the first look at the window's input, in pass 1 at the latest

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -120,6 +121,24 @@ TEST_P(PhotoUsageWindow, RefusesABadDateAndReportsADatabaseItCannotOpen)
     }
     EXPECT_TRUE(w->cmdScan->isEnabled());
     EXPECT_TRUE(w->lblStats->text().endsWith(QStringLiteral("Total Clients: 0")));
+}
+
+TEST_P(PhotoUsageWindow, ClosingDuringARunStopsItAndTheWindowGoesAfterIt)
+{
+    frmPhotoUsage* w = open();
+    QTest::mouseClick(w->chkArchive, Qt::LeftButton);
+    QTest::mouseClick(w->chkOrphans, Qt::LeftButton);
+    QTest::mouseClick(w->optRemove, Qt::LeftButton);
+    bool refused = false;
+    QTimer::singleShot(0, w, [w, &refused] { refused = w->running() && !w->close() && w->isVisible(); });
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "Are you sure you want to go ahead and remove photos? ");
+        QTest::mouseClick(w->cmdScan, Qt::LeftButton);
+    }
+    EXPECT_TRUE(refused) << "the close waits for the run";
+    EXPECT_FALSE(ui::findForm<frmPhotoUsage>()) << "and comes when it ends";
+    EXPECT_TRUE(photo(QStringLiteral("777.bmp"))) << "the run stopped before the orphaned photos";
 }
 
 INSTANTIATE_ENGINE_TESTS(PhotoUsageWindow);

@@ -165,19 +165,14 @@ public:
 
     StatementResult run(const QString& sql, const Params& params, int parameterCount) override
     {
-        seen(sql, params);
-        Prepared& prepared = prepare(sql);
-        sqlite3_stmt* st = prepared.st;
         Q_UNUSED(parameterCount);
-        BoundTexts texts;
-        bind(st, params, texts);
-        const BindingsCleared cleared{st};
+        const BoundRun bound(*this, sql, params);
         StatementResult r;
         int n = 0;
         const std::vector<bool>* declaredPtr = nullptr;
         std::shared_ptr<const ResultDescription> description;
         auto describe = [&] {
-            description = described(prepared);
+            description = described(bound.prepared);
             const ResultDescription& d = *description;
             n = d.size();
             r.columns = d.columns;
@@ -187,12 +182,12 @@ public:
             r.baseColumns = d.baseColumns;
             declaredPtr = &d.declared;
         };
-        stepAll(st, describe, [&] {
+        stepAll(bound.st, describe, [&] {
             const std::vector<bool>& declared = *declaredPtr;
             std::vector<Value> row;
             row.reserve(size_t(n));
             for (int i = 0; i < n; ++i)
-                row.push_back(read(st, i, declared[size_t(i)] ? &r.types[size_t(i)] : nullptr));
+                row.push_back(read(bound.st, i, declared[size_t(i)] ? &r.types[size_t(i)] : nullptr));
             r.rows.push_back(std::move(row));
         });
         // expression columns take the kind of their first non-null value
@@ -214,23 +209,18 @@ public:
     // reads it; the description is the cached statement's own.
     RecordsetResult runForRecordset(const QString& sql, const Params& params, int parameterCount) override
     {
-        seen(sql, params);
-        Prepared& prepared = prepare(sql);
-        sqlite3_stmt* st = prepared.st;
         Q_UNUSED(parameterCount);
-        BoundTexts texts;
-        bind(st, params, texts);
-        const BindingsCleared cleared{st};
+        const BoundRun bound(*this, sql, params);
         RecordsetResult r;
         std::vector<const ColumnType*> declared;
         const auto describe = [&] {
-            r.description = described(prepared);
+            r.description = described(bound.prepared);
             const ResultDescription& d = *r.description;
             declared.resize(size_t(d.size()));
             for (size_t i = 0; i < declared.size(); ++i)
                 declared[i] = d.declared[i] ? &d.types[i] : nullptr;
         };
-        stepAll(st, describe, [&] { r.rows.emplace_back(storeRow(st, declared)); });
+        stepAll(bound.st, describe, [&] { r.rows.emplace_back(storeRow(bound.st, declared)); });
         // expression columns take the kind of their first non-null value,
         // in a description of this result's own
         const ResultDescription& d = *r.description;
@@ -799,6 +789,21 @@ private:
     struct BindingsCleared {
         sqlite3_stmt* st;
         ~BindingsCleared() { sqlite3_clear_bindings(st); }
+    };
+
+    // A cached statement with the values of one run bound: the statement
+    // recorded for the benchmarks, prepared (or taken from the cache), its
+    // bound texts kept and its bindings cleared when the run ends.
+    struct BoundRun {
+        BoundRun(SqliteBackend& backend, const QString& sql, const Params& params)
+            : prepared((backend.seen(sql, params), backend.prepare(sql))), st(prepared.st), cleared{st}
+        {
+            backend.bind(st, params, texts);
+        }
+        Prepared& prepared;
+        sqlite3_stmt* const st;
+        BoundTexts texts;
+        const BindingsCleared cleared;
     };
 
     void bind(sqlite3_stmt* st, const Params& params, BoundTexts& texts)
