@@ -27,7 +27,7 @@ CaseMoney::CaseMoney(QLineEdit* totalFee, QLineEdit* totalRestitution, QLineEdit
 {
 }
 
-void CaseMoney::load(const db::Recordset& row, bool editable)
+void CaseMoney::load(const db::Recordset& row, bool editable, const CaseFacts& facts)
 {
     for (BalanceKind kind : {BalanceKind::Fee, BalanceKind::Restitution}) {
         Pair& p = at(kind);
@@ -39,7 +39,7 @@ void CaseMoney::load(const db::Recordset& row, bool editable)
         BalanceCheck check;
         check.balance = check.stored = stored.isNull() ? db::Currency{} : stored.toCurrency();
         if (editable)
-            check = CheckBalance(total, stored, ReadCasePaidTotal(kind, row.value(u"ID").toInt()));
+            check = CheckBalance(total, stored, facts.paid(kind));
         if (check.adjusted) {
             ui::MsgBox(BalanceAdjustedMessage(kind, check.stored, check.balance), ui::vbInformation);
             p.balance->setText(CurrencyText(check.balance));

@@ -5,6 +5,7 @@
 // written into the case row at a save. The balance boxes only show: the save
 // sets both balances from the totals and the payments.
 #include "cases/CaseBalances.h"
+#include "cases/CaseFacts.h"
 
 #include "platform/db/Currency.h"
 
@@ -24,8 +25,8 @@ public:
               std::function<void(BalanceKind)> changed);
 
     // Shows the row's totals and balances; in an editable window each
-    // balance is first checked against the case's payments.
-    void load(const db::Recordset& row, bool editable);
+    // balance is first checked against the case's payments (`facts`).
+    void load(const db::Recordset& row, bool editable, const CaseFacts& facts);
     // The rule of a total box that is left.
     void totalLeft(BalanceKind kind);
     // Puts a total whose box was changed into the row being edited.

@@ -67,6 +67,7 @@ frmCaseMaint::frmCaseMaint()
                              {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("Data1"))
 {
     ui::WaitCursor hourglass;
+    const core::SettingsReadOnce settings;
     setWindowTitle(QStringLiteral("Case Detail"));
     LayOutCaseWindow(*this, *this);
     // a click on Cancel leaves the focus where it is: no lost-focus checks
@@ -84,7 +85,7 @@ frmCaseMaint::frmCaseMaint()
                                          [this](BalanceKind kind) { totalLeft(kind); });
     rules_ = std::make_unique<CaseControlRules>(CaseControlRules::Parts{
         this, this, [this] { return editing(); }, [this] { return readOnlyView_; }, [this] { return ClientIDUnlocked; },
-        [this] { return ReadCaseFacts(DataID()).uncompletedSchedules; }});
+        [this] { return factsOfThisLoad_ ? facts_.uncompletedSchedules : ReadCaseFacts(DataID()).uncompletedSchedules; }});
     fieldRules_ = std::make_unique<CaseFieldRules>(CaseFieldRules::Parts{
         this, [this] { return cancelPressed(); }, [this] { return DataID(); }, [this] { return AddMode(); },
         [this] { return editing(); }, [this] { return useFileNumber(); }, [this](BalanceKind kind) { money_->totalLeft(kind); },
@@ -250,7 +251,14 @@ void frmCaseMaint::fillCase()
     lookups_->LoadProbationOfficerList(int(officer.toLong()));
     DataCombo6->setBoundText(codeValue(officer));
     ShowClientBlock();
-    money_->load(rs, edit);
+    facts_ = ReadCaseFacts(DataID());
+    // until the load ends, a rule that asks for the schedules takes these facts
+    factsOfThisLoad_ = true;
+    const struct LoadEnds {
+        bool& flag;
+        ~LoadEnds() { flag = false; }
+    } loadEnds{factsOfThisLoad_};
+    money_->load(rs, edit, facts_);
     LastCourtChargeID = int(rs.value(u"Court Charge").toLong());
     Text3->setText(rs.value(u"ID").toString());
     const char16_t* stamps[] = {u"Date Created", u"Created By", u"Last Updated", u"Updated By"};
@@ -262,7 +270,6 @@ void frmCaseMaint::fillCase()
     if (!AddMode() && !docket.isEmpty())
         caption += QStringLiteral(", Docket # ") + docket;
 
-    facts_ = ReadCaseFacts(DataID());
     rules_->applyLoadRules({facts_.postedSchedules, useFileNumber(), lookups_->hasSentencingTypes(),
                             rs.value(u"Probation_Officer_ID").toLong() != 0, facts_.uncompletedSchedules});
     tabCommands_->disableUnavailable();

@@ -140,6 +140,7 @@ private:
     bool readOnlyView_ = false;
     bool hoursJustRead_ = false; // by the load, for the activation that follows it
     CaseFacts facts_;
+    bool factsOfThisLoad_ = false; // facts_ was read by the load under way
     std::unique_ptr<CaseLookups> lookups_;
     std::unique_ptr<CaseControlRules> rules_;
     std::unique_ptr<CaseFieldRules> fieldRules_;

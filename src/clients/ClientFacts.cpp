@@ -8,23 +8,19 @@ namespace clients {
 int AlcoholRelatedOffenses(db::Connection& connection, int clientId)
 {
     const QString yes = core::session().SQLTrue;
-    const db::Params id{db::Value(clientId)};
-    const qint64 cases = connection
-                             .QueryValue(QStringLiteral("SELECT COUNT(*) FROM Cases LEFT JOIN [Court Charges] ON "
-                                                        "Cases.[Court Charge] = [Court Charges].ID WHERE Cases.[People ID] = ? "
-                                                        "AND [Court Charges].Alcohol_Related = ")
-                                             + yes,
-                                         id)
-                             .toLong();
-    const qint64 history =
-        connection
-            .QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Client Criminal History] LEFT JOIN [Court Charges] ON "
-                                       "[Client Criminal History].[Court Charge ID] = [Court Charges].ID WHERE "
-                                       "[Client Criminal History].[Client ID] = ? AND [Court Charges].Alcohol_Related = ")
-                            + yes,
-                        id)
-            .toLong();
-    return int(cases + history);
+    const db::Value id(clientId);
+    // the cases and the criminal history in one read
+    return connection
+        .QueryValue(QStringLiteral("SELECT (SELECT COUNT(*) FROM Cases LEFT JOIN [Court Charges] ON "
+                                   "Cases.[Court Charge] = [Court Charges].ID WHERE Cases.[People ID] = ? "
+                                   "AND [Court Charges].Alcohol_Related = ")
+                        + yes
+                        + QStringLiteral(") + (SELECT COUNT(*) FROM [Client Criminal History] LEFT JOIN [Court Charges] ON "
+                                         "[Client Criminal History].[Court Charge ID] = [Court Charges].ID WHERE "
+                                         "[Client Criminal History].[Client ID] = ? AND [Court Charges].Alcohol_Related = ")
+                        + yes + u')',
+                    {id, id})
+        .toInt();
 }
 
 QString DwiWarningText(int offences)

@@ -19,7 +19,6 @@ namespace {
 
 const QString kCounties =
     QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [Country ID] = ? AND [Region ID] = ? ORDER BY Name");
-const QString kNoCounties = QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [ID] = -1");
 
 db::Value shownCounty(const db::Value& stored) { return stored.isNullOrEmpty() ? db::Value(QString()) : stored; }
 
@@ -85,11 +84,11 @@ void ClientMaintPlaces::LoadAltCountyList(int area)
     QLineEdit* state = c_.txtAltState[area - 1];
     ui::DataCombo* combo = c_.dcAltCounty[area - 1];
     const QString shown = combo->currentText();
-    if (state->text().isEmpty()) {
-        core::RefreshDataControl(c_.adoCounties[area], kNoCounties);
-    } else {
+    // no state, no counties: the list is emptied without a read
+    if (state->text().isEmpty())
+        c_.adoCounties[area].CloseRows();
+    else
         core::RefreshDataControl(c_.adoCounties[area], kCounties, countyArgs(state->text()));
-    }
     // the stored county stays shown after its list changed
     combo->setBoundText(shown.isEmpty() ? db::Value() : db::Value(shown));
 }

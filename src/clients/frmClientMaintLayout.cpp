@@ -64,6 +64,7 @@ frmClientMaint::frmClientMaint()
                              {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("adoClient"))
 {
     ui::WaitCursor hourglass;
+    const core::SettingsReadOnce settings;
     keepUpdateStampsOnAdd();
     setWindowTitle(QStringLiteral("Client Detail"));
     buildControls();

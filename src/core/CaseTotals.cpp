@@ -25,21 +25,9 @@ db::Currency caseSum(const QString& sql, std::int32_t caseId)
     return total;
 }
 
-// One pair of sums, with whole hours carried out of the minutes.
-void hoursOf(db::Connection& connection, std::int32_t caseId, std::int32_t leaveOutId, bool completed, std::int32_t& hours,
-             std::int32_t& minutes)
+// Whole hours carried out of the minutes.
+void carryMinutes(std::int32_t& hours, std::int32_t& minutes)
 {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT SUM([Total Hours]) as TotalHours, SUM([Total_Minutes]) as TotalMinutes FROM [Work Schedules] "
-                           "WHERE [Case ID] = ? AND [ID] <> ? AND Completed = ?"),
-            connection, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {db::Value(caseId), db::Value(leaveOutId), db::Value(completed)});
-    hours = 0;
-    minutes = 0;
-    if (!rs.Eof()) {
-        hours = rs[u"TotalHours"].toInt();
-        minutes = rs[u"TotalMinutes"].toInt();
-    }
-    CloseRecordset(rs);
     if (minutes >= 60) {
         hours += minutes / 60;
         minutes %= 60;
@@ -100,9 +88,25 @@ void GetCaseHoursTotal(std::int32_t caseId, std::int32_t leaveOutId, std::int32_
     db::Connection connection;
     if (!OpenConnection(connection, session().MainConnectionString))
         return;
-    hoursOf(connection, caseId, leaveOutId, true, completedHours, completedMinutes);
-    hoursOf(connection, caseId, leaveOutId, false, openHours, openMinutes);
+    // both pairs of sums in one read; a schedule whose Completed is Null counts in neither
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT SUM(CASE WHEN Completed = ? THEN [Total Hours] END) AS CompletedHours, "
+                           "SUM(CASE WHEN Completed = ? THEN [Total_Minutes] END) AS CompletedMinutes, "
+                           "SUM(CASE WHEN Completed = ? THEN [Total Hours] END) AS OpenHours, "
+                           "SUM(CASE WHEN Completed = ? THEN [Total_Minutes] END) AS OpenMinutes "
+                           "FROM [Work Schedules] WHERE [Case ID] = ? AND [ID] <> ?"),
+            connection, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+            {db::Value(true), db::Value(true), db::Value(false), db::Value(false), db::Value(caseId), db::Value(leaveOutId)});
+    if (!rs.Eof()) {
+        completedHours = rs[u"CompletedHours"].toInt();
+        completedMinutes = rs[u"CompletedMinutes"].toInt();
+        openHours = rs[u"OpenHours"].toInt();
+        openMinutes = rs[u"OpenMinutes"].toInt();
+    }
+    CloseRecordset(rs);
     CloseConnection(connection);
+    carryMinutes(completedHours, completedMinutes);
+    carryMinutes(openHours, openMinutes);
 }
 
 } // namespace core

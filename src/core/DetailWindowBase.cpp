@@ -5,6 +5,7 @@
 #include "core/LayoutHelpers.h"
 #include "core/SaveFailed.h"
 #include "core/Session.h"
+#include "core/SettingsReaders.h"
 #include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
 #include "platform/base/Clock.h"
@@ -79,8 +80,10 @@ void DetailWindowBase::Form_Activate()
 
 void DetailWindowBase::loadAndActivate()
 {
-    // the opening's lists and lookups read through one checked-out connection
+    // the opening's lists and lookups read through one checked-out connection,
+    // its settings in one read
     const db::ConnectionHold reads;
+    const SettingsReadOnce settings;
     if (!recordLoaded_) {
         recordLoaded_ = true;
         // Tab in a notes or alert box goes on to the next control

@@ -16,37 +16,89 @@ namespace {
 
 enum class Pointer { Keep, Hourglass };
 
-// The first column of the query's first row: nothing when the connection
-// cannot be opened or there is no row.
-std::optional<db::Value> readSetting(const QString& sql, db::CursorType cursor)
+// The options the readers know, as [Parameters] names them.
+const char* const kOptions[] = {
+    "Agency_Name",     "Agency_Name_Menu",     "Agency_Name_Menu_Plural", "Work_Increment_Minutes",
+    "Track_Ethnicity", "Work Schedule Report", "Use File Number",         "Use Social Security Number",
+    "Capture_Photos",  "Use_Waiting_List",     "Track_Processing_Stats"};
+
+QString optionsSql(const QStringList& columns)
+{
+    return QStringLiteral("SELECT [") + columns.join(QStringLiteral("], ["))
+           + QStringLiteral("] FROM [Parameters] WHERE [ID] = 1");
+}
+
+// What a SettingsReadOnce keeps: the options' row once read (no row: an
+// empty table).
+struct ReadOnce {
+    int depth = 0;
+    std::optional<db::ResultTable> options;
+};
+thread_local ReadOnce readOnce;
+
+// The first row of the query: nothing when the connection cannot be opened
+// or there is no row.
+std::optional<db::ResultTable> readOptions(const QStringList& columns, db::CursorType cursor)
 {
     db::Connection connection;
     if (!OpenConnection(connection, session().MainConnectionString))
         return std::nullopt;
     db::Recordset rs;
-    rs.Open(sql, connection, cursor, db::LockType::ReadOnly);
-    std::optional<db::Value> value;
-    if (!rs.Eof())
-        value = rs.Fields(0).value();
+    rs.Open(optionsSql(columns), connection, cursor, db::LockType::ReadOnly);
+    db::ResultTable row;
+    row.columns = columns;
+    if (!rs.Eof()) {
+        row.rows.emplace_back();
+        for (int i = 0; i < columns.size(); ++i)
+            row.rows.back().push_back(rs.Fields(i).value());
+    }
     CloseRecordset(rs);
     CloseConnection(connection);
-    return value;
+    return row;
 }
 
-QString readText(const QString& sql, const QString& ifNull, const QString& ifNoRow, Pointer pointer)
+// The option: nothing when the connection cannot be opened or there is no
+// row.
+std::optional<db::Value> readSetting(const char* column, db::CursorType cursor)
+{
+    const QString name = QString::fromLatin1(column);
+    if (readOnce.depth > 0 && !readOnce.options) {
+        QStringList all;
+        for (const char* option : kOptions)
+            all << QString::fromLatin1(option);
+        try {
+            readOnce.options = readOptions(all, db::CursorType::ForwardOnly);
+        } catch (const db::DbError&) {
+            // a record without one of them: each option is read on its own
+        }
+    }
+    std::optional<db::ResultTable> own;
+    const db::ResultTable* row = readOnce.options ? &*readOnce.options : nullptr;
+    if (!row) {
+        own = readOptions({name}, cursor);
+        if (!own)
+            return std::nullopt;
+        row = &*own;
+    }
+    if (row->rows.empty())
+        return std::nullopt;
+    return row->rows.front()[size_t(row->columnIndex(name))];
+}
+
+QString readText(const char* column, const QString& ifNull, const QString& ifNoRow, Pointer pointer)
 {
     std::optional<ui::WaitCursor> wait;
     if (pointer == Pointer::Hourglass)
         wait.emplace();
-    const auto v = readSetting(sql, pointer == Pointer::Hourglass ? db::CursorType::ForwardOnly : db::CursorType::Keyset);
+    const auto v = readSetting(column, pointer == Pointer::Hourglass ? db::CursorType::ForwardOnly : db::CursorType::Keyset);
     if (!v)
         return ifNoRow;
     return v->isNull() ? ifNull : v->toString();
 }
 
-bool readFlag(const QString& sql)
+bool readFlag(const char* column)
 {
-    const auto v = readSetting(sql, db::CursorType::Keyset);
+    const auto v = readSetting(column, db::CursorType::Keyset);
     return v && v->toBool();
 }
 
@@ -54,48 +106,51 @@ bool readFlag(const QString& sql)
 
 void ShowSettingReadError(const db::DbError& error) { ui::ShowUnexpectedError(error); }
 
+SettingsReadOnce::SettingsReadOnce() { ++readOnce.depth; }
+
+SettingsReadOnce::~SettingsReadOnce()
+{
+    if (--readOnce.depth == 0)
+        readOnce.options.reset();
+}
+
 QString GetAgencyTerm()
 {
-    return readText(QStringLiteral("SELECT Agency_Name FROM [Parameters] WHERE [ID] = 1"), QStringLiteral("Agency"),
-                    QStringLiteral("Agency"), Pointer::Hourglass);
+    return readText("Agency_Name", QStringLiteral("Agency"), QStringLiteral("Agency"), Pointer::Hourglass);
 }
 
 QString GetAgencyMenuTerm()
 {
-    return readText(QStringLiteral("SELECT Agency_Name_Menu FROM [Parameters] WHERE [ID] = 1"), QStringLiteral("&Agency"),
-                    QStringLiteral("&Agency"), Pointer::Hourglass);
+    return readText("Agency_Name_Menu", QStringLiteral("&Agency"), QStringLiteral("&Agency"), Pointer::Hourglass);
 }
 
 QString GetAgenciesMenuTerm()
 {
-    return readText(QStringLiteral("SELECT Agency_Name_Menu_Plural FROM [Parameters] WHERE [ID] = 1"),
-                    QStringLiteral("&Agencies"), QStringLiteral("&Agencies"), Pointer::Hourglass);
+    return readText("Agency_Name_Menu_Plural", QStringLiteral("&Agencies"), QStringLiteral("&Agencies"), Pointer::Hourglass);
 }
 
 int GetWorkIncrementMinutes()
 {
-    const auto v = readSetting(QStringLiteral("SELECT Work_Increment_Minutes FROM [Parameters] WHERE [ID] = 1"),
-                               db::CursorType::Keyset);
+    const auto v = readSetting("Work_Increment_Minutes", db::CursorType::Keyset);
     return v ? v->toInt() : 0;
 }
 
-bool GetTrackEthnicity() { return readFlag(QStringLiteral("SELECT Track_Ethnicity FROM [Parameters] WHERE [ID] = 1")); }
+bool GetTrackEthnicity() { return readFlag("Track_Ethnicity"); }
 
 QString GetWorkScheduleReportFile()
 {
-    return readText(QStringLiteral("SELECT [Work Schedule Report] FROM [Parameters] WHERE [ID] = 1"), QStringLiteral("cvr006.rpt"),
-                    QString(), Pointer::Keep);
+    return readText("Work Schedule Report", QStringLiteral("cvr006.rpt"), QString(), Pointer::Keep);
 }
 
-bool GetUseFileNumber() { return readFlag(QStringLiteral("SELECT [Use File Number] FROM [Parameters] WHERE [ID] = 1")); }
+bool GetUseFileNumber() { return readFlag("Use File Number"); }
 
-bool GetUseSSN() { return readFlag(QStringLiteral("SELECT [Use Social Security Number] FROM [Parameters] WHERE [ID] = 1")); }
+bool GetUseSSN() { return readFlag("Use Social Security Number"); }
 
-bool GetCapturePhotos() { return readFlag(QStringLiteral("SELECT [Capture_Photos] FROM [Parameters] WHERE [ID] = 1")); }
+bool GetCapturePhotos() { return readFlag("Capture_Photos"); }
 
-bool GetUseWaitingList() { return readFlag(QStringLiteral("SELECT Use_Waiting_List FROM [Parameters] WHERE ID = 1")); }
+bool GetUseWaitingList() { return readFlag("Use_Waiting_List"); }
 
-bool GetTrackProcessingStats() { return readFlag(QStringLiteral("SELECT Track_Processing_Stats FROM [Parameters] WHERE ID = 1")); }
+bool GetTrackProcessingStats() { return readFlag("Track_Processing_Stats"); }
 
 bool SkillsExist()
 {

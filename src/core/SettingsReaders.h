@@ -1,8 +1,9 @@
 #pragma once
 // Readers of single options of the settings record ([Parameters] row 1),
-// read from the main database on every call. A Null value, a missing row or
-// a connection that cannot be opened give the defaults named below; errors
-// of the query itself reach the caller (db::DbError).
+// read from the main database on every call (but see SettingsReadOnce). A
+// Null value, a missing row or a connection that cannot be opened give the
+// defaults named below; errors of the query itself reach the caller
+// (db::DbError).
 #include "platform/db/Error.h"
 
 #include <QString>
@@ -35,6 +36,18 @@ T SettingOrShown(T fallback, Read read)
         return fallback;
     }
 }
+
+// While one lives on a thread, the readers below on that thread answer from
+// one read of every option they know, taken when the first of them is
+// asked (a window's opening reads the record once). The outermost one ends
+// it: a reader after it reads the record again.
+class SettingsReadOnce {
+public:
+    SettingsReadOnce();
+    ~SettingsReadOnce();
+    SettingsReadOnce(const SettingsReadOnce&) = delete;
+    SettingsReadOnce& operator=(const SettingsReadOnce&) = delete;
+};
 
 QString GetAgencyTerm();             // Agency_Name; "Agency"
 QString GetAgencyMenuTerm();         // Agency_Name_Menu; "&Agency"

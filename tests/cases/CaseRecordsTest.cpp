@@ -291,6 +291,9 @@ TEST_P(CaseRecordsTest, FactsOfTheControlRules)
     EXPECT_TRUE(f.uncompletedSchedules);
     EXPECT_EQ(f.payments, 2);
     EXPECT_EQ(f.restitutionOrders, 1);
+    EXPECT_EQ(f.feePaid, cur("11"));
+    EXPECT_EQ(f.restitutionPaid, cur("0")) << "an order without payments";
+    EXPECT_EQ(cases::ReadCaseFacts(id + 1).feePaid, cur("0")) << "another case";
 }
 
 } // namespace

@@ -589,6 +589,39 @@ TEST_P(CaseTabs, TheHoursLineCountsAScheduleSavedWhileTheCaseWasOpen)
     EXPECT_EQ(locks(), 0);
 }
 
+// The hours line of an opening counts completed and scheduled hours apart,
+// whole hours carried out of each one's minutes.
+TEST_P(CaseTabs, TheHoursLineOfAnOpeningCountsCompletedAndScheduledApart)
+{
+    struct Schedule {
+        db::Value completed;
+        int hours, minutes;
+    };
+    const struct {
+        std::vector<Schedule> schedules;
+        const char* shown;
+    } cases[] = {
+        {{}, "Hrs Left: 40.00"},
+        {{{db::Value(true), 8, 30}, {db::Value(true), 0, 45}}, "Completed Hrs: 9.25  Hrs Left: 30.75"},
+        {{{db::Value(false), 2, 0}}, "Scheduled Hrs: 2.00  Hrs Left: 38.00"},
+        {{{db::Value(true), 8, 30}, {db::Value(false), 1, 50}, {db::Value(false), 0, 20}},
+         "Completed Hrs: 8.50  Scheduled Hrs: 2.17  Hrs Left: 29.33"},
+    };
+    for (const auto& c : cases) {
+        const int caseId = addFullCase(client, {{"Hours Assigned", db::Value(40)}});
+        for (const Schedule& s : c.schedules)
+            insert(QStringLiteral("Work Schedules"), {{"Case ID", db::Value(caseId)},
+                                                      {"Completed", s.completed},
+                                                      {"Total Hours", db::Value(s.hours)},
+                                                      {"Total_Minutes", db::Value(s.minutes)}});
+        cases::frmCaseMaint* w = openOn(caseId, client, cases::CaseTabControls::WorkSchedules);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->controls().lblHours->text(), QString::fromLatin1(c.shown));
+        w->CancelButton_Click();
+        EXPECT_EQ(window(), nullptr);
+    }
+}
+
 TEST_P(CaseTabs, GridKeysActOnlyWhileTheCaseCanBeChanged)
 {
     const int id = addFullCase(client);

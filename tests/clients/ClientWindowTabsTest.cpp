@@ -335,6 +335,12 @@ TEST_P(ClientTabs, CountyListsAndThePostalCodeLookUp)
     w->controls().txtAltState[1]->setText(QStringLiteral("Ohio"));
     leave(w->controls().txtAltState[1]);
     EXPECT_EQ(w->controls().dcAltCounty[1]->count(), 2);
+    // and emptied again leaves no counties
+    w->controls().txtAltState[1]->clear();
+    leave(w->controls().txtAltState[1]);
+    EXPECT_EQ(w->controls().dcAltCounty[1]->count(), 0);
+    w->controls().txtAltState[1]->setText(QStringLiteral("Ohio"));
+    leave(w->controls().txtAltState[1]);
 
     // a postal code fills city and state while the city is empty
     {

@@ -120,6 +120,34 @@ TEST_P(ClientWindow, CancelPutsAnEditedClientBack)
     EXPECT_EQ(locks(), 0);
 }
 
+// The settings a window shows by are read as it opens: a change made while
+// one window was open shows in the next.
+TEST_P(ClientWindow, SettingsChangedBetweenTwoOpeningsShowInTheSecond)
+{
+    const int id = addClient("John", "Smith", "A", {{"Ethnicity_ID", Value(2)}, {"Social Security Number", Value("123456789")}});
+    struct Shown {
+        bool ethnicity, ssn, fileNumber, waiting, photos;
+        bool operator==(const Shown&) const = default;
+    };
+    auto shown = [](const frmClientMaint& w) {
+        const auto& c = w.controls();
+        return Shown{!c.dcmbEthnicity->isHidden(), !c.txtSSN->isHidden(), !c.grdCases->isColumnHidden(2),
+                     !c.cmdWaiting->isHidden(), w.pageVisible(clients::ClientMaintControls::Photos)};
+    };
+    for (const bool on : {false, true, false}) {
+        for (const char* setting :
+             {"Track_Ethnicity", "Use Social Security Number", "Use File Number", "Use_Waiting_List", "Capture_Photos"})
+            setParameter(setting, Value(on));
+        frmClientMaint* w = open(id);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(shown(*w), (Shown{on, on, on, on, on})) << "settings " << on;
+        if (on)
+            EXPECT_EQ(w->controls().dcmbEthnicity->currentText(), QStringLiteral("Other"));
+        w->CancelButton_Click();
+        ASSERT_FALSE(isOpen());
+    }
+}
+
 TEST_P(ClientWindow, ALockHeldElsewhereGivesAReadOnlyWindow)
 {
     const int id = addClient("John", "Smith");

@@ -245,10 +245,11 @@ db::ColumnType DataSource::FieldType(int column) const
 
 int DataSource::FieldIndex(QStringView name) const
 {
-    const QString k = db::Catalog::key(name);
+    // folded names compared in place: a bound window asks for every field at
+    // each load
     const int n = FieldCount();
     for (int i = 0; i < n; ++i)
-        if (db::Catalog::key(FieldName(i)) == k)
+        if (db::Catalog::sameName(FieldName(i), name))
             return i;
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot > 0 ? FieldIndex(name.mid(dot + 1)) : -1;
