@@ -32,6 +32,9 @@ struct QueryPlan {
     std::vector<const Node*> residue;     // selection parts evaluated on rows
     // sql in parts, for a read of the first rows
     QString head;                         // SELECT ... FROM ... joins
+    qsizetype fromAt = 0; // where head's (and nullsHead's) FROM begins
+    bool toOne = false; // each table joined on its ID: a row of the primary
+                        //   table gives one row of the join at most
     QString where;                        // "" when the database selects every row
     QStringList orderBy;                  // the keys, Nulls first when ascending
     QString firstKey;                     // the first key's column ("" without a sort)
@@ -88,6 +91,7 @@ public:
 private:
     struct Part {
         db::CursorStatement statement;
+        db::Params params; // the plan's, twice where the selection is also in a subquery
         bool byKeys = false; // read a range of the first key's values at a time, then the rest
         bool first = false; // the first rows of the next part, which passes over them
     };
