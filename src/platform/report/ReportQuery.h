@@ -66,7 +66,10 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order);
 // the next 16 values, are read first (the database goes from the key's table
 // to those rows, so the first page does not wait for every row to be
 // sorted), then every row with a value in one read, those read already
-// passed over.
+// passed over. Where each table is joined on its own ID, SQLite picks the
+// rows of a sorted read's first page, and the Nulls of a joined key, by
+// their IDs in a subquery first, so that neither waits for every row to be
+// joined and sorted or read from its table.
 class RowSource {
 public:
     // Opens the connection and the read; throws ReportError (the database's
