@@ -70,6 +70,18 @@ protected:
         return n;
     }
 
+    // Calls `each` with every details row, every page laid out.
+    static void forEachDetailRow(const report::Document& doc, const std::function<void(const report::Row&)>& each)
+    {
+        doc.layOutAll();
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const auto page = doc.page(p);
+            for (const report::Band& b : page->bands)
+                if (doc.def->sections[size_t(b.section)].kind == report::Section::Kind::Details)
+                    each(*page->rows[size_t(b.row)]);
+        }
+    }
+
     // Runs the event loop until the document is laid out whole.
     static void waitUntilComplete(const report::Document& doc)
     {
@@ -305,23 +317,16 @@ TEST_P(FirstPageTest, RowsThatTieOnTheSortComeOnceEachAcrossTheFirstRowsRead)
                                     "  text x=1in w=1in : {Case_Notice_Dates.ID}\n  text x=2in w=1in : %1\n")
                          .arg(QString::fromLatin1(key)))
                 ->Run();
-        doc->layOutAll();
         std::multiset<std::pair<qint64, qint64>> read;
         std::vector<db::Value> keys;
-        for (int p = 0; p < doc->pageCount(); ++p) {
-            const auto page = doc->page(p);
-            for (const report::Band& b : page->bands) {
-                if (doc->def->sections[size_t(b.section)].kind != report::Section::Kind::Details)
-                    continue;
-                const report::Row& row = *page->rows[size_t(b.row)];
-                const qint64 id = row[0].toLong();
-                read.emplace(id, row[1].isNull() ? 0 : row[1].toLong());
-                keys.push_back(row[2]);
-                if (QByteArray(key).contains("Case Type")) {
-                    EXPECT_EQ(row[2].isNull(), typeOf.at(id).isNull()) << id;
-                }
+        forEachDetailRow(*doc, [&](const report::Row& row) {
+            const qint64 id = row[0].toLong();
+            read.emplace(id, row[1].isNull() ? 0 : row[1].toLong());
+            keys.push_back(row[2]);
+            if (QByteArray(key).contains("Case Type")) {
+                EXPECT_EQ(row[2].isNull(), typeOf.at(id).isNull()) << id;
             }
-        }
+        });
         EXPECT_EQ(read, expected);
         for (size_t i = 1; i < keys.size(); ++i)
             ASSERT_TRUE(keys[i - 1].isNull()
@@ -382,7 +387,6 @@ TEST_P(FirstPageTest, ASelectionSortedByAJoinedKeyGivesEachRowOnceInOrder)
                                                   "{Work_Schedules.Date Ending} <= Date(2023,12,31) AND "
                                                   "{Work_Schedules.Completed} = True"));
             const auto doc = r->Run();
-            doc->layOutAll();
             size_t idSlot = 0, keySlot = 0; // the selection's fields come first
             for (size_t i = 0; i < doc->slots.size(); ++i) {
                 if (doc->slots[i].tableIndex == 0 && doc->slots[i].column == u"ID")
@@ -392,24 +396,18 @@ TEST_P(FirstPageTest, ASelectionSortedByAJoinedKeyGivesEachRowOnceInOrder)
             }
             std::map<qint64, int> seen;
             std::vector<db::Value> keys;
-            for (int p = 0; p < doc->pageCount(); ++p) {
-                const auto page = doc->page(p);
-                for (const report::Band& b : page->bands) {
-                    if (doc->def->sections[size_t(b.section)].kind != report::Section::Kind::Details)
-                        continue;
-                    const report::Row& row = *page->rows[size_t(b.row)];
-                    const qint64 id = row[idSlot].toLong();
-                    ++seen[id];
-                    ASSERT_TRUE(agencyOf.count(id)) << "schedule " << id << " is not selected";
-                    const db::Value agency = agencyOf.at(id);
-                    const auto a = agency.isNull() ? agencies.end() : agencies.find(agency.toLong());
-                    const db::Value want = a == agencies.end() ? db::Value() : key.byName ? a->second.first : a->second.second;
-                    EXPECT_EQ(row[keySlot].isNull(), want.isNull()) << id;
-                    if (!want.isNull())
-                        EXPECT_EQ(row[keySlot].toString(), want.toString()) << id;
-                    keys.push_back(row[keySlot]);
-                }
-            }
+            forEachDetailRow(*doc, [&](const report::Row& row) {
+                const qint64 id = row[idSlot].toLong();
+                ++seen[id];
+                ASSERT_TRUE(agencyOf.count(id)) << "schedule " << id << " is not selected";
+                const db::Value agency = agencyOf.at(id);
+                const auto a = agency.isNull() ? agencies.end() : agencies.find(agency.toLong());
+                const db::Value want = a == agencies.end() ? db::Value() : key.byName ? a->second.first : a->second.second;
+                EXPECT_EQ(row[keySlot].isNull(), want.isNull()) << id;
+                if (!want.isNull())
+                    EXPECT_EQ(row[keySlot].toString(), want.toString()) << id;
+                keys.push_back(row[keySlot]);
+            });
             EXPECT_EQ(seen.size(), agencyOf.size());
             for (const auto& [id, n] : seen)
                 EXPECT_EQ(n, 1) << "schedule " << id;
