@@ -20,7 +20,7 @@ namespace benchgen {
 namespace {
 
 // Bumped whenever the generated rows or the tables' indexes change, so that cached files are made again.
-constexpr int Revision = 3;
+constexpr int Revision = 4;
 
 bool isEmpty(db::Connection& c, const QString& table)
 {

@@ -4,9 +4,12 @@
 // the heap it keeps, each against the raw engine reading the report's own
 // query in the same run. Medians of several runs.
 //   bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw] [--pdf FOLDER]
+//                  [--keep-db FILE]
 // --only runs the listings whose name holds TEXT (or one of TEXT|TEXT...); --phase one measurement
 // (with --runs 1, for valgrind --tool=callgrind --toggle-collect='*pdfPhase*');
-// --pdf keeps the last PDF of each listing in FOLDER.
+// --pdf keeps the last PDF of each listing in FOLDER; --keep-db copies the SQLite office, its listing rows
+// added, to FILE (for EXPLAIN QUERY PLAN in the sqlite3 shell). With CORVANE_BENCH_LIST_STATEMENTS set,
+// every statement the engines are given is printed to stderr.
 #include "listings/ListingRows.h"
 #include "listings/Listings.h"
 #include "listings/Measure.h"
@@ -37,13 +40,15 @@ struct Config {
     quint64 seed = 1;
     QString only;
     QString pdfFolder;
+    QString keepDb;
     benchlistings::Phase phase = benchlistings::Phase::All;
 };
 
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw]\n");
+                 "usage: bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw]\n"
+                 "                      [--pdf FOLDER] [--keep-db FILE]\n");
     return 2;
 }
 
@@ -81,6 +86,8 @@ int main(int argc, char** argv)
             config.only = args[++i];
         else if (args[i] == u"--pdf" && hasValue)
             config.pdfFolder = args[++i];
+        else if (args[i] == u"--keep-db" && hasValue)
+            config.keepDb = args[++i];
         else if (args[i] == u"--phase" && hasValue) {
             const QString p = args[++i];
             config.phase = p == u"first" ? benchlistings::Phase::FirstPage
@@ -96,6 +103,10 @@ int main(int argc, char** argv)
     // a whole read of the large office (or a phase under valgrind) may
     // outlast the command timeout on a busy machine
     db::layerSettings().commandTimeoutSeconds = 0;
+    if (qEnvironmentVariableIsSet("CORVANE_BENCH_LIST_STATEMENTS"))
+        db::layerCounters().statementRun = [](const db::ConnectionInfo&, const QString& sql, const db::Params&) {
+            std::fprintf(stderr, "statement: %s\n", qPrintable(sql));
+        };
 
     std::vector<benchlistings::Figure> figures;
     std::vector<QString> loads;
@@ -109,6 +120,10 @@ int main(int argc, char** argv)
             // records checks and registrations just changed: planned on the old figures, the
             // server would compare every client of a name with every case waiting for a check
             benchsupport::settleServer(database);
+            if (database.isFile() && !config.keepDb.isEmpty()) {
+                QFile::remove(config.keepDb);
+                QFile::copy(database.file, config.keepDb);
+            }
             // the program's event loop has run the fonts' set-up by the time a report is asked for
             QThreadPool::globalInstance()->waitForDone();
             QCoreApplication::sendPostedEvents();

@@ -115,7 +115,10 @@ TableSpec workSchedulesTable()
         .ownIndex("By_When_Posted", {"When Posted", "Completed", "ID"})
         // the schedules not completed of an agency by the date they end (the
         // listings of schedules due, by agency)
-        .ownIndex("By_Completed_Agency_Date_Ending", {"Completed", "Agency ID", "Date Ending", "ID"});
+        .ownIndex("By_Completed_Agency_Date_Ending", {"Completed", "Agency ID", "Date Ending", "ID"})
+        // a range of end dates with what its selection and agency join need, so
+        // that a listing's schedules without an agency are found from the index alone
+        .ownIndex("By_Date_Ending_Completed_Agency", {"Date Ending", "Completed", "Agency ID", "ID"});
 }
 
 TableSpec workScheduleLineItemsTable()

@@ -82,7 +82,8 @@ TEST_P(CreatedSchemaTest, ThePortsOwnIndexesAreMadeWhereMissingAndServeTheirLook
                                 "Daily Receipts: By_Date", "Disqualifications_Queue: Disqualifications_Queue_By_Table_ID",
                                 "Mail Merge Notices: By_Sort_Name", "Mail Merge Notices: By_Type_Date",
                                 "Payments Received: By_When_Posted", "Restitution Received: By_When_Posted",
-                                "Work Schedules: By_Completed_Agency_Date_Ending", "Work Schedules: By_When_Posted"}));
+                                "Work Schedules: By_Completed_Agency_Date_Ending",
+                                "Work Schedules: By_Date_Ending_Completed_Agency", "Work Schedules: By_When_Posted"}));
 
     db::Connection c;
     c.Open(connectionString());

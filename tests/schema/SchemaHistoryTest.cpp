@@ -203,6 +203,8 @@ TEST(SchemaHistory, IndexesFollowTheirSteps)
         {"Work Schedules", "By_Completed_Agency_Date_Ending", {2, 22}, false},
         {"Work Schedules", "By_Completed_Agency_Date_Ending", schema::Current, true},
         {"Cases", "By_Date_Referred", schema::Current, true},
+        {"Work Schedules", "By_Date_Ending_Completed_Agency", {2, 22}, false},
+        {"Work Schedules", "By_Date_Ending_Completed_Agency", schema::Current, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(hasIndex(shape(Database::Main, c.table, c.at), c.index), c.present)
@@ -244,20 +246,21 @@ TEST(SchemaHistory, StructureCheckListsAreTheCurrentOnes)
     struct Case { const char* table; QStringList names; };
     const Case cases[] = {
         {"Agencies", {"Alphabetical", "By SIC Code", "By_Name", "PrimaryKey"}},
-        {"Cases", {"By Case Type", "By Completion Code", "By Court Charge", "By Docket Number", "By File Number",
-                   "By People ID", "By Sentencing Type", "By_Actual_Completion_Date", "By_Creation_Date", "By_Date_Referred",
-                   "By_Next_Visit_Date", "By_Probation_Officer_ID", "By_Registration_Date", "Cases_By_Class_ID",
-                   "Cases_By_Office_Location", "PrimaryKey"}},
-        {"Clients", {"By Social Security Number", "By Type", "Clients_Alphabetically", "Clients_By_Ethnicity_ID",
-                     "PrimaryKey"}},
-        {"Payments Received", {"By Case ID", "By Client ID", "By Payment Date", "By Receipt Number", "By_When_Posted",
-                               "Payments_By_Type_ID", "PrimaryKey"}},
+        {"Cases",
+         {"By Case Type", "By Completion Code", "By Court Charge", "By Docket Number", "By File Number", "By People ID",
+          "By Sentencing Type", "By_Actual_Completion_Date", "By_Creation_Date", "By_Date_Referred", "By_Next_Visit_Date",
+          "By_Probation_Officer_ID", "By_Registration_Date", "Cases_By_Class_ID", "Cases_By_Office_Location", "PrimaryKey"}},
+        {"Clients", {"By Social Security Number", "By Type", "Clients_Alphabetically", "Clients_By_Ethnicity_ID", "PrimaryKey"}},
+        {"Payments Received",
+         {"By Case ID", "By Client ID", "By Payment Date", "By Receipt Number", "By_When_Posted", "Payments_By_Type_ID",
+          "PrimaryKey"}},
         {"Case Notice Dates", {"By Case ID", "By Notice Type ID", "By_Notice_Date", "PrimaryKey"}},
         {"Restitution Orders", {"By Case ID", "By Client ID", "By Type ID", "PrimaryKey"}},
-        {"Restitution Received", {"By Case ID", "By Client ID", "By Order ID", "By Payment Date", "By_When_Posted",
-                                  "PrimaryKey"}},
-        {"Work Schedules", {"By Agency ID", "By Case Number", "By Client ID", "By Project", "By_Completed_Agency_Date_Ending",
-                            "By_When_Posted", "By_Work_Ended_Date", "PrimaryKey"}},
+        {"Restitution Received",
+         {"By Case ID", "By Client ID", "By Order ID", "By Payment Date", "By_When_Posted", "PrimaryKey"}},
+        {"Work Schedules",
+         {"By Agency ID", "By Case Number", "By Client ID", "By Project", "By_Completed_Agency_Date_Ending",
+          "By_Date_Ending_Completed_Agency", "By_When_Posted", "By_Work_Ended_Date", "PrimaryKey"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(schema::expectedIndexes(Database::Main, QString::fromUtf8(c.table)), c.names) << c.table;

@@ -154,6 +154,12 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
     plan.residue = split.residue;
     plan.countSql = QStringLiteral("SELECT COUNT(*)") + sql + (plan.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + plan.where);
     plan.head = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + sql;
+    plan.fromAt = plan.head.size() - sql.size();
+    // a table joined on its own ID (the primary key) gives a row one match at most
+    plan.toOne = def.tables.front().columns.contains(QStringLiteral("ID"))
+                 && std::all_of(def.tables.begin() + 1, def.tables.end(), [](const TableRef& t) {
+                        return std::any_of(t.on.begin(), t.on.end(), [](const JoinTerm& j) { return j.right->column == u"ID"; });
+                    });
     for (const SortField& s : order)
         plan.orderBy << columnSql(s.tableIndex, s.column)
                 + (s.descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
@@ -235,6 +241,7 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
     for (const QuerySlot& s : plan.slots)
         types.push_back(s.type);
     QStringList texts;
+    int nullsAt = -1; // the read of the first key's Nulls, in texts
     bool byKeys = false;
     const TableRef* keyTable = plan.firstKey.isEmpty() ? nullptr : &def.tables[size_t(plan.firstTable)];
     if (!keyTable || !keyTable->indexed.contains(plan.firstColumn)) {
@@ -277,6 +284,7 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
             values = composed(plan.head, plan.where, plan.firstKey + QStringLiteral(" IS NOT NULL"), valueOrder);
         }
         texts = plan.firstDescending ? QStringList{values, nulls} : QStringList{nulls, values};
+        nullsAt = plan.firstDescending ? 1 : 0;
     }
     try {
         connection_ = std::make_unique<db::Connection>();
@@ -284,29 +292,61 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
         // A server plans a cursor for its first rows, and a read that must
         // sort every row first gives none before it is done: its first rows
         // are read on their own (planned for a few), then the whole read
-        // (planned for every row) passes over them. Both in one whole order.
-        const bool firstOnTheirOwn = connection_->engine() == db::Engine::Postgres;
+        // (planned for every row) passes over them.
+        const bool server = connection_->engine() == db::Engine::Postgres;
         const QStringList ids = tableIds(def);
-        // every text made ready here: the reading may go on on another thread
-        for (const QString& sql : texts) {
-            Part p;
-            p.byKeys = byKeys && sql != texts[plan.firstDescending ? 1 : 0];
-            const bool split = firstOnTheirOwn && !p.byKeys && !ids.isEmpty();
-            const QString text =
-                split ? sql + (sql.contains(QStringLiteral(" ORDER BY ")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY "))
-                            + ids.join(QStringLiteral(", "))
-                      : sql;
-            if (split) {
-                Part first;
-                first.first = true;
-                first.statement = connection_->PrepareCursor(QStringLiteral("SELECT TOP %1 ").arg(FirstRows) + text.mid(7));
-                first.statement.columnTypes = types;
-                parts_.push_back(std::move(first));
-            }
+        const QString id = columnSql(0, QStringLiteral("ID"));
+        const auto add = [&](Part p, const QString& text, bool allRows = false) {
             p.statement = connection_->PrepareCursor(text);
             p.statement.columnTypes = types;
-            p.statement.allRows = split;
+            p.statement.allRows = allRows;
             parts_.push_back(std::move(p));
+        };
+        // every text made ready here: the reading may go on on another thread
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QString& sql = texts[i];
+            Part p;
+            p.params = plan.params;
+            p.byKeys = byKeys && i != nullsAt;
+            const bool sorted = sql.contains(QStringLiteral(" ORDER BY "));
+            if (server && !p.byKeys && !ids.isEmpty()) {
+                // both in one whole order, ended by every table's ID
+                const QString text =
+                    sql + (sorted ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + ids.join(QStringLiteral(", "));
+                Part first;
+                first.first = true;
+                first.params = plan.params;
+                add(std::move(first), QStringLiteral("SELECT TOP %1 ").arg(FirstRows) + text.mid(7));
+                add(std::move(p), text, true);
+            } else if (!server && plan.toOne && i == nullsAt && byKeys) {
+                // SQLite reads the table's row for every row of the index it
+                // ranges over before it can join the key's table: the Nulls
+                // are picked by their IDs first, where an index holding the
+                // selection's columns serves alone
+                const QString from = (plan.nullsHead.isEmpty() ? plan.head : plan.nullsHead).mid(plan.fromAt);
+                const QString isNull = plan.firstKey + QStringLiteral(" IS NULL");
+                const QString pick = composed(QStringLiteral("SELECT ") + id + from, plan.where, isNull, {});
+                p.params.insert(p.params.end(), plan.params.begin(), plan.params.end());
+                add(std::move(p),
+                    composed(plan.nullsHead.isEmpty() ? plan.head : plan.nullsHead, plan.where,
+                             isNull + QStringLiteral(" AND ") + id + QStringLiteral(" IN (") + pick + u')', plan.orderBy));
+            } else if (!server && plan.toOne && texts.size() == 1 && sorted) {
+                // One sorted read: SQLite joins and sorts every row before
+                // the first. The first rows' IDs are picked on their own, the
+                // tables the selection and the order do not name left out
+                // (each row of the primary table is one row of the join),
+                // then the whole read passes over them, both ended by the ID.
+                const QStringList order = plan.orderBy + QStringList{id};
+                const QString pick = composed(QStringLiteral("SELECT TOP %1 ").arg(FirstRows) + id + plan.head.mid(plan.fromAt),
+                                              plan.where, QString(), order);
+                Part first;
+                first.first = true;
+                first.params = plan.params;
+                add(std::move(first), composed(plan.head, QString(), id + QStringLiteral(" IN (") + pick + u')', order));
+                add(std::move(p), composed(plan.head, plan.where, QString(), order));
+            } else {
+                add(std::move(p), sql);
+            }
         }
         if (byKeys) {
             for (db::CursorStatement& k : keys_) {
@@ -388,7 +428,7 @@ void RowSource::openNext()
                 }
                 skip_ = readFirst_;
             }
-            cursor_ = connection_->OpenCursor(p.statement, plan_.params);
+            cursor_ = connection_->OpenCursor(p.statement, p.params);
             ++part_;
             cursorFirst_ = p.first;
             readFirst_ = 0;
@@ -396,7 +436,7 @@ void RowSource::openNext()
         }
         const std::vector<db::Value> keys = nextKeys();
         if (!keys.empty()) {
-            db::Params params = plan_.params;
+            db::Params params = p.params;
             params.insert(params.end(), keys.begin(), keys.end());
             cursor_ = connection_->OpenCursor(p.statement, params);
             cursorByKeys_ = true;

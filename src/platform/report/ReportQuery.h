@@ -32,6 +32,9 @@ struct QueryPlan {
     std::vector<const Node*> residue;     // selection parts evaluated on rows
     // sql in parts, for a read of the first rows
     QString head;                         // SELECT ... FROM ... joins
+    qsizetype fromAt = 0; // where head's (and nullsHead's) FROM begins
+    bool toOne = false; // each table joined on its ID: a row of the primary
+                        //   table gives one row of the join at most
     QString where;                        // "" when the database selects every row
     QStringList orderBy;                  // the keys, Nulls first when ascending
     QString firstKey;                     // the first key's column ("" without a sort)
@@ -63,7 +66,10 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order);
 // the next 16 values, are read first (the database goes from the key's table
 // to those rows, so the first page does not wait for every row to be
 // sorted), then every row with a value in one read, those read already
-// passed over.
+// passed over. Where each table is joined on its own ID, SQLite picks the
+// rows of a sorted read's first page, and the Nulls of a joined key, by
+// their IDs in a subquery first, so that neither waits for every row to be
+// joined and sorted or read from its table.
 class RowSource {
 public:
     // Opens the connection and the read; throws ReportError (the database's
@@ -88,6 +94,7 @@ public:
 private:
     struct Part {
         db::CursorStatement statement;
+        db::Params params; // the plan's, twice where the selection is also in a subquery
         bool byKeys = false; // read a range of the first key's values at a time, then the rest
         bool first = false; // the first rows of the next part, which passes over them
     };

@@ -70,6 +70,18 @@ protected:
         return n;
     }
 
+    // Calls `each` with every details row, every page laid out.
+    static void forEachDetailRow(const report::Document& doc, const std::function<void(const report::Row&)>& each)
+    {
+        doc.layOutAll();
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const auto page = doc.page(p);
+            for (const report::Band& b : page->bands)
+                if (doc.def->sections[size_t(b.section)].kind == report::Section::Kind::Details)
+                    each(*page->rows[size_t(b.row)]);
+        }
+    }
+
     // Runs the event loop until the document is laid out whole.
     static void waitUntilComplete(const report::Document& doc)
     {
@@ -305,29 +317,106 @@ TEST_P(FirstPageTest, RowsThatTieOnTheSortComeOnceEachAcrossTheFirstRowsRead)
                                     "  text x=1in w=1in : {Case_Notice_Dates.ID}\n  text x=2in w=1in : %1\n")
                          .arg(QString::fromLatin1(key)))
                 ->Run();
-        doc->layOutAll();
         std::multiset<std::pair<qint64, qint64>> read;
         std::vector<db::Value> keys;
-        for (int p = 0; p < doc->pageCount(); ++p) {
-            const auto page = doc->page(p);
-            for (const report::Band& b : page->bands) {
-                if (doc->def->sections[size_t(b.section)].kind != report::Section::Kind::Details)
-                    continue;
-                const report::Row& row = *page->rows[size_t(b.row)];
-                const qint64 id = row[0].toLong();
-                read.emplace(id, row[1].isNull() ? 0 : row[1].toLong());
-                keys.push_back(row[2]);
-                if (QByteArray(key).contains("Case Type")) {
-                    EXPECT_EQ(row[2].isNull(), typeOf.at(id).isNull()) << id;
-                }
+        forEachDetailRow(*doc, [&](const report::Row& row) {
+            const qint64 id = row[0].toLong();
+            read.emplace(id, row[1].isNull() ? 0 : row[1].toLong());
+            keys.push_back(row[2]);
+            if (QByteArray(key).contains("Case Type")) {
+                EXPECT_EQ(row[2].isNull(), typeOf.at(id).isNull()) << id;
             }
-        }
+        });
         EXPECT_EQ(read, expected);
         for (size_t i = 1; i < keys.size(); ++i)
             ASSERT_TRUE(keys[i - 1].isNull()
                         || (!keys[i].isNull() && report::compareText(keys[i - 1].toString(), keys[i].toString()) <= 0))
                 << "row " << i;
     }
+}
+
+// Each schedule has one agency at most: the first rows are picked by their
+// IDs before the whole read (which passes over them), and the Nulls of an
+// indexed key by their IDs, each with the selection's bound values. Rows that
+// tie on the whole sort (an agency's schedules, far more than a page) come
+// once each, the selection kept, the Nulls (no agency, one that does not
+// exist, one without the key) first ascending and last descending.
+TEST_P(FirstPageTest, ASelectionSortedByAJoinedKeyGivesEachRowOnceInOrder)
+{
+    createTables({QStringLiteral("Agencies"), QStringLiteral("Work Schedules")});
+    const QStringList names = {QStringLiteral("beta"), QStringLiteral("Alpha"), QStringLiteral("BETA"), QStringLiteral("gamma")};
+    std::map<qint64, std::pair<db::Value, db::Value>> agencies; // sort name, city
+    for (int a = 1; a <= 12; ++a)
+        agencies[a] = {a % 5 == 0 ? db::Value() : db::Value(names[a % names.size()]),
+                       a % 3 == 0 ? db::Value() : db::Value(a % 2 ? QStringLiteral("Oslo") : QStringLiteral("bergen"))};
+    std::vector<db::Params> agencyRows, schedules;
+    for (const auto& [id, a] : agencies)
+        agencyRows.push_back({id, a.first, a.second});
+    std::map<qint64, db::Value> agencyOf; // the selected schedules
+    for (int i = 1; i <= 900; ++i) {
+        const db::Value agency = i % 45 == 0 ? db::Value() : db::Value(i % 61 == 0 ? 999 : 1 + (i * 7) % 12);
+        const QDate ending = QDate(2023, 1, 1).addDays(i % 500);
+        const bool completed = i % 4 != 0;
+        schedules.push_back({i, agency, QDateTime(ending, QTime(0, 0)), completed});
+        if (completed && ending.year() == 2023)
+            agencyOf[i] = agency;
+    }
+    conn().BeginTransaction();
+    conn().ExecuteBatch(QStringLiteral("INSERT INTO [Agencies] ([ID], [Sort Name], [City]) VALUES (?, ?, ?)"), agencyRows);
+    conn().ExecuteBatch(
+        QStringLiteral("INSERT INTO [Work Schedules] ([ID], [Agency ID], [Date Ending], [Completed]) VALUES (?, ?, ?, ?)"),
+        schedules);
+    conn().CommitTransaction();
+    ASSERT_GT(agencyOf.size(), 512u);
+
+    struct Key {
+        const char* field;
+        bool byName; // the agency's Sort Name (an index leads with it), else its City (none does)
+    };
+    for (const Key key : {Key{"{Agencies.Sort Name}", true}, Key{"{Agencies.City}", false}})
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(std::string(key.field) + (ascending ? " ascending" : " descending"));
+            auto r =
+                report(QStringLiteral("report title=\"Schedules\"\ntable [Work Schedules]\n"
+                                      "table [Agencies] left join on {Work_Schedules.Agency ID} = {Agencies.ID}\n")
+                       + titles()
+                       + QStringLiteral("sort %1 %2\nsection Details height=12pt\n  text w=1in : {Work_Schedules.ID}\n"
+                                        "  text x=1in w=2in : %1\n")
+                             .arg(QString::fromLatin1(key.field), ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")));
+            r->SetSelectionFormula(QStringLiteral("{Work_Schedules.Date Ending} >= Date(2023,1,1) AND "
+                                                  "{Work_Schedules.Date Ending} <= Date(2023,12,31) AND "
+                                                  "{Work_Schedules.Completed} = True"));
+            const auto doc = r->Run();
+            size_t idSlot = 0, keySlot = 0; // the selection's fields come first
+            for (size_t i = 0; i < doc->slots.size(); ++i) {
+                if (doc->slots[i].tableIndex == 0 && doc->slots[i].column == u"ID")
+                    idSlot = i;
+                if (doc->slots[i].tableIndex == 1)
+                    keySlot = i;
+            }
+            std::map<qint64, int> seen;
+            std::vector<db::Value> keys;
+            forEachDetailRow(*doc, [&](const report::Row& row) {
+                const qint64 id = row[idSlot].toLong();
+                ++seen[id];
+                ASSERT_TRUE(agencyOf.count(id)) << "schedule " << id << " is not selected";
+                const db::Value agency = agencyOf.at(id);
+                const auto a = agency.isNull() ? agencies.end() : agencies.find(agency.toLong());
+                const db::Value want = a == agencies.end() ? db::Value() : key.byName ? a->second.first : a->second.second;
+                EXPECT_EQ(row[keySlot].isNull(), want.isNull()) << id;
+                if (!want.isNull())
+                    EXPECT_EQ(row[keySlot].toString(), want.toString()) << id;
+                keys.push_back(row[keySlot]);
+            });
+            EXPECT_EQ(seen.size(), agencyOf.size());
+            for (const auto& [id, n] : seen)
+                EXPECT_EQ(n, 1) << "schedule " << id;
+            for (size_t i = 1; i < keys.size(); ++i) {
+                const db::Value& x = ascending ? keys[i - 1] : keys[i];
+                const db::Value& y = ascending ? keys[i] : keys[i - 1];
+                ASSERT_TRUE(x.isNull() || (!y.isNull() && report::compareText(x.toString(), y.toString()) <= 0)) << "row " << i;
+            }
+        }
 }
 
 TEST_P(FirstPageTest, PagesAWriterTookAreLaidOutAgainWhenAskedFor)
