@@ -9,7 +9,12 @@
 
 namespace benchsupport {
 
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 Figure compare(const QString& engine, const QString& what, int runs, const std::function<void(int run)>& layer,
                const std::function<void(int run)>& raw)

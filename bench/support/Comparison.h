@@ -18,14 +18,16 @@ struct Figure {
 
 // What the program's event loop does once a handler has returned: the
 // deferred deletion of the windows unloaded meanwhile, which gives their data
-// sources' connections back to the pool. A benchmark that never returns to an
-// event loop otherwise keeps every unloaded window with its connections, and
-// each next window has to start new server sessions.
+// sources' connections back to the pool, then every other event posted
+// meanwhile (layouts, updates). A benchmark that never returns to an event
+// loop otherwise keeps every unloaded window with its connections, and each
+// next window has to start new server sessions; and the posted events pile up,
+// each later post or deletion walking them all.
 void settle();
 
 // Runs `layer` and then `raw` runs + 1 times (the first pair is a warm-up),
 // each given the run's number, and keeps their medians; after each layer run
-// (not timed) the deferred deletions run (settle). The figure goes to stderr
+// (not timed) the posted events run (settle). The figure goes to stderr
 // as it is taken.
 Figure compare(const QString& engine, const QString& what, int runs, const std::function<void(int run)>& layer,
                const std::function<void(int run)>& raw);
