@@ -2,8 +2,9 @@
 # Builds the save benchmarks in build/bench (Release, no tests), starts a
 # throwaway PostgreSQL cluster, runs bench_schedules, bench_payments and
 # bench_windowsaves (the case and client windows) on both engines (their
-# times and, last, the round trips of each window step) and removes the
-# cluster whatever happened.
+# times and, last, the round trips of each window step), then each step's
+# instructions under callgrind (bench/callgrind-steps.sh, office scale 0.01,
+# 3 runs), and removes the cluster whatever happened.
 #   bench/run-saves-bench.sh [benchmark arguments]     e.g. --scale 0.1 --runs 5
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,3 +20,9 @@ build/bench/bin/bench_schedules "$@"
 build/bench/bin/bench_payments "$@"
 build/bench/bin/bench_windowsaves "$@"
 uptime
+for bench in bench_schedules bench_payments bench_windowsaves; do
+    echo
+    echo "$bench, instructions a step (callgrind, office scale 0.01, medians of 3 runs)"
+    echo
+    bench/callgrind-steps.sh "build/bench/bin/$bench" --scale 0.01 --runs 3
+done

@@ -94,9 +94,9 @@ struct Run {
         if (run == 0)
             benchsupport::printIndexUse(raw, d.isFile(), statements);
     }
-    double rawTime(const RawList& statements)
+    double rawTime(const RawList& statements, const QString& what = {}, int run = 0)
     {
-        return timed([&] { RunAll(raw, statements); });
+        return benchsupport::timedStep(d.engine, what, "raw", run, [&] { RunAll(raw, statements); });
     }
     void dropRawRows()
     {
@@ -115,10 +115,11 @@ template <class W> W& openWindow(const core::OpenRequest& request)
 }
 
 // Opens W timed: `total` the whole opening, `made` its constructor.
-template <class W> W& openTimed(const core::OpenRequest& request, double& total, double& made)
+template <class W>
+W& openTimed(const core::OpenRequest& request, double& total, double& made, const QString& engine, const QString& what, int run)
 {
     W* w = nullptr;
-    total = timed([&] {
+    total = benchsupport::timedStep(engine, what, "corvane", run, [&] {
         made = timed([] { ui::form<W>(); });
         w = &openWindow<W>(request);
     });
@@ -166,14 +167,16 @@ void measureFeeWindow(Run& r)
         double to = 0, made = 0;
         frmPaymentMaint* w = nullptr;
         openTrips.count([&] {
-            w = &openTimed<frmPaymentMaint>(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId), to, made);
+            w = &openTimed<frmPaymentMaint>(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId), to, made,
+                                            r.d.engine, openTrips.what, run);
         });
         const qint32 id = w->DataID();
         if (w->Text1->text() != QString::number(next))
             throw std::runtime_error("the new payment did not show the next number");
         w->Text7->setText(core::ShortDateText(kPaid));
         w->txtAmount->setText(QStringLiteral("25.00"));
-        const double ts = timed([&] { saveTrips.count([&] { w->OkButton_Click(); }); });
+        const double ts = benchsupport::timedStep(r.d.engine, openTrips.what + QStringLiteral(", saving it"), "corvane", run,
+                                                  [&] { saveTrips.count([&] { w->OkButton_Click(); }); });
         expectClosed<frmPaymentMaint>("the payment window did not save");
 
         const Value caseType = r.c.QueryValue(QStringLiteral("SELECT [Case Type] FROM Cases WHERE ID = ?"), {Value(caseId)});
@@ -184,7 +187,8 @@ void measureFeeWindow(Run& r)
                     {Value(QDateTime(kPaid, QTime(0, 0))), caseType});
         const qint64 daily = r.c.LastInsertId();
         w = &openWindow<frmPaymentMaint>(core::OpenRequest::record(id).with(core::Parent::CaseID, caseId));
-        const double tu = timed([&] { w->cmdUnpost->click(); });
+        const double tu = benchsupport::timedStep(r.d.engine, QStringLiteral("unposting a posted payment"), "corvane", run,
+                                                  [&] { w->cmdUnpost->click(); });
         expectClosed<frmPaymentMaint>("the unpost did not close the window");
         if (r.c.QueryValue(QStringLiteral("SELECT Amount FROM [Daily Receipts] WHERE ID = ?"), {Value(daily)}).toCurrency()
             != db::Currency::fromUnits(75 * db::Currency::Scale))
@@ -197,13 +201,13 @@ void measureFeeWindow(Run& r)
         const RawList saving = FeeSavingStatements(r.c, id);
         openTrips.rawStatements = int(opening.size());
         saveTrips.rawStatements = int(saving.size());
-        const double ro = r.rawTime(opening);
-        const double rs = r.rawTime(saving);
+        const double ro = r.rawTime(opening, openTrips.what, run);
+        const double rs = r.rawTime(saving, openTrips.what + QStringLiteral(", saving it"), run);
         r.dropRawRows();
         r.c.Execute(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ? WHERE ID = ?"),
                     {Value(QDateTime(kPaid, QTime(18, 0))), Value(id)});
         const RawList unposting = UnpostStatements(r.c, caseId, id, daily, kPaid, caseType);
-        const double ru = r.rawTime(unposting);
+        const double ru = r.rawTime(unposting, QStringLiteral("unposting a posted payment"), run);
         r.c.Execute(QStringLiteral("DELETE FROM [Daily Receipts] WHERE ID = ?"), {Value(daily)});
         r.plans(run, opening);
         r.plans(run, saving);
@@ -248,12 +252,14 @@ void measureRestitution(Run& r)
         double to = 0, made = 0;
         frmRestitutionMaint* w = nullptr;
         openTrips.count([&] {
-            w = &openTimed<frmRestitutionMaint>(core::OpenRequest::newRecord().with(core::Parent::OrderID, order), to, made);
+            w = &openTimed<frmRestitutionMaint>(core::OpenRequest::newRecord().with(core::Parent::OrderID, order), to, made,
+                                                r.d.engine, openTrips.what, run);
         });
         const qint32 id = w->DataID();
         w->Text7->setText(core::ShortDateText(kPaid));
         w->txtAmount->setText(QStringLiteral("25.00"));
-        const double ts = timed([&] { saveTrips.count([&] { w->OkButton_Click(); }); });
+        const double ts = benchsupport::timedStep(r.d.engine, openTrips.what + QStringLiteral(", saving it"), "corvane", run,
+                                                  [&] { saveTrips.count([&] { w->OkButton_Click(); }); });
         expectClosed<frmRestitutionMaint>("the restitution window did not save");
         const Value sum = r.c.QueryValue(
             QStringLiteral("SELECT SUM([Amount Received]) FROM [Restitution Received] WHERE [Order ID] = ?"), {Value(order)});
@@ -266,8 +272,8 @@ void measureRestitution(Run& r)
         openTrips.rawStatements = int(opening.size());
         saveTrips.rawStatements = int(saving.size());
         const qint32 highest = r.c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Restitution Received]")).toInt();
-        const double ro = r.rawTime(opening);
-        const double rs = r.rawTime(saving);
+        const double ro = r.rawTime(opening, openTrips.what, run);
+        const double rs = r.rawTime(saving, openTrips.what + QStringLiteral(", saving it"), run);
         r.c.Execute(QStringLiteral("DELETE FROM [Restitution Received] WHERE ID > ?"), {Value(highest)});
         r.plans(run, opening);
         r.plans(run, saving);

@@ -163,12 +163,13 @@ std::vector<Statement> unpostStatements(qint32 caseId, qint32 agencyId, qint32 s
     };
 }
 
-double runRaw(Raw& raw, db::Connection& c, const std::vector<Statement>& statements)
+double runRaw(Raw& raw, db::Connection& c, const std::vector<Statement>& statements, const QString& engine = {},
+              const QString& what = {}, int run = 0)
 {
     std::vector<benchsupport::RawStatement> prepared;
     for (const Statement& s : statements)
         prepared.push_back(rawStatement(c, s.sql, s.params));
-    return timed([&] {
+    return benchsupport::timedStep(engine, what, "raw", run, [&] {
         for (const auto& s : prepared)
             raw.run(s);
     });
@@ -226,7 +227,7 @@ void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport
     for (int run = 0; run <= options.runs; ++run) {
         const Picked p = pick(run);
         frmSchedClientMaint* w = nullptr;
-        const double to = timed([&] {
+        const double to = benchsupport::timedStep(d.engine, open.what, "corvane", run, [&] {
             openTrips.count([&] {
                 w = &ui::form<frmSchedClientMaint>();
                 w->setOpenRequest(core::OpenRequest::newRecord().with(core::Parent::CaseID, p.caseId));
@@ -237,7 +238,8 @@ void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport
             throw std::runtime_error("the window did not open");
         const qint32 id = w->DataID();
         w->DataCombo1->setBoundText(db::Value(p.agencyId));
-        const double ts = timed([&] { saveTrips.count([&] { w->OkButton_Click(); }); });
+        const double ts =
+            benchsupport::timedStep(d.engine, save.what, "corvane", run, [&] { saveTrips.count([&] { w->OkButton_Click(); }); });
         if (ui::findForm<frmSchedClientMaint>())
             throw std::runtime_error("the window did not save");
         settle();
@@ -258,7 +260,7 @@ void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport
         w = &ui::form<frmSchedClientMaint>();
         w->setOpenRequest(core::OpenRequest::record(id).with(core::Parent::CaseID, p.caseId));
         w->Form_Activate();
-        const double tu = timed([&] { w->cmdUnpost->click(); });
+        const double tu = benchsupport::timedStep(d.engine, unpost.what, "corvane", run, [&] { w->cmdUnpost->click(); });
         if (ui::findForm<frmSchedClientMaint>())
             throw std::runtime_error("the unpost did not close the window");
         settle();
@@ -269,10 +271,10 @@ void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport
             throw std::runtime_error("the summary row was not written");
 
         // the raw engine on a row of its own
-        const double ro = runRaw(raw, c, openingStatements(p.caseId, p.clientId, 0));
+        const double ro = runRaw(raw, c, openingStatements(p.caseId, p.clientId, 0), d.engine, open.what, run);
         const qint32 rawId = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Work Schedules]")).toInt();
-        const double rs = runRaw(raw, c, savingStatements(p.caseId, p.clientId, p.agencyId, rawId));
-        const double ru = runRaw(raw, c, unpostStatements(p.caseId, p.agencyId, rawId, summaryId));
+        const double rs = runRaw(raw, c, savingStatements(p.caseId, p.clientId, p.agencyId, rawId), d.engine, save.what, run);
+        const double ru = runRaw(raw, c, unpostStatements(p.caseId, p.agencyId, rawId, summaryId), d.engine, unpost.what, run);
         if (run == 0 && d.isFile()) {
             printScans(d.file, c, openingStatements(p.caseId, p.clientId, rawId));
             printScans(d.file, c, savingStatements(p.caseId, p.clientId, p.agencyId, rawId));
@@ -396,9 +398,10 @@ void measureCountyList(const benchsupport::EngineDatabase& d, Raw& raw, const be
     int listed = 0;
     for (int run = 0; run <= options.runs; ++run) {
         w.optNone->setChecked(true);
-        const double t = timed([&] { w.optCounty->click(); });
+        const QString what = QStringLiteral("the wizard's County list");
+        const double t = benchsupport::timedStep(d.engine, what, "corvane", run, [&] { w.optCounty->click(); });
         listed = w.DataCombo1->count();
-        const double r = runRaw(raw, c, statements);
+        const double r = runRaw(raw, c, statements, d.engine, what, run);
         if (run > 0) {
             layer.push_back(t);
             rawTimes.push_back(r);
@@ -443,7 +446,7 @@ void measureQuickAdd(const benchsupport::EngineDatabase& d, Raw& raw, const benc
                   {db::Value(caseId), db::Value(clientId), db::Value(agencyId)});
         const qint64 first = c.LastInsertId();
         scheduling::frmSchedQuickAddMaint* w = nullptr;
-        const double to = timed([&] {
+        const double to = benchsupport::timedStep(d.engine, QStringLiteral("opening a quick add"), "corvane", run, [&] {
             w = &ui::form<scheduling::frmSchedQuickAddMaint>();
             w->setOpenRequest(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId));
             w->Form_Activate();
@@ -452,16 +455,19 @@ void measureQuickAdd(const benchsupport::EngineDatabase& d, Raw& raw, const benc
             throw std::runtime_error("the quick add did not open");
         const qint32 id = w->DataID();
         w->Text7->setText(QStringLiteral("1"));
-        const double ts = timed([&] { saveTrips.count([&] { w->OkButton_Click(); }); });
+        const double ts = benchsupport::timedStep(d.engine, QStringLiteral("saving it with one renumbering"), "corvane", run,
+                                                  [&] { saveTrips.count([&] { w->OkButton_Click(); }); });
         if (ui::findForm<scheduling::frmSchedQuickAddMaint>())
             throw std::runtime_error("the quick add did not save");
         settle();
         if (c.QueryValue(QStringLiteral("SELECT Occurance FROM [Work Schedules] WHERE ID = ?"), {db::Value(id)}).toInt() != 82)
             throw std::runtime_error("the quick add was not renumbered");
 
-        const double ro = runRaw(raw, c, quickAddOpeningStatements(caseId, clientId, 0));
+        const double ro =
+            runRaw(raw, c, quickAddOpeningStatements(caseId, clientId, 0), d.engine, QStringLiteral("opening a quick add"), run);
         const qint32 rawId = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Work Schedules]")).toInt();
-        const double rs = runRaw(raw, c, quickAddSavingStatements(caseId, clientId, agencyId, rawId));
+        const double rs = runRaw(raw, c, quickAddSavingStatements(caseId, clientId, agencyId, rawId), d.engine,
+                                 QStringLiteral("saving it with one renumbering"), run);
         if (run == 0 && d.isFile()) {
             printScans(d.file, c, quickAddOpeningStatements(caseId, clientId, rawId));
             printScans(d.file, c, quickAddSavingStatements(caseId, clientId, agencyId, rawId));

@@ -1,7 +1,14 @@
 #pragma once
 // Timing of the benchmark mains: one call in milliseconds, and the median
 // of a series.
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QString>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define CORVANE_BENCH_CALLGRIND 1
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -21,6 +28,27 @@ inline double timed(const std::function<void()>& f)
     t.start();
     f();
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// A measured step: timed as `timed` does; when the benchmark runs under
+// callgrind (bench/callgrind-steps.sh), the instructions of `f` alone are
+// also written as one dump named "<engine>|<what>|<side>" (side "corvane" or
+// "raw"). The warm-up run (0) writes none.
+inline double timedStep(const QString& engine, const QString& what, const char* side, int run,
+                        const std::function<void()>& f)
+{
+#ifdef CORVANE_BENCH_CALLGRIND
+    if (run > 0 && RUNNING_ON_VALGRIND) {
+        const QByteArray label = (engine + u'|' + what + u'|' + QLatin1String(side)).toUtf8();
+        CALLGRIND_ZERO_STATS;
+        const double ms = timed(f);
+        CALLGRIND_DUMP_STATS_AT(label.constData());
+        return ms;
+    }
+#else
+    (void)engine, (void)what, (void)side, (void)run;
+#endif
+    return timed(f);
 }
 
 } // namespace benchsupport

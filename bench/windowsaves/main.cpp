@@ -88,7 +88,7 @@ void measure(const benchsupport::EngineDatabase& d, benchsupport::Raw& raw, int 
         save.open(c, id, typed);
         double t = 0;
         if (run > 0)
-            t = timed([&] { counted.count(save.ok); });
+            t = benchsupport::timedStep(d.engine, save.what, "corvane", run, [&] { counted.count(save.ok); });
         else
             save.ok();
         if (c.QueryValue(QStringLiteral("SELECT [%1] FROM [%2] WHERE ID = ?").arg(save.column, save.table), {Value(id)})
@@ -97,7 +97,7 @@ void measure(const benchsupport::EngineDatabase& d, benchsupport::Raw& raw, int 
             != 0)
             throw std::runtime_error("the window did not save what was typed");
         std::vector<benchsupport::RawStatement> statements = save.statements(c, id, typed + u'r');
-        const double rt = timed([&] {
+        const double rt = benchsupport::timedStep(d.engine, save.what, "raw", run, [&] {
             for (const auto& s : statements)
                 raw.run(s);
         });
