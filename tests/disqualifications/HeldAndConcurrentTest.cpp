@@ -68,6 +68,19 @@ protected:
                      + args);
         return p;
     }
+    // The full rebuild without the purge while `other` holds one row claimed
+    // and one record-locked: the two are told as left.
+    static dq::FullRebuildResult runHolding(Workstation& other, int claimed, int locked, dq::FullRebuildOptions o)
+    {
+        EXPECT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(claimed)), "ok held");
+        EXPECT_EQ(other.send(QStringLiteral("lock Blacklist %1").arg(locked)), "ok locked");
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "This option will take a while to run.")
+            .answer(ui::vbNo, "Do you want to delete all the old automatic disqualifications")
+            .answer(ui::vbOK, "2 automatic disqualifications are being updated elsewhere and were left as they are.");
+        o.compact = [] {};
+        return dq::RunFullRebuild(o, {});
+    }
     static QString finish(QProcess* p)
     {
         EXPECT_TRUE(p->waitForFinished(240000));
@@ -145,17 +158,10 @@ TEST_P(HeldAndConcurrent, ARunWithoutThePurgeRenewsEveryFreeRowAndKeepsTheHeldOn
     const int locked = entry(ids[5], drugAgency, false);
     const int manual = entry(ids[6], stale, true);
     Workstation other(connectionString());
-    ASSERT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(claimed)), "ok held");
-    ASSERT_EQ(other.send(QStringLiteral("lock Blacklist %1").arg(locked)), "ok locked");
     {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbYes, "This option will take a while to run.")
-            .answer(ui::vbNo, "Do you want to delete all the old automatic disqualifications")
-            .answer(ui::vbOK, "2 automatic disqualifications are being updated elsewhere and were left as they are.");
         dq::FullRebuildOptions o;
-        o.compact = [] {};
         o.checkpointInterval = 4; // transactions of 4, 4 and 1 clients
-        const auto r = dq::RunFullRebuild(o, {});
+        const auto r = runHolding(other, claimed, locked, o);
         EXPECT_EQ(r.outcome, dq::FullRebuildOutcome::Finished);
         EXPECT_EQ(r.entriesHeld, 2);
     }
@@ -214,17 +220,10 @@ TEST_P(HeldAndConcurrent, TheRemovalByRunsOfIdsLeavesEveryRowBetweenThem)
             kept.insert(entry(ids[size_t(i % 3)], stale[2], true));
         }
         Workstation other(connectionString());
-        ASSERT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(claimed)), "ok held");
-        ASSERT_EQ(other.send(QStringLiteral("lock Blacklist %1").arg(locked)), "ok locked");
         {
-            ScriptedBoxes boxes;
-            boxes.answer(ui::vbYes, "This option will take a while to run.")
-                .answer(ui::vbNo, "Do you want to delete all the old automatic disqualifications")
-                .answer(ui::vbOK, "2 automatic disqualifications are being updated elsewhere and were left as they are.");
             dq::FullRebuildOptions o;
-            o.compact = [] {};
             o.limits.clientRemovalBatch = batch;
-            const auto r = dq::RunFullRebuild(o, {});
+            const auto r = runHolding(other, claimed, locked, o);
             EXPECT_EQ(r.outcome, dq::FullRebuildOutcome::Finished);
             EXPECT_EQ(r.entriesHeld, 2);
         }
