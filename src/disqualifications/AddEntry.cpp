@@ -24,6 +24,43 @@ const QString kInsert = QStringLiteral("INSERT INTO Blacklist (Client_ID, Agency
 // rows per statement of a rebuild's insert, and the values of one row
 constexpr std::size_t kRowsPerInsert = 100;
 constexpr std::size_t kEntryValues = 6;
+// a removal's runs of consecutive IDs of at least this length go as ranges,
+// at most this many ranges a statement (the rest as a list)
+constexpr std::size_t kShortestRange = 3;
+constexpr int kMostRanges = 16;
+
+// The condition of `count` ascending IDs, their values appended to params:
+// a run of consecutive IDs is one range of the key, the others a list. IDs
+// are unique, so a range of consecutive IDs holds those rows and no other.
+QString idCondition(const qint64* ids, std::size_t count, db::Params& params)
+{
+    QString ranges;
+    QString list;
+    db::Params listed;
+    int rangeCount = 0;
+    for (std::size_t i = 0; i < count;) {
+        std::size_t end = i + 1;
+        while (end < count && ids[end] == ids[end - 1] + 1)
+            ++end;
+        if (end - i >= kShortestRange && rangeCount < kMostRanges) {
+            ranges += ranges.isEmpty() ? QStringLiteral("(ID >= ? AND ID <= ?)") : QStringLiteral(" OR (ID >= ? AND ID <= ?)");
+            params.emplace_back(ids[i]);
+            params.emplace_back(ids[end - 1]);
+            ++rangeCount;
+        } else {
+            for (std::size_t k = i; k < end; ++k) {
+                list += list.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+                listed.emplace_back(ids[k]);
+            }
+        }
+        i = end;
+    }
+    params.insert(params.end(), std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()));
+    if (list.isEmpty())
+        return ranges;
+    const QString inList = QStringLiteral("ID IN (") + list + u')';
+    return ranges.isEmpty() ? inList : ranges + QStringLiteral(" OR ") + inList;
+}
 
 } // namespace
 
@@ -91,14 +128,9 @@ long long removeAutomaticRows(db::Connection& connection, const QString& where, 
     for (std::size_t at = 0; at < free.size(); at += step) {
         const std::size_t n = std::min(step, free.size() - at);
         db::Params ids{db::Value(false)};
-        QString marks;
-        marks.reserve(qsizetype(n * 3));
-        for (std::size_t i = at; i < at + n; ++i) {
-            ids.emplace_back(free[i]);
-            marks += i > at ? QStringLiteral(", ?") : QStringLiteral("?");
-        }
-        const long long done =
-            connection.Execute(QStringLiteral("DELETE FROM Blacklist WHERE Manually_Entered = ? AND ID IN (%1)").arg(marks), ids);
+        const QString which = idCondition(free.data() + at, n, ids);
+        const long long done = connection.Execute(
+            QStringLiteral("DELETE FROM Blacklist WHERE Manually_Entered = ? AND (") + which + u')', ids);
         removed += done;
         if (done > 0 && afterBatch)
             afterBatch(removed);

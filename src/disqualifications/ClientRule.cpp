@@ -136,10 +136,13 @@ long long insertPairs(db::Connection& c, const std::vector<int>& ids, int create
                                              "[Client Criminal History].[Court Charge ID] = [Court Charges].ID WHERE ")
                             + ofClients(QStringLiteral("[Client Criminal History].[Client ID]")) + QStringLiteral(" AND ")
                             + anyFlagCondition();
+    // the agencies' own condition (active, excluding something) leaves the
+    // few that can pair before the charges are tried against them
     const QString excluded =
-        QStringLiteral("Agencies.Inactive = %1 AND ((Flagged.D = %2 AND Agencies.No_Drug_Offenders = %2) OR (Flagged.S = %2 AND "
-                       "Agencies.No_Sex_Offenders = %2) OR (Flagged.T = %2 AND Agencies.No_Theft_Offenders = %2) OR (Flagged.V "
-                       "= %2 AND Agencies.No_Violent_Offenders = %2))")
+        QStringLiteral("Agencies.Inactive = %1 AND (Agencies.No_Drug_Offenders = %2 OR Agencies.No_Sex_Offenders = %2 OR "
+                       "Agencies.No_Theft_Offenders = %2 OR Agencies.No_Violent_Offenders = %2) AND ((Flagged.D = %2 AND "
+                       "Agencies.No_Drug_Offenders = %2) OR (Flagged.S = %2 AND Agencies.No_Sex_Offenders = %2) OR (Flagged.T "
+                       "= %2 AND Agencies.No_Theft_Offenders = %2) OR (Flagged.V = %2 AND Agencies.No_Violent_Offenders = %2))")
             .arg(s.SQLFalse, s.SQLTrue);
     const QString onFile =
         QStringLiteral("SELECT Client_ID, Agency_ID FROM Blacklist WHERE ") + ofClients(QStringLiteral("Client_ID"));

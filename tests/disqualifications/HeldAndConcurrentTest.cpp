@@ -68,6 +68,19 @@ protected:
                      + args);
         return p;
     }
+    // The full rebuild without the purge while `other` holds one row claimed
+    // and one record-locked: the two are told as left.
+    static dq::FullRebuildResult runHolding(Workstation& other, int claimed, int locked, dq::FullRebuildOptions o)
+    {
+        EXPECT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(claimed)), "ok held");
+        EXPECT_EQ(other.send(QStringLiteral("lock Blacklist %1").arg(locked)), "ok locked");
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "This option will take a while to run.")
+            .answer(ui::vbNo, "Do you want to delete all the old automatic disqualifications")
+            .answer(ui::vbOK, "2 automatic disqualifications are being updated elsewhere and were left as they are.");
+        o.compact = [] {};
+        return dq::RunFullRebuild(o, {});
+    }
     static QString finish(QProcess* p)
     {
         EXPECT_TRUE(p->waitForFinished(240000));
@@ -145,17 +158,10 @@ TEST_P(HeldAndConcurrent, ARunWithoutThePurgeRenewsEveryFreeRowAndKeepsTheHeldOn
     const int locked = entry(ids[5], drugAgency, false);
     const int manual = entry(ids[6], stale, true);
     Workstation other(connectionString());
-    ASSERT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(claimed)), "ok held");
-    ASSERT_EQ(other.send(QStringLiteral("lock Blacklist %1").arg(locked)), "ok locked");
     {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbYes, "This option will take a while to run.")
-            .answer(ui::vbNo, "Do you want to delete all the old automatic disqualifications")
-            .answer(ui::vbOK, "2 automatic disqualifications are being updated elsewhere and were left as they are.");
         dq::FullRebuildOptions o;
-        o.compact = [] {};
         o.checkpointInterval = 4; // transactions of 4, 4 and 1 clients
-        const auto r = dq::RunFullRebuild(o, {});
+        const auto r = runHolding(other, claimed, locked, o);
         EXPECT_EQ(r.outcome, dq::FullRebuildOutcome::Finished);
         EXPECT_EQ(r.entriesHeld, 2);
     }
@@ -177,6 +183,62 @@ TEST_P(HeldAndConcurrent, ARunWithoutThePurgeRenewsEveryFreeRowAndKeepsTheHeldOn
                              .rows)
         EXPECT_FALSE(before.count(r[0].toInt())) << r[0].toInt();
     EXPECT_EQ(count(QStringLiteral("Blacklist")), qint64(ids.size()) + 2);
+}
+
+// The removal deletes runs of consecutive IDs as ranges: a run broken by a
+// held, manual or unprocessed row, runs cut by the statement's size, and more
+// runs than a statement takes as ranges.
+TEST_P(HeldAndConcurrent, TheRemovalByRunsOfIdsLeavesEveryRowBetweenThem)
+{
+    const auto ids = clients(3);
+    const int deceased = client(QStringLiteral("Gone"), true);
+    std::vector<int> stale;
+    for (int i = 0; i < 12; ++i)
+        stale.push_back(agency(drug(), true));
+    for (const int batch : {1000, 7, 2}) {
+        SCOPED_TRACE(batch);
+        conn.Execute(QStringLiteral("DELETE FROM Blacklist"));
+        std::set<int> kept, removed;
+        int claimed = 0, locked = 0;
+        // ID order: runs of automatic rows of the processed clients, broken
+        // by rows that stay
+        const auto run = [&](int length, int client) {
+            for (int i = 0; i < length; ++i)
+                removed.insert(entry(ids[size_t(client)], stale[size_t(i) % stale.size()], false));
+        };
+        run(9, 0);
+        kept.insert(entry(ids[1], stale[0], true));
+        run(5, 1);
+        kept.insert(claimed = entry(ids[2], stale[0], false));
+        run(4, 2);
+        kept.insert(entry(deceased, stale[0], false));
+        run(6, 0);
+        kept.insert(locked = entry(ids[1], stale[1], false));
+        run(2, 1);
+        for (int i = 0; i < 20; ++i) { // more runs than ranges a statement
+            run(3, i % 3);
+            kept.insert(entry(ids[size_t(i % 3)], stale[2], true));
+        }
+        Workstation other(connectionString());
+        {
+            dq::FullRebuildOptions o;
+            o.limits.clientRemovalBatch = batch;
+            const auto r = runHolding(other, claimed, locked, o);
+            EXPECT_EQ(r.outcome, dq::FullRebuildOutcome::Finished);
+            EXPECT_EQ(r.entriesHeld, 2);
+        }
+        for (int id : kept)
+            EXPECT_TRUE(exists(id)) << id;
+        for (int id : removed)
+            EXPECT_FALSE(exists(id)) << id;
+        EXPECT_EQ(count(QStringLiteral("Blacklist")), qint64(kept.size() + ids.size()));
+        for (int id : ids)
+            EXPECT_EQ(count(QStringLiteral("Blacklist"), QStringLiteral("WHERE Client_ID = ? AND Agency_ID = ?"),
+                            {db::Value(id), db::Value(drugAgency)}),
+                      1);
+        EXPECT_EQ(other.send(QStringLiteral("release")), "ok released");
+        EXPECT_EQ(other.send(QStringLiteral("unlock")), "ok unlocked");
+    }
 }
 
 TEST_P(HeldAndConcurrent, TwoFullRebuildsAtOnceWriteEachPairOnce)
