@@ -1,7 +1,8 @@
 // Cursors read a batch at a time (on PostgreSQL the next batch is asked for
 // while the caller works on the last): two open at once on one connection,
 // read in turns, give every row of each in order, and one closed with a batch
-// still on its way leaves the connection fit for the next statement.
+// still on its way leaves the connection fit for the next statement; every
+// kind of value reads as a whole query reads it.
 #include "LayerFixture.h"
 
 #include "platform/db/QueryCursor.h"
@@ -65,5 +66,68 @@ TEST_P(QueryCursorTest, CursorsReadInTurnsGiveEveryRowOfEachAndACloseLeavesTheCo
         EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toLong(), Rows);
         c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = ? WHERE ID = 1"), {batch});
         EXPECT_EQ(cellOf(c, QStringLiteral("Count"), 1).toLong(), batch);
+    }
+}
+
+// Every kind of column (Nulls among them) reads through a cursor, whose
+// batches after the first are taken in while the caller holds the last one,
+// as a whole query reads it; a read stopped with batches on their way, and
+// one that was never fetched after its first batch, leave nothing behind.
+TEST_P(QueryCursorTest, EveryKindOfValueReadsAsAWholeQueryReadsIt)
+{
+    constexpr int Rows = 300;
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    std::vector<db::Params> rows;
+    for (int i = 1; i <= Rows; ++i) {
+        const bool null = i % 7 == 0;
+        rows.push_back({i, null ? db::Value() : db::Value(QStringLiteral("Näme %1").arg(i)),
+                        null ? db::Value() : db::Value(QStringLiteral("notes \"%1\" ✓").arg(i).repeated(i % 5 + 1)),
+                        i % 11 == 0 ? db::Value() : db::Value(db::Currency::fromUnits(qint64(i) * 12345 - 700000)),
+                        i % 5 == 0 ? db::Value() : db::Value(i * 1000003), i % 3, i / 7.0, i % 2 == 0,
+                        i % 13 == 0 ? db::Value() : db::Value(QDateTime(QDate(2020, 1 + i % 12, 1 + i % 28), QTime(i % 24, i % 60, 7))),
+                        i % 4 == 0 ? db::Value() : db::Value(QByteArray(i % 9 + 1, char(i))),
+                        null ? db::Value() : db::Value(QStringLiteral("C%1").arg(i % 100))});
+    }
+    c.BeginTransaction();
+    c.ExecuteBatch(QStringLiteral("INSERT INTO [Things Table] (ID, [Last Name], Notes, Amount, [Count], Small, Ratio, Active, "
+                                  "[When], Picture, Code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   rows);
+    c.CommitTransaction();
+    const QString select = QStringLiteral("SELECT ID, [Last Name], Notes, Amount, [Count], Small, Ratio, Active, [When], Picture, "
+                                          "Code FROM [Things Table] ORDER BY ID");
+    const db::ResultTable whole = c.Query(select);
+    ASSERT_EQ(whole.rows.size(), size_t(Rows));
+
+    for (const int batch : {1, 16, 64, 299, 300, 1000}) {
+        SCOPED_TRACE(batch);
+        db::CursorStatement statement = c.PrepareCursor(select);
+        statement.allRows = true;
+        auto cursor = c.OpenCursor(statement, {});
+        std::vector<std::vector<db::Value>> got;
+        while (cursor->Fetch(got, batch) > 0) {
+        }
+        cursor->Close();
+        ASSERT_EQ(got.size(), whole.rows.size());
+        for (size_t r = 0; r < got.size(); ++r)
+            for (size_t k = 0; k < whole.rows[r].size(); ++k) {
+                ASSERT_EQ(got[r].size(), whole.rows[r].size());
+                EXPECT_EQ(got[r][k].kind(), whole.rows[r][k].kind()) << "row " << r + 1 << " column " << k;
+                EXPECT_EQ(got[r][k], whole.rows[r][k]) << "row " << r + 1 << " column " << k << ": "
+                                                       << got[r][k].describe().toStdString() << " against "
+                                                       << whole.rows[r][k].describe().toStdString();
+            }
+    }
+    for (const int stopAfter : {1, 3}) {
+        SCOPED_TRACE(stopAfter);
+        db::CursorStatement statement = c.PrepareCursor(select);
+        auto cursor = c.OpenCursor(statement, {});
+        std::vector<std::vector<db::Value>> got;
+        for (int i = 0; i < stopAfter; ++i)
+            EXPECT_EQ(cursor->Fetch(got, 10), 10);
+        EXPECT_EQ(got.back().at(0).toLong(), stopAfter * 10);
+        cursor.reset(); // closed by its destructor, the next batch on its way
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE Active = ?"), {true}).toLong(), Rows / 2);
     }
 }
