@@ -208,6 +208,7 @@ private:
         bool stream = false;
         bool end = false;
         std::shared_ptr<Packing> packing; // a stream's data to deflate, instead of bytes
+        Page spent; // (number 0) a page painted, to let go of
     };
 
     // Runs a thread's work; a failure stops the others.
@@ -242,9 +243,13 @@ private:
     void paintPages()
     {
         while (std::optional<Item> item = items_.pop()) {
-            if (item->index >= 0)
+            if (item->index >= 0) {
                 pageObjects_.push_back(writePage(&item->page, item->index));
-            else if (item->late >= 0)
+                // its rows are let go by the writing thread
+                Task spent;
+                spent.spent = std::move(item->page);
+                tasks_.push(std::move(spent));
+            } else if (item->late >= 0)
                 lateKnown(item->late);
             else
                 break;
@@ -252,7 +257,7 @@ private:
         if (!failure().isEmpty())
             return;
         endPages();
-        tasks_.push(Task{0, {}, {}, false, true, {}});
+        tasks_.push(Task{0, {}, {}, false, true, {}, {}});
     }
 
     // Every value is known now, the number of pages too: the elements that
@@ -272,6 +277,8 @@ private:
         while (std::optional<Task> t = tasks_.pop()) {
             if (t->end)
                 break;
+            if (t->number <= 0)
+                continue; // a page painted: let go of here
             if (t->packing)
                 emitPacked(t->number, *t->packing, t->extra);
             else if (t->stream)
@@ -319,7 +326,7 @@ private:
     // A stream of pipelined data: deflated by a packing thread when worth it.
     void queueStream(int number, QByteArray&& data, const QByteArray& extraEntries)
     {
-        Task task{number, {}, extraEntries, true, false, {}};
+        Task task{number, {}, extraEntries, true, false, {}, {}};
         if (data.size() < SmallStream) {
             task.bytes = std::move(data);
             tasks_.push(std::move(task));
@@ -394,7 +401,7 @@ private:
     void object(int number, const QByteArray& body)
     {
         if (pipelined_)
-            tasks_.push(Task{number, body, {}, false, false, {}});
+            tasks_.push(Task{number, body, {}, false, false, {}, {}});
         else
             emitObject(number, body);
     }
