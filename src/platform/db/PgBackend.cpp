@@ -412,17 +412,7 @@ public:
             }
         }
 
-        std::vector<Value> rowOf(const PGresult* r, int i) const
-        {
-            const int nc = std::min(PQnfields(r), int(types_.size()));
-            std::vector<Value> row;
-            row.reserve(size_t(nc));
-            for (int c = 0; c < nc; ++c)
-                row.push_back(PQgetisnull(r, i, c)
-                                  ? Value()
-                                  : valueOf(PQgetvalue(r, i, c), PQgetlength(r, i, c), PQftype(r, c), types_[size_t(c)]));
-            return row;
-        }
+        std::vector<Value> rowOf(const PGresult* r, int i) const { return PgBackend::rowOf(r, i, types_); }
 
         PgBackend& b_;
         QByteArray name_;
@@ -1472,17 +1462,23 @@ private:
         if (PQresultStatus(r) != PGRES_TUPLES_OK)
             return out;
         const std::vector<ColumnType> types = describe(r, out);
-        const int nc = PQnfields(r), nr = PQntuples(r);
+        const int nr = PQntuples(r);
         out.rows.resize(size_t(nr));
-        for (int i = 0; i < nr; ++i) {
-            auto& row = out.rows[size_t(i)];
-            row.reserve(size_t(nc));
-            for (int c = 0; c < nc; ++c)
-                row.push_back(PQgetisnull(r, i, c)
-                                  ? Value()
-                                  : valueOf(PQgetvalue(r, i, c), PQgetlength(r, i, c), PQftype(r, c), types[size_t(c)]));
-        }
+        for (int i = 0; i < nr; ++i)
+            out.rows[size_t(i)] = rowOf(r, i, types);
         return out;
+    }
+
+    // Row i of a result, its values in the kinds of the columns' types.
+    static std::vector<Value> rowOf(const PGresult* r, int i, const std::vector<ColumnType>& types)
+    {
+        const int nc = std::min(PQnfields(r), int(types.size()));
+        std::vector<Value> row;
+        row.reserve(size_t(nc));
+        for (int c = 0; c < nc; ++c)
+            row.push_back(PQgetisnull(r, i, c) ? Value()
+                                               : valueOf(PQgetvalue(r, i, c), PQgetlength(r, i, c), PQftype(r, c), types[size_t(c)]));
+        return row;
     }
 
     // The columns of a result (or of a described statement or portal).

@@ -11,21 +11,30 @@
 
 using namespace layertest;
 
-class QueryCursorTest : public testenv::EngineTest { };
+class QueryCursorTest : public testenv::EngineTest {
+protected:
+    // Opens c on the database and makes the things table holding rows of these columns.
+    void makeThingsHolding(db::Connection& c, const QString& columns, const std::vector<db::Params>& rows)
+    {
+        c.Open(connectionString());
+        makeThings(c, false);
+        const QStringList marks(qsizetype(rows.front().size()), QStringLiteral("?"));
+        c.BeginTransaction();
+        c.ExecuteBatch(QStringLiteral("INSERT INTO [Things Table] (%1) VALUES (%2)").arg(columns, marks.join(QStringLiteral(", "))),
+                       rows);
+        c.CommitTransaction();
+    }
+};
 INSTANTIATE_ENGINE_TESTS(QueryCursorTest);
 
 TEST_P(QueryCursorTest, CursorsReadInTurnsGiveEveryRowOfEachAndACloseLeavesTheConnectionFit)
 {
     constexpr int Rows = 500;
-    db::Connection c;
-    c.Open(connectionString());
-    makeThings(c, false);
     std::vector<db::Params> rows;
     for (int i = 1; i <= Rows; ++i)
         rows.push_back({i, QStringLiteral("Name %1").arg(i)});
-    c.BeginTransaction();
-    c.ExecuteBatch(QStringLiteral("INSERT INTO [Things Table] (ID, [Last Name]) VALUES (?, ?)"), rows);
-    c.CommitTransaction();
+    db::Connection c;
+    makeThingsHolding(c, QStringLiteral("ID, [Last Name]"), rows);
 
     struct Read {
         db::CursorStatement statement;
@@ -76,9 +85,6 @@ TEST_P(QueryCursorTest, CursorsReadInTurnsGiveEveryRowOfEachAndACloseLeavesTheCo
 TEST_P(QueryCursorTest, EveryKindOfValueReadsAsAWholeQueryReadsIt)
 {
     constexpr int Rows = 300;
-    db::Connection c;
-    c.Open(connectionString());
-    makeThings(c, false);
     std::vector<db::Params> rows;
     for (int i = 1; i <= Rows; ++i) {
         const bool null = i % 7 == 0;
@@ -90,11 +96,8 @@ TEST_P(QueryCursorTest, EveryKindOfValueReadsAsAWholeQueryReadsIt)
                         i % 4 == 0 ? db::Value() : db::Value(QByteArray(i % 9 + 1, char(i))),
                         null ? db::Value() : db::Value(QStringLiteral("C%1").arg(i % 100))});
     }
-    c.BeginTransaction();
-    c.ExecuteBatch(QStringLiteral("INSERT INTO [Things Table] (ID, [Last Name], Notes, Amount, [Count], Small, Ratio, Active, "
-                                  "[When], Picture, Code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   rows);
-    c.CommitTransaction();
+    db::Connection c;
+    makeThingsHolding(c, QStringLiteral("ID, [Last Name], Notes, Amount, [Count], Small, Ratio, Active, [When], Picture, Code"), rows);
     const QString select = QStringLiteral("SELECT ID, [Last Name], Notes, Amount, [Count], Small, Ratio, Active, [When], Picture, "
                                           "Code FROM [Things Table] ORDER BY ID");
     const db::ResultTable whole = c.Query(select);
