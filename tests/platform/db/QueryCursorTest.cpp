@@ -2,7 +2,8 @@
 // while the caller works on the last): two open at once on one connection,
 // read in turns, give every row of each in order, and one closed with a batch
 // still on its way leaves the connection fit for the next statement; every
-// kind of value reads as a whole query reads it.
+// kind of value reads as a whole query reads it, and a read failing part of
+// the way gives its rows, then the failure.
 #include "LayerFixture.h"
 
 #include "platform/db/QueryCursor.h"
@@ -132,5 +133,45 @@ TEST_P(QueryCursorTest, EveryKindOfValueReadsAsAWholeQueryReadsIt)
         EXPECT_EQ(got.back().at(0).toLong(), stopAfter * 10);
         cursor.reset(); // closed by its destructor, the next batch on its way
         EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE Active = ?"), {true}).toLong(), Rows / 2);
+    }
+}
+
+// A read that fails part of the way (a division by zero at row 150, which
+// PostgreSQL refuses and SQLite reads as Null; the table read in the order
+// its rows were written) gives the rows before it in order, then the
+// failure, whichever batch it comes in; the connection is fit for the next
+// statement after it.
+TEST_P(QueryCursorTest, AReadFailingPartOfTheWayGivesItsRowsThenTheFailure)
+{
+    constexpr int Rows = 300;
+    std::vector<db::Params> rows;
+    for (int i = 1; i <= Rows; ++i)
+        rows.push_back({i, i});
+    db::Connection c;
+    makeThingsHolding(c, QStringLiteral("ID, [Count]"), rows);
+    for (const int batch : {1, 16, 149, 150, 151, 400}) {
+        SCOPED_TRACE(batch);
+        db::CursorStatement statement =
+            c.PrepareCursor(QStringLiteral("SELECT ID, 1000 / ([Count] - 150) FROM [Things Table]"));
+        auto cursor = c.OpenCursor(statement, {});
+        std::vector<std::vector<db::Value>> got;
+        bool failed = false;
+        try {
+            while (cursor->Fetch(got, batch) > 0) {
+            }
+        } catch (const db::DbError&) {
+            failed = true;
+        }
+        cursor->Close();
+        EXPECT_EQ(failed, !isSqlite());
+        // PostgreSQL: the whole batches before the one holding row 150
+        ASSERT_EQ(got.size(), size_t(isSqlite() ? Rows : 149 / batch * batch));
+        if (isSqlite())
+            EXPECT_TRUE(got[149].at(1).isNull());
+        for (size_t r = 0; r < got.size(); ++r)
+            ASSERT_EQ(got[r].at(0).toLong(), qint64(r) + 1);
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toLong(), Rows);
+        c.Execute(QStringLiteral("UPDATE [Things Table] SET Small = ? WHERE ID = ?"), {batch, Rows});
+        EXPECT_EQ(cellOf(c, QStringLiteral("Small"), Rows).toLong(), batch);
     }
 }
