@@ -303,13 +303,22 @@ private:
         int queued = Queued;
         if (!p.state.compare_exchange_strong(queued, Deflating))
             return false;
-        p.packed = deflater.compress(p.data);
-        giveBack(std::move(p.data));
-        {
-            std::lock_guard<std::mutex> lock(packedMutex_);
-            p.state = Deflated;
+        // done also when deflating failed, so that the writing thread never waits for it
+        const auto done = [&] {
+            {
+                std::lock_guard<std::mutex> lock(packedMutex_);
+                p.state = Deflated;
+            }
+            packed_.notify_all();
+        };
+        try {
+            p.packed = deflater.compress(p.data);
+        } catch (...) {
+            done();
+            throw;
         }
-        packed_.notify_all();
+        giveBack(std::move(p.data));
+        done();
         return true;
     }
 
