@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
+#include <thread>
 
 #include <libpq-fe.h>
 
@@ -295,16 +297,20 @@ public:
         // The rows of the FETCH sent ahead, or of one sent now; while the
         // caller works on them the server reads the next batch (a FETCH sent
         // without waiting, taken in by the next call, by close, or by the
-        // backend before it sends anything else).
+        // backend before it sends anything else) and a thread of the
+        // cursor's own takes that batch in and converts its values.
         int fetch(std::vector<std::vector<Value>>& rows, int max) override
         {
             if (done_ || closed_ || max <= 0)
                 return 0;
             int asked = max;
             Result r;
+            std::vector<std::vector<Value>> converted;
             if (aheadSent_) {
                 collect();
                 r = std::move(ahead_);
+                converted = std::move(converted_);
+                converted_.clear();
                 asked = aheadRows_;
                 aheadSent_ = false;
             } else {
@@ -313,36 +319,33 @@ public:
             if (!r.r || PQresultStatus(r.r) != PGRES_TUPLES_OK)
                 done_ = true;
             b_.check(r.r);
-            const int nr = PQntuples(r.r), nc = std::min(PQnfields(r.r), int(types_.size()));
+            const int nr = PQntuples(r.r);
             if (nr < asked)
                 done_ = true;
             else
                 sendAhead(max);
             rows.reserve(rows.size() + size_t(nr));
-            for (int i = 0; i < nr; ++i) {
-                std::vector<Value> row;
-                row.reserve(size_t(nc));
-                for (int c = 0; c < nc; ++c)
-                    row.push_back(PQgetisnull(r.r, i, c) ? Value()
-                                                         : valueOf(PQgetvalue(r.r, i, c), PQgetlength(r.r, i, c), PQftype(r.r, c),
-                                                                   types_[size_t(c)]));
-                rows.push_back(std::move(row));
+            if (converted.size() == size_t(nr)) {
+                for (auto& row : converted)
+                    rows.push_back(std::move(row));
+            } else {
+                for (int i = 0; i < nr; ++i)
+                    rows.push_back(rowOf(r.r, i));
             }
             return nr;
         }
 
-        // Takes in the answer of the FETCH sent ahead (kept for the next fetch).
+        // Takes in the answer of the FETCH sent ahead (kept for the next
+        // fetch): waits for the cursor's thread when it is taking it in.
         void collect()
         {
-            if (!aheadSent_ || ahead_.r || b_.ahead_ != this)
+            if (!aheadSent_ || b_.ahead_ != this)
                 return;
             b_.ahead_ = nullptr;
-            // one statement: its result, then the end of its results
-            ahead_ = Result(PQgetResult(b_.conn_));
-            while (PGresult* extra = PQgetResult(b_.conn_))
-                PQclear(extra);
-            if (!ahead_.r)
-                ahead_ = Result(PQmakeEmptyPGresult(b_.conn_, PGRES_FATAL_ERROR));
+            if (reader_.joinable())
+                reader_.join();
+            else
+                take();
         }
 
         void close() override
@@ -352,6 +355,7 @@ public:
             closed_ = true;
             collect();
             ahead_ = Result();
+            converted_.clear();
             // a read: ending its transaction closes every cursor of it
             if (--b_.openCursors_ == 0)
                 b_.rollback();
@@ -372,7 +376,43 @@ public:
             aheadSent_ = true;
             aheadRows_ = max;
             b_.ahead_ = this;
+            // nothing else uses the connection until collect() has joined it
+            // (without a thread, collect() takes the answer in itself)
+            try {
+                reader_ = std::thread([this] {
+                    take();
+                    convertAhead();
+                });
+            } catch (const std::system_error&) {
+            }
         }
+
+        // The answer of the FETCH sent ahead: its result, then the end of its results.
+        void take()
+        {
+            ahead_ = Result(PQgetResult(b_.conn_));
+            while (PGresult* extra = PQgetResult(b_.conn_))
+                PQclear(extra);
+            if (!ahead_.r)
+                ahead_ = Result(PQmakeEmptyPGresult(b_.conn_, PGRES_FATAL_ERROR));
+        }
+
+        // Its rows' values (left to fetch when this fails).
+        void convertAhead() noexcept
+        {
+            if (PQresultStatus(ahead_.r) != PGRES_TUPLES_OK)
+                return;
+            try {
+                const int nr = PQntuples(ahead_.r);
+                converted_.reserve(size_t(nr));
+                for (int i = 0; i < nr; ++i)
+                    converted_.push_back(rowOf(ahead_.r, i));
+            } catch (...) {
+                converted_.clear();
+            }
+        }
+
+        std::vector<Value> rowOf(const PGresult* r, int i) const { return PgBackend::rowOf(r, i, types_); }
 
         PgBackend& b_;
         QByteArray name_;
@@ -382,6 +422,8 @@ public:
         bool aheadSent_ = false; // a FETCH of aheadRows_ rows sent, its answer not used yet
         int aheadRows_ = 0;
         Result ahead_; // its answer, once taken in
+        std::vector<std::vector<Value>> converted_; // and its rows, when the cursor's thread converted them
+        std::thread reader_; // takes the answer in while the caller works on the last rows
     };
 
     std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& values, int parameterCount,
@@ -1420,17 +1462,23 @@ private:
         if (PQresultStatus(r) != PGRES_TUPLES_OK)
             return out;
         const std::vector<ColumnType> types = describe(r, out);
-        const int nc = PQnfields(r), nr = PQntuples(r);
+        const int nr = PQntuples(r);
         out.rows.resize(size_t(nr));
-        for (int i = 0; i < nr; ++i) {
-            auto& row = out.rows[size_t(i)];
-            row.reserve(size_t(nc));
-            for (int c = 0; c < nc; ++c)
-                row.push_back(PQgetisnull(r, i, c)
-                                  ? Value()
-                                  : valueOf(PQgetvalue(r, i, c), PQgetlength(r, i, c), PQftype(r, c), types[size_t(c)]));
-        }
+        for (int i = 0; i < nr; ++i)
+            out.rows[size_t(i)] = rowOf(r, i, types);
         return out;
+    }
+
+    // Row i of a result, its values in the kinds of the columns' types.
+    static std::vector<Value> rowOf(const PGresult* r, int i, const std::vector<ColumnType>& types)
+    {
+        const int nc = std::min(PQnfields(r), int(types.size()));
+        std::vector<Value> row;
+        row.reserve(size_t(nc));
+        for (int c = 0; c < nc; ++c)
+            row.push_back(PQgetisnull(r, i, c) ? Value()
+                                               : valueOf(PQgetvalue(r, i, c), PQgetlength(r, i, c), PQftype(r, c), types[size_t(c)]));
+        return row;
     }
 
     // The columns of a result (or of a described statement or portal).

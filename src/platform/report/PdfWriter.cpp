@@ -19,6 +19,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -103,13 +104,18 @@ struct TextFace {
 
 // A long report's file is made by three threads: the caller's lays the
 // pages out as the rows are read (Document::writePages), a second paints
-// each page's content, and a third deflates and writes the objects, so that
-// reading, painting and compressing overlap. The threads start with the
+// each page's content, and a third writes the objects in order, so that
+// reading, painting and compressing overlap. The streams are deflated by
+// packing threads as they come (by the writing thread when it reaches one
+// no packing thread has taken yet), each stream on its own, so the file is
+// the same whichever thread deflates it. The threads start with the
 // first page after page 1 laid out ThreadsAfterMs into the run: until then
 // the caller's thread paints and writes, as a short report's starting and
 // handing over to threads costs more than its pages (the environment's
 // CORVANE_PDF_THREADS_AFTER_MS sets another time, CORVANE_PDF_SINGLE none).
 constexpr qint64 ThreadsAfterMs = 40;
+constexpr int PackingThreads = 2;
+constexpr qsizetype SmallStream = 256; // a few bytes are not worth a filter
 class Writer {
 public:
     Writer(const Document& doc, QIODevice& device) : doc_(doc), def_(*doc.def), device_(device) {}
@@ -127,16 +133,23 @@ public:
         QElapsedTimer running;
         running.start();
         std::thread writing, painting;
+        std::vector<std::thread> packing;
         const auto startThreads = [&] {
             pipelined_ = true;
             writing = std::thread([this] { guarded([this] { writeObjects(); }); });
             painting = std::thread([this] { guarded([this] { paintPages(); }); });
+            for (int i = 0; i < PackingThreads; ++i)
+                packing.emplace_back([this] { guarded([this] { packStreams(); }); });
         };
         const auto joinThreads = [&] {
             if (painting.joinable())
                 painting.join();
             if (writing.joinable())
                 writing.join();
+            packs_.close();
+            for (std::thread& t : packing)
+                t.join();
+            packing.clear();
             pipelined_ = false;
         };
         try {
@@ -160,6 +173,7 @@ public:
         } catch (...) {
             items_.close();
             tasks_.close();
+            packs_.close();
             joinThreads();
             throw;
         }
@@ -180,12 +194,21 @@ private:
         int index = -1; // a page laid out
         int late = -1; // or a late value known; neither: the last page was laid out
     };
+    // A stream's data on its way to be deflated.
+    enum PackingState { Queued, Deflating, Deflated };
+    struct Packing {
+        QByteArray data;
+        QByteArray packed; // once Deflated
+        std::atomic<int> state{Queued};
+    };
     struct Task {
         int number = 0;
         QByteArray bytes; // the object's body, or a stream's data
         QByteArray extra; // a stream's dictionary entries
         bool stream = false;
         bool end = false;
+        std::shared_ptr<Packing> packing; // a stream's data to deflate, instead of bytes
+        Page spent; // (number 0) a page painted, to let go of
     };
 
     // Runs a thread's work; a failure stops the others.
@@ -201,6 +224,7 @@ private:
         }
         items_.close();
         tasks_.close();
+        packs_.close();
     }
 
     void fail(const QString& message)
@@ -219,9 +243,13 @@ private:
     void paintPages()
     {
         while (std::optional<Item> item = items_.pop()) {
-            if (item->index >= 0)
+            if (item->index >= 0) {
                 pageObjects_.push_back(writePage(&item->page, item->index));
-            else if (item->late >= 0)
+                // its rows are let go by the writing thread
+                Task spent;
+                spent.spent = std::move(item->page);
+                tasks_.push(std::move(spent));
+            } else if (item->late >= 0)
                 lateKnown(item->late);
             else
                 break;
@@ -229,7 +257,7 @@ private:
         if (!failure().isEmpty())
             return;
         endPages();
-        tasks_.push(Task{0, {}, {}, false, true});
+        tasks_.push(Task{0, {}, {}, false, true, {}, {}});
     }
 
     // Every value is known now, the number of pages too: the elements that
@@ -249,12 +277,75 @@ private:
         while (std::optional<Task> t = tasks_.pop()) {
             if (t->end)
                 break;
-            if (t->stream)
+            if (t->number <= 0)
+                continue; // a page painted: let go of here
+            if (t->packing)
+                emitPacked(t->number, *t->packing, t->extra);
+            else if (t->stream)
                 emitStream(t->number, t->bytes, t->extra);
             else
                 emitObject(t->number, t->bytes);
             giveBack(std::move(t->bytes));
         }
+    }
+
+    // A packing thread: deflates the streams no other thread has taken.
+    void packStreams()
+    {
+        Deflater deflater;
+        while (std::optional<std::shared_ptr<Packing>> p = packs_.pop())
+            pack(**p, deflater);
+    }
+
+    // Deflates p unless another thread has taken it; false then.
+    bool pack(Packing& p, Deflater& deflater)
+    {
+        int queued = Queued;
+        if (!p.state.compare_exchange_strong(queued, Deflating))
+            return false;
+        // done also when deflating failed, so that the writing thread never waits for it
+        const auto done = [&] {
+            {
+                std::lock_guard<std::mutex> lock(packedMutex_);
+                p.state = Deflated;
+            }
+            packed_.notify_all();
+        };
+        try {
+            p.packed = deflater.compress(p.data);
+        } catch (...) {
+            done();
+            throw;
+        }
+        giveBack(std::move(p.data));
+        done();
+        return true;
+    }
+
+    // A deflated stream into the file, deflated here if no packing thread has taken it.
+    void emitPacked(int number, Packing& p, const QByteArray& extraEntries)
+    {
+        if (!pack(p, deflater_)) {
+            std::unique_lock<std::mutex> lock(packedMutex_);
+            packed_.wait(lock, [&] { return p.state == Deflated; });
+        }
+        emitStreamBytes(number, p.packed, true, extraEntries);
+    }
+
+    // A stream of pipelined data: deflated by a packing thread when worth it.
+    void queueStream(int number, QByteArray&& data, const QByteArray& extraEntries)
+    {
+        Task task{number, {}, extraEntries, true, false, {}, {}};
+        if (data.size() < SmallStream) {
+            task.bytes = std::move(data);
+            tasks_.push(std::move(task));
+            return;
+        }
+        task.packing = std::make_shared<Packing>();
+        task.packing->data = std::move(data);
+        std::shared_ptr<Packing> packing = task.packing;
+        tasks_.push(std::move(task));
+        packs_.push(std::move(packing));
     }
 
     // --- output ---------------------------------------------------------
@@ -282,7 +373,7 @@ private:
     void streamObject(int number, const QByteArray& data, const QByteArray& extraEntries)
     {
         if (pipelined_)
-            tasks_.push(Task{number, data, extraEntries, true, false});
+            queueStream(number, QByteArray(data), extraEntries);
         else
             emitStream(number, data, extraEntries);
     }
@@ -303,7 +394,7 @@ private:
                 spare_.pop_back();
             }
         }
-        tasks_.push(Task{number, std::move(content_), extraEntries, true, false});
+        queueStream(number, std::move(content_), extraEntries);
         content_ = std::move(next);
     }
 
@@ -319,20 +410,24 @@ private:
     void object(int number, const QByteArray& body)
     {
         if (pipelined_)
-            tasks_.push(Task{number, body, {}, false, false});
+            tasks_.push(Task{number, body, {}, false, false, {}, {}});
         else
             emitObject(number, body);
     }
 
     void emitStream(int number, const QByteArray& data, const QByteArray& extraEntries)
     {
+        const bool small = data.size() < SmallStream;
+        emitStreamBytes(number, small ? data : deflater_.compress(data), !small, extraEntries);
+    }
+
+    void emitStreamBytes(int number, const QByteArray& bytes, bool deflated, const QByteArray& extraEntries)
+    {
         if (size_t(number) >= offsets_.size())
             offsets_.resize(size_t(number) + 1, 0);
         offsets_[size_t(number)] = position_;
-        const bool small = data.size() < 256; // a few bytes are not worth a filter
-        const QByteArray& bytes = small ? data : deflater_.compress(data);
         QByteArray head = QByteArray::number(number) + " 0 obj\n<< /Length " + QByteArray::number(bytes.size());
-        if (!small)
+        if (deflated)
             head += " /Filter /FlateDecode";
         if (!extraEntries.isEmpty())
             head += ' ' + extraEntries;
@@ -880,6 +975,9 @@ private:
     std::vector<Waiting> waiting_;
     Channel<Item> items_{16}; // from the layout to the painting
     Channel<Task> tasks_{64}; // from the painting to the writing
+    Channel<std::shared_ptr<Packing>> packs_{64}; // from the painting to the packing threads
+    std::mutex packedMutex_;
+    std::condition_variable packed_; // a stream is deflated
     bool pipelined_ = false; // objects go to the writing thread
     std::mutex spareMutex_;
     std::vector<QByteArray> spare_; // content buffers the writing thread is done with

@@ -1,7 +1,9 @@
 // Cursors read a batch at a time (on PostgreSQL the next batch is asked for
 // while the caller works on the last): two open at once on one connection,
 // read in turns, give every row of each in order, and one closed with a batch
-// still on its way leaves the connection fit for the next statement.
+// still on its way leaves the connection fit for the next statement; every
+// kind of value reads as a whole query reads it, and a read failing part of
+// the way gives its rows, then the failure.
 #include "LayerFixture.h"
 
 #include "platform/db/QueryCursor.h"
@@ -10,21 +12,30 @@
 
 using namespace layertest;
 
-class QueryCursorTest : public testenv::EngineTest { };
+class QueryCursorTest : public testenv::EngineTest {
+protected:
+    // Opens c on the database and makes the things table holding rows of these columns.
+    void makeThingsHolding(db::Connection& c, const QString& columns, const std::vector<db::Params>& rows)
+    {
+        c.Open(connectionString());
+        makeThings(c, false);
+        const QStringList marks(qsizetype(rows.front().size()), QStringLiteral("?"));
+        c.BeginTransaction();
+        c.ExecuteBatch(QStringLiteral("INSERT INTO [Things Table] (%1) VALUES (%2)").arg(columns, marks.join(QStringLiteral(", "))),
+                       rows);
+        c.CommitTransaction();
+    }
+};
 INSTANTIATE_ENGINE_TESTS(QueryCursorTest);
 
 TEST_P(QueryCursorTest, CursorsReadInTurnsGiveEveryRowOfEachAndACloseLeavesTheConnectionFit)
 {
     constexpr int Rows = 500;
-    db::Connection c;
-    c.Open(connectionString());
-    makeThings(c, false);
     std::vector<db::Params> rows;
     for (int i = 1; i <= Rows; ++i)
         rows.push_back({i, QStringLiteral("Name %1").arg(i)});
-    c.BeginTransaction();
-    c.ExecuteBatch(QStringLiteral("INSERT INTO [Things Table] (ID, [Last Name]) VALUES (?, ?)"), rows);
-    c.CommitTransaction();
+    db::Connection c;
+    makeThingsHolding(c, QStringLiteral("ID, [Last Name]"), rows);
 
     struct Read {
         db::CursorStatement statement;
@@ -65,5 +76,102 @@ TEST_P(QueryCursorTest, CursorsReadInTurnsGiveEveryRowOfEachAndACloseLeavesTheCo
         EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toLong(), Rows);
         c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = ? WHERE ID = 1"), {batch});
         EXPECT_EQ(cellOf(c, QStringLiteral("Count"), 1).toLong(), batch);
+    }
+}
+
+// Every kind of column (Nulls among them) reads through a cursor, whose
+// batches after the first are taken in while the caller holds the last one,
+// as a whole query reads it; a read stopped with batches on their way, and
+// one that was never fetched after its first batch, leave nothing behind.
+TEST_P(QueryCursorTest, EveryKindOfValueReadsAsAWholeQueryReadsIt)
+{
+    constexpr int Rows = 300;
+    std::vector<db::Params> rows;
+    for (int i = 1; i <= Rows; ++i) {
+        const bool null = i % 7 == 0;
+        rows.push_back({i, null ? db::Value() : db::Value(QStringLiteral("Näme %1").arg(i)),
+                        null ? db::Value() : db::Value(QStringLiteral("notes \"%1\" ✓").arg(i).repeated(i % 5 + 1)),
+                        i % 11 == 0 ? db::Value() : db::Value(db::Currency::fromUnits(qint64(i) * 12345 - 700000)),
+                        i % 5 == 0 ? db::Value() : db::Value(i * 1000003), i % 3, i / 7.0, i % 2 == 0,
+                        i % 13 == 0 ? db::Value() : db::Value(QDateTime(QDate(2020, 1 + i % 12, 1 + i % 28), QTime(i % 24, i % 60, 7))),
+                        i % 4 == 0 ? db::Value() : db::Value(QByteArray(i % 9 + 1, char(i))),
+                        null ? db::Value() : db::Value(QStringLiteral("C%1").arg(i % 100))});
+    }
+    db::Connection c;
+    makeThingsHolding(c, QStringLiteral("ID, [Last Name], Notes, Amount, [Count], Small, Ratio, Active, [When], Picture, Code"), rows);
+    const QString select = QStringLiteral("SELECT ID, [Last Name], Notes, Amount, [Count], Small, Ratio, Active, [When], Picture, "
+                                          "Code FROM [Things Table] ORDER BY ID");
+    const db::ResultTable whole = c.Query(select);
+    ASSERT_EQ(whole.rows.size(), size_t(Rows));
+
+    for (const int batch : {1, 16, 64, 299, 300, 1000}) {
+        SCOPED_TRACE(batch);
+        db::CursorStatement statement = c.PrepareCursor(select);
+        statement.allRows = true;
+        auto cursor = c.OpenCursor(statement, {});
+        std::vector<std::vector<db::Value>> got;
+        while (cursor->Fetch(got, batch) > 0) {
+        }
+        cursor->Close();
+        ASSERT_EQ(got.size(), whole.rows.size());
+        for (size_t r = 0; r < got.size(); ++r)
+            for (size_t k = 0; k < whole.rows[r].size(); ++k) {
+                ASSERT_EQ(got[r].size(), whole.rows[r].size());
+                EXPECT_EQ(got[r][k].kind(), whole.rows[r][k].kind()) << "row " << r + 1 << " column " << k;
+                EXPECT_EQ(got[r][k], whole.rows[r][k]) << "row " << r + 1 << " column " << k << ": "
+                                                       << got[r][k].describe().toStdString() << " against "
+                                                       << whole.rows[r][k].describe().toStdString();
+            }
+    }
+    for (const int stopAfter : {1, 3}) {
+        SCOPED_TRACE(stopAfter);
+        db::CursorStatement statement = c.PrepareCursor(select);
+        auto cursor = c.OpenCursor(statement, {});
+        std::vector<std::vector<db::Value>> got;
+        for (int i = 0; i < stopAfter; ++i)
+            EXPECT_EQ(cursor->Fetch(got, 10), 10);
+        EXPECT_EQ(got.back().at(0).toLong(), stopAfter * 10);
+        cursor.reset(); // closed by its destructor, the next batch on its way
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE Active = ?"), {true}).toLong(), Rows / 2);
+    }
+}
+
+// A read that fails part of the way (a division by zero at row 150, which
+// PostgreSQL refuses and SQLite reads as Null; the table read in the order
+// its rows were written) gives the rows before it in order, then the
+// failure, whichever batch it comes in; the connection is fit for the next
+// statement after it.
+TEST_P(QueryCursorTest, AReadFailingPartOfTheWayGivesItsRowsThenTheFailure)
+{
+    constexpr int Rows = 300;
+    std::vector<db::Params> rows;
+    for (int i = 1; i <= Rows; ++i)
+        rows.push_back({i, i});
+    db::Connection c;
+    makeThingsHolding(c, QStringLiteral("ID, [Count]"), rows);
+    for (const int batch : {1, 16, 149, 150, 151, 400}) {
+        SCOPED_TRACE(batch);
+        db::CursorStatement statement =
+            c.PrepareCursor(QStringLiteral("SELECT ID, 1000 / ([Count] - 150) FROM [Things Table]"));
+        auto cursor = c.OpenCursor(statement, {});
+        std::vector<std::vector<db::Value>> got;
+        bool failed = false;
+        try {
+            while (cursor->Fetch(got, batch) > 0) {
+            }
+        } catch (const db::DbError&) {
+            failed = true;
+        }
+        cursor->Close();
+        EXPECT_EQ(failed, !isSqlite());
+        // PostgreSQL: the whole batches before the one holding row 150
+        ASSERT_EQ(got.size(), size_t(isSqlite() ? Rows : 149 / batch * batch));
+        if (isSqlite())
+            EXPECT_TRUE(got[149].at(1).isNull());
+        for (size_t r = 0; r < got.size(); ++r)
+            ASSERT_EQ(got[r].at(0).toLong(), qint64(r) + 1);
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toLong(), Rows);
+        c.Execute(QStringLiteral("UPDATE [Things Table] SET Small = ? WHERE ID = ?"), {batch, Rows});
+        EXPECT_EQ(cellOf(c, QStringLiteral("Small"), Rows).toLong(), batch);
     }
 }

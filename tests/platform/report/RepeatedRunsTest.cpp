@@ -218,6 +218,38 @@ TEST_P(RepeatedRunsTest, ReportsOfOneAndOfManyPagesInTurnEachShowTheirOwnPages)
     EXPECT_EQ(many.count(QStringLiteral("Skill ")), 148);
 }
 
+// Without values known later, a long report's file written by the threads
+// (the pages painted, deflated and written on threads of their own) is byte
+// for byte the one the caller's thread writes alone, but for the moment it
+// was made.
+TEST_P(RepeatedRunsTest, TheThreadsWriteTheFileTheCallersThreadWritesAlone)
+{
+    for (int id = 3; id <= 400; ++id)
+        insert(QStringLiteral("Skills"), {QStringLiteral("ID"), QStringLiteral("Description")},
+               {id, QStringLiteral("Skill %1 (%2)").arg(id, 3, 10, QChar(u'0')).arg(QString(id % 25 + 1, QChar(u'a' + id % 26)))});
+    writeFile(listing(QStringLiteral("Alpha"), QString()));
+    const auto write = [&](const QString& name, const char* variable, const char* value) {
+        qputenv(variable, value);
+        const QString out = pdf(name);
+        qunsetenv(variable);
+        QFile f(out);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        static const QRegularExpression made(QStringLiteral("/CreationDate \\(D:\\d{14}Z\\)"));
+        return std::make_pair(QString::fromLatin1(f.readAll()).replace(made, QStringLiteral("/CreationDate ()")).toLatin1(),
+                              text(out));
+    };
+    const auto [alone, aloneText] = write(QStringLiteral("alone"), "CORVANE_PDF_SINGLE", "1");
+    const auto [threaded, threadedText] = write(QStringLiteral("threaded"), "CORVANE_PDF_THREADS_AFTER_MS", "0");
+    ASSERT_TRUE(alone.contains("/CreationDate ()"));
+    EXPECT_GE(alone.count("/Type /Page "), 8);
+    EXPECT_GE(alone.count("/FlateDecode"), 8); // the pages' contents, deflated
+    EXPECT_TRUE(aloneText.contains(QStringLiteral("Skill 400 (")));
+    EXPECT_EQ(aloneText.count(QStringLiteral("Skill ")), 398);
+    EXPECT_EQ(threadedText, aloneText);
+    EXPECT_EQ(threaded.size(), alone.size());
+    EXPECT_TRUE(threaded == alone);
+}
+
 INSTANTIATE_ENGINE_TESTS(RepeatedRunsTest);
 
 } // namespace
