@@ -34,7 +34,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -43,14 +42,16 @@ namespace clients {
 
 namespace {
 
-// A page's layout: the grid, and the row of buttons under it.
+// A page's layout: the grid (put first later when null), and the row of
+// buttons under it.
 void layOutGridPage(QWidget* page, ui::DataGrid* grid, const std::vector<QWidget*>& buttons, QWidget* above,
                     QWidget* besideButtons)
 {
     auto* layout = new QVBoxLayout(page);
     if (above)
         layout->addWidget(above);
-    layout->addWidget(grid, 1);
+    if (grid)
+        layout->addWidget(grid, 1);
     auto* row = new QHBoxLayout;
     for (QWidget* b : buttons)
         row->addWidget(b);
@@ -490,19 +491,15 @@ QWidget* frmClientMaint::buildTabs()
         g->setMinimumHeight(110);
         return g;
     };
-    // A page of a grid whose buttons (and the controls above the grid and
-    // beside the buttons) are made with the window, as the rules set them from
-    // the load on; the grid and the layout when the page is first shown or
-    // the grid first needed.
-    using Parts = std::pair<std::vector<QWidget*>, std::pair<QWidget*, QWidget*>>;
-    auto lazyGridPage = [this, dataGrid](const char* frame, const char* name, ui::DataGrid* ClientTabControls::*grid,
-                                         std::function<Parts()> parts) {
-        return new core::LazyPage(SSIndexTab1, QString::fromLatin1(frame), [this, dataGrid, name, grid, parts](QWidget& p) {
+    // A page of a grid made when the page is first shown or the grid first
+    // needed; its buttons, and its layout that sets its size, are made with
+    // the window (the rules set the buttons from the load on).
+    auto lazyGridPage = [this, dataGrid](const char* frame, const char* name, ui::DataGrid* ClientTabControls::*grid) {
+        return new core::LazyPage(SSIndexTab1, QString::fromLatin1(frame), [this, dataGrid, name, grid](QWidget& p) {
             ui::DataGrid* g = dataGrid(&p, name);
             g->lower(); // first among the page's children, as when it was made first
             this->*grid = g;
-            const auto [buttons, around] = parts();
-            layOutGridPage(&p, g, buttons, around.first, around.second);
+            static_cast<QBoxLayout*>(p.layout())->insertWidget(0, g, 1);
         });
     };
 
@@ -542,13 +539,12 @@ QWidget* frmClientMaint::buildTabs()
 
     // 2: disqualifications
     const char* blacklist[] = {"&New", "&Update", "&Remove", "Re&Build"};
-    auto* disqualifications = lazyGridPage("Frame7", "dgBlacklist", &ClientTabControls::dgBlacklist, [this] {
-        return std::pair{std::vector<QWidget*>{cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3]},
-                         std::pair<QWidget*, QWidget*>{nullptr, chkManual}};
-    });
+    auto* disqualifications = lazyGridPage("Frame7", "dgBlacklist", &ClientTabControls::dgBlacklist);
     for (int i = 0; i < 4; ++i)
         cmdBlacklist[i] = button(disqualifications, blacklist[i], QStringLiteral("cmdBlacklist_%1").arg(i));
     chkManual = core::Named(new QCheckBox(QStringLiteral("Manual Only"), disqualifications), QStringLiteral("chkManual"));
+    layOutGridPage(disqualifications, nullptr, {cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3]}, nullptr,
+                   chkManual);
 
     // 3: cases
     grdCases = dataGrid(SSIndexTab1, "grdCases");
@@ -594,11 +590,10 @@ QWidget* frmClientMaint::buildTabs()
 
     // 7: skills
     const char* skills[] = {"&Add", "&Update", "&Remove"};
-    auto* skillsPage = lazyGridPage("Frame4", "grdSkills", &ClientTabControls::grdSkills, [this] {
-        return std::pair{std::vector<QWidget*>{cmdSkills[0], cmdSkills[1], cmdSkills[2]}, std::pair<QWidget*, QWidget*>{}};
-    });
+    auto* skillsPage = lazyGridPage("Frame4", "grdSkills", &ClientTabControls::grdSkills);
     for (int i = 0; i < 3; ++i)
         cmdSkills[i] = button(skillsPage, skills[i], QStringLiteral("cmdSkills_%1").arg(i));
+    layOutGridPage(skillsPage, nullptr, {cmdSkills[0], cmdSkills[1], cmdSkills[2]}, nullptr, nullptr);
     lazyPages[Disqualifications] = disqualifications;
     lazyPages[Skills] = skillsPage;
 
