@@ -35,50 +35,50 @@ QList<C> tabColumns(int tab)
     switch (tab) {
     case CaseTabControls::Dates:
         return QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 2),
-                                       C(QStringLiteral("Prompt"), QStringLiteral("Type"), px(1335)),
-                                       C(QStringLiteral("Date"), QStringLiteral("Date"), px(1125)),
-                                       C(QStringLiteral("Code"), QStringLiteral("Code"), px(615)),
-                                       C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2895))}
-                              + auditColumns();
+                        C(QStringLiteral("Prompt"), QStringLiteral("Type"), px(1335)),
+                        C(QStringLiteral("Date"), QStringLiteral("Date"), px(1125)),
+                        C(QStringLiteral("Code"), QStringLiteral("Code"), px(615)),
+                        C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2895))}
+               + auditColumns();
     case CaseTabControls::DocumentHistory:
         return QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), px(915)),
-                                  C(QStringLiteral("BigDescription"), QStringLiteral("Description"), px(2100)),
-                                  C(QStringLiteral("Date_Generated"), QStringLiteral("Date_Generated"), px(2025)),
-                                  C(QStringLiteral("Generated_By"), QStringLiteral("Generated_By"), px(1740))};
+                        C(QStringLiteral("BigDescription"), QStringLiteral("Description"), px(2100)),
+                        C(QStringLiteral("Date_Generated"), QStringLiteral("Date_Generated"), px(2025)),
+                        C(QStringLiteral("Generated_By"), QStringLiteral("Generated_By"), px(1740))};
     case CaseTabControls::FeePayments:
         return QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 2),
-                                C(QStringLiteral("Payment Amount"), QStringLiteral("Amount"), px(1200)).asMoney(),
-                                C(QStringLiteral("Payment Date"), QStringLiteral("Date"), px(1155)),
-                                C(QStringLiteral("Receipt Number"), QStringLiteral("Receipt #"), px(945)),
-                                C(QStringLiteral("Description"), QStringLiteral("Description"), px(2250)),
-                                C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(4740)),
-                                C(QStringLiteral("Created By"), QStringLiteral("Created By"), px(1740)),
-                                C(QStringLiteral("Date Created"), QStringLiteral("Date Created"), px(2130)),
-                                C(QStringLiteral("Last Updated"), QStringLiteral("Last Updated"), px(2160)),
-                                C(QStringLiteral("Updated By"), QStringLiteral("Updated By"), px(1740))};
+                        C(QStringLiteral("Payment Amount"), QStringLiteral("Amount"), px(1200)).asMoney(),
+                        C(QStringLiteral("Payment Date"), QStringLiteral("Date"), px(1155)),
+                        C(QStringLiteral("Receipt Number"), QStringLiteral("Receipt #"), px(945)),
+                        C(QStringLiteral("Description"), QStringLiteral("Description"), px(2250)),
+                        C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(4740)),
+                        C(QStringLiteral("Created By"), QStringLiteral("Created By"), px(1740)),
+                        C(QStringLiteral("Date Created"), QStringLiteral("Date Created"), px(2130)),
+                        C(QStringLiteral("Last Updated"), QStringLiteral("Last Updated"), px(2160)),
+                        C(QStringLiteral("Updated By"), QStringLiteral("Updated By"), px(1740))};
     case CaseTabControls::Restitutions:
         return QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), px(90)),
-                                           C(QStringLiteral("GeneralDescription"), QStringLiteral("Type"), px(1845)),
-                                           C(QStringLiteral("Description"), QStringLiteral("Description"), px(1740)),
-                                           C(QStringLiteral("Total"), QStringLiteral("Total"), px(1215)).asMoney(),
-                                           C(QStringLiteral("Paid"), QStringLiteral("Paid"), px(1380)).asMoney()}
-                                  + auditColumns(1740, 1740, 1740, 1740);
+                        C(QStringLiteral("GeneralDescription"), QStringLiteral("Type"), px(1845)),
+                        C(QStringLiteral("Description"), QStringLiteral("Description"), px(1740)),
+                        C(QStringLiteral("Total"), QStringLiteral("Total"), px(1215)).asMoney(),
+                        C(QStringLiteral("Paid"), QStringLiteral("Paid"), px(1380)).asMoney()}
+               + auditColumns(1740, 1740, 1740, 1740);
     case CaseTabControls::WorkSchedules:
         return QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 4),
-                                            C(QStringLiteral("Name"), QStringLiteral("Agency"), px(2460)),
-                                            C(QStringLiteral("Supervisor"), QStringLiteral("Supervisor"), px(1740)),
-                                            C(QStringLiteral("Completed"), QStringLiteral("Comp?"), px(705))
-                                                .yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Unknown")),
-                                            C(QStringLiteral("Total Hours"), QStringLiteral("Total Hrs"), px(855)),
-                                            C(QStringLiteral("Total_Minutes"), QStringLiteral("Mins"), px(480)),
-                                            C(QStringLiteral("Date Starting"), QStringLiteral("Start Date"), px(1080)),
-                                            C(QStringLiteral("Date Ending"), QStringLiteral("End Date"), px(1050)),
-                                            C(QStringLiteral("Starting Time"), QStringLiteral("Start Time"), px(930)),
-                                            C(QStringLiteral("Ending Time"), QStringLiteral("End Time"), px(960)),
-                                            C(QStringLiteral("Occurance"), QStringLiteral("Occ #"), px(690)),
-                                            C(QStringLiteral("Day"), QStringLiteral("Day"), px(1455)),
-                                            C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2625))}
-                                   + auditColumns(2055, 1740, 1980, 1740);
+                        C(QStringLiteral("Name"), QStringLiteral("Agency"), px(2460)),
+                        C(QStringLiteral("Supervisor"), QStringLiteral("Supervisor"), px(1740)),
+                        C(QStringLiteral("Completed"), QStringLiteral("Comp?"), px(705))
+                            .yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Unknown")),
+                        C(QStringLiteral("Total Hours"), QStringLiteral("Total Hrs"), px(855)),
+                        C(QStringLiteral("Total_Minutes"), QStringLiteral("Mins"), px(480)),
+                        C(QStringLiteral("Date Starting"), QStringLiteral("Start Date"), px(1080)),
+                        C(QStringLiteral("Date Ending"), QStringLiteral("End Date"), px(1050)),
+                        C(QStringLiteral("Starting Time"), QStringLiteral("Start Time"), px(930)),
+                        C(QStringLiteral("Ending Time"), QStringLiteral("End Time"), px(960)),
+                        C(QStringLiteral("Occurance"), QStringLiteral("Occ #"), px(690)),
+                        C(QStringLiteral("Day"), QStringLiteral("Day"), px(1455)),
+                        C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2625))}
+               + auditColumns(2055, 1740, 1980, 1740);
     default:
         return {};
     }
@@ -119,15 +119,17 @@ CaseTabGrids::CaseTabGrids(const CaseTabControls& tabs, Steps steps) : c_(tabs),
     const CaseWindowHooks& hooks = caseWindowHooks();
     notices_ = new core::ChildGrid(madeGrid(CaseTabControls::Dates), adoNotices, CaseTabQuery(CaseTabControls::Dates),
                                    {c_.cmdNotices[1], c_.cmdNotices[2]}, this);
-    documents_ = new core::ChildGrid(madeGrid(CaseTabControls::DocumentHistory), adoDocHistory, CaseTabQuery(CaseTabControls::DocumentHistory),
-                                     {nullptr, c_.cmdDocHistory[2]}, this);
-    payments_ = new core::ChildGrid(madeGrid(CaseTabControls::FeePayments), adoPayments, CaseTabQuery(CaseTabControls::FeePayments),
-                                    {hooks.paymentWindow ? c_.cmdPayment[1] : nullptr, c_.cmdPayment[2]}, this);
+    documents_ = new core::ChildGrid(madeGrid(CaseTabControls::DocumentHistory), adoDocHistory,
+                                     CaseTabQuery(CaseTabControls::DocumentHistory), {nullptr, c_.cmdDocHistory[2]}, this);
+    payments_ =
+        new core::ChildGrid(madeGrid(CaseTabControls::FeePayments), adoPayments, CaseTabQuery(CaseTabControls::FeePayments),
+                            {hooks.paymentWindow ? c_.cmdPayment[1] : nullptr, c_.cmdPayment[2]}, this);
     restitution_ =
         new core::ChildGrid(madeGrid(CaseTabControls::Restitutions), adoRestitution, CaseTabQuery(CaseTabControls::Restitutions),
                             {hooks.restitutionOrderWindow ? c_.cmdRestitution[1] : nullptr, c_.cmdRestitution[2]}, this);
-    schedules_ = new core::ChildGrid(madeGrid(CaseTabControls::WorkSchedules), adoSchedules, CaseTabQuery(CaseTabControls::WorkSchedules),
-                                     {hooks.scheduleWindow ? c_.cmdSchedule[1] : nullptr, c_.cmdSchedule[2]}, this);
+    schedules_ =
+        new core::ChildGrid(madeGrid(CaseTabControls::WorkSchedules), adoSchedules, CaseTabQuery(CaseTabControls::WorkSchedules),
+                            {hooks.scheduleWindow ? c_.cmdSchedule[1] : nullptr, c_.cmdSchedule[2]}, this);
     tabs_ = {
         {CaseTabControls::Dates, notices_, &adoNotices,
          QStringLiteral(

@@ -325,9 +325,8 @@ void buildTabs(CaseControls& c, QTabWidget* tabs)
         return std::vector<QWidget*>{c.cmdSchedule[5], c.cmdSchedule[0], c.cmdSchedule[1], c.cmdSchedule[2],
                                      c.cmdSchedule[3], c.cmdSchedule[4], c.Check1};
     });
-    std::ranges::copy(
-        columnButtons(schedules, {"&Add", "&Update", "&Remove", "&Print", "&Summary", "&Quick Add"}, "cmdSchedule"),
-        c.cmdSchedule);
+    std::ranges::copy(columnButtons(schedules, {"&Add", "&Update", "&Remove", "&Print", "&Summary", "&Quick Add"}, "cmdSchedule"),
+                      c.cmdSchedule);
     c.Check1 = core::Named(new QCheckBox(QStringLiteral("By Agency"), schedules), QStringLiteral("Check1"));
 
     tabs->addTab(buildDatesPage(c, tabs), QStringLiteral("Dates"));

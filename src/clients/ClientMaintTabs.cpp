@@ -53,42 +53,47 @@ core::RemoveSteps historyRemoval()
 
 ClientMaintTabs::ClientMaintTabs(ClientTabControls& tabs, Steps steps) : c_(tabs), host_(std::move(steps))
 {
-    blacklist_ =
-        new core::ChildGrid(madeGrid(ClientTabControls::Disqualifications), c_.adoBlacklist, kBlacklist, {c_.cmdBlacklist[1], c_.cmdBlacklist[2]}, host_.window);
-    cases_ = new core::ChildGrid(madeGrid(ClientTabControls::CasesPage), c_.adoCases, kCases, {c_.cmdCases[1], c_.cmdCases[2]}, host_.window);
-    history_ = new core::ChildGrid(madeGrid(ClientTabControls::CriminalHistory), c_.adoHistory, kHistory, {c_.cmdHistory[1], c_.cmdHistory[2]}, host_.window);
-    skills_ = new core::ChildGrid(madeGrid(ClientTabControls::Skills), c_.adoSkills, kSkills, {c_.cmdSkills[1], c_.cmdSkills[2]}, host_.window);
+    blacklist_ = new core::ChildGrid(madeGrid(ClientTabControls::Disqualifications), c_.adoBlacklist, kBlacklist,
+                                     {c_.cmdBlacklist[1], c_.cmdBlacklist[2]}, host_.window);
+    cases_ = new core::ChildGrid(madeGrid(ClientTabControls::CasesPage), c_.adoCases, kCases, {c_.cmdCases[1], c_.cmdCases[2]},
+                                 host_.window);
+    history_ = new core::ChildGrid(madeGrid(ClientTabControls::CriminalHistory), c_.adoHistory, kHistory,
+                                   {c_.cmdHistory[1], c_.cmdHistory[2]}, host_.window);
+    skills_ = new core::ChildGrid(madeGrid(ClientTabControls::Skills), c_.adoSkills, kSkills, {c_.cmdSkills[1], c_.cmdSkills[2]},
+                                  host_.window);
 
     whenGridMade(ClientTabControls::Disqualifications, [this] {
         using C = ui::GridColumn;
         c_.dgBlacklist->setDataSource(&c_.adoBlacklist);
         c_.dgBlacklist->setColumns({C("ID", "ID"), C("Agency_ID", "Agency_ID"), C("Name", "Agency", 160),
                                     C("Notes", "Blacklist.Notes", 220), C("Date_Created", "Date_Created"),
-                                    C("Created_By", "Created_By"), C("Last_Updated", "Last_Updated"), C("Updated_By", "Updated_By")});
+                                    C("Created_By", "Created_By"), C("Last_Updated", "Last_Updated"),
+                                    C("Updated_By", "Updated_By")});
     });
     whenGridMade(ClientTabControls::CasesPage, [this] {
         using C = ui::GridColumn;
         c_.grdCases->setDataSource(&c_.adoCases);
         c_.grdCases->setColumns({C("ID", "ID"), C("Docket Number", "Docket Number"), C("File Number", "File Number"),
-                                 C("Hours Assigned", "Hours"), C("Date Referred", "Date Referred"), C("Description", "Compl Code"),
-                                 C("Date Completed", "Completed"), C("Assigned Completion", "Assigned Comp"),
-                                 C("Registration Date", "Register Date"), C("Availability", "Availability"),
-                                 C("Date Created", "Date Created"), C("Created By", "Created By"), C("Last Updated", "Last Updated"),
-                                 C("Updated By", "Updated By"), C("Next Scheduled Visit", "Next Scheduled Visit")});
+                                 C("Hours Assigned", "Hours"), C("Date Referred", "Date Referred"),
+                                 C("Description", "Compl Code"), C("Date Completed", "Completed"),
+                                 C("Assigned Completion", "Assigned Comp"), C("Registration Date", "Register Date"),
+                                 C("Availability", "Availability"), C("Date Created", "Date Created"),
+                                 C("Created By", "Created By"), C("Last Updated", "Last Updated"), C("Updated By", "Updated By"),
+                                 C("Next Scheduled Visit", "Next Scheduled Visit")});
     });
     whenGridMade(ClientTabControls::CriminalHistory, [this] {
         using C = ui::GridColumn;
         c_.grdHistory->setDataSource(&c_.adoHistory);
-        c_.grdHistory->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Date", "Date"), C("Notes", "Notes", 220),
-                                   C("Created By", "Created By"), C("Date Created", "Date Created"), C("Updated By", "Updated By"),
-                                   C("Last Updated", "Last Updated")});
+        c_.grdHistory->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Date", "Date"),
+                                   C("Notes", "Notes", 220), C("Created By", "Created By"), C("Date Created", "Date Created"),
+                                   C("Updated By", "Updated By"), C("Last Updated", "Last Updated")});
     });
     whenGridMade(ClientTabControls::Skills, [this] {
         using C = ui::GridColumn;
         c_.grdSkills->setDataSource(&c_.adoSkills);
         c_.grdSkills->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Notes", "Notes", 220),
-                                  C("Date Created", "Date Created"), C("Created By", "Created By"), C("Last Updated", "Last Updated"),
-                                  C("Updated By", "Updated By")});
+                                  C("Date Created", "Date Created"), C("Created By", "Created By"),
+                                  C("Last Updated", "Last Updated"), C("Updated By", "Updated By")});
     });
 
     // an entry window of the client's own: the client is saved and waits
@@ -98,8 +103,9 @@ ClientMaintTabs::ClientMaintTabs(ClientTabControls& tabs, Steps steps) : c_(tabs
     saveClientAgain_ = saveClient_;
     saveClientAgain_.reactivate = [this] { host_.activate(); };
 
-    connectGrid(ClientTabControls::Disqualifications, *blacklist_, [this] { OpenDisqualificationEntry(); }, [this] { NewDisqualificationEntry(); },
-                [this] { RemoveDisqualification(); }, false);
+    connectGrid(
+        ClientTabControls::Disqualifications, *blacklist_, [this] { OpenDisqualificationEntry(); },
+        [this] { NewDisqualificationEntry(); }, [this] { RemoveDisqualification(); }, false);
     // Insert adds a case only while Add may (a read-only client, no case window)
     connectGrid(
         ClientTabControls::CasesPage, *cases_, [this] { OpenCaseEntry(); },
@@ -108,9 +114,12 @@ ClientMaintTabs::ClientMaintTabs(ClientTabControls& tabs, Steps steps) : c_(tabs
                 AddCase();
         },
         [this] { RemoveCase(); }, true);
-    connectGrid(ClientTabControls::CriminalHistory, *history_, [this] { OpenHistoryEntry(); }, [this] { AddHistoryEntry(); }, [this] { RemoveHistoryEntry(); },
-                true);
-    connectGrid(ClientTabControls::Skills, *skills_, [this] { OpenSkillEntry(); }, [this] { AddSkillEntry(); }, [this] { RemoveSkillEntry(); }, true);
+    connectGrid(
+        ClientTabControls::CriminalHistory, *history_, [this] { OpenHistoryEntry(); }, [this] { AddHistoryEntry(); },
+        [this] { RemoveHistoryEntry(); }, true);
+    connectGrid(
+        ClientTabControls::Skills, *skills_, [this] { OpenSkillEntry(); }, [this] { AddSkillEntry(); },
+        [this] { RemoveSkillEntry(); }, true);
     auto click = [this](QPushButton* b, void (ClientMaintTabs::*command)()) {
         QObject::connect(b, &QPushButton::clicked, host_.window, [this, command] { (this->*command)(); });
     };

@@ -71,8 +71,8 @@ private:
     // when the grid is made.
     void connectGrid(int page, core::ChildGrid& grid, std::function<void()> open, std::function<void()> add,
                      std::function<void()> remove, bool doubleClickOpens);
-    void connectGrid(ui::DataGrid* grid, std::function<void()> open, std::function<void()> add,
-                     std::function<void()> remove, bool doubleClickOpens);
+    void connectGrid(ui::DataGrid* grid, std::function<void()> open, std::function<void()> add, std::function<void()> remove,
+                     bool doubleClickOpens);
     // The client's own entry windows: the client is saved first.
     void openEntry(core::ChildGrid& grid, const core::DetailWindowRef& window, bool addMode);
     bool haveCaseTables();

@@ -238,7 +238,7 @@ void frmClientMaint::makeHelpers()
     focus.CancelButton = CancelButton;
     focus_ = std::make_unique<ClientMaintFocus>(std::move(focus));
     // the grids of the pages made when first shown
-    const std::tuple<Page, int, ui::DataGrid* ClientTabControls::*> made[] = {
+    const std::tuple<Page, int, ui::DataGrid * ClientTabControls::*> made[] = {
         {Disqualifications, 44, &ClientTabControls::dgBlacklist},
         {Skills, 63, &ClientTabControls::grdSkills},
     };

@@ -17,8 +17,7 @@ ChildGrid::ChildGrid(ui::DataGrid* grid, ui::DataSource& source, QString sql, Bu
 {
 }
 
-ChildGrid::ChildGrid(std::function<ui::DataGrid*()> grid, ui::DataSource& source, QString sql, Buttons buttons,
-                     QObject* parent)
+ChildGrid::ChildGrid(std::function<ui::DataGrid*()> grid, ui::DataSource& source, QString sql, Buttons buttons, QObject* parent)
     : QObject(parent), grid_(std::move(grid)), source_(source), sql_(std::move(sql)), buttons_(buttons)
 {
 }

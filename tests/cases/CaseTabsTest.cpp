@@ -696,8 +696,10 @@ TEST_P(CaseTabs, UpdateOnAnEmptyGridSaysSoWithoutSaving)
 // places they had, as when every page was made with the window.
 TEST_P(CaseTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
 {
-    const int id = addFullCase(client, {{"Total Fee", money("40")}, {"Fee Balance Due", money("30")},
-                                        {"Total Restitution", money("50")}, {"Restitution Balance Due", money("50")}});
+    const int id = addFullCase(client, {{"Total Fee", money("40")},
+                                        {"Fee Balance Due", money("30")},
+                                        {"Total Restitution", money("50")},
+                                        {"Restitution Balance Due", money("50")}});
     addLogEntry(id);
     addPayment(id);
     addOrder(id);

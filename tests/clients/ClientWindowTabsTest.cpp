@@ -637,7 +637,8 @@ INSTANTIATE_ENGINE_TESTS(ClientTabs);
 TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
 {
     insert(QStringLiteral("Clients/Skills Cross Reference"), {{"Client ID", Value(client)}, {"Skill ID", Value(carpentry)}});
-    insert(QStringLiteral("Blacklist"), {{"Agency_ID", Value(parks)}, {"Client_ID", Value(client)}, {"Manually_Entered", Value(true)}});
+    insert(QStringLiteral("Blacklist"),
+           {{"Agency_ID", Value(parks)}, {"Client_ID", Value(client)}, {"Manually_Entered", Value(true)}});
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
     w->show();
@@ -651,8 +652,7 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     EXPECT_EQ(c.dgBlacklist, nullptr);
 
     using P = clients::ClientTabControls;
-    const std::map<int, ui::DataGrid* P::*> grids = {
-        {P::Disqualifications, &P::dgBlacklist}, {P::Skills, &P::grdSkills}};
+    const std::map<int, ui::DataGrid* P::*> grids = {{P::Disqualifications, &P::dgBlacklist}, {P::Skills, &P::grdSkills}};
     for (int i = 0; i < tabs->count(); ++i) {
         QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier); // the next tab
         SCOPED_TRACE(tabs->currentIndex());
@@ -672,7 +672,8 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
 
     w->showPage(P::Skills);
     c.grdSkills->setFocus();
-    QPushButton* const* first = std::find_if(std::begin(c.cmdSkills), std::end(c.cmdSkills), [](QPushButton* b) { return b->isEnabled(); });
+    QPushButton* const* first =
+        std::find_if(std::begin(c.cmdSkills), std::end(c.cmdSkills), [](QPushButton* b) { return b->isEnabled(); });
     ASSERT_NE(first, std::end(c.cmdSkills));
     QTest::keyClick(c.grdSkills, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), *first);
