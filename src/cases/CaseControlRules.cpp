@@ -17,11 +17,15 @@
 
 namespace cases {
 
-CaseControlRules::CaseControlRules(Parts parts) : p_(std::move(parts)), c_(*p_.controls), byTabIndex_(CaseTabIndexes(c_))
+CaseControlRules::CaseControlRules(Parts parts) : p_(std::move(parts)), c_(*p_.controls) { controlsMade(); }
+
+void CaseControlRules::controlsMade()
 {
-    for (QWidget* control : byTabIndex_)
-        if (control)
-            control->installEventFilter(this);
+    std::vector<QWidget*> now = CaseTabIndexes(c_);
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i] && (i >= byTabIndex_.size() || byTabIndex_[i] != now[i]))
+            now[i]->installEventFilter(this);
+    byTabIndex_ = std::move(now);
 }
 
 bool CaseControlRules::eventFilter(QObject* watched, QEvent* event)

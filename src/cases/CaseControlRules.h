@@ -57,6 +57,9 @@ public:
     // Brings the control's tab page forward and gives it the focus.
     void focusOn(QWidget* control);
 
+    // Takes up the controls a page made since (its grid).
+    void controlsMade();
+
     // The tab index of the control that had the focus last (0: none).
     int LastFocusTabIndex = 0;
 

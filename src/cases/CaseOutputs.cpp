@@ -23,9 +23,11 @@ CaseOutputs::CaseOutputs(Parts parts, CaseTabGrids& grids) : host_(std::move(par
     connect(host_.cmdPrint, &QPushButton::clicked, this, &CaseOutputs::PrintCaseDetail);
     connect(c_.cmdSchedule[3], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleLetter);
     connect(c_.cmdSchedule[4], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleSummary);
-    connect(c_.grdDocHistory, &ui::DataGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Insert && host_.editable())
-            GenerateCaseDocument();
+    grids.whenGridMade(CaseTabControls::DocumentHistory, [this] {
+        connect(c_.grdDocHistory, &ui::DataGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Insert && host_.editable())
+                GenerateCaseDocument();
+        });
     });
     disableUnavailable();
 }
@@ -73,7 +75,7 @@ bool CaseOutputs::prepareSchedulePrint()
         core::ShowNoRecordsMessage();
         return false;
     }
-    if (c_.grdWorkSchedule->columnText(1).trimmed().isEmpty()) {
+    if (schedules->grid()->columnText(1).trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Cannot print the schedule without assigning an agency first."), ui::vbInformation);
         return false;
     }

@@ -41,19 +41,24 @@ CaseTabCommands::CaseTabCommands(const Parts& parts, CaseTabGrids& grids) : host
     click(c_.cmdSchedule[2], &CaseTabCommands::RemoveWorkSchedule);
     click(c_.cmdSchedule[5], &CaseTabCommands::QuickAddWorkSchedule);
 
+    using T = CaseTabControls;
     connectGrid(
-        grids.notices(), [this] { OpenNoticeDate(); }, [this] { AddNoticeDate(); }, [this] { RemoveNoticeDate(); });
-    connectGrid(grids.documents(), {}, {}, [this] { RemoveDocumentLogEntry(); });
+        T::Dates, grids.notices(), [this] { OpenNoticeDate(); }, [this] { AddNoticeDate(); }, [this] { RemoveNoticeDate(); });
+    connectGrid(T::DocumentHistory, grids.documents(), {}, {}, [this] { RemoveDocumentLogEntry(); });
     connectGrid(
-        grids.payments(), [this] { OpenFeePayment(); }, [this] { AddFeePayment(); }, [this] { RemoveFeePayment(); });
+        T::FeePayments, grids.payments(), [this] { OpenFeePayment(); }, [this] { AddFeePayment(); },
+        [this] { RemoveFeePayment(); });
     connectGrid(
-        grids.restitution(), [this] { OpenRestitutionOrder(); }, [this] { AddRestitutionOrder(); },
+        T::Restitutions, grids.restitution(), [this] { OpenRestitutionOrder(); }, [this] { AddRestitutionOrder(); },
         [this] { RemoveRestitutionOrder(); });
     // Insert opens the full work-schedule window, never the quick add
     connectGrid(
-        grids.schedules(), [this] { OpenWorkSchedule(); }, [this] { AddWorkSchedule(); }, [this] { RemoveWorkSchedule(); });
+        T::WorkSchedules, grids.schedules(), [this] { OpenWorkSchedule(); }, [this] { AddWorkSchedule(); },
+        [this] { RemoveWorkSchedule(); });
     // a click on the payments allows a new one while a fee balance is due
-    connect(c_.grdPayments, &QAbstractItemView::clicked, this, [this] { AddFollowsBalance(BalanceKind::Fee); });
+    grids.whenGridMade(T::FeePayments, [this] {
+        connect(c_.grdPayments, &QAbstractItemView::clicked, this, [this] { AddFollowsBalance(BalanceKind::Fee); });
+    });
     disableUnavailable();
 }
 
@@ -65,10 +70,15 @@ void CaseTabCommands::AddFollowsBalance(BalanceKind kind)
     (fee ? c_.cmdPayment[0] : c_.cmdRestitution[0])->setEnabled(available && host_.balanceDue(kind));
 }
 
-void CaseTabCommands::connectGrid(core::ChildGrid* grid, std::function<void()> open, std::function<void()> add,
+void CaseTabCommands::connectGrid(int tab, core::ChildGrid* grid, std::function<void()> open, std::function<void()> add,
                                   std::function<void()> remove)
 {
-    ui::DataGrid* g = grid->grid();
+    grids_.whenGridMade(tab, [this, grid, open, add, remove] { connectGrid(grid->grid(), open, add, remove); });
+}
+
+void CaseTabCommands::connectGrid(ui::DataGrid* g, std::function<void()> open, std::function<void()> add,
+                                  std::function<void()> remove)
+{
     connect(g, &ui::DataGrid::keyDown, this, [this, open, add, remove](int key, Qt::KeyboardModifiers) {
         if (!host_.editable())
             return; // the keys act only while the case can be changed

@@ -61,8 +61,11 @@ private:
     // Removes the chosen row; the focus then goes to Remove, or else to the
     // tab's first button, or else to the grid.
     void removeFrom(core::ChildGrid* grid, const core::RemoveSteps& steps, QPushButton* remove, QPushButton* first);
-    // Space, Insert and Delete of a grid (while editable), its double-click.
-    void connectGrid(core::ChildGrid* grid, std::function<void()> open, std::function<void()> add, std::function<void()> remove);
+    // Space, Insert and Delete of a tab's grid (while editable), its
+    // double-click; hooked when the grid is made.
+    void connectGrid(int tab, core::ChildGrid* grid, std::function<void()> open, std::function<void()> add,
+                     std::function<void()> remove);
+    void connectGrid(ui::DataGrid* grid, std::function<void()> open, std::function<void()> add, std::function<void()> remove);
 
     Parts host_;
     CaseTabGrids& grids_;

@@ -2,6 +2,7 @@
 
 #include "cases/CaseHooks.h"
 #include "core/DataControls.h"
+#include "core/LazyPage.h"
 #include "core/Session.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MousePointer.h"
@@ -26,6 +27,61 @@ QList<C> auditColumns(int created = 2040, int createdBy = 1740, int updated = 20
             C(QStringLiteral("Created By"), QStringLiteral("Created By"), px(createdBy)),
             C(QStringLiteral("Last Updated"), QStringLiteral("Last Updated"), px(updated)),
             C(QStringLiteral("Updated By"), QStringLiteral("Updated By"), px(updatedBy))};
+}
+
+// The columns of a tab's grid.
+QList<C> tabColumns(int tab)
+{
+    switch (tab) {
+    case CaseTabControls::Dates:
+        return QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 2),
+                        C(QStringLiteral("Prompt"), QStringLiteral("Type"), px(1335)),
+                        C(QStringLiteral("Date"), QStringLiteral("Date"), px(1125)),
+                        C(QStringLiteral("Code"), QStringLiteral("Code"), px(615)),
+                        C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2895))}
+               + auditColumns();
+    case CaseTabControls::DocumentHistory:
+        return QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), px(915)),
+                        C(QStringLiteral("BigDescription"), QStringLiteral("Description"), px(2100)),
+                        C(QStringLiteral("Date_Generated"), QStringLiteral("Date_Generated"), px(2025)),
+                        C(QStringLiteral("Generated_By"), QStringLiteral("Generated_By"), px(1740))};
+    case CaseTabControls::FeePayments:
+        return QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 2),
+                        C(QStringLiteral("Payment Amount"), QStringLiteral("Amount"), px(1200)).asMoney(),
+                        C(QStringLiteral("Payment Date"), QStringLiteral("Date"), px(1155)),
+                        C(QStringLiteral("Receipt Number"), QStringLiteral("Receipt #"), px(945)),
+                        C(QStringLiteral("Description"), QStringLiteral("Description"), px(2250)),
+                        C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(4740)),
+                        C(QStringLiteral("Created By"), QStringLiteral("Created By"), px(1740)),
+                        C(QStringLiteral("Date Created"), QStringLiteral("Date Created"), px(2130)),
+                        C(QStringLiteral("Last Updated"), QStringLiteral("Last Updated"), px(2160)),
+                        C(QStringLiteral("Updated By"), QStringLiteral("Updated By"), px(1740))};
+    case CaseTabControls::Restitutions:
+        return QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), px(90)),
+                        C(QStringLiteral("GeneralDescription"), QStringLiteral("Type"), px(1845)),
+                        C(QStringLiteral("Description"), QStringLiteral("Description"), px(1740)),
+                        C(QStringLiteral("Total"), QStringLiteral("Total"), px(1215)).asMoney(),
+                        C(QStringLiteral("Paid"), QStringLiteral("Paid"), px(1380)).asMoney()}
+               + auditColumns(1740, 1740, 1740, 1740);
+    case CaseTabControls::WorkSchedules:
+        return QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 4),
+                        C(QStringLiteral("Name"), QStringLiteral("Agency"), px(2460)),
+                        C(QStringLiteral("Supervisor"), QStringLiteral("Supervisor"), px(1740)),
+                        C(QStringLiteral("Completed"), QStringLiteral("Comp?"), px(705))
+                            .yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Unknown")),
+                        C(QStringLiteral("Total Hours"), QStringLiteral("Total Hrs"), px(855)),
+                        C(QStringLiteral("Total_Minutes"), QStringLiteral("Mins"), px(480)),
+                        C(QStringLiteral("Date Starting"), QStringLiteral("Start Date"), px(1080)),
+                        C(QStringLiteral("Date Ending"), QStringLiteral("End Date"), px(1050)),
+                        C(QStringLiteral("Starting Time"), QStringLiteral("Start Time"), px(930)),
+                        C(QStringLiteral("Ending Time"), QStringLiteral("End Time"), px(960)),
+                        C(QStringLiteral("Occurance"), QStringLiteral("Occ #"), px(690)),
+                        C(QStringLiteral("Day"), QStringLiteral("Day"), px(1455)),
+                        C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2625))}
+               + auditColumns(2055, 1740, 1980, 1740);
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -61,17 +117,19 @@ QString CaseTabQuery(int tab)
 CaseTabGrids::CaseTabGrids(const CaseTabControls& tabs, Steps steps) : c_(tabs), steps_(std::move(steps))
 {
     const CaseWindowHooks& hooks = caseWindowHooks();
-    notices_ = new core::ChildGrid(c_.grdNotices, adoNotices, CaseTabQuery(CaseTabControls::Dates),
+    notices_ = new core::ChildGrid(madeGrid(CaseTabControls::Dates), adoNotices, CaseTabQuery(CaseTabControls::Dates),
                                    {c_.cmdNotices[1], c_.cmdNotices[2]}, this);
-    documents_ = new core::ChildGrid(c_.grdDocHistory, adoDocHistory, CaseTabQuery(CaseTabControls::DocumentHistory),
-                                     {nullptr, c_.cmdDocHistory[2]}, this);
-    payments_ = new core::ChildGrid(c_.grdPayments, adoPayments, CaseTabQuery(CaseTabControls::FeePayments),
-                                    {hooks.paymentWindow ? c_.cmdPayment[1] : nullptr, c_.cmdPayment[2]}, this);
+    documents_ = new core::ChildGrid(madeGrid(CaseTabControls::DocumentHistory), adoDocHistory,
+                                     CaseTabQuery(CaseTabControls::DocumentHistory), {nullptr, c_.cmdDocHistory[2]}, this);
+    payments_ =
+        new core::ChildGrid(madeGrid(CaseTabControls::FeePayments), adoPayments, CaseTabQuery(CaseTabControls::FeePayments),
+                            {hooks.paymentWindow ? c_.cmdPayment[1] : nullptr, c_.cmdPayment[2]}, this);
     restitution_ =
-        new core::ChildGrid(c_.grdRestitution, adoRestitution, CaseTabQuery(CaseTabControls::Restitutions),
+        new core::ChildGrid(madeGrid(CaseTabControls::Restitutions), adoRestitution, CaseTabQuery(CaseTabControls::Restitutions),
                             {hooks.restitutionOrderWindow ? c_.cmdRestitution[1] : nullptr, c_.cmdRestitution[2]}, this);
-    schedules_ = new core::ChildGrid(c_.grdWorkSchedule, adoSchedules, CaseTabQuery(CaseTabControls::WorkSchedules),
-                                     {hooks.scheduleWindow ? c_.cmdSchedule[1] : nullptr, c_.cmdSchedule[2]}, this);
+    schedules_ =
+        new core::ChildGrid(madeGrid(CaseTabControls::WorkSchedules), adoSchedules, CaseTabQuery(CaseTabControls::WorkSchedules),
+                            {hooks.scheduleWindow ? c_.cmdSchedule[1] : nullptr, c_.cmdSchedule[2]}, this);
     tabs_ = {
         {CaseTabControls::Dates, notices_, &adoNotices,
          QStringLiteral(
@@ -95,51 +153,13 @@ CaseTabGrids::CaseTabGrids(const CaseTabControls& tabs, Steps steps) : c_(tabs),
     };
     for (const Tab& tab : tabs_) {
         core::SetupListControl(*tab.source, core::ControlDatabase::Main, tab.emptySql, this);
-        tab.grid->grid()->setDataSource(tab.source);
-        tab.grid->grid()->installEventFilter(this);
+        whenGridMade(tab.index, [this, index = tab.index, source = tab.source] {
+            ui::DataGrid* grid = gridOf(index);
+            grid->setDataSource(source);
+            grid->installEventFilter(this);
+            grid->setColumns(tabColumns(index));
+        });
     }
-
-    c_.grdNotices->setColumns(QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 2),
-                                       C(QStringLiteral("Prompt"), QStringLiteral("Type"), px(1335)),
-                                       C(QStringLiteral("Date"), QStringLiteral("Date"), px(1125)),
-                                       C(QStringLiteral("Code"), QStringLiteral("Code"), px(615)),
-                                       C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2895))}
-                              + auditColumns());
-    c_.grdDocHistory->setColumns({C(QStringLiteral("ID"), QStringLiteral("ID"), px(915)),
-                                  C(QStringLiteral("BigDescription"), QStringLiteral("Description"), px(2100)),
-                                  C(QStringLiteral("Date_Generated"), QStringLiteral("Date_Generated"), px(2025)),
-                                  C(QStringLiteral("Generated_By"), QStringLiteral("Generated_By"), px(1740))});
-    c_.grdPayments->setColumns({C(QStringLiteral("ID"), QStringLiteral("ID"), 2),
-                                C(QStringLiteral("Payment Amount"), QStringLiteral("Amount"), px(1200)).asMoney(),
-                                C(QStringLiteral("Payment Date"), QStringLiteral("Date"), px(1155)),
-                                C(QStringLiteral("Receipt Number"), QStringLiteral("Receipt #"), px(945)),
-                                C(QStringLiteral("Description"), QStringLiteral("Description"), px(2250)),
-                                C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(4740)),
-                                C(QStringLiteral("Created By"), QStringLiteral("Created By"), px(1740)),
-                                C(QStringLiteral("Date Created"), QStringLiteral("Date Created"), px(2130)),
-                                C(QStringLiteral("Last Updated"), QStringLiteral("Last Updated"), px(2160)),
-                                C(QStringLiteral("Updated By"), QStringLiteral("Updated By"), px(1740))});
-    c_.grdRestitution->setColumns(QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), px(90)),
-                                           C(QStringLiteral("GeneralDescription"), QStringLiteral("Type"), px(1845)),
-                                           C(QStringLiteral("Description"), QStringLiteral("Description"), px(1740)),
-                                           C(QStringLiteral("Total"), QStringLiteral("Total"), px(1215)).asMoney(),
-                                           C(QStringLiteral("Paid"), QStringLiteral("Paid"), px(1380)).asMoney()}
-                                  + auditColumns(1740, 1740, 1740, 1740));
-    c_.grdWorkSchedule->setColumns(QList<C>{C(QStringLiteral("ID"), QStringLiteral("ID"), 4),
-                                            C(QStringLiteral("Name"), QStringLiteral("Agency"), px(2460)),
-                                            C(QStringLiteral("Supervisor"), QStringLiteral("Supervisor"), px(1740)),
-                                            C(QStringLiteral("Completed"), QStringLiteral("Comp?"), px(705))
-                                                .yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Unknown")),
-                                            C(QStringLiteral("Total Hours"), QStringLiteral("Total Hrs"), px(855)),
-                                            C(QStringLiteral("Total_Minutes"), QStringLiteral("Mins"), px(480)),
-                                            C(QStringLiteral("Date Starting"), QStringLiteral("Start Date"), px(1080)),
-                                            C(QStringLiteral("Date Ending"), QStringLiteral("End Date"), px(1050)),
-                                            C(QStringLiteral("Starting Time"), QStringLiteral("Start Time"), px(930)),
-                                            C(QStringLiteral("Ending Time"), QStringLiteral("End Time"), px(960)),
-                                            C(QStringLiteral("Occurance"), QStringLiteral("Occ #"), px(690)),
-                                            C(QStringLiteral("Day"), QStringLiteral("Day"), px(1455)),
-                                            C(QStringLiteral("Notes"), QStringLiteral("Notes"), px(2625))}
-                                   + auditColumns(2055, 1740, 1980, 1740));
 
     // the Update and Remove buttons (and the letter) follow the rows
     for (QPushButton* b : {c_.cmdNotices[1], c_.cmdNotices[2], c_.cmdDocHistory[2], c_.cmdPayment[1], c_.cmdPayment[2],
@@ -165,6 +185,41 @@ CaseTabGrids::CaseTabGrids(const CaseTabControls& tabs, Steps steps) : c_(tabs),
             },
             Qt::QueuedConnection);
     });
+}
+
+std::function<ui::DataGrid*()> CaseTabGrids::madeGrid(int tab) const
+{
+    return [this, tab] {
+        if (core::LazyPage* page = c_.lazyPages[tab])
+            page->make();
+        return gridOf(tab);
+    };
+}
+
+ui::DataGrid* CaseTabGrids::gridOf(int tab) const
+{
+    switch (tab) {
+    case CaseTabControls::Dates:
+        return c_.grdNotices;
+    case CaseTabControls::DocumentHistory:
+        return c_.grdDocHistory;
+    case CaseTabControls::FeePayments:
+        return c_.grdPayments;
+    case CaseTabControls::Restitutions:
+        return c_.grdRestitution;
+    case CaseTabControls::WorkSchedules:
+        return c_.grdWorkSchedule;
+    default:
+        return nullptr;
+    }
+}
+
+void CaseTabGrids::whenGridMade(int tab, std::function<void()> step) const
+{
+    if (core::LazyPage* page = c_.lazyPages[tab])
+        page->whenMade(std::move(step));
+    else
+        step();
 }
 
 void CaseTabGrids::LoadCaseTabGrid()

@@ -44,6 +44,9 @@ public:
     // How the case goes along when a window opens from a tab.
     const core::ChildGrid::ParentSteps& parentSteps() const { return parentSteps_; }
     const CaseTabControls& controls() const { return c_; }
+    // Runs `step` once the tab's grid is made: at once for a grid made with
+    // the window or already made.
+    void whenGridMade(int tab, std::function<void()> step) const;
 
     ui::DataSource adoNotices{QStringLiteral("adoNotices")};
     ui::DataSource adoDocHistory{QStringLiteral("adoDocHistory")};
@@ -61,6 +64,11 @@ private:
         ui::DataSource* source;
         QString emptySql;
     };
+
+    // The tab's grid, made first when its page waits to be made.
+    std::function<ui::DataGrid*()> madeGrid(int tab) const;
+    // The tab's grid as it is (null while its page waits).
+    ui::DataGrid* gridOf(int tab) const;
 
     const CaseTabControls& c_;
     Steps steps_;

@@ -1,6 +1,7 @@
 #include "cases/CaseWindowLayout.h"
 
 #include "cases/CaseControls.h"
+#include "core/LazyPage.h"
 #include "core/TabOrder.h"
 #include "core/WindowParts.h"
 #include "platform/ui/DataCombo.h"
@@ -18,6 +19,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace cases {
 
@@ -62,26 +66,6 @@ QHBoxLayout* withClear(ui::DataCombo* c, QPushButton* clear)
     return row;
 }
 
-// A page: its contents at the left (over the whole height), the column of
-// buttons at the right.
-QWidget* page(QTabWidget* tabs, const char* frame, QLayout* contents, std::initializer_list<QWidget*> buttons,
-              QWidget* afterButtons = nullptr)
-{
-    auto* p = core::Named(new QWidget(tabs), QString::fromLatin1(frame));
-    auto* row = new QHBoxLayout(p);
-    row->addLayout(contents, 1);
-    auto* column = new QVBoxLayout;
-    for (QWidget* b : buttons) {
-        b->setFixedWidth(90);
-        column->addWidget(b);
-    }
-    if (afterButtons)
-        column->addWidget(afterButtons);
-    column->addStretch(1);
-    row->addLayout(column);
-    return p;
-}
-
 QVBoxLayout* only(QWidget* w)
 {
     auto* l = new QVBoxLayout;
@@ -90,7 +74,7 @@ QVBoxLayout* only(QWidget* w)
     return l;
 }
 
-ui::DataGrid* grid(QWidget* parent, const char* name)
+ui::DataGrid* makeGrid(QWidget* parent, const char* name)
 {
     auto* g = core::Named(new ui::DataGrid(parent), QString::fromLatin1(name));
     g->setMinimumHeight(110);
@@ -249,7 +233,7 @@ QWidget* buildDatesPage(CaseControls& c, QTabWidget* tabs)
     dates->addWidget(c.Text7, 1, 5);
     c.Text6 = date("Text6", 2, 0, "Next Scheduled Visit");
     dates->setColumnStretch(6, 1);
-    c.grdNotices = grid(tabs, "grdNotices");
+    c.grdNotices = makeGrid(tabs, "grdNotices");
     const char* captions[] = {"&Add", "&Update", "&Remove"};
     for (int i = 0; i < 3; ++i)
         c.cmdNotices[i] = core::MakeButton(tabs, captions[i], QStringLiteral("cmdNotices_%1").arg(i));
@@ -289,38 +273,73 @@ QWidget* buildNotesPage(CaseControls& c, QTabWidget* tabs)
     return p;
 }
 
+// The buttons at a page's right, in their column.
+std::vector<QPushButton*> columnButtons(QWidget* page, std::initializer_list<const char*> captions, const char* name)
+{
+    std::vector<QPushButton*> buttons;
+    for (const char* caption : captions) {
+        buttons.push_back(core::MakeButton(page, caption, QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(buttons.size())));
+        buttons.back()->setFixedWidth(90);
+    }
+    return buttons;
+}
+
+// A page of one grid and the buttons at its right. The buttons are made with
+// the window (the rules enable them from the load on); the grid and the
+// page's layout when the page is first shown or its grid first needed, and
+// the grid then takes its place in the Tab order.
+core::LazyPage* gridPage(CaseControls& c, QTabWidget* tabs, const char* frame, const char* gridName,
+                         ui::DataGrid* CaseTabControls::*grid, std::function<std::vector<QWidget*>()> column)
+{
+    return new core::LazyPage(tabs, QString::fromLatin1(frame), [&c, gridName, grid, column](QWidget& p) {
+        c.*grid = makeGrid(&p, gridName);
+        (c.*grid)->lower(); // first among the page's children, as when it was made first
+        auto* row = new QHBoxLayout(&p);
+        row->addLayout(only(c.*grid), 1);
+        auto* right = new QVBoxLayout;
+        for (QWidget* w : column())
+            right->addWidget(w);
+        right->addStretch(1);
+        row->addLayout(right);
+        core::SetTabOrder(CaseTabIndexes(c));
+    });
+}
+
 void buildTabs(CaseControls& c, QTabWidget* tabs)
 {
-    const char* add3[] = {"&Add", "&Update", "&Remove"};
-    const char* doc3[] = {"New", "Update", "Remove"};
-    c.grdDocHistory = grid(tabs, "grdDocHistory");
-    c.grdPayments = grid(tabs, "grdPayments");
-    c.grdRestitution = grid(tabs, "grdRestitution");
-    c.grdWorkSchedule = grid(tabs, "grdWorkSchedule");
-    for (int i = 0; i < 3; ++i) {
-        c.cmdDocHistory[i] = core::MakeButton(tabs, doc3[i], QStringLiteral("cmdDocHistory_%1").arg(i));
-        c.cmdPayment[i] = core::MakeButton(tabs, add3[i], QStringLiteral("cmdPayment_%1").arg(i));
-        c.cmdRestitution[i] = core::MakeButton(tabs, add3[i], QStringLiteral("cmdRestitution_%1").arg(i));
-    }
+    using T = CaseTabControls;
+    auto* documents = gridPage(c, tabs, "fraDocHistory", "grdDocHistory", &T::grdDocHistory, [&c] {
+        return std::vector<QWidget*>{c.cmdDocHistory[0], c.cmdDocHistory[1], c.cmdDocHistory[2]};
+    });
+    std::ranges::copy(columnButtons(documents, {"New", "Update", "Remove"}, "cmdDocHistory"), c.cmdDocHistory);
     c.cmdDocHistory[1]->hide(); // never shown
-    const char* schedule[] = {"&Add", "&Update", "&Remove", "&Print", "&Summary", "&Quick Add"};
-    for (int i = 0; i < 6; ++i)
-        c.cmdSchedule[i] = core::MakeButton(tabs, schedule[i], QStringLiteral("cmdSchedule_%1").arg(i));
-    c.Check1 = core::Named(new QCheckBox(QStringLiteral("By Agency"), tabs), QStringLiteral("Check1"));
+    auto* payments = gridPage(c, tabs, "Frame2", "grdPayments", &T::grdPayments, [&c] {
+        return std::vector<QWidget*>{c.cmdPayment[0], c.cmdPayment[1], c.cmdPayment[2]};
+    });
+    std::ranges::copy(columnButtons(payments, {"&Add", "&Update", "&Remove"}, "cmdPayment"), c.cmdPayment);
+    auto* restitution = gridPage(c, tabs, "Frame3", "grdRestitution", &T::grdRestitution, [&c] {
+        return std::vector<QWidget*>{c.cmdRestitution[0], c.cmdRestitution[1], c.cmdRestitution[2]};
+    });
+    std::ranges::copy(columnButtons(restitution, {"&Add", "&Update", "&Remove"}, "cmdRestitution"), c.cmdRestitution);
+    auto* schedules = gridPage(c, tabs, "Frame4", "grdWorkSchedule", &T::grdWorkSchedule, [&c] {
+        return std::vector<QWidget*>{c.cmdSchedule[5], c.cmdSchedule[0], c.cmdSchedule[1], c.cmdSchedule[2],
+                                     c.cmdSchedule[3], c.cmdSchedule[4], c.Check1};
+    });
+    std::ranges::copy(columnButtons(schedules, {"&Add", "&Update", "&Remove", "&Print", "&Summary", "&Quick Add"}, "cmdSchedule"),
+                      c.cmdSchedule);
+    c.Check1 = core::Named(new QCheckBox(QStringLiteral("By Agency"), schedules), QStringLiteral("Check1"));
 
     tabs->addTab(buildDatesPage(c, tabs), QStringLiteral("Dates"));
-    tabs->addTab(page(tabs, "fraDocHistory", only(c.grdDocHistory), {c.cmdDocHistory[0], c.cmdDocHistory[1], c.cmdDocHistory[2]}),
-                 QStringLiteral("Document History"));
-    tabs->addTab(page(tabs, "Frame2", only(c.grdPayments), {c.cmdPayment[0], c.cmdPayment[1], c.cmdPayment[2]}),
-                 QStringLiteral("Fee Payments"));
+    tabs->addTab(documents, QStringLiteral("Document History"));
+    tabs->addTab(payments, QStringLiteral("Fee Payments"));
     tabs->addTab(buildNotesPage(c, tabs), QStringLiteral("Notes"));
-    c.Frame3 = page(tabs, "Frame3", only(c.grdRestitution), {c.cmdRestitution[0], c.cmdRestitution[1], c.cmdRestitution[2]});
-    tabs->addTab(c.Frame3, QStringLiteral("Restitutions"));
-    tabs->addTab(
-        page(tabs, "Frame4", only(c.grdWorkSchedule),
-             {c.cmdSchedule[5], c.cmdSchedule[0], c.cmdSchedule[1], c.cmdSchedule[2], c.cmdSchedule[3], c.cmdSchedule[4]},
-             c.Check1),
-        QStringLiteral("Work Schedules"));
+    tabs->addTab(restitution, QStringLiteral("Restitutions"));
+    tabs->addTab(schedules, QStringLiteral("Work Schedules"));
+    c.Frame3 = restitution;
+    c.lazyPages[T::DocumentHistory] = documents;
+    c.lazyPages[T::FeePayments] = payments;
+    c.lazyPages[T::Restitutions] = restitution;
+    c.lazyPages[T::WorkSchedules] = schedules;
 }
 
 } // namespace

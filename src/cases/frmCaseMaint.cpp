@@ -86,6 +86,8 @@ frmCaseMaint::frmCaseMaint()
     rules_ = std::make_unique<CaseControlRules>(CaseControlRules::Parts{
         this, this, [this] { return editing(); }, [this] { return readOnlyView_; }, [this] { return ClientIDUnlocked; },
         [this] { return factsOfThisLoad_ ? facts_.uncompletedSchedules : ReadCaseFacts(DataID()).uncompletedSchedules; }});
+    for (int tab : {DocumentHistory, FeePayments, Restitutions, WorkSchedules})
+        tabGrids_->whenGridMade(tab, [this] { rules_->controlsMade(); });
     fieldRules_ = std::make_unique<CaseFieldRules>(CaseFieldRules::Parts{
         this, [this] { return cancelPressed(); }, [this] { return DataID(); }, [this] { return AddMode(); },
         [this] { return editing(); }, [this] { return useFileNumber(); }, [this](BalanceKind kind) { money_->totalLeft(kind); },

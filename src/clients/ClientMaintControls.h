@@ -10,6 +10,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace core {
+class LazyPage;
+}
 namespace ui {
 class DataCombo;
 class DataGrid;
@@ -44,6 +47,10 @@ struct ClientTabControls {
     enum Page { AddressPhoneHistory, Availability, Disqualifications, CasesPage, CriminalHistory, Photos, Notes, Skills };
 
     QTabWidget* SSIndexTab1 = nullptr;
+    // The pages whose grid is made when the page is first shown or the grid
+    // first needed (null: made with the window); their grids are null until
+    // then.
+    core::LazyPage* lazyPages[8] = {};
     ui::DataGrid* dgBlacklist = nullptr;
     QPushButton* cmdBlacklist[4] = {};
     QCheckBox* chkManual = nullptr;

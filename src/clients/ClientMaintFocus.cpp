@@ -8,22 +8,43 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace clients {
 
 ClientMaintFocus::ClientMaintFocus(Parts parts) : QObject(nullptr), c_(std::move(parts))
 {
-    // Tab follows the tab indexes, then the last control; the click-only
-    // control takes the focus only on a click
+    for (auto it = c_.tabIndexes.begin(); it != c_.tabIndexes.end();)
+        it = it->second ? std::next(it) : c_.tabIndexes.erase(it);
+    std::erase_if(c_.onPages, [](const std::pair<QWidget*, int>& onPage) { return !onPage.first; });
+    QWidget* last = nullptr;
+    for (const auto& [index, control] : c_.tabIndexes)
+        if (control != std::exchange(last, control))
+            control->installEventFilter(this);
+    applyTabOrder();
+    c_.clickFocusOnly->setFocusPolicy(Qt::ClickFocus);
+}
+
+void ClientMaintFocus::controlMade(int tabIndex, QWidget* control, int page)
+{
+    c_.tabIndexes[tabIndex] = control;
+    c_.onPages.emplace_back(control, page);
+    control->installEventFilter(this);
+    applyTabOrder();
+}
+
+// Tab follows the tab indexes, then the last control; the click-only
+// control takes the focus only on a click.
+void ClientMaintFocus::applyTabOrder()
+{
     std::vector<QWidget*> chain;
-    for (const auto& [index, control] : c_.tabIndexes) {
-        control->installEventFilter(this);
+    for (const auto& [index, control] : c_.tabIndexes)
         if (chain.empty() || chain.back() != control)
             chain.push_back(control);
-    }
     chain.push_back(c_.lastInTabOrder);
     core::SetTabOrder(chain);
-    c_.clickFocusOnly->setFocusPolicy(Qt::ClickFocus);
 }
 
 bool ClientMaintFocus::eventFilter(QObject* watched, QEvent* event)

@@ -29,7 +29,13 @@ public:
         QWidget* CancelButton = nullptr;
     };
 
+    // A control of `tabIndexes` may be null while its page waits to be made
+    // (see controlMade).
     explicit ClientMaintFocus(Parts parts);
+
+    // A control of a page made since: it takes its tab index, its place in
+    // the Tab order and brings its page forward.
+    void controlMade(int tabIndex, QWidget* control, int page);
 
     // Back to the control that had the focus last, its page brought forward;
     // a control that cannot take it now gives it to the first name.
@@ -41,6 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applyTabOrder();
     void recordFocus(QWidget* control);
     void showPage(int page);
 

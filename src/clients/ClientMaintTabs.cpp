@@ -6,6 +6,7 @@
 #include "clients/frmClientCriminalMaint.h"
 #include "clients/frmClientSkillMaint.h"
 #include "core/Connections.h"
+#include "core/LazyPage.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "disqualifications/ClientRebuild.h"
@@ -52,32 +53,48 @@ core::RemoveSteps historyRemoval()
 
 ClientMaintTabs::ClientMaintTabs(ClientTabControls& tabs, Steps steps) : c_(tabs), host_(std::move(steps))
 {
-    blacklist_ =
-        new core::ChildGrid(c_.dgBlacklist, c_.adoBlacklist, kBlacklist, {c_.cmdBlacklist[1], c_.cmdBlacklist[2]}, host_.window);
-    cases_ = new core::ChildGrid(c_.grdCases, c_.adoCases, kCases, {c_.cmdCases[1], c_.cmdCases[2]}, host_.window);
-    history_ = new core::ChildGrid(c_.grdHistory, c_.adoHistory, kHistory, {c_.cmdHistory[1], c_.cmdHistory[2]}, host_.window);
-    skills_ = new core::ChildGrid(c_.grdSkills, c_.adoSkills, kSkills, {c_.cmdSkills[1], c_.cmdSkills[2]}, host_.window);
+    blacklist_ = new core::ChildGrid(madeGrid(ClientTabControls::Disqualifications), c_.adoBlacklist, kBlacklist,
+                                     {c_.cmdBlacklist[1], c_.cmdBlacklist[2]}, host_.window);
+    cases_ = new core::ChildGrid(madeGrid(ClientTabControls::CasesPage), c_.adoCases, kCases, {c_.cmdCases[1], c_.cmdCases[2]},
+                                 host_.window);
+    history_ = new core::ChildGrid(madeGrid(ClientTabControls::CriminalHistory), c_.adoHistory, kHistory,
+                                   {c_.cmdHistory[1], c_.cmdHistory[2]}, host_.window);
+    skills_ = new core::ChildGrid(madeGrid(ClientTabControls::Skills), c_.adoSkills, kSkills, {c_.cmdSkills[1], c_.cmdSkills[2]},
+                                  host_.window);
 
-    using C = ui::GridColumn;
-    c_.dgBlacklist->setDataSource(&c_.adoBlacklist);
-    c_.dgBlacklist->setColumns({C("ID", "ID"), C("Agency_ID", "Agency_ID"), C("Name", "Agency", 160),
-                                C("Notes", "Blacklist.Notes", 220), C("Date_Created", "Date_Created"),
-                                C("Created_By", "Created_By"), C("Last_Updated", "Last_Updated"), C("Updated_By", "Updated_By")});
-    c_.grdCases->setDataSource(&c_.adoCases);
-    c_.grdCases->setColumns({C("ID", "ID"), C("Docket Number", "Docket Number"), C("File Number", "File Number"),
-                             C("Hours Assigned", "Hours"), C("Date Referred", "Date Referred"), C("Description", "Compl Code"),
-                             C("Date Completed", "Completed"), C("Assigned Completion", "Assigned Comp"),
-                             C("Registration Date", "Register Date"), C("Availability", "Availability"),
-                             C("Date Created", "Date Created"), C("Created By", "Created By"), C("Last Updated", "Last Updated"),
-                             C("Updated By", "Updated By"), C("Next Scheduled Visit", "Next Scheduled Visit")});
-    c_.grdHistory->setDataSource(&c_.adoHistory);
-    c_.grdHistory->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Date", "Date"), C("Notes", "Notes", 220),
-                               C("Created By", "Created By"), C("Date Created", "Date Created"), C("Updated By", "Updated By"),
-                               C("Last Updated", "Last Updated")});
-    c_.grdSkills->setDataSource(&c_.adoSkills);
-    c_.grdSkills->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Notes", "Notes", 220),
-                              C("Date Created", "Date Created"), C("Created By", "Created By"), C("Last Updated", "Last Updated"),
-                              C("Updated By", "Updated By")});
+    whenGridMade(ClientTabControls::Disqualifications, [this] {
+        using C = ui::GridColumn;
+        c_.dgBlacklist->setDataSource(&c_.adoBlacklist);
+        c_.dgBlacklist->setColumns({C("ID", "ID"), C("Agency_ID", "Agency_ID"), C("Name", "Agency", 160),
+                                    C("Notes", "Blacklist.Notes", 220), C("Date_Created", "Date_Created"),
+                                    C("Created_By", "Created_By"), C("Last_Updated", "Last_Updated"),
+                                    C("Updated_By", "Updated_By")});
+    });
+    whenGridMade(ClientTabControls::CasesPage, [this] {
+        using C = ui::GridColumn;
+        c_.grdCases->setDataSource(&c_.adoCases);
+        c_.grdCases->setColumns({C("ID", "ID"), C("Docket Number", "Docket Number"), C("File Number", "File Number"),
+                                 C("Hours Assigned", "Hours"), C("Date Referred", "Date Referred"),
+                                 C("Description", "Compl Code"), C("Date Completed", "Completed"),
+                                 C("Assigned Completion", "Assigned Comp"), C("Registration Date", "Register Date"),
+                                 C("Availability", "Availability"), C("Date Created", "Date Created"),
+                                 C("Created By", "Created By"), C("Last Updated", "Last Updated"), C("Updated By", "Updated By"),
+                                 C("Next Scheduled Visit", "Next Scheduled Visit")});
+    });
+    whenGridMade(ClientTabControls::CriminalHistory, [this] {
+        using C = ui::GridColumn;
+        c_.grdHistory->setDataSource(&c_.adoHistory);
+        c_.grdHistory->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Date", "Date"),
+                                   C("Notes", "Notes", 220), C("Created By", "Created By"), C("Date Created", "Date Created"),
+                                   C("Updated By", "Updated By"), C("Last Updated", "Last Updated")});
+    });
+    whenGridMade(ClientTabControls::Skills, [this] {
+        using C = ui::GridColumn;
+        c_.grdSkills->setDataSource(&c_.adoSkills);
+        c_.grdSkills->setColumns({C("ID", "ID"), C("Description", "Description", 160), C("Notes", "Notes", 220),
+                                  C("Date Created", "Date Created"), C("Created By", "Created By"),
+                                  C("Last Updated", "Last Updated"), C("Updated By", "Updated By")});
+    });
 
     // an entry window of the client's own: the client is saved and waits
     // for it; refused (one is open already), the client is taken up again
@@ -86,19 +103,23 @@ ClientMaintTabs::ClientMaintTabs(ClientTabControls& tabs, Steps steps) : c_(tabs
     saveClientAgain_ = saveClient_;
     saveClientAgain_.reactivate = [this] { host_.activate(); };
 
-    connectGrid(*blacklist_, [this] { OpenDisqualificationEntry(); }, [this] { NewDisqualificationEntry(); },
-                [this] { RemoveDisqualification(); }, false);
+    connectGrid(
+        ClientTabControls::Disqualifications, *blacklist_, [this] { OpenDisqualificationEntry(); },
+        [this] { NewDisqualificationEntry(); }, [this] { RemoveDisqualification(); }, false);
     // Insert adds a case only while Add may (a read-only client, no case window)
     connectGrid(
-        *cases_, [this] { OpenCaseEntry(); },
+        ClientTabControls::CasesPage, *cases_, [this] { OpenCaseEntry(); },
         [this] {
             if (c_.cmdCases[0]->isEnabled())
                 AddCase();
         },
         [this] { RemoveCase(); }, true);
-    connectGrid(*history_, [this] { OpenHistoryEntry(); }, [this] { AddHistoryEntry(); }, [this] { RemoveHistoryEntry(); },
-                true);
-    connectGrid(*skills_, [this] { OpenSkillEntry(); }, [this] { AddSkillEntry(); }, [this] { RemoveSkillEntry(); }, true);
+    connectGrid(
+        ClientTabControls::CriminalHistory, *history_, [this] { OpenHistoryEntry(); }, [this] { AddHistoryEntry(); },
+        [this] { RemoveHistoryEntry(); }, true);
+    connectGrid(
+        ClientTabControls::Skills, *skills_, [this] { OpenSkillEntry(); }, [this] { AddSkillEntry(); },
+        [this] { RemoveSkillEntry(); }, true);
     auto click = [this](QPushButton* b, void (ClientMaintTabs::*command)()) {
         QObject::connect(b, &QPushButton::clicked, host_.window, [this, command] { (this->*command)(); });
     };
@@ -126,10 +147,51 @@ ClientMaintTabs::ClientMaintTabs(ClientTabControls& tabs, Steps steps) : c_(tabs
 
 ClientMaintTabs::~ClientMaintTabs() = default;
 
-void ClientMaintTabs::connectGrid(core::ChildGrid& grid, std::function<void()> open, std::function<void()> add,
+std::function<ui::DataGrid*()> ClientMaintTabs::madeGrid(int page) const
+{
+    return [this, page] {
+        if (core::LazyPage* lazy = c_.lazyPages[page])
+            lazy->make();
+        return gridOf(page);
+    };
+}
+
+ui::DataGrid* ClientMaintTabs::gridOf(int page) const
+{
+    switch (page) {
+    case ClientTabControls::Disqualifications:
+        return c_.dgBlacklist;
+    case ClientTabControls::CasesPage:
+        return c_.grdCases;
+    case ClientTabControls::CriminalHistory:
+        return c_.grdHistory;
+    case ClientTabControls::Skills:
+        return c_.grdSkills;
+    default:
+        return nullptr;
+    }
+}
+
+void ClientMaintTabs::whenGridMade(int page, std::function<void()> step) const
+{
+    if (core::LazyPage* lazy = c_.lazyPages[page])
+        lazy->whenMade(std::move(step));
+    else
+        step();
+}
+
+void ClientMaintTabs::connectGrid(int page, core::ChildGrid& grid, std::function<void()> open, std::function<void()> add,
                                   std::function<void()> remove, bool doubleClickOpens)
 {
-    QObject::connect(grid.grid(), &ui::DataGrid::keyDown, host_.window, [open, add, remove](int key, Qt::KeyboardModifiers) {
+    whenGridMade(page, [this, &grid, open, add, remove, doubleClickOpens] {
+        connectGrid(grid.grid(), open, add, remove, doubleClickOpens);
+    });
+}
+
+void ClientMaintTabs::connectGrid(ui::DataGrid* grid, std::function<void()> open, std::function<void()> add,
+                                  std::function<void()> remove, bool doubleClickOpens)
+{
+    QObject::connect(grid, &ui::DataGrid::keyDown, host_.window, [open, add, remove](int key, Qt::KeyboardModifiers) {
         switch (key) {
         case Qt::Key_Space:
             open();
@@ -145,7 +207,7 @@ void ClientMaintTabs::connectGrid(core::ChildGrid& grid, std::function<void()> o
         }
     });
     if (doubleClickOpens)
-        QObject::connect(grid.grid(), &QAbstractItemView::doubleClicked, host_.window, [open] { open(); });
+        QObject::connect(grid, &QAbstractItemView::doubleClicked, host_.window, [open] { open(); });
 }
 
 void ClientMaintTabs::RefreshCurrentTab()
@@ -215,7 +277,7 @@ void ClientMaintTabs::OpenDisqualificationEntry()
     blacklist_->open(core::windowRef<frmBlacklistMaint>(), false,
                      core::OpenRequest()
                          .with(core::Parent::ClientID, host_.clientIdFromBox())
-                         .with(core::Parent::AgencyID, ui::CurrentValue(*c_.dgBlacklist, 1).toInt()));
+                         .with(core::Parent::AgencyID, ui::CurrentValue(*blacklist_->grid(), 1).toInt()));
     disqualificationsEdited_ = true;
 }
 
@@ -314,7 +376,7 @@ void ClientMaintTabs::PrintCase()
         core::ShowNoRecordsMessage();
         return;
     }
-    report(cases_->currentId(), host_.clientName(), c_.grdCases->columnText(1));
+    report(cases_->currentId(), host_.clientName(), cases_->grid()->columnText(1));
 }
 
 void ClientMaintTabs::openEntry(core::ChildGrid& grid, const core::DetailWindowRef& window, bool addMode)

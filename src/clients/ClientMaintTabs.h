@@ -58,9 +58,21 @@ public:
     bool disqualificationsEdited() const { return disqualificationsEdited_; }
     void setDisqualificationsEdited(bool edited) { disqualificationsEdited_ = edited; }
 
+    // Runs `step` once the page's grid is made: at once for a grid made with
+    // the window or already made.
+    void whenGridMade(int page, std::function<void()> step) const;
+
 private:
-    void connectGrid(core::ChildGrid& grid, std::function<void()> open, std::function<void()> add,
+    // The page's grid, made first when its page waits to be made.
+    std::function<ui::DataGrid*()> madeGrid(int page) const;
+    // The page's grid as it is (null while its page waits).
+    ui::DataGrid* gridOf(int page) const;
+    // Space, Insert and Delete of the page's grid, its double-click; hooked
+    // when the grid is made.
+    void connectGrid(int page, core::ChildGrid& grid, std::function<void()> open, std::function<void()> add,
                      std::function<void()> remove, bool doubleClickOpens);
+    void connectGrid(ui::DataGrid* grid, std::function<void()> open, std::function<void()> add, std::function<void()> remove,
+                     bool doubleClickOpens);
     // The client's own entry windows: the client is saved first.
     void openEntry(core::ChildGrid& grid, const core::DetailWindowRef& window, bool addMode);
     bool haveCaseTables();

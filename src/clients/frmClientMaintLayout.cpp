@@ -13,6 +13,7 @@
 #include "core/DataControls.h"
 #include "core/GeneralDate.h"
 #include "core/LayoutHelpers.h"
+#include "core/LazyPage.h"
 #include "core/NotesBox.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
@@ -33,20 +34,24 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace clients {
 
 namespace {
 
-// A page's frame: the grid, and the row of buttons under it.
-QWidget* gridPage(QWidget* tabs, const char* frame, ui::DataGrid* grid, std::initializer_list<QWidget*> buttons,
-                  QWidget* above = nullptr, QWidget* besideButtons = nullptr)
+// A page's layout: the grid (put first later when null), and the row of
+// buttons under it.
+void layOutGridPage(QWidget* page, ui::DataGrid* grid, const std::vector<QWidget*>& buttons, QWidget* above,
+                    QWidget* besideButtons)
 {
-    auto* page = core::Named(new QWidget(tabs), QString::fromLatin1(frame));
     auto* layout = new QVBoxLayout(page);
     if (above)
         layout->addWidget(above);
-    layout->addWidget(grid, 1);
+    if (grid)
+        layout->addWidget(grid, 1);
     auto* row = new QHBoxLayout;
     for (QWidget* b : buttons)
         row->addWidget(b);
@@ -54,6 +59,13 @@ QWidget* gridPage(QWidget* tabs, const char* frame, ui::DataGrid* grid, std::ini
     if (besideButtons)
         row->addWidget(besideButtons);
     layout->addLayout(row);
+}
+
+// A page's frame: the grid, and the row of buttons under it.
+QWidget* gridPage(QWidget* tabs, const char* frame, ui::DataGrid* grid, std::initializer_list<QWidget*> buttons)
+{
+    auto* page = core::Named(new QWidget(tabs), QString::fromLatin1(frame));
+    layOutGridPage(page, grid, buttons, nullptr, nullptr);
     return page;
 }
 
@@ -225,6 +237,13 @@ void frmClientMaint::makeHelpers()
     focus.OkButton = OkButton;
     focus.CancelButton = CancelButton;
     focus_ = std::make_unique<ClientMaintFocus>(std::move(focus));
+    // the grids of the pages made when first shown
+    const std::tuple<Page, int, ui::DataGrid * ClientTabControls::*> made[] = {
+        {Disqualifications, 44, &ClientTabControls::dgBlacklist},
+        {Skills, 63, &ClientTabControls::grdSkills},
+    };
+    for (const auto& [page, tabIndex, grid] : made)
+        tabs_->whenGridMade(page, [this, page, tabIndex, grid] { focus_->controlMade(tabIndex, this->*grid, page); });
 
     photo_ = std::make_unique<ClientMaintPhoto>(ClientMaintPhoto::Parts{
         this, imgClient, cmdPhoto, cmdPhotoImport, Text3, [this] { return DataID(); }, [this] { return IsValid(); },
@@ -467,10 +486,21 @@ QWidget* frmClientMaint::buildTabs()
     auto button = [](QWidget* parent, const char* text, const QString& name) {
         return core::Named(new QPushButton(QString::fromUtf8(text), parent), name);
     };
-    auto dataGrid = [this](const char* name) {
-        auto* g = core::Named(new ui::DataGrid(SSIndexTab1), QString::fromLatin1(name));
+    auto dataGrid = [](QWidget* parent, const char* name) {
+        auto* g = core::Named(new ui::DataGrid(parent), QString::fromLatin1(name));
         g->setMinimumHeight(110);
         return g;
+    };
+    // A page of a grid made when the page is first shown or the grid first
+    // needed; its buttons, and its layout that sets its size, are made with
+    // the window (the rules set the buttons from the load on).
+    auto lazyGridPage = [this, dataGrid](const char* frame, const char* name, ui::DataGrid* ClientTabControls::*grid) {
+        return new core::LazyPage(SSIndexTab1, QString::fromLatin1(frame), [this, dataGrid, name, grid](QWidget& p) {
+            ui::DataGrid* g = dataGrid(&p, name);
+            g->lower(); // first among the page's children, as when it was made first
+            this->*grid = g;
+            static_cast<QBoxLayout*>(p.layout())->insertWidget(0, g, 1);
+        });
     };
 
     // 0: address and phone history
@@ -508,30 +538,31 @@ QWidget* frmClientMaint::buildTabs()
     v->setColumnStretch(2, 1);
 
     // 2: disqualifications
-    dgBlacklist = dataGrid("dgBlacklist");
     const char* blacklist[] = {"&New", "&Update", "&Remove", "Re&Build"};
+    auto* disqualifications = lazyGridPage("Frame7", "dgBlacklist", &ClientTabControls::dgBlacklist);
     for (int i = 0; i < 4; ++i)
-        cmdBlacklist[i] = button(SSIndexTab1, blacklist[i], QStringLiteral("cmdBlacklist_%1").arg(i));
-    chkManual = core::Named(new QCheckBox(QStringLiteral("Manual Only"), SSIndexTab1), QStringLiteral("chkManual"));
-    QWidget* disqualifications =
-        gridPage(SSIndexTab1, "Frame7", dgBlacklist, {cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3]},
-                 nullptr, chkManual);
+        cmdBlacklist[i] = button(disqualifications, blacklist[i], QStringLiteral("cmdBlacklist_%1").arg(i));
+    chkManual = core::Named(new QCheckBox(QStringLiteral("Manual Only"), disqualifications), QStringLiteral("chkManual"));
+    layOutGridPage(disqualifications, nullptr, {cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3]}, nullptr,
+                   chkManual);
 
     // 3: cases
-    grdCases = dataGrid("grdCases");
+    grdCases = dataGrid(SSIndexTab1, "grdCases");
     const char* cases[] = {"&Add", "&Update", "&Remove", "&Print"};
     for (int i = 0; i < 4; ++i)
         cmdCases[i] = button(SSIndexTab1, cases[i], QStringLiteral("cmdCases_%1").arg(i));
     QWidget* casesPage = gridPage(SSIndexTab1, "Frame2", grdCases, {cmdCases[0], cmdCases[1], cmdCases[2], cmdCases[3]});
 
-    // 4: criminal history
-    grdHistory = dataGrid("grdHistory");
+    // 4: criminal history, made with the window: the line above its grid
+    // makes it the tallest page
+    grdHistory = dataGrid(SSIndexTab1, "grdHistory");
     lblLastRecordCheck = core::Named(new QLabel(SSIndexTab1), QStringLiteral("lblLastRecordCheck"));
     const char* history4[] = {"&Add", "&Update", "&Remove", "&Build Disqualifications"};
     for (int i = 0; i < 4; ++i)
         cmdHistory[i] = button(SSIndexTab1, history4[i], QStringLiteral("cmdHistory_%1").arg(i));
-    QWidget* historyPage = gridPage(SSIndexTab1, "Frame3", grdHistory,
-                                    {cmdHistory[0], cmdHistory[1], cmdHistory[2], cmdHistory[3]}, lblLastRecordCheck);
+    auto* historyPage = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame3"));
+    layOutGridPage(historyPage, grdHistory, {cmdHistory[0], cmdHistory[1], cmdHistory[2], cmdHistory[3]}, lblLastRecordCheck,
+                   nullptr);
 
     // 5: photos
     auto* photos = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame1"));
@@ -558,11 +589,13 @@ QWidget* frmClientMaint::buildTabs()
     n->addWidget(core::MakePrompt(notes, "Press F12 to insert a date/time/user stamp."));
 
     // 7: skills
-    grdSkills = dataGrid("grdSkills");
     const char* skills[] = {"&Add", "&Update", "&Remove"};
+    auto* skillsPage = lazyGridPage("Frame4", "grdSkills", &ClientTabControls::grdSkills);
     for (int i = 0; i < 3; ++i)
-        cmdSkills[i] = button(SSIndexTab1, skills[i], QStringLiteral("cmdSkills_%1").arg(i));
-    QWidget* skillsPage = gridPage(SSIndexTab1, "Frame4", grdSkills, {cmdSkills[0], cmdSkills[1], cmdSkills[2]});
+        cmdSkills[i] = button(skillsPage, skills[i], QStringLiteral("cmdSkills_%1").arg(i));
+    layOutGridPage(skillsPage, nullptr, {cmdSkills[0], cmdSkills[1], cmdSkills[2]}, nullptr, nullptr);
+    lazyPages[Disqualifications] = disqualifications;
+    lazyPages[Skills] = skillsPage;
 
     const std::pair<Page, std::pair<QWidget*, const char*>> all[] = {
         {AddressPhoneHistory, {history, "Address/Phone History"}},

@@ -13,7 +13,12 @@
 namespace core {
 
 ChildGrid::ChildGrid(ui::DataGrid* grid, ui::DataSource& source, QString sql, Buttons buttons, QObject* parent)
-    : QObject(parent), grid_(grid), source_(source), sql_(std::move(sql)), buttons_(buttons)
+    : ChildGrid([grid] { return grid; }, source, std::move(sql), buttons, parent)
+{
+}
+
+ChildGrid::ChildGrid(std::function<ui::DataGrid*()> grid, ui::DataSource& source, QString sql, Buttons buttons, QObject* parent)
+    : QObject(parent), grid_(std::move(grid)), source_(source), sql_(std::move(sql)), buttons_(buttons)
 {
 }
 
@@ -30,7 +35,7 @@ void ChildGrid::refresh(std::int32_t parentId)
 
 bool ChildGrid::hasRows() const { return source_.isOpen() && source_.RecordCount() > 0; }
 
-std::int32_t ChildGrid::currentId() const { return ui::CurrentValue(*grid_, 0).toInt(); }
+std::int32_t ChildGrid::currentId() const { return ui::CurrentValue(*grid(), 0).toInt(); }
 
 bool ChildGrid::open(const DetailWindowRef& window, bool addMode, OpenRequest request, const ParentSteps* parent)
 {
@@ -45,7 +50,7 @@ bool ChildGrid::open(const DetailWindowRef& window, bool addMode, OpenRequest re
     const bool refused = window.loaded() != nullptr;
     if (parent && parent->release)
         parent->release();
-    ShowDetail(window, grid_, request, savedRow_, true);
+    ShowDetail(window, grid(), request, savedRow_, true);
     if (refused && parent && parent->reactivate)
         parent->reactivate();
     return !refused;
@@ -53,7 +58,7 @@ bool ChildGrid::open(const DetailWindowRef& window, bool addMode, OpenRequest re
 
 bool ChildGrid::remove(const RemoveSteps& steps)
 {
-    savedRow_ = grid_->row();
+    savedRow_ = grid()->row();
     if (!hasRows()) {
         ShowNoRecordsMessage();
         return false;
@@ -63,7 +68,7 @@ bool ChildGrid::remove(const RemoveSteps& steps)
     refresh();
     // near the removed row: the one that took its place, or the last
     if (const int n = hasRows() ? int(source_.RecordCount()) : 0; n > 0)
-        grid_->setRow(std::min(savedRow_, n - 1));
+        grid()->setRow(std::min(savedRow_, n - 1));
     return true;
 }
 

@@ -47,6 +47,9 @@ public:
 
     // `sql` has one "?", the parent's ID.
     ChildGrid(ui::DataGrid* grid, ui::DataSource& source, QString sql, Buttons buttons, QObject* parent);
+    // The same for a grid made when first needed: `grid` makes it (once) and
+    // gives it.
+    ChildGrid(std::function<ui::DataGrid*()> grid, ui::DataSource& source, QString sql, Buttons buttons, QObject* parent);
 
     void setQuery(const QString& sql) { sql_ = sql; }
     // Reads the rows of `parentId` (hourglass meanwhile); the buttons follow.
@@ -59,7 +62,7 @@ public:
     std::int32_t currentId() const;
     // The grid row the opener and the removal store.
     int& savedRow() { return savedRow_; }
-    ui::DataGrid* grid() const { return grid_; }
+    ui::DataGrid* grid() const { return grid_(); }
 
     // The chosen record (addMode false; none: "There are no records for
     // which to display detail.") or a new one in `window`, with the parent
@@ -71,7 +74,7 @@ public:
     bool remove(const RemoveSteps& steps);
 
 private:
-    ui::DataGrid* grid_;
+    std::function<ui::DataGrid*()> grid_;
     ui::DataSource& source_;
     QString sql_;
     Buttons buttons_;

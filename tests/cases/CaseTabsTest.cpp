@@ -138,12 +138,13 @@ TEST_P(CaseTabs, AGridFirstShownDrawsItsRowsAndItsKeysChooseTheOneOpened)
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTabWidget* tabs = w->controls().SSIndexTab1;
-    ui::DataGrid* grid = w->controls().grdPayments;
     tabs->tabBar()->setFocus();
     QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
     QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
     ASSERT_EQ(tabs->currentIndex(), int(cases::CaseTabControls::FeePayments));
     QCoreApplication::processEvents(); // the load waits for the change to settle
+    ui::DataGrid* grid = w->controls().grdPayments; // made as its page showed
+    ASSERT_NE(grid, nullptr);
 
     // what the view itself holds and draws
     const QTableView& view = *grid;
@@ -687,6 +688,99 @@ TEST_P(CaseTabs, UpdateOnAnEmptyGridSaysSoWithoutSaving)
     // a click on the payments: Add follows the fee balance
     Q_EMIT w->controls().grdPayments->clicked(QModelIndex());
     EXPECT_TRUE(w->controls().cmdPayment[0]->isEnabled());
+    w->CancelButton_Click();
+}
+
+// The grid pages are made when first chosen: each shows its rows then, with
+// the keys of the tab row, and the window and its tabs keep the size and the
+// places they had, as when every page was made with the window.
+TEST_P(CaseTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
+{
+    const int id = addFullCase(client, {{"Total Fee", money("40")},
+                                        {"Fee Balance Due", money("30")},
+                                        {"Total Restitution", money("50")},
+                                        {"Restitution Balance Due", money("50")}});
+    addLogEntry(id);
+    addPayment(id);
+    addOrder(id);
+    addSchedule(id);
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const cases::CaseControls& c = w->controls();
+    QTabWidget* tabs = c.SSIndexTab1;
+    const QSize window = w->size(), hint = tabs->sizeHint(), smallest = tabs->minimumSizeHint();
+    const QRect place = tabs->geometry();
+    EXPECT_EQ(c.grdPayments, nullptr) << "a page not shown yet has no grid";
+    EXPECT_EQ(c.grdWorkSchedule, nullptr);
+
+    struct Page {
+        int tab;
+        ui::DataGrid* cases::CaseTabControls::*grid;
+    };
+    const Page pages[] = {
+        {cases::CaseTabControls::DocumentHistory, &cases::CaseTabControls::grdDocHistory},
+        {cases::CaseTabControls::FeePayments, &cases::CaseTabControls::grdPayments},
+        {cases::CaseTabControls::Notes, nullptr},
+        {cases::CaseTabControls::Restitutions, &cases::CaseTabControls::grdRestitution},
+        {cases::CaseTabControls::WorkSchedules, &cases::CaseTabControls::grdWorkSchedule},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.tab);
+        QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier); // the next tab
+        ASSERT_EQ(tabs->currentIndex(), p.tab);
+        QCoreApplication::processEvents(); // the load waits for the change to settle
+        if (p.grid) {
+            ui::DataGrid* grid = c.*p.grid;
+            ASSERT_NE(grid, nullptr);
+            EXPECT_TRUE(grid->isVisible());
+            EXPECT_EQ(grid->gridModel().rowCount(), 1);
+            EXPECT_EQ(grid->parentWidget(), tabs->currentWidget());
+        }
+        EXPECT_EQ(w->size(), window);
+        EXPECT_EQ(tabs->geometry(), place);
+    }
+    EXPECT_EQ(tabs->sizeHint(), hint) << "a page made later asks no more room than the pages made with the window";
+    EXPECT_EQ(tabs->minimumSizeHint(), smallest);
+
+    // a grid made later has its place in the Tab order: Tab to the first
+    // button beside it, Shift+Tab back
+    c.grdWorkSchedule->setFocus();
+    QTest::keyClick(c.grdWorkSchedule, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), c.cmdSchedule[5]);
+    QTest::keyClick(c.cmdSchedule[5], Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c.grdWorkSchedule);
+    w->CancelButton_Click();
+}
+
+// A command of a page never shown makes the page's grid and acts as it did
+// on the grid not yet read: no rows.
+TEST_P(CaseTabs, ACommandOfAPageNeverShownMakesItsGrid)
+{
+    const int id = addFullCase(client);
+    const int schedule = addSchedule(id);
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    const cases::CaseControls& c = w->controls();
+    ASSERT_EQ(c.grdWorkSchedule, nullptr);
+    const QSize window = w->size();
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+        w->tabCommands().RemoveWorkSchedule(); // as Delete on the grid does
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
+    ASSERT_NE(c.grdWorkSchedule, nullptr);
+    EXPECT_EQ(c.SSIndexTab1->currentIndex(), int(cases::CaseTabControls::Dates)) << "its page stays behind";
+    EXPECT_FALSE(c.grdWorkSchedule->isVisible());
+    EXPECT_EQ(w->size(), window);
+    EXPECT_EQ(rowsOf("Work Schedules", schedule), 1);
+    // chosen now, it reads its rows
+    w->controls().SSIndexTab1->setCurrentIndex(cases::CaseTabControls::WorkSchedules);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.grdWorkSchedule->gridModel().rowCount(), 1);
     w->CancelButton_Click();
 }
 

@@ -23,6 +23,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -624,5 +629,77 @@ TEST_P(ClientTabs, AfterAnEntryWindowTheFocusGoesBackWhereItWas)
 }
 
 INSTANTIATE_ENGINE_TESTS(ClientTabs);
+
+// The grid pages are made when first chosen: each shows its rows then, and
+// the window and its tabs keep the size and the places they had, as when
+// every page was made with the window; a grid made later has its place in
+// the Tab order.
+TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
+{
+    insert(QStringLiteral("Clients/Skills Cross Reference"), {{"Client ID", Value(client)}, {"Skill ID", Value(carpentry)}});
+    insert(QStringLiteral("Blacklist"),
+           {{"Agency_ID", Value(parks)}, {"Client_ID", Value(client)}, {"Manually_Entered", Value(true)}});
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const clients::ClientMaintControls& c = w->controls();
+    QTabWidget* tabs = c.SSIndexTab1;
+    const QSize window = w->size(), hint = tabs->sizeHint(), smallest = tabs->minimumSizeHint();
+    const QRect place = tabs->geometry();
+    EXPECT_EQ(c.grdSkills, nullptr) << "a page not shown yet has no grid";
+    EXPECT_EQ(c.dgBlacklist, nullptr);
+
+    using P = clients::ClientTabControls;
+    const std::map<int, ui::DataGrid* P::*> grids = {{P::Disqualifications, &P::dgBlacklist}, {P::Skills, &P::grdSkills}};
+    for (int i = 0; i < tabs->count(); ++i) {
+        QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier); // the next tab
+        SCOPED_TRACE(tabs->currentIndex());
+        QCoreApplication::processEvents(); // the load waits for the change to settle
+        if (const auto g = grids.find(tabs->currentIndex()); g != grids.end()) {
+            ui::DataGrid* grid = c.*(g->second);
+            ASSERT_NE(grid, nullptr);
+            EXPECT_TRUE(grid->isVisible());
+            EXPECT_EQ(grid->gridModel().rowCount(), 1);
+        }
+        EXPECT_EQ(w->size(), window);
+        EXPECT_EQ(tabs->geometry(), place);
+    }
+    EXPECT_NE(c.grdSkills, nullptr);
+    EXPECT_EQ(tabs->sizeHint(), hint) << "a page made later asks no more room than the pages made with the window";
+    EXPECT_EQ(tabs->minimumSizeHint(), smallest);
+
+    w->showPage(P::Skills);
+    c.grdSkills->setFocus();
+    QPushButton* const* first =
+        std::find_if(std::begin(c.cmdSkills), std::end(c.cmdSkills), [](QPushButton* b) { return b->isEnabled(); });
+    ASSERT_NE(first, std::end(c.cmdSkills));
+    QTest::keyClick(c.grdSkills, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), *first);
+    QTest::keyClick(*first, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c.grdSkills);
+    w->CancelButton_Click();
+}
+
+// A command of a page never shown that needs its grid makes it, and acts as
+// it did on the grid not yet read.
+TEST_P(ClientTabs, ACommandOfAPageNeverShownMakesItsGrid)
+{
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    const clients::ClientMaintControls& c = w->controls();
+    ASSERT_EQ(c.grdSkills, nullptr);
+    const int page = c.SSIndexTab1->currentIndex();
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+        w->tabs().RemoveSkillEntry(); // as Delete on the grid does
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
+    ASSERT_NE(c.grdSkills, nullptr);
+    EXPECT_EQ(c.SSIndexTab1->currentIndex(), page) << "its page stays behind";
+    w->CancelButton_Click();
+}
 
 } // namespace

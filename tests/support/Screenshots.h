@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -88,6 +90,10 @@ inline void insertOhio(db::Connection& system)
                {{"Country ID", db::Value(1)}, {"Region ID", db::Value(1)}, {"Name", db::Value(county)}});
 }
 
+// "--every-tab" after the folder: the detail window at 1280x800 with long
+// names, once on each of its tabs (to compare two builds picture by picture).
+inline bool everyTab(int argc, char** argv) { return argc > 2 && std::strcmp(argv[2], "--every-tab") == 0; }
+
 // The widget as drawn once the pending events are handled; prints the file's name.
 inline void save(QWidget& w, const QString& file)
 {
@@ -96,6 +102,22 @@ inline void save(QWidget& w, const QString& file)
         std::fprintf(stderr, "could not write %s\n", qPrintable(file));
     else
         std::printf("%s\n", qPrintable(file));
+}
+
+// Each page of `tabs` in `w`, shown as a click shows it, saved as
+// <out>/<stem>-tab-<n>.png; `activate` as the window's activation after the
+// choice.
+template <class Activate>
+void saveEveryTab(QWidget& w, QTabWidget& tabs, const QString& out, const QString& stem, Activate activate)
+{
+    for (int i = 0; i < tabs.count(); ++i) {
+        if (!tabs.isTabVisible(i))
+            continue;
+        tabs.setCurrentIndex(i);
+        activate();
+        QApplication::processEvents();
+        save(w, QStringLiteral("%1/%2-tab-%3.png").arg(out, stem).arg(i));
+    }
 }
 
 } // namespace shots

@@ -1,0 +1,77 @@
+// A tab page made when first shown or first needed: its controls made once,
+// the steps waiting for them run then in their order, and the page shown
+// with them.
+#include "core/LazyPage.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LazyPageTest : ::testing::Test {
+    // A tab widget with a page made at once and a lazy one holding a label.
+    LazyPageTest()
+    {
+        tabs.addTab(new QLabel(QStringLiteral("first")), QStringLiteral("First"));
+        page = new core::LazyPage(&tabs, QStringLiteral("Frame2"), [this](QWidget& p) {
+            ++makings;
+            made.push_back("controls");
+            label = new QLabel(QStringLiteral("made"), &p);
+            (new QVBoxLayout(&p))->addWidget(label);
+        });
+        tabs.addTab(page, QStringLiteral("Second"));
+        page->whenMade([this] { made.push_back("first step"); });
+        page->whenMade([this] { made.push_back("second step"); });
+    }
+
+    QTabWidget tabs;
+    core::LazyPage* page = nullptr;
+    QLabel* label = nullptr;
+    int makings = 0;
+    std::vector<std::string> made;
+};
+
+TEST_F(LazyPageTest, TheWindowShownMakesNoPageThatIsNotShown)
+{
+    tabs.show();
+    EXPECT_FALSE(page->isMade());
+    EXPECT_EQ(label, nullptr);
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(page->objectName(), QStringLiteral("Frame2"));
+}
+
+TEST_F(LazyPageTest, ShownTheFirstTimeItIsMadeOnceWithItsStepsInOrder)
+{
+    tabs.show();
+    tabs.setCurrentIndex(1);
+    ASSERT_TRUE(page->isMade());
+    EXPECT_EQ(made, (std::vector<std::string>{"controls", "first step", "second step"}));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible()) << "the controls made show with the page";
+    tabs.setCurrentIndex(0);
+    tabs.setCurrentIndex(1);
+    page->make();
+    EXPECT_EQ(makings, 1);
+    page->whenMade([this] { made.push_back("later"); });
+    EXPECT_EQ(made.back(), "later") << "a step given once the page is made runs at once";
+}
+
+TEST_F(LazyPageTest, MadeWhenNeededItStaysBehind)
+{
+    tabs.show();
+    page->make();
+    EXPECT_EQ(made.size(), 3u);
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_FALSE(label->isVisible());
+    page->setVisible(false); // hidden again (its tab hidden): nothing more
+    EXPECT_EQ(makings, 1);
+}
+
+} // namespace
