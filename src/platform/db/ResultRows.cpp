@@ -156,6 +156,11 @@ Value storedValue(StoredRow::Kind kind, qint64 integer, double real, const char*
             return Value(Currency::fromDouble(real));
         return Value(real);
     case StoredRow::Kind::Text: {
+        if (declared && *declared == ColumnType::DateTime) {
+            // the stored form read from its bytes; another form as parseDateTime reads it
+            if (const std::optional<QDateTime> d = parseStoredDateTime(bytes, size))
+                return d->isValid() ? Value(*d) : Value(QString::fromUtf8(bytes, size));
+        }
         QString s = QString::fromUtf8(bytes, size);
         if (declared && *declared == ColumnType::DateTime) {
             const QDateTime d = parseDateTime(s);

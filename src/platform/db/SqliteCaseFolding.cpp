@@ -51,6 +51,17 @@ int compareNoCase(void*, int n1, const void* a, int n2, const void* b)
     const unsigned char* pe = p + n1;
     const unsigned char* qe = q + n2;
     while (p < pe && q < qe) {
+        // ASCII, the common case, without the UTF-8 reading
+        if ((*p | *q) < 0x80) {
+            unsigned char x = *p++, y = *q++;
+            if (x != y) {
+                x = x >= 'A' && x <= 'Z' ? x + 32 : x;
+                y = y >= 'A' && y <= 'Z' ? y + 32 : y;
+                if (x != y)
+                    return x < y ? -1 : 1;
+            }
+            continue;
+        }
         const char32_t x = fold(next(p, pe));
         const char32_t y = fold(next(q, qe));
         if (x != y)

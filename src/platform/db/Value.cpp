@@ -1,7 +1,11 @@
 #include "platform/db/Value.h"
 
 #include <QRegularExpression>
+
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace db {
 
@@ -223,8 +227,18 @@ QString formatDateTime(const QDateTime& t)
 
 namespace {
 
-// Reads from minDigits to maxDigits digits at `at`.
-bool readDigits(QStringView s, qsizetype& at, int minDigits, int maxDigits, int& out)
+// Stored bytes read as Latin-1 characters (a digit or a separator is one byte).
+struct ByteView {
+    const char* bytes;
+    qsizetype n;
+    qsizetype size() const { return n; }
+    QChar operator[](qsizetype i) const { return QChar(uchar(bytes[i])); }
+};
+
+// Reads from minDigits to maxDigits digits at `at` (of a QStringView or a
+// ByteView).
+template <typename View>
+bool readDigits(View s, qsizetype& at, int minDigits, int maxDigits, int& out)
 {
     out = 0;
     int n = 0;
@@ -238,7 +252,8 @@ bool readDigits(QStringView s, qsizetype& at, int minDigits, int maxDigits, int&
 
 // The stored form "yyyy-M-d[( |T)H:mm[:ss[.fff]]]" without a pattern
 // matcher; false when text has another form.
-bool readIsoForm(QStringView s, int& y, int& mo, int& d, int& h, int& mi, int& sec)
+template <typename View>
+bool readIsoForm(View s, int& y, int& mo, int& d, int& h, int& mi, int& sec)
 {
     qsizetype at = 0;
     h = mi = sec = 0;
@@ -266,6 +281,42 @@ bool readIsoForm(QStringView s, int& y, int& mo, int& d, int& h, int& mi, int& s
     return at == s.size();
 }
 
+// wallTime() of the fields of a stored date, remembered: a local time costs
+// the C library's mktime, and a listing reads the same days over and over.
+// Each thread keeps its own few; they are dropped when TZ changes (as the C
+// library reads the zone again only then).
+QDateTime storedWallTime(int y, int mo, int d, int h, int mi, int s)
+{
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    struct Entry {
+        qint64 key = -1;
+        QDateTime value;
+    };
+    struct Cache {
+        std::array<Entry, 1024> entries;
+        std::string tz;
+        bool tzSet = false;
+    };
+    thread_local Cache cache;
+    const char* tz = std::getenv("TZ");
+    if (bool(tz) != cache.tzSet || (tz && cache.tz != tz)) {
+        for (Entry& e : cache.entries)
+            e = Entry();
+        cache.tzSet = tz != nullptr;
+        cache.tz = tz ? tz : "";
+    }
+    const qint64 key = ((((qint64(y) * 16 + mo) * 32 + d) * 32 + h) * 64 + mi) * 64 + s;
+    Entry& e = cache.entries[size_t((quint64(key) * 0x9E3779B97F4A7C15ULL) >> 54)];
+    if (e.key != key) {
+        e.value = wallTime(date, time);
+        e.key = key;
+    }
+    return e.value;
+}
+
 } // namespace
 
 QDateTime parseDateTime(const QString& input)
@@ -275,13 +326,8 @@ QDateTime parseDateTime(const QString& input)
         return QDateTime();
     {
         int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-        if (readIsoForm(text, y, mo, d, h, mi, s)) {
-            const QDate date(y, mo, d);
-            const QTime time(h, mi, s);
-            if (!date.isValid() || !time.isValid())
-                return QDateTime();
-            return wallTime(date, time);
-        }
+        if (readIsoForm(QStringView(text), y, mo, d, h, mi, s))
+            return storedWallTime(y, mo, d, h, mi, s);
     }
     static const QRegularExpression iso(QStringLiteral(
         "^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?$"));
@@ -320,6 +366,14 @@ QDateTime parseDateTime(const QString& input)
     if (!date.isValid() || !time.isValid())
         return QDateTime();
     return wallTime(date, time);
+}
+
+std::optional<QDateTime> parseStoredDateTime(const char* bytes, qsizetype size)
+{
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (!readIsoForm(ByteView{bytes, size}, y, mo, d, h, mi, s))
+        return std::nullopt;
+    return storedWallTime(y, mo, d, h, mi, s);
 }
 
 } // namespace db

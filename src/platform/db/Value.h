@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -68,5 +69,9 @@ using Params = std::vector<Value>;
 // Dates stored to the second, without a time zone.
 QString formatDateTime(const QDateTime& t);       // "2026-12-13 14:05:00"
 QDateTime parseDateTime(const QString& text);     // ISO (date or date and time) or m/d/yyyy [h:mm[:ss] [AM|PM]]
+// A date in its stored ISO form read from UTF-8 bytes as parseDateTime reads
+// it (an invalid one where the fields are out of range); nullopt when the
+// bytes have another form, which parseDateTime may still read.
+std::optional<QDateTime> parseStoredDateTime(const char* bytes, qsizetype size);
 
 } // namespace db

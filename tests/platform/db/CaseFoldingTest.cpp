@@ -75,6 +75,26 @@ TEST_P(CaseFoldingTest, EveryLetterFoldsWithTheSameResultsAndOrderOnBothEngines)
               QStringLiteral("éclair"));
 }
 
+// ASCII texts fold their letters alone: the signs between the capitals and
+// the small letters order by their own code, and a text that goes on past
+// a common start (or into letters beyond ASCII) comes after it.
+TEST_P(CaseFoldingTest, AsciiTextsOrderByTheirFoldedLettersAndSigns)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    insertNames(c, {QStringLiteral("mcdonald2"), QStringLiteral("McA"), QStringLiteral("MC_DONALD"), QStringLiteral("mc["),
+                    QStringLiteral("MCDONALD"), QStringLiteral("mc"), QStringLiteral("Mc`"), QStringLiteral("mcdonald"),
+                    QStringLiteral("MCDONALÉ"), QStringLiteral("mcdonale"), QStringLiteral("Mc Donald"), QStringLiteral("M")});
+    const QStringList sorted = namesOf(c.Query(QStringLiteral("SELECT [Last Name] FROM [Things Table] ORDER BY [Last Name], ID")));
+    EXPECT_EQ(sorted, (QStringList{QStringLiteral("M"), QStringLiteral("mc"), QStringLiteral("Mc Donald"), QStringLiteral("mc["),
+                                   QStringLiteral("MC_DONALD"), QStringLiteral("Mc`"), QStringLiteral("McA"),
+                                   QStringLiteral("MCDONALD"), QStringLiteral("mcdonald"), QStringLiteral("mcdonald2"),
+                                   QStringLiteral("mcdonale"), QStringLiteral("MCDONALÉ")}));
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] = 'mcDONALD'")).toInt(), 2);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] > 'MCDONALD'")).toInt(), 3);
+}
+
 // A file whose text index was ordered by the ASCII-only folding is
 // reordered when it is first opened, so that lookups through it find
 // what they look for.
