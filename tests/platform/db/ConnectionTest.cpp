@@ -13,6 +13,26 @@ using namespace layertest;
 class ConnectionTest : public testenv::EngineTest {};
 INSTANTIATE_ENGINE_TESTS(ConnectionTest);
 
+namespace {
+
+// The pooled session a connection was given is the one the last use had.
+void expectSameSession(db::Connection& c, qint64& session)
+{
+    const qint64 pid = c.QueryValue(QStringLiteral("SELECT pg_backend_pid()")).toLong();
+    EXPECT_TRUE(session == 0 || pid == session) << "the pool gave another session";
+    session = pid;
+}
+
+// Another program turns [Count] into a text column (left open).
+void countBecomesText(Probe& other)
+{
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    ASSERT_EQ(other.send(QStringLiteral("exec ALTER TABLE [Things Table] DROP COLUMN [Count]")), QStringLiteral("ok"));
+    ASSERT_EQ(other.send(QStringLiteral("exec ALTER TABLE [Things Table] ADD COLUMN [Count] TEXT")), QStringLiteral("ok"));
+}
+
+} // namespace
+
 TEST_P(ConnectionTest, RunsStatementsWithBoundValues)
 {
     db::Connection c;
@@ -102,11 +122,8 @@ TEST_P(ConnectionTest, APooledSessionKeepsItsPreparedInserts)
         SCOPED_TRACE(use);
         db::Connection c;
         c.Open(connectionString());
-        if (!isSqlite()) {
-            const qint64 pid = c.QueryValue(QStringLiteral("SELECT pg_backend_pid()")).toLong();
-            EXPECT_TRUE(session == 0 || pid == session) << "the pool gave another session";
-            session = pid;
-        }
+        if (!isSqlite())
+            expectSameSession(c, session);
         const bool inTransaction = use == 2;
         if (inTransaction)
             c.BeginTransaction();
@@ -126,9 +143,7 @@ TEST_P(ConnectionTest, APooledSessionKeepsItsPreparedInserts)
     // no longer fits it
     c.Close();
     Probe other(connectionString());
-    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
-    ASSERT_EQ(other.send(QStringLiteral("exec ALTER TABLE [Things Table] DROP COLUMN [Count]")), QStringLiteral("ok"));
-    ASSERT_EQ(other.send(QStringLiteral("exec ALTER TABLE [Things Table] ADD COLUMN [Count] TEXT")), QStringLiteral("ok"));
+    ASSERT_NO_FATAL_FAILURE(countBecomesText(other));
     ASSERT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
     c.Open(connectionString());
     c.Execute(insert, {QStringLiteral("after"), QStringLiteral("four")});
@@ -166,11 +181,8 @@ TEST_P(ConnectionTest, APooledSessionKeepsItsPreparedReadsAndWrites)
     for (int use = 1; use <= 3; ++use) {
         db::Connection c;
         c.Open(connectionString());
-        if (!isSqlite()) {
-            const qint64 pid = c.QueryValue(QStringLiteral("SELECT pg_backend_pid()")).toLong();
-            EXPECT_TRUE(session == 0 || pid == session) << "the pool gave another session";
-            session = pid;
-        }
+        if (!isSqlite())
+            expectSameSession(c, session);
         for (const Case& k : cases) {
             SCOPED_TRACE(QStringLiteral("use %1: %2").arg(use).arg(QLatin1String(k.sql)).toStdString());
             const bool inTransaction = use == 2 && k.write;
@@ -205,9 +217,7 @@ TEST_P(ConnectionTest, APooledSessionKeepsItsPreparedReadsAndWrites)
     EXPECT_EQ(c.QueryValue(read, {QStringLiteral("smith")}).toLong(), 1);
     c.Close();
     Probe other(connectionString());
-    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
-    ASSERT_EQ(other.send(QStringLiteral("exec ALTER TABLE [Things Table] DROP COLUMN [Count]")), QStringLiteral("ok"));
-    ASSERT_EQ(other.send(QStringLiteral("exec ALTER TABLE [Things Table] ADD COLUMN [Count] TEXT")), QStringLiteral("ok"));
+    ASSERT_NO_FATAL_FAILURE(countBecomesText(other));
     ASSERT_EQ(other.send(QStringLiteral("exec UPDATE [Things Table] SET [Count] = 'one'")), QStringLiteral("ok"));
     ASSERT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
     c.Open(connectionString());
