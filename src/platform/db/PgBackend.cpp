@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -154,6 +155,7 @@ public:
         if (sessionChanged_) {
             full += "RESET ALL; DEALLOCATE ALL; UNLISTEN *; ";
             prepared_.clear();
+            refused_.clear();
         }
         full += sql + ", " + timeoutConfig(ls.commandTimeoutSeconds);
         claims_.clear();
@@ -233,7 +235,18 @@ public:
             }
         }
         Bound b = bindAll(values, true);
-        Result r = inTx_ ? execInSavepoint(text, b, QByteArray(), commitAfter) : execDirect(text, b);
+        Result r;
+        if (preparable(text)) {
+            // parsed and planned once a connection, as the INSERTs, with the
+            // values' own types (a text compared as citext stays so)
+            r = runTypedPrepared(text, b, parameterCount, commitAfter);
+            if (r.r && mayBeStale(r.r) && !noRowMatched(r.r)) {
+                forgetPrepared(typedKey(text, b));
+                r = Result();
+            }
+        }
+        if (!r.r)
+            r = inTx_ ? execInSavepoint(text, b, QByteArray(), commitAfter) : execDirect(text, b);
         if (failedOnTypes(r.r)) {
             // a text value compared with a number or date: let the server infer
             Bound u = bindAll(values, false);
@@ -1175,7 +1188,7 @@ private:
         const auto it = prepared_.constFind(text);
         if (it != prepared_.cend())
             return *it;
-        if (prepared_.size() >= 50)
+        if (prepared_.size() >= kMostPrepared)
             forgetPrepared(QByteArray());
         const QByteArray name = "corvane_p" + QByteArray::number(++preparedCount_);
         if (!(inTx_ ? prepareInSavepoint(name, text, parameterCount) : prepare(name, text, parameterCount)))
@@ -1203,6 +1216,70 @@ private:
         return ok;
     }
 
+    // A SELECT, UPDATE or DELETE is run again and again (a window's reads
+    // each time it opens, its save): prepared on first use.
+    static bool preparable(const QByteArray& text)
+    {
+        return text.startsWith("SELECT ") || text.startsWith("UPDATE ") || text.startsWith("DELETE ") || text.startsWith("WITH ");
+    }
+
+    // A prepared text's key: the text and the types its values were bound
+    // with (a number beyond int4 or a null gives another one).
+    static QByteArray typedKey(const QByteArray& text, const Bound& b)
+    {
+        QByteArray key = text;
+        key += '\0';
+        key.append(reinterpret_cast<const char*>(b.types.data()), qsizetype(b.types.size() * sizeof(unsigned)));
+        return key;
+    }
+
+    // Runs a text by its prepared name, preparing it in the same exchange
+    // the first time; no result when the server refuses to prepare it (the
+    // caller runs it unprepared, which reports what is wrong).
+    Result runTypedPrepared(const QByteArray& text, const Bound& b, int parameterCount, bool commitAfter)
+    {
+        if (preparedGeneration_ != shared().generation) {
+            forgetPrepared(QByteArray());
+            preparedGeneration_ = shared().generation;
+        }
+        const QByteArray key = typedKey(text, b);
+        if (const auto it = prepared_.constFind(key); it != prepared_.cend())
+            return inTx_ ? execInSavepoint(text, b, *it, commitAfter) : execPrepared(*it, b);
+        if (refused_.contains(key))
+            return Result();
+        if (refused_.size() >= kMostPrepared)
+            refused_.clear();
+        if (prepared_.size() >= kMostPrepared)
+            forgetPrepared(QByteArray());
+        const QByteArray name = "corvane_p" + QByteArray::number(++preparedCount_);
+        const Step parse = Step::preparing(name, text, parameterCount, b.types.data());
+        Result r;
+        if (inTx_) {
+            bool refused = false;
+            r = execInSavepoint(text, b, name, commitAfter, &parse, &refused);
+            if (refused) {
+                refused_.insert(key);
+                return Result();
+            }
+        } else {
+            std::vector<Result> rs = pipeline({parse, Step::statement(text, b, name)});
+            if (!rs[0].r || PQresultStatus(rs[0].r) != PGRES_COMMAND_OK) {
+                refused_.insert(key);
+                return Result();
+            }
+            r = std::move(rs[1]);
+        }
+        prepared_.insert(key, name);
+        return r;
+    }
+
+    // The failure of an UPDATE that had to match a row and matched none.
+    static bool noRowMatched(PGresult* r)
+    {
+        const char* message = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        return message && std::strstr(message, kNoRowMatched);
+    }
+
     // Drops one prepared text, or all of them for an empty text.
     void forgetPrepared(const QByteArray& text)
     {
@@ -1210,6 +1287,7 @@ private:
             if (!prepared_.isEmpty())
                 Result gone(exec("DEALLOCATE ALL"));
             prepared_.clear();
+            refused_.clear();
             return;
         }
         const auto it = prepared_.find(text);
@@ -1240,14 +1318,15 @@ private:
         const char* name = nullptr;
         int parameterCount = 0;
         bool prepare = false;
-        static Step plain(const char* text) { return Step{text, nullptr, nullptr, 0, false}; }
+        const unsigned* types = nullptr; // of a prepare: the parameters' types (none: the server's)
+        static Step plain(const char* text) { return Step{text, nullptr, nullptr, 0, false, nullptr}; }
         static Step statement(const QByteArray& text, const Bound& b, const QByteArray& name)
         {
-            return Step{text.constData(), &b, name.isEmpty() ? nullptr : name.constData(), 0, false};
+            return Step{text.constData(), &b, name.isEmpty() ? nullptr : name.constData(), 0, false, nullptr};
         }
-        static Step preparing(const QByteArray& name, const QByteArray& text, int n)
+        static Step preparing(const QByteArray& name, const QByteArray& text, int n, const unsigned* types = nullptr)
         {
-            return Step{text.constData(), nullptr, name.constData(), n, true};
+            return Step{text.constData(), nullptr, name.constData(), n, true, types};
         }
     };
 
@@ -1279,7 +1358,7 @@ private:
             throw DbError(err::Busy, QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
         for (const Step& st : steps) {
             if (st.prepare)
-                PQsendPrepare(conn_, st.name, st.text, st.parameterCount, nullptr);
+                PQsendPrepare(conn_, st.name, st.text, st.parameterCount, st.types);
             else if (!st.bound)
                 PQsendQueryParams(conn_, st.text, 0, nullptr, nullptr, nullptr, nullptr, 0);
             else if (st.name)
@@ -1333,11 +1412,18 @@ private:
     // runs under a savepoint, sent together in one round trip (with the
     // transaction's BEGIN when it is the first, and its COMMIT when
     // `commitAfter`). A prepared text is run by its name.
+    // With `prepareFirst` the text is prepared in the same exchange; when the
+    // server refuses it nothing else ran, `refused` is set and no result is
+    // answered.
     Result execInSavepoint(const QByteArray& text, const Bound& b, const QByteArray& name = QByteArray(),
-                           bool commitAfter = false)
+                           bool commitAfter = false, const Step* prepareFirst = nullptr, bool* refused = nullptr)
     {
-        std::vector<Step> steps{Step::plain("SAVEPOINT corvane_stmt"), Step::statement(text, b, name),
-                                Step::plain("RELEASE SAVEPOINT corvane_stmt")};
+        std::vector<Step> steps{Step::plain("SAVEPOINT corvane_stmt")};
+        if (prepareFirst)
+            steps.push_back(*prepareFirst);
+        const size_t at = steps.size();
+        steps.push_back(Step::statement(text, b, name));
+        steps.push_back(Step::plain("RELEASE SAVEPOINT corvane_stmt"));
         // the claims released inside the transaction go with its COMMIT
         const QSet<QPair<quint32, quint32>> freed = commitAfter ? endRelease_ + commitRelease_ : QSet<QPair<quint32, quint32>>();
         Bound unlock;
@@ -1349,7 +1435,12 @@ private:
             }
         }
         std::vector<Result> rs = pipeline(std::move(steps));
-        Result statement = std::move(rs[1]);
+        if (prepareFirst && (!rs[1].r || PQresultStatus(rs[1].r) != PGRES_COMMAND_OK)) {
+            Result undo(exec("ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt"));
+            *refused = true;
+            return Result();
+        }
+        Result statement = std::move(rs[at]);
         if (statement.r && PQresultStatus(statement.r) == PGRES_FATAL_ERROR) {
             // the transaction goes on without it (the COMMIT was skipped)
             Result undo(exec("ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt"));
@@ -1357,13 +1448,14 @@ private:
         }
         if (commitAfter && statement.r) {
             inTx_ = false;
-            if (!rs[3].r || PQresultStatus(rs[3].r) != PGRES_COMMAND_OK) {
+            PGresult* committed = rs[at + 2].r;
+            if (!committed || PQresultStatus(committed) != PGRES_COMMAND_OK) {
                 commitRelease_.clear();
                 releaseEnded(false);
             } else {
                 forgetReleased(freed);
             }
-            check(rs[3].r);
+            check(committed);
         }
         return statement;
     }
@@ -1579,7 +1671,9 @@ private:
     bool beginPending_ = false; // begun, its BEGIN not sent yet
     bool resetInFlight_ = false; // idle: the reset sent, its answer not read yet
     bool sessionChanged_ = false; // a text changed the session's own state
+    static constexpr qsizetype kMostPrepared = 200;
     QHash<QByteArray, QByteArray> prepared_;   // prepared text -> its name on the server (kept while pooled)
+    QSet<QByteArray> refused_;                 // texts the server would not prepare: run unprepared
     quint64 preparedGeneration_ = 0;           // the catalog generation they were prepared under
     int preparedCount_ = 0;
     int timeoutSeconds_ = 18;

@@ -13,6 +13,26 @@ using namespace layertest;
 class ConnectionTest : public testenv::EngineTest {};
 INSTANTIATE_ENGINE_TESTS(ConnectionTest);
 
+namespace {
+
+// The pooled session a connection was given is the one the last use had.
+void expectSameSession(db::Connection& c, qint64& session)
+{
+    const qint64 pid = c.QueryValue(QStringLiteral("SELECT pg_backend_pid()")).toLong();
+    EXPECT_TRUE(session == 0 || pid == session) << "the pool gave another session";
+    session = pid;
+}
+
+// Another program turns [Count] into a text column (left open).
+void countBecomesText(Probe& other)
+{
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    ASSERT_EQ(other.send(QStringLiteral("exec ALTER TABLE [Things Table] DROP COLUMN [Count]")), QStringLiteral("ok"));
+    ASSERT_EQ(other.send(QStringLiteral("exec ALTER TABLE [Things Table] ADD COLUMN [Count] TEXT")), QStringLiteral("ok"));
+}
+
+} // namespace
+
 TEST_P(ConnectionTest, RunsStatementsWithBoundValues)
 {
     db::Connection c;
@@ -93,7 +113,7 @@ TEST_P(ConnectionTest, APooledSessionKeepsItsPreparedInserts)
     const QString insert = QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count]) VALUES (?, ?)");
     auto prepared = [](db::Connection& c) {
         std::vector<int> runs;
-        for (const auto& row : c.Query(QStringLiteral("SELECT generic_plans + custom_plans FROM pg_prepared_statements")).rows)
+        for (const auto& row : c.Query(QStringLiteral("SELECT generic_plans + custom_plans FROM pg_prepared_statements WHERE statement LIKE 'INSERT%'")).rows)
             runs.push_back(row[0].toInt());
         return runs;
     };
@@ -102,11 +122,8 @@ TEST_P(ConnectionTest, APooledSessionKeepsItsPreparedInserts)
         SCOPED_TRACE(use);
         db::Connection c;
         c.Open(connectionString());
-        if (!isSqlite()) {
-            const qint64 pid = c.QueryValue(QStringLiteral("SELECT pg_backend_pid()")).toLong();
-            EXPECT_TRUE(session == 0 || pid == session) << "the pool gave another session";
-            session = pid;
-        }
+        if (!isSqlite())
+            expectSameSession(c, session);
         const bool inTransaction = use == 2;
         if (inTransaction)
             c.BeginTransaction();
@@ -126,14 +143,85 @@ TEST_P(ConnectionTest, APooledSessionKeepsItsPreparedInserts)
     // no longer fits it
     c.Close();
     Probe other(connectionString());
-    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
-    ASSERT_EQ(other.send(QStringLiteral("exec ALTER TABLE [Things Table] DROP COLUMN [Count]")), QStringLiteral("ok"));
-    ASSERT_EQ(other.send(QStringLiteral("exec ALTER TABLE [Things Table] ADD COLUMN [Count] TEXT")), QStringLiteral("ok"));
+    ASSERT_NO_FATAL_FAILURE(countBecomesText(other));
     ASSERT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
     c.Open(connectionString());
     c.Execute(insert, {QStringLiteral("after"), QStringLiteral("four")});
     EXPECT_EQ(cellOf(c, QStringLiteral("Count"), c.LastInsertId()).toString(), QStringLiteral("four"));
     EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 4);
+}
+
+// Reads and writes run again and again are prepared once a session and give
+// what they gave unprepared: a text value still compares as before (case
+// insensitive), a null or a number past int4 is bound as itself, a value the
+// server refuses to compare still runs, and a read whose column another
+// program changed meanwhile still answers.
+TEST_P(ConnectionTest, APooledSessionKeepsItsPreparedReadsAndWrites)
+{
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        makeThings(c);
+    }
+    struct Case {
+        const char* sql;
+        db::Params params;
+        qint64 expected; // the value read, or the rows written
+        bool write;
+    };
+    const std::vector<Case> cases = {
+        {"SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] = ?", {QStringLiteral("SMITH")}, 1, false},
+        {"SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] = ?", {db::Value()}, 0, false},
+        {"SELECT COUNT(*) FROM [Things Table] WHERE [Count] < ?", {Q_INT64_C(5000000000)}, 3, false},
+        {"SELECT COUNT(*) FROM [Things Table] WHERE [Count] = ?", {QStringLiteral("2")}, 1, false},
+        {"UPDATE [Things Table] SET Amount = ? WHERE [Last Name] = ?", {db::Currency::fromUnits(7), QStringLiteral("JONES")}, 1, true},
+        {"DELETE FROM [Things Table] WHERE [Last Name] = ?", {QStringLiteral("nobody")}, 0, true},
+    };
+    qint64 session = 0;
+    for (int use = 1; use <= 3; ++use) {
+        db::Connection c;
+        c.Open(connectionString());
+        if (!isSqlite())
+            expectSameSession(c, session);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(QStringLiteral("use %1: %2").arg(use).arg(QLatin1String(k.sql)).toStdString());
+            const bool inTransaction = use == 2 && k.write;
+            if (inTransaction)
+                c.BeginTransaction();
+            const qint64 got = k.write ? c.Execute(QLatin1String(k.sql), k.params)
+                                       : c.QueryValue(QLatin1String(k.sql), k.params).toLong();
+            if (inTransaction)
+                c.CommitTransaction();
+            EXPECT_EQ(got, k.expected);
+        }
+    }
+    db::Connection c;
+    c.Open(connectionString());
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT Amount FROM [Things Table] WHERE [Last Name] = ?"), {QStringLiteral("jones")})
+                  .toCurrency(),
+              db::Currency::fromUnits(7));
+    if (!isSqlite()) {
+        const db::ResultTable runs = c.Query(QStringLiteral(
+            "SELECT generic_plans + custom_plans FROM pg_prepared_statements WHERE statement LIKE '%Last Name%' "
+            "AND statement NOT LIKE '%pg_prepared_statements%' ORDER BY 1"));
+        std::vector<int> counts;
+        for (const auto& row : runs.rows)
+            counts.push_back(row[0].toInt());
+        // the read of Amount just above; the fixture's insert, the name read
+        // with a text and with a null, the update, the delete
+        EXPECT_EQ(counts, (std::vector<int>{1, 3, 3, 3, 3, 3})) << "each prepared once a session, run on each use";
+    }
+
+    // another program turns [Count] into a text column under the kept read
+    const QString read = QStringLiteral("SELECT [Count] FROM [Things Table] WHERE [Last Name] = ?");
+    EXPECT_EQ(c.QueryValue(read, {QStringLiteral("smith")}).toLong(), 1);
+    c.Close();
+    Probe other(connectionString());
+    ASSERT_NO_FATAL_FAILURE(countBecomesText(other));
+    ASSERT_EQ(other.send(QStringLiteral("exec UPDATE [Things Table] SET [Count] = 'one'")), QStringLiteral("ok"));
+    ASSERT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
+    c.Open(connectionString());
+    EXPECT_EQ(c.QueryValue(read, {QStringLiteral("smith")}).toString(), QStringLiteral("one"));
 }
 
 TEST_P(ConnectionTest, ListsConnectedComputersAndRefusesExclusiveUse)
