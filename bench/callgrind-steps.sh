@@ -31,7 +31,7 @@ done | awk -F'|' '
         for (k = 1; k <= n; ++k) {
             split(order[k], p, "|")
             c = median(v[order[k], "corvane"]); r = median(v[order[k], "raw"])
-            # a server's client does little of the work: no ratio there
+            # on a server the client does little of the work: no ratio there
             ratio = r > 0 && p[1] != "PostgreSQL" ? sprintf("%.2f", c / r) : "-"
             printf "| %s | %s | %.2f M | %.2f M | %s |\n", p[1], p[2], c / 1e6, r / 1e6, ratio
         }
