@@ -48,15 +48,32 @@ public:
             QThread::msleep(200);
     }
 
+    // Keeps autovacuum off the tables until settle(): a worker starting
+    // after the wait would hold a table that building its indexes needs.
+    void holdAutovacuum()
+    {
+        waitForAutovacuum();
+        autovacuumOnTables("SET (autovacuum_enabled = false)");
+        waitForAutovacuum();
+    }
+
     // Vacuums and analyzes every table, so that autovacuum finds nothing
     // to do while the benchmark runs.
     void settle()
     {
         waitForAutovacuum();
+        autovacuumOnTables("RESET (autovacuum_enabled)");
         run("VACUUM ANALYZE");
     }
 
 private:
+    void autovacuumOnTables(const QByteArray& change)
+    {
+        run("DO $$ DECLARE t record; BEGIN FOR t IN SELECT format('%I.%I', schemaname, tablename) AS n FROM pg_tables "
+            "WHERE schemaname NOT IN ('pg_catalog', 'information_schema') LOOP EXECUTE 'ALTER TABLE ' || t.n || ' "
+            + change + "'; END LOOP; END $$");
+    }
+
     long run(const QByteArray& sql)
     {
         try {
@@ -143,7 +160,7 @@ void prepareOffice(const EngineDatabase& database, quint64 seed, double scale)
         QFile::copy(benchgen::CachedOfficeFile(gen), database.file);
         QFile(database.file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } else {
-        gen.beforeIndexes = [&] { ServerSetUp(database.connectionString).waitForAutovacuum(); };
+        gen.beforeIndexes = [&] { ServerSetUp(database.connectionString).holdAutovacuum(); };
         benchgen::GenerateOffice(database.connectionString, gen);
         ServerSetUp(database.connectionString).settle();
     }
