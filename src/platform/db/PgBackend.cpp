@@ -53,7 +53,9 @@ public:
         const QByteArray hostB = host.toUtf8(), portB = port.toUtf8(), dbB = info.database.toUtf8();
         const QByteArray userB = info.user.toUtf8(), pwB = info.password.toUtf8();
         const QByteArray appB = QString(ls.applicationName + u'@' + ls.computerName).left(63).toUtf8();
-        const QByteArray optB = QStringLiteral("-c lock_timeout=%1ms -c statement_timeout=%2s")
+        // prepared statements are planned for their values at each run: a
+        // generic plan of a key range or list can read the whole table
+        const QByteArray optB = QStringLiteral("-c lock_timeout=%1ms -c statement_timeout=%2s -c plan_cache_mode=force_custom_plan")
                                     .arg(lockWaitMs(ls.commandTimeoutSeconds))
                                     .arg(ls.commandTimeoutSeconds)
                                     .toUtf8();
