@@ -94,6 +94,16 @@ inline void insertOhio(db::Connection& system)
 // names, once on each of its tabs (to compare two builds picture by picture).
 inline bool everyTab(int argc, char** argv) { return argc > 2 && std::strcmp(argv[2], "--every-tab") == 0; }
 
+// Client 1's names and first address line at their longest, for those pictures.
+inline void giveClientLongNames(const QString& connectionString)
+{
+    db::Connection c;
+    c.Open(connectionString);
+    c.Execute(QStringLiteral("UPDATE Clients SET [First Name] = ?, [Last Name] = ?, [Address Line 1] = ? WHERE ID = 1"),
+              {db::Value("Maximiliana-Josephine Alexandrina"), db::Value("Worthington-Vanderbilt-Castellanos de la Fuente"),
+               db::Value("12345 North Southwestern Boulevard Extension, Building 7, Suite 1200")});
+}
+
 // The widget as drawn once the pending events are handled; prints the file's name.
 inline void save(QWidget& w, const QString& file)
 {

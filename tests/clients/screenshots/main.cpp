@@ -178,11 +178,7 @@ int main(int argc, char** argv)
     shots::save(w, out + QStringLiteral("/client-window-history.png"));
     w.CancelButton_Click();
     if (shots::everyTab(argc, argv)) {
-        db::Connection c;
-        c.Open(s.MainConnectionString);
-        c.Execute(QStringLiteral("UPDATE Clients SET [First Name] = ?, [Last Name] = ?, [Address Line 1] = ? WHERE ID = 1"),
-                  {Value("Maximiliana-Josephine Alexandrina"), Value("Worthington-Vanderbilt-Castellanos de la Fuente"),
-                   Value("12345 North Southwestern Boulevard Extension, Building 7, Suite 1200")});
+        shots::giveClientLongNames(s.MainConnectionString);
         auto& w = ui::form<clients::frmClientMaint>(); // made anew: the window above was unloaded
         w.setOpenRequest(core::OpenRequest::record(1));
         w.show();
