@@ -15,6 +15,7 @@
 #include "disqualifications/FullRebuild.h"
 #include "platform/base/AppContext.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pool.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/MsgBoxScript.h"
 #include "schema/Schema.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -35,6 +37,7 @@ namespace {
 struct Figure {
     QString engine;
     QString what;
+    QString start; // the rows the runs started from
     double medianMs = 0;
     double rawMedianMs = 0;
     double longestTransactionMs = 0;
@@ -85,6 +88,26 @@ disqualifications::FullRebuildResult fullRebuild(bool purge, double* compactMs =
     if (r.outcome != disqualifications::FullRebuildOutcome::Finished)
         throw db::DbError(db::err::Command, QStringLiteral("the full rebuild did not finish"));
     return r;
+}
+
+// SQLite: the file of a starting state, put back before every timed run so
+// that both sides, and every order of the cases, find the same rows laid out
+// the same way (what a rebuild finds on file depends on what wrote it last).
+void saveState(const benchsupport::EngineDatabase& d, const QString& to)
+{
+    db::detail::pool().flush(db::detail::databaseKey(db::ConnectionInfo::parse(d.connectionString)));
+    QFile::remove(to);
+    if (!QFile::copy(d.file, to))
+        throw db::DbError(db::err::Command, QStringLiteral("cannot copy %1 to %2").arg(d.file, to));
+}
+
+void restoreState(const benchsupport::EngineDatabase& d, const QString& from)
+{
+    db::detail::pool().flush(db::detail::databaseKey(db::ConnectionInfo::parse(d.connectionString)));
+    QFile::remove(d.file + QStringLiteral("-journal"));
+    QFile::remove(d.file);
+    if (!QFile::copy(from, d.file))
+        throw db::DbError(db::err::Command, QStringLiteral("cannot copy %1 to %2").arg(from, d.file));
 }
 
 } // namespace
@@ -149,32 +172,65 @@ int main(int argc, char** argv)
             c.Open(d.connectionString);
             c.Execute(QStringLiteral("ANALYZE"));
         }
+        // SQLite's starting states: the rows as the program's own full rebuild
+        // writes them (client by client) and as one set-based insert writes
+        // them; PostgreSQL's runs follow each other on what the last one left
+        struct Start {
+            QString name;
+            QString file;
+        };
+        QList<Start> starts;
+        if (d.isFile() && (only.contains(QStringLiteral("purge")) || only.contains(QStringLiteral("nopurge")))) {
+            starts << Start{QStringLiteral("program's rows"), d.file + QStringLiteral(".own")};
+            saveState(d, starts.back().file);
+            std::fprintf(stderr, "%s: the raw engine's full rebuild for the second starting state...\n", qPrintable(d.engine));
+            benchdisq::rawFullRebuild(d.file, conninfo, true, nullptr);
+            starts << Start{QStringLiteral("set insert's rows"), d.file + QStringLiteral(".set")};
+            saveState(d, starts.back().file);
+        } else {
+            starts << Start{QStringLiteral("as the last run left them"), QString()};
+        }
+        const auto restore = [&](const Start& start) {
+            if (!start.file.isEmpty())
+                restoreState(d, start.file);
+        };
         for (bool purge : {true, false}) {
             if (!only.contains(purge ? QStringLiteral("purge") : QStringLiteral("nopurge")))
                 continue;
-            Figure f{d.engine, purge ? QStringLiteral("full rebuild with purge") : QStringLiteral("full rebuild, no purge")};
-            std::vector<double> ours, theirs, compactions, rawCompactions;
-            for (int i = 0; i < runs; ++i) {
-                std::fprintf(stderr, "%s: %s, run %d\n", qPrintable(d.engine), qPrintable(f.what), i + 1);
-                disqualifications::FullRebuildResult r;
-                double compactMs = 0;
-                ours.push_back(timed([&] { r = fullRebuild(purge, &compactMs); }));
-                compactions.push_back(compactMs);
-                f.longestTransactionMs = std::max(f.longestTransactionMs, double(r.longestTransactionMs));
-                double rawCompactMs = 0;
-                theirs.push_back(timed([&] { benchdisq::rawFullRebuild(d.file, conninfo, purge, &rawCompactMs); }));
-                rawCompactions.push_back(rawCompactMs);
+            for (const Start& start : starts) {
+                Figure f{d.engine, purge ? QStringLiteral("full rebuild with purge") : QStringLiteral("full rebuild, no purge"),
+                         start.name};
+                std::vector<double> ours, theirs, compactions, rawCompactions;
+                for (int i = 0; i < runs; ++i) {
+                    std::fprintf(stderr, "%s: %s, %s, run %d\n", qPrintable(d.engine), qPrintable(f.what),
+                                 qPrintable(start.name), i + 1);
+                    disqualifications::FullRebuildResult r;
+                    double compactMs = 0;
+                    restore(start);
+                    ours.push_back(timed([&] { r = fullRebuild(purge, &compactMs); }));
+                    compactions.push_back(compactMs);
+                    f.longestTransactionMs = std::max(f.longestTransactionMs, double(r.longestTransactionMs));
+                    double rawCompactMs = 0;
+                    restore(start);
+                    theirs.push_back(timed([&] { benchdisq::rawFullRebuild(d.file, conninfo, purge, &rawCompactMs); }));
+                    rawCompactions.push_back(rawCompactMs);
+                }
+                f.medianMs = median(ours);
+                f.rawMedianMs = median(theirs);
+                f.compactMs = median(compactions);
+                f.rawCompactMs = median(rawCompactions);
+                f.rows = automaticRows(d.connectionString);
+                figures << f;
             }
-            f.medianMs = median(ours);
-            f.rawMedianMs = median(theirs);
-            f.compactMs = median(compactions);
-            f.rawCompactMs = median(rawCompactions);
-            f.rows = automaticRows(d.connectionString);
-            figures << f;
+        }
+        if (!starts.front().file.isEmpty()) {
+            restore(starts.front());
+            for (const Start& start : starts)
+                QFile::remove(start.file);
         }
         benchdisq::RawTarget raw(d.file, conninfo);
         if (only.contains(QStringLiteral("agency"))) {
-            Figure f{d.engine, QStringLiteral("one agency, all four exclusions")};
+            Figure f{d.engine, QStringLiteral("one agency, all four exclusions"), starts.front().name};
             std::vector<double> ours, theirs;
             const disqualifications::OffenceFlags all{true, true, true, true};
             for (int i = 0; i < runs * 3; ++i) {
@@ -191,7 +247,7 @@ int main(int argc, char** argv)
             figures << f;
         }
         if (only.contains(QStringLiteral("client"))) {
-            Figure f{d.engine, QStringLiteral("client rule after a case save (per client)")};
+            Figure f{d.engine, QStringLiteral("client rule after a case save (per client)"), starts.front().name};
             std::vector<int> ids;
             {
                 db::Connection c;
@@ -224,12 +280,12 @@ int main(int argc, char** argv)
     std::printf("\nbench_disqualifications, %s, %s, scale %g, %d runs, %lld automatic rows\n\n",
                 qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                 qPrintable(QSysInfo::prettyProductName()), scale, runs, static_cast<long long>(blacklistRows));
-    std::printf("| engine | rebuild | median | of which compactions | raw engine | of which compactions | ratio | "
-                "longest transaction | rows |\n"
-                "|---|---|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| engine | rebuild | starting from | median | of which compactions | raw engine | of which compactions | "
+                "ratio | longest transaction | rows |\n"
+                "|---|---|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Figure& f : figures)
-        std::printf("| %s | %s | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.2f | %.1f ms | %lld |\n", qPrintable(f.engine),
-                    qPrintable(f.what), f.medianMs, f.compactMs, f.rawMedianMs, f.rawCompactMs,
+        std::printf("| %s | %s | %s | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.2f | %.1f ms | %lld |\n", qPrintable(f.engine),
+                    qPrintable(f.what), qPrintable(f.start.isEmpty() ? QStringLiteral("-") : f.start), f.medianMs, f.compactMs, f.rawMedianMs, f.rawCompactMs,
                     f.rawMedianMs > 0 ? f.medianMs / f.rawMedianMs : 0.0, f.longestTransactionMs, static_cast<long long>(f.rows));
     return 0;
 }
