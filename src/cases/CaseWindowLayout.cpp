@@ -329,12 +329,12 @@ void buildTabs(CaseControls& c, QTabWidget* tabs)
                       c.cmdSchedule);
     c.Check1 = core::Named(new QCheckBox(QStringLiteral("By Agency"), schedules), QStringLiteral("Check1"));
 
-    tabs->addTab(buildDatesPage(c, tabs), QStringLiteral("Dates"));
-    tabs->addTab(documents, QStringLiteral("Document History"));
-    tabs->addTab(payments, QStringLiteral("Fee Payments"));
-    tabs->addTab(buildNotesPage(c, tabs), QStringLiteral("Notes"));
-    tabs->addTab(restitution, QStringLiteral("Restitutions"));
-    tabs->addTab(schedules, QStringLiteral("Work Schedules"));
+    core::AddTabs(tabs, {{buildDatesPage(c, tabs), QStringLiteral("Dates")},
+                         {documents, QStringLiteral("Document History")},
+                         {payments, QStringLiteral("Fee Payments")},
+                         {buildNotesPage(c, tabs), QStringLiteral("Notes")},
+                         {restitution, QStringLiteral("Restitutions")},
+                         {schedules, QStringLiteral("Work Schedules")}});
     c.Frame3 = restitution;
     c.lazyPages[T::DocumentHistory] = documents;
     c.lazyPages[T::FeePayments] = payments;

@@ -66,6 +66,13 @@ void ClientMaintChangeLogs::show(const db::Recordset& rs)
 {
     loadedAddressLog_ = rs.value(u"Address_Audit_Log").toString();
     loadedPhoneLog_ = rs.value(u"Phone_Audit_Log").toString();
+    showLogs();
+}
+
+void ClientMaintChangeLogs::showLogs()
+{
+    if (!c_.txtAddressAudit)
+        return;
     // the logs keep carriage returns; the boxes show plain line breaks
     c_.txtAddressAudit->setPlainText(QString(loadedAddressLog_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     c_.txtPhoneAudit->setPlainText(QString(loadedPhoneLog_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

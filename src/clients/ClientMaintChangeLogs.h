@@ -24,8 +24,11 @@ public:
     void cmdChangeAddress_Click();
     void cmdChangePhones_Click();
 
-    // The loaded record's logs into the history page.
+    // The loaded record's logs into the history page (kept for it until
+    // its boxes are made).
     void show(const db::Recordset& rs);
+    // The logs as loaded into the history page's boxes, once they are made.
+    void showLogs();
     // After loading a client: a group already filled in is locked (and
     // offers Change); an empty one stays open to typing.
     void lockFilledGroups();

@@ -61,6 +61,16 @@ void layOutGridPage(QWidget* page, ui::DataGrid* grid, const std::vector<QWidget
     layout->addLayout(row);
 }
 
+// A change log on the history page. The page is made when first shown, and
+// must then ask the tabs for no more room than the pages made with the
+// window: the two logs side by side ask less width than the toolkit's
+// default for a text box (the window gives them far more).
+class LogBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override { return {200, QPlainTextEdit::sizeHint().height()}; }
+};
+
 // A page's frame: the grid, and the row of buttons under it.
 QWidget* gridPage(QWidget* tabs, const char* frame, ui::DataGrid* grid, std::initializer_list<QWidget*> buttons)
 {
@@ -237,13 +247,18 @@ void frmClientMaint::makeHelpers()
     focus.OkButton = OkButton;
     focus.CancelButton = CancelButton;
     focus_ = std::make_unique<ClientMaintFocus>(std::move(focus));
-    // the grids of the pages made when first shown
+    // the controls of the pages made when first shown
     const std::tuple<Page, int, ui::DataGrid * ClientTabControls::*> made[] = {
         {Disqualifications, 44, &ClientTabControls::dgBlacklist},
         {Skills, 63, &ClientTabControls::grdSkills},
     };
     for (const auto& [page, tabIndex, grid] : made)
         tabs_->whenGridMade(page, [this, page, tabIndex, grid] { focus_->controlMade(tabIndex, this->*grid, page); });
+    lazyPages[AddressPhoneHistory]->whenMade([this] {
+        focus_->controlMade(34, txtAddressAudit, AddressPhoneHistory);
+        focus_->controlMade(35, txtPhoneAudit, AddressPhoneHistory);
+        changeLogs_->showLogs();
+    });
 
     photo_ = std::make_unique<ClientMaintPhoto>(ClientMaintPhoto::Parts{
         this, imgClient, cmdPhoto, cmdPhotoImport, Text3, [this] { return DataID(); }, [this] { return IsValid(); },
@@ -503,17 +518,21 @@ QWidget* frmClientMaint::buildTabs()
         });
     };
 
-    // 0: address and phone history
-    auto* history = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame8"));
-    auto* h = new QGridLayout(history);
-    txtAddressAudit = core::Named(new QPlainTextEdit(history), QStringLiteral("txtAddressAudit"));
-    txtPhoneAudit = core::Named(new QPlainTextEdit(history), QStringLiteral("txtPhoneAudit"));
-    txtAddressAudit->setReadOnly(true);
-    txtPhoneAudit->setReadOnly(true);
-    h->addWidget(core::MakePrompt(history, "Address Changes"), 0, 0);
-    h->addWidget(core::MakePrompt(history, "Phone Changes"), 0, 1);
-    h->addWidget(txtAddressAudit, 1, 0);
-    h->addWidget(txtPhoneAudit, 1, 1);
+    // 0: address and phone history, made when first shown (no taller than
+    // the Criminal History page); its boxes take the logs then
+    auto* history = new core::LazyPage(SSIndexTab1, QStringLiteral("Frame8"), [this](QWidget& p) {
+        auto* h = new QGridLayout(&p);
+        txtAddressAudit = core::Named(new LogBox(&p), QStringLiteral("txtAddressAudit"));
+        txtPhoneAudit = core::Named(new LogBox(&p), QStringLiteral("txtPhoneAudit"));
+        for (QPlainTextEdit* box : {txtAddressAudit, txtPhoneAudit}) {
+            box->setReadOnly(true);
+            box->setEnabled(inputsEnabled()); // as the window's other input controls
+        }
+        h->addWidget(core::MakePrompt(&p, "Address Changes"), 0, 0);
+        h->addWidget(core::MakePrompt(&p, "Phone Changes"), 0, 1);
+        h->addWidget(txtAddressAudit, 1, 0);
+        h->addWidget(txtPhoneAudit, 1, 1);
+    });
 
     // 1: availability
     auto* availability = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame6"));
@@ -594,23 +613,23 @@ QWidget* frmClientMaint::buildTabs()
     for (int i = 0; i < 3; ++i)
         cmdSkills[i] = button(skillsPage, skills[i], QStringLiteral("cmdSkills_%1").arg(i));
     layOutGridPage(skillsPage, nullptr, {cmdSkills[0], cmdSkills[1], cmdSkills[2]}, nullptr, nullptr);
+    lazyPages[AddressPhoneHistory] = history;
     lazyPages[Disqualifications] = disqualifications;
     lazyPages[Skills] = skillsPage;
 
-    const std::pair<Page, std::pair<QWidget*, const char*>> all[] = {
-        {AddressPhoneHistory, {history, "Address/Phone History"}},
-        {Availability, {availability, "Availability"}},
-        {Disqualifications, {disqualifications, "Disqualifications"}},
-        {CasesPage, {casesPage, "Cases"}},
-        {CriminalHistory, {historyPage, "Criminal History"}},
-        {Photos, {photos, "Photos"}},
-        {Notes, {notes, "Notes"}},
-        {Skills, {skillsPage, "Skills"}},
-    };
-    for (const auto& [page, w] : all) {
-        pages_[page] = w.first;
-        SSIndexTab1->addTab(w.first, QString::fromLatin1(w.second));
-    }
+    // in the order of Page; Cases shown (as the window opens on it or on
+    // Photos), so that the history page is not made
+    core::AddTabs(SSIndexTab1, {{history, QStringLiteral("Address/Phone History")},
+                                {availability, QStringLiteral("Availability")},
+                                {disqualifications, QStringLiteral("Disqualifications")},
+                                {casesPage, QStringLiteral("Cases")},
+                                {historyPage, QStringLiteral("Criminal History")},
+                                {photos, QStringLiteral("Photos")},
+                                {notes, QStringLiteral("Notes")},
+                                {skillsPage, QStringLiteral("Skills")}},
+                  CasesPage);
+    for (int page = 0; page < SSIndexTab1->count(); ++page)
+        pages_[page] = SSIndexTab1->widget(page);
     return SSIndexTab1;
 }
 

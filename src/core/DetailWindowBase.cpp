@@ -207,9 +207,17 @@ void DetailWindowBase::showEditable()
     MakeEditable();
 }
 
-void DetailWindowBase::MakeReadOnly() { DisableInputControls(this); }
+void DetailWindowBase::MakeReadOnly()
+{
+    inputsEnabled_ = false;
+    DisableInputControls(this);
+}
 
-void DetailWindowBase::MakeEditable() { EnableInputControls(this); }
+void DetailWindowBase::MakeEditable()
+{
+    inputsEnabled_ = true;
+    EnableInputControls(this);
+}
 
 bool DetailWindowBase::saveRecord()
 {

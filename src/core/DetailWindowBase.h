@@ -110,6 +110,9 @@ protected:
     // The read-only view and back: every input control disabled, enabled.
     virtual void MakeReadOnly();
     virtual void MakeEditable();
+    // Whether the input controls stand enabled, as the last of the two left
+    // them (a control made later takes it).
+    bool inputsEnabled() const { return inputsEnabled_; }
 
     // The OK and Cancel buttons: their clicks run OK and Cancel; a press on
     // Cancel is noted (cancelPressed) before the focus leaves a checked box.
@@ -180,6 +183,7 @@ private:
     QPushButton* ok_ = nullptr;
     CancelPressWatch* cancelWatch_ = nullptr;
     bool okDisabledWhenReadOnly_ = false;
+    bool inputsEnabled_ = true;
 };
 
 } // namespace core

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace core {
 
@@ -70,6 +71,19 @@ QHBoxLayout* ButtonsAtRight(std::initializer_list<QWidget*> buttons)
 }
 
 QLabel* MakePrompt(QWidget* parent, const QString& text) { return new ui::PromptLabel(text, parent); }
+
+void AddTabs(QTabWidget* tabs, std::initializer_list<TabPage> pages, int shown)
+{
+    const TabPage* p = pages.begin();
+    const int count = int(pages.size());
+    tabs->addTab(p[shown].page, QString());
+    for (int i = 0; i < shown; ++i)
+        tabs->insertTab(i, p[i].page, QString());
+    for (int i = shown + 1; i < count; ++i)
+        tabs->addTab(p[i].page, QString());
+    for (int i = 0; i < count; ++i)
+        tabs->setTabText(i, p[i].title);
+}
 
 OkCancelButtons MakeOkCancel(QWidget* parent)
 {

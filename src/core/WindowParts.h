@@ -14,6 +14,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 namespace ui {
@@ -62,6 +63,18 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const QString& nam
 QHBoxLayout* ButtonsAtRight(std::initializer_list<QWidget*> buttons);
 // The prompt before a control: a plain label with `text`.
 QLabel* MakePrompt(QWidget* parent, const QString& text);
+
+// The pages as the tabs of an empty `tabs`, in their order, each with its
+// title; the page at `shown` is the one shown. The titles are given once
+// every page is in: a tab bar lays out all its tabs at each insertion, and
+// measuring the titles is what that costs. The shown page goes in first, the
+// others then hidden: a tab widget shows the first page it gets, which would
+// make a page made when first shown (core::LazyPage).
+struct TabPage {
+    QWidget* page;
+    QString title;
+};
+void AddTabs(QTabWidget* tabs, std::initializer_list<TabPage> pages, int shown = 0);
 
 struct OkCancelButtons {
     QPushButton* ok;

@@ -533,6 +533,7 @@ TEST_P(ClientTabs, WhatTheBoxesDoWithTypedText)
 {
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
+    w->showPage(clients::ClientTabControls::AddressPhoneHistory); // its boxes are made when first shown
     struct Case {
         QWidget* box;
         const char* typed;
@@ -639,6 +640,13 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     insert(QStringLiteral("Clients/Skills Cross Reference"), {{"Client ID", Value(client)}, {"Skill ID", Value(carpentry)}});
     insert(QStringLiteral("Blacklist"),
            {{"Agency_ID", Value(parks)}, {"Client_ID", Value(client)}, {"Manually_Entered", Value(true)}});
+    const QString addressLog = QStringLiteral("** Change By ANN\r\nOld Address was:\r\n12 Elm St\r\n");
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        c.Execute(QStringLiteral("UPDATE Clients SET Address_Audit_Log = ?, Phone_Audit_Log = ? WHERE ID = ?"),
+                  {Value(addressLog), Value("** Change By BOB\r\n"), Value(client)});
+    }
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
     w->show();
@@ -650,6 +658,7 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     const QRect place = tabs->geometry();
     EXPECT_EQ(c.grdSkills, nullptr) << "a page not shown yet has no grid";
     EXPECT_EQ(c.dgBlacklist, nullptr);
+    EXPECT_EQ(c.txtAddressAudit, nullptr) << "nor its boxes";
 
     using P = clients::ClientTabControls;
     const std::map<int, ui::DataGrid* P::*> grids = {{P::Disqualifications, &P::dgBlacklist}, {P::Skills, &P::grdSkills}};
@@ -662,6 +671,13 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
             ASSERT_NE(grid, nullptr);
             EXPECT_TRUE(grid->isVisible());
             EXPECT_EQ(grid->gridModel().rowCount(), 1);
+        }
+        if (tabs->currentIndex() == P::AddressPhoneHistory) {
+            ASSERT_NE(c.txtAddressAudit, nullptr);
+            EXPECT_TRUE(c.txtAddressAudit->isVisible());
+            EXPECT_EQ(c.txtAddressAudit->toPlainText(), QStringLiteral("** Change By ANN\nOld Address was:\n12 Elm St\n"));
+            EXPECT_EQ(c.txtPhoneAudit->toPlainText(), QStringLiteral("** Change By BOB\n"));
+            EXPECT_TRUE(c.txtAddressAudit->isEnabled());
         }
         EXPECT_EQ(w->size(), window);
         EXPECT_EQ(tabs->geometry(), place);
@@ -679,6 +695,17 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     EXPECT_EQ(QApplication::focusWidget(), *first);
     QTest::keyClick(*first, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), c.grdSkills);
+
+    // the history page's boxes: after the tabs, one after the other
+    w->showPage(P::AddressPhoneHistory);
+    tabs->setFocus();
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : ""; };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), c.txtAddressAudit) << focused();
+    QTest::keyClick(c.txtAddressAudit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), c.txtPhoneAudit) << focused();
+    QTest::keyClick(c.txtPhoneAudit, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c.txtAddressAudit) << focused();
     w->CancelButton_Click();
 }
 

@@ -166,6 +166,9 @@ TEST_P(ClientWindow, ALockHeldElsewhereGivesAReadOnlyWindow)
         EXPECT_FALSE(w->controls().txtHomePhone->isEnabled());
         EXPECT_FALSE(w->controls().cmdHistory[0]->isEnabled());
         EXPECT_TRUE(w->controls().CancelButton->isEnabled());
+        w->showPage(clients::ClientTabControls::AddressPhoneHistory);
+        EXPECT_FALSE(w->controls().txtAddressAudit->isEnabled()) << "the history page, made later, too";
+        EXPECT_FALSE(w->controls().txtPhoneAudit->isEnabled());
         w->CancelButton_Click();
         EXPECT_EQ(locks(), 1) << "the holder's lock stays";
         exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
@@ -231,6 +234,8 @@ TEST_P(ClientWindow, AReadOnlyWindowThatReloadsKeepsNoLockBehind)
     EXPECT_TRUE(w->editable());
     EXPECT_TRUE(w->controls().OkButton->isVisibleTo(w));
     EXPECT_TRUE(w->controls().Text1->isEnabled());
+    w->showPage(clients::ClientTabControls::AddressPhoneHistory);
+    EXPECT_TRUE(w->controls().txtAddressAudit->isEnabled()) << "made after the window became editable again";
     EXPECT_EQ(locks(), 1);
     w->CancelButton_Click();
     EXPECT_EQ(locks(), 0);
@@ -418,6 +423,7 @@ TEST_P(ClientWindow, AnAddressChangeAsksForAReasonAndLogsTheOldAddressNewestFirs
     // a second change goes in front, one empty line between
     w = open(id);
     ASSERT_NE(w, nullptr);
+    w->showPage(clients::ClientTabControls::AddressPhoneHistory);
     EXPECT_EQ(w->controls().txtAddressAudit->toPlainText(), QString(first).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     {
         ScriptedBoxes boxes;

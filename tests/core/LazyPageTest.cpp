@@ -2,9 +2,12 @@
 // the steps waiting for them run then in their order, and the page shown
 // with them.
 #include "core/LazyPage.h"
+#include "core/WindowParts.h"
 
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -72,6 +75,49 @@ TEST_F(LazyPageTest, MadeWhenNeededItStaysBehind)
     EXPECT_FALSE(label->isVisible());
     page->setVisible(false); // hidden again (its tab hidden): nothing more
     EXPECT_EQ(makings, 1);
+}
+
+// Tabs added with a later page shown: the titles in their order, the shown
+// page current, a lazy page before it not made until Ctrl+Tab comes round
+// to it.
+TEST(AddTabs, TheShownPageGoesFirstAndALazyPageBeforeItWaits)
+{
+    QTabWidget window;
+    int makings = 0;
+    auto* history = new core::LazyPage(&window, QStringLiteral("Frame8"), [&makings](QWidget& p) {
+        ++makings;
+        (new QVBoxLayout(&p))->addWidget(new QLabel(QStringLiteral("log"), &p));
+    });
+    auto* cases = new QLabel(QStringLiteral("cases"));
+    auto* notes = new QLabel(QStringLiteral("notes"));
+    core::AddTabs(&window, {{history, QStringLiteral("History")}, {cases, QStringLiteral("Cases")}, {notes, QStringLiteral("Notes")}},
+                  1);
+    ASSERT_EQ(window.count(), 3);
+    const QWidget* pages[] = {history, cases, notes};
+    const char* titles[] = {"History", "Cases", "Notes"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(window.widget(i), pages[i]);
+        EXPECT_EQ(window.tabText(i), QString::fromLatin1(titles[i]));
+        EXPECT_EQ(window.tabBar()->tabText(i), QString::fromLatin1(titles[i]));
+    }
+    EXPECT_EQ(window.currentIndex(), 1);
+    window.show();
+    EXPECT_TRUE(cases->isVisible());
+    EXPECT_FALSE(history->isMade());
+    QTest::keyClick(&window, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window.currentIndex(), 2);
+    EXPECT_FALSE(history->isMade());
+    QTest::keyClick(&window, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window.currentIndex(), 0);
+    EXPECT_TRUE(history->isMade());
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_EQ(makings, 1);
+
+    // the first page shown when none is named
+    QTabWidget plain;
+    core::AddTabs(&plain, {{new QLabel(QStringLiteral("a")), QStringLiteral("A")}, {new QLabel(QStringLiteral("b")), QStringLiteral("B")}});
+    EXPECT_EQ(plain.currentIndex(), 0);
+    EXPECT_EQ(plain.tabText(1), QStringLiteral("B"));
 }
 
 } // namespace

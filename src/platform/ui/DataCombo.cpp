@@ -4,6 +4,7 @@
 #include "platform/ui/ValueText.h"
 
 #include <QLineEdit>
+#include <QStandardItemModel>
 
 namespace ui {
 
@@ -49,14 +50,27 @@ void DataCombo::reload()
     if (list < 0)
         return;
     const long n = source_->RecordCount();
+    // the rows go in at once: the list and the box take one insertion, where
+    // an item at a time costs one each
+    auto* items = qobject_cast<QStandardItemModel*>(model());
+    QList<QStandardItem*> made;
     try {
         for (long r = 0; r < n; ++r) {
             const db::Value shown = source_->value(r, list);
-            addItem(valueText(shown, source_->FieldType(list)), toVariant(bound >= 0 ? source_->value(r, bound) : shown));
+            const QString text = valueText(shown, source_->FieldType(list));
+            const QVariant data = toVariant(bound >= 0 ? source_->value(r, bound) : shown);
+            if (!items) {
+                addItem(text, data);
+                continue;
+            }
+            made.append(new QStandardItem(text));
+            made.back()->setData(data, Qt::UserRole);
         }
     } catch (const db::DbError& e) {
         source_->reportError(e);
     }
+    if (items && !made.isEmpty())
+        items->invisibleRootItem()->appendRows(made);
     setCurrentIndex(-1);
     if (!chosen.isNull())
         setBoundText(chosen);

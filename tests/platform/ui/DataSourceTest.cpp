@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QTextEdit>
 
 using namespace uitest;
@@ -370,6 +371,51 @@ TEST_P(DataSourceTest, BoundFieldsReadTheRecordAndWriteOnlyWhatChanged)
     // a list source holds no record to write into
     ui::FieldBindings listFields(kinds);
     EXPECT_FALSE(listFields.write());
+}
+
+// A combo box lists every row of its source in order, each standing for its
+// bound value; read again, it keeps its choice without saying it changed,
+// drops a choice no longer listed, and the arrow keys walk the new list.
+TEST_P(DataSourceTest, AComboListsEveryRowAndKeepsItsChoiceWhenReadAgain)
+{
+    addPeople(setup, 4);
+    DataSource rows;
+    list(rows, QStringLiteral("SELECT ID, Name FROM People ORDER BY ID"));
+    ui::DataCombo combo;
+    combo.setRowSource(&rows, QStringLiteral("Name"), QStringLiteral("ID"));
+    int changes = 0;
+    QObject::connect(&combo, &QComboBox::currentIndexChanged, &combo, [&changes] { ++changes; });
+    ASSERT_EQ(combo.count(), 4);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(combo.itemText(i), QStringLiteral("Person %1").arg(i + 1, 6, 10, QChar(u'0')));
+        EXPECT_EQ(combo.itemData(i).value<db::Value>().toInt(), i + 1);
+    }
+
+    combo.setBoundText(db::Value(3));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Person 000003"));
+    changes = 0;
+    setup.Execute(QStringLiteral("DELETE FROM People WHERE ID = 1"));
+    rows.Requery();
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("Person 000002"));
+    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_EQ(combo.boundText().toInt(), 3);
+    EXPECT_EQ(changes, 0);
+
+    combo.show();
+    QTest::keyClick(&combo, Qt::Key_Down);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Person 000004"));
+    EXPECT_EQ(combo.boundText().toInt(), 4);
+    QTest::keyClick(&combo, Qt::Key_Home);
+    EXPECT_EQ(combo.boundText().toInt(), 2);
+
+    combo.setBoundText(db::Value(4));
+    setup.Execute(QStringLiteral("DELETE FROM People WHERE ID = 4"));
+    rows.Requery();
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_TRUE(combo.boundText().isNull());
 }
 
 TEST_P(DataSourceTest, ANewRecordSourceOrConnectionDropsTheRows)
