@@ -510,27 +510,33 @@ public:
             ReadAhead entry;
             entry.key = aheadKey(key, b);
             QByteArray name = prepared_.value(key, preparing.value(key));
+            bool sent = true;
             if (name.isEmpty() && !refused_.contains(key) && prepared_.size() + preparing.size() < kMostPrepared) {
                 name = entry.prepareName = "corvane_p" + QByteArray::number(++preparedCount_);
                 entry.preparedKey = key;
                 preparing.insert(key, name);
-                if (PQsendPrepare(conn_, name.constData(), text.constData(), read.parameterCount, b.types.data()) != 1)
-                    break;
+                sent = PQsendPrepare(conn_, name.constData(), text.constData(), read.parameterCount, b.types.data()) == 1;
             }
             const int n = int(b.values.size());
-            const int sent = !name.isEmpty() ? PQsendQueryPrepared(conn_, name.constData(), n, b.values.data(), b.lengths.data(),
-                                                                   b.formats.data(), 0)
-                                             : PQsendQueryParams(conn_, text.constData(), n, b.types.data(), b.values.data(),
-                                                                 b.lengths.data(), b.formats.data(), 0);
-            if (sent != 1 || PQpipelineSync(conn_) != 1)
-                break;
+            if (sent)
+                sent = (!name.isEmpty() ? PQsendQueryPrepared(conn_, name.constData(), n, b.values.data(), b.lengths.data(),
+                                                              b.formats.data(), 0)
+                                        : PQsendQueryParams(conn_, text.constData(), n, b.types.data(), b.values.data(),
+                                                            b.lengths.data(), b.formats.data(), 0))
+                       == 1;
+            if (!sent)
+                entry.key.clear(); // never taken: its answer, if any, is read past
+            const bool synced = PQpipelineSync(conn_) == 1;
             readsAhead_.push_back(std::move(entry));
+            if (!sent || !synced)
+                break; // the connection failed: the next exchange reports it
         }
         if (readsAhead_.empty()) {
             PQexitPipelineMode(conn_);
             return;
         }
         ++layerCounters().roundTrips;
+        layerCounters().readsSentAhead += readsAhead_.size();
         readsInPipeline_ = true;
         readsArrived_ = 0;
         readsWriteGeneration_ = shared().writeGeneration;
@@ -1253,8 +1259,10 @@ private:
             Result r = std::move(e.result);
             if (std::all_of(readsAhead_.begin(), readsAhead_.end(), [](const ReadAhead& x) { return x.taken; }))
                 dropReadsAhead();
-            if (r.r && PQresultStatus(r.r) == PGRES_TUPLES_OK)
+            if (r.r && PQresultStatus(r.r) == PGRES_TUPLES_OK) {
+                ++layerCounters().readsTakenAhead;
                 return r;
+            }
             return Result();
         }
         return Result();
