@@ -23,15 +23,17 @@ QString factsSql()
 
 } // namespace
 
+db::ReadAheadStatement CaseFactsRead(int caseId) { return {factsSql(), db::Params(6, db::Value(caseId))}; }
+
 CaseFacts ReadCaseFacts(int caseId)
 {
     CaseFacts facts;
     db::Connection connection;
     if (!core::OpenConnection(connection, core::session().MainConnectionString))
         return facts;
-    const db::Value id(caseId);
     try {
-        const db::ResultTable t = connection.Query(factsSql(), db::Params(6, id));
+        const db::ReadAheadStatement read = CaseFactsRead(caseId);
+        const db::ResultTable t = connection.Query(read.sql, read.params);
         if (!t.rows.empty()) {
             const auto& r = t.rows.front();
             facts.postedSchedules = r[0].toInt() != 0;

@@ -3,6 +3,7 @@
 // case's sub-records, read afresh on every call in one statement.
 #include "core/CaseTotals.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
 #include <optional>
@@ -26,5 +27,7 @@ struct CaseFacts {
 
 // The facts of the case; all false, 0 and nothing when they cannot be read.
 CaseFacts ReadCaseFacts(int caseId);
+// Its read, to send ahead.
+db::ReadAheadStatement CaseFactsRead(int caseId);
 
 } // namespace cases

@@ -2,6 +2,7 @@
 
 #include "core/DataControls.h"
 #include "core/Session.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
 
@@ -43,33 +44,50 @@ CaseLookups::CaseLookups(const Combos& combos)
 void CaseLookups::LoadLists()
 {
     ui::WaitCursor hourglass;
-    core::RefreshDataControl(adoOffices, QStringLiteral("SELECT [ID], Location_Name FROM Office_Locations ORDER BY Location_Name"));
-    core::RefreshDataControl(adoSentencingTypes, QStringLiteral("SELECT [ID], Description FROM [Sentencing Types] ORDER BY Description"));
-    core::RefreshDataControl(adoCaseTypes, QStringLiteral("SELECT Code, Description FROM [Case Types] ORDER BY Description"));
-    core::RefreshDataControl(adoClass, QStringLiteral("SELECT [ID], Description FROM Case_Classifications ORDER BY Description"));
-    core::RefreshDataControl(adoCompletionCodes, QStringLiteral("SELECT ID, Description FROM [Completion Codes] ORDER BY Description"));
-    core::RefreshDataControl(adoCharges, QStringLiteral("SELECT ID, Description FROM [Court Charges] ORDER BY Description"));
+    const std::pair<ui::DataSource*, QString> lists[] = {
+        {&adoOffices, QStringLiteral("SELECT [ID], Location_Name FROM Office_Locations ORDER BY Location_Name")},
+        {&adoSentencingTypes, QStringLiteral("SELECT [ID], Description FROM [Sentencing Types] ORDER BY Description")},
+        {&adoCaseTypes, QStringLiteral("SELECT Code, Description FROM [Case Types] ORDER BY Description")},
+        {&adoClass, QStringLiteral("SELECT [ID], Description FROM Case_Classifications ORDER BY Description")},
+        {&adoCompletionCodes, QStringLiteral("SELECT ID, Description FROM [Completion Codes] ORDER BY Description")},
+        {&adoCharges, QStringLiteral("SELECT ID, Description FROM [Court Charges] ORDER BY Description")},
+    };
+    std::vector<db::ReadAheadStatement> reads;
+    for (const auto& [control, sql] : lists)
+        reads.push_back({sql, {}});
+    db::ReadAhead(core::ConnectionStringOf(core::ControlDatabase::Main), reads);
+    for (const auto& [control, sql] : lists)
+        core::RefreshDataControl(*control, sql);
+}
+
+db::ReadAheadStatement CaseLookups::jurisdictionListRead(int current)
+{
+    const QString order = QStringLiteral(" ORDER BY [Contact's Name], [Office Name]");
+    if (current != 0)
+        return {kJurisdictions + order, {}};
+    return {kJurisdictions + QStringLiteral(" WHERE Active = ?") + order, {db::Value(true)}};
+}
+
+db::ReadAheadStatement CaseLookups::probationOfficerListRead(int current)
+{
+    const QString order = QStringLiteral(" ORDER BY Last_Name, First_Name, Organization");
+    if (current != 0)
+        return {kOfficers + QStringLiteral(" WHERE Inactive <> ? OR ID = ?") + order, {db::Value(true), db::Value(current)}};
+    return {kOfficers + QStringLiteral(" WHERE Inactive <> ?") + order, {db::Value(true)}};
 }
 
 void CaseLookups::LoadJurisdictionList(int current)
 {
     ui::WaitCursor hourglass;
-    const QString order = QStringLiteral(" ORDER BY [Contact's Name], [Office Name]");
-    if (current != 0)
-        core::RefreshDataControl(adoCourts, kJurisdictions + order);
-    else
-        core::RefreshDataControl(adoCourts, kJurisdictions + QStringLiteral(" WHERE Active = ?") + order, {db::Value(true)});
+    const db::ReadAheadStatement read = jurisdictionListRead(current);
+    core::RefreshDataControl(adoCourts, read.sql, read.params);
 }
 
 void CaseLookups::LoadProbationOfficerList(int current)
 {
     ui::WaitCursor hourglass;
-    const QString order = QStringLiteral(" ORDER BY Last_Name, First_Name, Organization");
-    if (current != 0)
-        core::RefreshDataControl(adoOfficers, kOfficers + QStringLiteral(" WHERE Inactive <> ? OR ID = ?") + order,
-                                 {db::Value(true), db::Value(current)});
-    else
-        core::RefreshDataControl(adoOfficers, kOfficers + QStringLiteral(" WHERE Inactive <> ?") + order, {db::Value(true)});
+    const db::ReadAheadStatement read = probationOfficerListRead(current);
+    core::RefreshDataControl(adoOfficers, read.sql, read.params);
 }
 
 bool CaseLookups::hasSentencingTypes() const { return adoSentencingTypes.isOpen() && adoSentencingTypes.RecordCount() > 0; }

@@ -4,6 +4,7 @@
 // types and probation officers, each a list control of its own that starts
 // on a query finding nothing and is filled when the case loads. A list that
 // reports an error is left empty until its next load.
+#include "platform/db/Connection.h"
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
@@ -37,6 +38,9 @@ public:
     void LoadJurisdictionList(int current);
     // Active officers and the case's own (`current`), also when inactive.
     void LoadProbationOfficerList(int current);
+    // The reads of those two lists, to send ahead.
+    static db::ReadAheadStatement jurisdictionListRead(int current);
+    static db::ReadAheadStatement probationOfficerListRead(int current);
     // Whether any sentencing type is defined (as last loaded).
     bool hasSentencingTypes() const;
 

@@ -247,9 +247,10 @@ void frmCaseMaint::fillCase()
     DataCombo3->setBoundText(completionCode_.stored);
     DataCombo5->setBoundText(sentencingType_.stored);
     const db::Value referredBy = rs.value(u"Referred By");
+    const db::Value officer = rs.value(u"Probation_Officer_ID");
+    readAhead(int(referredBy.toLong()), int(officer.toLong()), int(rs.value(u"Hours Assigned").toLong()));
     lookups_->LoadJurisdictionList(int(referredBy.toLong()));
     DataCombo2->setBoundText(codeValue(referredBy));
-    const db::Value officer = rs.value(u"Probation_Officer_ID");
     lookups_->LoadProbationOfficerList(int(officer.toLong()));
     DataCombo6->setBoundText(codeValue(officer));
     ShowClientBlock();
@@ -301,15 +302,39 @@ void frmCaseMaint::showMoneyTabs()
     tabGrids_->SetRestitutionTabVisible(restitution);
 }
 
+namespace {
+
+db::ReadAheadStatement clientBlockRead(int clientId)
+{
+    return {QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], City, "
+                           "State, [Postal Code] FROM [Clients] WHERE [ID] = ?"),
+            {db::Value(clientId)}};
+}
+
+} // namespace
+
+// The reads of the rest of the load that need nothing read before them go
+// to the server together.
+void frmCaseMaint::readAhead(int referredBy, int officer, int hoursAssigned)
+{
+    std::vector<db::ReadAheadStatement> reads{CaseLookups::jurisdictionListRead(referredBy),
+                                              CaseLookups::probationOfficerListRead(officer), clientBlockRead(clientId_),
+                                              CaseFactsRead(DataID())};
+    if (std::optional<db::ReadAheadStatement> settings = core::SettingsReadAhead())
+        reads.push_back(std::move(*settings));
+    if (hoursAssigned > 0)
+        reads.push_back(core::CaseHoursTotalRead(DataID(), 0));
+    db::ReadAhead(core::session().MainConnectionString, reads);
+}
+
 void frmCaseMaint::ShowClientBlock()
 {
     db::Connection c;
     if (!core::OpenConnection(c, core::session().MainConnectionString))
         return;
     try {
-        const db::ResultTable t = c.Query(QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], City, "
-                                                         "State, [Postal Code] FROM [Clients] WHERE [ID] = ?"),
-                                          {db::Value(clientId_)});
+        const db::ReadAheadStatement read = clientBlockRead(clientId_);
+        const db::ResultTable t = c.Query(read.sql, read.params);
         if (!t.rows.empty()) {
             const auto& r = t.rows.front();
             QStringList name;

@@ -119,6 +119,7 @@ private:
     // (a later activation, after a schedule window saved one).
     void showHours();
     void ShowClientBlock();
+    void readAhead(int referredBy, int officer, int hoursAssigned);
     void ShowPhoto();
     void clientBoxLeft();
     // The client change of a client box that Transfer unlocked: a client on

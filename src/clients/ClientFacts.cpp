@@ -5,22 +5,26 @@
 
 namespace clients {
 
-int AlcoholRelatedOffenses(db::Connection& connection, int clientId)
+db::ReadAheadStatement AlcoholRelatedOffensesRead(int clientId)
 {
     const QString yes = core::session().SQLTrue;
     const db::Value id(clientId);
     // the cases and the criminal history in one read
-    return connection
-        .QueryValue(QStringLiteral("SELECT (SELECT COUNT(*) FROM Cases LEFT JOIN [Court Charges] ON "
-                                   "Cases.[Court Charge] = [Court Charges].ID WHERE Cases.[People ID] = ? "
-                                   "AND [Court Charges].Alcohol_Related = ")
-                        + yes
-                        + QStringLiteral(") + (SELECT COUNT(*) FROM [Client Criminal History] LEFT JOIN [Court Charges] ON "
-                                         "[Client Criminal History].[Court Charge ID] = [Court Charges].ID WHERE "
-                                         "[Client Criminal History].[Client ID] = ? AND [Court Charges].Alcohol_Related = ")
-                        + yes + u')',
-                    {id, id})
-        .toInt();
+    return {QStringLiteral("SELECT (SELECT COUNT(*) FROM Cases LEFT JOIN [Court Charges] ON "
+                           "Cases.[Court Charge] = [Court Charges].ID WHERE Cases.[People ID] = ? "
+                           "AND [Court Charges].Alcohol_Related = ")
+                + yes
+                + QStringLiteral(") + (SELECT COUNT(*) FROM [Client Criminal History] LEFT JOIN [Court Charges] ON "
+                                 "[Client Criminal History].[Court Charge ID] = [Court Charges].ID WHERE "
+                                 "[Client Criminal History].[Client ID] = ? AND [Court Charges].Alcohol_Related = ")
+                + yes + u')',
+            {id, id}};
+}
+
+int AlcoholRelatedOffenses(db::Connection& connection, int clientId)
+{
+    const db::ReadAheadStatement read = AlcoholRelatedOffensesRead(clientId);
+    return connection.QueryValue(read.sql, read.params).toInt();
 }
 
 QString DwiWarningText(int offences)

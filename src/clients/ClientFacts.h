@@ -7,13 +7,18 @@
 
 #include <optional>
 
-namespace db { class Connection; }
+namespace db {
+class Connection;
+struct ReadAheadStatement;
+}
 
 namespace clients {
 
 // The client's cases and criminal-history entries whose court charge is
 // alcohol-related. Throws db::DbError.
 int AlcoholRelatedOffenses(db::Connection& connection, int clientId);
+// Its read, to send ahead.
+db::ReadAheadStatement AlcoholRelatedOffensesRead(int clientId);
 
 // "This client currently has <n> alcohol related offenses." from two
 // offences on; empty below.

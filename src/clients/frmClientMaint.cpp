@@ -98,6 +98,11 @@ void frmClientMaint::LoadRecord()
     });
     if (!opened)
         return; // no client to show: the window has unloaded
+    // the reads after the record that need nothing read before them, together
+    std::vector<db::ReadAheadStatement> reads{AlcoholRelatedOffensesRead(DataID())};
+    if (std::optional<db::ReadAheadStatement> settings = core::SettingsReadAhead())
+        reads.push_back(std::move(*settings));
+    db::ReadAhead(core::session().MainConnectionString, reads);
     if (!AddMode())
         changeLogs_->lockFilledGroups();
     if (!editable()) {
@@ -133,8 +138,11 @@ bool frmClientMaint::OpenRecord()
     ui::WaitCursor hourglass;
     tabs_->RefreshCurrentTab();
     tabJustRead_ = true;
-    core::RefreshDataControl(adoTypes, QStringLiteral("SELECT Code, Description FROM [Client Types] ORDER BY [Description]"));
-    core::RefreshDataControl(adoEthnicities, QStringLiteral("SELECT [ID], Description FROM Ethnicities ORDER BY Description"));
+    const QString types = QStringLiteral("SELECT Code, Description FROM [Client Types] ORDER BY [Description]");
+    const QString ethnicities = QStringLiteral("SELECT [ID], Description FROM Ethnicities ORDER BY Description");
+    db::ReadAhead(core::ConnectionStringOf(core::ControlDatabase::Main), {{types, {}}, {ethnicities, {}}});
+    core::RefreshDataControl(adoTypes, types);
+    core::RefreshDataControl(adoEthnicities, ethnicities);
     if (!core::session().SystemConnectionString.isEmpty())
         core::RefreshDataControl(adoCountries, QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries "
                                                               "WHERE [Independent Sovereignty] = True ORDER BY Name"));

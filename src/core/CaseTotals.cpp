@@ -80,6 +80,17 @@ db::Currency GetCaseRestitutionTotal(std::int32_t caseId)
                    caseId);
 }
 
+db::ReadAheadStatement CaseHoursTotalRead(std::int32_t caseId, std::int32_t leaveOutId)
+{
+    // both pairs of sums in one read; a schedule whose Completed is Null counts in neither
+    return {QStringLiteral("SELECT SUM(CASE WHEN Completed = ? THEN [Total Hours] END) AS CompletedHours, "
+                           "SUM(CASE WHEN Completed = ? THEN [Total_Minutes] END) AS CompletedMinutes, "
+                           "SUM(CASE WHEN Completed = ? THEN [Total Hours] END) AS OpenHours, "
+                           "SUM(CASE WHEN Completed = ? THEN [Total_Minutes] END) AS OpenMinutes "
+                           "FROM [Work Schedules] WHERE [Case ID] = ? AND [ID] <> ?"),
+            {db::Value(true), db::Value(true), db::Value(false), db::Value(false), db::Value(caseId), db::Value(leaveOutId)}};
+}
+
 void GetCaseHoursTotal(std::int32_t caseId, std::int32_t leaveOutId, std::int32_t& completedHours, std::int32_t& completedMinutes,
                        std::int32_t& openHours, std::int32_t& openMinutes)
 {
@@ -88,15 +99,9 @@ void GetCaseHoursTotal(std::int32_t caseId, std::int32_t leaveOutId, std::int32_
     db::Connection connection;
     if (!OpenConnection(connection, session().MainConnectionString))
         return;
-    // both pairs of sums in one read; a schedule whose Completed is Null counts in neither
+    const db::ReadAheadStatement read = CaseHoursTotalRead(caseId, leaveOutId);
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT SUM(CASE WHEN Completed = ? THEN [Total Hours] END) AS CompletedHours, "
-                           "SUM(CASE WHEN Completed = ? THEN [Total_Minutes] END) AS CompletedMinutes, "
-                           "SUM(CASE WHEN Completed = ? THEN [Total Hours] END) AS OpenHours, "
-                           "SUM(CASE WHEN Completed = ? THEN [Total_Minutes] END) AS OpenMinutes "
-                           "FROM [Work Schedules] WHERE [Case ID] = ? AND [ID] <> ?"),
-            connection, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
-            {db::Value(true), db::Value(true), db::Value(false), db::Value(false), db::Value(caseId), db::Value(leaveOutId)});
+    rs.Open(read.sql, connection, db::CursorType::ForwardOnly, db::LockType::ReadOnly, read.params);
     if (!rs.Eof()) {
         completedHours = rs[u"CompletedHours"].toInt();
         completedMinutes = rs[u"CompletedMinutes"].toInt();

@@ -5,6 +5,7 @@
 // case's balance due, as SQL: the case's total less every payment of that
 // kind recorded on it, posted or not (a Null total gives Null). Posting,
 // clearing, unposting and the case window all write it with these texts.
+#include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 
 #include <QString>
@@ -36,5 +37,7 @@ db::Currency GetCaseRestitutionTotal(std::int32_t caseId);
 // nothing out), completed and open ones apart, as hours and minutes below 60.
 void GetCaseHoursTotal(std::int32_t caseId, std::int32_t leaveOutId, std::int32_t& completedHours, std::int32_t& completedMinutes,
                        std::int32_t& openHours, std::int32_t& openMinutes);
+// Its read, to send ahead.
+db::ReadAheadStatement CaseHoursTotalRead(std::int32_t caseId, std::int32_t leaveOutId);
 
 } // namespace core

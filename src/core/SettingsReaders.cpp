@@ -57,17 +57,22 @@ std::optional<db::ResultTable> readOptions(const QStringList& columns, db::Curso
     return row;
 }
 
+QStringList allOptions()
+{
+    QStringList all;
+    for (const char* option : kOptions)
+        all << QString::fromLatin1(option);
+    return all;
+}
+
 // The option: nothing when the connection cannot be opened or there is no
 // row.
 std::optional<db::Value> readSetting(const char* column, db::CursorType cursor)
 {
     const QString name = QString::fromLatin1(column);
     if (readOnce.depth > 0 && !readOnce.options) {
-        QStringList all;
-        for (const char* option : kOptions)
-            all << QString::fromLatin1(option);
         try {
-            readOnce.options = readOptions(all, db::CursorType::ForwardOnly);
+            readOnce.options = readOptions(allOptions(), db::CursorType::ForwardOnly);
         } catch (const db::DbError&) {
             // a record without one of them: each option is read on its own
         }
@@ -107,6 +112,13 @@ bool readFlag(const char* column)
 void ShowSettingReadError(const db::DbError& error) { ui::ShowUnexpectedError(error); }
 
 SettingsReadOnce::SettingsReadOnce() { ++readOnce.depth; }
+
+std::optional<db::ReadAheadStatement> SettingsReadAhead()
+{
+    if (readOnce.depth == 0 || readOnce.options)
+        return std::nullopt;
+    return db::ReadAheadStatement{optionsSql(allOptions()), {}};
+}
 
 SettingsReadOnce::~SettingsReadOnce()
 {

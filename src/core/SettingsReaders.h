@@ -4,9 +4,12 @@
 // Null value, a missing row or a connection that cannot be opened give the
 // defaults named below; errors of the query itself reach the caller
 // (db::DbError).
+#include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace core {
 
@@ -48,6 +51,10 @@ public:
     SettingsReadOnce(const SettingsReadOnce&) = delete;
     SettingsReadOnce& operator=(const SettingsReadOnce&) = delete;
 };
+
+// Inside a SettingsReadOnce whose options are not read yet: the read the
+// first reader will make, to send ahead.
+std::optional<db::ReadAheadStatement> SettingsReadAhead();
 
 QString GetAgencyTerm();             // Agency_Name; "Agency"
 QString GetAgencyMenuTerm();         // Agency_Name_Menu; "&Agency"

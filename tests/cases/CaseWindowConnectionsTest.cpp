@@ -79,6 +79,49 @@ TEST_P(CaseWindowConnections, AWarmOpeningMakesNoConnectionAndEveryListShowsItsR
     EXPECT_EQ(locks(), 0);
 }
 
+// The opening's reads that need nothing read before them go to the server
+// together (PostgreSQL): each one sent ahead is taken by the read it stands
+// for, whatever the case holds; a text that drifted from its read would be
+// sent for nothing.
+TEST_P(CaseWindowConnections, EveryReadAnOpeningSendsAheadIsTaken)
+{
+    insert(QStringLiteral("Jurisdictions"),
+           {{"Contact's Name", db::Value("Ann Lee")}, {"Office Name", db::Value("North")}, {"Active", db::Value(true)}});
+    insert(QStringLiteral("Probation_Officers"), {{"Last_Name", db::Value("Ray")},
+                                                  {"First_Name", db::Value("Sam")},
+                                                  {"Organization", db::Value("County")},
+                                                  {"Inactive", db::Value(true)}});
+    const int client = addClient("Pat", "Doe");
+    struct Case {
+        const char* name;
+        Columns columns;
+        QString officer; // as the officer combo shows it
+    };
+    const Case cases[] = {
+        {"a referral, an inactive officer and hours",
+         {{"Referred By", db::Value(1)}, {"Probation_Officer_ID", db::Value(1)}, {"Hours Assigned", db::Value(10)}},
+         QStringLiteral("Ray, Sam (County)")},
+        {"none of them", {}, QString()},
+    };
+    const db::LayerCounters& k = db::layerCounters();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = addFullCase(client, c.columns);
+        for (int opening = 0; opening < 2; ++opening) { // a cold pool, then a warm one
+            const quint64 sent = k.readsSentAhead, taken = k.readsTakenAhead;
+            cases::frmCaseMaint* w = open(id, client);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(k.readsSentAhead - sent, k.readsTakenAhead - taken) << "sent ahead for nothing";
+            if (!isSqlite())
+                EXPECT_GE(k.readsSentAhead - sent, 10u) << "the six lists and the lookups after the record";
+            EXPECT_EQ(w->controls().DataCombo6->currentText(), c.officer);
+            w->controls().CancelButton->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_EQ(locks(), 0);
+}
+
 // A save on a warm pool: the row's write goes with its commit, the checks
 // and the record lock's release share one checkout, and another workstation
 // may take the record right after. PostgreSQL's round trips are counted, so

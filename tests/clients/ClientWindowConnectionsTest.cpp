@@ -4,10 +4,13 @@
 // makes no new connection even when the pool keeps only two.
 #include "ClientWindowTest.h"
 
+#include "clients/ClientFacts.h"
+
 #include "platform/db/LayerSettings.h"
 #include "platform/db/Pool.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -71,6 +74,31 @@ TEST_P(ClientWindowConnections, AWarmOpeningMakesNoConnectionAndEveryListShowsIt
     EXPECT_EQ(w->controls().DataCombo1->currentText(), QStringLiteral("Juvenile"));
     EXPECT_EQ(w->controls().dcCounty->currentText(), QStringLiteral("Greene"));
     w->controls().CancelButton->click();
+    EXPECT_EQ(locks(), 0);
+}
+
+// The opening's reads that need nothing read before them go to the server
+// together (PostgreSQL): each one sent ahead is taken by the read it stands
+// for, and the warning they feed shows the client's offences.
+TEST_P(ClientWindowConnections, EveryReadAnOpeningSendsAheadIsTaken)
+{
+    const int charge = insert(QStringLiteral("Court Charges"), {{"Description", Value("DWI")}, {"Alcohol_Related", Value(true)}});
+    const int client = addClient("Jo", "Smith", "J");
+    for (int i = 0; i < 2; ++i)
+        insert(QStringLiteral("Cases"), {{"People ID", Value(client)}, {"Case Type", Value("A")}, {"Court Charge", Value(charge)}});
+    const db::LayerCounters& k = db::layerCounters();
+    for (int opening = 0; opening < 2; ++opening) { // a cold pool, then a warm one
+        SCOPED_TRACE(opening);
+        const quint64 sent = k.readsSentAhead, taken = k.readsTakenAhead;
+        frmClientMaint* w = open(client);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(k.readsSentAhead - sent, k.readsTakenAhead - taken) << "sent ahead for nothing";
+        if (!isSqlite())
+            EXPECT_GE(k.readsSentAhead - sent, 3u) << "the two lists and the offences";
+        EXPECT_EQ(w->controls().lblDWIWarning->text(), clients::DwiWarningText(2));
+        w->controls().CancelButton->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_EQ(locks(), 0);
 }
 

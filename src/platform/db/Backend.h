@@ -37,6 +37,7 @@ struct SharedDatabase {
     Catalog catalog;
     bool catalogLoaded = false;
     quint64 generation = 0;            // bumped when the catalog changes
+    quint64 writeGeneration = 0;       // bumped by every write or transaction this program starts
     QHash<QString, RewrittenSql> rewrites;
     QHash<QString, bool> readsSeveralTables;   // by text: a join or several tables in FROM
     // PostgreSQL: where result columns come from, and the type OIDs of ours
@@ -53,6 +54,13 @@ public:
     // Appends at most max rows; answers how many (0 at the end).
     virtual int fetch(std::vector<std::vector<Value>>& rows, int max) = 0;
     virtual void close() = 0;
+};
+
+// A read sent ahead (engine SQL, already rewritten).
+struct AheadRead {
+    QString sql;
+    Params params;
+    int parameterCount = 0;
 };
 
 // The native error of a refusal because the file was swapped meanwhile.
@@ -113,6 +121,12 @@ public:
     // than for its first rows.
     virtual std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount,
                                                       std::vector<ColumnType>* columnTypes, bool allRows);
+    // Reads sent without waiting for them, each on its own (one that fails
+    // leaves the others their rows); run() of the same text with the same
+    // values takes the rows when they come, unless this program wrote or
+    // began a transaction meanwhile. Only where the engine gains by it.
+    virtual void sendReadsAhead(const std::vector<AheadRead>& reads) { Q_UNUSED(reads); }
+
     // Many parameter sets for one statement, inside the current transaction.
     virtual void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) = 0;
 

@@ -400,6 +400,41 @@ ResultTable Connection::QueryReadOnly(const QString& sql, const Params& params, 
     return t;
 }
 
+void Connection::ReadAhead(const std::vector<ReadAheadStatement>& reads)
+{
+    Backend& b = backend();
+    if (b.engine() != Engine::Postgres || reads.empty() || b.inTransaction())
+        return;
+    std::vector<detail::AheadRead> out;
+    out.reserve(reads.size());
+    for (const ReadAheadStatement& read : reads) {
+        try {
+            detail::runRewritten(*this, read.sql, QString(), [&](Backend&, const RewrittenSql& rw) {
+                out.push_back({rw.sql, read.params, rw.parameterCount});
+                return 0;
+            });
+        } catch (const DbError&) {
+            // not sent: it reports when it runs
+        }
+    }
+    b.sendReadsAhead(out);
+}
+
+void ReadAhead(const QString& connectionString, const std::vector<ReadAheadStatement>& reads)
+{
+    if (!detail::pool().holding() || reads.empty())
+        return;
+    try {
+        if (ConnectionInfo::parse(connectionString).engine != Engine::Postgres)
+            return;
+        Connection c;
+        c.Open(connectionString);
+        c.ReadAhead(reads);
+    } catch (const DbError&) {
+        // the reads run and report in their turn
+    }
+}
+
 Value Connection::QueryValue(const QString& sql, const Params& params)
 {
     detail::StatementResult r = runText(*this, sql, params);

@@ -32,6 +32,12 @@ struct ResultTable {
     int columnIndex(QStringView name) const; // without regard to case; -1 when absent
 };
 
+// A read to send ahead: a system text with "?" placeholders and its values.
+struct ReadAheadStatement {
+    QString sql;
+    Params params;
+};
+
 class Connection {
 public:
     Connection();
@@ -72,6 +78,15 @@ public:
     // from it (also on another thread: see CursorStatement).
     CursorStatement PrepareCursor(const QString& sql);
     std::unique_ptr<QueryCursor> OpenCursor(CursorStatement& statement, const Params& params);
+    // Sends these SELECTs without waiting for their rows (PostgreSQL, outside
+    // a transaction; nothing on SQLite): a Query, QueryValue or recordset of
+    // this connection that later runs one of them with the same values takes
+    // its rows as they came. Each is sent on its own: one that fails leaves
+    // the others their rows and runs again when asked for, reporting as it
+    // would have. Unasked ones are dropped when this program writes or begins
+    // a transaction on the database, or when the connection goes back to the
+    // pool. A text that cannot be sent ahead is simply not.
+    void ReadAhead(const std::vector<ReadAheadStatement>& reads);
     // The first column of the first row, Null when there is none.
     Value QueryValue(const QString& sql, const Params& params = {});
     // Runs one SELECT that may only read the database's own tables (a
@@ -195,5 +210,12 @@ private:
     qint64 lastInsertId_ = 0;
     bool lastInsertPending_ = false;
 };
+
+// Under a ConnectionHold (a window's opening): sends the reads ahead on the
+// connection that the next Open of this database takes back, so that the
+// opening's own reads of them, through whichever connection object, take
+// their rows as they came. Nothing without a hold, on SQLite, or when the
+// database cannot be opened now (the reads then run and report as usual).
+void ReadAhead(const QString& connectionString, const std::vector<ReadAheadStatement>& reads);
 
 } // namespace db

@@ -31,6 +31,9 @@ LayerSettings& layerSettings();
 struct LayerCounters {
     quint64 roundTrips = 0;
     quint64 sessionsOpened = 0;
+    // Reads sent ahead (Connection::ReadAhead), and those a reader took.
+    quint64 readsSentAhead = 0;
+    quint64 readsTakenAhead = 0;
     // When set, sees each statement a caller hands an engine (its SQL as the
     // engine runs it, its values, the database): benchmarks run an
     // operation's statements again on the raw engines.

@@ -134,6 +134,7 @@ public:
     // is reset in full and waited for, so that it is known good when taken.
     void release() override
     {
+        dropReadsAhead();
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK || resetInFlight_)
             return;
         if (inTx_)
@@ -187,9 +188,10 @@ public:
 
     bool reusableAsIs() const override
     {
+        // reads sent ahead and not yet taken in keep it busy, not in a transaction
         return conn_ && PQstatus(conn_) == CONNECTION_OK && !resetInFlight_ && !inTx_ && openCursors_ == 0 && claims_.isEmpty()
                && !sessionChanged_ && timeoutSeconds_ == layerSettings().commandTimeoutSeconds
-               && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+               && (readsInPipeline_ || PQtransactionStatus(conn_) == PQTRANS_IDLE);
     }
 
     StatementResult run(const QString& sql, const Params& values, int parameterCount) override
@@ -216,6 +218,13 @@ public:
                                             .arg(parameterCount).arg(values.size()));
         seen(sql, values);
         const QByteArray text = sql.toUtf8();
+        if (!readsAhead_.empty()) {
+            if (Result ahead = takeReadAhead(text, values); ahead.r)
+                return convert(ahead.r);
+            collectAhead(); // what is still on its way comes in before anything else goes
+        }
+        if (!text.startsWith("SELECT "))
+            ++shared().writeGeneration;
         if (!sessionChanged_ && changesSession(text))
             sessionChanged_ = true;
         if (text.startsWith("INSERT ")) {
@@ -473,10 +482,71 @@ public:
         return cursor;
     }
 
+    // Each read is sent with a sync of its own: one that fails aborts only
+    // itself. A text new to the session is prepared in the same exchange.
+    void sendReadsAhead(const std::vector<AheadRead>& reads) override
+    {
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK || inTx_ || openCursors_ > 0 || resetInFlight_ || reads.empty())
+            return;
+        dropReadsAhead(); // an earlier set not taken: this one replaces it
+        if (preparedGeneration_ != shared().generation) {
+            forgetPrepared(QByteArray());
+            preparedGeneration_ = shared().generation;
+        }
+        if (PQenterPipelineMode(conn_) != 1)
+            return;
+        QHash<QByteArray, QByteArray> preparing; // typed keys prepared in this exchange
+        for (const AheadRead& read : reads) {
+            const QByteArray text = read.sql.toUtf8();
+            if (int(read.params.size()) != read.parameterCount || !text.startsWith("SELECT "))
+                continue;
+            Bound b;
+            try {
+                b = bindAll(read.params, true);
+            } catch (const DbError&) {
+                continue; // refused when it runs
+            }
+            const QByteArray key = typedKey(text, b);
+            ReadAhead entry;
+            entry.key = aheadKey(key, b);
+            QByteArray name = prepared_.value(key, preparing.value(key));
+            bool sent = true;
+            if (name.isEmpty() && !refused_.contains(key) && prepared_.size() + preparing.size() < kMostPrepared) {
+                name = entry.prepareName = "corvane_p" + QByteArray::number(++preparedCount_);
+                entry.preparedKey = key;
+                preparing.insert(key, name);
+                sent = PQsendPrepare(conn_, name.constData(), text.constData(), read.parameterCount, b.types.data()) == 1;
+            }
+            const int n = int(b.values.size());
+            if (sent)
+                sent = (!name.isEmpty() ? PQsendQueryPrepared(conn_, name.constData(), n, b.values.data(), b.lengths.data(),
+                                                              b.formats.data(), 0)
+                                        : PQsendQueryParams(conn_, text.constData(), n, b.types.data(), b.values.data(),
+                                                            b.lengths.data(), b.formats.data(), 0))
+                       == 1;
+            if (!sent)
+                entry.key.clear(); // never taken: its answer, if any, is read past
+            const bool synced = PQpipelineSync(conn_) == 1;
+            readsAhead_.push_back(std::move(entry));
+            if (!sent || !synced)
+                break; // the connection failed: the next exchange reports it
+        }
+        if (readsAhead_.empty()) {
+            PQexitPipelineMode(conn_);
+            return;
+        }
+        ++layerCounters().roundTrips;
+        layerCounters().readsSentAhead += readsAhead_.size();
+        readsInPipeline_ = true;
+        readsArrived_ = 0;
+        readsWriteGeneration_ = shared().writeGeneration;
+    }
+
     void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) override
     {
         if (rows.empty())
             return;
+        ++shared().writeGeneration;
         const QByteArray text = sql.toUtf8();
         // a failed batch must not abort the caller's transaction either
         const bool guarded = inTx_;
@@ -579,6 +649,7 @@ public:
     {
         if (inTx_)
             return;
+        ++shared().writeGeneration;
         inTx_ = true;
         beginPending_ = true;
     }
@@ -1101,12 +1172,109 @@ private:
         return b;
     }
 
+    // A read sent ahead's key: its text, its values' types and the values.
+    static QByteArray aheadKey(const QByteArray& typed, const Bound& b)
+    {
+        QByteArray key = typed;
+        for (size_t i = 0; i < b.values.size(); ++i) {
+            key += '\0';
+            if (!b.values[i]) {
+                key += 'N';
+                continue;
+            }
+            key += QByteArray::number(b.lengths[i]) + ':';
+            key.append(b.values[i], b.lengths[i]);
+        }
+        return key;
+    }
+
+    // Takes in the answers of the reads sent ahead, in order, up to the n-th.
+    void readAheadUpTo(size_t n)
+    {
+        n = std::min(n, readsAhead_.size());
+        while (readsInPipeline_ && readsArrived_ < n) {
+            ReadAhead& e = readsAhead_[readsArrived_++];
+            std::vector<Result> rs;
+            for (int nulls = 0; nulls < 2;) {
+                PGresult* res = PQgetResult(conn_);
+                if (!res) {
+                    if (PQstatus(conn_) != CONNECTION_OK)
+                        break;
+                    ++nulls; // the end of one statement's results; twice: nothing more is coming
+                    continue;
+                }
+                nulls = 0;
+                if (PQresultStatus(res) == PGRES_PIPELINE_SYNC) {
+                    PQclear(res);
+                    break;
+                }
+                rs.emplace_back(res);
+            }
+            size_t at = 0;
+            if (!e.prepareName.isEmpty()) {
+                if (!rs.empty() && rs[0].r && PQresultStatus(rs[0].r) == PGRES_COMMAND_OK)
+                    prepared_.insert(e.preparedKey, e.prepareName);
+                else
+                    refused_.insert(e.preparedKey);
+                at = 1;
+            }
+            if (rs.size() > at)
+                e.result = std::move(rs[at]);
+        }
+        if (readsInPipeline_ && readsArrived_ >= readsAhead_.size()) {
+            readsInPipeline_ = false;
+            PQexitPipelineMode(conn_);
+        }
+    }
+
+    void dropReadsAhead()
+    {
+        readAheadUpTo(readsAhead_.size());
+        readsAhead_.clear();
+        readsArrived_ = 0;
+    }
+
+    // The rows of a read sent ahead with this text and these values; none
+    // when there is none, when it failed (it runs again as it would have,
+    // and reports as it would have) or when this program wrote since.
+    Result takeReadAhead(const QByteArray& text, const Params& values)
+    {
+        if (inTx_ || openCursors_ > 0 || shared().writeGeneration != readsWriteGeneration_) {
+            dropReadsAhead();
+            return Result();
+        }
+        Bound b;
+        try {
+            b = bindAll(values, true);
+        } catch (const DbError&) {
+            return Result();
+        }
+        const QByteArray key = aheadKey(typedKey(text, b), b);
+        for (size_t i = 0; i < readsAhead_.size(); ++i) {
+            ReadAhead& e = readsAhead_[i];
+            if (e.taken || e.key != key)
+                continue;
+            readAheadUpTo(i + 1);
+            e.taken = true;
+            Result r = std::move(e.result);
+            if (std::all_of(readsAhead_.begin(), readsAhead_.end(), [](const ReadAhead& x) { return x.taken; }))
+                dropReadsAhead();
+            if (r.r && PQresultStatus(r.r) == PGRES_TUPLES_OK) {
+                ++layerCounters().readsTakenAhead;
+                return r;
+            }
+            return Result();
+        }
+        return Result();
+    }
+
     // A cursor's FETCH sent ahead: its answer is taken in before anything
     // else is sent.
     void collectAhead()
     {
         if (ahead_)
             ahead_->collect();
+        readAheadUpTo(readsAhead_.size());
     }
 
     // A transaction begun with nothing sent yet: its BEGIN goes first, and
@@ -1688,6 +1856,18 @@ private:
         Bound bound;
     };
     std::vector<Pending> pending_;
+    // reads sent ahead, in the order sent
+    struct ReadAhead {
+        QByteArray key;         // text, values' types and values
+        QByteArray prepareName; // prepared in the same exchange ("" when not)
+        QByteArray preparedKey; // its key in prepared_
+        Result result;          // its answer, once taken in
+        bool taken = false;
+    };
+    std::vector<ReadAhead> readsAhead_;
+    size_t readsArrived_ = 0;         // how many of them were taken in
+    bool readsInPipeline_ = false;    // the rest are on their way (the connection is in pipeline mode)
+    quint64 readsWriteGeneration_ = 0; // SharedDatabase::writeGeneration when they were sent
     int openCursors_ = 0; // cursors of the read transaction still open
     Cursor* ahead_ = nullptr; // the cursor whose FETCH is sent and not answered yet
     quint64 cursorSerial_ = 0;
