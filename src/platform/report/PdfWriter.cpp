@@ -1015,7 +1015,13 @@ void prepareFonts()
         PdfFont font(QRawFont::fromFont(f)); // what it learns of the face stays with it
         if (font.isValid())
             font.glyphsOf(latin, glyphs);
-        QFontMetricsF(report::fontFor(style), &painterDevice()).ascent();
+        // the first baselines (faceOf) at the sizes the shipped reports print
+        // in: each size is a font engine of its own, found through the system's
+        // font configuration
+        for (const double size : {7.0, 8.0, 9.0, 10.0, 11.0, 14.0}) {
+            style.size = size;
+            QFontMetricsF(report::fontFor(style), &painterDevice()).ascent();
+        }
     }
 }
 
