@@ -524,8 +524,11 @@ private:
     {
         beginText();
         if (face.font != currentFont_ || face.size != currentSize_) {
-            const QByteArray name = "/F" + QByteArray::number(face.font + 1) + ' ';
-            appendBytes(content_, name.constData(), name.size());
+            // "/F<n> <size> Tf", written in place: a listing with labels and
+            // values in two faces changes font a few times a row
+            put("/F");
+            appendPdfNumber(content_, double(face.font + 1));
+            put(' ');
             appendPdfNumber(content_, face.size);
             put(" Tf\n");
             currentFont_ = face.font;
