@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace db {
 
@@ -282,9 +284,13 @@ bool readIsoForm(View s, int& y, int& mo, int& d, int& h, int& mi, int& sec)
 }
 
 // wallTime() of the fields of a stored date, remembered: a local time costs
-// the C library's mktime, and a listing reads the same days over and over.
-// Each thread keeps its own few; they are dropped when TZ changes (as the C
-// library reads the zone again only then).
+// the C library's mktime, and a listing reads the same days over and over
+// (birthdates over a lifetime, dates of registration over a few years).
+// Each thread that reads dates keeps its own (512 KB, made at its first
+// date); they are dropped when TZ changes (as the C library reads the zone
+// again only then). A day has its own place for its midnight, so that the
+// dates of some 90 years stay together; other times of a day spread over the
+// places.
 QDateTime storedWallTime(int y, int mo, int d, int h, int mi, int s)
 {
     const QDate date(y, mo, d);
@@ -295,21 +301,25 @@ QDateTime storedWallTime(int y, int mo, int d, int h, int mi, int s)
         qint64 key = -1;
         QDateTime value;
     };
+    constexpr size_t Places = size_t(1) << 15;
     struct Cache {
-        std::array<Entry, 1024> entries;
+        std::vector<Entry> entries = std::vector<Entry>(Places);
         std::string tz;
         bool tzSet = false;
     };
-    thread_local Cache cache;
+    thread_local std::unique_ptr<Cache> cache;
+    if (!cache)
+        cache = std::make_unique<Cache>();
     const char* tz = std::getenv("TZ");
-    if (bool(tz) != cache.tzSet || (tz && cache.tz != tz)) {
-        for (Entry& e : cache.entries)
+    if (bool(tz) != cache->tzSet || (tz && cache->tz != tz)) {
+        for (Entry& e : cache->entries)
             e = Entry();
-        cache.tzSet = tz != nullptr;
-        cache.tz = tz ? tz : "";
+        cache->tzSet = tz != nullptr;
+        cache->tz = tz ? tz : "";
     }
     const qint64 key = ((((qint64(y) * 16 + mo) * 32 + d) * 32 + h) * 64 + mi) * 64 + s;
-    Entry& e = cache.entries[size_t((quint64(key) * 0x9E3779B97F4A7C15ULL) >> 54)];
+    const quint64 seconds = quint64((h * 60 + mi) * 60 + s);
+    Entry& e = cache->entries[size_t((quint64(date.toJulianDay()) + seconds * 0x9E3779B1ULL) & (Places - 1))];
     if (e.key != key) {
         e.value = wallTime(date, time);
         e.key = key;

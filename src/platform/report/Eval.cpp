@@ -43,6 +43,22 @@ bool readsAsDate(const db::Value& v)
     return db::parseDateTime(v.toString().trimmed()).isValid();
 }
 
+// The text of a chain of "&" added to out, its parts evaluated from left to
+// right: one text built, where the chain's own steps would each make one.
+void appendConcat(const Node& n, const EvalEnv& env, QString& out)
+{
+    if (n.kind == Node::Kind::Binary && n.op == Op::Concat) {
+        appendConcat(*n.args[0], env, out);
+        appendConcat(*n.args[1], env, out);
+        return;
+    }
+    const db::Value v = evaluate(n, env);
+    if (out.isEmpty())
+        out = formatValue(v);
+    else
+        out += formatValue(v);
+}
+
 } // namespace
 
 int compareText(const QString& a, const QString& b)
@@ -134,7 +150,10 @@ db::Value evaluate(const Node& n, const EvalEnv& env)
         case Op::And: return db::Value(isTrue(l, env) && isTrue(r, env));
         case Op::Or: return db::Value(isTrue(l, env) || isTrue(r, env));
         case Op::Concat: {
-            return db::Value(formatValue(evaluate(l, env)) + formatValue(evaluate(r, env)));
+            QString out;
+            appendConcat(l, env, out);
+            appendConcat(r, env, out);
+            return db::Value(std::move(out));
         }
         case Op::Add:
             if (n.type == ValueType::Text) {

@@ -524,8 +524,11 @@ private:
     {
         beginText();
         if (face.font != currentFont_ || face.size != currentSize_) {
-            const QByteArray name = "/F" + QByteArray::number(face.font + 1) + ' ';
-            appendBytes(content_, name.constData(), name.size());
+            // "/F<n> <size> Tf", written in place: a listing with labels and
+            // values in two faces changes font a few times a row
+            put("/F");
+            appendPdfNumber(content_, double(face.font + 1));
+            put(' ');
             appendPdfNumber(content_, face.size);
             put(" Tf\n");
             currentFont_ = face.font;
@@ -1015,7 +1018,13 @@ void prepareFonts()
         PdfFont font(QRawFont::fromFont(f)); // what it learns of the face stays with it
         if (font.isValid())
             font.glyphsOf(latin, glyphs);
-        QFontMetricsF(report::fontFor(style), &painterDevice()).ascent();
+        // the first baselines (faceOf) at the sizes the shipped reports print
+        // in: each size is a font engine of its own, found through the system's
+        // font configuration
+        for (const double size : {7.0, 8.0, 9.0, 10.0, 11.0, 14.0}) {
+            style.size = size;
+            QFontMetricsF(report::fontFor(style), &painterDevice()).ascent();
+        }
     }
 }
 

@@ -41,31 +41,41 @@ QString joinSql(const TableRef& t, size_t i, bool inner)
            + QStringLiteral(" AS t%1 ON ").arg(i) + onSql(t);
 }
 
-db::Value normalized(db::Value v, db::ColumnType type)
+// v in the kind of its column, in place (most values already are).
+void normalize(db::Value& v, db::ColumnType type)
 {
     if (v.isNull())
-        return v;
+        return;
+    using K = db::Value::Kind;
     switch (type) {
     case db::ColumnType::DateTime:
-        if (v.kind() != db::Value::Kind::Date) {
+        if (v.kind() != K::Date) {
             const QDateTime t = v.toDateTime();
-            return t.isValid() ? db::Value(t) : db::Value();
+            v = t.isValid() ? db::Value(t) : db::Value();
         }
-        return v;
+        return;
     case db::ColumnType::YesNo:
-        return v.kind() == db::Value::Kind::Bool ? v : db::Value(v.toBool());
+        if (v.kind() != K::Bool)
+            v = db::Value(v.toBool());
+        return;
     case db::ColumnType::Currency:
-        return v.kind() == db::Value::Kind::Currency ? v : db::Value(v.toCurrency());
+        if (v.kind() != K::Currency)
+            v = db::Value(v.toCurrency());
+        return;
     case db::ColumnType::Single:
     case db::ColumnType::Double:
-        return v.kind() == db::Value::Kind::Double ? v : db::Value(v.toDouble());
+        if (v.kind() != K::Double)
+            v = db::Value(v.toDouble());
+        return;
     case db::ColumnType::AutoNumber:
     case db::ColumnType::Long:
     case db::ColumnType::Integer:
     case db::ColumnType::Byte:
-        return v.kind() == db::Value::Kind::Int ? v : db::Value(v.toLong());
+        if (v.kind() != K::Int)
+            v = db::Value(v.toLong());
+        return;
     default:
-        return v;
+        return;
     }
 }
 
@@ -85,9 +95,11 @@ QString composed(const QString& head, const QString& where, const QString& also,
 // the residue leaves it out.
 bool keepRow(std::vector<db::Value>& values, const QueryPlan& plan, const Definition& def, Row& row)
 {
+    // the read's row becomes the report's: no value is copied
+    row = std::move(values);
     row.resize(plan.slots.size());
     for (size_t i = 0; i < plan.slots.size(); ++i)
-        row[i] = i < values.size() ? normalized(std::move(values[i]), plan.slots[i].type) : db::Value();
+        normalize(row[i], plan.slots[i].type);
     if (plan.residue.empty())
         return true;
     EvalEnv env;

@@ -104,6 +104,34 @@ TEST(StoredDatesTest, ARememberedDateIsReadAgainInANewTimeZone)
     }
 }
 
+// Dates read in turns whose places in what the thread remembers are the same
+// (days 32768 apart, times of one day) or next to each other (a lifetime of
+// birthdates): each read is its own date, read again the same.
+TEST(StoredDatesTest, DatesThatShareAPlaceAreEachReadAsTheirOwn)
+{
+    const ZoneScope zone("America/New_York");
+    std::vector<QDateTime> expected;
+    std::vector<QByteArray> stored;
+    const auto add = [&](const QDateTime& t) {
+        expected.push_back(t);
+        stored.push_back(db::formatDateTime(t).toLatin1());
+    };
+    const QDate first(1936, 3, 8);
+    for (const QDate day : {first, first.addDays(32768), first.addDays(2 * 32768), QDate(2021, 3, 14), QDate(2021, 11, 7)})
+        for (const QTime time : {QTime(0, 0), QTime(1, 30), QTime(12, 0), QTime(23, 59, 59)})
+            add(QDateTime(day, time));
+    for (int i = 0; i < 40000; i += 97)
+        add(QDateTime(first.addDays(i), QTime(0, 0)));
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < stored.size(); ++i) {
+            const std::optional<QDateTime> t = db::parseStoredDateTime(stored[i].constData(), stored[i].size());
+            ASSERT_TRUE(t && t->isValid()) << stored[i].constData();
+            EXPECT_EQ(*t, expected[i]) << stored[i].constData();
+            EXPECT_EQ(t->date(), expected[i].date()) << stored[i].constData();
+            EXPECT_EQ(t->time(), expected[i].time()) << stored[i].constData();
+        }
+}
+
 class StoredDatesEngineTest : public testenv::EngineTest { };
 INSTANTIATE_ENGINE_TESTS(StoredDatesEngineTest);
 

@@ -58,6 +58,11 @@ TEST_P(SelectionTest, FormulasSelectTheRowsTheySay)
         {"CStr({Cases.Hours Assigned}) = '20'", {2}},
         {"IIF(IsNull({Cases.Docket Number}), 'none', {Cases.Docket Number}) = 'NONE'", {4}},
         {"{Cases.Completion Code} = 0 AND Trim({Cases.Docket Number}) = 'smith'", {5}},
+        // texts joined by "&" in order, Null as nothing, dates and numbers as they print
+        {"CStr({Cases.Hours Assigned}) & '/' & {Cases.Docket Number} & '/' & {Cases.Records Check Code} = '10/a-1/n'", {1}},
+        {"'<' & {Cases.Docket Number} & '|' & CStr({Cases.Hours Assigned}) & '>' = '<|>'", {4}},
+        {"{Cases.Date Referred} & ' ' & CStr({Cases.Hours Assigned}) = '1/31/2024 4:30 PM 20'", {2}},
+        {"'x' & ({Cases.Docket Number} & CStr({Cases.Completion Code})) & ('' & 'y') = 'xSmith0y'", {5}},
         {"", {1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
