@@ -20,8 +20,7 @@ namespace report {
 
 namespace {
 
-constexpr double MeasureDpi = 720;
-constexpr double Scale = MeasureDpi / 72.0;
+constexpr double MeasureDpi = 720; // the resolution heights are measured at
 // Characters classed here: Basic Latin to the end of Latin Extended-B.
 constexpr char16_t ClassedEnd = 0x250;
 // A line decided this close (device pixels) to the width is left to the painter.
@@ -29,11 +28,11 @@ constexpr double Hair = 1.0 / 16;
 constexpr size_t WordsKept = 16384;
 constexpr size_t StylesKept = 8;
 
-QImage measuringDevice()
+QImage measuringDevice(double dpi)
 {
     QImage device(1, 1, QImage::Format_ARGB32);
-    device.setDotsPerMeterX(qRound(MeasureDpi / 0.0254));
-    device.setDotsPerMeterY(qRound(MeasureDpi / 0.0254));
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
     return device;
 }
 
@@ -117,13 +116,14 @@ struct WordHash {
     size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
 };
 
-// A style's font on the measuring device, with what was measured in it, kept
-// per thread (fonts load per thread).
+// A style's font on a device of a resolution, with what was measured in
+// it, kept per thread (fonts load per thread).
 class Measuring {
 public:
-    Measuring(const TextStyle& style, const QImage& device)
+    Measuring(const TextStyle& style, double dpi)
         : family_(style.family), size_(style.size), bold_(style.bold), italic_(style.italic),
-          underline_(style.underline), device_(device), font_(fontFor(style)), fm_(font_, &device_)
+          underline_(style.underline), dpi_(dpi), device_(measuringDevice(dpi)), font_(fontFor(style)),
+          fm_(font_, &device_)
     {
         // the face is not kept: it would hold its font engine past the font cache of the thread
         const QRawFont face = QRawFont::fromFont(font_);
@@ -137,9 +137,10 @@ public:
         spaceKern_.fill(NAN);
     }
 
-    bool sameFont(const TextStyle& s) const
+    bool sameFont(const TextStyle& s, double dpi) const
     {
-        return size_ == s.size && bold_ == s.bold && italic_ == s.italic && underline_ == s.underline && family_ == s.family;
+        return size_ == s.size && dpi_ == dpi && bold_ == s.bold && italic_ == s.italic && underline_ == s.underline
+            && family_ == s.family;
     }
 
     Kind kind(QChar c) const { return c.unicode() < ClassedEnd ? kinds_[c.unicode()] : Kind::Other; }
@@ -186,6 +187,20 @@ public:
         return heights_[size_t(lines) - 1];
     }
 
+    // a laid out line's height and the leading above it (device pixels)
+    std::pair<double, double> layoutLine()
+    {
+        if (layoutLine_.first < 0) {
+            QTextLayout layout(QStringLiteral("x"), font_, &device_);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1e6);
+            layout.endLayout();
+            layoutLine_ = {line.height(), std::max(0.0, fm_.leading())};
+        }
+        return layoutLine_;
+    }
+
     static constexpr char16_t Spaces[] = u"                                ";
 
 private:
@@ -226,6 +241,7 @@ private:
     QString family_;
     double size_;
     bool bold_, italic_, underline_;
+    double dpi_;
     QImage device_;
     QFont font_;
     QFontMetricsF fm_;
@@ -233,21 +249,22 @@ private:
     std::array<Kind, ClassedEnd> kinds_{};
     std::array<double, ClassedEnd> spaceKern_{};
     std::vector<double> heights_; // of 1, 2, ... lines (device pixels)
+    std::pair<double, double> layoutLine_{-1, 0};
     std::unordered_map<std::u16string, Measured, WordHash, std::equal_to<>> words_;
 };
 
-Measuring& measuring(const TextStyle& style)
+Measuring& measuring(const TextStyle& style, double dpi)
 {
     thread_local std::vector<std::unique_ptr<Measuring>> kept; // the most recent first
     for (size_t i = 0; i < kept.size(); ++i)
-        if (kept[i]->sameFont(style)) {
+        if (kept[i]->sameFont(style, dpi)) {
             if (i > 0)
                 std::rotate(kept.begin(), kept.begin() + ptrdiff_t(i), kept.begin() + ptrdiff_t(i) + 1);
             return *kept.front();
         }
     if (kept.size() == StylesKept)
         kept.pop_back();
-    kept.insert(kept.begin(), std::make_unique<Measuring>(style, measuringDevice()));
+    kept.insert(kept.begin(), std::make_unique<Measuring>(style, dpi));
     return *kept.front();
 }
 
@@ -257,11 +274,11 @@ Measuring& measuring(const TextStyle& style)
 // goes on it however wide. Answers false when a decision is too close to call.
 class LineFiller {
 public:
-    LineFiller(Measuring& m, double width) : m_(m), width_(width) {}
+    LineFiller(Measuring& m, double width, std::vector<qsizetype>* starts) : m_(m), width_(width), starts_(starts) {}
 
-    // a word of that advance, the first length characters of s (the word
-    // with the spaces after it)
-    bool word(double advance, QStringView s, qsizetype length)
+    // a word of that advance starting at position at, the first length
+    // characters of s (the word with the spaces after it)
+    bool word(double advance, qsizetype at, QStringView s, qsizetype length)
     {
         if (!started_) {
             line_ += pending_ + advance;
@@ -269,8 +286,7 @@ public:
         } else {
             const double candidate = line_ + pending_ + advance;
             if (candidate > width_ + Hair) {
-                ++lines_;
-                line_ = advance;
+                breakBefore(at, advance);
             } else if (candidate + m_.reach() + Hair < width_) {
                 line_ = candidate;
             } else {
@@ -279,8 +295,7 @@ public:
                 if (std::isnan(overhang))
                     return false;
                 if (candidate + overhang > width_ + Hair) {
-                    ++lines_;
-                    line_ = advance;
+                    breakBefore(at, advance);
                 } else if (candidate + overhang < width_ - Hair) {
                     line_ = candidate;
                 } else {
@@ -311,8 +326,17 @@ public:
     int lines() const { return lines_; }
 
 private:
+    void breakBefore(qsizetype at, double advance)
+    {
+        ++lines_;
+        line_ = advance;
+        if (starts_)
+            starts_->push_back(at);
+    }
+
     Measuring& m_;
     double width_;
+    std::vector<qsizetype>* starts_;
     double line_ = 0;     // the advance of the line's words and the spaces between them
     double pending_ = 0;  // the spaces after the line's last word, before the next
     bool started_ = false;
@@ -321,12 +345,15 @@ private:
 
 } // namespace
 
-std::optional<int> wrappedLineCount(const QString& text, const TextStyle& style, double width)
+namespace {
+
+// Fills lines of width (device pixels) with text as the painter does, a
+// newline ending a line when newlines break; the lines after the first start
+// where starts says, when given.
+std::optional<int> fillLines(const QString& text, Measuring& m, double width, bool newlinesBreak,
+                             std::vector<qsizetype>* starts)
 {
-    if (text.isEmpty())
-        return 1;
-    Measuring& m = measuring(style);
-    LineFiller fill(m, std::max(0.0, width) * Scale);
+    LineFiller fill(m, std::max(0.0, width), starts);
     const QChar* const s = text.constData();
     const qsizetype n = text.size();
     // the kerning of the space before position j with what stands there
@@ -340,6 +367,8 @@ std::optional<int> wrappedLineCount(const QString& text, const TextStyle& style,
         if (k == Kind::Other)
             return std::nullopt;
         if (k == Kind::Newline) {
+            if (!newlinesBreak)
+                return std::nullopt;
             fill.newline();
             ++i;
             continue;
@@ -361,7 +390,7 @@ std::optional<int> wrappedLineCount(const QString& text, const TextStyle& style,
         Kind before = k;
         for (; j < n; ++j) {
             const Kind after = m.kind(s[j]);
-            if (after == Kind::Space || after == Kind::Newline)
+            if (after == Kind::Space || (after == Kind::Newline && newlinesBreak))
                 break;
             if (after == Kind::Other || !joined(before, after))
                 return std::nullopt;
@@ -373,12 +402,12 @@ std::optional<int> wrappedLineCount(const QString& text, const TextStyle& style,
         if (e - j > qsizetype(std::size(Measuring::Spaces)) - 1)
             return std::nullopt;
         if (e == j) {
-            if (!fill.word(m.advance(QStringView(s + i, j - i)), QStringView(s + i, j - i), j - i))
+            if (!fill.word(m.advance(QStringView(s + i, j - i)), i, QStringView(s + i, j - i), j - i))
                 return std::nullopt;
         } else {
             // the word's advance as it stands before a space, then the spaces'
             const double spaces = m.spacesAdvance(e - j);
-            if (!fill.word(m.advance(QStringView(s + i, e - i)) - spaces, QStringView(s + i, e - i), j - i)
+            if (!fill.word(m.advance(QStringView(s + i, e - i)) - spaces, i, QStringView(s + i, e - i), j - i)
                 || !fill.spaces(spaces + kernBefore(e)))
                 return std::nullopt;
         }
@@ -387,17 +416,48 @@ std::optional<int> wrappedLineCount(const QString& text, const TextStyle& style,
     return fill.lines();
 }
 
+} // namespace
+
+std::optional<int> wrappedLineCount(const QString& text, const TextStyle& style, double width)
+{
+    if (text.isEmpty())
+        return 1;
+    return fillLines(text, measuring(style, MeasureDpi), width * MeasureDpi / 72.0, true, nullptr);
+}
+
+std::optional<std::vector<WrappedLine>> wrappedLines(const QString& text, const TextStyle& style, double width, double dpi)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    Measuring& m = measuring(style, dpi);
+    std::vector<qsizetype> starts;
+    if (!fillLines(text, m, width * dpi / 72.0, false, &starts))
+        return std::nullopt;
+    const auto [height, leading] = m.layoutLine();
+    std::vector<WrappedLine> lines;
+    lines.reserve(starts.size() + 1);
+    double y = 0;
+    for (size_t i = 0; i <= starts.size(); ++i) {
+        y = std::ceil(y + leading);
+        const qsizetype from = i == 0 ? 0 : starts[i - 1];
+        lines.push_back({from, (i < starts.size() ? starts[i] : text.size()) - from, y / (dpi / 72.0)});
+        y += height;
+    }
+    return lines;
+}
+
 double linesHeight(int lines, const TextStyle& style)
 {
-    return measuring(style).linesHeight(std::max(lines, 1)) / Scale;
+    return measuring(style, MeasureDpi).linesHeight(std::max(lines, 1)) * 72.0 / MeasureDpi;
 }
 
 double paintersWrappedHeight(const QString& text, const TextStyle& style, double width)
 {
-    const QImage device = measuringDevice();
+    const QImage device = measuringDevice(MeasureDpi);
     const QFontMetricsF fm(fontFor(style), &device);
-    const QRectF r = fm.boundingRect(QRectF(0, 0, width * Scale, 1e7), Qt::TextWordWrap, text.isEmpty() ? QStringLiteral(" ") : text);
-    return r.height() / Scale;
+    const double scale = MeasureDpi / 72.0;
+    const QRectF r = fm.boundingRect(QRectF(0, 0, width * scale, 1e7), Qt::TextWordWrap, text.isEmpty() ? QStringLiteral(" ") : text);
+    return r.height() / scale;
 }
 
 } // namespace report

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace report {
 
@@ -17,6 +18,19 @@ namespace report {
 // inside a word, a line within a hair of the width or of the most a glyph
 // reaches past its advance): the painter must then decide.
 std::optional<int> wrappedLineCount(const QString& text, const TextStyle& style, double width);
+
+// A line of a wrapped text: its characters (the spaces ending it with them)
+// and its top (points below the text's).
+struct WrappedLine {
+    qsizetype start = 0, length = 0;
+    double y = 0;
+};
+
+// The lines of text wrapped at word boundaries to width (points) by a text
+// layout (newlines do not break) on a device of dpi dots to the inch, each
+// line the layout's height below the one before it and the font's leading;
+// nullopt as for wrappedLineCount, for an empty text and for newlines.
+std::optional<std::vector<WrappedLine>> wrappedLines(const QString& text, const TextStyle& style, double width, double dpi);
 
 // The height (points) of lines lines in style, as the painter sets them.
 double linesHeight(int lines, const TextStyle& style);

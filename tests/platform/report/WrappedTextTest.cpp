@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,11 @@ namespace {
 
 constexpr double Dpi = 720;
 
-QImage measuringDevice()
+QImage measuringDevice(double dpi = Dpi)
 {
     QImage device(1, 1, QImage::Format_ARGB32);
-    device.setDotsPerMeterX(qRound(Dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(Dpi / 0.0254));
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
     return device;
 }
 
@@ -32,6 +33,46 @@ double referenceHeight(const QString& text, const report::TextStyle& style, doub
     const double scale = Dpi / 72.0;
     const QRectF r = fm.boundingRect(QRectF(0, 0, width * scale, 1e7), Qt::TextWordWrap, text.isEmpty() ? QStringLiteral(" ") : text);
     return r.height() / scale;
+}
+
+// The lines as a text layout wraps the whole text, each placed the height
+// of the one before and the leading below it: what the PDF writer laid out.
+std::vector<report::WrappedLine> referenceLines(const QString& text, const report::TextStyle& style, double width, double dpi)
+{
+    const QImage device = measuringDevice(dpi);
+    const double scale = dpi / 72.0;
+    QTextLayout layout(text, report::fontFor(style), &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const double leading = std::max(0.0, QFontMetricsF(report::fontFor(style), &device).leading());
+    layout.beginLayout();
+    double y = 0;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width * scale);
+        y = std::ceil(y + leading);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    std::vector<report::WrappedLine> out;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        out.push_back({layout.lineAt(i).textStart(), layout.lineAt(i).textLength(), layout.lineAt(i).y() / scale});
+    return out;
+}
+
+// The text on one line, its newlines shown
+QString shown(QString text) { return text.replace(u'\n', QStringLiteral("\\n")); }
+
+std::string linesShown(const std::vector<report::WrappedLine>& lines)
+{
+    std::string out;
+    for (const report::WrappedLine& l : lines)
+        out += std::to_string(l.start) + "+" + std::to_string(l.length) + "@" + QString::number(l.y, 'g', 17).toStdString() + " ";
+    return out;
 }
 
 report::TextStyle style(const char* family, double size, bool bold = false, bool italic = false, bool underline = false)
@@ -70,13 +111,24 @@ QString describe(const report::TextStyle& s, double width)
         .arg(width);
 }
 
-// The text on one line, its newlines shown
-QString shown(QString text) { return text.replace(u'\n', QStringLiteral("\\n")); }
-
 void expectSameHeight(const QString& text, const report::TextStyle& s, double width, const char* name = "")
 {
     EXPECT_EQ(report::wrappedTextHeight(text, s, width), referenceHeight(text, s, width))
         << name << " \"" << qPrintable(shown(text)) << "\" in " << qPrintable(describe(s, width));
+}
+
+// The PDF writer's resolution and another
+const double LayoutDpis[] = {600, 720};
+
+// Where a text layout breaks text, when the lines are measured from words at all.
+void expectSameLines(const QString& text, const report::TextStyle& s, double width, const char* name = "")
+{
+    for (const double dpi : LayoutDpis)
+        if (const auto lines = report::wrappedLines(text, s, width, dpi)) {
+            const std::vector<report::WrappedLine> reference = referenceLines(text, s, width, dpi);
+            EXPECT_EQ(linesShown(*lines), linesShown(reference))
+                << name << " \"" << qPrintable(shown(text)) << "\" in " << qPrintable(describe(s, width)) << " at " << dpi << " dpi";
+        }
 }
 
 const double Widths[] = {0, 1, 36, 72, 144, 252, 352.8, 525.6}; // points: nothing to a page's width
@@ -151,10 +203,14 @@ void expectSameAsPainter()
                                u"size well past its right edge: \u0141\u00F3d\u017A \u00C6sir.");
     for (const report::TextStyle& s : styles())
         for (const double w : Widths) {
-            for (const Case& c : texts())
+            for (const Case& c : texts()) {
                 expectSameHeight(c.text, s, w, c.name);
-            for (qsizetype n = 1; n <= sentence.size(); n += 3)
+                expectSameLines(c.text, s, w, c.name);
+            }
+            for (qsizetype n = 1; n <= sentence.size(); n += 3) {
                 expectSameHeight(sentence.left(n), s, w, "the beginning of a sentence");
+                expectSameLines(sentence.left(n), s, w, "the beginning of a sentence");
+            }
         }
 }
 
@@ -180,8 +236,10 @@ TEST(WrappedTextHeight, AtTheEdgeOfTheWidth)
             text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + word;
             const double natural = fm.horizontalAdvance(text) / 10.0;
             for (const double w : {natural, natural - 0.001, natural + 0.001, natural - 0.01, natural + 0.01,
-                                   natural - 0.1, natural + 0.1, natural - 1, natural + 1})
+                                   natural - 0.1, natural + 0.1, natural - 1, natural + 1}) {
                 expectSameHeight(text, s, w);
+                expectSameLines(text, s, w);
+            }
         }
     }
 }
@@ -195,8 +253,11 @@ TEST(WrappedTextHeight, BreaksWhereThePainterBreaks)
     for (const QChar a : alphabet)
         for (const QChar b : alphabet) {
             expectSameHeight(QString(a) + b, s, 0.5);
-            for (const QChar c : alphabet)
+            expectSameLines(QString(a) + b, s, 0.5);
+            for (const QChar c : alphabet) {
                 expectSameHeight(QString(a) + b + c, s, 0.5);
+                expectSameLines(QString(a) + b + c, s, 0.5);
+            }
         }
 }
 
@@ -221,7 +282,7 @@ TEST(WrappedTextHeight, IsThePaintersHeightForGeneratedTexts)
     const std::vector<report::TextStyle> some = {style("", 9), style("DejaVu Sans", 10, true),
                                                  style("DejaVu Serif", 8, false, true)};
     std::mt19937 random(20261215);
-    int answered = 0, made = 0;
+    int answered = 0, laidOut = 0, made = 0;
     for (int k = 0; k < 3000; ++k) {
         const int count = std::uniform_int_distribution<int>(1, 40)(random);
         QString text;
@@ -241,9 +302,14 @@ TEST(WrappedTextHeight, IsThePaintersHeightForGeneratedTexts)
             ++answered;
             EXPECT_EQ(report::linesHeight(*lines, s), reference) << qPrintable(shown(text)) << " in " << qPrintable(describe(s, w));
         }
+        const QString oneParagraph = QString(text).replace(u'\n', u' ');
+        expectSameLines(oneParagraph, s, w);
+        if (report::wrappedLines(oneParagraph, s, w, 600))
+            ++laidOut;
         ++made;
     }
     EXPECT_GT(answered, made * 3 / 4) << answered << " of " << made << " texts measured from their words";
+    EXPECT_GT(laidOut, made * 3 / 4) << laidOut << " of " << made << " texts laid out from their words";
 }
 
 // More styles than are kept at once, each measured again after the others.
