@@ -176,15 +176,17 @@ public:
     // n spaces, n below the size of Spaces
     double spacesAdvance(qsizetype n) { return advance(QStringView(Spaces).left(n)); }
 
+    // the painter's height of lines lines (device pixels), lines > 0
     double linesHeight(int lines)
     {
-        while (heights_.size() < size_t(lines)) {
-            QString text = QStringLiteral("x");
-            for (size_t k = 0; k < heights_.size(); ++k)
-                text += QStringLiteral("\nx");
-            heights_.push_back(fm_.boundingRect(QRectF(0, 0, 1e7, 1e7), Qt::TextWordWrap, text).height());
+        if (heights_.size() < size_t(lines))
+            heights_.resize(size_t(lines), -1);
+        double& h = heights_[size_t(lines) - 1];
+        if (h < 0) {
+            const QString text = QStringLiteral("x") + QStringLiteral("\nx").repeated(lines - 1);
+            h = fm_.boundingRect(QRectF(0, 0, 1e7, 1e7), Qt::TextWordWrap, text).height();
         }
-        return heights_[size_t(lines) - 1];
+        return h;
     }
 
     // a laid out line's height and the leading above it (device pixels)
@@ -248,7 +250,7 @@ private:
     double reach_ = 0;
     std::array<Kind, ClassedEnd> kinds_{};
     std::array<double, ClassedEnd> spaceKern_{};
-    std::vector<double> heights_; // of 1, 2, ... lines (device pixels)
+    std::vector<double> heights_; // of 1, 2, ... lines (device pixels), -1 not measured yet
     std::pair<double, double> layoutLine_{-1, 0};
     std::unordered_map<std::u16string, Measured, WordHash, std::equal_to<>> words_;
 };

@@ -190,6 +190,7 @@ std::vector<Case> texts()
         {"Latin with Chinese", u(u"Hours \u793E\u533A 12")},
         {"emoji", u(u"Done \U0001F44D")},
         {"control character", u(u"Bell\u0007 here")},
+        {"hundreds of lines", QStringLiteral("Line one\nand two ").repeated(150)},
         {"ligatures and kerning", QStringLiteral("office affluent fjord WAVY AVAst To. Ty, LT' \"A\" Yo")},
     };
 }
