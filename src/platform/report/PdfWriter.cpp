@@ -4,6 +4,7 @@
 #include "platform/report/PdfFont.h"
 #include "platform/report/PdfSyntax.h"
 #include "platform/report/Render.h"
+#include "platform/report/WrappedText.h"
 #include "platform/report/ReportError.h"
 
 #include <QBuffer>
@@ -631,6 +632,11 @@ private:
     // Text wrapped at word boundaries as the painter wraps it.
     void wrapped(const Element& e, const TextFace& face, const QString& text, double x, double top)
     {
+        if (const auto lines = report::wrappedLines(text, e.style, e.w, QtPdfDpi)) {
+            for (const report::WrappedLine& line : *lines)
+                drawWrappedLine(e, face, QStringView(text).mid(line.start, line.length), x, top + line.y);
+            return;
+        }
         const double scale = QtPdfDpi / 72.0;
         QImage& device = painterDevice();
         QTextLayout layout(text, report::fontFor(e.style), &device);
@@ -652,12 +658,17 @@ private:
         layout.endLayout();
         for (int i = 0; i < layout.lineCount(); ++i) {
             const QTextLine line = layout.lineAt(i);
-            QStringView part = QStringView(text).mid(line.textStart(), line.textLength());
-            while (!part.isEmpty() && (part.back().isSpace()))
-                part.chop(1);
-            if (!part.isEmpty())
-                drawLine(face, e.style, shape(face, part), x, e.w, top + line.y() / scale);
+            drawWrappedLine(e, face, QStringView(text).mid(line.textStart(), line.textLength()), x, top + line.y() / scale);
         }
+    }
+
+    // A line of a wrapped text, the spaces ending it left out.
+    void drawWrappedLine(const Element& e, const TextFace& face, QStringView part, double x, double y)
+    {
+        while (!part.isEmpty() && (part.back().isSpace()))
+            part.chop(1);
+        if (!part.isEmpty())
+            drawLine(face, e.style, shape(face, part), x, e.w, y);
     }
 
     void picture(const QRectF& r, const QByteArray& bytes)

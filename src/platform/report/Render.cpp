@@ -1,16 +1,14 @@
 #include "platform/report/Render.h"
 
 #include "platform/report/Formats.h"
+#include "platform/report/WrappedText.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 namespace report {
 
 namespace {
-
-constexpr double MeasureDpi = 720;
 
 void drawPicture(QPainter& p, const QRectF& r, const QByteArray& bytes)
 {
@@ -35,13 +33,9 @@ QFont fontFor(const TextStyle& style)
 
 double wrappedTextHeight(const QString& text, const TextStyle& style, double width)
 {
-    QImage device(1, 1, QImage::Format_ARGB32);
-    device.setDotsPerMeterX(qRound(MeasureDpi / 0.0254));
-    device.setDotsPerMeterY(qRound(MeasureDpi / 0.0254));
-    const QFontMetricsF fm(fontFor(style), &device);
-    const double scale = MeasureDpi / 72.0;
-    const QRectF r = fm.boundingRect(QRectF(0, 0, width * scale, 1e7), Qt::TextWordWrap, text.isEmpty() ? QStringLiteral(" ") : text);
-    return r.height() / scale;
+    if (const std::optional<int> lines = wrappedLineCount(text, style, width))
+        return linesHeight(*lines, style);
+    return paintersWrappedHeight(text, style, width);
 }
 
 EvalEnv bandEnv(const Document& doc, const Page& page, const Band& band, int pageNumber)
