@@ -149,8 +149,12 @@ TEST_P(CaseWindowConnections, ASaveRefusedBecauseTheCaseChangedElsewhereKeepsThe
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(locks(), 0);
 
-    w = open(id, client);
-    ASSERT_NE(w, nullptr);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Balance due has been adjusted from $999.00");
+        w = open(id, client);
+        ASSERT_NE(w, nullptr);
+    }
     w->controls().txtAlertMessage->setText(QStringLiteral("Mine"));
     w->OkButton_Click();
     EXPECT_EQ(window(), nullptr);
