@@ -77,7 +77,7 @@ void WriteCaseBalances(db::Connection& connection, int caseId, const db::Value& 
 {
     const auto write = [&](BalanceKind kind, const db::Value& total) {
         if (!total.isNull())
-            connection.Execute(core::CaseBalanceUpdate(kind, QStringLiteral("ID = ?"), QStringLiteral("?")),
+            connection.ExecuteWithNext(core::CaseBalanceUpdate(kind, QStringLiteral("ID = ?"), QStringLiteral("?")),
                                {db::Value(total.toCurrency()), db::Value(caseId)});
     };
     write(BalanceKind::Fee, totalFee);

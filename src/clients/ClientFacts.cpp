@@ -35,10 +35,12 @@ QString DwiWarningText(int offences)
            + QStringLiteral(" alcohol related offenses.");
 }
 
-std::optional<QDateTime> NewerRecordsCheckDate(db::Connection& connection, int clientId, const QDateTime& current)
+namespace {
+
+const QString kNewestCheck = QStringLiteral("SELECT MAX(Records_Check_Date) FROM Cases WHERE [People ID] = ?");
+
+std::optional<QDateTime> newerThan(const db::Value& newest, const QDateTime& current)
 {
-    const db::Value newest = connection.QueryValue(
-        QStringLiteral("SELECT MAX(Records_Check_Date) FROM Cases WHERE [People ID] = ?"), {db::Value(clientId)});
     if (newest.isNull())
         return std::nullopt;
     const QDateTime date = newest.toDateTime();
@@ -47,6 +49,28 @@ std::optional<QDateTime> NewerRecordsCheckDate(db::Connection& connection, int c
     if (!current.isValid() || current.date().daysTo(date.date()) > 0)
         return date;
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QDateTime> NewerRecordsCheckDate(db::Connection& connection, int clientId, const QDateTime& current)
+{
+    return newerThan(connection.QueryValue(kNewestCheck, {db::Value(clientId)}), current);
+}
+
+SaveFacts ReadSaveFacts(db::Connection& connection, int clientId, const QDateTime& current)
+{
+    // MAX leaves Nulls out on either engine
+    const db::ResultTable row = connection.Query(
+        QStringLiteral("SELECT (SELECT Track_Ethnicity FROM [Parameters] WHERE ID = 1), (") + kNewestCheck + u')',
+        {db::Value(clientId)});
+    SaveFacts facts;
+    if (row.rows.empty() || row.rows.front().size() < 2)
+        return facts;
+    const std::vector<db::Value>& values = row.rows.front();
+    facts.trackEthnicity = !values[0].isNull() && values[0].toBool();
+    facts.newerRecordsCheck = newerThan(values[1], current);
+    return facts;
 }
 
 } // namespace clients

@@ -30,4 +30,13 @@ QString DwiWarningText(int offences);
 // Throws db::DbError.
 std::optional<QDateTime> NewerRecordsCheckDate(db::Connection& connection, int clientId, const QDateTime& current);
 
+// What the client's save takes from elsewhere, in one read: the office's
+// Track_Ethnicity option (false without the options' row) and
+// NewerRecordsCheckDate's date. Throws db::DbError.
+struct SaveFacts {
+    bool trackEthnicity = false;
+    std::optional<QDateTime> newerRecordsCheck;
+};
+SaveFacts ReadSaveFacts(db::Connection& connection, int clientId, const QDateTime& current);
+
 } // namespace clients

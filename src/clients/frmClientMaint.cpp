@@ -308,18 +308,33 @@ void frmClientMaint::writeUnbound(db::Recordset& rs)
     if (IsNumericEntry(grade) && grade.size() <= 9)
         rs[u"Education Level"] = db::Value(grade.toInt());
     places_->write(rs);
-    if (core::SettingOr(false, core::GetTrackEthnicity) && dcmbEthnicity->count() > 0)
-        rs[u"Ethnicity_ID"] = dcmbEthnicity->boundText();
-
-    // the newest records check of the client's cases
-    db::Connection c;
-    if (core::OpenConnection(c, core::session().MainConnectionString)) {
-        const db::Value current = rs.value(u"Last_Records_Check_Date");
-        const auto newer = NewerRecordsCheckDate(c, clientIdFromBox(), current.isNull() ? QDateTime() : current.toDateTime());
-        core::CloseConnection(c);
-        if (newer)
-            rs[u"Last_Records_Check_Date"] = db::Value(*newer);
+    // the ethnicity option and the newest records check of the client's
+    // cases, in one read on the window's own connection
+    const db::Value current = rs.value(u"Last_Records_Check_Date");
+    const QDateTime currentCheck = current.isNull() ? QDateTime() : current.toDateTime();
+    std::optional<SaveFacts> facts;
+    if (db::Connection* own = rs.ActiveConnection()) {
+        try {
+            facts = ReadSaveFacts(*own, clientIdFromBox(), currentCheck);
+        } catch (const db::DbError&) {
+            // read apart below, each failure handled as before
+        }
     }
+    if (facts ? facts->trackEthnicity : core::SettingOr(false, core::GetTrackEthnicity))
+        if (dcmbEthnicity->count() > 0)
+            rs[u"Ethnicity_ID"] = dcmbEthnicity->boundText();
+    std::optional<QDateTime> newer;
+    if (facts) {
+        newer = facts->newerRecordsCheck;
+    } else {
+        db::Connection c;
+        if (core::OpenConnection(c, core::session().MainConnectionString)) {
+            newer = NewerRecordsCheckDate(c, clientIdFromBox(), currentCheck);
+            core::CloseConnection(c);
+        }
+    }
+    if (newer)
+        rs[u"Last_Records_Check_Date"] = db::Value(*newer);
     changeLogs_->write(rs);
 }
 

@@ -134,14 +134,25 @@ bool DetailWindowSession::save(const std::function<void(db::Connection&)>& along
     db::Recordset* rs = record_.recordset();
     if (!editable() || !rs)
         return false;
-    if (!UpdateRecordAndCommitTrans(*rs, alongside))
+    // the lock row goes in the row's own transaction when both are in one database
+    const bool lockAlong = record_.connectionString() == session().MainConnectionString;
+    bool lockQueued = false;
+    const auto withLock = [&](db::Connection& c) {
+        if (alongside)
+            alongside(c);
+        lockQueued = lockAlong && lock_.releaseWithin(c);
+    };
+    if (!UpdateRecordAndCommitTrans(*rs, withLock))
         return false;
     db::Connection& c = record_.connection();
     c.CommitTrans(); // ended with the write's commit already: a no-op then
     inTransaction_ = false;
     RefreshJetCache(c, session().IsAccess);
     record_.Close();
-    lock_.release();
+    if (lockQueued)
+        lock_.releasedWithin();
+    else
+        lock_.release();
     created_ = 0;
     return true;
 }

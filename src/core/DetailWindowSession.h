@@ -69,7 +69,8 @@ public:
     Access openClaimOnly(std::int32_t id, const QString& recordSql, const QString& claimField);
 
     // OK: writes the row being edited (with the retry prompt), commits,
-    // closes the record control and releases the lock. `alongside` runs
+    // closes the record control and releases the lock (its row deleted in
+    // the row's transaction when both are in one database). `alongside` runs
     // statements that go with the row, in the row's short transaction (both
     // are written or neither). False when the row was not written: nothing
     // is committed or released, the typed values stay, and the window stays

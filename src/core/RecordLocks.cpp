@@ -199,4 +199,20 @@ void RecordLock::release()
     unlockRecord(table_, id_, lockRowId_);
 }
 
+bool RecordLock::releaseWithin(db::Connection& connection)
+{
+    if (!held_ || lockRowId_ == 0)
+        return false;
+    connection.ExecuteWithNext(kDeleteLockRow, {db::Value(lockRowId_), db::Value(table_), db::Value(id_)});
+    return true;
+}
+
+void RecordLock::releasedWithin()
+{
+    if (!held_)
+        return;
+    held_ = false;
+    heldLocks().remove(heldKey(table_, id_));
+}
+
 } // namespace core

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace db { class Connection; }
+
 namespace core {
 
 // Takes the lock of the record (table name as the window gives it, record
@@ -35,6 +37,13 @@ public:
     bool lock(const QString& table, std::int32_t id);
     // Deletes the lock row this object added, when it took the lock; nothing otherwise.
     void release();
+    // Inside the transaction that saves the record, on a connection to the
+    // database of the locks: the delete of the lock row this object added
+    // goes with that transaction's next exchange (undone with it). False
+    // when there is no such row to delete (release() then does what is left).
+    bool releaseWithin(db::Connection& connection);
+    // After that transaction committed: the lock is gone, nothing to send.
+    void releasedWithin();
     bool held() const { return held_; }
 
 private:

@@ -15,13 +15,18 @@ namespace scheduling {
 AgencyDisqualification ReadAgencyDisqualification(db::Connection& connection, qint32 agencyId, qint32 clientId)
 {
     AgencyDisqualification found;
-    // every entry, not only the first one returned: a manual one always refuses
-    const db::ResultTable entries =
-        connection.Query(QStringLiteral("SELECT Manually_Entered, Notes FROM Blacklist WHERE Client_ID = ? AND Agency_ID = ? "
-                                        "ORDER BY ID"),
-                         {db::Value(clientId), db::Value(agencyId)});
-    for (const auto& row : entries.rows) {
-        if (row[0].toBool()) {
+    // every entry, not only the first one returned (a manual one always
+    // refuses), by ID, and after them a row for each queue row of the agency:
+    // one read
+    const db::ResultTable rows = connection.Query(
+        QStringLiteral("SELECT Manually_Entered, Notes, ID, 0 AS Queued FROM Blacklist WHERE Client_ID = ? AND Agency_ID = ? "
+                       "UNION ALL SELECT NULL, NULL, NULL, 1 FROM Disqualifications_Queue WHERE Table_Name = 'Agencies' "
+                       "AND Table_ID = ? ORDER BY 4, 3"),
+        {db::Value(clientId), db::Value(agencyId), db::Value(agencyId)});
+    for (const auto& row : rows.rows) {
+        if (row[3].toInt() != 0) {
+            found.queued = true;
+        } else if (row[0].toBool()) {
             if (!found.manual)
                 found.manualNotes = row[1].toString();
             found.manual = true;
@@ -29,11 +34,6 @@ AgencyDisqualification ReadAgencyDisqualification(db::Connection& connection, qi
             found.automatic = true;
         }
     }
-    found.queued = !connection
-                        .Query(QStringLiteral("SELECT TOP 1 ID FROM Disqualifications_Queue WHERE Table_Name = 'Agencies' "
-                                              "AND Table_ID = ?"),
-                               {db::Value(agencyId)})
-                        .rows.empty();
     return found;
 }
 
@@ -45,7 +45,8 @@ QString RefusalMessage(const QString& notes)
     return text + QStringLiteral("Notes on file:\n") + notes;
 }
 
-bool CheckAgencyDisqualification(bool cancelPressed, ui::DataCombo* agencyBox, qint32 clientId, QLabel* queueStatus)
+bool CheckAgencyDisqualification(bool cancelPressed, ui::DataCombo* agencyBox, qint32 clientId, QLabel* queueStatus,
+                                 db::Connection* own)
 {
     if (cancelPressed)
         return false;
@@ -54,19 +55,23 @@ bool CheckAgencyDisqualification(bool cancelPressed, ui::DataCombo* agencyBox, q
     const QString agency = agencyBox->boundText().toString();
     if (agency.isEmpty())
         return true;
-    db::Connection c;
-    if (!core::OpenConnection(c, core::session().MainConnectionString))
+    db::Connection pooled;
+    const bool borrowed = !own || !own->IsOpen();
+    if (borrowed && !core::OpenConnection(pooled, core::session().MainConnectionString))
         return false; // told; nothing is saved without the check
+    db::Connection& c = borrowed ? pooled : *own;
     AgencyDisqualification found;
     try {
         found = ReadAgencyDisqualification(c, agency.toInt(), clientId);
     } catch (const db::DbError& e) {
         ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\n\n") + e.description(),
                    ui::vbCritical);
-        core::CloseConnection(c);
+        if (borrowed)
+            core::CloseConnection(pooled);
         return false;
     }
-    core::CloseConnection(c);
+    if (borrowed)
+        core::CloseConnection(pooled);
     bool allowed = true;
     if (found.manual) {
         ui::MsgBox(RefusalMessage(found.manualNotes), ui::vbInformation);

@@ -25,7 +25,7 @@ struct AgencyDisqualification {
     bool queued = false; // the agency waits in Disqualifications_Queue
 };
 
-// Reads the client's entries for the agency and the agency's queue row.
+// Reads the client's entries for the agency and the agency's queue rows (one read).
 AgencyDisqualification ReadAgencyDisqualification(db::Connection& connection, qint32 agencyId, qint32 clientId);
 
 // "This client has been disqualified from this agency." with the notes, or
@@ -37,7 +37,9 @@ QString RefusalMessage(const QString& notes);
 // read-only view) or no agency is chosen. Otherwise a manual entry shows
 // its refusal, puts the focus back into the box and answers False; an
 // automatic one shows its warning. The queue line in `queueStatus` is set
-// or cleared whenever an agency was looked up.
-bool CheckAgencyDisqualification(bool cancelPressed, ui::DataCombo* agencyBox, qint32 clientId, QLabel* queueStatus);
+// or cleared whenever an agency was looked up. Reads on `own` when it is
+// open (the window's connection: no checkout of the pool), else on a pooled one.
+bool CheckAgencyDisqualification(bool cancelPressed, ui::DataCombo* agencyBox, qint32 clientId, QLabel* queueStatus,
+                                 db::Connection* own = nullptr);
 
 } // namespace scheduling

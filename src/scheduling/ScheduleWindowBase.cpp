@@ -231,7 +231,9 @@ void ScheduleWindowBase::showPosting(const db::Recordset& rs)
 
 bool ScheduleWindowBase::CheckAgencyDisqualification()
 {
-    return scheduling::CheckAgencyDisqualification(cancelPressed(), DataCombo1, clientId(), lblQueueStatus);
+    // read on the record's own connection while it is open
+    db::Connection* own = record_.connectionString() == core::session().MainConnectionString ? &record_.connection() : nullptr;
+    return scheduling::CheckAgencyDisqualification(cancelPressed(), DataCombo1, clientId(), lblQueueStatus, own);
 }
 
 void ScheduleWindowBase::CancelButton_Click()

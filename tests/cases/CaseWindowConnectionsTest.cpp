@@ -122,8 +122,8 @@ TEST_P(CaseWindowConnections, EveryReadAnOpeningSendsAheadIsTaken)
     EXPECT_EQ(locks(), 0);
 }
 
-// A save on a warm pool: the row's write goes with its commit, the checks
-// and the record lock's release share one checkout, and another workstation
+// A save on a warm pool: the row's write goes with its balances, the record
+// lock's release and its commit, the records check has one checkout, and another workstation
 // may take the record right after. PostgreSQL's round trips are counted, so
 // a save that waits for the server more often shows here.
 TEST_P(CaseWindowConnections, ASaveSendsItsRowWithItsCommitAndFreesTheRecordAtOnce)
@@ -145,8 +145,9 @@ TEST_P(CaseWindowConnections, ASaveSendsItsRowWithItsCommitAndFreesTheRecordAtOn
         QTest::mouseClick(w->controls().OkButton, Qt::LeftButton);
         ASSERT_EQ(window(), nullptr) << "saved and closed";
         if (!isSqlite() && std::string(typed) != "Call first")
-            EXPECT_EQ(db::layerCounters().roundTrips - trips, 5u)
-                << "the balances' two updates, the row with its commit, the lock row, the records check";
+            EXPECT_EQ(db::layerCounters().roundTrips - trips, 2u)
+                << "the balances' two updates, the row, the lock row's delete, the commit and the claim's release "
+                   "in one exchange; the records check";
         EXPECT_EQ(db::detail::pool().made(), made);
         EXPECT_EQ(caseValue(id, "Alert_Message").toString(), QString::fromLatin1(typed));
         EXPECT_EQ(locks(), 0);
@@ -155,6 +156,56 @@ TEST_P(CaseWindowConnections, ASaveSendsItsRowWithItsCommitAndFreesTheRecordAtOn
         QApplication::setActiveWindow(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Another workstation changes the case between its reading and OK: the save
+// is refused, and nothing that goes with it is kept (the balances, the
+// release of the record lock): the window stays open holding the record,
+// which a third workstation still cannot lock; Cancel frees it and OK on a
+// fresh opening saves.
+TEST_P(CaseWindowConnections, ASaveRefusedBecauseTheCaseChangedElsewhereKeepsTheLockAndTheBalances)
+{
+    const int client = addClient("Pat", "Doe");
+    const int id = addFullCase(client);
+    casetest::CaseProbe other(connectionString());
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    const db::Value balance = caseValue(id, "Fee Balance Due");
+    w->controls().txtAlertMessage->setText(QStringLiteral("Mine"));
+    ASSERT_EQ(other.send(QStringLiteral("alert %1 Theirs").arg(id)), QStringLiteral("ok changed"));
+    exec(QStringLiteral("UPDATE Cases SET [Fee Balance Due] = 999 WHERE ID = ?"), {db::Value(id)});
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "** Update Failed **");
+        boxes.answer(ui::vbOK, "Nothing was saved. The window stays open with what you entered.");
+        w->OkButton_Click();
+    }
+    ASSERT_EQ(window(), w) << "refused: the window stays";
+    EXPECT_EQ(caseValue(id, "Alert_Message").toString(), QStringLiteral("Theirs"));
+    EXPECT_EQ(caseValue(id, "Fee Balance Due").toCurrency(), db::Currency::fromUnits(999 * db::Currency::Scale))
+        << "the balance written with the row is undone with it";
+    EXPECT_EQ(locks(), 1) << "the lock row's delete is undone with the row";
+    const QString refused = other.send(QStringLiteral("lock case %1").arg(id));
+    EXPECT_TRUE(refused.startsWith(QLatin1String("ok refused | "))) << qPrintable(refused);
+    EXPECT_EQ(other.send(QStringLiteral("unlock")), QStringLiteral("ok unlocked"));
+    w->CancelButton_Click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(locks(), 0);
+
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Balance due has been adjusted from $999.00");
+        w = open(id, client);
+        ASSERT_NE(w, nullptr);
+    }
+    w->controls().txtAlertMessage->setText(QStringLiteral("Mine"));
+    w->OkButton_Click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "Alert_Message").toString(), QStringLiteral("Mine"));
+    EXPECT_EQ(caseValue(id, "Fee Balance Due"), balance) << "the balance written with the row";
+    EXPECT_EQ(locks(), 0);
+    EXPECT_EQ(other.send(QStringLiteral("lock case %1").arg(id)), QStringLiteral("ok locked"));
+    EXPECT_EQ(other.send(QStringLiteral("unlock")), QStringLiteral("ok unlocked"));
 }
 
 } // namespace

@@ -148,6 +148,47 @@ TEST_P(ClientWindow, SettingsChangedBetweenTwoOpeningsShowInTheSecond)
     }
 }
 
+// OK takes the ethnicity option as it is at OK (not at the opening) and the
+// newest records check of the client's cases when it is a day or more later
+// than the client's own; the lock row goes with the save.
+TEST_P(ClientWindow, OkTakesTheEthnicityOptionAndTheNewestRecordsCheckAsTheyAreThen)
+{
+    struct Case {
+        const char* name;
+        bool trackAtOk;
+        Value clientCheck; // the client's Last_Records_Check_Date
+        Value caseCheck;   // its case's Records_Check_Date
+        Value stored;      // the client's after OK
+    };
+    const Value march5(QDateTime(QDate(2026, 3, 5), QTime(0, 0))), march10(QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+    const Value march5Later(QDateTime(QDate(2026, 3, 5), QTime(15, 0)));
+    const Case cases[] = {
+        {"tracked; none yet, the case's taken", true, Value(), march5, march5},
+        {"not tracked at OK; the client's later, kept", false, march10, march5, march10},
+        {"tracked; the same day, kept", true, march5, march5Later, march5},
+        {"not tracked; the case's later, taken", false, march5, march10, march10},
+        {"tracked; no case check", true, march5, Value(), march5},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int id = addClient("Ann", "Case", "A", {{"Ethnicity_ID", Value(1)}, {"Last_Records_Check_Date", k.clientCheck}});
+        insert(QStringLiteral("Cases"), {{"People ID", Value(id)}, {"Records_Check_Date", k.caseCheck}});
+        setParameter("Track_Ethnicity", Value(true));
+        frmClientMaint* w = open(id);
+        ASSERT_NE(w, nullptr);
+        w->controls().dcmbEthnicity->setBoundText(Value(2));
+        setParameter("Track_Ethnicity", Value(k.trackAtOk));
+        w->OkButton_Click();
+        ASSERT_FALSE(isOpen());
+        EXPECT_EQ(cell("Ethnicity_ID", id).toInt(), k.trackAtOk ? 2 : 1);
+        const Value stored = cell("Last_Records_Check_Date", id);
+        EXPECT_EQ(stored.isNull(), k.stored.isNull());
+        if (!k.stored.isNull())
+            EXPECT_EQ(stored.toDateTime(), k.stored.toDateTime());
+        EXPECT_EQ(locks(), 0);
+    }
+}
+
 TEST_P(ClientWindow, ALockHeldElsewhereGivesAReadOnlyWindow)
 {
     const int id = addClient("John", "Smith");

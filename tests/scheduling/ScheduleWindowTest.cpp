@@ -442,9 +442,13 @@ TEST_P(ScheduleWindowTest, TheAgencyIsCheckedAgainstTheClientsDisqualifications)
         std::vector<std::pair<bool, const char*>> entries; // manual, notes (nullptr: Null)
         bool valid;
         const char* message;
+        bool queued = false; // the agency waits for a rebuild
     };
     const Case cases[] = {
         {"none", {}, true, nullptr},
+        {"none, the agency queued", {}, true, nullptr, true},
+        {"manual, the agency queued", {{true, "Queued too"}}, false, "Notes on file:\nQueued too", true},
+        {"automatic, the agency queued", {{false, nullptr}}, true, "automatic disqualification entry for this Agency.", true},
         {"manual with notes", {{true, "Threatened staff"}}, false, "Notes on file:\nThreatened staff"},
         {"manual without notes", {{true, nullptr}}, false, "No notes on file as to why."},
         {"manual with empty notes", {{true, ""}}, false, "No notes on file as to why."},
@@ -458,6 +462,8 @@ TEST_P(ScheduleWindowTest, TheAgencyIsCheckedAgainstTheClientsDisqualifications)
         for (const auto& [manual, notes] : k.entries)
             disqualification(a, client_, manual, notes ? db::Value(notes) : db::Value());
         disqualification(a, client_ + 1, true); // another client's entry does not count
+        if (k.queued)
+            queueAgency(a);
         frmSchedClientMaint* w = open(id, case_);
         ASSERT_NE(w, nullptr);
         w->DataCombo1->setBoundText(db::Value(a));
@@ -467,6 +473,7 @@ TEST_P(ScheduleWindowTest, TheAgencyIsCheckedAgainstTheClientsDisqualifications)
                 boxes.answer(ui::vbOK, k.message);
             EXPECT_EQ(w->IsValid(), k.valid) << k.name;
         }
+        EXPECT_EQ(w->lblQueueStatus->text().isEmpty(), !k.queued) << k.name;
         {
             // leaving the box checks too; its answer stops nothing
             ScriptedBoxes boxes;

@@ -608,6 +608,20 @@ void Connection::LockInTransaction(const QString& name, qint64 id)
     b.runLater(b.dialect().keyLock(), {Value(qint64(key))}, 1);
 }
 
+void Connection::ExecuteWithNext(const QString& sql, const Params& params)
+{
+    Backend& b = backend();
+    if (!b.inTransaction()) {
+        Execute(sql, params);
+        return;
+    }
+    readAddedRows();
+    detail::runRewritten(*this, sql, QString(), [&](detail::Backend& back, const RewrittenSql& rw) {
+        back.runLater(rw.sql, params, rw.parameterCount);
+        return 0;
+    });
+}
+
 void Connection::SetBatchMode(bool on)
 {
     backend().setCommandTimeout(on ? 0 : layerSettings().commandTimeoutSeconds);

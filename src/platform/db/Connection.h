@@ -135,6 +135,12 @@ public:
     // PostgreSQL takes a transaction advisory lock, waiting up to the lock
     // time-out (err::Busy).
     void LockInTransaction(const QString& name, qint64 id);
+    // Inside a real transaction: a write whose row count nobody reads goes
+    // with the transaction's next exchange (on PostgreSQL under its own
+    // savepoint, ahead of the next statement or the COMMIT, in one round
+    // trip); its failure is thrown by that exchange and undoes it alone.
+    // Outside a transaction it runs at once, as Execute.
+    void ExecuteWithNext(const QString& sql, const Params& params = {});
 
     // Batch work (upgrade steps, rebuilds, posting, compaction) runs without
     // the command time-out.

@@ -89,6 +89,12 @@ int main(int argc, char** argv)
             c.Execute(QStringLiteral("INSERT INTO [Payments Received] ([Case ID], [Payment Amount]) VALUES (?, 0)"),
                       {db::Value(w[1].toInt())});
             result = QStringLiteral("paid");
+        } else if (w[0] == QLatin1String("alert") && w.size() > 2) {
+            // another workstation changes the case's row
+            db::Connection c;
+            c.Open(core::session().MainConnectionString);
+            c.Execute(QStringLiteral("UPDATE Cases SET Alert_Message = ? WHERE ID = ?"), {db::Value(w[2]), db::Value(w[1].toInt())});
+            result = QStringLiteral("changed");
         } else if (w[0] == QLatin1String("remove") && w.size() > 1) {
             const bool dies = w.size() > 3 && w[2] == QLatin1String("die");
             core::RemoveSteps steps = cases::CaseRemovalSteps();

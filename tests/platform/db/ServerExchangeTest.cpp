@@ -555,3 +555,85 @@ TEST_P(ServerExchangeTest, AnUpdateSentWithItsCommitIsRefusedAsUpdateIsWhenTheRo
         ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
     }
 }
+
+// Writes sent with a transaction's next exchange: they go with the row's
+// update and its COMMIT (one exchange on PostgreSQL), a read inside the
+// transaction sees them, one that fails is thrown by the exchange it went
+// with and leaves the transaction to the caller, and an update refused
+// because another process changed the row meanwhile keeps none of them.
+// Outside a transaction such a write runs at once.
+TEST_P(ServerExchangeTest, WritesSentWithTheNextExchangeGoWithItOrNotAtAll)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    Probe other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    const QString mark = QStringLiteral("UPDATE [Things Table] SET Amount = 7 WHERE ID = ?");
+    const QString alongside = QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('alongside')");
+    const QString tooLong = QStringLiteral("UPDATE [Things Table] SET Code = 'far too long' WHERE ID = ?");
+    enum class Then { Saved, ReadInside, FailingWrite, ChangedMeanwhile };
+    struct Case {
+        const char* name;
+        Then then;
+        std::int32_t number; // the error thrown
+    };
+    const Case cases[] = {
+        {"saved", Then::Saved, 0},
+        {"read inside the transaction", Then::ReadInside, 0},
+        {"a write that fails", Then::FailingWrite, db::err::TooLong},
+        {"the row changed meanwhile", Then::ChangedMeanwhile, db::err::RowChanged},
+    };
+    for (int use = 0; use < 2; ++use) // the first use prepares the row's update
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name);
+            const qint64 id = k.then == Then::ChangedMeanwhile ? 2 : 1;
+            c.Execute(QStringLiteral("UPDATE [Things Table] SET Amount = 0, [Count] = 1 WHERE ID = ?"), {db::Value(id)});
+            const int before = count(c);
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = ?"), c, db::CursorType::Keyset, db::LockType::Optimistic,
+                    {db::Value(id)});
+            rs[u"Count"] = db::Value(70);
+            if (k.then == Then::ChangedMeanwhile)
+                ASSERT_EQ(other.send(QStringLiteral("exec UPDATE [Things Table] SET [Count] = 5 WHERE ID = %1").arg(id)),
+                          QStringLiteral("ok"));
+            const quint64 start = roundTrips();
+            c.BeginTransaction();
+            try {
+                c.ExecuteWithNext(mark, {db::Value(id)});
+                c.ExecuteWithNext(alongside);
+                if (k.then == Then::FailingWrite)
+                    c.ExecuteWithNext(tooLong, {db::Value(id)});
+                if (k.then == Then::ReadInside) {
+                    EXPECT_EQ(cellOf(c, QStringLiteral("Amount"), id).toCurrency(), db::Currency::fromUnits(7 * db::Currency::Scale));
+                    EXPECT_EQ(count(c), before + 1);
+                    c.RollbackTransaction();
+                    rs.CancelUpdate();
+                    EXPECT_EQ(count(c), before) << "undone with the transaction";
+                    continue;
+                }
+                rs.UpdateAndCommit();
+                EXPECT_EQ(k.number, 0) << "not refused";
+                if (!isSqlite() && use == 1)
+                    EXPECT_EQ(roundTrips() - start, 1u) << "BEGIN, the two writes, the row, the COMMIT";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.number(), k.number) << qPrintable(e.description());
+                EXPECT_TRUE(c.InTransaction()) << "left to the caller";
+                c.RollbackTransaction();
+                rs.CancelUpdate();
+            }
+            EXPECT_FALSE(c.InTransaction());
+            db::Connection reader;
+            reader.Open(connectionString());
+            const bool kept = k.number == 0;
+            EXPECT_EQ(cellOf(reader, QStringLiteral("Amount"), id).toCurrency(),
+                      db::Currency::fromUnits((kept ? 7 : 0) * db::Currency::Scale));
+            EXPECT_EQ(cellOf(reader, QStringLiteral("Count"), id).toInt(), kept ? 70 : k.then == Then::ChangedMeanwhile ? 5 : 1);
+            EXPECT_EQ(count(reader), before + (kept ? 1 : 0));
+        }
+    // outside a transaction: at once
+    c.ExecuteWithNext(QStringLiteral("UPDATE [Things Table] SET Amount = 3 WHERE ID = 3"));
+    db::Connection reader;
+    reader.Open(connectionString());
+    EXPECT_EQ(cellOf(reader, QStringLiteral("Amount"), 3).toCurrency(), db::Currency::fromUnits(3 * db::Currency::Scale));
+}
