@@ -90,24 +90,47 @@ disqualifications::FullRebuildResult fullRebuild(bool purge, double* compactMs =
     return r;
 }
 
-// SQLite: the file of a starting state, put back before every timed run so
-// that both sides, and every order of the cases, find the same rows laid out
-// the same way (what a rebuild finds on file depends on what wrote it last).
-void saveState(const benchsupport::EngineDatabase& d, const QString& to)
+// The rows of a starting state, put back before every timed run so that both
+// sides, and every order of the cases, find the same rows laid out the same
+// way (what a rebuild finds depends on what wrote it last). SQLite keeps a copy
+// of the file; the server a copy of the table, written back in ID order (the
+// order it was written in) and vacuumed.
+void saveState(const benchsupport::EngineDatabase& d, const QByteArray& conninfo, const QString& to)
 {
     db::detail::pool().flush(db::detail::databaseKey(db::ConnectionInfo::parse(d.connectionString)));
+    if (!d.isFile()) {
+        const QByteArray table = to.toUtf8();
+        benchdisq::RawTarget(QString(), conninfo)
+            .run({"DROP TABLE IF EXISTS " + table, "CREATE TABLE " + table + " AS SELECT * FROM \"Blacklist\""});
+        return;
+    }
     QFile::remove(to);
     if (!QFile::copy(d.file, to))
         throw db::DbError(db::err::Command, QStringLiteral("cannot copy %1 to %2").arg(d.file, to));
 }
 
-void restoreState(const benchsupport::EngineDatabase& d, const QString& from)
+void restoreState(const benchsupport::EngineDatabase& d, const QByteArray& conninfo, const QString& from)
 {
     db::detail::pool().flush(db::detail::databaseKey(db::ConnectionInfo::parse(d.connectionString)));
+    if (!d.isFile()) {
+        benchdisq::RawTarget(QString(), conninfo)
+            .run({"TRUNCATE \"Blacklist\"",
+                  "INSERT INTO \"Blacklist\" SELECT * FROM " + from.toUtf8() + " ORDER BY \"ID\""});
+        benchsupport::settleServer(d);
+        return;
+    }
     QFile::remove(d.file + QStringLiteral("-journal"));
     QFile::remove(d.file);
     if (!QFile::copy(from, d.file))
         throw db::DbError(db::err::Command, QStringLiteral("cannot copy %1 to %2").arg(from, d.file));
+}
+
+void dropState(const benchsupport::EngineDatabase& d, const QByteArray& conninfo, const QString& saved)
+{
+    if (d.isFile())
+        QFile::remove(saved);
+    else
+        benchdisq::RawTarget(QString(), conninfo).run({"DROP TABLE IF EXISTS " + saved.toUtf8()});
 }
 
 } // namespace
@@ -172,27 +195,28 @@ int main(int argc, char** argv)
             c.Open(d.connectionString);
             c.Execute(QStringLiteral("ANALYZE"));
         }
-        // SQLite's starting states: the rows as the program's own full rebuild
-        // writes them (client by client) and as one set-based insert writes
-        // them; PostgreSQL's runs follow each other on what the last one left
+        // the starting states: the rows as the program's own full rebuild
+        // writes them (client by client) and as one set-based insert writes them
         struct Start {
             QString name;
-            QString file;
+            QString saved; // the file or table
         };
         QList<Start> starts;
-        if (d.isFile() && (only.contains(QStringLiteral("purge")) || only.contains(QStringLiteral("nopurge")))) {
-            starts << Start{QStringLiteral("program's rows"), d.file + QStringLiteral(".own")};
-            saveState(d, starts.back().file);
+        if (only.contains(QStringLiteral("purge")) || only.contains(QStringLiteral("nopurge"))) {
+            starts << Start{QStringLiteral("program's rows"),
+                            d.isFile() ? d.file + QStringLiteral(".own") : QStringLiteral("bench_rows_own")};
+            saveState(d, conninfo, starts.back().saved);
             std::fprintf(stderr, "%s: the raw engine's full rebuild for the second starting state...\n", qPrintable(d.engine));
             benchdisq::rawFullRebuild(d.file, conninfo, true, nullptr);
-            starts << Start{QStringLiteral("set insert's rows"), d.file + QStringLiteral(".set")};
-            saveState(d, starts.back().file);
+            starts << Start{QStringLiteral("set insert's rows"),
+                            d.isFile() ? d.file + QStringLiteral(".set") : QStringLiteral("bench_rows_set")};
+            saveState(d, conninfo, starts.back().saved);
         } else {
-            starts << Start{QStringLiteral("as the last run left them"), QString()};
+            starts << Start{QStringLiteral("as the set-up left them"), QString()};
         }
         const auto restore = [&](const Start& start) {
-            if (!start.file.isEmpty())
-                restoreState(d, start.file);
+            if (!start.saved.isEmpty())
+                restoreState(d, conninfo, start.saved);
         };
         for (bool purge : {true, false}) {
             if (!only.contains(purge ? QStringLiteral("purge") : QStringLiteral("nopurge")))
@@ -223,10 +247,10 @@ int main(int argc, char** argv)
                 figures << f;
             }
         }
-        if (!starts.front().file.isEmpty()) {
+        if (!starts.front().saved.isEmpty()) {
             restore(starts.front());
             for (const Start& start : starts)
-                QFile::remove(start.file);
+                dropState(d, conninfo, start.saved);
         }
         benchdisq::RawTarget raw(d.file, conninfo);
         if (only.contains(QStringLiteral("agency"))) {
