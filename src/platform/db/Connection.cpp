@@ -101,6 +101,8 @@ void Connection::Close()
         b->shared().invalidate(); // the release rolls it back, with any DDL in it
     try {
         b->release();
+        if (exclusive_)
+            b->settle(); // the gate is free when Close returns, not when the server gets to it
     } catch (...) {
         return; // a backend that cannot be reset is not reused
     }
