@@ -1,6 +1,7 @@
 #include "platform/report/PdfWriter.h"
 
 #include "platform/report/Formats.h"
+#include "platform/report/PdfContent.h"
 #include "platform/report/PdfFont.h"
 #include "platform/report/PdfSyntax.h"
 #include "platform/report/Render.h"
@@ -384,7 +385,7 @@ private:
     void streamContent(int number, const QByteArray& extraEntries)
     {
         if (!pipelined_) {
-            emitStream(number, content_, extraEntries);
+            emitStream(number, content_.bytes(), extraEntries);
             return;
         }
         QByteArray next;
@@ -395,8 +396,8 @@ private:
                 spare_.pop_back();
             }
         }
-        queueStream(number, std::move(content_), extraEntries);
-        content_ = std::move(next);
+        queueStream(number, content_.take(), extraEntries);
+        content_.start(std::move(next));
     }
 
     void giveBack(QByteArray&& buffer)
@@ -492,8 +493,8 @@ private:
     // --- page content ---------------------------------------------------
     double pdfY(double y) const { return def_.page.height - y; }
 
-    template <qsizetype N> void put(const char (&s)[N]) { appendBytes(content_, s, N - 1); }
-    void put(char c) { appendBytes(content_, &c, 1); }
+    template <qsizetype N> void put(const char (&s)[N]) { content_.put(s); }
+    void put(char c) { content_.put(c); }
 
     void beginText()
     {
@@ -516,7 +517,7 @@ private:
     {
         if (w == lineWidth_)
             return;
-        appendPdfNumber(content_, w);
+        content_.number(w);
         put(" w\n");
         lineWidth_ = w;
     }
@@ -528,9 +529,9 @@ private:
             // "/F<n> <size> Tf", written in place: a listing with labels and
             // values in two faces changes font a few times a row
             put("/F");
-            appendPdfNumber(content_, double(face.font + 1));
+            content_.number(double(face.font + 1));
             put(' ');
-            appendPdfNumber(content_, face.size);
+            content_.number(face.size);
             put(" Tf\n");
             currentFont_ = face.font;
             currentSize_ = face.size;
@@ -538,25 +539,25 @@ private:
         // each line placed from the one before (in thousandths of a point,
         // so that the places add up exactly)
         const qint64 x1000 = std::llround(x * 1000.0), y1000 = std::llround(pdfY(baseline) * 1000.0);
-        appendPdfNumber(content_, double(x1000 - lineX_) / 1000.0);
+        content_.number(double(x1000 - lineX_) / 1000.0);
         put(' ');
-        appendPdfNumber(content_, double(y1000 - lineY_) / 1000.0);
+        content_.number(double(y1000 - lineY_) / 1000.0);
         put(" Td ");
         lineX_ = x1000;
         lineY_ = y1000;
-        appendGlyphString(content_, glyphs_);
+        content_.glyphs(glyphs_);
         put(" Tj\n");
     }
 
     void rectangle(double x, double top, double w, double h)
     {
-        appendPdfNumber(content_, x);
+        content_.number(x);
         put(' ');
-        appendPdfNumber(content_, pdfY(top + h));
+        content_.number(pdfY(top + h));
         put(' ');
-        appendPdfNumber(content_, w);
+        content_.number(w);
         put(' ');
-        appendPdfNumber(content_, h);
+        content_.number(h);
         put(" re");
     }
 
@@ -688,14 +689,14 @@ private:
         const QSizeF fitted = QSizeF(img.size).scaled(r.size(), Qt::KeepAspectRatio);
         endText();
         put("q ");
-        appendPdfNumber(content_, fitted.width());
+        content_.number(fitted.width());
         put(" 0 0 ");
-        appendPdfNumber(content_, fitted.height());
+        content_.number(fitted.height());
         put(' ');
-        appendPdfNumber(content_, r.left());
+        content_.number(r.left());
         put(' ');
-        appendPdfNumber(content_, pdfY(r.top() + fitted.height()));
-        content_ += " cm /Im" + QByteArray::number(img.index) + " Do Q\n";
+        content_.number(pdfY(r.top() + fitted.height()));
+        content_.put(" cm /Im" + QByteArray::number(img.index) + " Do Q\n");
     }
 
     struct ImageObject {
@@ -762,13 +763,13 @@ private:
         case Element::Kind::Line:
             endText();
             setLineWidth(e.thickness);
-            appendPdfNumber(content_, x);
+            content_.number(x);
             put(' ');
-            appendPdfNumber(content_, pdfY(top));
+            content_.number(pdfY(top));
             put(" m ");
-            appendPdfNumber(content_, x + e.w);
+            content_.number(x + e.w);
             put(' ');
-            appendPdfNumber(content_, pdfY(top));
+            content_.number(pdfY(top));
             put(" l S\n");
             break;
         case Element::Kind::Box:
@@ -783,9 +784,7 @@ private:
     void resetContent()
     {
         // the page's buffer is kept from page to page
-        content_.truncate(0);
-        if (content_.capacity() < (1 << 16))
-            content_.reserve(1 << 16);
+        content_.restart();
         put("2 J 2 j\n");
         inText_ = false;
         currentFont_ = -1;
@@ -851,7 +850,7 @@ private:
             }
         }
         endText();
-        content_ += "/L" + QByteArray::number(w.form) + " Do\n";
+        content_.put("/L" + QByteArray::number(w.form) + " Do\n");
         pageForms_.push_back(w.form);
         waiting_.push_back(std::move(w));
     }
@@ -999,8 +998,8 @@ private:
     QString failure_;
     std::unordered_multimap<int, int> waitingOn_; // late value -> index into waiting_
 
-    QByteArray content_;
-    QByteArray formContent_; // the buffer of a form being written (or of the page, meanwhile)
+    PdfContent content_;
+    PdfContent formContent_; // the buffer of a form being written (or of the page, meanwhile)
     bool inText_ = false;
     int currentFont_ = -1;
     double currentSize_ = 0;
