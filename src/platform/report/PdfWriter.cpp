@@ -96,12 +96,24 @@ private:
     bool closed_ = false;
 };
 
+// A text element whose value is written in the report file ('Born'): its
+// text, and the glyph string and width it is shown with, made at its first
+// painting and written as they are on every row after.
+struct FixedText {
+    bool known = false;
+    QString text;
+    bool shaped = false;
+    QByteArray glyphString; // "(…)"
+    double width = 0;       // points
+};
+
 // A text element's font as the writer uses it.
 struct TextFace {
     int font = -1;              // index into the writer's fonts
     double size = 0;            // points
     double ascent = 0;          // points, as the painter places the first baseline
     double unitScale = 0;       // points per font unit
+    FixedText* fixed = nullptr; // a value written in the file, not wrapped
 };
 
 // A long report's file is made by three threads: the caller's lays the
@@ -482,12 +494,22 @@ private:
         return face;
     }
 
+    TextFace textFace(const Element& e)
+    {
+        TextFace face = faceOf(e.style);
+        if (e.value && e.value->kind == Node::Kind::Literal && !e.grow) {
+            fixedTexts_.push_back(std::make_unique<FixedText>());
+            face.fixed = fixedTexts_.back().get();
+        }
+        return face;
+    }
+
     void prepareFaces()
     {
         faces_.resize(def_.sections.size());
         for (size_t s = 0; s < def_.sections.size(); ++s)
             for (const Element& e : def_.sections[s].elements)
-                faces_[s].push_back(e.kind == Element::Kind::Text ? faceOf(e.style) : TextFace{});
+                faces_[s].push_back(e.kind == Element::Kind::Text ? textFace(e) : TextFace{});
     }
 
     // --- page content ---------------------------------------------------
@@ -522,7 +544,8 @@ private:
         lineWidth_ = w;
     }
 
-    void showGlyphs(const TextFace& face, double x, double baseline)
+    // The glyphs of glyphs_ (or the glyph string shown, when given) at x on the baseline.
+    void showGlyphs(const TextFace& face, double x, double baseline, const QByteArray* shown = nullptr)
     {
         beginText();
         if (face.font != currentFont_ || face.size != currentSize_) {
@@ -545,7 +568,10 @@ private:
         put(" Td ");
         lineX_ = x1000;
         lineY_ = y1000;
-        content_.glyphs(glyphs_);
+        if (shown)
+            content_.put(*shown);
+        else
+            content_.glyphs(glyphs_);
         put(" Tj\n");
     }
 
@@ -588,7 +614,8 @@ private:
 
     // The shaped line in its box: x and width of the box, alignment, the top
     // of the line; underlined when the style says so.
-    void drawLine(const TextFace& face, const TextStyle& style, double width, double boxX, double boxW, double top)
+    void drawLine(const TextFace& face, const TextStyle& style, double width, double boxX, double boxW, double top,
+                  const QByteArray* shown = nullptr)
     {
         double x = boxX;
         if (style.align == Align::Right)
@@ -596,7 +623,7 @@ private:
         else if (style.align == Align::Center)
             x = boxX + (boxW - width) / 2;
         const double baseline = top + face.ascent;
-        showGlyphs(face, x, baseline);
+        showGlyphs(face, x, baseline, shown);
         if (style.underline) {
             const PdfFont& font = *fonts_[size_t(face.font)];
             endText();
@@ -621,11 +648,24 @@ private:
         // the painter's box: the element's, a quarter of its height more below
         const PdfFont& font = *fonts_[size_t(face.font)];
         const double tall = (font.ascent() + font.descent()) * face.unitScale;
-        const double width = shape(face, text);
+        const QByteArray* shown = nullptr;
+        double width = 0;
+        if (FixedText* fixed = face.fixed) {
+            if (!fixed->shaped) {
+                fixed->width = shape(face, text);
+                fixed->glyphString.resize(glyphStringRoom(glyphs_.size()));
+                char* const start = fixed->glyphString.data();
+                fixed->glyphString.truncate(writeGlyphString(start, glyphs_.data(), glyphs_.size()) - start);
+                fixed->shaped = true;
+            }
+            width = fixed->width;
+            shown = &fixed->glyphString;
+        } else
+            width = shape(face, text);
         const bool clip = width > e.w + 0.01 || tall > e.h * 1.25 + 0.01;
         if (clip)
             beginClip(x, top, e.w, e.h * 1.25);
-        drawLine(face, e.style, width, x, e.w, top);
+        drawLine(face, e.style, width, x, e.w, top, shown);
         if (clip)
             endClip();
     }
@@ -752,6 +792,15 @@ private:
         const double x = def_.page.marginLeft + e.x, top = b.y + e.y;
         switch (e.kind) {
         case Element::Kind::Text: {
+            if (FixedText* fixed = face.fixed) {
+                if (!fixed->known) {
+                    fixed->text = formatValue(evaluate(*e.value, env), e.format);
+                    fixed->known = true;
+                }
+                if (!fixed->text.isEmpty())
+                    text(e, face, fixed->text, b);
+                break;
+            }
             const QString t = formatValue(evaluate(*e.value, env), e.format);
             if (!t.isEmpty())
                 text(e, face, t, b);
@@ -981,6 +1030,7 @@ private:
     std::vector<std::unique_ptr<PdfFont>> fonts_;
     QHash<QString, int> fontIndex_;
     std::vector<std::vector<TextFace>> faces_;   // by section, by element
+    std::vector<std::unique_ptr<FixedText>> fixedTexts_; // the faces' fixed texts
     QHash<QByteArray, ImageObject> images_;
     std::vector<std::pair<int, int>> pageImages_; // the pictures of the page being written: name and object
     std::vector<int> pageForms_; // its elements drawn later
