@@ -113,6 +113,7 @@ struct TextFace {
     double size = 0;            // points
     double ascent = 0;          // points, as the painter places the first baseline
     double unitScale = 0;       // points per font unit
+    QByteArray selectFont;      // "/F<n> <size> Tf\n"
     FixedText* fixed = nullptr; // a value written in the file, not wrapped
 };
 
@@ -489,6 +490,11 @@ private:
         if (face.font < 0)
             return face;
         face.unitScale = style.size / fonts_[size_t(face.font)]->unitsPerEm();
+        face.selectFont = "/F";
+        appendPdfNumber(face.selectFont, double(face.font + 1));
+        face.selectFont += ' ';
+        appendPdfNumber(face.selectFont, face.size);
+        face.selectFont += " Tf\n";
         // the painter's first baseline: the ascent at the resolution it writes PDF at
         face.ascent = QFontMetricsF(report::fontFor(style), &painterDevice()).ascent() * 72.0 / QtPdfDpi;
         return face;
@@ -549,13 +555,9 @@ private:
     {
         beginText();
         if (face.font != currentFont_ || face.size != currentSize_) {
-            // "/F<n> <size> Tf", written in place: a listing with labels and
-            // values in two faces changes font a few times a row
-            put("/F");
-            content_.number(double(face.font + 1));
-            put(' ');
-            content_.number(face.size);
-            put(" Tf\n");
+            // made with the face: a listing with labels and values in two
+            // faces changes font a few times a row
+            content_.put(face.selectFont);
             currentFont_ = face.font;
             currentSize_ = face.size;
         }
