@@ -1,18 +1,36 @@
 #include "platform/report/PdfSyntax.h"
 
 #include <QString>
+#include <array>
 #include <cmath>
 #include <zlib.h>
 
 namespace report {
 
-void appendPdfNumber(QByteArray& out, double v)
+namespace {
+// bytes a number is copied out in, whatever its length
+constexpr size_t NumberCopy = 24;
+static_assert(NumberCopy <= size_t(PdfNumberRoom));
+
+// the bytes a literal string escapes
+constexpr std::array<bool, 256> escapedBytes()
+{
+    std::array<bool, 256> out{};
+    out[size_t('(')] = out[size_t(')')] = out[size_t('\\')] = out[size_t('\r')] = true;
+    return out;
+}
+constexpr std::array<bool, 256> Escaped = escapedBytes();
+} // namespace
+
+char* writePdfNumber(char* out, double v)
 {
     // rounded half away from zero, as llround does
     const double scaled = v * 1000.0;
     qint64 m = scaled >= 0 ? qint64(scaled + 0.5) : -qint64(-scaled + 0.5);
-    char buf[32];
-    char* end = buf + sizeof buf;
+    // written backwards to end; at most 21 characters, so the fixed-size copy
+    // below reads within buf
+    char buf[2 * NumberCopy];
+    char* const end = buf + NumberCopy;
     char* p = end;
     const bool negative = m < 0;
     if (negative)
@@ -37,7 +55,14 @@ void appendPdfNumber(QByteArray& out, double v)
     } while (whole);
     if (negative)
         *--p = '-';
-    appendBytes(out, p, end - p);
+    std::memcpy(out, p, NumberCopy);
+    return out + (end - p);
+}
+
+void appendPdfNumber(QByteArray& out, double v)
+{
+    char* const start = reserveTail(out, PdfNumberRoom);
+    out.resize(out.size() + (writePdfNumber(start, v) - start));
 }
 
 struct Deflater::State {
@@ -101,31 +126,33 @@ QByteArray pdfStream(const QByteArray& data, const QByteArray& extraEntries, Def
     return out;
 }
 
+char* writeGlyphString(char* p, const quint16* glyphs, size_t count)
+{
+    *p++ = '(';
+    for (const quint16* g = glyphs; g != glyphs + count; ++g) {
+        const auto high = quint8(*g >> 8), low = quint8(*g & 0xff);
+        if (!(Escaped[high] | Escaped[low])) {
+            p[0] = char(high);
+            p[1] = char(low);
+            p += 2;
+            continue;
+        }
+        for (const quint8 c : {high, low}) {
+            if (Escaped[c]) {
+                *p++ = '\\';
+                *p++ = c == '\r' ? 'r' : char(c);
+            } else
+                *p++ = char(c);
+        }
+    }
+    *p++ = ')';
+    return p;
+}
+
 void appendGlyphString(QByteArray& out, const std::vector<quint16>& glyphs)
 {
-    // two bytes a glyph, each perhaps escaped, and the parentheses
-    char* const start = reserveTail(out, qsizetype(glyphs.size()) * 4 + 2);
-    char* p = start;
-    *p++ = '(';
-    for (quint16 g : glyphs)
-        for (const char c : {char(g >> 8), char(g & 0xff)}) {
-            switch (c) {
-            case '(':
-            case ')':
-            case '\\':
-                *p++ = '\\';
-                *p++ = c;
-                break;
-            case '\r':
-                *p++ = '\\';
-                *p++ = 'r';
-                break;
-            default:
-                *p++ = c;
-            }
-        }
-    *p++ = ')';
-    out.resize(out.size() + (p - start));
+    char* const start = reserveTail(out, glyphStringRoom(glyphs.size()));
+    out.resize(out.size() + (writeGlyphString(start, glyphs.data(), glyphs.size()) - start));
 }
 
 QByteArray pdfTextString(const QString& text)

@@ -32,7 +32,14 @@ inline void appendBytes(QByteArray& out, const char* s, qsizetype n)
 
 template <qsizetype N> inline void appendBytes(QByteArray& out, const char (&s)[N]) { appendBytes(out, s, N - 1); }
 
-// Appends v with at most three decimals and no trailing zeros.
+// The most bytes a number is written in.
+constexpr qsizetype PdfNumberRoom = 32;
+
+// Writes v with at most three decimals and no trailing zeros at out (room
+// for PdfNumberRoom bytes); answers the end of what it wrote.
+char* writePdfNumber(char* out, double v);
+
+// Appends v as writePdfNumber writes it.
 void appendPdfNumber(QByteArray& out, double v);
 
 // A deflate compressor kept for a whole file.
@@ -55,7 +62,14 @@ private:
 // inside it), the data deflated.
 QByteArray pdfStream(const QByteArray& data, const QByteArray& extraEntries, Deflater* deflater = nullptr);
 
-// Appends (…) holding two bytes per glyph id, escaped as a literal string.
+// The most bytes a string of count glyph ids is written in.
+constexpr qsizetype glyphStringRoom(size_t count) { return qsizetype(count) * 4 + 2; }
+
+// Writes (…) holding two bytes per glyph id, escaped as a literal string, at
+// p (room for glyphStringRoom(count) bytes); answers the end of what it wrote.
+char* writeGlyphString(char* p, const quint16* glyphs, size_t count);
+
+// Appends the glyph string writeGlyphString writes.
 void appendGlyphString(QByteArray& out, const std::vector<quint16>& glyphs);
 
 // Appends (…) of a text for the document information (UTF-16 with its mark).

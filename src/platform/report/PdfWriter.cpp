@@ -1,6 +1,7 @@
 #include "platform/report/PdfWriter.h"
 
 #include "platform/report/Formats.h"
+#include "platform/report/PdfContent.h"
 #include "platform/report/PdfFont.h"
 #include "platform/report/PdfSyntax.h"
 #include "platform/report/Render.h"
@@ -95,12 +96,25 @@ private:
     bool closed_ = false;
 };
 
+// A text element whose value is written in the report file ('Born'): its
+// text, and the glyph string and width it is shown with, made at its first
+// painting and written as they are on every row after.
+struct FixedText {
+    bool known = false;
+    QString text;
+    bool shaped = false;
+    QByteArray glyphString; // "(…)"
+    double width = 0;       // points
+};
+
 // A text element's font as the writer uses it.
 struct TextFace {
     int font = -1;              // index into the writer's fonts
     double size = 0;            // points
     double ascent = 0;          // points, as the painter places the first baseline
     double unitScale = 0;       // points per font unit
+    QByteArray selectFont;      // "/F<n> <size> Tf\n"
+    FixedText* fixed = nullptr; // a value written in the file, not wrapped
 };
 
 // A long report's file is made by three threads: the caller's lays the
@@ -384,7 +398,7 @@ private:
     void streamContent(int number, const QByteArray& extraEntries)
     {
         if (!pipelined_) {
-            emitStream(number, content_, extraEntries);
+            emitStream(number, content_.bytes(), extraEntries);
             return;
         }
         QByteArray next;
@@ -395,8 +409,8 @@ private:
                 spare_.pop_back();
             }
         }
-        queueStream(number, std::move(content_), extraEntries);
-        content_ = std::move(next);
+        queueStream(number, content_.take(), extraEntries);
+        content_.start(std::move(next));
     }
 
     void giveBack(QByteArray&& buffer)
@@ -476,8 +490,23 @@ private:
         if (face.font < 0)
             return face;
         face.unitScale = style.size / fonts_[size_t(face.font)]->unitsPerEm();
+        face.selectFont = "/F";
+        appendPdfNumber(face.selectFont, double(face.font + 1));
+        face.selectFont += ' ';
+        appendPdfNumber(face.selectFont, face.size);
+        face.selectFont += " Tf\n";
         // the painter's first baseline: the ascent at the resolution it writes PDF at
         face.ascent = QFontMetricsF(report::fontFor(style), &painterDevice()).ascent() * 72.0 / QtPdfDpi;
+        return face;
+    }
+
+    TextFace textFace(const Element& e)
+    {
+        TextFace face = faceOf(e.style);
+        if (e.value && e.value->kind == Node::Kind::Literal && !e.grow) {
+            fixedTexts_.push_back(std::make_unique<FixedText>());
+            face.fixed = fixedTexts_.back().get();
+        }
         return face;
     }
 
@@ -486,14 +515,14 @@ private:
         faces_.resize(def_.sections.size());
         for (size_t s = 0; s < def_.sections.size(); ++s)
             for (const Element& e : def_.sections[s].elements)
-                faces_[s].push_back(e.kind == Element::Kind::Text ? faceOf(e.style) : TextFace{});
+                faces_[s].push_back(e.kind == Element::Kind::Text ? textFace(e) : TextFace{});
     }
 
     // --- page content ---------------------------------------------------
     double pdfY(double y) const { return def_.page.height - y; }
 
-    template <qsizetype N> void put(const char (&s)[N]) { appendBytes(content_, s, N - 1); }
-    void put(char c) { appendBytes(content_, &c, 1); }
+    template <qsizetype N> void put(const char (&s)[N]) { content_.put(s); }
+    void put(char c) { content_.put(c); }
 
     void beginText()
     {
@@ -516,47 +545,47 @@ private:
     {
         if (w == lineWidth_)
             return;
-        appendPdfNumber(content_, w);
+        content_.number(w);
         put(" w\n");
         lineWidth_ = w;
     }
 
-    void showGlyphs(const TextFace& face, double x, double baseline)
+    // The glyphs of glyphs_ (or the glyph string shown, when given) at x on the baseline.
+    void showGlyphs(const TextFace& face, double x, double baseline, const QByteArray* shown = nullptr)
     {
         beginText();
         if (face.font != currentFont_ || face.size != currentSize_) {
-            // "/F<n> <size> Tf", written in place: a listing with labels and
-            // values in two faces changes font a few times a row
-            put("/F");
-            appendPdfNumber(content_, double(face.font + 1));
-            put(' ');
-            appendPdfNumber(content_, face.size);
-            put(" Tf\n");
+            // made with the face: a listing with labels and values in two
+            // faces changes font a few times a row
+            content_.put(face.selectFont);
             currentFont_ = face.font;
             currentSize_ = face.size;
         }
         // each line placed from the one before (in thousandths of a point,
         // so that the places add up exactly)
         const qint64 x1000 = std::llround(x * 1000.0), y1000 = std::llround(pdfY(baseline) * 1000.0);
-        appendPdfNumber(content_, double(x1000 - lineX_) / 1000.0);
+        content_.number(double(x1000 - lineX_) / 1000.0);
         put(' ');
-        appendPdfNumber(content_, double(y1000 - lineY_) / 1000.0);
+        content_.number(double(y1000 - lineY_) / 1000.0);
         put(" Td ");
         lineX_ = x1000;
         lineY_ = y1000;
-        appendGlyphString(content_, glyphs_);
+        if (shown)
+            content_.put(*shown);
+        else
+            content_.glyphs(glyphs_);
         put(" Tj\n");
     }
 
     void rectangle(double x, double top, double w, double h)
     {
-        appendPdfNumber(content_, x);
+        content_.number(x);
         put(' ');
-        appendPdfNumber(content_, pdfY(top + h));
+        content_.number(pdfY(top + h));
         put(' ');
-        appendPdfNumber(content_, w);
+        content_.number(w);
         put(' ');
-        appendPdfNumber(content_, h);
+        content_.number(h);
         put(" re");
     }
 
@@ -587,7 +616,8 @@ private:
 
     // The shaped line in its box: x and width of the box, alignment, the top
     // of the line; underlined when the style says so.
-    void drawLine(const TextFace& face, const TextStyle& style, double width, double boxX, double boxW, double top)
+    void drawLine(const TextFace& face, const TextStyle& style, double width, double boxX, double boxW, double top,
+                  const QByteArray* shown = nullptr)
     {
         double x = boxX;
         if (style.align == Align::Right)
@@ -595,7 +625,7 @@ private:
         else if (style.align == Align::Center)
             x = boxX + (boxW - width) / 2;
         const double baseline = top + face.ascent;
-        showGlyphs(face, x, baseline);
+        showGlyphs(face, x, baseline, shown);
         if (style.underline) {
             const PdfFont& font = *fonts_[size_t(face.font)];
             endText();
@@ -620,11 +650,24 @@ private:
         // the painter's box: the element's, a quarter of its height more below
         const PdfFont& font = *fonts_[size_t(face.font)];
         const double tall = (font.ascent() + font.descent()) * face.unitScale;
-        const double width = shape(face, text);
+        const QByteArray* shown = nullptr;
+        double width = 0;
+        if (FixedText* fixed = face.fixed) {
+            if (!fixed->shaped) {
+                fixed->width = shape(face, text);
+                fixed->glyphString.resize(glyphStringRoom(glyphs_.size()));
+                char* const start = fixed->glyphString.data();
+                fixed->glyphString.truncate(writeGlyphString(start, glyphs_.data(), glyphs_.size()) - start);
+                fixed->shaped = true;
+            }
+            width = fixed->width;
+            shown = &fixed->glyphString;
+        } else
+            width = shape(face, text);
         const bool clip = width > e.w + 0.01 || tall > e.h * 1.25 + 0.01;
         if (clip)
             beginClip(x, top, e.w, e.h * 1.25);
-        drawLine(face, e.style, width, x, e.w, top);
+        drawLine(face, e.style, width, x, e.w, top, shown);
         if (clip)
             endClip();
     }
@@ -688,14 +731,14 @@ private:
         const QSizeF fitted = QSizeF(img.size).scaled(r.size(), Qt::KeepAspectRatio);
         endText();
         put("q ");
-        appendPdfNumber(content_, fitted.width());
+        content_.number(fitted.width());
         put(" 0 0 ");
-        appendPdfNumber(content_, fitted.height());
+        content_.number(fitted.height());
         put(' ');
-        appendPdfNumber(content_, r.left());
+        content_.number(r.left());
         put(' ');
-        appendPdfNumber(content_, pdfY(r.top() + fitted.height()));
-        content_ += " cm /Im" + QByteArray::number(img.index) + " Do Q\n";
+        content_.number(pdfY(r.top() + fitted.height()));
+        content_.put(" cm /Im" + QByteArray::number(img.index) + " Do Q\n");
     }
 
     struct ImageObject {
@@ -751,6 +794,15 @@ private:
         const double x = def_.page.marginLeft + e.x, top = b.y + e.y;
         switch (e.kind) {
         case Element::Kind::Text: {
+            if (FixedText* fixed = face.fixed) {
+                if (!fixed->known) {
+                    fixed->text = formatValue(evaluate(*e.value, env), e.format);
+                    fixed->known = true;
+                }
+                if (!fixed->text.isEmpty())
+                    text(e, face, fixed->text, b);
+                break;
+            }
             const QString t = formatValue(evaluate(*e.value, env), e.format);
             if (!t.isEmpty())
                 text(e, face, t, b);
@@ -762,13 +814,13 @@ private:
         case Element::Kind::Line:
             endText();
             setLineWidth(e.thickness);
-            appendPdfNumber(content_, x);
+            content_.number(x);
             put(' ');
-            appendPdfNumber(content_, pdfY(top));
+            content_.number(pdfY(top));
             put(" m ");
-            appendPdfNumber(content_, x + e.w);
+            content_.number(x + e.w);
             put(' ');
-            appendPdfNumber(content_, pdfY(top));
+            content_.number(pdfY(top));
             put(" l S\n");
             break;
         case Element::Kind::Box:
@@ -783,9 +835,7 @@ private:
     void resetContent()
     {
         // the page's buffer is kept from page to page
-        content_.truncate(0);
-        if (content_.capacity() < (1 << 16))
-            content_.reserve(1 << 16);
+        content_.restart();
         put("2 J 2 j\n");
         inText_ = false;
         currentFont_ = -1;
@@ -851,7 +901,7 @@ private:
             }
         }
         endText();
-        content_ += "/L" + QByteArray::number(w.form) + " Do\n";
+        content_.put("/L" + QByteArray::number(w.form) + " Do\n");
         pageForms_.push_back(w.form);
         waiting_.push_back(std::move(w));
     }
@@ -982,6 +1032,7 @@ private:
     std::vector<std::unique_ptr<PdfFont>> fonts_;
     QHash<QString, int> fontIndex_;
     std::vector<std::vector<TextFace>> faces_;   // by section, by element
+    std::vector<std::unique_ptr<FixedText>> fixedTexts_; // the faces' fixed texts
     QHash<QByteArray, ImageObject> images_;
     std::vector<std::pair<int, int>> pageImages_; // the pictures of the page being written: name and object
     std::vector<int> pageForms_; // its elements drawn later
@@ -999,8 +1050,8 @@ private:
     QString failure_;
     std::unordered_multimap<int, int> waitingOn_; // late value -> index into waiting_
 
-    QByteArray content_;
-    QByteArray formContent_; // the buffer of a form being written (or of the page, meanwhile)
+    PdfContent content_;
+    PdfContent formContent_; // the buffer of a form being written (or of the page, meanwhile)
     bool inText_ = false;
     int currentFont_ = -1;
     double currentSize_ = 0;

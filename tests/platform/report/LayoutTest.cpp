@@ -169,23 +169,20 @@ std::vector<QImage> rasterized(const QString& pdf, const QString& prefix)
 
 // The PDF the report writes reads and looks like the pages the painter
 // prints (the printer's PDF), and is no larger.
-TEST_P(LayoutTest, ThePdfReadsAndLooksLikeThePrintedPages)
+void expectPdfAsPrinted(const report::Document& doc, const testenv::TestFolder& folder)
 {
-    auto r = listing();
-    r->SetFormula(QStringLiteral("RptAux1"), report::quoteFormulaString(QStringLiteral("O'Brien's remark")));
-    const auto doc = r->Run();
-    const QString written = folder().file(QStringLiteral("written.pdf"));
-    const QString printed = folder().file(QStringLiteral("printed.pdf"));
+    const QString written = folder.file(QStringLiteral("written.pdf"));
+    const QString printed = folder.file(QStringLiteral("printed.pdf"));
     // written as the pages are laid out: the group headers' counts and the
     // number of pages are filled in when known
-    report::WritePdfFile(*doc, written);
-    ASSERT_GE(doc->pageCount(), 2);
+    report::WritePdfFile(doc, written);
+    ASSERT_GE(doc.pageCount(), 2);
     report::setPrintDialogHook([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printed);
         return true;
     });
-    ASSERT_TRUE(report::PrintReport(*doc, nullptr));
+    ASSERT_TRUE(report::PrintReport(doc, nullptr));
     report::setPrintDialogHook({});
 
     const QByteArray text = poppler(QStringLiteral("pdftotext"), {written, QStringLiteral("-")});
@@ -193,9 +190,9 @@ TEST_P(LayoutTest, ThePdfReadsAndLooksLikeThePrintedPages)
     EXPECT_EQ(text, poppler(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")}));
     EXPECT_LE(QFileInfo(written).size(), QFileInfo(printed).size());
 
-    const std::vector<QImage> mine = rasterized(written, folder().file(QStringLiteral("w")));
-    const std::vector<QImage> theirs = rasterized(printed, folder().file(QStringLiteral("p")));
-    ASSERT_EQ(mine.size(), size_t(doc->pageCount()));
+    const std::vector<QImage> mine = rasterized(written, folder.file(QStringLiteral("w")));
+    const std::vector<QImage> theirs = rasterized(printed, folder.file(QStringLiteral("p")));
+    ASSERT_EQ(mine.size(), size_t(doc.pageCount()));
     ASSERT_EQ(theirs.size(), mine.size());
     for (size_t p = 0; p < mine.size(); ++p) {
         ASSERT_EQ(mine[p].size(), theirs[p].size());
@@ -215,6 +212,46 @@ TEST_P(LayoutTest, ThePdfReadsAndLooksLikeThePrintedPages)
         EXPECT_LT(double(diff), 0.15 * double(ink)) << "page " << p + 1;
         EXPECT_LT(far, 40) << "page " << p + 1;
     }
+}
+
+TEST_P(LayoutTest, ThePdfReadsAndLooksLikeThePrintedPages)
+{
+    auto r = listing();
+    r->SetFormula(QStringLiteral("RptAux1"), report::quoteFormulaString(QStringLiteral("O'Brien's remark")));
+    expectPdfAsPrinted(*r->Run(), folder());
+}
+
+// Texts written in the report file, repeated row after row (shaped at the
+// first and written again as made): aligned, underlined, formatted, wider
+// than their box, beside the row's values, on every page.
+TEST_P(LayoutTest, TextsWrittenInTheFileReadAndLookAsPrintedOnEveryRow)
+{
+    const QString def = QStringLiteral(
+        "table [Cases]\n"
+        "formula RptTitle1 = ''\nformula RptTitle2 = ''\nformula RptTitle3 = ''\nformula RptTitle4 = ''\n"
+        "sort {Cases.Docket Number} ASC\n"
+        "section PageHeader height=0.3in\n"
+        "  text w=3in bold : 'Fee Docket (every case)'\n"
+        "section Details height=1in\n"
+        "  text x=0 y=0 w=0.8in italic : 'Docket'\n"
+        "  text x=0.9in y=0 w=1in : {Cases.Docket Number}\n"
+        "  text x=2in y=0 w=1.2in align=right : 'Hours Assigned'\n"
+        "  text x=3.3in y=0 w=0.6in format=integer : {Cases.Hours Assigned}\n"
+        "  text x=4in y=0 w=1.5in align=center underline : 'Fee (Due) \\\\ Paid'\n"
+        "  text x=5.6in y=0 w=0.5in : 'A label far wider than its narrow box'\n"
+        "  text x=0 y=0.25in w=1.5in format=money : 1234.5\n"
+        "  text x=1.6in y=0.25in w=1in : ''\n"
+        "  text x=2.7in y=0.25in w=2in size=14 bold : 'Every Fee, Every Year'\n"
+        "section PageFooter height=0.3in\n"
+        "  text w=7in align=right : 'Page ' & CStr(PageNumber) & ' of ' & CStr(TotalPageCount)\n");
+    const auto doc = report(def)->Run();
+    const int rows = 15;
+    int labels = 0;
+    for (int p = 0; p < doc->pageCount(); ++p)
+        for (const QString& t : report::pageTexts(*doc, p))
+            labels += t == u"Hours Assigned";
+    EXPECT_EQ(labels, rows);
+    expectPdfAsPrinted(*doc, folder());
 }
 
 TEST_P(LayoutTest, AnOriginalGroupFollowsTheSortAndABlankSectionIsLeftOut)
