@@ -250,7 +250,7 @@ RawCounts rawProcessWorkSchedules(RawDb& db, int startYear, int endYear, const Q
             stampAll(db,
                      "UPDATE \"Work Schedules\" SET \"When Posted\" = ?, \"Posted By\" = ?, \"Time_Assigned\" = COALESCE(\"Total Hours\", 0) "
                      "+ COALESCE(\"Total_Minutes\", 0) / 60.0, \"Time_Completed\" = \"Total Hours\" + \"Total_Minutes\" / 60.0 "
-                     "WHERE \"When Posted\" IS NULL AND \"ID\" ",
+                     "WHERE \"Completed\" = 1 AND \"When Posted\" IS NULL AND \"ID\" ",
                      {now(), user}, ids);
             std::vector<RawParams> adds, inserts;
             RawParams known;

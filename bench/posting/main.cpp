@@ -9,6 +9,7 @@
 #include "RawPosting.h"
 
 #include "support/BenchMain.h"
+#include "support/RoundTrips.h"
 #include "support/Timing.h"
 
 #include "posting/CleanUp.h"
@@ -21,6 +22,7 @@
 #include "platform/base/AppContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/LayerSettings.h"
 #include "platform/ui/MsgBoxScript.h"
 
 #include <QApplication>
@@ -48,6 +50,7 @@ struct Figure {
     qint64 items = 0;
     double layerMs = 0;
     double rawMs = 0;
+    quint64 roundTrips = 0; // the layer's, median of the runs (a server only)
 };
 
 // The engine's own statements for the untimed set-up between runs.
@@ -111,6 +114,7 @@ public:
             && std::none_of(options_.only.begin(), options_.only.end(), [&](const QString& p) { return name.startsWith(p); }))
             return;
         std::vector<double> layerMs, rawMs;
+        benchsupport::TripCount trips{database_.engine, name, {}, {}, 0};
         qint64 items = 0;
         for (int run = 0; run < options_.runs; ++run) {
             {
@@ -124,20 +128,25 @@ public:
                 long errors = 0;
                 posting::PostingErrors sink(posting::LogDestination::Screen, errors, nullptr);
                 posting::PostingContext context{c, QStringLiteral("BENCH"), {StartYear, EndYear}, sink, {}};
-                layerMs.push_back(benchsupport::timed([&] { items = layer(context); }));
+                // every run is a step of bench/callgrind-steps.sh: the first one's extra shows
+                layerMs.push_back(benchsupport::timedStep(database_.engine, name, "corvane", run + 1,
+                                                          [&] { trips.count([&] { items = layer(context); }); }));
             }
             {
                 auto r = raw();
                 setUp(*r);
                 qint64 rawItems = 0;
-                rawMs.push_back(benchsupport::timed([&] { rawItems = rawWork(*r); }));
+                rawMs.push_back(
+                    benchsupport::timedStep(database_.engine, name, "raw", run + 1, [&] { rawItems = rawWork(*r); }));
                 if (rawItems != items)
                     std::fprintf(stderr, "  %s: the raw side did %lld items, the layer %lld\n", qPrintable(name), rawItems, items);
             }
-            std::fprintf(stderr, "  %s %s run %d: layer %.0f ms, raw %.0f ms\n", qPrintable(database_.engine), qPrintable(name),
-                         run + 1, layerMs.back(), rawMs.back());
+            std::fprintf(stderr, "  %s %s run %d: layer %.0f ms (%llu round trips), raw %.0f ms\n", qPrintable(database_.engine),
+                         qPrintable(name), run + 1, layerMs.back(), static_cast<unsigned long long>(trips.roundTrips.back()),
+                         rawMs.back());
         }
-        out << Figure{database_.engine, name, items, benchsupport::median(layerMs), benchsupport::median(rawMs)};
+        out << Figure{database_.engine, name, items, benchsupport::median(layerMs), benchsupport::median(rawMs),
+                      database_.isFile() ? 0 : benchsupport::medianCount(trips.roundTrips)};
     }
 
 private:
@@ -239,6 +248,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (qEnvironmentVariableIsSet("CORVANE_BENCH_LIST_STATEMENTS"))
+        db::layerCounters().statementRun = [](const db::ConnectionInfo&, const QString& sql, const db::Params&) {
+            std::fprintf(stderr, "statement: %s\n", qPrintable(sql));
+        };
+
     QList<Figure> figures;
     const int failed = benchsupport::forEachEngine("bench_posting", QStringLiteral("post"), [&](const auto& database) {
         benchsupport::prepareOffice(database, options.seed, options.scale);
@@ -252,10 +266,12 @@ int main(int argc, char** argv)
     std::printf("\nbench_posting, %s, %s, scale %g, median of %d runs\n\n",
                 qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                 qPrintable(QSysInfo::prettyProductName()), options.scale, options.runs);
-    std::printf("| engine | case | items posted | layer | raw | layer / raw | layer per item |\n|---|---|---:|---:|---:|---:|---:|\n");
+    std::printf("| engine | case | items posted | layer | raw | layer / raw | layer per item | round trips |\n"
+                "|---|---|---:|---:|---:|---:|---:|---:|\n");
     for (const Figure& f : figures)
-        std::printf("| %s | %s | %lld | %.2f s | %.2f s | %.2f | %s |\n", qPrintable(f.engine), qPrintable(f.measure), f.items,
-                    f.layerMs / 1000, f.rawMs / 1000, f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0,
-                    f.items ? qPrintable(QStringLiteral("%1 µs").arg(f.layerMs * 1000 / double(f.items), 0, 'f', 1)) : "");
+        std::printf("| %s | %s | %lld | %.2f s | %.2f s | %.2f | %s | %s |\n", qPrintable(f.engine), qPrintable(f.measure),
+                    f.items, f.layerMs / 1000, f.rawMs / 1000, f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0,
+                    f.items ? qPrintable(QStringLiteral("%1 µs").arg(f.layerMs * 1000 / double(f.items), 0, 'f', 1)) : "",
+                    f.roundTrips ? qPrintable(QString::number(f.roundTrips)) : "-");
     return 0;
 }

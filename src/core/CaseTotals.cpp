@@ -67,6 +67,14 @@ QString CaseBalanceUpdate(BalanceKind kind, const QString& where, const QString&
     return sql;
 }
 
+QString CaseBalanceRefresh(BalanceKind kind, const QString& where)
+{
+    const BalanceColumns c = columnsOf(kind);
+    // a Null on either side is written, as before: the comparison cannot tell
+    return CaseBalanceUpdate(kind, where + QStringLiteral(" AND ([%1] <> [%2] - %3 OR [%1] IS NULL OR [%2] IS NULL)")
+                                              .arg(c.balance, c.total, CasePaidSql(kind, QStringLiteral("Cases.ID"))));
+}
+
 db::Currency GetCasePaymentsTotal(std::int32_t caseId)
 {
     return caseSum(

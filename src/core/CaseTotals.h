@@ -28,6 +28,11 @@ QString CasePaidSql(BalanceKind kind, const QString& caseId);
 // column, or the SQL expression `total` (a "?") when one is given.
 QString CaseBalanceUpdate(BalanceKind kind, const QString& where, const QString& total = QString());
 
+// CaseBalanceUpdate of the cases of `where` whose balance is not already
+// what it would write: a server writes a row anew even for the same value.
+// Its count is of the balances changed, not of the cases found.
+QString CaseBalanceRefresh(BalanceKind kind, const QString& where);
+
 // The sum of [Payment Amount] over the case's [Payments Received] rows.
 db::Currency GetCasePaymentsTotal(std::int32_t caseId);
 // The sum of [Amount Received] over the case's [Restitution Received] rows.

@@ -18,6 +18,9 @@ namespace {
 // Columns of a chunk row: the payment's, then the case's (CaseColumns).
 enum PaymentColumn : size_t { PayId, PayCase, PayDate, PayAmount, PayCreatedBy, PayCaseColumns };
 
+// A payment whose case went meanwhile is left alone (stamped only while its case is there).
+const char* const kCaseStillThere = "EXISTS (SELECT 1 FROM Cases WHERE Cases.ID = [Payments Received].[Case ID])";
+
 struct Payment {
     std::vector<db::Value> row;
     CaseColumns caseColumns;
@@ -69,7 +72,7 @@ protected:
         const long long stamped = c.Execute(
             QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ?, [Posted By] = ?, [Client ID] = "
                            "(SELECT [People ID] FROM Cases WHERE Cases.ID = [Payments Received].[Case ID]) "
-                           "WHERE [When Posted] IS NULL AND ID ")
+                           "WHERE [When Posted] IS NULL AND ") + QLatin1String(kCaseStillThere) + QStringLiteral(" AND ID ")
                 + InList(post.size()),
             stamp);
         if (stamped != qint64(post.size()))
@@ -79,15 +82,16 @@ protected:
         db::Params cases;
         for (qint64 id : std::as_const(caseIds))
             cases.emplace_back(id);
-        return c.Execute(core::CaseBalanceUpdate(core::BalanceKind::Fee, QStringLiteral("ID ") + InList(cases.size())), cases)
-               == qint64(cases.size());
+        c.Execute(core::CaseBalanceRefresh(core::BalanceKind::Fee, QStringLiteral("ID ") + InList(cases.size())), cases);
+        return true;
     }
 
     bool writeItem(db::Connection& c, size_t index) override
     {
         const Payment& p = payments_[index];
         if (c.Execute(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ?, [Posted By] = ?, [Client ID] = ? "
-                                     "WHERE ID = ? AND [When Posted] IS NULL"),
+                                     "WHERE ID = ? AND [When Posted] IS NULL AND ")
+                          + QLatin1String(kCaseStillThere),
                       {db::Value(PostingTime()), db::Value(context_.userName), p.caseColumns.peopleId, p.row[PayId]})
             == 0)
             return false;
@@ -101,7 +105,8 @@ protected:
                       {db::Value(p.key.date), p.key.caseType, db::Value(p.key.user), p.row[PayAmount]});
             receipts_.addPending(folded, c.LastInsertId());
         }
-        return c.Execute(core::CaseBalanceUpdate(core::BalanceKind::Fee, QStringLiteral("ID = ?")), {p.row[PayCase]}) == 1;
+        c.Execute(core::CaseBalanceRefresh(core::BalanceKind::Fee, QStringLiteral("ID = ?")), {p.row[PayCase]});
+        return true;
     }
 
     void committed() override { receipts_.commit(); }

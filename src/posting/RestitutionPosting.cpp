@@ -15,6 +15,9 @@ namespace {
 
 enum RestitutionColumn : size_t { ResId, ResCase, ResDate, ResAmount, ResCaseColumns };
 
+// A payment whose case went meanwhile is left alone (stamped only while its case is there).
+const char* const kCaseStillThere = "EXISTS (SELECT 1 FROM Cases WHERE Cases.ID = [Restitution Received].[Case ID])";
+
 struct Restitution {
     std::vector<db::Value> row;
     CaseColumns caseColumns;
@@ -61,29 +64,29 @@ protected:
         }
         if (c.Execute(QStringLiteral("UPDATE [Restitution Received] SET [When Posted] = ?, [Posted By] = ?, [Client ID] = "
                                      "(SELECT [People ID] FROM Cases WHERE Cases.ID = [Restitution Received].[Case ID]) "
-                                     "WHERE [When Posted] IS NULL AND ID ")
-                          + InList(post.size()),
+                                     "WHERE [When Posted] IS NULL AND ")
+                          + QLatin1String(kCaseStillThere) + QStringLiteral(" AND ID ") + InList(post.size()),
                       stamp)
             != qint64(post.size()))
             return false;
         db::Params cases;
         for (qint64 id : std::as_const(caseIds))
             cases.emplace_back(id);
-        return c.Execute(core::CaseBalanceUpdate(core::BalanceKind::Restitution, QStringLiteral("ID ") + InList(cases.size())),
-                         cases)
-               == qint64(cases.size());
+        c.Execute(core::CaseBalanceRefresh(core::BalanceKind::Restitution, QStringLiteral("ID ") + InList(cases.size())), cases);
+        return true;
     }
 
     bool writeItem(db::Connection& c, size_t index) override
     {
         const Restitution& r = rows_[index];
         if (c.Execute(QStringLiteral("UPDATE [Restitution Received] SET [When Posted] = ?, [Posted By] = ?, [Client ID] = ? "
-                                     "WHERE ID = ? AND [When Posted] IS NULL"),
+                                     "WHERE ID = ? AND [When Posted] IS NULL AND ")
+                          + QLatin1String(kCaseStillThere),
                       {db::Value(PostingTime()), db::Value(context_.userName), r.caseColumns.peopleId, r.row[ResId]})
             == 0)
             return false;
-        return c.Execute(core::CaseBalanceUpdate(core::BalanceKind::Restitution, QStringLiteral("ID = ?")), {r.row[ResCase]})
-               == 1;
+        c.Execute(core::CaseBalanceRefresh(core::BalanceKind::Restitution, QStringLiteral("ID = ?")), {r.row[ResCase]});
+        return true;
     }
 
     QString failureEntry(size_t index, const QString& reason) override

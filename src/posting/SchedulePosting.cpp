@@ -91,8 +91,10 @@ protected:
         db::Params stamp{db::Value(PostingTime()), db::Value(context_.userName)};
         for (size_t i : post)
             stamp.push_back(schedules_[i].row[WsId]);
+        // the whole pending condition: with [When Posted] alone SQLite walks every unposted
+        // schedule of the index (those not completed too) instead of the chunk's IDs
         if (c.Execute(QStringLiteral("UPDATE [Work Schedules] SET [When Posted] = ?, [Posted By] = ?, ") + timesSql()
-                          + QStringLiteral(" WHERE [When Posted] IS NULL AND ID ") + InList(post.size()),
+                          + QStringLiteral(" WHERE ") + pendingCondition() + QStringLiteral(" AND ID ") + InList(post.size()),
                       stamp)
             != qint64(post.size()))
             return false;

@@ -5,6 +5,8 @@
 #include "cases/CaseBalances.h"
 #include "core/CaseTotals.h"
 #include "posting/Clearing.h"
+#include "posting/PaymentPosting.h"
+#include "posting/RestitutionPosting.h"
 
 using namespace postingtest;
 
@@ -94,4 +96,46 @@ TEST_P(BalanceAgreement, PostingClearingAndTheCaseWindowWriteTheSameBalance)
         EXPECT_EQ(balances(rows[i].id).first.toCurrency(), byPosting[i].first.toCurrency()) << rows[i].what;
         EXPECT_EQ(balances(rows[i].id).second.toCurrency(), byPosting[i].second.toCurrency()) << rows[i].what;
     }
+}
+
+// Posting writes a balance only where it changes: a case whose balance is
+// already right is not written at all (a refusing trigger proves it), the
+// others get the one balance, a Null on either side written as before.
+TEST_P(BalanceAgreement, PostingWritesOnlyTheBalancesItChanges)
+{
+    const qint64 client = addClient();
+    struct Case {
+        const char* what;
+        db::Value total, stored, expected;
+        bool written;
+        qint64 fee = 0, restitution = 0;
+    } rows[] = {
+        {"already right", db::Value(money(100)), db::Value(money(80)), db::Value(money(80)), false},
+        {"stale", db::Value(money(100)), db::Value(money(100)), db::Value(money(80)), true},
+        {"Null balance", db::Value(money(100)), db::Value(), db::Value(money(80)), true},
+        {"Null total", db::Value(), db::Value(money(5)), db::Value(), true},
+    };
+    QString untouched;
+    for (Case& c : rows) {
+        c.fee = addCase(client, "A", c.total, c.stored, db::Value(money(1)), db::Value(money(1)));
+        addPayment(c.fee, db::Value(money(20)));
+        c.restitution = addCase(client, "A", db::Value(money(1)), db::Value(money(1)), c.total, c.stored);
+        addRestitution(db::Value(c.restitution), db::Value(money(20)));
+        if (!c.written)
+            untouched += (untouched.isEmpty() ? QString() : QStringLiteral(", ")) + QString::number(c.fee) + QStringLiteral(", ")
+                         + QString::number(c.restitution);
+    }
+    refuseWrites(QStringLiteral("refuse_right"), "Cases", "BEFORE UPDATE", newColumn("ID") + QStringLiteral(" IN (") + untouched + u')');
+
+    StageRun run(connectionString());
+    EXPECT_EQ(posting::ProcessPayments(run.context()).posted, 4);
+    EXPECT_EQ(posting::ProcessRestitution(run.context()).posted, 4);
+    EXPECT_EQ(run.errorCount(), 0);
+    for (const Case& c : rows)
+        for (const auto& [column, id] : {std::pair{"Fee Balance Due", c.fee}, std::pair{"Restitution Balance Due", c.restitution}}) {
+            const db::Value stored = field(QStringLiteral("Cases"), column, id);
+            EXPECT_EQ(stored.isNull(), c.expected.isNull()) << c.what << ", " << column;
+            if (!c.expected.isNull())
+                EXPECT_EQ(stored.toCurrency(), c.expected.toCurrency()) << c.what << ", " << column;
+        }
 }
