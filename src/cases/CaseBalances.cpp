@@ -75,13 +75,22 @@ std::optional<TotalShift> ShiftBalance(const QString& totalText, db::Currency la
 
 void WriteCaseBalances(db::Connection& connection, int caseId, const db::Value& totalFee, const db::Value& totalRestitution)
 {
-    const auto write = [&](BalanceKind kind, const db::Value& total) {
-        if (!total.isNull())
-            connection.ExecuteWithNext(core::CaseBalanceUpdate(kind, QStringLiteral("ID = ?"), QStringLiteral("?")),
-                               {db::Value(total.toCurrency()), db::Value(caseId)});
+    // both balances in one statement: one write of the case's row
+    QStringList sets;
+    db::Params params;
+    const auto add = [&](BalanceKind kind, QLatin1StringView balance, const db::Value& total) {
+        if (total.isNull())
+            return;
+        sets << QStringLiteral("[%1] = ? - ").arg(balance) + core::CasePaidSql(kind, QStringLiteral("Cases.ID"));
+        params.push_back(db::Value(total.toCurrency()));
     };
-    write(BalanceKind::Fee, totalFee);
-    write(BalanceKind::Restitution, totalRestitution);
+    add(BalanceKind::Fee, QLatin1StringView("Fee Balance Due"), totalFee);
+    add(BalanceKind::Restitution, QLatin1StringView("Restitution Balance Due"), totalRestitution);
+    if (sets.isEmpty())
+        return;
+    params.push_back(db::Value(caseId));
+    connection.ExecuteWithNext(QStringLiteral("UPDATE Cases SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID = ?"),
+                               params);
 }
 
 } // namespace cases

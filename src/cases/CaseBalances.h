@@ -52,9 +52,9 @@ QString CurrencyText(db::Currency amount);
 
 // Sets both balance columns of the case to its total less the sum of its
 // payments of that kind, the sum read inside the statement. A total given as
-// Null leaves that balance as stored. Runs on the caller's connection; inside
-// the caller's transaction both go with its next exchange (the row's write or
-// the COMMIT), which throws their failure.
+// Null leaves that balance as stored. One statement on the caller's
+// connection; inside the caller's transaction it goes with its next exchange
+// (the row's write or the COMMIT), which throws its failure.
 void WriteCaseBalances(db::Connection& connection, int caseId, const db::Value& totalFee, const db::Value& totalRestitution);
 
 } // namespace cases

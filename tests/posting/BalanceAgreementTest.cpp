@@ -96,6 +96,17 @@ TEST_P(BalanceAgreement, PostingClearingAndTheCaseWindowWriteTheSameBalance)
         EXPECT_EQ(balances(rows[i].id).first.toCurrency(), byPosting[i].first.toCurrency()) << rows[i].what;
         EXPECT_EQ(balances(rows[i].id).second.toCurrency(), byPosting[i].second.toCurrency()) << rows[i].what;
     }
+
+    // one total given: that balance written, the other left as stored
+    const Case& paid = rows[1];
+    for (const bool feeGiven : {true, false}) {
+        SCOPED_TRACE(feeGiven ? "the fee's total only" : "the restitution's total only");
+        exec(QStringLiteral("UPDATE Cases SET [Fee Balance Due] = 999, [Restitution Balance Due] = 999"));
+        cases::WriteCaseBalances(window, int(paid.id), feeGiven ? paid.totalFee : db::Value(),
+                                 feeGiven ? db::Value() : paid.totalRestitution);
+        EXPECT_EQ(balances(paid.id).first.toCurrency(), feeGiven ? byPosting[1].first.toCurrency() : money(999));
+        EXPECT_EQ(balances(paid.id).second.toCurrency(), feeGiven ? money(999) : byPosting[1].second.toCurrency());
+    }
 }
 
 // Posting writes a balance only where it changes: a case whose balance is

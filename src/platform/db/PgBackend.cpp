@@ -1509,18 +1509,39 @@ private:
         collectAhead();
         const bool withBegin = beginPending_;
         beginPending_ = false;
-        // the statements waiting to be sent go first, each under its savepoint
-        const std::vector<Pending> waiting = std::move(pending_);
+        // the statements waiting to be sent go first, each under its savepoint,
+        // by its prepared name (prepared in this exchange when new to the session)
+        std::vector<Pending> waiting = std::move(pending_);
         pending_.clear();
+        if (!waiting.empty() && preparedGeneration_ != shared().generation) {
+            forgetPrepared(QByteArray());
+            preparedGeneration_ = shared().generation;
+        }
+        const std::vector<Step> asked = steps;
         std::vector<Step> before;
         if (withBegin)
             before.push_back(Step::plain(dialect().beginWrite()));
-        for (const Pending& p : waiting) {
+        const size_t first = before.size();
+        std::vector<WaitingAt> at(waiting.size());
+        QHash<QByteArray, QByteArray> preparing; // typed keys prepared in this exchange
+        for (size_t w = 0; w < waiting.size(); ++w) {
+            Pending& p = waiting[w];
             before.push_back(Step::plain("SAVEPOINT corvane_stmt"));
-            before.push_back(Step::statement(p.text, p.bound, QByteArray()));
+            if (!p.plain && preparable(p.text)) {
+                at[w].key = typedKey(p.text, p.bound);
+                at[w].name = prepared_.value(at[w].key, preparing.value(at[w].key));
+                if (at[w].name.isEmpty() && !refused_.contains(at[w].key) && prepared_.size() + preparing.size() < kMostPrepared) {
+                    at[w].name = "corvane_p" + QByteArray::number(++preparedCount_);
+                    preparing.insert(at[w].key, at[w].name);
+                    at[w].prepareAt = before.size() - first;
+                    before.push_back(Step::preparing(at[w].name, p.text, int(p.bound.values.size()), p.bound.types.data()));
+                }
+            }
+            at[w].statementAt = before.size() - first;
+            before.push_back(Step::statement(p.text, p.bound, at[w].name));
             before.push_back(Step::plain("RELEASE SAVEPOINT corvane_stmt"));
         }
-        const size_t prefix = before.size() - (withBegin ? 1 : 0);
+        const size_t prefix = before.size() - first;
         steps.insert(steps.begin(), before.begin(), before.end());
         std::vector<Result> results;
         results.reserve(steps.size());
@@ -1566,13 +1587,31 @@ private:
         }
         // a waiting statement that failed is the exchange's error; the rest
         // of it was not run and the transaction goes on without it
-        for (size_t i = 1; i < prefix; i += 3) {
-            PGresult* r = results[i].r;
-            if (r && PQresultStatus(r) == PGRES_FATAL_ERROR) {
-                const DbError e = resultError(r);
-                Result undo(exec("ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt"));
+        for (size_t w = 0; w < waiting.size(); ++w) {
+            const WaitingAt& a = at[w];
+            PGresult* prepared = a.prepareAt != WaitingAt::kNone ? results[a.prepareAt].r : nullptr;
+            const bool prepareFailed = prepared && PQresultStatus(prepared) == PGRES_FATAL_ERROR;
+            if (prepared && PQresultStatus(prepared) == PGRES_COMMAND_OK)
+                prepared_.insert(a.key, a.name);
+            PGresult* r = results[a.statementAt].r;
+            const bool failed = r && PQresultStatus(r) == PGRES_FATAL_ERROR;
+            if (!failed && !prepareFailed)
+                continue;
+            const bool again = prepareFailed || (!a.name.isEmpty() && mayBeStale(r));
+            const DbError e = resultError(prepareFailed ? prepared : r);
+            Result undo(exec("ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt"));
+            if (!again)
                 throw e;
-            }
+            // refused by the server, or perhaps prepared before another
+            // program changed its table: this one and those after it go
+            // again, this one unprepared, which reports what is really wrong
+            if (prepareFailed)
+                refused_.insert(a.key);
+            else
+                forgetPrepared(a.key);
+            waiting[w].plain = true;
+            pending_.assign(std::make_move_iterator(waiting.begin() + qsizetype(w)), std::make_move_iterator(waiting.end()));
+            return pipeline(asked);
         }
         results.erase(results.begin(), results.begin() + qsizetype(prefix));
         return results;
@@ -1854,6 +1893,15 @@ private:
     struct Pending {
         QByteArray text;
         Bound bound;
+        bool plain = false; // sent unprepared
+    };
+    // Where a waiting statement's prepare and run stand among an exchange's results.
+    struct WaitingAt {
+        static constexpr size_t kNone = size_t(-1);
+        QByteArray key;  // its typed key when it runs by a prepared name
+        QByteArray name; // that name
+        size_t prepareAt = kNone;
+        size_t statementAt = 0;
     };
     std::vector<Pending> pending_;
     // reads sent ahead, in the order sent

@@ -637,3 +637,61 @@ TEST_P(ServerExchangeTest, WritesSentWithTheNextExchangeGoWithItOrNotAtAll)
     reader.Open(connectionString());
     EXPECT_EQ(cellOf(reader, QStringLiteral("Amount"), 3).toCurrency(), db::Currency::fromUnits(3 * db::Currency::Scale));
 }
+
+// Writes sent with the next exchange are prepared once a session, in the
+// exchange that first sends them (the same text twice in it prepared once),
+// and run by name afterwards; a text the server will not prepare reports the
+// error it reports when run at once, with the writes sent before it kept for
+// the caller to commit or roll back.
+TEST_P(ServerExchangeTest, WritesSentWithTheNextExchangeArePreparedOnceASession)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    const QString add = QStringLiteral("UPDATE [Things Table] SET [Count] = [Count] + ? WHERE ID = ?");
+    const QString unknown = QStringLiteral("UPDATE [Things Table] SET [No Such Column] = ? WHERE ID = ?");
+    std::int32_t refused = 0;
+    try {
+        c.Execute(unknown, {db::Value(1), db::Value(1)});
+    } catch (const db::DbError& e) {
+        refused = e.number();
+    }
+    ASSERT_NE(refused, 0) << "the text is refused when run at once";
+    const QString read = QStringLiteral("SELECT [Count] FROM [Things Table] WHERE ID = 3");
+    for (int use = 1; use <= 3; ++use) {
+        SCOPED_TRACE(use);
+        const bool withRefused = use == 3;
+        const quint64 start = roundTrips();
+        c.BeginTransaction();
+        try {
+            c.ExecuteWithNext(add, {db::Value(10), db::Value(1)});
+            c.ExecuteWithNext(add, {db::Value(100), db::Value(2)});
+            if (withRefused)
+                c.ExecuteWithNext(unknown, {db::Value(1), db::Value(1)});
+            EXPECT_EQ(c.QueryValue(read).toInt(), 3);
+            EXPECT_FALSE(withRefused) << "not refused";
+            if (!isSqlite()) {
+                EXPECT_EQ(roundTrips() - start, 1u) << "BEGIN, the writes (prepared the first time) and the read";
+            }
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(withRefused) << qPrintable(e.description());
+            EXPECT_EQ(e.number(), refused) << qPrintable(e.description());
+            ASSERT_TRUE(c.InTransaction()) << "left to the caller";
+            EXPECT_EQ(cellOf(c, QStringLiteral("Count"), 1).toInt(), 31) << "the writes before it ran";
+            EXPECT_EQ(cellOf(c, QStringLiteral("Count"), 2).toInt(), 302);
+            c.RollbackTransaction();
+            continue;
+        }
+        c.CommitTransaction();
+        if (!isSqlite() && use == 2) {
+            const db::ResultTable runs = c.Query(QStringLiteral(
+                "SELECT generic_plans + custom_plans FROM pg_prepared_statements WHERE statement LIKE 'UPDATE %'"));
+            ASSERT_EQ(runs.rows.size(), 1u) << "prepared once";
+            EXPECT_EQ(runs.rows[0][0].toInt(), 4) << "each write of both uses run by its name";
+        }
+    }
+    db::Connection reader;
+    reader.Open(connectionString());
+    EXPECT_EQ(cellOf(reader, QStringLiteral("Count"), 1).toInt(), 21) << "the refused use kept nothing";
+    EXPECT_EQ(cellOf(reader, QStringLiteral("Count"), 2).toInt(), 202);
+}
