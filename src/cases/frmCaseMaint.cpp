@@ -145,10 +145,9 @@ void frmCaseMaint::makeCommands()
     tabCommands_ = std::make_unique<CaseTabCommands>(
         CaseTabCommands::Parts{host, [this](BalanceKind kind) { return !money_->lastBalance(kind).isZero(); }}, *tabGrids_);
 
-    notes_ =
-        std::make_unique<CaseNotes>(CaseNotes::Parts{lazyPages[Notes], &rtxtNotes, cmdResetFont, cmdViewNotes, SSIndexTab1, [this](bool okDefault) {
-                                                         setDefaultButton(okDefault ? OkButton : nullptr);
-                                                     }});
+    notes_ = std::make_unique<CaseNotes>(
+        CaseNotes::Parts{lazyPages[Notes], &rtxtNotes, cmdResetFont, cmdViewNotes, SSIndexTab1,
+                         [this](bool okDefault) { setDefaultButton(okDefault ? OkButton : nullptr); }});
 
     outputs_ = std::make_unique<CaseOutputs>(CaseOutputs::Parts{host, cmdPrint, lblName[0], txtDocketNumber, Text8,
                                                                 [this] { return ValidateCase(); }, [this] { return SaveCase(); },

@@ -23,10 +23,7 @@ private:
         qreal dpi;
         int flags;
         QString text;
-        bool operator==(const Key& o) const
-        {
-            return flags == o.flags && dpi == o.dpi && text == o.text && font == o.font;
-        }
+        bool operator==(const Key& o) const { return flags == o.flags && dpi == o.dpi && text == o.text && font == o.font; }
     };
     friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.flags, k.text); }
 
