@@ -44,7 +44,8 @@ void CaseControlRules::ShowCaseReadOnly()
 {
     c_.cmdTransfer->hide();
     core::DisableInputControls(p_.window);
-    c_.rtxtNotes->setEnabled(false);
+    if (c_.rtxtNotes) // a notes box made later is made so
+        c_.rtxtNotes->setEnabled(false);
     for (QPushButton* add : {c_.cmdNotices[0], c_.cmdPayment[0], c_.cmdRestitution[0], c_.cmdSchedule[0]})
         add->setEnabled(false);
     c_.cmdClearCompletion->setEnabled(false);

@@ -65,7 +65,7 @@ struct CaseControls : CaseBoxes, CaseTabControls {
     QPushButton* cmdWaiting = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdTransfer = nullptr;
-    // The Notes tab.
+    // The Notes tab; its box null until the page is made (lazyPages).
     QTextEdit* rtxtNotes = nullptr;
     QPushButton* cmdResetFont = nullptr;
     QPushButton* cmdViewNotes = nullptr;

@@ -3,6 +3,7 @@
 #include "cases/CaseTabControls.h"
 #include "cases/TemporaryFiles.h"
 #include "core/FileTools.h"
+#include "core/LazyPage.h"
 #include "core/NotesBox.h"
 #include "core/Session.h"
 #include "platform/base/Clock.h"
@@ -30,7 +31,7 @@ constexpr qreal kResetPointSize = 8;
 
 CaseNotes::CaseNotes(Parts parts) : c_(std::move(parts))
 {
-    c_.rtxtNotes->installEventFilter(this);
+    c_.page->whenMade([this] { (*c_.rtxtNotes)->installEventFilter(this); });
     connect(c_.cmdResetFont, &QPushButton::clicked, this, &CaseNotes::ResetNotesFont);
     connect(c_.cmdViewNotes, &QPushButton::clicked, this, &CaseNotes::ShowNotesInNotepad);
     connect(c_.SSIndexTab1, &QTabWidget::currentChanged, this, [this](int index) {
@@ -39,33 +40,39 @@ CaseNotes::CaseNotes(Parts parts) : c_(std::move(parts))
     });
 }
 
+QTextEdit* CaseNotes::box() const
+{
+    c_.page->make();
+    return *c_.rtxtNotes;
+}
+
 void CaseNotes::caretToEnd()
 {
-    QTextCursor c = c_.rtxtNotes->textCursor();
+    QTextCursor c = box()->textCursor();
     c.movePosition(QTextCursor::End);
-    c_.rtxtNotes->setTextCursor(c);
+    box()->setTextCursor(c);
 }
 
 void CaseNotes::InsertNotesStamp()
 {
-    c_.rtxtNotes->textCursor().insertText(core::NotesStamp(platform::clock().now(), core::session().CurrentUserName));
-    c_.rtxtNotes->ensureCursorVisible();
+    box()->textCursor().insertText(core::NotesStamp(platform::clock().now(), core::session().CurrentUserName));
+    box()->ensureCursorVisible();
 }
 
 void CaseNotes::ResetNotesFont()
 {
     ui::WaitCursor hourglass;
-    QTextEdit* box = c_.rtxtNotes;
-    if (!box->document()->isEmpty()) {
+    QTextEdit* notes = box();
+    if (!notes->document()->isEmpty()) {
         QTextCharFormat f;
         f.setFontFamilies({kResetFamily});
         f.setFontPointSize(kResetPointSize);
         f.setFontWeight(QFont::Normal);
         f.setFontItalic(false);
-        QTextCursor all(box->document());
+        QTextCursor all(notes->document());
         all.select(QTextCursor::Document);
         all.mergeCharFormat(f);
-        box->setCurrentCharFormat(f);
+        notes->setCurrentCharFormat(f);
         caretToEnd();
     }
     c_.cmdResetFont->setFocus();
@@ -77,7 +84,7 @@ bool CaseNotes::ShowNotesInNotepad()
     const QString path = core::GetTempFileNameText(QStringLiteral("CV"));
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write((c_.rtxtNotes->document()->toPlainText() + u'\n').toUtf8()) < 0 || !file.flush()) {
+        || file.write((box()->document()->toPlainText() + u'\n').toUtf8()) < 0 || !file.flush()) {
         if (!path.isEmpty())
             QFile::remove(path);
         ui::MsgBox(QStringLiteral("The notes could not be written to a temporary file.\n") + file.errorString(),
@@ -96,12 +103,12 @@ bool CaseNotes::ShowNotesInNotepad()
 
 bool CaseNotes::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == c_.rtxtNotes) {
+    if (watched == *c_.rtxtNotes) {
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
-                if (event->type() == QEvent::KeyPress && !c_.rtxtNotes->isReadOnly() && c_.rtxtNotes->isEnabled())
+                if (event->type() == QEvent::KeyPress && !box()->isReadOnly() && box()->isEnabled())
                     InsertNotesStamp();
                 event->accept();
                 return true;

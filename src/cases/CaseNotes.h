@@ -12,13 +12,19 @@ class QPushButton;
 class QTabWidget;
 class QTextEdit;
 
+namespace core {
+class LazyPage;
+}
+
 namespace cases {
 
 class CaseNotes : public QObject {
 public:
-    // The notes box, its buttons and tab, and the window's default button.
+    // The notes page and its box (made with the page), its buttons and tab,
+    // and the window's default button.
     struct Parts {
-        QTextEdit* rtxtNotes = nullptr;
+        core::LazyPage* page = nullptr;
+        QTextEdit* const* rtxtNotes = nullptr;
         QPushButton* cmdResetFont = nullptr;
         QPushButton* cmdViewNotes = nullptr;
         QTabWidget* SSIndexTab1 = nullptr;
@@ -38,6 +44,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The notes box, its page made first.
+    QTextEdit* box() const;
     void caretToEnd();
 
     Parts c_;

@@ -21,9 +21,10 @@ struct CaseTabControls {
     enum Tab { Dates = 0, DocumentHistory = 1, FeePayments = 2, Notes = 3, Restitutions = 4, WorkSchedules = 5 };
 
     QTabWidget* SSIndexTab1 = nullptr;
-    // The pages whose grid is made when the page is first shown or the grid
-    // first needed (CaseTabGrids::whenGridMade, ChildGrid::grid); null for
-    // the pages made with the window. Their grids are null until then.
+    // The pages whose grid (or notes box) is made when the page is first
+    // shown or the grid first needed (CaseTabGrids::whenGridMade,
+    // ChildGrid::grid); null for the pages made with the window. Their grids
+    // are null until then.
     core::LazyPage* lazyPages[6] = {};
     // Dates.
     ui::DataGrid* grdNotices = nullptr;

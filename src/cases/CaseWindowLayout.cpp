@@ -254,22 +254,28 @@ QWidget* buildDatesPage(CaseControls& c, QTabWidget* tabs)
     return p;
 }
 
-QWidget* buildNotesPage(CaseControls& c, QTabWidget* tabs)
+// The notes page: its prompt and buttons are made with the window (the rules
+// set them from the load on); the notes box and the page's layout when the
+// page is first shown or the box first needed.
+core::LazyPage* buildNotesPage(CaseControls& c, QTabWidget* tabs)
 {
-    c.rtxtNotes = core::Named(new QTextEdit(tabs), QStringLiteral("rtxtNotes"));
-    c.rtxtNotes->setAcceptRichText(true);
-    c.lblPrompts[21] = core::MakePrompt(tabs, "Press F12 to insert a date/time/user stamp.");
-    c.cmdResetFont = core::MakeButton(tabs, "Reset Font", QStringLiteral("cmdResetFont"));
-    c.cmdViewNotes = core::MakeButton(tabs, "Text Editor", QStringLiteral("cmdViewNotes"));
-    auto* p = core::Named(new QWidget(tabs), QStringLiteral("Frame1"));
-    auto* layout = new QVBoxLayout(p);
-    layout->addWidget(c.rtxtNotes, 1);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(c.lblPrompts[21]);
-    foot->addWidget(c.cmdResetFont);
-    foot->addWidget(c.cmdViewNotes);
-    foot->addStretch(1);
-    layout->addLayout(foot);
+    auto* p = new core::LazyPage(tabs, QStringLiteral("Frame1"), [&c](QWidget& p) {
+        c.rtxtNotes = core::Named(new QTextEdit(&p), QStringLiteral("rtxtNotes"));
+        c.rtxtNotes->lower(); // first among the page's children, as when it was made first
+        c.rtxtNotes->setAcceptRichText(true);
+        auto* layout = new QVBoxLayout(&p);
+        layout->addWidget(c.rtxtNotes, 1);
+        auto* foot = new QHBoxLayout;
+        foot->addWidget(c.lblPrompts[21]);
+        foot->addWidget(c.cmdResetFont);
+        foot->addWidget(c.cmdViewNotes);
+        foot->addStretch(1);
+        layout->addLayout(foot);
+        core::SetTabOrder(CaseTabIndexes(c));
+    });
+    c.lblPrompts[21] = core::MakePrompt(p, "Press F12 to insert a date/time/user stamp.");
+    c.cmdResetFont = core::MakeButton(p, "Reset Font", QStringLiteral("cmdResetFont"));
+    c.cmdViewNotes = core::MakeButton(p, "Text Editor", QStringLiteral("cmdViewNotes"));
     return p;
 }
 
@@ -329,15 +335,18 @@ void buildTabs(CaseControls& c, QTabWidget* tabs)
                       c.cmdSchedule);
     c.Check1 = core::Named(new QCheckBox(QStringLiteral("By Agency"), schedules), QStringLiteral("Check1"));
 
-    core::AddTabs(tabs, {{buildDatesPage(c, tabs), QStringLiteral("Dates")},
+    QWidget* dates = buildDatesPage(c, tabs);
+    core::LazyPage* notes = buildNotesPage(c, tabs);
+    core::AddTabs(tabs, {{dates, QStringLiteral("Dates")},
                          {documents, QStringLiteral("Document History")},
                          {payments, QStringLiteral("Fee Payments")},
-                         {buildNotesPage(c, tabs), QStringLiteral("Notes")},
+                         {notes, QStringLiteral("Notes")},
                          {restitution, QStringLiteral("Restitutions")},
                          {schedules, QStringLiteral("Work Schedules")}});
     c.Frame3 = restitution;
     c.lazyPages[T::DocumentHistory] = documents;
     c.lazyPages[T::FeePayments] = payments;
+    c.lazyPages[T::Notes] = notes;
     c.lazyPages[T::Restitutions] = restitution;
     c.lazyPages[T::WorkSchedules] = schedules;
 }

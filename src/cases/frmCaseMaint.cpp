@@ -86,8 +86,14 @@ frmCaseMaint::frmCaseMaint()
     rules_ = std::make_unique<CaseControlRules>(CaseControlRules::Parts{
         this, this, [this] { return editing(); }, [this] { return readOnlyView_; }, [this] { return ClientIDUnlocked; },
         [this] { return factsOfThisLoad_ ? facts_.uncompletedSchedules : ReadCaseFacts(DataID()).uncompletedSchedules; }});
-    for (int tab : {DocumentHistory, FeePayments, Restitutions, WorkSchedules})
+    for (int tab : {DocumentHistory, FeePayments, Notes, Restitutions, WorkSchedules})
         tabGrids_->whenGridMade(tab, [this] { rules_->controlsMade(); });
+    // the notes box made later shows the notes loaded and the read-only view
+    tabGrids_->whenGridMade(Notes, [this] {
+        showLoadedNotes();
+        if (readOnlyView_)
+            rtxtNotes->setEnabled(false);
+    });
     fieldRules_ = std::make_unique<CaseFieldRules>(CaseFieldRules::Parts{
         this, [this] { return cancelPressed(); }, [this] { return DataID(); }, [this] { return AddMode(); },
         [this] { return editing(); }, [this] { return useFileNumber(); }, [this](BalanceKind kind) { money_->totalLeft(kind); },
@@ -139,10 +145,9 @@ void frmCaseMaint::makeCommands()
     tabCommands_ = std::make_unique<CaseTabCommands>(
         CaseTabCommands::Parts{host, [this](BalanceKind kind) { return !money_->lastBalance(kind).isZero(); }}, *tabGrids_);
 
-    notes_ =
-        std::make_unique<CaseNotes>(CaseNotes::Parts{rtxtNotes, cmdResetFont, cmdViewNotes, SSIndexTab1, [this](bool okDefault) {
-                                                         setDefaultButton(okDefault ? OkButton : nullptr);
-                                                     }});
+    notes_ = std::make_unique<CaseNotes>(
+        CaseNotes::Parts{lazyPages[Notes], &rtxtNotes, cmdResetFont, cmdViewNotes, SSIndexTab1,
+                         [this](bool okDefault) { setDefaultButton(okDefault ? OkButton : nullptr); }});
 
     outputs_ = std::make_unique<CaseOutputs>(CaseOutputs::Parts{host, cmdPrint, lblName[0], txtDocketNumber, Text8,
                                                                 [this] { return ValidateCase(); }, [this] { return SaveCase(); },
@@ -280,11 +285,19 @@ void frmCaseMaint::fillCase()
     showMoneyTabs();
     lblHours->setText(CaseHoursSummary(DataID(), int(rs.value(u"Hours Assigned").toLong())));
     hoursJustRead_ = true;
-    ui::LoadRichText(*rtxtNotes, rs.value(u"Notes").toString());
-    rtxtNotes->document()->setModified(false);
+    loadedNotes_ = rs.value(u"Notes").toString();
+    showLoadedNotes();
     ShowPhoto();
     rules_->RestoreFieldFocus();
     setWindowTitle(caption);
+}
+
+void frmCaseMaint::showLoadedNotes()
+{
+    if (!rtxtNotes || !loadedNotes_)
+        return;
+    ui::LoadRichText(*rtxtNotes, *loadedNotes_);
+    rtxtNotes->document()->setModified(false);
 }
 
 void frmCaseMaint::totalLeft(BalanceKind kind)
@@ -390,7 +403,7 @@ void frmCaseMaint::writeUnbound(db::Recordset& rs)
     f.probationOfficer = codeToSave(DataCombo6, probationOfficer_);
     PutCaseSaveFields(rs, f);
     money_->writeTotals(rs);
-    if (rtxtNotes->document()->isModified())
+    if (rtxtNotes && rtxtNotes->document()->isModified()) // a box never made holds the notes as loaded
         rs[u"Notes"] = db::Value(ui::RichTextToRtf(*rtxtNotes->document()));
 }
 

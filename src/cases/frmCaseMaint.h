@@ -18,6 +18,7 @@
 #include "core/DetailWindowBase.h"
 
 #include <memory>
+#include <optional>
 
 namespace ui {
 class DataCombo;
@@ -115,6 +116,8 @@ private:
     void showMoneyTabs();
     // After a total box was left: the Add button of its tab by the balance.
     void totalLeft(BalanceKind kind);
+    // The notes loaded into the notes box, once both are there.
+    void showLoadedNotes();
     // The hours line again from the case's work schedules as recorded now
     // (a later activation, after a schedule window saved one).
     void showHours();
@@ -140,6 +143,8 @@ private:
     UnboundCode completionCode_, sentencingType_, probationOfficer_;
     bool readOnlyView_ = false;
     bool hoursJustRead_ = false; // by the load, for the activation that follows it
+    // The notes as loaded, shown in the notes box when its page is made.
+    std::optional<QString> loadedNotes_;
     CaseFacts facts_;
     bool factsOfThisLoad_ = false; // facts_ was read by the load under way
     std::unique_ptr<CaseLookups> lookups_;

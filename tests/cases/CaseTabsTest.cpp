@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QHeaderView>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -699,7 +700,8 @@ TEST_P(CaseTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     const int id = addFullCase(client, {{"Total Fee", money("40")},
                                         {"Fee Balance Due", money("30")},
                                         {"Total Restitution", money("50")},
-                                        {"Restitution Balance Due", money("50")}});
+                                        {"Restitution Balance Due", money("50")},
+                                        {"Notes", db::Value(QStringLiteral("Seen at the court."))}});
     addLogEntry(id);
     addPayment(id);
     addOrder(id);
@@ -715,6 +717,7 @@ TEST_P(CaseTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     const QRect place = tabs->geometry();
     EXPECT_EQ(c.grdPayments, nullptr) << "a page not shown yet has no grid";
     EXPECT_EQ(c.grdWorkSchedule, nullptr);
+    EXPECT_EQ(c.rtxtNotes, nullptr) << "nor a notes box";
 
     struct Page {
         int tab;
@@ -738,6 +741,13 @@ TEST_P(CaseTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
             EXPECT_TRUE(grid->isVisible());
             EXPECT_EQ(grid->gridModel().rowCount(), 1);
             EXPECT_EQ(grid->parentWidget(), tabs->currentWidget());
+        } else {
+            // the notes box shows the notes loaded, unchanged, its caret at their end
+            ASSERT_NE(c.rtxtNotes, nullptr);
+            EXPECT_TRUE(c.rtxtNotes->isVisible());
+            EXPECT_EQ(c.rtxtNotes->toPlainText(), "Seen at the court.");
+            EXPECT_FALSE(c.rtxtNotes->document()->isModified());
+            EXPECT_TRUE(c.rtxtNotes->textCursor().atEnd());
         }
         EXPECT_EQ(w->size(), window);
         EXPECT_EQ(tabs->geometry(), place);
@@ -752,6 +762,29 @@ TEST_P(CaseTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     EXPECT_EQ(QApplication::focusWidget(), c.cmdSchedule[5]);
     QTest::keyClick(c.cmdSchedule[5], Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), c.grdWorkSchedule);
+    w->CancelButton_Click();
+}
+
+// Notes never shown are saved as they were; a notes button of a page never
+// shown makes the box with the notes loaded.
+TEST_P(CaseTabs, NotesNeverShownAreKeptAndTheirButtonsMakeTheBox)
+{
+    const int id = addFullCase(client, {{"Notes", db::Value(QStringLiteral("Seen at the court."))}});
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    const cases::CaseControls& c = w->controls();
+    w->controls().txtDocketNumber->setText("CR-7");
+    w->OkButton_Click();
+    EXPECT_EQ(caseValue(id, "Docket Number").toString(), "CR-7");
+    EXPECT_EQ(caseValue(id, "Notes").toString(), "Seen at the court.");
+
+    w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(c.rtxtNotes, nullptr);
+    c.cmdResetFont->click();
+    ASSERT_NE(c.rtxtNotes, nullptr);
+    EXPECT_EQ(c.rtxtNotes->toPlainText(), "Seen at the court.");
+    EXPECT_EQ(c.SSIndexTab1->currentIndex(), int(cases::CaseTabControls::Dates)) << "its page stays behind";
     w->CancelButton_Click();
 }
 

@@ -190,6 +190,8 @@ TEST_P(CaseWindow, LockedBusyAndMissingCasesLeaveNoLockRow)
         EXPECT_FALSE(w->controls().OkButton->isVisibleTo(w));
         EXPECT_FALSE(w->controls().cmdTransfer->isVisibleTo(w));
         EXPECT_FALSE(w->controls().txtDocketNumber->isEnabled());
+        w->controls().SSIndexTab1->setCurrentIndex(cases::CaseTabControls::Notes); // its box made now
+        ASSERT_NE(w->controls().rtxtNotes, nullptr);
         EXPECT_FALSE(w->controls().rtxtNotes->isEnabled());
         EXPECT_FALSE(w->controls().cmdNotices[0]->isEnabled());
         EXPECT_EQ(w->controls().txtBalanceDue[0]->text(), "$100.00");
@@ -256,6 +258,7 @@ TEST_P(CaseWindow, OkWritesTheCaseWithItsBalancesAndCarriesItOver)
     w->controls().txtDocketNumber->setText("CR-2");
     choose(w->controls().DataCombo1, db::Value(2)); // another charge
     w->controls().Text10->setText("1/5/2026");
+    w->controls().SSIndexTab1->setCurrentIndex(cases::CaseTabControls::Notes);
     w->controls().rtxtNotes->insertPlainText("Called the court."); // as typed
     w->OkButton_Click();
     EXPECT_EQ(window(), nullptr);

@@ -1,6 +1,7 @@
 #include "platform/ui/PromptLabel.h"
 
-#include <QFontMetrics>
+#include "platform/ui/LineSizes.h"
+
 #include <QStyle>
 #include <QTextDocument>
 
@@ -24,7 +25,7 @@ QSize PromptLabel::measured() const
     ensurePolished();
     // as QLabel measures a line: left-aligned within a wide box
     const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()) & ~(Qt::AlignVCenter | Qt::AlignHCenter));
-    measured_ = fontMetrics().boundingRect(0, 0, 2000, 2000, flags, t).size();
+    measured_ = LineSizes::of(*this, flags, t);
     measuredText_ = t;
     measuredFont_ = font();
     return measured_;

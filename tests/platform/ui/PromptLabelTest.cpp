@@ -85,4 +85,35 @@ TEST(PromptLabel, FollowsItsTextFontAndUse)
     });
 }
 
+// The sizes a text is measured at are kept for the next prompts: a prompt
+// made again with the same text and font, or told apart only by a letter
+// spacing, a stretch, a family or a weight, still asks what its QLabel asks.
+TEST(PromptLabel, PromptsMadeAgainAskWhatTheirLabelsAsk)
+{
+    const std::function<void(QFont&)> changes[] = {
+        [](QFont&) {},
+        [](QFont& f) { f.setLetterSpacing(QFont::AbsoluteSpacing, 3); },
+        [](QFont& f) { f.setStretch(QFont::Expanded); },
+        [](QFont& f) { f.setFamily(QStringLiteral("Serif")); },
+        [](QFont& f) { f.setWeight(QFont::Black); },
+        [](QFont& f) { f.setItalic(true); },
+        [](QFont&) {},
+    };
+    QWidget parent;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& change : changes) {
+            ui::PromptLabel prompt(QStringLiteral("Registration Date"), &parent);
+            QLabel label(QStringLiteral("Registration Date"), &parent);
+            for (QLabel* l : {static_cast<QLabel*>(&prompt), &label}) {
+                QFont f = l->font();
+                change(f);
+                l->setFont(f);
+            }
+            SCOPED_TRACE(prompt.font().toString().toStdString() + " round " + std::to_string(round));
+            EXPECT_EQ(prompt.sizeHint(), label.sizeHint());
+            EXPECT_EQ(prompt.minimumSizeHint(), label.minimumSizeHint());
+        }
+    }
+}
+
 } // namespace
