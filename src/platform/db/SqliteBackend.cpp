@@ -19,6 +19,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <exception>
+#include <string>
+#include <system_error>
+#include <thread>
+
 namespace db::detail {
 
 namespace {
@@ -279,7 +284,12 @@ public:
     }
 
     // A statement of its own (not the cached one of the text), stepped a
-    // batch at a time and finalized at close.
+    // batch at a time and finalized at close. Once a long read's batch
+    // comes back whole, a thread of the cursor's own steps the next batch
+    // while the caller works on the last (the cells copied as stored, made
+    // Values by the caller, whose thread keeps the dates it has converted);
+    // nothing else uses the connection until that thread is joined, at
+    // the next fetch or at close.
     class Cursor final : public CursorBackend {
     public:
         Cursor(SqliteBackend& b, sqlite3_stmt* st) : b_(b), st_(st) { }
@@ -289,47 +299,119 @@ public:
 
         int fetch(std::vector<std::vector<Value>>& rows, int max) override
         {
-            if (!st_ || done_)
+            if (!st_ || max <= 0)
                 return 0;
-            int got = 0;
-            b_.startClock();
-            while (got < max) {
-                const int rc = sqlite3_step(st_);
-                if (rc == SQLITE_ROW) {
-                    if (declared_.empty())
-                        describe();
-                    const int n = int(types_.size());
-                    std::vector<Value> row;
-                    row.reserve(size_t(n));
-                    for (int i = 0; i < n; ++i)
-                        row.push_back(read(st_, i, declared_[size_t(i)] ? &types_[size_t(i)] : nullptr));
-                    rows.push_back(std::move(row));
-                    ++got;
-                    continue;
-                }
-                b_.timer_.invalidate();
-                if (rc == SQLITE_DONE) {
-                    // the read lock goes at once, not when the cursor is closed
-                    done_ = true;
-                    sqlite3_reset(st_);
-                    return got;
-                }
-                sqlite3_reset(st_);
-                done_ = true;
-                b_.throwError(rc);
+            Batch batch;
+            if (stepping_.joinable()) {
+                stepping_.join();
+                batch = std::exchange(ahead_, Batch{});
+            } else if (!done_) {
+                step(batch, max);
             }
-            b_.timer_.invalidate();
+            if (!done_ && batch.rows == batch.asked && max >= AheadFrom)
+                stepAhead(max);
+            // the rows before a failure, then the failure
+            const int got = valuesOf(batch, rows);
+            if (batch.error)
+                std::rethrow_exception(batch.error);
             return got;
         }
 
         void close() override
         {
+            if (stepping_.joinable())
+                stepping_.join();
+            ahead_ = Batch{};
             if (st_)
                 sqlite3_finalize(st_);
             st_ = nullptr;
         }
 
     private:
+        // Batches asked for of this many rows or more are stepped ahead.
+        static constexpr int AheadFrom = 1024;
+
+        // Rows as stored: each cell's kind and number, or where its text or
+        // bytes lie in one block.
+        struct Cell {
+            StoredRow::Kind kind = StoredRow::Kind::Null;
+            int size = 0;
+            qint64 integer = 0;
+            double real = 0;
+            size_t offset = 0;
+        };
+        struct Batch {
+            std::vector<Cell> cells; // rows x columns
+            std::string bytes;
+            int rows = 0;
+            int asked = 0;
+            std::exception_ptr error;
+        };
+
+        // Steps up to max rows into batch; a failure ends it, kept in batch.
+        void step(Batch& batch, int max) noexcept
+        {
+            batch.asked = max;
+            if (!declared_.empty())
+                batch.cells.reserve(size_t(max) * types_.size());
+            try {
+                b_.startClock();
+                while (batch.rows < max) {
+                    const int rc = sqlite3_step(st_);
+                    if (rc == SQLITE_ROW) {
+                        if (declared_.empty())
+                            describe();
+                        const int n = int(types_.size());
+                        for (int i = 0; i < n; ++i) {
+                            const Stored c = stored(st_, i, declared_[size_t(i)] ? &types_[size_t(i)] : nullptr);
+                            batch.cells.push_back(Cell{c.kind, c.size, c.integer, c.real, batch.bytes.size()});
+                            if (c.bytes && c.size > 0)
+                                batch.bytes.append(c.bytes, size_t(c.size));
+                        }
+                        ++batch.rows;
+                        continue;
+                    }
+                    b_.timer_.invalidate();
+                    sqlite3_reset(st_);
+                    done_ = true;
+                    if (rc == SQLITE_DONE) // the read lock goes at once, not when the cursor is closed
+                        return;
+                    b_.throwError(rc);
+                }
+                b_.timer_.invalidate();
+            } catch (...) {
+                b_.timer_.invalidate();
+                done_ = true;
+                batch.error = std::current_exception();
+            }
+        }
+
+        void stepAhead(int max)
+        {
+            try {
+                stepping_ = std::thread([this, max] { step(ahead_, max); });
+            } catch (const std::system_error&) {
+                // no thread: the next fetch steps its batch itself
+            }
+        }
+
+        int valuesOf(const Batch& batch, std::vector<std::vector<Value>>& rows) const
+        {
+            const size_t n = types_.size();
+            rows.reserve(rows.size() + size_t(batch.rows));
+            for (int r = 0; r < batch.rows; ++r) {
+                std::vector<Value> row;
+                row.reserve(n);
+                for (size_t i = 0; i < n; ++i) {
+                    const Cell& c = batch.cells[size_t(r) * n + i];
+                    row.push_back(storedValue(c.kind, c.integer, c.real, batch.bytes.data() + c.offset, c.size,
+                                              declared_[i] ? &types_[i] : nullptr));
+                }
+                rows.push_back(std::move(row));
+            }
+            return batch.rows;
+        }
+
         void describe()
         {
             const ResultDescription d = describeColumns(st_);
@@ -345,6 +427,8 @@ public:
         std::vector<ColumnType> types_;
         std::vector<bool> declared_;
         bool done_ = false;
+        Batch ahead_; // the batch the thread steps
+        std::thread stepping_;
     };
 
     std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount,
