@@ -286,10 +286,10 @@ public:
     // A statement of its own (not the cached one of the text), stepped a
     // batch at a time and finalized at close. Once a long read's batch
     // comes back whole, a thread of the cursor's own steps the next batch
-    // while the caller works on the last (the cells copied as stored, made
-    // Values by the caller, whose thread keeps the dates it has converted);
-    // nothing else uses the connection until that thread is joined, at
-    // the next fetch or at close.
+    // and makes its values while the caller works on the last (dates but
+    // for their bytes: the caller's thread keeps the local times it has
+    // worked out); nothing else uses the connection until that thread is
+    // joined, at the next fetch or at close.
     class Cursor final : public CursorBackend {
     public:
         Cursor(SqliteBackend& b, sqlite3_stmt* st) : b_(b), st_(st) { }
@@ -331,17 +331,16 @@ public:
         // Batches asked for of this many rows or more are stepped ahead.
         static constexpr int AheadFrom = 1024;
 
-        // Rows as stored: each cell's kind and number, or where its text or
-        // bytes lie in one block.
-        struct Cell {
-            StoredRow::Kind kind = StoredRow::Kind::Null;
+        // A batch's values, rows x columns; a date stored as text is kept
+        // as its bytes and made a Value by the caller.
+        struct StoredDate {
+            size_t at = 0; // its place among the values
+            size_t offset = 0; // its bytes
             int size = 0;
-            qint64 integer = 0;
-            double real = 0;
-            size_t offset = 0;
         };
         struct Batch {
-            std::vector<Cell> cells; // rows x columns
+            std::vector<Value> values;
+            std::vector<StoredDate> dates;
             std::string bytes;
             int rows = 0;
             int asked = 0;
@@ -353,7 +352,7 @@ public:
         {
             batch.asked = max;
             if (!declared_.empty())
-                batch.cells.reserve(size_t(max) * types_.size());
+                batch.values.reserve(size_t(max) * types_.size());
             try {
                 b_.startClock();
                 while (batch.rows < max) {
@@ -363,10 +362,15 @@ public:
                             describe();
                         const int n = int(types_.size());
                         for (int i = 0; i < n; ++i) {
-                            const Stored c = stored(st_, i, declared_[size_t(i)] ? &types_[size_t(i)] : nullptr);
-                            batch.cells.push_back(Cell{c.kind, c.size, c.integer, c.real, batch.bytes.size()});
-                            if (c.bytes && c.size > 0)
+                            const ColumnType* declared = declared_[size_t(i)] ? &types_[size_t(i)] : nullptr;
+                            const Stored c = stored(st_, i, declared);
+                            if (c.kind == StoredRow::Kind::Text && declared && *declared == ColumnType::DateTime) {
+                                batch.dates.push_back(StoredDate{batch.values.size(), batch.bytes.size(), c.size});
                                 batch.bytes.append(c.bytes, size_t(c.size));
+                                batch.values.emplace_back();
+                            } else {
+                                batch.values.push_back(storedValue(c.kind, c.integer, c.real, c.bytes, c.size, declared));
+                            }
                         }
                         ++batch.rows;
                         continue;
@@ -395,20 +399,18 @@ public:
             }
         }
 
-        int valuesOf(const Batch& batch, std::vector<std::vector<Value>>& rows) const
+        // The batch's rows appended to rows, its dates read here: the
+        // calling thread keeps the local times of the days it has read.
+        int valuesOf(Batch& batch, std::vector<std::vector<Value>>& rows) const
         {
             const size_t n = types_.size();
+            for (const StoredDate& d : batch.dates)
+                batch.values[d.at] = storedValue(StoredRow::Kind::Text, 0, 0, batch.bytes.data() + d.offset, d.size,
+                                                 &types_[d.at % n]);
             rows.reserve(rows.size() + size_t(batch.rows));
-            for (int r = 0; r < batch.rows; ++r) {
-                std::vector<Value> row;
-                row.reserve(n);
-                for (size_t i = 0; i < n; ++i) {
-                    const Cell& c = batch.cells[size_t(r) * n + i];
-                    row.push_back(storedValue(c.kind, c.integer, c.real, batch.bytes.data() + c.offset, c.size,
-                                              declared_[i] ? &types_[i] : nullptr));
-                }
-                rows.push_back(std::move(row));
-            }
+            auto value = batch.values.begin();
+            for (int r = 0; r < batch.rows; ++r, value += qsizetype(n))
+                rows.emplace_back(std::make_move_iterator(value), std::make_move_iterator(value + qsizetype(n)));
             return batch.rows;
         }
 
