@@ -308,7 +308,7 @@ public:
             } else if (!done_) {
                 step(batch, max);
             }
-            if (!done_ && batch.rows == batch.asked && max >= AheadFrom)
+            if (!done_ && int(batch.rows.size()) == batch.asked && max >= AheadFrom)
                 stepAhead(max);
             // the rows before a failure, then the failure
             const int got = valuesOf(batch, rows);
@@ -331,18 +331,18 @@ public:
         // Batches asked for of this many rows or more are stepped ahead.
         static constexpr int AheadFrom = 1024;
 
-        // A batch's values, rows x columns; a date stored as text is kept
-        // as its bytes and made a Value by the caller.
+        // A batch's rows; a date stored as text is kept as its bytes (its
+        // value Null until the caller reads them).
         struct StoredDate {
-            size_t at = 0; // its place among the values
+            size_t row = 0;
+            size_t column = 0;
             size_t offset = 0; // its bytes
             int size = 0;
         };
         struct Batch {
-            std::vector<Value> values;
+            std::vector<std::vector<Value>> rows;
             std::vector<StoredDate> dates;
             std::string bytes;
-            int rows = 0;
             int asked = 0;
             std::exception_ptr error;
         };
@@ -351,28 +351,27 @@ public:
         void step(Batch& batch, int max) noexcept
         {
             batch.asked = max;
-            if (!declared_.empty())
-                batch.values.reserve(size_t(max) * types_.size());
             try {
                 b_.startClock();
-                while (batch.rows < max) {
+                while (int(batch.rows.size()) < max) {
                     const int rc = sqlite3_step(st_);
                     if (rc == SQLITE_ROW) {
                         if (declared_.empty())
                             describe();
                         const int n = int(types_.size());
+                        std::vector<Value>& row = batch.rows.emplace_back();
+                        row.reserve(size_t(n));
                         for (int i = 0; i < n; ++i) {
                             const ColumnType* declared = declared_[size_t(i)] ? &types_[size_t(i)] : nullptr;
                             const Stored c = stored(st_, i, declared);
                             if (c.kind == StoredRow::Kind::Text && declared && *declared == ColumnType::DateTime) {
-                                batch.dates.push_back(StoredDate{batch.values.size(), batch.bytes.size(), c.size});
+                                batch.dates.push_back(StoredDate{batch.rows.size() - 1, size_t(i), batch.bytes.size(), c.size});
                                 batch.bytes.append(c.bytes, size_t(c.size));
-                                batch.values.emplace_back();
+                                row.emplace_back();
                             } else {
-                                batch.values.push_back(storedValue(c.kind, c.integer, c.real, c.bytes, c.size, declared));
+                                row.push_back(storedValue(c.kind, c.integer, c.real, c.bytes, c.size, declared));
                             }
                         }
-                        ++batch.rows;
                         continue;
                     }
                     b_.timer_.invalidate();
@@ -403,15 +402,13 @@ public:
         // calling thread keeps the local times of the days it has read.
         int valuesOf(Batch& batch, std::vector<std::vector<Value>>& rows) const
         {
-            const size_t n = types_.size();
             for (const StoredDate& d : batch.dates)
-                batch.values[d.at] = storedValue(StoredRow::Kind::Text, 0, 0, batch.bytes.data() + d.offset, d.size,
-                                                 &types_[d.at % n]);
-            rows.reserve(rows.size() + size_t(batch.rows));
-            auto value = batch.values.begin();
-            for (int r = 0; r < batch.rows; ++r, value += qsizetype(n))
-                rows.emplace_back(std::make_move_iterator(value), std::make_move_iterator(value + qsizetype(n)));
-            return batch.rows;
+                batch.rows[d.row][d.column] = storedValue(StoredRow::Kind::Text, 0, 0, batch.bytes.data() + d.offset, d.size,
+                                                          &types_[d.column]);
+            rows.reserve(rows.size() + batch.rows.size());
+            for (std::vector<Value>& row : batch.rows)
+                rows.push_back(std::move(row));
+            return int(batch.rows.size());
         }
 
         void describe()
