@@ -19,6 +19,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <exception>
+#include <string>
+#include <system_error>
+#include <thread>
+
 namespace db::detail {
 
 namespace {
@@ -279,7 +284,12 @@ public:
     }
 
     // A statement of its own (not the cached one of the text), stepped a
-    // batch at a time and finalized at close.
+    // batch at a time and finalized at close. Once a long read's batch
+    // comes back whole, a thread of the cursor's own steps the next batch
+    // and makes its values while the caller works on the last (dates but
+    // for their bytes: the caller's thread keeps the local times it has
+    // worked out); nothing else uses the connection until that thread is
+    // joined, at the next fetch or at close.
     class Cursor final : public CursorBackend {
     public:
         Cursor(SqliteBackend& b, sqlite3_stmt* st) : b_(b), st_(st) { }
@@ -289,47 +299,118 @@ public:
 
         int fetch(std::vector<std::vector<Value>>& rows, int max) override
         {
-            if (!st_ || done_)
+            if (!st_ || max <= 0)
                 return 0;
-            int got = 0;
-            b_.startClock();
-            while (got < max) {
-                const int rc = sqlite3_step(st_);
-                if (rc == SQLITE_ROW) {
-                    if (declared_.empty())
-                        describe();
-                    const int n = int(types_.size());
-                    std::vector<Value> row;
-                    row.reserve(size_t(n));
-                    for (int i = 0; i < n; ++i)
-                        row.push_back(read(st_, i, declared_[size_t(i)] ? &types_[size_t(i)] : nullptr));
-                    rows.push_back(std::move(row));
-                    ++got;
-                    continue;
-                }
-                b_.timer_.invalidate();
-                if (rc == SQLITE_DONE) {
-                    // the read lock goes at once, not when the cursor is closed
-                    done_ = true;
-                    sqlite3_reset(st_);
-                    return got;
-                }
-                sqlite3_reset(st_);
-                done_ = true;
-                b_.throwError(rc);
+            Batch batch;
+            if (stepping_.joinable()) {
+                stepping_.join();
+                batch = std::exchange(ahead_, Batch{});
+            } else if (!done_) {
+                step(batch, max);
             }
-            b_.timer_.invalidate();
+            if (!done_ && int(batch.rows.size()) == batch.asked && max >= AheadFrom)
+                stepAhead(max);
+            // the rows before a failure, then the failure
+            const int got = valuesOf(batch, rows);
+            if (batch.error)
+                std::rethrow_exception(batch.error);
             return got;
         }
 
         void close() override
         {
+            if (stepping_.joinable())
+                stepping_.join();
+            ahead_ = Batch{};
             if (st_)
                 sqlite3_finalize(st_);
             st_ = nullptr;
         }
 
     private:
+        // Batches asked for of this many rows or more are stepped ahead.
+        static constexpr int AheadFrom = 1024;
+
+        // A batch's rows; a date stored as text is kept as its bytes (its
+        // value Null until the caller reads them).
+        struct StoredDate {
+            size_t row = 0;
+            size_t column = 0;
+            size_t offset = 0; // its bytes
+            int size = 0;
+        };
+        struct Batch {
+            std::vector<std::vector<Value>> rows;
+            std::vector<StoredDate> dates;
+            std::string bytes;
+            int asked = 0;
+            std::exception_ptr error;
+        };
+
+        // Steps up to max rows into batch; a failure ends it, kept in batch.
+        void step(Batch& batch, int max) noexcept
+        {
+            batch.asked = max;
+            try {
+                b_.startClock();
+                while (int(batch.rows.size()) < max) {
+                    const int rc = sqlite3_step(st_);
+                    if (rc == SQLITE_ROW) {
+                        if (declared_.empty())
+                            describe();
+                        const int n = int(types_.size());
+                        std::vector<Value>& row = batch.rows.emplace_back();
+                        row.reserve(size_t(n));
+                        for (int i = 0; i < n; ++i) {
+                            const ColumnType* declared = declared_[size_t(i)] ? &types_[size_t(i)] : nullptr;
+                            const Stored c = stored(st_, i, declared);
+                            if (c.kind == StoredRow::Kind::Text && declared && *declared == ColumnType::DateTime) {
+                                batch.dates.push_back(StoredDate{batch.rows.size() - 1, size_t(i), batch.bytes.size(), c.size});
+                                batch.bytes.append(c.bytes, size_t(c.size));
+                                row.emplace_back();
+                            } else {
+                                row.push_back(storedValue(c.kind, c.integer, c.real, c.bytes, c.size, declared));
+                            }
+                        }
+                        continue;
+                    }
+                    b_.timer_.invalidate();
+                    sqlite3_reset(st_);
+                    done_ = true;
+                    if (rc == SQLITE_DONE) // the read lock goes at once, not when the cursor is closed
+                        return;
+                    b_.throwError(rc);
+                }
+                b_.timer_.invalidate();
+            } catch (...) {
+                b_.timer_.invalidate();
+                done_ = true;
+                batch.error = std::current_exception();
+            }
+        }
+
+        void stepAhead(int max)
+        {
+            try {
+                stepping_ = std::thread([this, max] { step(ahead_, max); });
+            } catch (const std::system_error&) {
+                // no thread: the next fetch steps its batch itself
+            }
+        }
+
+        // The batch's rows appended to rows, its dates read here: the
+        // calling thread keeps the local times of the days it has read.
+        int valuesOf(Batch& batch, std::vector<std::vector<Value>>& rows) const
+        {
+            for (const StoredDate& d : batch.dates)
+                batch.rows[d.row][d.column] = storedValue(StoredRow::Kind::Text, 0, 0, batch.bytes.data() + d.offset, d.size,
+                                                          &types_[d.column]);
+            rows.reserve(rows.size() + batch.rows.size());
+            for (std::vector<Value>& row : batch.rows)
+                rows.push_back(std::move(row));
+            return int(batch.rows.size());
+        }
+
         void describe()
         {
             const ResultDescription d = describeColumns(st_);
@@ -345,6 +426,8 @@ public:
         std::vector<ColumnType> types_;
         std::vector<bool> declared_;
         bool done_ = false;
+        Batch ahead_; // the batch the thread steps
+        std::thread stepping_;
     };
 
     std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount,

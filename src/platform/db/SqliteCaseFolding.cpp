@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,28 @@ int compareNoCase(void*, int n1, const void* a, int n2, const void* b)
     auto* q = static_cast<const unsigned char*>(b);
     const unsigned char* pe = p + n1;
     const unsigned char* qe = q + n2;
+    // Equal bytes fold alike: the common start is passed over eight bytes at
+    // a time (sorted names share long starts), then read again from the
+    // start of the character its last byte belongs to (texts of equal
+    // bytes split their characters alike).
+    const unsigned char* const start = p;
+    while (pe - p >= 8 && qe - q >= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, p, 8);
+        std::memcpy(&y, q, 8);
+        if (x != y)
+            break;
+        p += 8;
+        q += 8;
+    }
+    if (p > start) {
+        --p;
+        --q;
+        while (p > start && (*p & 0xC0) == 0x80) {
+            --p;
+            --q;
+        }
+    }
     while (p < pe && q < qe) {
         // ASCII, the common case, without the UTF-8 reading
         if ((*p | *q) < 0x80) {

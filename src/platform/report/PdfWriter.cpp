@@ -855,7 +855,7 @@ private:
             const std::vector<TextFace>& faces = faces_[size_t(b.section)];
             const EvalEnv env = bandEnv(doc_, *page, b, pageIndex + 1);
             for (size_t i = 0; i < sec.elements.size(); ++i) {
-                if (elementKnown(doc_, b, int(i)))
+                if (elementKnown(doc_, b, int(i), &env))
                     element(sec.elements[i], faces[i], b, env);
                 else
                     later(*page, b, int(i), pageIndex);

@@ -62,10 +62,10 @@ EvalEnv bandEnv(const Document& doc, const Page& page, const Band& band, int pag
     return env;
 }
 
-bool elementKnown(const Document& doc, const Band& band, int element)
+bool elementKnown(const Document& doc, const Band& band, int element, const EvalEnv* env)
 {
     const ElementNeeds& needs = doc.needs.sections[size_t(band.section)].elements[size_t(element)];
-    if (needs.totalPages && !doc.totalPages())
+    if (needs.totalPages && (env ? env->totalPages == 0 : !doc.totalPages()))
         return false;
     for (int k : needs.calls)
         if (size_t(k) < band.summaries.size() && band.summaries[size_t(k)].late >= 0
@@ -129,7 +129,7 @@ bool renderPage(QPainter& p, const Document& doc, int pageIndex, double dpi)
         const EvalEnv env = bandEnv(doc, *page, b, pageIndex + 1);
         for (size_t i = 0; i < sec.elements.size(); ++i) {
             const Element& e = sec.elements[i];
-            if (!elementKnown(doc, b, int(i))) {
+            if (!elementKnown(doc, b, int(i), &env)) {
                 whole = false;
                 continue;
             }

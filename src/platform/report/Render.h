@@ -20,8 +20,9 @@ double wrappedTextHeight(const QString& text, const TextStyle& style, double wid
 EvalEnv bandEnv(const Document& doc, const Page& page, const Band& band, int pageNumber);
 
 // True when every value that the band's element (an index into its
-// section's elements) needs is known.
-bool elementKnown(const Document& doc, const Band& band, int element);
+// section's elements) needs is known; with env, the page count as env took
+// it (the layout may end on another thread between the two).
+bool elementKnown(const Document& doc, const Band& band, int element, const EvalEnv* env = nullptr);
 
 // The texts that page pageIndex prints, band by band, element by element
 // (empty ones left out), every value filled in: the report is laid out

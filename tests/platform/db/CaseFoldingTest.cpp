@@ -95,6 +95,34 @@ TEST_P(CaseFoldingTest, AsciiTextsOrderByTheirFoldedLettersAndSigns)
     EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] > 'MCDONALD'")).toInt(), 3);
 }
 
+// Texts sharing a long start (eight bytes and more, as sorted names do)
+// order and compare by their folded letters past it, a letter of two bytes
+// split by the eighth byte among them.
+TEST_P(CaseFoldingTest, TextsSharingALongStartOrderAndCompareByTheirFoldedLetters)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    insertNames(c, {QStringLiteral("abcdefgÉc"), QStringLiteral("Montgomery, Alexa"), QStringLiteral("abcdefgéa"),
+                    QStringLiteral("Montgomery, ALEXE"), QStringLiteral("abcdefgÉb"), QStringLiteral("abcdefgh"),
+                    QStringLiteral("Montgomery, alexe "), QStringLiteral("abcdefgz")});
+    const QStringList sorted = namesOf(c.Query(QStringLiteral("SELECT [Last Name] FROM [Things Table] ORDER BY [Last Name], ID")));
+    EXPECT_EQ(sorted, (QStringList{QStringLiteral("abcdefgh"), QStringLiteral("abcdefgz"), QStringLiteral("abcdefgéa"),
+                                   QStringLiteral("abcdefgÉb"), QStringLiteral("abcdefgÉc"),
+                                   QStringLiteral("Montgomery, Alexa"),
+                                   QStringLiteral("Montgomery, ALEXE"),
+                                   QStringLiteral("Montgomery, alexe ")}));
+    const struct {
+        const char* value;
+        int equal;
+    } cases[] = {{"ABCDEFGÉA", 1}, {"abcdefgéb", 1}, {"MONTGOMERY, ALEXE", 1}, {"montgomery, alex", 0}};
+    for (const auto& k : cases)
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Last Name] = ?"), {QString::fromUtf8(k.value)})
+                      .toInt(),
+                  k.equal)
+            << k.value;
+}
+
 // A file whose text index was ordered by the ASCII-only folding is
 // reordered when it is first opened, so that lookups through it find
 // what they look for.

@@ -3,7 +3,8 @@
 // read in turns, give every row of each in order, and one closed with a batch
 // still on its way leaves the connection fit for the next statement; every
 // kind of value reads as a whole query reads it, and a read failing part of
-// the way gives its rows, then the failure.
+// the way gives its rows, then the failure; a long read, whose next batch
+// SQLite steps ahead, gives every row in order.
 #include "LayerFixture.h"
 
 #include "platform/db/QueryCursor.h"
@@ -173,5 +174,71 @@ TEST_P(QueryCursorTest, AReadFailingPartOfTheWayGivesItsRowsThenTheFailure)
         EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toLong(), Rows);
         c.Execute(QStringLiteral("UPDATE [Things Table] SET Small = ? WHERE ID = ?"), {batch, Rows});
         EXPECT_EQ(cellOf(c, QStringLiteral("Small"), Rows).toLong(), batch);
+    }
+}
+
+// A long read (SQLite steps the next batch on a thread of the cursor's own
+// once a batch of 1,024 rows or more comes back whole) gives every row in
+// order, its texts and dates as a whole query reads them, whatever the
+// batches asked for; one closed, or let go, with a batch on its way leaves
+// the connection fit for the next statement and the next read.
+TEST_P(QueryCursorTest, ALongReadGivesEveryRowInOrderWithItsNextBatchReadAhead)
+{
+    constexpr int Rows = 5000;
+    std::vector<db::Params> rows;
+    for (int i = 1; i <= Rows; ++i)
+        rows.push_back({i, i % 17 == 0 ? db::Value() : db::Value(QStringLiteral("Näme %1").arg(i % 300)),
+                        i % 19 == 0 ? db::Value() : db::Value(QDateTime(QDate(1950 + i % 60, 1 + i % 12, 1 + i % 28), QTime(0, 0))),
+                        i % 3 == 0});
+    db::Connection c;
+    makeThingsHolding(c, QStringLiteral("ID, [Last Name], [When], Active"), rows);
+    const QString select = QStringLiteral("SELECT ID, [Last Name], [When], Active FROM [Things Table] ORDER BY [Last Name], ID");
+    const db::ResultTable whole = c.Query(select);
+    ASSERT_EQ(whole.rows.size(), size_t(Rows));
+
+    struct Case {
+        const char* name;
+        std::vector<int> batches; // the last one asked for again to the end
+    };
+    const Case cases[] = {
+        {"batches of 1,024", {1024}},
+        {"growing as a report's read grows them", {64, 256, 1024, 4096}},
+        {"shrinking after a batch read ahead", {2048, 1024, 10}},
+        {"one batch of every row and more", {Rows + 1}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        db::CursorStatement statement = c.PrepareCursor(select);
+        statement.allRows = true;
+        auto cursor = c.OpenCursor(statement, {});
+        std::vector<std::vector<db::Value>> got;
+        for (size_t k = 0;; ++k)
+            if (cursor->Fetch(got, t.batches[std::min(k, t.batches.size() - 1)]) == 0)
+                break;
+        EXPECT_EQ(cursor->Fetch(got, 1024), 0);
+        cursor->Close();
+        ASSERT_EQ(got.size(), whole.rows.size());
+        for (size_t r = 0; r < got.size(); ++r)
+            for (size_t k = 0; k < whole.rows[r].size(); ++k)
+                ASSERT_EQ(got[r][k], whole.rows[r][k]) << "row " << r + 1 << " column " << k << ": "
+                                                       << got[r][k].describe().toStdString() << " against "
+                                                       << whole.rows[r][k].describe().toStdString();
+    }
+
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close ? "closed" : "let go");
+        db::CursorStatement statement = c.PrepareCursor(select);
+        auto cursor = c.OpenCursor(statement, {});
+        std::vector<std::vector<db::Value>> got;
+        EXPECT_EQ(cursor->Fetch(got, 1024), 1024);
+        EXPECT_EQ(cursor->Fetch(got, 1024), 1024);
+        EXPECT_EQ(got[2047], whole.rows[2047]);
+        if (close)
+            cursor->Close();
+        else
+            cursor.reset();
+        c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = ? WHERE ID = ?"), {close ? 1 : 2, Rows});
+        EXPECT_EQ(cellOf(c, QStringLiteral("Count"), Rows).toLong(), close ? 1 : 2);
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE Active = ?"), {true}).toLong(), Rows / 3);
     }
 }
