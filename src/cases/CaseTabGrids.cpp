@@ -5,6 +5,7 @@
 #include "core/LazyPage.h"
 #include "core/Session.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/KeysetQuery.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QEvent>
@@ -232,6 +233,21 @@ void CaseTabGrids::LoadCaseTabGrid()
     // the letter of the chosen schedule
     if (shown == CaseTabControls::WorkSchedules)
         c_.cmdSchedule[3]->setEnabled(schedules_->hasRows() && bool(caseWindowHooks().createWorkScheduleLetter));
+}
+
+std::optional<db::ReadAheadStatement> CaseTabGrids::shownGridKeysRead(int caseId) const
+{
+    const int shown = c_.SSIndexTab1->currentIndex();
+    for (const Tab& tab : tabs_) {
+        if (tab.index != shown)
+            continue;
+        // a grid reads its rows' keys first (ui::PagedRows), with the case's ID
+        const std::optional<ui::KeysetQuery> plan = ui::planKeysetQuery(CaseTabQuery(shown));
+        if (!plan)
+            return std::nullopt;
+        return db::ReadAheadStatement{plan->keysSql, {db::Value(caseId)}};
+    }
+    return std::nullopt;
 }
 
 void CaseTabGrids::setPageVisible(int tab, bool visible) { c_.SSIndexTab1->setTabVisible(tab, visible); }

@@ -5,11 +5,13 @@
 // buttons follow the rows (CaseTabCommands says what the buttons do).
 #include "cases/CaseTabControls.h"
 #include "core/ChildGrid.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 namespace cases {
 
@@ -32,6 +34,9 @@ public:
 
     // Reads the grid of the tab shown (none for Notes).
     void LoadCaseTabGrid();
+    // The first read of that load (its rows' keys), to send ahead; none for
+    // Notes or a grid read whole.
+    std::optional<db::ReadAheadStatement> shownGridKeysRead(int caseId) const;
     // The Fee Payments and Restitutions tabs (the latter with its frame).
     void setPageVisible(int tab, bool visible);
     void SetRestitutionTabVisible(bool visible);

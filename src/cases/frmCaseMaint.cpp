@@ -337,6 +337,8 @@ void frmCaseMaint::readAhead(int referredBy, int officer, int hoursAssigned)
         reads.push_back(std::move(*settings));
     if (hoursAssigned > 0)
         reads.push_back(core::CaseHoursTotalRead(DataID(), 0));
+    if (std::optional<db::ReadAheadStatement> grid = tabGrids_->shownGridKeysRead(DataID()))
+        reads.push_back(std::move(*grid));
     db::ReadAhead(core::session().MainConnectionString, reads);
 }
 

@@ -9,6 +9,7 @@
 #include "core/LazyPage.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
+#include "platform/ui/KeysetQuery.h"
 #include "disqualifications/ClientRebuild.h"
 #include "disqualifications/RemoveEntry.h"
 #include "platform/db/Connection.h"
@@ -230,12 +231,40 @@ void ClientMaintTabs::RefreshCurrentTab()
     }
 }
 
-void ClientMaintTabs::RefreshDisqualifications()
+std::optional<db::ReadAheadStatement> ClientMaintTabs::currentTabKeysRead() const
+{
+    QString sql;
+    switch (c_.SSIndexTab1->currentIndex()) {
+    case ClientTabControls::Disqualifications:
+        sql = disqualificationsQuery();
+        break;
+    case ClientTabControls::CasesPage:
+        sql = kCases;
+        break;
+    case ClientTabControls::CriminalHistory:
+        sql = kHistory;
+        break;
+    default:
+        return std::nullopt; // Skills asks first whether there are any
+    }
+    // a grid reads its rows' keys first (ui::PagedRows), with the client's ID
+    const std::optional<ui::KeysetQuery> plan = ui::planKeysetQuery(sql);
+    if (!plan)
+        return std::nullopt;
+    return db::ReadAheadStatement{plan->keysSql, {db::Value(host_.clientId())}};
+}
+
+QString ClientMaintTabs::disqualificationsQuery() const
 {
     QString sql = kBlacklist;
     if (c_.chkManual->isChecked())
         sql += QStringLiteral(" AND Manually_Entered = ") + core::session().SQLTrue;
-    blacklist_->setQuery(sql + QStringLiteral(" ORDER BY Name"));
+    return sql + QStringLiteral(" ORDER BY Name");
+}
+
+void ClientMaintTabs::RefreshDisqualifications()
+{
+    blacklist_->setQuery(disqualificationsQuery());
     blacklist_->refresh(host_.clientId());
 }
 

@@ -6,8 +6,10 @@
 // first and lets the entry window take up its rows.
 #include "clients/ClientMaintControls.h"
 #include "core/ChildGrid.h"
+#include "platform/db/Connection.h"
 
 #include <functional>
+#include <optional>
 
 namespace clients {
 
@@ -32,6 +34,9 @@ public:
 
     // Reads the grid of the page shown.
     void RefreshCurrentTab();
+    // The first read of that refresh (its grid's row keys), to send ahead;
+    // none for Skills or a grid read whole.
+    std::optional<db::ReadAheadStatement> currentTabKeysRead() const;
     void RefreshDisqualifications();
     void RefreshCases();
     void RefreshCriminalHistory();
@@ -63,6 +68,8 @@ public:
     void whenGridMade(int page, std::function<void()> step) const;
 
 private:
+    // The disqualifications grid's query as the Manual box asks.
+    QString disqualificationsQuery() const;
     // The page's grid, made first when its page waits to be made.
     std::function<ui::DataGrid*()> madeGrid(int page) const;
     // The page's grid as it is (null while its page waits).

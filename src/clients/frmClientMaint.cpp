@@ -136,11 +136,15 @@ void frmClientMaint::LoadRecord()
 bool frmClientMaint::OpenRecord()
 {
     ui::WaitCursor hourglass;
-    tabs_->RefreshCurrentTab();
-    tabJustRead_ = true;
     const QString types = QStringLiteral("SELECT Code, Description FROM [Client Types] ORDER BY [Description]");
     const QString ethnicities = QStringLiteral("SELECT [ID], Description FROM Ethnicities ORDER BY Description");
-    db::ReadAhead(core::ConnectionStringOf(core::ControlDatabase::Main), {{types, {}}, {ethnicities, {}}});
+    // the shown page's row keys go with the two lists
+    std::vector<db::ReadAheadStatement> reads{{types, {}}, {ethnicities, {}}};
+    if (std::optional<db::ReadAheadStatement> keys = tabs_->currentTabKeysRead())
+        reads.insert(reads.begin(), std::move(*keys));
+    db::ReadAhead(core::ConnectionStringOf(core::ControlDatabase::Main), reads);
+    tabs_->RefreshCurrentTab();
+    tabJustRead_ = true;
     core::RefreshDataControl(adoTypes, types);
     core::RefreshDataControl(adoEthnicities, ethnicities);
     if (!core::session().SystemConnectionString.isEmpty())

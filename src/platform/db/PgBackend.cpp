@@ -3,6 +3,7 @@
 #include "platform/db/BoundValues.h"
 #include "platform/db/Error.h"
 #include "platform/db/LayerSettings.h"
+#include "platform/db/PgPlanChoice.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -22,6 +23,11 @@ namespace {
 constexpr quint32 BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, TextOid = 25,
                   OidOid = 26, Float4Oid = 700, Float8Oid = 701, BpcharOid = 1042, VarcharOid = 1043,
                   DateOid = 1082, TimestampOid = 1114, TimestamptzOid = 1184, NumericOid = 1700;
+
+// A prepared text that fits one plan runs under the server's own choice; the
+// session's own setting (planned each run) comes back after it.
+constexpr char kGenericPlans[] = "SELECT set_config('plan_cache_mode', 'auto', false)";
+constexpr char kCustomPlans[] = "SELECT set_config('plan_cache_mode', 'force_custom_plan', false)";
 
 // What an UPDATE that must match a row says when it matched none.
 constexpr char kNoRowMatched[] = "corvane: no row matched";
@@ -496,6 +502,21 @@ public:
         if (PQenterPipelineMode(conn_) != 1)
             return;
         QHash<QByteArray, QByteArray> preparing; // typed keys prepared in this exchange
+        // reads that fit one plan run under auto: set where that changes,
+        // each setting with a sync of its own (never skipped by a failed read)
+        bool autoPlans = false;
+        auto setPlans = [&](bool toAuto) {
+            ReadAhead setting;
+            setting.taken = true; // never a read's answer
+            setting.plansBack = !toAuto;
+            const bool sent = PQsendQueryParams(conn_, toAuto ? kGenericPlans : kCustomPlans, 0, nullptr, nullptr, nullptr,
+                                                nullptr, 0)
+                                  == 1
+                              && PQpipelineSync(conn_) == 1;
+            readsAhead_.push_back(std::move(setting));
+            autoPlans = toAuto;
+            return sent;
+        };
         for (const AheadRead& read : reads) {
             const QByteArray text = read.sql.toUtf8();
             if (int(read.params.size()) != read.parameterCount || !text.startsWith("SELECT "))
@@ -510,10 +531,17 @@ public:
             ReadAhead entry;
             entry.key = aheadKey(key, b);
             QByteArray name = prepared_.value(key, preparing.value(key));
-            bool sent = true;
             if (name.isEmpty() && !refused_.contains(key) && prepared_.size() + preparing.size() < kMostPrepared) {
                 name = entry.prepareName = "corvane_p" + QByteArray::number(++preparedCount_);
                 entry.preparedKey = key;
+            }
+            // an unprepared text is planned for its values whatever the
+            // setting, one without parameters once whatever it is
+            const bool fits = !name.isEmpty() && planFits(name, text);
+            if (read.parameterCount > 0 && fits != autoPlans && !setPlans(fits))
+                break; // the connection failed: the next exchange reports it
+            bool sent = true;
+            if (!entry.prepareName.isEmpty()) {
                 preparing.insert(key, name);
                 sent = PQsendPrepare(conn_, name.constData(), text.constData(), read.parameterCount, b.types.data()) == 1;
             }
@@ -531,12 +559,15 @@ public:
             if (!sent || !synced)
                 break; // the connection failed: the next exchange reports it
         }
+        if (autoPlans)
+            setPlans(false);
         if (readsAhead_.empty()) {
             PQexitPipelineMode(conn_);
             return;
         }
         ++layerCounters().roundTrips;
-        layerCounters().readsSentAhead += readsAhead_.size();
+        layerCounters().readsSentAhead +=
+            size_t(std::count_if(readsAhead_.begin(), readsAhead_.end(), [](const ReadAhead& e) { return !e.taken; }));
         readsInPipeline_ = true;
         readsArrived_ = 0;
         readsWriteGeneration_ = shared().writeGeneration;
@@ -1210,6 +1241,8 @@ private:
                 }
                 rs.emplace_back(res);
             }
+            if (e.plansBack)
+                noteCustomPlansBack(rs.empty() ? nullptr : rs[0].r);
             size_t at = 0;
             if (!e.prepareName.isEmpty()) {
                 if (!rs.empty() && rs[0].r && PQresultStatus(rs[0].r) == PGRES_COMMAND_OK)
@@ -1338,12 +1371,51 @@ private:
                                  b.formats.data(), 0));
     }
 
-    Result execPrepared(const QByteArray& name, const Bound& b)
+    // With `generic` (outside a transaction) the server may keep one plan
+    // for the statement: it runs under plan_cache_mode = auto, set before it
+    // and set back after its sync, all in the one exchange.
+    Result execPrepared(const QByteArray& name, const Bound& b, bool generic = false)
     {
         sendBegin();
         ++layerCounters().roundTrips;
-        return Result(PQexecPrepared(conn_, name.constData(), int(b.values.size()), b.values.data(), b.lengths.data(),
-                                     b.formats.data(), 0));
+        if (!generic || inTx_ || PQenterPipelineMode(conn_) != 1)
+            return Result(PQexecPrepared(conn_, name.constData(), int(b.values.size()), b.values.data(), b.lengths.data(),
+                                         b.formats.data(), 0));
+        PQsendQueryParams(conn_, kGenericPlans, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQsendQueryPrepared(conn_, name.constData(), int(b.values.size()), b.values.data(), b.lengths.data(), b.formats.data(),
+                            0);
+        PQpipelineSync(conn_);
+        PQsendQueryParams(conn_, kCustomPlans, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(conn_);
+        std::vector<Result> rs = readPipeline(2);
+        PQexitPipelineMode(conn_);
+        noteCustomPlansBack(rs.size() == 3 ? rs[2].r : nullptr);
+        if (rs.size() == 3)
+            return std::move(rs[1]);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            return Result(); // the caller reports the connection's failure
+        return Result(PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR));
+    }
+
+    // The answer of the setting back to planning each run: a session where it
+    // failed keeps auto, so the pool resets it whole.
+    void noteCustomPlansBack(PGresult* r)
+    {
+        if (!r || PQresultStatus(r) != PGRES_TUPLES_OK)
+            sessionChanged_ = true;
+    }
+
+    // Whether a prepared text may keep one plan, worked out once a name.
+    bool planFits(const QByteArray& name, const QByteArray& text)
+    {
+        const auto it = planFits_.constFind(name);
+        if (it != planFits_.cend())
+            return *it;
+        if (planFits_.size() >= 4 * kMostPrepared)
+            planFits_.clear();
+        const bool fits = genericPlanFits(text);
+        planFits_.insert(name, fits);
+        return fits;
     }
 
     // The server's name of a prepared text, prepared now when it is new;
@@ -1414,7 +1486,7 @@ private:
         }
         const QByteArray key = typedKey(text, b);
         if (const auto it = prepared_.constFind(key); it != prepared_.cend())
-            return inTx_ ? execInSavepoint(text, b, *it, commitAfter) : execPrepared(*it, b);
+            return inTx_ ? execInSavepoint(text, b, *it, commitAfter) : execPrepared(*it, b, planFits(*it, text));
         if (refused_.contains(key))
             return Result();
         if (refused_.size() >= kMostPrepared)
@@ -1882,6 +1954,7 @@ private:
     bool sessionChanged_ = false; // a text changed the session's own state
     static constexpr qsizetype kMostPrepared = 200;
     QHash<QByteArray, QByteArray> prepared_;   // prepared text -> its name on the server (kept while pooled)
+    QHash<QByteArray, bool> planFits_;         // prepared name -> genericPlanFits of its text (names are never reused)
     QSet<QByteArray> refused_;                 // texts the server would not prepare: run unprepared
     quint64 preparedGeneration_ = 0;           // the catalog generation they were prepared under
     int preparedCount_ = 0;
@@ -1911,6 +1984,7 @@ private:
         QByteArray preparedKey; // its key in prepared_
         Result result;          // its answer, once taken in
         bool taken = false;
+        bool plansBack = false; // not a read: the session's plan setting set back
     };
     std::vector<ReadAhead> readsAhead_;
     size_t readsArrived_ = 0;         // how many of them were taken in

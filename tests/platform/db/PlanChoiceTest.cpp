@@ -1,0 +1,112 @@
+// Which prepared texts may keep one plan on PostgreSQL, and what the server
+// does with them: a read compared only for equality keeps one plan, a range
+// is planned for its values at each run, and the session always ends up
+// planning each run again, also after a failed read.
+#include "LayerFixture.h"
+
+#include "platform/db/Backend.h"
+#include "platform/db/Error.h"
+#include "platform/db/PgPlanChoice.h"
+
+using namespace layertest;
+
+TEST(PlanChoice, OnlyTextsWhoseParametersAreComparedForEqualityFitOnePlan)
+{
+    struct Case {
+        const char* text;
+        bool fits;
+    };
+    const Case cases[] = {
+        {R"(SELECT * FROM "Cases" WHERE "ID" = $1)", true},
+        {R"(SELECT "ID" FROM "Probation_Officers" WHERE "Inactive" <> $1 OR "ID" = $2)", true},
+        {R"(SELECT "ID" FROM "T" WHERE "A" != $1 AND "B"=$2)", true},
+        {R"(SELECT SUM(CASE WHEN "Completed" = $1 THEN "Hours" END) FROM "W" WHERE "Case ID" = $2::int4)", true},
+        {R"(SELECT "ID" FROM "T" WHERE "A$1" = $1 AND "B" = 'x > $2')", true}, // quoted names and strings skipped
+        {R"(SELECT "ID" FROM "T" WHERE "ID" > $1)", false},
+        {R"(SELECT "ID" FROM "T" WHERE "ID" >= $1)", false},
+        {R"(SELECT "ID" FROM "T" WHERE "ID" <= $1)", false},
+        {R"(SELECT "ID" FROM "T" WHERE "ID" < $1)", false},
+        {R"(SELECT "ID" FROM "T" WHERE "Case ID" = $1 AND "ID" IN ($2, $3))", false},
+        {R"(SELECT "ID" FROM "T" WHERE "Name" LIKE $1)", false},
+        {R"(SELECT "ID" FROM "T" WHERE "D" BETWEEN $1 AND $2)", false},
+        {R"(SELECT "ID" FROM "T" WHERE "A" = $1 LIMIT $2)", false},
+        {R"(SELECT "ID" FROM "T" WHERE "A" = $1 + 1)", true}, // the parameter itself is compared for equality
+        {R"(SELECT "ID" FROM "T" WHERE "A" = 1 + $1)", false},
+        {R"(SELECT "ID" FROM "T" ORDER BY "ID")", false}, // no parameter: nothing to choose
+        {R"(SELECT "ID" FROM "T" WHERE "Name" = 'it''s = $1' AND "ID" > $1)", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::detail::genericPlanFits(QByteArray(c.text)), c.fits) << c.text;
+}
+
+class PlanChoiceTest : public testenv::EngineTest {
+protected:
+    // The server's prepared statements of this session: text -> generic plans made.
+    static QHash<QString, qint64> genericPlans(db::Connection& c)
+    {
+        QHash<QString, qint64> out;
+        const db::detail::StatementResult r =
+            c.backend().run(QStringLiteral("SELECT statement, generic_plans FROM pg_prepared_statements"), {}, 0);
+        for (const auto& row : r.rows)
+            out.insert(row[0].toString(), row[1].toLong());
+        return out;
+    }
+    static QString planSetting(db::Connection& c)
+    {
+        return c.backend().run(QStringLiteral("SELECT current_setting('plan_cache_mode')"), {}, 0).rows.at(0).at(0).toString();
+    }
+    static QString names(const db::ResultTable& t)
+    {
+        QStringList out;
+        for (const auto& row : t.rows)
+            out << row.at(0).toString();
+        return out.join(u',');
+    }
+};
+INSTANTIATE_ENGINE_TESTS(PlanChoiceTest);
+
+// Keyed and range reads run again and again, alone and sent ahead together,
+// with a keyed read that fails on the server among them: each gives its
+// rows or its error as before; on PostgreSQL the keyed read has come to one
+// plan, the range read never has, and the session plans each run again.
+TEST_P(PlanChoiceTest, AKeyedReadKeepsOnePlanARangeNeverAndTheSessionPlansEachRunAfter)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    const QString keyed = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
+    const QString range = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] > ? ORDER BY [Count]");
+    const QString failing = QStringLiteral("SELECT 10 / ([Count] - [Count]) FROM [Things Table] WHERE [Count] = ?");
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(names(c.Query(keyed, {db::Value(2)})), QStringLiteral("jones"));
+        EXPECT_EQ(names(c.Query(range, {db::Value(1)})), QStringLiteral("jones,O'Brien"));
+        c.ReadAhead({{keyed, {db::Value(3)}}, {failing, {db::Value(1)}}, {range, {db::Value(2)}}, {keyed, {db::Value(1)}}});
+        EXPECT_EQ(names(c.Query(range, {db::Value(2)})), QStringLiteral("O'Brien"));
+        EXPECT_EQ(names(c.Query(keyed, {db::Value(1)})), QStringLiteral("Smith"));
+        EXPECT_EQ(names(c.Query(keyed, {db::Value(3)})), QStringLiteral("O'Brien"));
+        if (isSqlite()) {
+            EXPECT_TRUE(c.Query(failing, {db::Value(1)}).rows.at(0).at(0).isNull());
+            continue;
+        }
+        EXPECT_THROW(c.Query(failing, {db::Value(1)}), db::DbError);
+        EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan")) << "after a failed keyed read";
+    }
+    if (isSqlite())
+        return;
+    const QHash<QString, qint64> plans = genericPlans(c);
+    const auto made = [&plans](const char* part) {
+        for (auto it = plans.cbegin(); it != plans.cend(); ++it)
+            if (it.key().contains(QLatin1String(part)))
+                return it.value();
+        return qint64(-1);
+    };
+    EXPECT_GT(made(R"("Last Name" FROM "Things Table" WHERE "Count" = $1)"), 0) << "the keyed read kept one plan";
+    EXPECT_EQ(made(R"(WHERE "Count" > $1)"), 0) << "the range read was planned for its values each time";
+    EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan"));
+    // inside a transaction every statement is planned for its values
+    c.BeginTransaction();
+    EXPECT_EQ(names(c.Query(keyed, {db::Value(2)})), QStringLiteral("jones"));
+    EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan"));
+    c.RollbackTransaction();
+}
