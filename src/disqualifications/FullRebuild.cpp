@@ -23,6 +23,8 @@ namespace {
 
 using Outcome = FullRebuildOutcome;
 
+constexpr int kRebuildPageCacheKib = 64 * 1024;
+
 bool yes(const QString& prompt, int icon = 0) { return ui::MsgBox(prompt, ui::vbYesNo | icon) == ui::vbYes; }
 
 // The questions before the run: false when it does not start. resumeFrom
@@ -257,6 +259,10 @@ FullRebuildResult RunFullRebuild(const FullRebuildOptions& o, const Progress& p)
     const auto open = [&] {
         c.Open(s.MainConnectionString);
         c.SetBatchMode(true);
+        // a transaction of clients whose rows lie all over the table touches
+        // thousands of pages of the table and its indexes: kept in the cache
+        // they are read once, not again at every transaction
+        c.SetPageCacheKib(kRebuildPageCacheKib);
     };
     try {
         open();
