@@ -1,6 +1,7 @@
 #include "LayerFixture.h"
 #include "Probe.h"
 
+#include "platform/db/Backend.h"
 #include "platform/db/ConnectionHold.h"
 #include "platform/db/Create.h"
 #include "platform/db/Error.h"
