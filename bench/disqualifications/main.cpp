@@ -78,6 +78,7 @@ disqualifications::FullRebuildResult fullRebuild(bool purge, double* compactMs =
     script.expectAnswer(ui::vbYes, QStringLiteral("This option will take a while"));
     script.expectAnswer(purge ? ui::vbYes : ui::vbNo, QStringLiteral("Do you want to delete"));
     disqualifications::FullRebuildOptions o;
+    o.transactionTargetMs = disqualifications::kTransactionTargetMs; // as the menu runs it
     o.compact = [compactMs] {
         const double ms = timed([] { core::CompactJetDatabase(core::session().MainDatabaseFile, QStringLiteral("CV"), false); });
         if (compactMs)

@@ -23,6 +23,8 @@ namespace {
 
 using Outcome = FullRebuildOutcome;
 
+constexpr int kRebuildPageCacheKib = 64 * 1024;
+
 bool yes(const QString& prompt, int icon = 0) { return ui::MsgBox(prompt, ui::vbYesNo | icon) == ui::vbYes; }
 
 // The questions before the run: false when it does not start. resumeFrom
@@ -73,6 +75,8 @@ public:
         rule_.limits = o.limits;
         rule_.fault = o.fault;
         batch_ = o.clientBatch > 0 ? o.clientBatch : core::session().IsAccess ? 8000 : 25000;
+        clients_ = o.checkpointInterval;
+        mostClients_ = o.checkpointInterval * kMostCheckpointsPerTransaction;
     }
 
     // Works every client above `after` (all when none); false when stopped.
@@ -89,11 +93,16 @@ public:
             first = false;
             std::size_t at = 0;
             while (at < batch.rows.size()) {
-                const std::size_t toCheckpoint = o_.checkpointInterval - std::size_t(processed_ % o_.checkpointInterval);
+                // a transaction ends at a checkpoint (or the batch's end)
+                const std::size_t toCheckpoint = std::size_t(clients_) - std::size_t(processed_ % o_.checkpointInterval);
                 const std::size_t n = std::min(toCheckpoint, batch.rows.size() - at);
-                if (!runChunk(batch, at, n))
+                const qint64 ms = runChunk(batch, at, n);
+                if (ms < 0)
                     return false;
                 at += n;
+                if (o_.transactionTargetMs > 0 && n == toCheckpoint)
+                    clients_ = detail::nextTransactionClients(clients_, ms, o_.checkpointInterval, o_.transactionTargetMs,
+                                                              mostClients_);
             }
             if (int(batch.rows.size()) < batch_)
                 return true;
@@ -121,7 +130,8 @@ private:
         return c_.Query(sql + QStringLiteral(" ORDER BY [ID]"), params);
     }
 
-    bool runChunk(const db::ResultTable& batch, std::size_t at, std::size_t n)
+    // One transaction; answers how long it took, -1 when it failed.
+    qint64 runChunk(const db::ResultTable& batch, std::size_t at, std::size_t n)
     {
         std::vector<int> ids;
         for (std::size_t i = at; i < at + n; ++i)
@@ -135,10 +145,11 @@ private:
                            .arg(row[0].toInt()));
             p_.letThrough();
         });
-        longestMs_ = std::max(longestMs_, timer.elapsed());
+        const qint64 ms = timer.elapsed();
+        longestMs_ = std::max(longestMs_, ms);
         if (!r) {
             stop(r);
-            return false;
+            return -1;
         }
         processed_ += static_cast<long long>(n);
         held_ += r.held;
@@ -148,7 +159,7 @@ private:
             p_.setCaption(QStringLiteral("Processed %1 clients.").arg(processed_));
         }
         p_.letThrough();
-        return true;
+        return ms;
     }
 
     // The run ends after a failed transaction: the resume file holds the last
@@ -181,6 +192,8 @@ private:
     const Progress& p_;
     ClientRebuildOptions rule_;
     int batch_ = 8000;
+    int clients_ = 250;     // of the next transaction
+    int mostClients_ = 250; // of any transaction
     long long processed_ = 0;
     long long held_ = 0;
     qint64 longestMs_ = 0;
@@ -188,6 +201,21 @@ private:
 };
 
 } // namespace
+
+namespace detail {
+
+int nextTransactionClients(int clients, qint64 elapsedMs, int interval, int targetMs, int most)
+{
+    interval = std::max(interval, 1);
+    most = std::max(most / interval, 1) * interval;
+    if (elapsedMs > targetMs)
+        clients = clients / interval / 2 * interval;
+    else if (elapsedMs * 2 < targetMs)
+        clients *= 2;
+    return std::clamp(clients / interval * interval, interval, most);
+}
+
+} // namespace detail
 
 FullRebuildResult RunFullRebuild(const FullRebuildOptions& o, const Progress& p)
 {
@@ -231,6 +259,10 @@ FullRebuildResult RunFullRebuild(const FullRebuildOptions& o, const Progress& p)
     const auto open = [&] {
         c.Open(s.MainConnectionString);
         c.SetBatchMode(true);
+        // a transaction of clients whose rows lie all over the table touches
+        // thousands of pages of the table and its indexes: kept in the cache
+        // they are read once, not again at every transaction
+        c.SetPageCacheKib(kRebuildPageCacheKib);
     };
     try {
         open();

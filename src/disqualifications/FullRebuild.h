@@ -13,6 +13,10 @@ struct FullRebuildOptions {
     int clientBatch = 0;           // clients read at once; 0: 8000 on the file database, 25000 on the server
     int purgeBatch = 0;            // 0: 8000 rows read per pass on the file database, 500 per statement on the server
     int checkpointInterval = 250;  // clients per transaction and per resume-file checkpoint
+    // 0: every transaction takes checkpointInterval clients. Otherwise a
+    // transaction takes whole multiples of it (up to kMostCheckpointsPerTransaction),
+    // doubled after one that took under half this long, halved after one over it.
+    int transactionTargetMs = 0;
     int progressInterval = 250;    // purge rows between counts on the file database
     int purgeFailures = 5;         // failed purge statements in a row before the run stops
     std::function<void()> compact; // compaction of the file database; default CompactJetDatabase
@@ -36,6 +40,19 @@ struct FullRebuildResult {
     qint64 longestTransactionMs = 0; // the longest a write of another workstation may have waited
 };
 
+// The menu's run: transactions sized to about this long, so that a write of
+// another workstation waits little for each while the run commits less often.
+inline constexpr int kTransactionTargetMs = 200;
+inline constexpr int kMostCheckpointsPerTransaction = 16;
+
 FullRebuildResult RunFullRebuild(const FullRebuildOptions& options, const Progress& progress);
+
+namespace detail {
+
+// The clients of the next transaction after one of `clients` that took
+// elapsedMs: a multiple of the interval, from one interval to `most` clients.
+int nextTransactionClients(int clients, qint64 elapsedMs, int interval, int targetMs, int most);
+
+} // namespace detail
 
 } // namespace disqualifications

@@ -27,6 +27,7 @@ void RebuildDisqualifications(bool waitingListShown)
     state.running = true;
     FullRebuildOptions options;
     options.waitingListShown = waitingListShown;
+    options.transactionTargetMs = kTransactionTargetMs;
     Progress progress = MessageWindowProgress();
     const auto setCaption = progress.caption;
     bool shown = false;

@@ -167,6 +167,38 @@ TEST_P(FullRebuildTest, CheckpointsAndBatches)
     }
 }
 
+// With a target the transactions take whole multiples of the interval: a
+// target no transaction can reach doubles each one, and every transaction
+// still ends at a checkpoint that the resume file holds.
+TEST_P(FullRebuildTest, TransactionsGrowByCheckpointsUnderTheTarget)
+{
+    const auto ids = clients(20);
+    options.checkpointInterval = 2;
+    options.transactionTargetMs = 100'000'000;
+    std::vector<int> firsts;
+    std::vector<QByteArray> files;
+    options.fault = [&](int first) {
+        firsts.push_back(first);
+        files.push_back(resumeBytes());
+    };
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, kConfirm).answer(ui::vbNo, kPurge);
+    const auto r = run();
+    EXPECT_EQ(r.outcome, FullRebuildOutcome::Finished);
+    EXPECT_EQ(r.clientsProcessed, 20);
+    // transactions of 2, 4, 8 and the 6 left
+    EXPECT_EQ(firsts, (std::vector<int>{ids[0], ids[2], ids[6], ids[14]}));
+    const auto quoted = [](int id) -> QByteArray { return '"' + QByteArray::number(id) + "\"\r\n"; };
+    EXPECT_EQ(files, (std::vector<QByteArray>{"(none)", quoted(ids[1]), quoted(ids[5]), quoted(ids[13])}));
+    EXPECT_EQ(std::count_if(captions.begin(), captions.end(),
+                            [](const std::string& s) { return s.rfind("Processed ", 0) == 0; }),
+              4);
+    for (int id : ids)
+        EXPECT_TRUE(barred(id)) << id;
+    EXPECT_EQ(count(QStringLiteral("Blacklist")), 20) << "each client once";
+    EXPECT_EQ(resumeBytes(), QByteArray("(none)")) << "deleted at the end";
+}
+
 TEST_P(FullRebuildTest, AFailureStopsTheRunAndItContinuesAboveTheResumeId)
 {
     const auto ids = clients(7);
@@ -274,6 +306,28 @@ TEST_P(FullRebuildTest, ARunKilledAfter300ClientsIsContinued)
     for (int id : ids)
         ASSERT_EQ(rowsOf(id), (std::set<std::pair<int, bool>>{{drugAgency, false}})) << id;
     EXPECT_EQ(resumeBytes(), QByteArray("(none)"));
+}
+
+// The next transaction's clients: doubled under half the target, halved
+// over it, kept between; always whole intervals, from one to the most.
+TEST(FullRebuildSizing, NextTransactionClients)
+{
+    struct Case {
+        int clients;
+        qint64 elapsedMs;
+        int expected;
+    };
+    const int interval = 250, target = 200, most = 4000;
+    for (const Case& c : {Case{250, 0, 500}, Case{250, 99, 500}, Case{250, 100, 250}, Case{250, 200, 250},
+                          Case{250, 201, 250}, Case{1000, 150, 1000}, Case{1000, 201, 500}, Case{750, 500, 250},
+                          Case{3000, 10, 4000}, Case{4000, 10, 4000}, Case{500, 5000, 250}}) {
+        SCOPED_TRACE(QStringLiteral("%1 clients, %2 ms").arg(c.clients).arg(c.elapsedMs).toStdString());
+        EXPECT_EQ(disqualifications::detail::nextTransactionClients(c.clients, c.elapsedMs, interval, target, most),
+                  c.expected);
+    }
+    // a most that is not a whole number of intervals is rounded down to one
+    EXPECT_EQ(disqualifications::detail::nextTransactionClients(4, 0, 3, 100, 7), 6);
+    EXPECT_EQ(disqualifications::detail::nextTransactionClients(3, 0, 3, 100, 2), 3);
 }
 
 INSTANTIATE_ENGINE_TESTS(FullRebuildTest);

@@ -170,6 +170,9 @@ public:
     virtual void runLater(const QString& sql, const Params& params, int parameterCount) { run(sql, params, parameterCount); }
 
     virtual void setCommandTimeout(int seconds) = 0; // 0 = none
+    // The file database's page cache of this connection, in KiB (0: the
+    // engine's default); back to the default when the connection is released.
+    virtual void setPageCacheKib(int kib) { Q_UNUSED(kib); }
 
     // Row claims (table key folded, ID). A claim released inside a write
     // transaction stays held until the transaction ends, and its release

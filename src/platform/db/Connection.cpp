@@ -629,6 +629,8 @@ void Connection::SetBatchMode(bool on)
     backend().setCommandTimeout(on ? 0 : layerSettings().commandTimeoutSeconds);
 }
 
+void Connection::SetPageCacheKib(int kib) { backend().setPageCacheKib(kib); }
+
 bool Connection::TableExists(const QString& table)
 {
     const CatalogTable* t = catalog().table(table);

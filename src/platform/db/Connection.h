@@ -145,6 +145,10 @@ public:
     // Batch work (upgrade steps, rebuilds, posting, compaction) runs without
     // the command time-out.
     void SetBatchMode(bool on);
+    // A larger page cache for batch work that touches more pages a
+    // transaction than the file database's default holds (0: the default);
+    // none on the server.
+    void SetPageCacheKib(int kib);
 
     // Schema: presence tests compare names exactly (letter case included).
     const Catalog& catalog();

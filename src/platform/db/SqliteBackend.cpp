@@ -120,6 +120,8 @@ public:
         side_->leaveRosterSlot();
         side_->unlockGate();
         setCommandTimeout(layerSettings().commandTimeoutSeconds);
+        if (cacheKib_)
+            setPageCacheKib(0);
     }
 
     bool healthy() override
@@ -130,7 +132,7 @@ public:
     bool reusableAsIs() const override
     {
         return db_ && sqlite3_get_autocommit(db_) && claims_.isEmpty()
-               && timeoutSeconds_ == layerSettings().commandTimeoutSeconds;
+               && timeoutSeconds_ == layerSettings().commandTimeoutSeconds && cacheKib_ == 0;
     }
 
     bool sameFileAsPath() const
@@ -528,6 +530,17 @@ public:
     bool inTransaction() const override { return db_ && !sqlite3_get_autocommit(db_); }
 
     void setCommandTimeout(int seconds) override { timeoutSeconds_ = seconds; }
+
+    void setPageCacheKib(int kib) override
+    {
+        if (kib <= 0 && cacheKib_ == 0)
+            return;
+        if (cacheKib_ == 0)
+            defaultCache_ = run(QStringLiteral("PRAGMA cache_size"), {}, 0).rows.at(0).at(0).toLong();
+        const qint64 size = kib > 0 ? -qint64(kib) : defaultCache_;
+        exec(QByteArray("PRAGMA cache_size = " + QByteArray::number(size)).constData());
+        cacheKib_ = kib > 0 ? kib : 0;
+    }
 
     bool tryClaim(const QString& table, qint64 id) override
     {
@@ -1075,6 +1088,8 @@ private:
     QHash<QString, Prepared> stmts_;
     std::vector<Stored> cells_; // storeRow()'s cells of one row
     int timeoutSeconds_ = 18;
+    int cacheKib_ = 0; // a page cache set for batch work; 0: the default
+    qint64 defaultCache_ = 0; // PRAGMA cache_size before it was set
     QElapsedTimer timer_;
     bool timedOut_ = false;
     bool refolded_ = false;

@@ -1,12 +1,15 @@
 #include "LayerFixture.h"
 #include "Probe.h"
 
+#include "platform/db/Backend.h"
 #include "platform/db/ConnectionHold.h"
 #include "platform/db/Create.h"
 #include "platform/db/Error.h"
 #include "platform/db/LayerSettings.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 using namespace layertest;
 
@@ -494,4 +497,34 @@ TEST_P(ConnectionTest, HoldingTablesWaitsBrieflyForALockInTheWay)
         EXPECT_EQ(vacuum.answer(), QStringLiteral("ok"));
     }
     EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE [Count] = 1")).toInt(), 0);
+}
+
+// A page cache set for batch work goes with the connection: the next user of
+// the pooled session, with or without a hold, has the engine's default.
+TEST_P(ConnectionTest, ABatchPageCacheEndsWithTheConnection)
+{
+    const auto cacheSize = [](db::Connection& c) {
+        return c.backend().run(QStringLiteral("PRAGMA cache_size"), {}, 0).rows.at(0).at(0).toLong();
+    };
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "pooled");
+        std::optional<db::ConnectionHold> hold;
+        if (held)
+            hold.emplace();
+        db::Connection c;
+        c.Open(connectionString());
+        const qint64 standard = isSqlite() ? cacheSize(c) : 0;
+        c.SetPageCacheKib(64 * 1024);
+        if (!isSqlite()) {
+            EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT 1")).toInt(), 1) << "nothing to set on the server";
+            continue;
+        }
+        EXPECT_NE(standard, -64 * 1024);
+        EXPECT_EQ(cacheSize(c), -64 * 1024);
+        c.Close();
+        c.Open(connectionString());
+        EXPECT_EQ(cacheSize(c), standard);
+        c.SetPageCacheKib(0);
+        EXPECT_EQ(cacheSize(c), standard);
+    }
 }
