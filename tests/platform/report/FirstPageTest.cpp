@@ -125,6 +125,11 @@ TEST_P(FirstPageTest, PageOneComesFromTheFirstRowsAndTheRestFollowsInThePreview)
     EXPECT_EQ(doc->pageCount(), pages);
     EXPECT_EQ(doc->totalPages(), pages);
     EXPECT_EQ(doc->rowsRead(), Rows);
+    // the layout's last word reaches the viewer through its event queue
+    QElapsedTimer waited;
+    waited.start();
+    while (count->text().endsWith(u'+') && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(count->text(), QStringLiteral("of %1").arg(pages));
 
     const QStringList first = report::pageTexts(*doc, 0);
