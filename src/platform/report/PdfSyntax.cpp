@@ -1,9 +1,12 @@
 #include "platform/report/PdfSyntax.h"
 
+#include "platform/report/ReportError.h"
+
 #include <QString>
 #include <array>
 #include <cmath>
-#include <zlib.h>
+#include <new>
+#include <libdeflate.h>
 
 namespace report {
 
@@ -66,40 +69,30 @@ void appendPdfNumber(QByteArray& out, double v)
 }
 
 struct Deflater::State {
-    z_stream z{};
-    bool ready = false;
+    libdeflate_compressor* compressor = nullptr;
 };
 
 Deflater::Deflater() : s_(std::make_unique<State>())
 {
     // the fastest level: page contents repeat a few operators and fonts, and
     // squeezing them harder costs more than the bytes it saves
-    s_->ready = deflateInit(&s_->z, Z_BEST_SPEED) == Z_OK;
+    s_->compressor = libdeflate_alloc_compressor(1);
+    if (!s_->compressor)
+        throw std::bad_alloc();
 }
 
-Deflater::~Deflater()
-{
-    if (s_->ready)
-        deflateEnd(&s_->z);
-}
+Deflater::~Deflater() { libdeflate_free_compressor(s_->compressor); }
 
 const QByteArray& Deflater::compress(const QByteArray& data)
 {
-    z_stream& z = s_->z;
-    if (!s_->ready) {
-        out_.clear();
-        return out_;
-    }
-    deflateReset(&z);
-    const uLong bound = deflateBound(&z, uLong(data.size()));
-    if (uLong(out_.size()) < bound)
+    const size_t bound = libdeflate_zlib_compress_bound(s_->compressor, size_t(data.size()));
+    if (size_t(out_.size()) < bound)
         out_.resize(qsizetype(bound));
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out_.data());
-    z.avail_out = uInt(out_.size());
-    deflate(&z, Z_FINISH);
-    out_.resize(qsizetype(z.total_out));
+    const size_t written = libdeflate_zlib_compress(s_->compressor, data.constData(), size_t(data.size()), out_.data(),
+                                                    size_t(out_.size()));
+    if (written == 0) // the bound always holds the stream
+        throw ReportError(QStringLiteral("The PDF could not be written: a stream could not be deflated."));
+    out_.resize(qsizetype(written));
     return out_;
 }
 

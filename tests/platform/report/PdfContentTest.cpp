@@ -1,7 +1,7 @@
 // The pieces of a page's content: numbers and glyph strings written the short
 // way, and the content buffer written through its cursor, which must hold
 // what appending the same pieces to a byte array holds, across its growth,
-// its hand-over and the buffers it is handed.
+// its hand-over and the buffers it is handed; and the streams deflated.
 #include "platform/report/PdfContent.h"
 #include "platform/report/PdfSyntax.h"
 
@@ -146,6 +146,69 @@ TEST(PdfContentTest, ContentHoldsWhatAppendingHoldsAcrossGrowthAndHandOver)
     EXPECT_EQ(content.bytes(), QByteArray());
     content.put("2 J 2 j\n");
     EXPECT_EQ(content.take(), QByteArray("2 J 2 j\n"));
+}
+
+// The data a zlib stream inflates to (empty when it is not one).
+QByteArray inflated(const QByteArray& stream, qsizetype size)
+{
+    const quint32 n = quint32(size);
+    const char hint[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+    return qUncompress(QByteArray(hint, 4) + stream);
+}
+
+TEST(PdfContentTest, DeflatedStreamsInflateToTheirDataWhateverCameBefore)
+{
+    std::mt19937 random(20261216);
+    const auto noise = [&](qsizetype n) {
+        QByteArray out(n, Qt::Uninitialized);
+        for (char& c : out)
+            c = char(random());
+        return out;
+    };
+    QByteArray page;
+    for (int row = 0; page.size() < 12000; ++row)
+        page += "BT\n/F2 8 Tf\n36 " + QByteArray::number(700 - row % 60 * 11.4) + " Td (Row " + char('B' + row % 20)
+                + ") Tj\nET\n";
+    const QByteArray inputs[] = {
+        QByteArray("x"),
+        QByteArray(255, 'a'),
+        page,
+        noise(70000),          // incompressible: stored, at the bound's size
+        page.repeated(90),     // over a megabyte
+        QByteArray(256, '\0'),
+        noise(300),
+    };
+    // one compressor for a whole file: each answer stands alone, whether the
+    // stream before it was longer or shorter
+    report::Deflater deflater;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < int(std::size(inputs)); ++i) {
+            const QByteArray& data = inputs[pass == 0 ? i : int(std::size(inputs)) - 1 - i];
+            SCOPED_TRACE(data.size());
+            const QByteArray stream = deflater.compress(data);
+            EXPECT_EQ(inflated(stream, data.size()), data);
+            if (data.size() >= 12000 && data != inputs[3])
+                EXPECT_LT(stream.size(), data.size() / 4);
+        }
+    }
+
+    // a stream object: its length is that of the bytes between the keywords,
+    // a short one's data written as it is
+    for (const QByteArray& data : {page, QByteArray(255, 'a')}) {
+        const QByteArray object = report::pdfStream(data, "/Length1 7", &deflater);
+        const qsizetype start = object.indexOf(">>\nstream\n") + 10, end = object.lastIndexOf("\nendstream");
+        ASSERT_GT(start, 10);
+        const QByteArray bytes = object.mid(start, end - start);
+        EXPECT_TRUE(object.startsWith("<< /Length " + QByteArray::number(bytes.size()))) << object.left(60).constData();
+        EXPECT_TRUE(object.contains(" /Length1 7 >>"));
+        if (data.size() >= 256) {
+            EXPECT_TRUE(object.contains("/Filter /FlateDecode"));
+            EXPECT_EQ(inflated(bytes, data.size()), data);
+        } else {
+            EXPECT_FALSE(object.contains("/Filter"));
+            EXPECT_EQ(bytes, data);
+        }
+    }
 }
 
 } // namespace
