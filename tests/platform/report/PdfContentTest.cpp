@@ -153,7 +153,7 @@ QByteArray inflated(const QByteArray& stream, qsizetype size)
 {
     const quint32 n = quint32(size);
     const char hint[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
-    return qUncompress(QByteArray(hint, 4) + stream);
+    return qUncompress(QByteArray(hint, 4).append(stream));
 }
 
 TEST(PdfContentTest, DeflatedStreamsInflateToTheirDataWhateverCameBefore)
@@ -167,8 +167,11 @@ TEST(PdfContentTest, DeflatedStreamsInflateToTheirDataWhateverCameBefore)
     };
     QByteArray page;
     for (int row = 0; page.size() < 12000; ++row)
-        page += "BT\n/F2 8 Tf\n36 " + QByteArray::number(700 - row % 60 * 11.4) + " Td (Row " + char('B' + row % 20)
-                + ") Tj\nET\n";
+        page.append("BT\n/F2 8 Tf\n36 ")
+            .append(QByteArray::number(700 - row % 60 * 11.4))
+            .append(" Td (Row ")
+            .append(char('B' + row % 20))
+            .append(") Tj\nET\n");
     const QByteArray inputs[] = {
         QByteArray("x"),
         QByteArray(255, 'a'),
@@ -199,7 +202,7 @@ TEST(PdfContentTest, DeflatedStreamsInflateToTheirDataWhateverCameBefore)
         const qsizetype start = object.indexOf(">>\nstream\n") + 10, end = object.lastIndexOf("\nendstream");
         ASSERT_GT(start, 10);
         const QByteArray bytes = object.mid(start, end - start);
-        EXPECT_TRUE(object.startsWith("<< /Length " + QByteArray::number(bytes.size()))) << object.left(60).constData();
+        EXPECT_TRUE(object.startsWith(QByteArray("<< /Length ").append(QByteArray::number(bytes.size())))) << object.left(60).constData();
         EXPECT_TRUE(object.contains(" /Length1 7 >>"));
         if (data.size() >= 256) {
             EXPECT_TRUE(object.contains("/Filter /FlateDecode"));
