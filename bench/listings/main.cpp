@@ -4,16 +4,20 @@
 // the heap it keeps, each against the raw engine reading the report's own
 // query in the same run. Medians of several runs.
 //   bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw] [--pdf FOLDER]
-//                  [--keep-db FILE]
+//                  [--keep-db FILE] [--use-db FILE]
 // --only runs the listings whose name holds TEXT (or one of TEXT|TEXT...); --phase one measurement
 // (with --runs 1, for valgrind --tool=callgrind --toggle-collect='*pdfPhase*');
 // --pdf keeps the last PDF of each listing in FOLDER; --keep-db copies the SQLite office, its listing rows
-// added, to FILE (for EXPLAIN QUERY PLAN in the sqlite3 shell). With CORVANE_BENCH_LIST_STATEMENTS set,
+// added, to FILE (for EXPLAIN QUERY PLAN in the sqlite3 shell); --use-db measures SQLite alone on such a kept
+// office as it is (for profilers: no office made, no rows added, nothing written to it). With CORVANE_BENCH_LIST_STATEMENTS set,
 // every statement the engines are given is printed to stderr.
 #include "listings/ListingRows.h"
 #include "listings/Listings.h"
 #include "listings/Measure.h"
 
+#include "generator/Generator.h"
+
+#include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/LayerSettings.h"
@@ -41,6 +45,7 @@ struct Config {
     QString only;
     QString pdfFolder;
     QString keepDb;
+    QString useDb;
     benchlistings::Phase phase = benchlistings::Phase::All;
 };
 
@@ -48,7 +53,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw]\n"
-                 "                      [--pdf FOLDER] [--keep-db FILE]\n");
+                 "                      [--pdf FOLDER] [--keep-db FILE] [--use-db FILE]\n");
     return 2;
 }
 
@@ -88,6 +93,8 @@ int main(int argc, char** argv)
             config.pdfFolder = args[++i];
         else if (args[i] == u"--keep-db" && hasValue)
             config.keepDb = args[++i];
+        else if (args[i] == u"--use-db" && hasValue)
+            config.useDb = args[++i];
         else if (args[i] == u"--phase" && hasValue) {
             const QString p = args[++i];
             config.phase = p == u"first" ? benchlistings::Phase::FirstPage
@@ -113,13 +120,15 @@ int main(int argc, char** argv)
     const QByteArray server = qgetenv("CORVANE_BENCH_PG");
     int failed = 0;
     try {
-        failed = benchsupport::forEachEngine("bench_listings", QStringLiteral("listings"), [&](const auto& database) {
-            benchsupport::prepareOffice(database, config.seed, config.scale);
-            std::fprintf(stderr, "%s: the rows the listings need...\n", qPrintable(database.engine));
-            benchlistings::addListingRows(database.connectionString, config.seed);
-            // records checks and registrations just changed: planned on the old figures, the
-            // server would compare every client of a name with every case waiting for a check
-            benchsupport::settleServer(database);
+        const auto each = [&](const benchsupport::EngineDatabase& database) {
+            if (config.useDb.isEmpty()) {
+                benchsupport::prepareOffice(database, config.seed, config.scale);
+                std::fprintf(stderr, "%s: the rows the listings need...\n", qPrintable(database.engine));
+                benchlistings::addListingRows(database.connectionString, config.seed);
+                // records checks and registrations just changed: planned on the old figures, the
+                // server would compare every client of a name with every case waiting for a check
+                benchsupport::settleServer(database);
+            }
             if (database.isFile() && !config.keepDb.isEmpty()) {
                 QFile::remove(config.keepDb);
                 QFile::copy(database.file, config.keepDb);
@@ -146,7 +155,14 @@ int main(int argc, char** argv)
                     benchlistings::measure(database.engine, l, database.file, conninfo, config.runs, config.phase, keep));
                 loads.push_back(before + QStringLiteral(" / ") + loadAverage());
             }
-        });
+        };
+        if (!config.useDb.isEmpty()) {
+            if (!QFileInfo::exists(config.useDb))
+                throw std::runtime_error("--use-db: no such file");
+            each({QStringLiteral("SQLite"), benchgen::sqliteConnectionString(config.useDb), config.useDb});
+            platform::AppContext::instance().reset();
+        } else
+            failed = benchsupport::forEachEngine("bench_listings", QStringLiteral("listings"), each);
     } catch (const report::ReportError& e) {
         std::fprintf(stderr, "bench_listings: %s\n", qPrintable(e.message()));
         return 1;

@@ -6,6 +6,7 @@
 #include "platform/db/LayerSettings.h"
 #include "platform/db/SqliteCaseFolding.h"
 #include "platform/db/SqliteSupport.h"
+#include "platform/db/StoredDatesZone.h"
 
 #include "platform/base/Paths.h"
 
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -288,10 +290,10 @@ public:
     // A statement of its own (not the cached one of the text), stepped a
     // batch at a time and finalized at close. Once a long read's batch
     // comes back whole, a thread of the cursor's own steps the next batch
-    // and makes its values while the caller works on the last (dates but
-    // for their bytes: the caller's thread keeps the local times it has
-    // worked out); nothing else uses the connection until that thread is
-    // joined, at the next fetch or at close.
+    // while the caller works on the last: it makes the numbers and copies
+    // the texts' bytes, the caller makes the texts and dates (its thread
+    // keeps the local times it has worked out); nothing else uses the
+    // connection until that thread is joined, at the next fetch or at close.
     class Cursor final : public CursorBackend {
     public:
         Cursor(SqliteBackend& b, sqlite3_stmt* st) : b_(b), st_(st) { }
@@ -333,9 +335,9 @@ public:
         // Batches asked for of this many rows or more are stepped ahead.
         static constexpr int AheadFrom = 1024;
 
-        // A batch's rows; a date stored as text is kept as its bytes (its
-        // value Null until the caller reads them).
-        struct StoredDate {
+        // A batch's rows; a text (a date stored as text too) is kept as its
+        // bytes, its value Null until the caller reads them.
+        struct StoredText {
             size_t row = 0;
             size_t column = 0;
             size_t offset = 0; // its bytes
@@ -343,8 +345,9 @@ public:
         };
         struct Batch {
             std::vector<std::vector<Value>> rows;
-            std::vector<StoredDate> dates;
+            std::vector<StoredText> texts;
             std::string bytes;
+            bool dates = false; // some of the texts are dates
             int asked = 0;
             std::exception_ptr error;
         };
@@ -366,8 +369,9 @@ public:
                         for (int i = 0; i < n; ++i) {
                             const ColumnType* declared = declared_[size_t(i)] ? &types_[size_t(i)] : nullptr;
                             const Stored c = stored(st_, i, declared);
-                            if (c.kind == StoredRow::Kind::Text && declared && *declared == ColumnType::DateTime) {
-                                batch.dates.push_back(StoredDate{batch.rows.size() - 1, size_t(i), batch.bytes.size(), c.size});
+                            if (c.kind == StoredRow::Kind::Text) {
+                                batch.texts.push_back(StoredText{batch.rows.size() - 1, size_t(i), batch.bytes.size(), c.size});
+                                batch.dates = batch.dates || (declared && *declared == ColumnType::DateTime);
                                 batch.bytes.append(c.bytes, size_t(c.size));
                                 row.emplace_back();
                             } else {
@@ -400,13 +404,20 @@ public:
             }
         }
 
-        // The batch's rows appended to rows, its dates read here: the
-        // calling thread keeps the local times of the days it has read.
+        // The batch's rows appended to rows, its texts and dates read here:
+        // the stepping thread, the longer of the two, only copies their
+        // bytes, and the calling thread keeps the local times of the days it
+        // has read.
         int valuesOf(Batch& batch, std::vector<std::vector<Value>>& rows) const
         {
-            for (const StoredDate& d : batch.dates)
-                batch.rows[d.row][d.column] = storedValue(StoredRow::Kind::Text, 0, 0, batch.bytes.data() + d.offset, d.size,
-                                                          &types_[d.column]);
+            std::optional<StoredDatesZone> zone;
+            if (batch.dates)
+                zone.emplace();
+            for (const StoredText& t : batch.texts) {
+                const ColumnType* declared = declared_[t.column] ? &types_[t.column] : nullptr;
+                batch.rows[t.row][t.column] =
+                    storedValue(StoredRow::Kind::Text, 0, 0, batch.bytes.data() + t.offset, t.size, declared);
+            }
             rows.reserve(rows.size() + batch.rows.size());
             for (std::vector<Value>& row : batch.rows)
                 rows.push_back(std::move(row));

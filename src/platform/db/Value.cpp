@@ -1,5 +1,7 @@
 #include "platform/db/Value.h"
 
+#include "platform/db/StoredDatesZone.h"
+
 #include <QRegularExpression>
 
 #include <array>
@@ -291,32 +293,49 @@ bool readIsoForm(View s, int& y, int& mo, int& d, int& h, int& mi, int& sec)
 // again only then). A day has its own place for its midnight, so that the
 // dates of some 90 years stay together; other times of a day spread over the
 // places.
+struct StoredTimes {
+    struct Entry {
+        qint64 key = -1;
+        QDateTime value;
+    };
+    static constexpr size_t Places = size_t(1) << 15;
+    std::vector<Entry> entries = std::vector<Entry>(Places);
+    std::string tz;
+    bool tzSet = false;
+    int zoneHeld = 0; // StoredDatesZone scopes open on this thread
+
+    // Drops the times when TZ is not what they were made in.
+    void checkZone()
+    {
+        const char* now = std::getenv("TZ");
+        if (bool(now) != tzSet || (now && tz != now)) {
+            for (Entry& e : entries)
+                e = Entry();
+            tzSet = now != nullptr;
+            tz = now ? now : "";
+        }
+    }
+};
+
+StoredTimes& storedTimes()
+{
+    thread_local std::unique_ptr<StoredTimes> times;
+    if (!times)
+        times = std::make_unique<StoredTimes>();
+    return *times;
+}
+
 QDateTime storedWallTime(int y, int mo, int d, int h, int mi, int s)
 {
     const QDate date(y, mo, d);
     const QTime time(h, mi, s);
     if (!date.isValid() || !time.isValid())
         return QDateTime();
-    struct Entry {
-        qint64 key = -1;
-        QDateTime value;
-    };
-    constexpr size_t Places = size_t(1) << 15;
-    struct Cache {
-        std::vector<Entry> entries = std::vector<Entry>(Places);
-        std::string tz;
-        bool tzSet = false;
-    };
-    thread_local std::unique_ptr<Cache> cache;
-    if (!cache)
-        cache = std::make_unique<Cache>();
-    const char* tz = std::getenv("TZ");
-    if (bool(tz) != cache->tzSet || (tz && cache->tz != tz)) {
-        for (Entry& e : cache->entries)
-            e = Entry();
-        cache->tzSet = tz != nullptr;
-        cache->tz = tz ? tz : "";
-    }
+    using Entry = StoredTimes::Entry;
+    constexpr size_t Places = StoredTimes::Places;
+    StoredTimes* const cache = &storedTimes();
+    if (!cache->zoneHeld)
+        cache->checkZone();
     const qint64 key = ((((qint64(y) * 16 + mo) * 32 + d) * 32 + h) * 64 + mi) * 64 + s;
     const quint64 seconds = quint64((h * 60 + mi) * 60 + s);
     Entry& e = cache->entries[size_t((quint64(date.toJulianDay()) + seconds * 0x9E3779B1ULL) & (Places - 1))];
@@ -328,6 +347,15 @@ QDateTime storedWallTime(int y, int mo, int d, int h, int mi, int s)
 }
 
 } // namespace
+
+StoredDatesZone::StoredDatesZone()
+{
+    StoredTimes& times = storedTimes();
+    if (times.zoneHeld++ == 0)
+        times.checkZone();
+}
+
+StoredDatesZone::~StoredDatesZone() { --storedTimes().zoneHeld; }
 
 QDateTime parseDateTime(const QString& input)
 {

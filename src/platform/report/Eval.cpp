@@ -43,6 +43,38 @@ bool readsAsDate(const db::Value& v)
     return db::parseDateTime(v.toString().trimmed()).isValid();
 }
 
+const db::Value& nullValue()
+{
+    static const db::Value null;
+    return null;
+}
+
+// The value of n where it is held already (a literal, a field of the row,
+// a formula that is one of them), else evaluated into scratch: a row's
+// conditions and texts read their fields without copies.
+const db::Value& valueOf(const Node& n, const EvalEnv& env, db::Value& scratch)
+{
+    switch (n.kind) {
+    case Node::Kind::Literal:
+        return n.value;
+    case Node::Kind::Field:
+        if (!env.row || n.slot < 0 || size_t(n.slot) >= env.row->size())
+            return nullValue();
+        return (*env.row)[size_t(n.slot)];
+    case Node::Kind::FormulaRef:
+        if (env.def && n.formula >= 0 && size_t(n.formula) < env.def->formulas.size()) {
+            const FormulaField& f = env.def->formulas[size_t(n.formula)];
+            if (f.tree)
+                return valueOf(*f.tree, env, scratch);
+        }
+        break;
+    default:
+        break;
+    }
+    scratch = evaluate(n, env);
+    return scratch;
+}
+
 // The text of a chain of "&" added to out, its parts evaluated from left to
 // right: one text built, where the chain's own steps would each make one.
 void appendConcat(const Node& n, const EvalEnv& env, QString& out)
@@ -52,11 +84,42 @@ void appendConcat(const Node& n, const EvalEnv& env, QString& out)
         appendConcat(*n.args[1], env, out);
         return;
     }
-    const db::Value v = evaluate(n, env);
+    db::Value scratch;
+    const db::Value& v = valueOf(n, env, scratch);
+    if (v.kind() == K::Text) {
+        out += v.toString();
+        return;
+    }
     if (out.isEmpty())
         out = formatValue(v);
     else
         out += formatValue(v);
+}
+
+// A comparison's outcome; nullopt when a side is Null (or not comparable).
+std::optional<int> compareOperands(const Node& n, const EvalEnv& env)
+{
+    const Node& l = *n.args[0];
+    const Node& r = *n.args[1];
+    db::Value a, b;
+    return compareValues(valueOf(l, env, a), valueOf(r, env, b), l.dateOnly || r.dateOnly);
+}
+
+bool compared(Op op, int c)
+{
+    switch (op) {
+    case Op::Eq: return c == 0;
+    case Op::Ne: return c != 0;
+    case Op::Lt: return c < 0;
+    case Op::Le: return c <= 0;
+    case Op::Gt: return c > 0;
+    default: return c >= 0;
+    }
+}
+
+bool isComparison(Op op)
+{
+    return op == Op::Eq || op == Op::Ne || op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge;
 }
 
 } // namespace
@@ -109,7 +172,34 @@ std::optional<int> compareValues(const db::Value& a, const db::Value& b, bool da
     return compareText(a.toString(), b.toString());
 }
 
-bool isTrue(const Node& n, const EvalEnv& env) { return truthOf(evaluate(n, env)); }
+// As truthOf(evaluate(n, env)), the conditions' own forms without a value made.
+bool isTrue(const Node& n, const EvalEnv& env)
+{
+    switch (n.kind) {
+    case Node::Kind::Not:
+        return !isTrue(*n.args[0], env);
+    case Node::Kind::Binary:
+        if (n.op == Op::And)
+            return isTrue(*n.args[0], env) && isTrue(*n.args[1], env);
+        if (n.op == Op::Or)
+            return isTrue(*n.args[0], env) || isTrue(*n.args[1], env);
+        if (isComparison(n.op)) {
+            const std::optional<int> c = compareOperands(n, env);
+            return c && compared(n.op, *c);
+        }
+        break;
+    case Node::Kind::Call:
+        if (n.func == Func::IsNull) {
+            db::Value scratch;
+            return valueOf(*n.args[0], env, scratch).isNull();
+        }
+        break;
+    default:
+        break;
+    }
+    db::Value scratch;
+    return truthOf(valueOf(n, env, scratch));
+}
 
 db::Value evaluate(const Node& n, const EvalEnv& env)
 {
@@ -168,38 +258,32 @@ db::Value evaluate(const Node& n, const EvalEnv& env)
         case Op::Div:
             return arithmetic(n.op, evaluate(l, env), evaluate(r, env));
         default: {
-            const std::optional<int> c = compareValues(evaluate(l, env), evaluate(r, env), l.dateOnly || r.dateOnly);
-            if (!c)
-                return db::Value(false);
-            switch (n.op) {
-            case Op::Eq: return db::Value(*c == 0);
-            case Op::Ne: return db::Value(*c != 0);
-            case Op::Lt: return db::Value(*c < 0);
-            case Op::Le: return db::Value(*c <= 0);
-            case Op::Gt: return db::Value(*c > 0);
-            default: return db::Value(*c >= 0);
-            }
+            const std::optional<int> c = compareOperands(n, env);
+            return db::Value(c && compared(n.op, *c));
         }
         }
     }
-    case Node::Kind::Call:
+    case Node::Kind::Call: {
+        db::Value scratch;
         switch (n.func) {
-        case Func::IsNull: return db::Value(evaluate(*n.args[0], env).isNull());
-        case Func::IsDate: return db::Value(readsAsDate(evaluate(*n.args[0], env)));
+        case Func::IsNull: return db::Value(valueOf(*n.args[0], env, scratch).isNull());
+        case Func::IsDate: return db::Value(readsAsDate(valueOf(*n.args[0], env, scratch)));
         case Func::CStr: {
-            const db::Value v = evaluate(*n.args[0], env);
+            const db::Value& v = valueOf(*n.args[0], env, scratch);
             if (v.isNull())
                 return db::Value();
             return db::Value(formatValue(v, n.args.size() == 2 ? n.args[1]->value.toString() : QString()));
         }
         case Func::Trim: {
-            const db::Value v = evaluate(*n.args[0], env);
+            const db::Value& v = valueOf(*n.args[0], env, scratch);
             return v.isNull() ? db::Value() : db::Value(v.toString().trimmed());
         }
         case Func::IIF: return isTrue(*n.args[0], env) ? evaluate(*n.args[1], env) : evaluate(*n.args[2], env);
         case Func::Count:
         case Func::Sum: return env.summary ? env.summary(n) : db::Value();
         }
+        break;
+    }
     }
     return db::Value();
 }

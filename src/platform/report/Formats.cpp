@@ -72,25 +72,28 @@ QString formatValue(const db::Value& v, const QString& f)
         return QString();
     using K = db::Value::Kind;
     const K k = v.kind();
-    // most texts have no format: the value's own text
+    // most texts have no format: the value's own text (the names compared
+    // by their length first: a listing formats a few values a row)
     if (!f.isEmpty()) {
-        if (f == u"yesno")
+        if (f == QLatin1StringView("date")) {
+            const QDateTime t = v.toDateTime();
+            return t.isValid() ? dateText(t) : v.toString();
+        }
+        if (f == QLatin1StringView("yesno"))
             return v.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
-        if (f == u"money")
+        if (f == QLatin1StringView("money"))
             return v.toCurrency().toMoneyText();
-        if (f == u"integer")
+        if (f == QLatin1StringView("integer"))
             return grouped(double(qRound64(v.toDouble())), 0);
-        if (f.startsWith(QLatin1String("number:")))
+        if (f.startsWith(QLatin1StringView("number:")))
             return grouped(v.toDouble(), f.mid(7).toInt());
-        if (f == u"date" || f == u"datetime" || f == u"time" || f.startsWith(QLatin1String("date:"))) {
+        if (f == QLatin1StringView("datetime") || f == QLatin1StringView("time") || f.startsWith(QLatin1StringView("date:"))) {
             const QDateTime t = v.toDateTime();
             if (!t.isValid())
                 return v.toString();
-            if (f == u"date")
-                return dateText(t);
-            if (f == u"time")
+            if (f == QLatin1StringView("time"))
                 return timeText(t);
-            if (f == u"datetime")
+            if (f == QLatin1StringView("datetime"))
                 return dateText(t) + u' ' + timeText(t);
             return usLocale().toString(t, f.mid(5));
         }

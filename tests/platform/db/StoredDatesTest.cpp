@@ -174,3 +174,56 @@ TEST_P(StoredDatesEngineTest, DatesReadByACursorAreThoseOfTheirRows)
         EXPECT_EQ(queried.rows[i][0].toDateTime(), stored[i]) << i;
     }
 }
+
+// A long read's dates (the next batch stepped ahead on SQLite, the batch's
+// zone looked at once) in two time zones one after the other: each read
+// gives the local times of the zone it ran in, none of the other's kept. A
+// time New York skips keeps its fields as a UTC time there, a local one in
+// UTC.
+TEST_P(StoredDatesEngineTest, ALongReadAfterTheTimeZoneChangesReadsItsDatesInTheNewZone)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c, false);
+    constexpr int Rows = 3000;
+    std::vector<db::Params> rows;
+    for (int i = 1; i <= Rows; ++i)
+        rows.push_back({i, i % 3 == 0 ? QStringLiteral("2021-03-14 02:30:00")
+                                      : QStringLiteral("%1-%2-%3 12:00:00")
+                                            .arg(1950 + i % 70)
+                                            .arg(1 + i % 12, 2, 10, QChar(u'0'))
+                                            .arg(1 + i % 28, 2, 10, QChar(u'0'))});
+    {
+        const ZoneScope utc("UTC");
+        c.BeginTransaction();
+        c.ExecuteBatch(QStringLiteral("INSERT INTO [Things Table] (ID, [When]) VALUES (?, ?)"), rows);
+        c.CommitTransaction();
+    }
+
+    for (const char* zone : {"UTC", "America/New_York", "UTC"}) {
+        SCOPED_TRACE(zone);
+        const ZoneScope scope(zone);
+        const bool newYork = std::string(zone) != "UTC";
+        db::CursorStatement st = c.PrepareCursor(QStringLiteral("SELECT ID, [When] FROM [Things Table] ORDER BY ID"));
+        st.columnTypes = {db::ColumnType::Long, db::ColumnType::DateTime};
+        st.allRows = true;
+        auto cursor = c.OpenCursor(st, {});
+        std::vector<std::vector<db::Value>> read;
+        while (cursor->Fetch(read, 1024) > 0) {
+        }
+        cursor->Close();
+        ASSERT_EQ(read.size(), size_t(Rows));
+        for (const auto& row : read) {
+            const qint64 id = row[0].toLong();
+            const QDateTime t = row[1].toDateTime();
+            ASSERT_TRUE(t.isValid()) << id;
+            if (id % 3 == 0) {
+                ASSERT_EQ(t.time(), QTime(2, 30)) << id;
+                ASSERT_EQ(t.timeSpec(), newYork ? Qt::UTC : Qt::LocalTime) << id;
+            } else {
+                ASSERT_EQ(t.time(), QTime(12, 0)) << id;
+                ASSERT_EQ(t.timeSpec(), Qt::LocalTime) << id;
+            }
+        }
+    }
+}
