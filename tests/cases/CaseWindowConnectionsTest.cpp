@@ -141,13 +141,15 @@ TEST_P(CaseWindowConnections, ASaveSendsItsRowWithItsCommitAndFreesTheRecordAtOn
         w->controls().txtAlertMessage->selectAll();
         QTest::keyClicks(w->controls().txtAlertMessage, QString::fromLatin1(typed));
         const long made = db::detail::pool().made();
-        const quint64 trips = db::layerCounters().roundTrips;
+        const quint64 trips = db::layerCounters().roundTrips, savepoints = db::layerCounters().savepoints;
         QTest::mouseClick(w->controls().OkButton, Qt::LeftButton);
         ASSERT_EQ(window(), nullptr) << "saved and closed";
-        if (!isSqlite() && std::string(typed) != "Call first")
+        if (!isSqlite() && std::string(typed) != "Call first") {
             EXPECT_EQ(db::layerCounters().roundTrips - trips, 2u)
                 << "the balances' two updates, the row, the lock row's delete, the commit and the claim's release "
                    "in one exchange; the records check";
+            EXPECT_EQ(db::layerCounters().savepoints - savepoints, 0u) << "the save's transaction is that one exchange";
+        }
         EXPECT_EQ(db::detail::pool().made(), made);
         EXPECT_EQ(caseValue(id, "Alert_Message").toString(), QString::fromLatin1(typed));
         EXPECT_EQ(locks(), 0);

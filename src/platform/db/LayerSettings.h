@@ -34,6 +34,8 @@ struct LayerCounters {
     // Reads sent ahead (Connection::ReadAhead), and those a reader took.
     quint64 readsSentAhead = 0;
     quint64 readsTakenAhead = 0;
+    // Savepoints sent to a server (each a subtransaction of its own there).
+    quint64 savepoints = 0;
     // When set, sees each statement a caller hands an engine (its SQL as the
     // engine runs it, its values, the database): benchmarks run an
     // operation's statements again on the raw engines.

@@ -29,8 +29,10 @@ constexpr quint32 BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4O
 constexpr char kGenericPlans[] = "SELECT set_config('plan_cache_mode', 'auto', false)";
 constexpr char kCustomPlans[] = "SELECT set_config('plan_cache_mode', 'force_custom_plan', false)";
 
-// What an UPDATE that must match a row says when it matched none.
+// What an UPDATE that must match a row says when it matched none, and how
+// such an update begins.
 constexpr char kNoRowMatched[] = "corvane: no row matched";
+constexpr char kCheckedWrite[] = "WITH corvane_written AS (";
 
 struct Result {
     PGresult* r = nullptr;
@@ -717,7 +719,11 @@ public:
         }
         std::vector<Result> rs;
         try {
-            rs = pipeline(std::move(steps));
+            bool redo = !mayGoBare(QByteArray());
+            if (!redo)
+                rs = pipeline(steps, 0, &redo);
+            if (redo)
+                rs = pipeline(std::move(steps));
         } catch (...) {
             commitRelease_.clear(); // the transaction goes on: nothing is released yet
             throw;
@@ -747,7 +753,7 @@ public:
             if (claims_.contains(key))
                 commitRelease_.insert(key);
         }
-        const QString checked = QStringLiteral("WITH corvane_written AS (") + sql
+        const QString checked = QLatin1String(kCheckedWrite) + sql
                                 + QStringLiteral(" RETURNING 1) SELECT CASE WHEN COUNT(*) > 0 THEN COUNT(*) ELSE ('")
                                 + QLatin1String(kNoRowMatched) + QStringLiteral(" ' || COUNT(*))::int8 END FROM corvane_written");
         StatementResult r;
@@ -1334,7 +1340,14 @@ private:
     {
         sendBegin();
         ++layerCounters().roundTrips;
+        countSavepoint(sql);
         return PQexec(conn_, sql);
+    }
+
+    static void countSavepoint(const char* sql)
+    {
+        if (qstrncmp(sql, "SAVEPOINT ", 10) == 0)
+            ++layerCounters().savepoints;
     }
 
     PGresult* execParams(const char* sql, int n, const unsigned* types, const char* const* values, const int* lengths,
@@ -1551,6 +1564,21 @@ private:
         return state && (qstrncmp(state, "0A", 2) == 0 || qstrncmp(state, "22", 2) == 0 || qstrncmp(state, "42", 2) == 0);
     }
 
+    // statements of the transaction whose rows nobody reads, sent with its next exchange
+    struct Pending {
+        QByteArray text;
+        Bound bound;
+        bool plain = false; // sent unprepared
+    };
+    // Where a waiting statement's prepare and run stand among an exchange's results.
+    struct WaitingAt {
+        static constexpr size_t kNone = size_t(-1);
+        QByteArray key;  // its typed key when it runs by a prepared name
+        QByteArray name; // that name
+        size_t prepareAt = kNone;
+        size_t statementAt = 0;
+    };
+
     // One statement of a pipeline: a text without parameters, a statement
     // with its bound values (by its prepared name when it has one), or a
     // prepare.
@@ -1572,14 +1600,39 @@ private:
         }
     };
 
+    // A transaction whose first exchange is still to be sent, holding only
+    // row updates and deletes so far: that exchange may go without a
+    // savepoint a statement (see pipeline). An insert is not among them: sent
+    // again after a failure it would take another ID.
+    bool mayGoBare(const QByteArray& statement) const
+    {
+        const auto rowWrite = [](QByteArrayView text) {
+            if (text.startsWith(kCheckedWrite))
+                text = text.sliced(qsizetype(sizeof kCheckedWrite) - 1);
+            return text.startsWith("UPDATE ") || text.startsWith("DELETE ");
+        };
+        return beginPending_ && openCursors_ == 0 && (statement.isEmpty() || rowWrite(statement))
+               && std::all_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return rowWrite(p.text); });
+    }
+
     // Sends the steps in one round trip, after the BEGIN of a transaction
     // that has sent nothing yet, and answers one result per step. After a
     // failed step the server skips the rest of them (PGRES_PIPELINE_ABORTED);
     // a failed BEGIN is thrown.
-    std::vector<Result> pipeline(std::vector<Step> steps)
+    // With `bareCommitAt` (the index of the steps' COMMIT, in a transaction
+    // that mayGoBare) the waiting statements go without their savepoints.
+    // A step before the COMMIT that fails then ends the server's transaction:
+    // it is rolled back and the waiting statements before the failed one are
+    // sent again under their savepoints, which leaves the transaction as a
+    // savepoint would have; a failed waiting statement is then thrown as
+    // before, one to be sent again unprepared sets `redo` (the caller sends
+    // its exchange again the usual way), and a failed step of `steps` is
+    // answered as it failed, nothing to undo.
+    std::vector<Result> pipeline(std::vector<Step> steps, size_t bareCommitAt = size_t(-1), bool* redo = nullptr)
     {
         collectAhead();
         const bool withBegin = beginPending_;
+        const bool bare = withBegin && bareCommitAt != size_t(-1);
         beginPending_ = false;
         // the statements waiting to be sent go first, each under its savepoint,
         // by its prepared name (prepared in this exchange when new to the session)
@@ -1598,7 +1651,8 @@ private:
         QHash<QByteArray, QByteArray> preparing; // typed keys prepared in this exchange
         for (size_t w = 0; w < waiting.size(); ++w) {
             Pending& p = waiting[w];
-            before.push_back(Step::plain("SAVEPOINT corvane_stmt"));
+            if (!bare)
+                before.push_back(Step::plain("SAVEPOINT corvane_stmt"));
             if (!p.plain && preparable(p.text)) {
                 at[w].key = typedKey(p.text, p.bound);
                 at[w].name = prepared_.value(at[w].key, preparing.value(at[w].key));
@@ -1611,7 +1665,8 @@ private:
             }
             at[w].statementAt = before.size() - first;
             before.push_back(Step::statement(p.text, p.bound, at[w].name));
-            before.push_back(Step::plain("RELEASE SAVEPOINT corvane_stmt"));
+            if (!bare)
+                before.push_back(Step::plain("RELEASE SAVEPOINT corvane_stmt"));
         }
         const size_t prefix = before.size() - first;
         steps.insert(steps.begin(), before.begin(), before.end());
@@ -1622,8 +1677,10 @@ private:
         for (const Step& st : steps) {
             if (st.prepare)
                 PQsendPrepare(conn_, st.name, st.text, st.parameterCount, st.types);
-            else if (!st.bound)
+            else if (!st.bound) {
+                countSavepoint(st.text);
                 PQsendQueryParams(conn_, st.text, 0, nullptr, nullptr, nullptr, nullptr, 0);
+            }
             else if (st.name)
                 PQsendQueryPrepared(conn_, st.name, int(st.bound->values.size()), st.bound->values.data(),
                                     st.bound->lengths.data(), st.bound->formats.data(), 0);
@@ -1657,6 +1714,14 @@ private:
                 check(begun.r);
             }
         }
+        if (bare) {
+            size_t failedAt = 0;
+            while (failedAt < prefix + bareCommitAt
+                   && !(results[failedAt].r && PQresultStatus(results[failedAt].r) == PGRES_FATAL_ERROR))
+                ++failedAt;
+            if (failedAt < prefix + bareCommitAt)
+                return bareFailed(std::move(results), std::move(waiting), at, failedAt, prefix, redo);
+        }
         // a waiting statement that failed is the exchange's error; the rest
         // of it was not run and the transaction goes on without it
         for (size_t w = 0; w < waiting.size(); ++w) {
@@ -1689,6 +1754,48 @@ private:
         return results;
     }
 
+    // A bare exchange's step before its COMMIT failed (at `failedAt` of its
+    // results, the BEGIN's taken off; `prefix` of them are the waiting
+    // statements'): see pipeline.
+    std::vector<Result> bareFailed(std::vector<Result> results, std::vector<Pending> waiting, const std::vector<WaitingAt>& at,
+                                   size_t failedAt, size_t prefix, bool* redo)
+    {
+        Result end(exec("ROLLBACK"));
+        size_t failedWaiting = 0;
+        while (failedWaiting < waiting.size() && at[failedWaiting].statementAt < failedAt)
+            ++failedWaiting;
+        // a prepare is the session's: those that ran stay, whatever the transaction did
+        for (size_t w = 0; w < waiting.size() && w <= failedWaiting; ++w) {
+            PGresult* prepared = at[w].prepareAt != WaitingAt::kNone ? results[at[w].prepareAt].r : nullptr;
+            if (prepared && PQresultStatus(prepared) == PGRES_COMMAND_OK)
+                prepared_.insert(at[w].key, at[w].name);
+        }
+        beginPending_ = true; // still begun, nothing of it on the server
+        pending_.assign(std::make_move_iterator(waiting.begin()), std::make_move_iterator(waiting.begin() + qsizetype(failedWaiting)));
+        if (!pending_.empty())
+            pipeline({});
+        if (failedWaiting == waiting.size()) {
+            results.erase(results.begin(), results.begin() + qsizetype(prefix));
+            return results;
+        }
+        const WaitingAt& a = at[failedWaiting];
+        PGresult* prepared = a.prepareAt != WaitingAt::kNone ? results[a.prepareAt].r : nullptr;
+        const bool prepareFailed = prepared && PQresultStatus(prepared) == PGRES_FATAL_ERROR;
+        PGresult* r = results[a.statementAt].r;
+        const DbError e = resultError(prepareFailed ? prepared : r);
+        if (!(prepareFailed || (!a.name.isEmpty() && mayBeStale(r))))
+            throw e;
+        if (prepareFailed)
+            refused_.insert(a.key);
+        else
+            forgetPrepared(a.key);
+        waiting[failedWaiting].plain = true;
+        pending_.insert(pending_.end(), std::make_move_iterator(waiting.begin() + qsizetype(failedWaiting)),
+                        std::make_move_iterator(waiting.end()));
+        *redo = true;
+        return {};
+    }
+
     // Inside a transaction a failed statement must not lose it: each statement
     // runs under a savepoint, sent together in one round trip (with the
     // transaction's BEGIN when it is the first, and its COMMIT when
@@ -1699,6 +1806,13 @@ private:
     Result execInSavepoint(const QByteArray& text, const Bound& b, const QByteArray& name = QByteArray(),
                            bool commitAfter = false, const Step* prepareFirst = nullptr, bool* refused = nullptr)
     {
+        if (commitAfter && mayGoBare(text)) {
+            // the whole transaction in this exchange: no savepoint needed
+            bool redo = false;
+            Result r = execBare(text, b, name, prepareFirst, refused, redo);
+            if (!redo)
+                return r;
+        }
         std::vector<Step> steps{Step::plain("SAVEPOINT corvane_stmt")};
         if (prepareFirst)
             steps.push_back(*prepareFirst);
@@ -1730,6 +1844,48 @@ private:
         if (commitAfter && statement.r) {
             inTx_ = false;
             PGresult* committed = rs[at + 2].r;
+            if (!committed || PQresultStatus(committed) != PGRES_COMMAND_OK) {
+                commitRelease_.clear();
+                releaseEnded(false);
+            } else {
+                forgetReleased(freed);
+            }
+            check(committed);
+        }
+        return statement;
+    }
+
+    // execInSavepoint's statement sent with the BEGIN, the waiting writes and
+    // the COMMIT of its transaction, without savepoints (see pipeline).
+    Result execBare(const QByteArray& text, const Bound& b, const QByteArray& name, const Step* prepareFirst, bool* refused,
+                    bool& redo)
+    {
+        std::vector<Step> steps;
+        if (prepareFirst)
+            steps.push_back(*prepareFirst);
+        const size_t at = steps.size();
+        steps.push_back(Step::statement(text, b, name));
+        const size_t commitAt = steps.size();
+        steps.push_back(Step::plain("COMMIT"));
+        const QSet<QPair<quint32, quint32>> freed = endRelease_ + commitRelease_;
+        Bound unlock;
+        if (!freed.isEmpty()) {
+            unlock = unlockBound(freed);
+            steps.push_back(Step::statement(unlockText(), unlock, QByteArray()));
+        }
+        std::vector<Result> rs = pipeline(std::move(steps), commitAt, &redo);
+        if (redo)
+            return Result();
+        if (prepareFirst && (!rs[0].r || PQresultStatus(rs[0].r) != PGRES_COMMAND_OK)) {
+            *refused = true; // the transaction stands as before the prepare
+            return Result();
+        }
+        Result statement = std::move(rs[at]);
+        if (statement.r && PQresultStatus(statement.r) == PGRES_FATAL_ERROR)
+            return statement; // the transaction stands as before it, the COMMIT not sent
+        if (statement.r) {
+            inTx_ = false;
+            PGresult* committed = rs[commitAt].r;
             if (!committed || PQresultStatus(committed) != PGRES_COMMAND_OK) {
                 commitRelease_.clear();
                 releaseEnded(false);
@@ -1962,20 +2118,6 @@ private:
     QSet<QPair<quint32, quint32>> claims_;
     QSet<QPair<quint32, quint32>> endRelease_; // released inside the transaction: freed when it ends
     QSet<QPair<quint32, quint32>> commitRelease_; // freed by the COMMIT being sent
-    // statements of the transaction whose rows nobody reads, sent with its next exchange
-    struct Pending {
-        QByteArray text;
-        Bound bound;
-        bool plain = false; // sent unprepared
-    };
-    // Where a waiting statement's prepare and run stand among an exchange's results.
-    struct WaitingAt {
-        static constexpr size_t kNone = size_t(-1);
-        QByteArray key;  // its typed key when it runs by a prepared name
-        QByteArray name; // that name
-        size_t prepareAt = kNone;
-        size_t statementAt = 0;
-    };
     std::vector<Pending> pending_;
     // reads sent ahead, in the order sent
     struct ReadAhead {

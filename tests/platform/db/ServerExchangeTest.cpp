@@ -695,3 +695,97 @@ TEST_P(ServerExchangeTest, WritesSentWithTheNextExchangeArePreparedOnceASession)
     EXPECT_EQ(cellOf(reader, QStringLiteral("Count"), 1).toInt(), 21) << "the refused use kept nothing";
     EXPECT_EQ(cellOf(reader, QStringLiteral("Count"), 2).toInt(), 202);
 }
+
+// A save whose transaction is one exchange of row updates and deletes goes
+// without a savepoint a statement on PostgreSQL; a step of it that fails (a
+// write sent with it, one the server will not prepare, the row changed or
+// held by another process) leaves the transaction as a savepoint would: the
+// writes before it in it for the caller, who rolls back to nothing.
+TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFailsAsWithThem)
+{
+    db::layerSettings().busyTimeoutMs = 50;
+    db::layerSettings().commandTimeoutSeconds = 1; // a held row is waited for under a second
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    Probe other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    const QString unknown = QStringLiteral("UPDATE [Things Table] SET [No Such Column] = ? WHERE ID = ?");
+    std::int32_t refused = 0;
+    try {
+        c.Execute(unknown, {db::Value(1), db::Value(3)});
+    } catch (const db::DbError& e) {
+        refused = e.number();
+    }
+    ASSERT_NE(refused, 0);
+    const QString mark = QStringLiteral("UPDATE [Things Table] SET Amount = ? WHERE ID = ?");
+    const QString unmark = QStringLiteral("DELETE FROM [Things Table] WHERE ID = ? AND [Last Name] = 'none such'");
+    const QString tooLong = QStringLiteral("UPDATE [Things Table] SET Code = 'far too long' WHERE ID = ?");
+    enum class Then { Saved, WriteFails, WriteRefused, RowChanged, RowHeld };
+    struct Case {
+        const char* name;
+        Then then;
+        std::int32_t number; // the error thrown
+    };
+    const Case cases[] = {
+        {"saved", Then::Saved, 0},
+        {"a write sent with it fails", Then::WriteFails, db::err::TooLong},
+        {"a write the server will not prepare", Then::WriteRefused, refused},
+        {"the row changed meanwhile", Then::RowChanged, db::err::RowChanged},
+        {"the row held by another process", Then::RowHeld, db::err::Busy},
+    };
+    const qint64 id = 1, marked = 3;
+    for (int use = 0; use < 2; ++use) // the first use prepares the texts
+        for (const Case& k : cases) {
+            SCOPED_TRACE(testing::Message() << k.name << ", use " << use);
+            if (k.then == Then::RowHeld && isSqlite())
+                continue; // the file's writer holds every row: the first write waits (ServerExchangeTest above)
+            c.Execute(QStringLiteral("UPDATE [Things Table] SET Amount = 0, [Count] = 1 WHERE ID IN (?, ?)"),
+                      {db::Value(id), db::Value(marked)});
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = ?"), c, db::CursorType::Keyset,
+                    db::LockType::Optimistic, {db::Value(id)});
+            rs[u"Count"] = db::Value(70);
+            if (k.then == Then::RowChanged)
+                ASSERT_EQ(other.send(QStringLiteral("exec UPDATE [Things Table] SET [Count] = 5 WHERE ID = %1").arg(id)),
+                          QStringLiteral("ok"));
+            if (k.then == Then::RowHeld) {
+                ASSERT_EQ(other.send(QStringLiteral("begin")), QStringLiteral("ok"));
+                ASSERT_EQ(other.send(QStringLiteral("exec UPDATE [Things Table] SET [Count] = 5 WHERE ID = %1").arg(id)),
+                          QStringLiteral("ok"));
+            }
+            const quint64 trips = roundTrips(), savepoints = db::layerCounters().savepoints;
+            c.BeginTransaction();
+            try {
+                c.ExecuteWithNext(mark, {db::Value(7), db::Value(marked)});
+                c.ExecuteWithNext(unmark, {db::Value(marked)});
+                if (k.then == Then::WriteFails)
+                    c.ExecuteWithNext(tooLong, {db::Value(marked)});
+                if (k.then == Then::WriteRefused)
+                    c.ExecuteWithNext(unknown, {db::Value(1), db::Value(marked)});
+                rs.UpdateAndCommit();
+                EXPECT_EQ(k.number, 0) << "not refused";
+                if (!isSqlite() && use == 1) {
+                    EXPECT_EQ(roundTrips() - trips, 1u) << "BEGIN, the writes, the row and the COMMIT";
+                    EXPECT_EQ(db::layerCounters().savepoints - savepoints, 0u);
+                }
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.number(), k.number) << qPrintable(e.description());
+                ASSERT_TRUE(c.InTransaction()) << "left to the caller";
+                EXPECT_EQ(cellOf(c, QStringLiteral("Amount"), marked).toCurrency(), db::Currency::fromUnits(7 * db::Currency::Scale))
+                    << "the writes before the failed one are in the transaction";
+                c.RollbackTransaction();
+                rs.CancelUpdate();
+            }
+            if (k.then == Then::RowHeld)
+                ASSERT_EQ(other.send(QStringLiteral("commit")), QStringLiteral("ok"));
+            EXPECT_FALSE(c.InTransaction());
+            db::Connection reader;
+            reader.Open(connectionString());
+            const bool kept = k.number == 0;
+            const int count = kept ? 70 : k.then == Then::RowChanged || k.then == Then::RowHeld ? 5 : 1;
+            EXPECT_EQ(cellOf(reader, QStringLiteral("Amount"), marked).toCurrency(),
+                      db::Currency::fromUnits((kept ? 7 : 0) * db::Currency::Scale));
+            EXPECT_EQ(cellOf(reader, QStringLiteral("Count"), id).toInt(), count);
+        }
+}
