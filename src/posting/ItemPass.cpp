@@ -28,6 +28,15 @@ QString InList(size_t count)
     return s + u')';
 }
 
+QString ValueById(size_t count)
+{
+    QString s = QStringLiteral("CASE ID");
+    s.reserve(qsizetype(12 + count * 16));
+    for (size_t i = 0; i < count; ++i)
+        s += QStringLiteral(" WHEN ? THEN ?");
+    return s + QStringLiteral(" END");
+}
+
 void InsertAndNote(db::Connection& c, const QString& table, const QString& insertSql, const std::vector<db::Params>& rows,
                    const QString& readColumns, KeyMap& map,
                    const std::function<std::optional<QString>(const std::vector<db::Value>&)>& keyOf)

@@ -97,6 +97,11 @@ private:
 // "IN (?, ?, ...)" with `count` placeholders.
 QString InList(size_t count);
 
+// "CASE ID WHEN ? THEN ? ... END" with `count` pairs of placeholders: a value
+// for each of `count` rows, bound as ID and value in turn, so that one
+// statement writes each row's own value.
+QString ValueById(size_t count);
+
 // Inserts the rows (one batch of `insertSql`), reads back `readColumns` (ID
 // first) of every row added after them and notes each one's ID in `map`,
 // pending, under the key that `keyOf` makes of the row read back (none: not

@@ -242,28 +242,42 @@ private:
                 sum.totals.addSchedule(s.hours, s.minutes, true);
             }
         }
-        std::vector<db::Params> adds, inserts;
-        db::Params knownIds;
+        std::vector<db::Params> inserts;
+        std::vector<const Sum*> known;
         for (const Sum& s : sums) {
-            if (s.id >= 0) {
-                adds.push_back({db::Value(s.totals.hoursAssigned), db::Value(s.totals.minutesAssigned),
-                                db::Value(s.totals.hoursCompleted), db::Value(s.totals.minutesCompleted), db::Value(s.id)});
-                knownIds.emplace_back(s.id);
-            } else {
+            if (s.id >= 0)
+                known.push_back(&s);
+            else
                 inserts.push_back(insertParams(*s.key, s.totals));
-            }
         }
-        if (!adds.empty()) {
-            c.ExecuteBatch(QString::fromLatin1(kAddToSummary), adds);
-            const QString in = InList(knownIds.size());
-            // the carry touches every row of the list: its count tells a row gone meanwhile
-            if (c.Execute(QString::fromLatin1(kCarrySummary) + in, knownIds) != qint64(knownIds.size())) {
-                for (const Sum& s : sums)
-                    if (s.id >= 0)
-                        summaries_.forget(*s.key->folded());
+        if (!known.empty()) {
+            // one statement adds to every known row; its count tells a row gone meanwhile
+            const QString byId = ValueById(known.size());
+            db::Params params, knownIds;
+            for (qint64 HourTotals::*figure : {&HourTotals::hoursAssigned, &HourTotals::minutesAssigned,
+                                               &HourTotals::hoursCompleted, &HourTotals::minutesCompleted})
+                for (const Sum* s : known) {
+                    params.emplace_back(s->id);
+                    params.emplace_back(s->totals.*figure);
+                }
+            for (const Sum* s : known)
+                knownIds.emplace_back(s->id);
+            params.insert(params.end(), knownIds.begin(), knownIds.end());
+            const QString in = InList(known.size());
+            if (c.Execute(QStringLiteral("UPDATE [Agency Hours Summary] SET [Hours Assigned] = COALESCE([Hours Assigned], 0) + ")
+                              + byId + QStringLiteral(", Minutes_Assigned = COALESCE(Minutes_Assigned, 0) + ") + byId
+                              + QStringLiteral(", [Hours Completed] = COALESCE([Hours Completed], 0) + ") + byId
+                              + QStringLiteral(", Minutes_Completed = COALESCE(Minutes_Completed, 0) + ") + byId
+                              + QStringLiteral(" WHERE ID ") + in,
+                          params)
+                != qint64(known.size())) {
+                for (const Sum* s : known)
+                    summaries_.forget(*s->key->folded());
                 return false;
             }
-            c.Execute(QString::fromLatin1(kSummaryTimes) + in, knownIds);
+            // nothing reads their counts: they go with the commit
+            c.ExecuteWithNext(QString::fromLatin1(kCarrySummary) + in, knownIds);
+            c.ExecuteWithNext(QString::fromLatin1(kSummaryTimes) + in, knownIds);
         }
         if (!inserts.empty()) {
             InsertAndNote(c, QStringLiteral("[Agency Hours Summary]"), QString::fromLatin1(kInsertSummary), inserts,
