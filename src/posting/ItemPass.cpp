@@ -42,7 +42,19 @@ void InsertAndNote(db::Connection& c, const QString& table, const QString& inser
                    const std::function<std::optional<QString>(const std::vector<db::Value>&)>& keyOf)
 {
     const qint64 before = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM ") + table).toLong();
-    c.ExecuteBatch(insertSql, rows);
+    // one statement for every row, sent with the read of the rows it added
+    QString sql = insertSql;
+    db::Params params;
+    for (const db::Params& row : rows) {
+        if (!params.empty()) {
+            sql += QStringLiteral(", (");
+            for (size_t i = 0; i < row.size(); ++i)
+                sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            sql += u')';
+        }
+        params.insert(params.end(), row.begin(), row.end());
+    }
+    c.ExecuteWithNext(sql, params);
     const db::ResultTable added = c.Query(QStringLiteral("SELECT ") + readColumns + QStringLiteral(" FROM ") + table
                                               + QStringLiteral(" WHERE ID > ? ORDER BY ID"),
                                           {db::Value(before)});
