@@ -8,6 +8,8 @@
 #include "posting/PostingErrors.h"
 #include "posting/Transactions.h"
 
+#include <algorithm>
+
 namespace posting {
 
 namespace {
@@ -28,12 +30,21 @@ QString InList(size_t count)
     return s + u')';
 }
 
-QString ValueById(size_t count)
+QString ValueByIds(const std::vector<std::pair<qint64, db::Value>>& values, db::Params& params)
 {
-    QString s = QStringLiteral("CASE ID");
-    s.reserve(qsizetype(12 + count * 16));
-    for (size_t i = 0; i < count; ++i)
-        s += QStringLiteral(" WHEN ? THEN ?");
+    std::vector<std::pair<db::Value, db::Params>> arms; // a value and the IDs that take it
+    for (const auto& [id, value] : values) {
+        auto arm = std::find_if(arms.begin(), arms.end(), [&](const auto& a) { return a.first == value; });
+        if (arm == arms.end())
+            arm = arms.insert(arms.end(), {value, {}});
+        arm->second.emplace_back(id);
+    }
+    QString s = QStringLiteral("CASE");
+    for (auto& [value, ids] : arms) {
+        s += QStringLiteral(" WHEN ID ") + InList(ids.size()) + QStringLiteral(" THEN ?");
+        params.insert(params.end(), ids.begin(), ids.end());
+        params.push_back(value);
+    }
     return s + QStringLiteral(" END");
 }
 

@@ -97,10 +97,10 @@ private:
 // "IN (?, ?, ...)" with `count` placeholders.
 QString InList(size_t count);
 
-// "CASE ID WHEN ? THEN ? ... END" with `count` pairs of placeholders: a value
-// for each of `count` rows, bound as ID and value in turn, so that one
-// statement writes each row's own value.
-QString ValueById(size_t count);
+// "CASE WHEN ID IN (?, ...) THEN ? ... END": each row's own value, one arm
+// for each distinct value with the IDs of the rows that take it, so that one
+// statement writes every row; the IDs and values are appended to `params`.
+QString ValueByIds(const std::vector<std::pair<qint64, db::Value>>& values, db::Params& params);
 
 // Inserts the rows (`insertSql`, "... VALUES (?, ...)", made one statement
 // for them all: a chunk's rows of a few values each), reads back

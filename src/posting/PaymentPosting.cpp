@@ -169,11 +169,11 @@ private:
             totals[*it].amount += p.row[PayAmount].toCurrency();
         }
         std::vector<db::Params> inserts;
-        db::Params amounts, updatedIds; // amounts: ID and amount of each known row in turn
+        std::vector<std::pair<qint64, db::Value>> amounts;
+        db::Params updatedIds;
         for (const Total& t : totals) {
             if (t.id >= 0) {
-                amounts.emplace_back(t.id);
-                amounts.emplace_back(t.amount);
+                amounts.emplace_back(t.id, db::Value(t.amount));
                 updatedIds.emplace_back(t.id);
             } else {
                 inserts.push_back({db::Value(t.key->date), t.key->caseType, db::Value(t.key->user), db::Value(t.amount)});
@@ -181,11 +181,11 @@ private:
         }
         if (!updatedIds.empty()) {
             // one statement for every known row; its count tells a row gone meanwhile
-            const size_t known = updatedIds.size();
-            const QString sql = QStringLiteral("UPDATE [Daily Receipts] SET Amount = Amount + ") + ValueById(known)
-                                + QStringLiteral(" WHERE ID ") + InList(known);
-            amounts.insert(amounts.end(), updatedIds.begin(), updatedIds.end());
-            if (c.Execute(sql, amounts) != qint64(known)) {
+            db::Params params;
+            const QString sql = QStringLiteral("UPDATE [Daily Receipts] SET Amount = Amount + ") + ValueByIds(amounts, params)
+                                + QStringLiteral(" WHERE ID ") + InList(updatedIds.size());
+            params.insert(params.end(), updatedIds.begin(), updatedIds.end());
+            if (c.Execute(sql, params) != qint64(updatedIds.size())) {
                 for (const Total& t : totals)
                     if (t.id >= 0)
                         receipts_.forget(t.key->folded());

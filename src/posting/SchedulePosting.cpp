@@ -252,25 +252,28 @@ private:
         }
         if (!known.empty()) {
             // one statement adds to every known row; its count tells a row gone meanwhile
-            const QString byId = ValueById(known.size());
+            const struct {
+                const char* column;
+                qint64 HourTotals::*figure;
+            } columns[] = {{"[Hours Assigned]", &HourTotals::hoursAssigned},
+                           {"Minutes_Assigned", &HourTotals::minutesAssigned},
+                           {"[Hours Completed]", &HourTotals::hoursCompleted},
+                           {"Minutes_Completed", &HourTotals::minutesCompleted}};
+            QString sql = QStringLiteral("UPDATE [Agency Hours Summary] SET ");
             db::Params params, knownIds;
-            for (qint64 HourTotals::*figure : {&HourTotals::hoursAssigned, &HourTotals::minutesAssigned,
-                                               &HourTotals::hoursCompleted, &HourTotals::minutesCompleted})
-                for (const Sum* s : known) {
-                    params.emplace_back(s->id);
-                    params.emplace_back(s->totals.*figure);
-                }
+            for (const auto& col : columns) {
+                std::vector<std::pair<qint64, db::Value>> added;
+                for (const Sum* s : known)
+                    added.emplace_back(s->id, db::Value(s->totals.*col.figure));
+                const QString column = QLatin1String(col.column);
+                sql += (&col == columns ? QString() : QStringLiteral(", ")) + column + QStringLiteral(" = COALESCE(") + column
+                       + QStringLiteral(", 0) + ") + ValueByIds(added, params);
+            }
             for (const Sum* s : known)
                 knownIds.emplace_back(s->id);
             params.insert(params.end(), knownIds.begin(), knownIds.end());
             const QString in = InList(known.size());
-            if (c.Execute(QStringLiteral("UPDATE [Agency Hours Summary] SET [Hours Assigned] = COALESCE([Hours Assigned], 0) + ")
-                              + byId + QStringLiteral(", Minutes_Assigned = COALESCE(Minutes_Assigned, 0) + ") + byId
-                              + QStringLiteral(", [Hours Completed] = COALESCE([Hours Completed], 0) + ") + byId
-                              + QStringLiteral(", Minutes_Completed = COALESCE(Minutes_Completed, 0) + ") + byId
-                              + QStringLiteral(" WHERE ID ") + in,
-                          params)
-                != qint64(known.size())) {
+            if (c.Execute(sql + QStringLiteral(" WHERE ID ") + in, params) != qint64(known.size())) {
                 for (const Sum* s : known)
                     summaries_.forget(*s->key->folded());
                 return false;
