@@ -87,6 +87,17 @@ const char* const kDayOfSchedules =
     "UPDATE \"Work Schedules\" SET \"When Posted\" = NULL, \"Posted By\" = NULL WHERE \"ID\" IN "
     "(SELECT \"ID\" FROM \"Work Schedules\" WHERE \"Completed\" = 1 ORDER BY \"ID\" DESC LIMIT 150)";
 
+// The balances of the day's cases as the payment windows keep them (the
+// generated office's are random): the day's posting finds them right.
+const char* const kDayFeeBalances =
+    "UPDATE \"Cases\" SET \"Fee Balance Due\" = \"Total Fee\" - COALESCE((SELECT SUM(\"Payments Received\".\"Payment Amount\") "
+    "FROM \"Payments Received\" WHERE \"Payments Received\".\"Case ID\" = \"Cases\".\"ID\"), 0) WHERE \"ID\" IN "
+    "(SELECT \"Case ID\" FROM \"Payments Received\" WHERE \"When Posted\" IS NULL)";
+const char* const kDayRestitutionBalances =
+    "UPDATE \"Cases\" SET \"Restitution Balance Due\" = \"Total Restitution\" - COALESCE((SELECT "
+    "SUM(\"Restitution Received\".\"Amount Received\") FROM \"Restitution Received\" WHERE \"Restitution Received\".\"Case ID\" "
+    "= \"Cases\".\"ID\"), 0) WHERE \"ID\" IN (SELECT \"Case ID\" FROM \"Restitution Received\" WHERE \"When Posted\" IS NULL)";
+
 class Bench {
 public:
     Bench(const benchsupport::EngineDatabase& database, const Options& options) : database_(database), options_(options)
@@ -94,6 +105,12 @@ public:
         core::session().MainConnectionString = database.connectionString;
         core::session().setDialect(database.isFile());
         core::session().CurrentUserName = QStringLiteral("BENCH");
+        // the program has read the database's catalog at its logon, before
+        // any posting: not timed (3 round trips on PostgreSQL)
+        db::Connection c;
+        c.Open(database.connectionString, database.isFile());
+        const double ms = benchsupport::timed([&] { c.catalog(); });
+        std::fprintf(stderr, "  %s catalog read at logon (not timed): %.0f ms\n", qPrintable(database.engine), ms);
     }
 
     std::unique_ptr<benchposting::RawDb> raw() const
@@ -198,7 +215,8 @@ void runAll(const benchsupport::EngineDatabase& database, const Options& options
     b.measure(
         QStringLiteral("day: clean-up and a day's 338 items"),
         [](RawDb& r) {
-            prepare(r, {kStampPayments, kStampRestitution, kStampSchedules, kDayOfPayments, kDayOfRestitution, kDayOfSchedules});
+            prepare(r, {kStampPayments, kStampRestitution, kStampSchedules, kDayOfPayments, kDayOfRestitution, kDayOfSchedules,
+                        kDayFeeBalances, kDayRestitutionBalances});
         },
         [](PostingContext& c) {
             posting::CleanUpBeforePosting(c.connection, {});

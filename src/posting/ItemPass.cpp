@@ -8,6 +8,8 @@
 #include "posting/PostingErrors.h"
 #include "posting/Transactions.h"
 
+#include <algorithm>
+
 namespace posting {
 
 namespace {
@@ -28,12 +30,42 @@ QString InList(size_t count)
     return s + u')';
 }
 
+QString ValueByIds(const std::vector<std::pair<qint64, db::Value>>& values, db::Params& params)
+{
+    std::vector<std::pair<db::Value, db::Params>> arms; // a value and the IDs that take it
+    for (const auto& [id, value] : values) {
+        auto arm = std::find_if(arms.begin(), arms.end(), [&](const auto& a) { return a.first == value; });
+        if (arm == arms.end())
+            arm = arms.insert(arms.end(), {value, {}});
+        arm->second.emplace_back(id);
+    }
+    QString s = QStringLiteral("CASE");
+    for (auto& [value, ids] : arms) {
+        s += QStringLiteral(" WHEN ID ") + InList(ids.size()) + QStringLiteral(" THEN ?");
+        params.insert(params.end(), ids.begin(), ids.end());
+        params.push_back(value);
+    }
+    return s + QStringLiteral(" END");
+}
+
 void InsertAndNote(db::Connection& c, const QString& table, const QString& insertSql, const std::vector<db::Params>& rows,
                    const QString& readColumns, KeyMap& map,
                    const std::function<std::optional<QString>(const std::vector<db::Value>&)>& keyOf)
 {
     const qint64 before = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM ") + table).toLong();
-    c.ExecuteBatch(insertSql, rows);
+    // one statement for every row, sent with the read of the rows it added
+    QString sql = insertSql;
+    db::Params params;
+    for (const db::Params& row : rows) {
+        if (!params.empty()) {
+            sql += QStringLiteral(", (");
+            for (size_t i = 0; i < row.size(); ++i)
+                sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            sql += u')';
+        }
+        params.insert(params.end(), row.begin(), row.end());
+    }
+    c.ExecuteWithNext(sql, params);
     const db::ResultTable added = c.Query(QStringLiteral("SELECT ") + readColumns + QStringLiteral(" FROM ") + table
                                               + QStringLiteral(" WHERE ID > ? ORDER BY ID"),
                                           {db::Value(before)});

@@ -97,11 +97,17 @@ private:
 // "IN (?, ?, ...)" with `count` placeholders.
 QString InList(size_t count);
 
-// Inserts the rows (one batch of `insertSql`), reads back `readColumns` (ID
-// first) of every row added after them and notes each one's ID in `map`,
-// pending, under the key that `keyOf` makes of the row read back (none: not
-// noted); posting is the only writer that adds rows to its tables, one run
-// at a time.
+// "CASE WHEN ID IN (?, ...) THEN ? ... END": each row's own value, one arm
+// for each distinct value with the IDs of the rows that take it, so that one
+// statement writes every row; the IDs and values are appended to `params`.
+QString ValueByIds(const std::vector<std::pair<qint64, db::Value>>& values, db::Params& params);
+
+// Inserts the rows (`insertSql`, "... VALUES (?, ...)", made one statement
+// for them all: a chunk's rows of a few values each), reads back
+// `readColumns` (ID first) of every row added after them and notes each
+// one's ID in `map`, pending, under the key that `keyOf` makes of the row
+// read back (none: not noted); posting is the only writer that adds rows to
+// its tables, one run at a time.
 void InsertAndNote(db::Connection& c, const QString& table, const QString& insertSql, const std::vector<db::Params>& rows,
                    const QString& readColumns, KeyMap& map,
                    const std::function<std::optional<QString>(const std::vector<db::Value>& row)>& keyOf);

@@ -82,7 +82,8 @@ protected:
         db::Params cases;
         for (qint64 id : std::as_const(caseIds))
             cases.emplace_back(id);
-        c.Execute(core::CaseBalanceRefresh(core::BalanceKind::Fee, QStringLiteral("ID ") + InList(cases.size())), cases);
+        // nothing reads its count: it goes with the commit
+        c.ExecuteWithNext(core::CaseBalanceRefresh(core::BalanceKind::Fee, QStringLiteral("ID ") + InList(cases.size())), cases);
         return true;
     }
 
@@ -167,23 +168,24 @@ private:
             }
             totals[*it].amount += p.row[PayAmount].toCurrency();
         }
-        std::vector<db::Params> updates, inserts;
+        std::vector<db::Params> inserts;
+        std::vector<std::pair<qint64, db::Value>> amounts;
         db::Params updatedIds;
         for (const Total& t : totals) {
             if (t.id >= 0) {
-                updates.push_back({db::Value(t.amount), db::Value(t.id)});
+                amounts.emplace_back(t.id, db::Value(t.amount));
                 updatedIds.emplace_back(t.id);
             } else {
                 inserts.push_back({db::Value(t.key->date), t.key->caseType, db::Value(t.key->user), db::Value(t.amount)});
             }
         }
-        if (!updates.empty()) {
-            c.ExecuteBatch(QStringLiteral("UPDATE [Daily Receipts] SET Amount = Amount + ? WHERE ID = ?"), updates);
-            const qint64 present = c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Daily Receipts] WHERE ID ")
-                                                    + InList(updatedIds.size()),
-                                                updatedIds)
-                                       .toLong();
-            if (present != qint64(updatedIds.size())) {
+        if (!updatedIds.empty()) {
+            // one statement for every known row; its count tells a row gone meanwhile
+            db::Params params;
+            const QString sql = QStringLiteral("UPDATE [Daily Receipts] SET Amount = Amount + ") + ValueByIds(amounts, params)
+                                + QStringLiteral(" WHERE ID ") + InList(updatedIds.size());
+            params.insert(params.end(), updatedIds.begin(), updatedIds.end());
+            if (c.Execute(sql, params) != qint64(updatedIds.size())) {
                 for (const Total& t : totals)
                     if (t.id >= 0)
                         receipts_.forget(t.key->folded());

@@ -72,7 +72,9 @@ protected:
         db::Params cases;
         for (qint64 id : std::as_const(caseIds))
             cases.emplace_back(id);
-        c.Execute(core::CaseBalanceRefresh(core::BalanceKind::Restitution, QStringLiteral("ID ") + InList(cases.size())), cases);
+        // nothing reads its count: it goes with the commit
+        c.ExecuteWithNext(core::CaseBalanceRefresh(core::BalanceKind::Restitution, QStringLiteral("ID ") + InList(cases.size())),
+                          cases);
         return true;
     }
 

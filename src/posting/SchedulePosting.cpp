@@ -242,28 +242,45 @@ private:
                 sum.totals.addSchedule(s.hours, s.minutes, true);
             }
         }
-        std::vector<db::Params> adds, inserts;
-        db::Params knownIds;
+        std::vector<db::Params> inserts;
+        std::vector<const Sum*> known;
         for (const Sum& s : sums) {
-            if (s.id >= 0) {
-                adds.push_back({db::Value(s.totals.hoursAssigned), db::Value(s.totals.minutesAssigned),
-                                db::Value(s.totals.hoursCompleted), db::Value(s.totals.minutesCompleted), db::Value(s.id)});
-                knownIds.emplace_back(s.id);
-            } else {
+            if (s.id >= 0)
+                known.push_back(&s);
+            else
                 inserts.push_back(insertParams(*s.key, s.totals));
-            }
         }
-        if (!adds.empty()) {
-            c.ExecuteBatch(QString::fromLatin1(kAddToSummary), adds);
-            const QString in = InList(knownIds.size());
-            // the carry touches every row of the list: its count tells a row gone meanwhile
-            if (c.Execute(QString::fromLatin1(kCarrySummary) + in, knownIds) != qint64(knownIds.size())) {
-                for (const Sum& s : sums)
-                    if (s.id >= 0)
-                        summaries_.forget(*s.key->folded());
+        if (!known.empty()) {
+            // one statement adds to every known row; its count tells a row gone meanwhile
+            const struct {
+                const char* column;
+                qint64 HourTotals::*figure;
+            } columns[] = {{"[Hours Assigned]", &HourTotals::hoursAssigned},
+                           {"Minutes_Assigned", &HourTotals::minutesAssigned},
+                           {"[Hours Completed]", &HourTotals::hoursCompleted},
+                           {"Minutes_Completed", &HourTotals::minutesCompleted}};
+            QString sql = QStringLiteral("UPDATE [Agency Hours Summary] SET ");
+            db::Params params, knownIds;
+            for (const auto& col : columns) {
+                std::vector<std::pair<qint64, db::Value>> added;
+                for (const Sum* s : known)
+                    added.emplace_back(s->id, db::Value(s->totals.*col.figure));
+                const QString column = QLatin1String(col.column);
+                sql += (&col == columns ? QString() : QStringLiteral(", ")) + column + QStringLiteral(" = COALESCE(") + column
+                       + QStringLiteral(", 0) + ") + ValueByIds(added, params);
+            }
+            for (const Sum* s : known)
+                knownIds.emplace_back(s->id);
+            params.insert(params.end(), knownIds.begin(), knownIds.end());
+            const QString in = InList(known.size());
+            if (c.Execute(sql + QStringLiteral(" WHERE ID ") + in, params) != qint64(known.size())) {
+                for (const Sum* s : known)
+                    summaries_.forget(*s->key->folded());
                 return false;
             }
-            c.Execute(QString::fromLatin1(kSummaryTimes) + in, knownIds);
+            // nothing reads their counts: they go with the commit
+            c.ExecuteWithNext(QString::fromLatin1(kCarrySummary) + in, knownIds);
+            c.ExecuteWithNext(QString::fromLatin1(kSummaryTimes) + in, knownIds);
         }
         if (!inserts.empty()) {
             InsertAndNote(c, QStringLiteral("[Agency Hours Summary]"), QString::fromLatin1(kInsertSummary), inserts,

@@ -83,6 +83,65 @@ TEST_P(PaymentPosting, ReceiptRowsByDateCaseTypeAndUser)
     EXPECT_EQ(receipts(), expected);
 }
 
+TEST_P(PaymentPosting, KnownReceiptRowsEachTakeTheirOwnTotal)
+{
+    const qint64 client = addClient();
+    const qint64 a = addCase(client, "A", db::Value(money(1000)), db::Value(money(1000)));
+    const qint64 b = addCase(client, "B", db::Value(money(1000)), db::Value(money(1000)));
+    const auto receipt = [&](const QDateTime& date, const char* type, const char* user, double amount) {
+        insert(QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"),
+               {db::Value(date), db::Value(type), db::Value(user), db::Value(money(amount))});
+    };
+    receipt(day(2020, 3, 14), "A", "ANN", 100);
+    receipt(day(2020, 3, 14), "B", "ANN", 200);
+    receipt(day(2020, 3, 15), "A", "BOB", 300);
+    receipt(day(2020, 3, 16), "B", "BOB", 400); // nothing posted to it: left as it is
+    const struct {
+        qint64 caseId;
+        double amount;
+        QDateTime date;
+        const char* user;
+    } payments[] = {
+        {a, 10, day(2020, 3, 14), "ANN"}, {b, 20, day(2020, 3, 14), "ann"}, {a, 1, day(2020, 3, 14), "ANN"},
+        {a, 30, day(2020, 3, 15), "BOB"}, {a, 5, day(2020, 3, 17), "ANN"}, // a new key: a row of its own
+    };
+    for (const auto& p : payments)
+        addPayment(p.caseId, db::Value(money(p.amount)), db::Value(p.date), p.user);
+
+    StageRun run(connectionString());
+    EXPECT_EQ(ProcessPayments(run.context()).posted, 5);
+    EXPECT_EQ(receipts(), (std::vector<Receipt>{{"2020-03-14T00:00:00", "A", "ANN", "111.00"},
+                                                {"2020-03-14T00:00:00", "B", "ANN", "220.00"},
+                                                {"2020-03-15T00:00:00", "A", "BOB", "330.00"},
+                                                {"2020-03-16T00:00:00", "B", "BOB", "400.00"},
+                                                {"2020-03-17T00:00:00", "A", "ANN", "5.00"}}));
+}
+
+TEST_P(PaymentPosting, AReceiptRowGoneMeanwhileIsMadeAgain)
+{
+    const qint64 caseA = addCase(addClient(), "A");
+    const qint64 caseB = addCase(addClient(), "B");
+    const qint64 goneRow =
+        insert(QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, 'A', 'ANN', ?)"),
+               {db::Value(day(2020, 3, 14)), db::Value(money(100))});
+    insert(QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, 'B', 'ANN', ?)"),
+           {db::Value(day(2020, 3, 14)), db::Value(money(200))});
+    addPayment(caseA, db::Value(money(10)));
+    addPayment(caseA, db::Value(money(20)));
+    addPayment(caseB, db::Value(money(5)));
+    // the first row is removed elsewhere once the run has looked up the known rows
+    afterUpdates(QStringLiteral("receipt_gone"), "Payments Received",
+                 QStringLiteral("DELETE FROM ") + db::quoteIdentifier(u"Daily Receipts", engine()) + QStringLiteral(" WHERE ")
+                     + db::quoteIdentifier(u"ID", engine()) + QStringLiteral(" = ") + QString::number(goneRow));
+    StageRun run(connectionString());
+    const posting::PassCounts counts = ProcessPayments(run.context());
+    EXPECT_EQ(counts.posted, 3);
+    EXPECT_EQ(run.errorCount(), 0);
+    // the row is made again from this run's payments; the other row takes its own
+    EXPECT_EQ(receipts(), (std::vector<Receipt>{{"2020-03-14T00:00:00", "B", "ANN", "205.00"},
+                                                {"2020-03-14T00:00:00", "A", "ANN", "30.00"}}));
+}
+
 TEST_P(PaymentPosting, ChecksAndRejections)
 {
     const qint64 client = addClient();

@@ -106,6 +106,21 @@ protected:
         raw(QStringLiteral("CREATE TRIGGER ") + name + u' ' + QLatin1String(event) + QStringLiteral(" ON ") + t
                                 + QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION ") + name + QStringLiteral("()"));
     }
+    // A trigger that runs `statement` (quoted for the engine) after each row
+    // of `table` is updated: a change another workstation makes meanwhile.
+    void afterUpdates(const QString& name, const char* table, const QString& statement)
+    {
+        const QString t = db::quoteIdentifier(QString::fromLatin1(table), engine());
+        if (isSqlite()) {
+            raw(QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" AFTER UPDATE ON ") + t + QStringLiteral(" BEGIN ")
+                + statement + QStringLiteral("; END"));
+            return;
+        }
+        raw(QStringLiteral("CREATE FUNCTION ") + name + QStringLiteral("() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN ")
+            + statement + QStringLiteral("; RETURN NEW; END $$"));
+        raw(QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" AFTER UPDATE ON ") + t
+            + QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION ") + name + QStringLiteral("()"));
+    }
     void dropTrigger(const QString& name, const char* table)
     {
         const QString t = db::quoteIdentifier(QString::fromLatin1(table), engine());

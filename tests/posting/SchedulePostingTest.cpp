@@ -88,6 +88,56 @@ TEST_P(SchedulePosting, SummaryRowsAddUpHoursAndMinutes)
     EXPECT_FALSE(posting::FindAgencyHoursSummary(c, {agency_, db::Value(), 2020}));
 }
 
+TEST_P(SchedulePosting, KnownSummaryRowsEachTakeTheirOwnHours)
+{
+    const qint64 other = addAgency(QStringLiteral("Library"));
+    const auto summary = [&](qint64 agency, int year, const db::Value& hours, const db::Value& minutes) {
+        insert(QStringLiteral("INSERT INTO [Agency Hours Summary] ([Agency ID], Type, [Year], [Hours Assigned], "
+                              "Minutes_Assigned, [Hours Completed], Minutes_Completed) VALUES (?, 'A', ?, ?, ?, ?, ?)"),
+               {db::Value(agency), db::Value(year), hours, minutes, hours, minutes});
+    };
+    summary(agency_, 2020, 10, 50);
+    summary(other, 2020, db::Value(), db::Value()); // Null figures count as none
+    summary(agency_, 2019, 1, 1);                   // nothing posted to it: left as it is
+    schedule(db::Value(day(2020, 5, 1)), db::Value(), 2, 20);
+    schedule(db::Value(day(2020, 5, 2)), db::Value(), 1, 0, 0, db::Value(other));
+    schedule(db::Value(day(2020, 5, 3)), db::Value(), 0, 45);
+    schedule(db::Value(day(2020, 5, 4)), db::Value(), 1, 50, 0, db::Value(other));
+    schedule(db::Value(day(2020, 5, 5)), db::Value(), 0, 20, 0, db::Value(other));
+
+    StageRun run(connectionString());
+    EXPECT_EQ(ProcessWorkSchedules(run.context()).posted, 5);
+    // 10:50 + 2:20 + 0:45 = 13:55; 1:00 + 1:50 + 0:20 = 3:10
+    EXPECT_EQ(summaries(), (std::vector<Summary>{{agency_, "A", 2020, 13, 55, 13, 55},
+                                                 {other, "A", 2020, 3, 10, 3, 10},
+                                                 {agency_, "A", 2019, 1, 1, 1, 1}}));
+    EXPECT_NEAR(value(QStringLiteral("SELECT Time_Completed FROM [Agency Hours Summary] WHERE [Agency ID] = ?"), {db::Value(other)})
+                    .toDouble(),
+                3.1667, 0.0001);
+}
+
+TEST_P(SchedulePosting, ASummaryRowGoneMeanwhileIsMadeAgain)
+{
+    const qint64 other = addAgency(QStringLiteral("Library"));
+    const QString insertSummary =
+        QStringLiteral("INSERT INTO [Agency Hours Summary] ([Agency ID], Type, [Year], [Hours Assigned], Minutes_Assigned, "
+                       "[Hours Completed], Minutes_Completed) VALUES (?, 'A', 2020, 5, 0, 5, 0)");
+    const qint64 goneRow = insert(insertSummary, {db::Value(agency_)});
+    insert(insertSummary, {db::Value(other)});
+    schedule(db::Value(day(2020, 5, 1)), db::Value(), 2, 30);
+    schedule(db::Value(day(2020, 5, 2)), db::Value(), 1, 40);
+    schedule(db::Value(day(2020, 5, 3)), db::Value(), 3, 0, 0, db::Value(other));
+    // the first row is removed elsewhere once the run has looked up the known rows
+    afterUpdates(QStringLiteral("summary_gone"), "Work Schedules",
+                 QStringLiteral("DELETE FROM ") + db::quoteIdentifier(u"Agency Hours Summary", engine()) + QStringLiteral(" WHERE ")
+                     + db::quoteIdentifier(u"ID", engine()) + QStringLiteral(" = ") + QString::number(goneRow));
+    StageRun run(connectionString());
+    EXPECT_EQ(ProcessWorkSchedules(run.context()).posted, 3);
+    EXPECT_EQ(run.errorCount(), 0);
+    // made again from this run's schedules alone; the other row takes its own
+    EXPECT_EQ(summaries(), (std::vector<Summary>{{other, "A", 2020, 8, 0, 8, 0}, {agency_, "A", 2020, 4, 10, 4, 10}}));
+}
+
 TEST_P(SchedulePosting, DatesYearsAndRejections)
 {
     struct Case {
