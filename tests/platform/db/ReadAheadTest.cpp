@@ -10,6 +10,7 @@
 #include "platform/db/ReadAfterCommit.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace layertest;
@@ -51,7 +52,23 @@ protected:
         return t;
     }
 
-    int count(db::Connection& c) { return c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(); }
+    int count(db::Connection& c) { return c.QueryValue(countSql).toInt(); }
+
+    // The table with its three rows, and another workstation on it.
+    std::unique_ptr<Probe> thingsAndAnotherWorkstation()
+    {
+        {
+            db::Connection c;
+            c.Open(connectionString());
+            makeThings(c);
+        }
+        auto other = std::make_unique<Probe>(connectionString());
+        EXPECT_EQ(other->send(QStringLiteral("open")), QStringLiteral("ok"));
+        return other;
+    }
+
+    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM [Things Table]");
+    const QString nameSql = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
 };
 INSTANTIATE_ENGINE_TESTS(ReadAheadTest);
 
@@ -165,15 +182,8 @@ TEST_P(ReadAheadTest, AReadIsNotTakenAfterThisProgramWrote)
 // workstation's change made after that is what the next read shows.
 TEST_P(ReadAheadTest, AHoldsReadsServeTheNextOpenAndEndWithTheHold)
 {
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        makeThings(c);
-    }
-    Probe other(connectionString());
-    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
-    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM [Things Table]");
-    const QString nameSql = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
+    const std::unique_ptr<Probe> workstation = thingsAndAnotherWorkstation();
+    Probe& other = *workstation;
     {
         const db::ConnectionHold hold;
         {
@@ -204,15 +214,8 @@ TEST_P(ReadAheadTest, AHoldsReadsServeTheNextOpenAndEndWithTheHold)
 // rollback drops them, and without a hold nothing is sent.
 TEST_P(ReadAheadTest, ReadsAfterACommitGoWithItAndSeeWhatCameBeforeIt)
 {
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        makeThings(c);
-    }
-    Probe other(connectionString());
-    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
-    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM [Things Table]");
-    const QString nameSql = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
+    const std::unique_ptr<Probe> workstation = thingsAndAnotherWorkstation();
+    Probe& other = *workstation;
     struct Case {
         const char* name;
         bool hold;
@@ -277,8 +280,6 @@ TEST_P(ReadAheadTest, ReadsSentAfterOthersGoBesideThem)
     db::Connection c;
     c.Open(connectionString());
     makeThings(c);
-    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM [Things Table]");
-    const QString nameSql = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
     struct Case {
         const char* name;
         bool write; // an insert between the two sends
