@@ -41,23 +41,36 @@ CaseLookups::CaseLookups(const Combos& combos)
     combos.officers->setRowSource(&adoOfficers, QStringLiteral("Full_Name"), QStringLiteral("ID"));
 }
 
-void CaseLookups::LoadLists()
+namespace {
+
+// The lists' queries, in the order LoadLists reads them.
+const QString kListSql[] = {
+    QStringLiteral("SELECT [ID], Location_Name FROM Office_Locations ORDER BY Location_Name"),
+    QStringLiteral("SELECT [ID], Description FROM [Sentencing Types] ORDER BY Description"),
+    QStringLiteral("SELECT Code, Description FROM [Case Types] ORDER BY Description"),
+    QStringLiteral("SELECT [ID], Description FROM Case_Classifications ORDER BY Description"),
+    QStringLiteral("SELECT ID, Description FROM [Completion Codes] ORDER BY Description"),
+    QStringLiteral("SELECT ID, Description FROM [Court Charges] ORDER BY Description"),
+};
+
+} // namespace
+
+std::vector<db::ReadAheadStatement> CaseLookups::listReads()
+{
+    std::vector<db::ReadAheadStatement> reads;
+    for (const QString& sql : kListSql)
+        reads.push_back({sql, {}});
+    return reads;
+}
+
+void CaseLookups::LoadLists(bool sentAhead)
 {
     ui::WaitCursor hourglass;
-    const std::pair<ui::DataSource*, QString> lists[] = {
-        {&adoOffices, QStringLiteral("SELECT [ID], Location_Name FROM Office_Locations ORDER BY Location_Name")},
-        {&adoSentencingTypes, QStringLiteral("SELECT [ID], Description FROM [Sentencing Types] ORDER BY Description")},
-        {&adoCaseTypes, QStringLiteral("SELECT Code, Description FROM [Case Types] ORDER BY Description")},
-        {&adoClass, QStringLiteral("SELECT [ID], Description FROM Case_Classifications ORDER BY Description")},
-        {&adoCompletionCodes, QStringLiteral("SELECT ID, Description FROM [Completion Codes] ORDER BY Description")},
-        {&adoCharges, QStringLiteral("SELECT ID, Description FROM [Court Charges] ORDER BY Description")},
-    };
-    std::vector<db::ReadAheadStatement> reads;
-    for (const auto& [control, sql] : lists)
-        reads.push_back({sql, {}});
-    db::ReadAhead(core::ConnectionStringOf(core::ControlDatabase::Main), reads);
-    for (const auto& [control, sql] : lists)
-        core::RefreshDataControl(*control, sql);
+    ui::DataSource* const lists[] = {&adoOffices, &adoSentencingTypes, &adoCaseTypes, &adoClass, &adoCompletionCodes, &adoCharges};
+    if (!sentAhead)
+        db::ReadAhead(core::ConnectionStringOf(core::ControlDatabase::Main), listReads());
+    for (size_t i = 0; i < std::size(lists); ++i)
+        core::RefreshDataControl(*lists[i], kListSql[i]);
 }
 
 db::ReadAheadStatement CaseLookups::jurisdictionListRead(int current)

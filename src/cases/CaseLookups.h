@@ -33,7 +33,10 @@ public:
     explicit CaseLookups(const Combos& combos);
 
     // The six lists that do not depend on the case.
-    void LoadLists();
+    // `sentAhead`: their reads went to the server already (listReads).
+    void LoadLists(bool sentAhead = false);
+    // The reads of LoadLists, to send ahead.
+    static std::vector<db::ReadAheadStatement> listReads();
     // Active jurisdictions, or every one when the case has one (`current` not 0).
     void LoadJurisdictionList(int current);
     // Active officers and the case's own (`current`), also when inactive.

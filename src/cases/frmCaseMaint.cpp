@@ -68,6 +68,12 @@ frmCaseMaint::frmCaseMaint()
 {
     ui::WaitCursor hourglass;
     const core::SettingsReadOnce settings;
+    // the settings row the making reads and the first load's six lists go to
+    // the server before the widgets are made
+    std::vector<db::ReadAheadStatement> reads = CaseLookups::listReads();
+    if (std::optional<db::ReadAheadStatement> row = core::SettingsReadAhead())
+        reads.insert(reads.begin(), std::move(*row));
+    listsSentAhead_ = readAheadWhileMade(core::ControlDatabase::Main, reads);
     setWindowTitle(QStringLiteral("Case Detail"));
     LayOutCaseWindow(*this, *this);
     // a click on Cancel leaves the focus where it is: no lost-focus checks
@@ -202,7 +208,7 @@ void frmCaseMaint::LoadRecord()
         clientId_ = parentId(core::Parent::ClientID);
     const QString caption = windowTitle();
     setWindowTitle(QStringLiteral("Retrieving case information. Please wait..."));
-    lookups_->LoadLists();
+    lookups_->LoadLists(std::exchange(listsSentAhead_, false));
     const bool autoAssign = AddMode() && ReadAutoAssignFileNumber();
     const int client = clientId_;
     const bool opened = openEntry([client, autoAssign](db::Recordset& rs) { ApplyNewCaseDefaults(rs, client, autoAssign); });

@@ -143,6 +143,7 @@ private:
     UnboundCode completionCode_, sentencingType_, probationOfficer_;
     bool readOnlyView_ = false;
     bool hoursJustRead_ = false; // by the load, for the activation that follows it
+    bool listsSentAhead_ = false; // the first load's lists, sent while the window was made
     // The notes as loaded, shown in the notes box when its page is made.
     std::optional<QString> loadedNotes_;
     CaseFacts facts_;

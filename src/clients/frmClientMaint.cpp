@@ -136,17 +136,18 @@ void frmClientMaint::LoadRecord()
 bool frmClientMaint::OpenRecord()
 {
     ui::WaitCursor hourglass;
-    const QString types = QStringLiteral("SELECT Code, Description FROM [Client Types] ORDER BY [Description]");
-    const QString ethnicities = QStringLiteral("SELECT [ID], Description FROM Ethnicities ORDER BY Description");
-    // the shown page's row keys go with the two lists
-    std::vector<db::ReadAheadStatement> reads{{types, {}}, {ethnicities, {}}};
+    // the shown page's row keys go with the two lists, or after them when
+    // those went while the window was made
+    std::vector<db::ReadAheadStatement> reads;
+    if (!std::exchange(listsSentAhead_, false))
+        reads = {{kClientTypesSql, {}}, {kEthnicitiesSql, {}}};
     if (std::optional<db::ReadAheadStatement> keys = tabs_->currentTabKeysRead())
         reads.insert(reads.begin(), std::move(*keys));
     db::ReadAhead(core::ConnectionStringOf(core::ControlDatabase::Main), reads);
     tabs_->RefreshCurrentTab();
     tabJustRead_ = true;
-    core::RefreshDataControl(adoTypes, types);
-    core::RefreshDataControl(adoEthnicities, ethnicities);
+    core::RefreshDataControl(adoTypes, kClientTypesSql);
+    core::RefreshDataControl(adoEthnicities, kEthnicitiesSql);
     if (!core::session().SystemConnectionString.isEmpty())
         core::RefreshDataControl(adoCountries, QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries "
                                                               "WHERE [Independent Sovereignty] = True ORDER BY Name"));

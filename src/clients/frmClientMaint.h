@@ -141,6 +141,10 @@ private:
     bool removePhoto_ = false;
     bool TransferRequested = false;
     bool tabJustRead_ = false; // by the load, for the activation that follows it
+    bool listsSentAhead_ = false; // the first load's two lists, sent while the window was made
+    static inline const QString kClientTypesSql =
+        QStringLiteral("SELECT Code, Description FROM [Client Types] ORDER BY [Description]");
+    static inline const QString kEthnicitiesSql = QStringLiteral("SELECT [ID], Description FROM Ethnicities ORDER BY Description");
     std::function<void()> whenNotSaved_;
     QWidget* pages_[8] = {};
 

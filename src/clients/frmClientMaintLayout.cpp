@@ -87,6 +87,12 @@ frmClientMaint::frmClientMaint()
 {
     ui::WaitCursor hourglass;
     const core::SettingsReadOnce settings;
+    // what the making reads and the first load's two lists go to the server
+    // before the widgets are made
+    std::vector<db::ReadAheadStatement> reads{core::SkillsExistRead(), {kClientTypesSql, {}}, {kEthnicitiesSql, {}}};
+    if (std::optional<db::ReadAheadStatement> row = core::SettingsReadAhead())
+        reads.insert(reads.begin(), std::move(*row));
+    listsSentAhead_ = readAheadWhileMade(core::ControlDatabase::Main, reads);
     keepUpdateStampsOnAdd();
     setWindowTitle(QStringLiteral("Client Detail"));
     buildControls();

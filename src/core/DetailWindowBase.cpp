@@ -9,6 +9,7 @@
 #include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
 #include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
 #include "platform/db/ConnectionHold.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
@@ -50,6 +51,21 @@ void DetailWindowBase::setUpRecord(const QString& emptySql, ControlDatabase data
 {
     setCloseButtonDisabled(true);
     SetupDataControl(record_, ConnectionStringOf(database), emptySql, ui::DataSource::adUseServer, 1);
+}
+
+bool DetailWindowBase::readAheadWhileMade(ControlDatabase database, const std::vector<db::ReadAheadStatement>& reads)
+{
+    const QString cs = ConnectionStringOf(database);
+    try {
+        if (reads.empty() || db::ConnectionInfo::parse(cs).engine != db::Engine::Postgres)
+            return false;
+    } catch (const db::DbError&) {
+        return false;
+    }
+    if (!makingHold_)
+        makingHold_ = std::make_unique<db::ConnectionHold>();
+    db::ReadAhead(cs, reads);
+    return true;
 }
 
 void DetailWindowBase::ignoreDataErrors(std::initializer_list<ui::DataSource*> lists)
@@ -95,6 +111,7 @@ void DetailWindowBase::loadAndActivate()
     }
     if (isLoaded() && !isMinimized() && edit_.recordset())
         Activated();
+    makingHold_.reset(); // what was sent while the window was made is taken or goes now
 }
 
 void DetailWindowBase::reloadNow()

@@ -39,6 +39,10 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace db { class ConnectionHold; }
 
 class QLabel;
 class QPushButton;
@@ -123,6 +127,12 @@ protected:
     void disableOkWhenReadOnly() { okDisabledWhenReadOnly_ = true; }
     QPushButton* okButton() const { return ok_; }
 
+    // While the window is made (PostgreSQL): sends reads that its first load
+    // runs and that need nothing read before them, on a connection held until
+    // that load ends, so that the server answers while the widgets are made.
+    // False when nothing was sent (the file database, or no connection).
+    bool readAheadWhileMade(ControlDatabase database, const std::vector<db::ReadAheadStatement>& reads);
+
     // After the controls: no close button, and the record control on
     // `emptySql` (which finds no row) in the main or another database.
     void setUpRecord(const QString& emptySql, ControlDatabase database = ControlDatabase::Main);
@@ -172,6 +182,8 @@ protected:
 
 private:
     void loadAndActivate();
+
+    std::unique_ptr<db::ConnectionHold> makingHold_; // readAheadWhileMade's, to the end of the first load
 
     OpenRequest request_;
     StampColumns stamps_;

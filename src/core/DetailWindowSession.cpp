@@ -60,7 +60,10 @@ DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QSt
     ui::WaitCursor hourglass;
     id_ = id;
     claimedElsewhere_ = false;
-    const bool locked = lock_.lock(lockTable_, id);
+    std::vector<db::ReadAheadStatement> reads;
+    if (record_.connectionString() == session().MainConnectionString)
+        reads.push_back({recordSql, {db::Value(id)}});
+    const bool locked = lock_.lock(lockTable_, id, reads);
     record_.setLockType(locked ? db::LockType::Optimistic : db::LockType::ReadOnly);
     switch (RefreshDataControlResult(record_, recordSql, {db::Value(id)})) {
     case RefreshResult::Rows:

@@ -57,7 +57,9 @@ public:
     // writing `claimField` back, and begins the window's transaction. A row
     // being changed elsewhere (ReadOnly), a Missing or a Refused record
     // releases the lock it took; a read that fails (shown) is Refused, never
-    // Missing.
+    // Missing. The row's read goes to the server with the lock's COMMIT,
+    // after it (the record then reads on the lock's connection under the
+    // opening's hold).
     Access open(std::int32_t id, const QString& recordSql, const QString& claimField);
     // Reads the row read-only, without the record lock or the claim: a
     // read-only window that loads its record again. ReadOnly, or Missing

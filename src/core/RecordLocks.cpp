@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LayerSettings.h"
+#include "platform/db/ReadAfterCommit.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 
@@ -58,13 +59,15 @@ struct LockHolder {
 // Looks for a holder and, when there is none, adds this session's row: one
 // short transaction under the record's lock-key claim. The added row's ID
 // goes to lockRowId.
-std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& table, std::int32_t id, qint64& lockRowId)
+std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& table, std::int32_t id, qint64& lockRowId,
+                                     const std::vector<db::ReadAheadStatement>& readsAfter)
 {
     const QString key = lockClaimKey(table);
     claimLockKey(connection, key, id);
     std::optional<LockHolder> holder;
     try {
         connection.BeginTransaction();
+        db::ReadAheadAfterCommit(connection, readsAfter);
         const db::ResultTable rows = connection.Query(kSelectLocks, {db::Value(table), db::Value(id)});
         // released inside the transaction: the claim ends with its commit
         connection.ReleaseClaim(key, id);
@@ -95,14 +98,15 @@ std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& 
     return holder;
 }
 
-bool lockRecord(const QString& table, std::int32_t id, qint64& lockRowId)
+bool lockRecord(const QString& table, std::int32_t id, qint64& lockRowId,
+                const std::vector<db::ReadAheadStatement>& readsAfter)
 {
     db::Connection connection;
     if (!OpenConnection(connection, session().MainConnectionString))
         return false;
     std::optional<LockHolder> holder;
     std::optional<db::DbError> failure;
-    const RetryOutcome outcome = RetryWrite([&] { holder = lookAndAdd(connection, table, id, lockRowId); }, false, failure);
+    const RetryOutcome outcome = RetryWrite([&] { holder = lookAndAdd(connection, table, id, lockRowId, readsAfter); }, false, failure);
     CloseConnection(connection);
     if (outcome == RetryOutcome::Failed) {
         ui::MsgBox(QStringLiteral("ERROR locking ") + table + QStringLiteral(" ID ") + QString::number(id) + QStringLiteral("\n\nError ")
@@ -165,7 +169,7 @@ bool unlockRecord(const QString& table, std::int32_t id, qint64 lockRowId)
 bool LockRecord(const QString& table, std::int32_t id)
 {
     qint64 lockRowId = 0;
-    return lockRecord(table, id, lockRowId);
+    return lockRecord(table, id, lockRowId, {});
 }
 
 bool UnlockRecord(const QString& table, std::int32_t id) { return unlockRecord(table, id, 0); }
@@ -180,15 +184,17 @@ RecordLock::~RecordLock()
     }
 }
 
-bool RecordLock::lock(const QString& table, std::int32_t id)
+bool RecordLock::lock(const QString& table, std::int32_t id, const std::vector<db::ReadAheadStatement>& readsAfter)
 {
     release();
     table_ = table;
     id_ = id;
     lockRowId_ = 0;
-    held_ = lockRecord(table, id, lockRowId_);
+    held_ = lockRecord(table, id, lockRowId_, readsAfter);
     return held_;
 }
+
+bool RecordLock::lock(const QString& table, std::int32_t id) { return lock(table, id, {}); }
 
 void RecordLock::release()
 {

@@ -4,8 +4,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
-namespace db { class Connection; }
+namespace db {
+class Connection;
+struct ReadAheadStatement;
+}
 
 namespace core {
 
@@ -34,6 +38,10 @@ public:
     RecordLock& operator=(const RecordLock&) = delete;
 
     // LockRecord for this record (a lock held already is released first).
+    // `readsAfter` (the record's own read first) go to the server with the
+    // look's COMMIT, after it, whether the lock was taken or found held:
+    // the reads of them that follow take their rows (see db::ReadAhead).
+    bool lock(const QString& table, std::int32_t id, const std::vector<db::ReadAheadStatement>& readsAfter);
     bool lock(const QString& table, std::int32_t id);
     // Deletes the lock row this object added, when it took the lock; nothing otherwise.
     void release();

@@ -164,6 +164,8 @@ bool GetUseWaitingList() { return readFlag("Use_Waiting_List"); }
 
 bool GetTrackProcessingStats() { return readFlag("Track_Processing_Stats"); }
 
+db::ReadAheadStatement SkillsExistRead() { return {QStringLiteral("SELECT TOP 1 * FROM Skills"), {}}; }
+
 bool SkillsExist()
 {
     ui::WaitCursor wait;
@@ -171,7 +173,7 @@ bool SkillsExist()
     if (!OpenConnection(connection, session().MainConnectionString))
         return false;
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT TOP 1 * FROM Skills"), connection, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+    rs.Open(SkillsExistRead().sql, connection, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
     const bool any = !rs.Eof();
     CloseRecordset(rs);
     CloseConnection(connection);

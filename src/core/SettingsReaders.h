@@ -70,5 +70,7 @@ bool GetTrackProcessingStats();      // Track_Processing_Stats
 
 // True when the Skills table has a row.
 bool SkillsExist();
+// Its read, to send ahead.
+db::ReadAheadStatement SkillsExistRead();
 
 } // namespace core

@@ -261,6 +261,50 @@ TEST_P(ListDetailPatternTest, SomeoneElsesLockOrClaimGivesAReadOnlyWindow)
     EXPECT_EQ(cell("Description", 1).toString(), QStringLiteral("Adult")) << "Cancel of a read-only view changes nothing";
 }
 
+// The record's read goes to the server with the record lock's COMMIT
+// (PostgreSQL) and is taken by the window's read of it: the window shows the
+// row as another workstation last committed it, whether this window took
+// the lock or found it held.
+TEST_P(ListDetailPatternTest, TheRecordIsReadWithTheLocksCommitAsItStandsThen)
+{
+    struct Case {
+        const char* name;
+        bool heldElsewhere;
+        core::DetailWindowSession::Access access;
+        const char* changed; // the description another workstation wrote
+    };
+    const Case cases[] = {
+        {"the lock taken", false, core::DetailWindowSession::Access::Editable, "Grown"},
+        {"the lock held by another workstation", true, core::DetailWindowSession::Access::ReadOnly, "Minor"},
+    };
+    db::Connection other;
+    other.Open(connectionString());
+    const db::LayerCounters& k = db::layerCounters();
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        const QString changed = QString::fromUtf8(t.changed);
+        other.Execute(QStringLiteral("UPDATE [Client Types] SET Description = ? WHERE ID = 1"), {changed});
+        if (t.heldElsewhere)
+            other.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, "
+                                         "Date_Locked) VALUES ('Client Types', 1, 'BOB', 'WS2', ?)"),
+                          {QDateTime(QDate(2026, 12, 13), QTime(9, 0))});
+        ScriptedBoxes boxes;
+        if (t.heldElsewhere)
+            boxes.answer(ui::vbOK, "BOB started updating this record at");
+        const quint64 sent = k.readsSentAhead, taken = k.readsTakenAhead;
+        frmClientTypeMaint* w = open(false);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->access, t.access);
+        EXPECT_EQ(w->txtDescription->text(), changed);
+        EXPECT_EQ(k.readsSentAhead - sent, k.readsTakenAhead - taken) << "sent ahead for nothing";
+        if (!isSqlite())
+            EXPECT_GE(k.readsTakenAhead - taken, 1u) << "the record's read came with the lock's COMMIT";
+        w->cancel();
+        other.Execute(QStringLiteral("DELETE * FROM CV_Lock_Queue"));
+        EXPECT_EQ(cell("Description", 1).toString(), changed);
+    }
+}
+
 TEST_P(ListDetailPatternTest, OnlyAWindowShownByTheWorkSkipsTheActivationItGivesBack)
 {
     frmClientTypeMaint* w = open(false);

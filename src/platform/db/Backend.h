@@ -126,6 +126,9 @@ public:
     // values takes the rows when they come, unless this program wrote or
     // began a transaction meanwhile. Only where the engine gains by it.
     virtual void sendReadsAhead(const std::vector<AheadRead>& reads) { Q_UNUSED(reads); }
+    // Inside a transaction: the reads go with its COMMIT, after it (dropped
+    // by a rollback); outside one, as sendReadsAhead.
+    virtual void readAfterCommit(const std::vector<AheadRead>& reads) { Q_UNUSED(reads); }
 
     // Many parameter sets for one statement, inside the current transaction.
     virtual void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) = 0;

@@ -5,6 +5,7 @@
 #include "platform/db/EditSession.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/Pool.h"
+#include "platform/db/ReadAfterCommit.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlTokenizer.h"
 
@@ -402,24 +403,46 @@ ResultTable Connection::QueryReadOnly(const QString& sql, const Params& params, 
     return t;
 }
 
+namespace {
+
+// The reads in the engine's SQL; one that cannot be rewritten is left out
+// (it reports when it runs).
+std::vector<detail::AheadRead> aheadReads(Connection& c, const std::vector<ReadAheadStatement>& reads)
+{
+    std::vector<detail::AheadRead> out;
+    out.reserve(reads.size());
+    for (const ReadAheadStatement& read : reads) {
+        try {
+            detail::runRewritten(c, read.sql, QString(), [&](Backend&, const RewrittenSql& rw) {
+                out.push_back({rw.sql, read.params, rw.parameterCount});
+                return 0;
+            });
+        } catch (const DbError&) {
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 void Connection::ReadAhead(const std::vector<ReadAheadStatement>& reads)
 {
     Backend& b = backend();
     if (b.engine() != Engine::Postgres || reads.empty() || b.inTransaction())
         return;
-    std::vector<detail::AheadRead> out;
-    out.reserve(reads.size());
-    for (const ReadAheadStatement& read : reads) {
-        try {
-            detail::runRewritten(*this, read.sql, QString(), [&](Backend&, const RewrittenSql& rw) {
-                out.push_back({rw.sql, read.params, rw.parameterCount});
-                return 0;
-            });
-        } catch (const DbError&) {
-            // not sent: it reports when it runs
-        }
+    b.sendReadsAhead(aheadReads(*this, reads));
+}
+
+void ReadAheadAfterCommit(Connection& c, const std::vector<ReadAheadStatement>& reads)
+{
+    Backend& b = c.backend();
+    if (b.engine() != Engine::Postgres || reads.empty() || !detail::pool().holding())
+        return;
+    if (!b.inTransaction()) {
+        b.sendReadsAhead(aheadReads(c, reads));
+        return;
     }
-    b.sendReadsAhead(out);
+    b.readAfterCommit(aheadReads(c, reads));
 }
 
 void ReadAhead(const QString& connectionString, const std::vector<ReadAheadStatement>& reads)

@@ -492,17 +492,49 @@ public:
 
     // Each read is sent with a sync of its own: one that fails aborts only
     // itself. A text new to the session is prepared in the same exchange.
+    // Reads sent before and not yet taken stay, when this program wrote
+    // nothing since: these go after them.
     void sendReadsAhead(const std::vector<AheadRead>& reads) override
     {
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK || inTx_ || openCursors_ > 0 || resetInFlight_ || reads.empty())
             return;
-        dropReadsAhead(); // an earlier set not taken: this one replaces it
+        if (shared().writeGeneration != readsWriteGeneration_
+            || std::all_of(readsAhead_.begin(), readsAhead_.end(), [](const ReadAhead& x) { return x.taken; }))
+            dropReadsAhead();
+        const bool onTheirWay = readsInPipeline_;
+        if (!onTheirWay && PQenterPipelineMode(conn_) != 1)
+            return;
+        const size_t before = readsAhead_.size();
+        queueReads(reads);
+        if (readsAhead_.size() == before) {
+            if (!onTheirWay)
+                PQexitPipelineMode(conn_);
+            return;
+        }
+        ++layerCounters().roundTrips;
+        readsInPipeline_ = true;
+        readsWriteGeneration_ = shared().writeGeneration;
+    }
+
+    // Inside a transaction: the reads go right after its COMMIT, in the
+    // COMMIT's exchange; a rollback drops them. Outside one they are sent now.
+    void readAfterCommit(const std::vector<AheadRead>& reads) override
+    {
+        if (!inTx_) {
+            sendReadsAhead(reads);
+            return;
+        }
+        afterCommit_ = reads;
+    }
+
+    // Sends the reads into the pipeline (the connection is in pipeline mode),
+    // each with its sync, and notes them in readsAhead_.
+    void queueReads(const std::vector<AheadRead>& reads)
+    {
         if (preparedGeneration_ != shared().generation) {
             forgetPrepared(QByteArray());
             preparedGeneration_ = shared().generation;
         }
-        if (PQenterPipelineMode(conn_) != 1)
-            return;
         QHash<QByteArray, QByteArray> preparing; // typed keys prepared in this exchange
         // reads that fit one plan run under auto: set where that changes,
         // each setting with a sync of its own (never skipped by a failed read)
@@ -519,6 +551,7 @@ public:
             autoPlans = toAuto;
             return sent;
         };
+        size_t sentReads = 0;
         for (const AheadRead& read : reads) {
             const QByteArray text = read.sql.toUtf8();
             if (int(read.params.size()) != read.parameterCount || !text.startsWith("SELECT "))
@@ -558,21 +591,13 @@ public:
                 entry.key.clear(); // never taken: its answer, if any, is read past
             const bool synced = PQpipelineSync(conn_) == 1;
             readsAhead_.push_back(std::move(entry));
+            ++sentReads;
             if (!sent || !synced)
                 break; // the connection failed: the next exchange reports it
         }
         if (autoPlans)
             setPlans(false);
-        if (readsAhead_.empty()) {
-            PQexitPipelineMode(conn_);
-            return;
-        }
-        ++layerCounters().roundTrips;
-        layerCounters().readsSentAhead +=
-            size_t(std::count_if(readsAhead_.begin(), readsAhead_.end(), [](const ReadAhead& e) { return !e.taken; }));
-        readsInPipeline_ = true;
-        readsArrived_ = 0;
-        readsWriteGeneration_ = shared().writeGeneration;
+        layerCounters().readsSentAhead += sentReads;
     }
 
     void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) override
@@ -700,12 +725,14 @@ public:
                 commitRelease_.insert(key);
         }
         if (!inTx_) {
+            afterCommit_.clear();
             if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE)
                 simple("COMMIT");
             releaseEnded(true);
             return;
         }
         if (beginPending_ && pending_.empty()) {
+            afterCommit_.clear();
             inTx_ = beginPending_ = false; // nothing was sent
             releaseEnded(true);
             return;
@@ -774,6 +801,7 @@ public:
     {
         inTx_ = false;
         pending_.clear(); // never sent
+        afterCommit_.clear();
         commitRelease_.clear();
         if (beginPending_) {
             beginPending_ = false;
@@ -1689,6 +1717,16 @@ private:
                                   st.bound->lengths.data(), st.bound->formats.data(), 0);
         }
         sync();
+        // the reads asked for after the COMMIT follow it in this exchange
+        std::vector<AheadRead> after;
+        if (!afterCommit_.empty()
+            && std::any_of(asked.begin(), asked.end(), [](const Step& st) { return !st.bound && qstrcmp(st.text, "COMMIT") == 0; }))
+            after = std::exchange(afterCommit_, {});
+        if (!after.empty()) {
+            readsAhead_.clear(); // all taken in above; sent before the transaction began: not taken now
+            readsArrived_ = 0;
+            queueReads(after);
+        }
         for (;;) {
             PGresult* res = PQgetResult(conn_);
             if (!res) {
@@ -1702,7 +1740,12 @@ private:
             }
             results.emplace_back(res);
         }
-        PQexitPipelineMode(conn_);
+        if (!readsAhead_.empty() && !after.empty()) {
+            readsInPipeline_ = true; // their answers are taken in when asked for
+            readsWriteGeneration_ = shared().writeGeneration;
+        } else {
+            PQexitPipelineMode(conn_);
+        }
         results.resize(steps.size());
         if (withBegin) {
             Result begun = std::move(results.front());
@@ -2129,6 +2172,7 @@ private:
         bool plansBack = false; // not a read: the session's plan setting set back
     };
     std::vector<ReadAhead> readsAhead_;
+    std::vector<AheadRead> afterCommit_; // reads to send right after the transaction's COMMIT
     size_t readsArrived_ = 0;         // how many of them were taken in
     bool readsInPipeline_ = false;    // the rest are on their way (the connection is in pipeline mode)
     quint64 readsWriteGeneration_ = 0; // SharedDatabase::writeGeneration when they were sent

@@ -7,8 +7,11 @@
 #include "platform/db/ConnectionHold.h"
 #include "platform/db/Error.h"
 #include "platform/db/LayerSettings.h"
+#include "platform/db/ReadAfterCommit.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 using namespace layertest;
 
@@ -49,7 +52,23 @@ protected:
         return t;
     }
 
-    int count(db::Connection& c) { return c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(); }
+    int count(db::Connection& c) { return c.QueryValue(countSql).toInt(); }
+
+    // The table with its three rows, and another workstation on it.
+    std::unique_ptr<Probe> thingsAndAnotherWorkstation()
+    {
+        {
+            db::Connection c;
+            c.Open(connectionString());
+            makeThings(c);
+        }
+        auto other = std::make_unique<Probe>(connectionString());
+        EXPECT_EQ(other->send(QStringLiteral("open")), QStringLiteral("ok"));
+        return other;
+    }
+
+    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM [Things Table]");
+    const QString nameSql = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
 };
 INSTANTIATE_ENGINE_TESTS(ReadAheadTest);
 
@@ -163,15 +182,8 @@ TEST_P(ReadAheadTest, AReadIsNotTakenAfterThisProgramWrote)
 // workstation's change made after that is what the next read shows.
 TEST_P(ReadAheadTest, AHoldsReadsServeTheNextOpenAndEndWithTheHold)
 {
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        makeThings(c);
-    }
-    Probe other(connectionString());
-    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
-    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM [Things Table]");
-    const QString nameSql = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
+    const std::unique_ptr<Probe> workstation = thingsAndAnotherWorkstation();
+    Probe& other = *workstation;
     {
         const db::ConnectionHold hold;
         {
@@ -194,4 +206,103 @@ TEST_P(ReadAheadTest, AHoldsReadsServeTheNextOpenAndEndWithTheHold)
     c.Open(connectionString());
     EXPECT_EQ(count(c), 4) << "the read sent under the hold ended with it";
     EXPECT_EQ(c.QueryValue(nameSql, {db::Value(1)}).toString(), QStringLiteral("Smith"));
+}
+
+// Reads asked for after a transaction's COMMIT go in the COMMIT's exchange
+// and run after it: they see this transaction's rows and another
+// workstation's committed before the COMMIT, never an older state. A
+// rollback drops them, and without a hold nothing is sent.
+TEST_P(ReadAheadTest, ReadsAfterACommitGoWithItAndSeeWhatCameBeforeIt)
+{
+    const std::unique_ptr<Probe> workstation = thingsAndAnotherWorkstation();
+    Probe& other = *workstation;
+    struct Case {
+        const char* name;
+        bool hold;
+        bool commit;
+        int mark;             // the [Count] of this transaction's row
+        int count;            // what the count read afterwards shows
+        bool takenWithTheEnd; // its rows came with the COMMIT (PostgreSQL)
+    };
+    const Case cases[] = {
+        {"committed under a hold", true, true, 7, 5, true},
+        {"rolled back under a hold", true, false, 8, 6, false},
+        {"committed without a hold", false, true, 9, 8, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::optional<db::ConnectionHold> hold;
+        if (k.hold)
+            hold.emplace();
+        quint64 afterEnd = 0;
+        {
+            // another workstation commits before this COMMIT is sent (on the
+            // file database, whose write transaction holds the file, before it begins)
+            auto theirs = [&] {
+                return other.send(QStringLiteral("exec INSERT INTO [Things Table] ([Last Name]) VALUES ('theirs')"));
+            };
+            if (isSqlite())
+                ASSERT_EQ(theirs(), QStringLiteral("ok"));
+            db::Connection c;
+            c.Open(connectionString());
+            c.BeginTransaction();
+            c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count]) VALUES ('ours', ?)"), {db::Value(k.mark)});
+            db::ReadAheadAfterCommit(c, {{countSql, {}}, {nameSql, {db::Value(k.mark)}}});
+            if (!isSqlite())
+                ASSERT_EQ(theirs(), QStringLiteral("ok"));
+            const quint64 before = roundTrips();
+            if (k.commit)
+                c.CommitTransaction();
+            else
+                c.RollbackTransaction();
+            if (!isSqlite())
+                EXPECT_EQ(roundTrips() - before, 1u) << "the reads went in the transaction's last exchange";
+            afterEnd = roundTrips();
+        }
+        db::Connection d;
+        d.Open(connectionString());
+        EXPECT_EQ(count(d), k.count);
+        EXPECT_EQ(d.QueryValue(nameSql, {db::Value(k.mark)}).toString(), k.commit ? QStringLiteral("ours") : QString());
+        if (!isSqlite() && k.takenWithTheEnd) {
+            EXPECT_EQ(roundTrips() - afterEnd, 0u) << "both taken as they came with the COMMIT";
+        }
+        if (!isSqlite() && !k.takenWithTheEnd) {
+            EXPECT_GE(roundTrips() - afterEnd, 2u) << "nothing was sent: each read is an exchange of its own";
+        }
+    }
+}
+
+// Reads sent while others still wait unasked go after them: each set is
+// taken without an exchange, unless this program wrote between the two,
+// which drops the first (its reader sees the write).
+TEST_P(ReadAheadTest, ReadsSentAfterOthersGoBesideThem)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    struct Case {
+        const char* name;
+        bool write; // an insert between the two sends
+        int count;
+        quint64 countTrips; // the count's own exchanges (PostgreSQL)
+    };
+    const Case cases[] = {
+        {"nothing between", false, 3, 0},
+        {"an insert between", true, 4, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.ReadAhead({{countSql, {}}});
+        if (k.write)
+            c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES ('between')"));
+        c.ReadAhead({{nameSql, {db::Value(2)}}});
+        quint64 before = roundTrips();
+        EXPECT_EQ(c.QueryValue(nameSql, {db::Value(2)}).toString(), QStringLiteral("jones"));
+        if (!isSqlite())
+            EXPECT_EQ(roundTrips() - before, 0u) << "the second set's read";
+        before = roundTrips();
+        EXPECT_EQ(count(c), k.count);
+        if (!isSqlite())
+            EXPECT_EQ(roundTrips() - before, k.countTrips) << "the first set's read";
+    }
 }
