@@ -207,9 +207,8 @@ void frmClientMaint::makeHelpers()
     }
     for (int i = 0; i < 3; ++i)
         focus.tabIndexes[64 + i] = cmdSkills[i];
-    focus.keepLastIndex = {Text7,           chkArchived,     chkDeceased,     chkUnlisted,     cmdChangeAddress,
-                           cmdChangePhones, cmdWaiting,      cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2],
-                           cmdBlacklist[3]};
+    focus.keepLastIndex = {Text7,      chkArchived,     chkDeceased,     chkUnlisted,     cmdChangeAddress, cmdChangePhones,
+                           cmdWaiting, cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3]};
     focus.onPages = {
         {chkManual, Disqualifications},
         {dgBlacklist, Disqualifications},
@@ -314,8 +313,8 @@ void frmClientMaint::BindFields()
     for (const auto& [box, field] : lines)
         fields_.bind(box, QString::fromLatin1(field));
     const std::pair<QCheckBox*, const char*> checks[] = {
-        {chkNoSSN, "No_SSN"},        {chkUnknownSSN, "Unknown_SSN"}, {chkArchived, "Archived"},
-        {chkDeceased, "Deceased"},   {chkUnlisted, "Unlisted Phone"},
+        {chkNoSSN, "No_SSN"},      {chkUnknownSSN, "Unknown_SSN"},  {chkArchived, "Archived"},
+        {chkDeceased, "Deceased"}, {chkUnlisted, "Unlisted Phone"},
     };
     for (const auto& [box, field] : checks)
         fields_.bind(box, QString::fromLatin1(field));
@@ -332,15 +331,16 @@ void frmClientMaint::BindFields()
 
 void frmClientMaint::availabilityMade()
 {
-    const std::pair<QLineEdit*, const char*> lines[] = {
-        {txtAltState[0], "Alt_State_1"}, {txtAltState[1], "Alt_State_2"}, {txtAltState[2], "Alt_State_3"}};
+    const std::pair<QLineEdit*, const char*> lines[] = {{txtAltState[0], "Alt_State_1"},
+                                                        {txtAltState[1], "Alt_State_2"},
+                                                        {txtAltState[2], "Alt_State_3"}};
     for (const auto& [box, field] : lines)
         fields_.bind(box, QString::fromLatin1(field));
     fields_.bind(chkNoCar, QStringLiteral("No_Personal_Transportation"));
     dcCounty->setRowSource(&adoCounties[0], QStringLiteral("Name"), QStringLiteral("Name"));
     for (int i = 0; i < 3; ++i)
         dcAltCounty[i]->setRowSource(&adoCounties[i + 1], QStringLiteral("Name"), QStringLiteral("Name"));
-    QWidget* const inputs[] = {dcCounty,        txtAltState[0], dcAltCounty[0], txtAltState[1],
+    QWidget* const inputs[] = {dcCounty,       txtAltState[0], dcAltCounty[0], txtAltState[1],
                                dcAltCounty[1], txtAltState[2], dcAltCounty[2], chkNoCar};
     for (QWidget* box : inputs)
         box->setEnabled(inputsEnabled()); // as the window's other input controls

@@ -739,7 +739,9 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     // the availability page's boxes: in their order
     w->showPage(P::Availability);
     c.txtAltState[0]->setFocus();
-    const auto focusIn = [](QWidget* box) { return QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget()); };
+    const auto focusIn = [](QWidget* box) {
+        return QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget());
+    };
     QTest::keyClick(c.txtAltState[0], Qt::Key_Tab);
     EXPECT_TRUE(focusIn(c.dcAltCounty[0])) << focused();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
