@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLayoutItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -70,6 +71,25 @@ class LogBox : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
     QSize sizeHint() const override { return {200, QPlainTextEdit::sizeHint().height()}; }
+};
+
+// The room a grid of a page asks before the grid is made: a grid's own size
+// hint (a scroll area's, 256 x 192) and least height, so that the page is as
+// tall before as after (the Criminal History page sets the tabs' height).
+class GridRoom : public QLayoutItem {
+public:
+    explicit GridRoom(int leastHeight) : leastHeight_(leastHeight) {}
+    QSize sizeHint() const override { return {256, 192}; }
+    QSize minimumSize() const override { return {0, leastHeight_}; }
+    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    bool isEmpty() const override { return false; }
+    void setGeometry(const QRect& r) override { place_ = r; }
+    QRect geometry() const override { return place_; }
+
+private:
+    int leastHeight_;
+    QRect place_;
 };
 
 // A page's frame: the grid, and the row of buttons under it.
@@ -236,6 +256,7 @@ void frmClientMaint::makeHelpers()
     // the controls of the pages made when first shown
     const std::tuple<Page, int, ui::DataGrid * ClientTabControls::*> made[] = {
         {Disqualifications, 44, &ClientTabControls::dgBlacklist},
+        {CriminalHistory, 55, &ClientTabControls::grdHistory},
         {Skills, 63, &ClientTabControls::grdSkills},
     };
     for (const auto& [page, tabIndex, grid] : made)
@@ -526,9 +547,10 @@ QWidget* frmClientMaint::buildTabs()
     auto button = [](QWidget* parent, const char* text, const QString& name) {
         return core::Named(new QPushButton(QString::fromUtf8(text), parent), name);
     };
+    constexpr int gridLeastHeight = 110;
     auto dataGrid = [](QWidget* parent, const char* name) {
         auto* g = core::Named(new ui::DataGrid(parent), QString::fromLatin1(name));
-        g->setMinimumHeight(110);
+        g->setMinimumHeight(gridLeastHeight);
         return g;
     };
     // A page of a grid made when the page is first shown or the grid first
@@ -599,16 +621,24 @@ QWidget* frmClientMaint::buildTabs()
         cmdCases[i] = button(SSIndexTab1, cases[i], QStringLiteral("cmdCases_%1").arg(i));
     QWidget* casesPage = gridPage(SSIndexTab1, "Frame2", grdCases, {cmdCases[0], cmdCases[1], cmdCases[2], cmdCases[3]});
 
-    // 4: criminal history, made with the window: the line above its grid
-    // makes it the tallest page
-    grdHistory = dataGrid(SSIndexTab1, "grdHistory");
+    // 4: criminal history, its grid made when first shown: the line above
+    // the grid makes it the tallest page, so the grid's room is kept until
+    // then and the grid takes it
     lblLastRecordCheck = core::Named(new QLabel(SSIndexTab1), QStringLiteral("lblLastRecordCheck"));
     const char* history4[] = {"&Add", "&Update", "&Remove", "&Build Disqualifications"};
     for (int i = 0; i < 4; ++i)
         cmdHistory[i] = button(SSIndexTab1, history4[i], QStringLiteral("cmdHistory_%1").arg(i));
-    auto* historyPage = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame3"));
-    layOutGridPage(historyPage, grdHistory, {cmdHistory[0], cmdHistory[1], cmdHistory[2], cmdHistory[3]}, lblLastRecordCheck,
+    auto* historyPage = new core::LazyPage(SSIndexTab1, QStringLiteral("Frame3"), [this, dataGrid](QWidget& p) {
+        auto* layout = static_cast<QBoxLayout*>(p.layout());
+        delete layout->takeAt(1); // the grid's room
+        grdHistory = dataGrid(&p, "grdHistory");
+        grdHistory->stackUnder(cmdHistory[0]); // among the page's children as when made with it
+        layout->insertWidget(1, grdHistory, 1);
+    });
+    layOutGridPage(historyPage, nullptr, {cmdHistory[0], cmdHistory[1], cmdHistory[2], cmdHistory[3]}, lblLastRecordCheck,
                    nullptr);
+    static_cast<QBoxLayout*>(historyPage->layout())->insertItem(1, new GridRoom(gridLeastHeight));
+    static_cast<QBoxLayout*>(historyPage->layout())->setStretch(1, 1);
 
     // 5: photos
     auto* photos = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame1"));
@@ -645,6 +675,7 @@ QWidget* frmClientMaint::buildTabs()
     lazyPages[AddressPhoneHistory] = history;
     lazyPages[Availability] = availability;
     lazyPages[Disqualifications] = disqualifications;
+    lazyPages[CriminalHistory] = historyPage;
     lazyPages[Notes] = notes;
     lazyPages[Skills] = skillsPage;
 

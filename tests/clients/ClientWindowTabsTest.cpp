@@ -648,6 +648,7 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     insert(QStringLiteral("Clients/Skills Cross Reference"), {{"Client ID", Value(client)}, {"Skill ID", Value(carpentry)}});
     insert(QStringLiteral("Blacklist"),
            {{"Agency_ID", Value(parks)}, {"Client_ID", Value(client)}, {"Manually_Entered", Value(true)}});
+    insert(QStringLiteral("Client Criminal History"), {{"Client ID", Value(client)}, {"Court Charge ID", Value(dwi)}});
     const QString addressLog = QStringLiteral("** Change By ANN\r\nOld Address was:\r\n12 Elm St\r\n");
     {
         db::Connection c;
@@ -668,13 +669,16 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     const QRect place = tabs->geometry();
     EXPECT_EQ(c.grdSkills, nullptr) << "a page not shown yet has no grid";
     EXPECT_EQ(c.dgBlacklist, nullptr);
+    EXPECT_EQ(c.grdHistory, nullptr);
+    EXPECT_NE(c.lblLastRecordCheck, nullptr) << "the line above the history grid is made with the window";
     EXPECT_EQ(c.txtAddressAudit, nullptr) << "nor its boxes";
     EXPECT_EQ(c.Text8, nullptr);
     EXPECT_EQ(c.dcCounty, nullptr);
     EXPECT_EQ(c.txtAltState[0], nullptr);
 
     using P = clients::ClientTabControls;
-    const std::map<int, ui::DataGrid* P::*> grids = {{P::Disqualifications, &P::dgBlacklist}, {P::Skills, &P::grdSkills}};
+    const std::map<int, ui::DataGrid* P::*> grids = {
+        {P::Disqualifications, &P::dgBlacklist}, {P::CriminalHistory, &P::grdHistory}, {P::Skills, &P::grdSkills}};
     for (int i = 0; i < tabs->count(); ++i) {
         QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier); // the next tab
         SCOPED_TRACE(tabs->currentIndex());
@@ -684,6 +688,13 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
             ASSERT_NE(grid, nullptr);
             EXPECT_TRUE(grid->isVisible());
             EXPECT_EQ(grid->gridModel().rowCount(), 1);
+        }
+        if (tabs->currentIndex() == P::CriminalHistory) {
+            // the grid takes the room kept for it, between the line above it and the buttons
+            const QRect line = c.lblLastRecordCheck->geometry(), grid = c.grdHistory->geometry();
+            EXPECT_GT(grid.top(), line.bottom());
+            EXPECT_LT(grid.bottom(), c.cmdHistory[0]->geometry().top());
+            EXPECT_EQ(c.grdHistory->text(0, 1), QStringLiteral("DWI"));
         }
         if (tabs->currentIndex() == P::AddressPhoneHistory) {
             ASSERT_NE(c.txtAddressAudit, nullptr);
@@ -724,6 +735,17 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     EXPECT_EQ(QApplication::focusWidget(), *first);
     QTest::keyClick(*first, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), c.grdSkills);
+
+    // the history grid, made later, comes before its page's buttons
+    w->showPage(P::CriminalHistory);
+    c.grdHistory->setFocus();
+    QPushButton* const* firstHistory =
+        std::find_if(std::begin(c.cmdHistory), std::end(c.cmdHistory), [](QPushButton* b) { return b->isEnabled(); });
+    ASSERT_NE(firstHistory, std::end(c.cmdHistory));
+    QTest::keyClick(c.grdHistory, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), *firstHistory);
+    QTest::keyClick(*firstHistory, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c.grdHistory);
 
     // the history page's boxes: after the tabs, one after the other
     w->showPage(P::AddressPhoneHistory);
@@ -808,20 +830,32 @@ TEST_P(ClientTabs, PagesNeverShownKeepTheirStoredValuesAndShownOnesAreSaved)
 // it did on the grid not yet read.
 TEST_P(ClientTabs, ACommandOfAPageNeverShownMakesItsGrid)
 {
-    frmClientMaint* w = open(client);
-    ASSERT_NE(w, nullptr);
-    const clients::ClientMaintControls& c = w->controls();
-    ASSERT_EQ(c.grdSkills, nullptr);
-    const int page = c.SSIndexTab1->currentIndex();
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "There are no records for which to display detail.");
-        w->tabs().RemoveSkillEntry(); // as Delete on the grid does
-        EXPECT_EQ(boxes.shown().size(), 1u);
+    using P = clients::ClientTabControls;
+    const struct {
+        const char* page;
+        ui::DataGrid* P::*grid;
+        void (clients::ClientMaintTabs::*remove)();
+    } cases[] = {
+        {"Skills", &P::grdSkills, &clients::ClientMaintTabs::RemoveSkillEntry},
+        {"Criminal History", &P::grdHistory, &clients::ClientMaintTabs::RemoveHistoryEntry},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.page);
+        frmClientMaint* w = open(client);
+        ASSERT_NE(w, nullptr);
+        const clients::ClientMaintControls& c = w->controls();
+        ASSERT_EQ(c.*t.grid, nullptr);
+        const int page = c.SSIndexTab1->currentIndex();
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+            (w->tabs().*t.remove)(); // as Delete on the grid does
+            EXPECT_EQ(boxes.shown().size(), 1u);
+        }
+        ASSERT_NE(c.*t.grid, nullptr);
+        EXPECT_EQ(c.SSIndexTab1->currentIndex(), page) << "its page stays behind";
+        w->CancelButton_Click();
     }
-    ASSERT_NE(c.grdSkills, nullptr);
-    EXPECT_EQ(c.SSIndexTab1->currentIndex(), page) << "its page stays behind";
-    w->CancelButton_Click();
 }
 
 } // namespace
