@@ -28,10 +28,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QLayoutItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -44,7 +44,7 @@ namespace clients {
 
 namespace {
 
-// A page's layout: the grid (put first later when null), and the row of
+// A page's layout: the grid (put in later when null), and the row of
 // buttons under it.
 void layOutGridPage(QWidget* page, ui::DataGrid* grid, const std::vector<QWidget*>& buttons, QWidget* above,
                     QWidget* besideButtons)
@@ -78,7 +78,7 @@ public:
 // tall before as after (the Criminal History page sets the tabs' height).
 class GridRoom : public QLayoutItem {
 public:
-    explicit GridRoom(int leastHeight) : leastHeight_(leastHeight) {}
+    explicit GridRoom(int leastHeight) : leastHeight_(leastHeight) { }
     QSize sizeHint() const override { return {256, 192}; }
     QSize minimumSize() const override { return {0, leastHeight_}; }
     QSize maximumSize() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
