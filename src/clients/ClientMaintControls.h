@@ -47,9 +47,9 @@ struct ClientTabControls {
     enum Page { AddressPhoneHistory, Availability, Disqualifications, CasesPage, CriminalHistory, Photos, Notes, Skills };
 
     QTabWidget* SSIndexTab1 = nullptr;
-    // The pages whose grid is made when the page is first shown or the grid
-    // first needed (null: made with the window); their grids are null until
-    // then.
+    // The pages whose grid (or boxes) is made when the page is first shown
+    // or the grid first needed (null: made with the window); their grids
+    // and boxes are null until then.
     core::LazyPage* lazyPages[8] = {};
     ui::DataGrid* dgBlacklist = nullptr;
     QPushButton* cmdBlacklist[4] = {};
@@ -100,7 +100,7 @@ struct ClientMaintControls : ClientContactBoxes, ClientTabControls {
     QLabel* imgClient = nullptr;
     QPushButton* cmdPhoto = nullptr; // cmdPhoto(0)
     QPushButton* cmdPhotoImport = nullptr;
-    QPlainTextEdit* Text8 = nullptr; // notes
+    QPlainTextEdit* Text8 = nullptr; // notes; null until its page is made (lazyPages)
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QPushButton* cmdWaiting = nullptr;

@@ -27,10 +27,12 @@ ClientMaintFocus::ClientMaintFocus(Parts parts) : QObject(nullptr), c_(std::move
     c_.clickFocusOnly->setFocusPolicy(Qt::ClickFocus);
 }
 
-void ClientMaintFocus::controlMade(int tabIndex, QWidget* control, int page)
+void ClientMaintFocus::controlMade(int tabIndex, QWidget* control, int page, bool keepsLastIndex)
 {
     c_.tabIndexes[tabIndex] = control;
     c_.onPages.emplace_back(control, page);
+    if (keepsLastIndex)
+        c_.keepLastIndex.push_back(control);
     control->installEventFilter(this);
     applyTabOrder();
 }

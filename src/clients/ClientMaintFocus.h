@@ -34,8 +34,9 @@ public:
     explicit ClientMaintFocus(Parts parts);
 
     // A control of a page made since: it takes its tab index, its place in
-    // the Tab order and brings its page forward.
-    void controlMade(int tabIndex, QWidget* control, int page);
+    // the Tab order and brings its page forward; `keepsLastIndex`: taking
+    // the focus, it keeps the index recorded last.
+    void controlMade(int tabIndex, QWidget* control, int page, bool keepsLastIndex = false);
 
     // Back to the control that had the focus last, its page brought forward;
     // a control that cannot take it now gives it to the first name.

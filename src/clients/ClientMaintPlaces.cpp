@@ -27,20 +27,43 @@ db::Value shownCounty(const db::Value& stored) { return stored.isNullOrEmpty() ?
 ClientMaintPlaces::ClientMaintPlaces(const Parts& parts) : c_(parts)
 {
     core::OnLostFocus(c_.Text10, [this] { Text10_LostFocus(); });
-    for (int i = 0; i < 3; ++i)
-        core::OnLostFocus(c_.txtAltState[i], [this, i] { LoadAltCountyList(i + 1); });
     core::OnFocusIn(c_.DataCombo2, [this] { DataCombo2_GotFocus(); });
+}
+
+void ClientMaintPlaces::boxesMade(ui::DataCombo* county, QLineEdit* const altStates[3], ui::DataCombo* const altCounties[3])
+{
+    dcCounty_ = county;
+    for (int i = 0; i < 3; ++i) {
+        txtAltState_[i] = altStates[i];
+        dcAltCounty_[i] = altCounties[i];
+        core::OnLostFocus(txtAltState_[i], [this, i] { LoadAltCountyList(i + 1); });
+    }
+    showCounties();
 }
 
 void ClientMaintPlaces::show(const db::Recordset& rs)
 {
     c_.DataCombo2->setBoundText(rs.value(u"Country ID"));
     LoadCountyList();
-    c_.dcCounty->setBoundText(shownCounty(rs.value(u"County")));
+    loadedCounties_[0] = shownCounty(rs.value(u"County"));
     for (int i = 0; i < 3; ++i) {
-        LoadAltCountyList(i + 1);
-        c_.dcAltCounty[i]->setBoundText(shownCounty(rs.value(QStringLiteral("Alt_County_%1").arg(i + 1))));
+        // the state as its box shows it (before the box is made, as the load read it)
+        if (txtAltState_[i])
+            LoadAltCountyList(i + 1);
+        else
+            readAltCounties(i + 1, rs.value(QStringLiteral("Alt_State_%1").arg(i + 1)).toString());
+        loadedCounties_[i + 1] = shownCounty(rs.value(QStringLiteral("Alt_County_%1").arg(i + 1)));
     }
+    showCounties();
+}
+
+void ClientMaintPlaces::showCounties()
+{
+    if (!dcCounty_)
+        return;
+    dcCounty_->setBoundText(loadedCounties_[0]);
+    for (int i = 0; i < 3; ++i)
+        dcAltCounty_[i]->setBoundText(loadedCounties_[i + 1]);
 }
 
 void ClientMaintPlaces::write(db::Recordset& rs) const
@@ -49,13 +72,15 @@ void ClientMaintPlaces::write(db::Recordset& rs) const
     const db::Value country = c_.DataCombo2->boundText();
     if (!country.isNull() && country != rs.value(u"Country ID"))
         rs[u"Country ID"] = country;
+    if (!dcCounty_)
+        return; // the counties were never shown: they stay as stored
     auto county = [](ui::DataCombo* box) {
         const QString text = box->currentText();
         return text.isEmpty() ? db::Value() : db::Value(text);
     };
-    rs[u"County"] = county(c_.dcCounty);
+    rs[u"County"] = county(dcCounty_);
     for (int i = 0; i < 3; ++i)
-        rs[QStringLiteral("Alt_County_%1").arg(i + 1)] = county(c_.dcAltCounty[i]);
+        rs[QStringLiteral("Alt_County_%1").arg(i + 1)] = county(dcAltCounty_[i]);
 }
 
 db::Params ClientMaintPlaces::countyArgs(const QString& state) const
@@ -78,19 +103,25 @@ void ClientMaintPlaces::LoadCountyList()
 
 void ClientMaintPlaces::LoadAltCountyList(int area)
 {
-    if (area < 1 || area > 3 || core::session().SystemConnectionString.isEmpty())
+    if (area < 1 || area > 3 || !txtAltState_[area - 1] || core::session().SystemConnectionString.isEmpty())
         return;
     ui::WaitCursor hourglass;
-    QLineEdit* state = c_.txtAltState[area - 1];
-    ui::DataCombo* combo = c_.dcAltCounty[area - 1];
+    ui::DataCombo* combo = dcAltCounty_[area - 1];
     const QString shown = combo->currentText();
-    // no state, no counties: the list is emptied without a read
-    if (state->text().isEmpty())
-        c_.adoCounties[area].CloseRows();
-    else
-        core::RefreshDataControl(c_.adoCounties[area], kCounties, countyArgs(state->text()));
+    readAltCounties(area, txtAltState_[area - 1]->text());
     // the stored county stays shown after its list changed
     combo->setBoundText(shown.isEmpty() ? db::Value() : db::Value(shown));
+}
+
+void ClientMaintPlaces::readAltCounties(int area, const QString& state)
+{
+    if (core::session().SystemConnectionString.isEmpty())
+        return;
+    // no state, no counties: the list is emptied without a read
+    if (state.isEmpty())
+        c_.adoCounties[area].CloseRows();
+    else
+        core::RefreshDataControl(c_.adoCounties[area], kCounties, countyArgs(state));
 }
 
 void ClientMaintPlaces::DataCombo2_GotFocus()

@@ -1,7 +1,10 @@
 #pragma once
 // The client window's places: the country (the office's by default), the
 // home county's list by country and state, the three other states' county
-// lists, and the postal-code look-up of city and state.
+// lists, and the postal-code look-up of city and state. The county boxes are
+// made with their page, when it is first shown: until then each load reads
+// the lists as before and keeps the counties to show, and a save leaves the
+// stored counties as they were.
 #include "platform/db/Value.h"
 
 class QLineEdit;
@@ -24,14 +27,15 @@ public:
         QLineEdit* Text12 = nullptr; // city
         QLineEdit* Text11 = nullptr; // state
         QLineEdit* Text15 = nullptr; // gender, next after the address
-        ui::DataCombo* dcCounty = nullptr;
-        QLineEdit* txtAltState[3] = {};
-        ui::DataCombo* dcAltCounty[3] = {};
         ui::DataSource* adoCounties = nullptr; // four: the home county's, then the other states'
         ui::FieldBindings* fields = nullptr; // the city and state found are put through these
     };
 
     explicit ClientMaintPlaces(const Parts& parts);
+
+    // The county boxes, made (on the lists' sources): they show the
+    // counties of the last load, and a state left reads its county list.
+    void boxesMade(ui::DataCombo* county, QLineEdit* const altStates[3], ui::DataCombo* const altCounties[3]);
 
     // The record's country and counties, the lists read for them.
     void show(const db::Recordset& rs);
@@ -47,8 +51,16 @@ public:
 private:
     // The county list's country and region: the chosen country's region of `state`.
     db::Params countyArgs(const QString& state) const;
+    // The list of the other state `area` (1 to 3) read for `state`.
+    void readAltCounties(int area, const QString& state);
+    // The counties of the last load in their boxes.
+    void showCounties();
 
     Parts c_;
+    ui::DataCombo* dcCounty_ = nullptr; // the boxes: null until made
+    QLineEdit* txtAltState_[3] = {};
+    ui::DataCombo* dcAltCounty_[3] = {};
+    db::Value loadedCounties_[4]; // as shown: the home county, then the other three
 };
 
 } // namespace clients

@@ -17,24 +17,28 @@ namespace clients {
 
 ClientMaintRules::ClientMaintRules(Parts parts) : QObject(nullptr), c_(std::move(parts))
 {
-    for (QLineEdit* box : c_.window->findChildren<QLineEdit*>()) {
-        switch (ClientBoxTypingRule(box->objectName())) {
-        case TypingRule::ProperCase:
-            QObject::connect(box, &QLineEdit::textEdited, c_.window, [box] { core::ProperCaseText(box); });
-            break;
-        case TypingRule::UpperCase:
-        case TypingRule::DigitsOnly:
-            box->installEventFilter(this);
-            break;
-        default:
-            break;
-        }
-    }
+    for (QLineEdit* box : c_.window->findChildren<QLineEdit*>())
+        boxMade(box);
     core::OnLostFocus(c_.Text16, [this] { Text16_LostFocus(); });
     core::OnLostFocus(c_.txtSSN, [this] { txtSSN_LostFocus(); });
     core::OnLostFocus(c_.Text4, [this] { Text4_LostFocus(); });
     for (QLineEdit* box : {c_.Text4, c_.Text18})
         core::SelectAllOnFocus(box);
+}
+
+void ClientMaintRules::boxMade(QLineEdit* box)
+{
+    switch (ClientBoxTypingRule(box->objectName())) {
+    case TypingRule::ProperCase:
+        QObject::connect(box, &QLineEdit::textEdited, c_.window, [box] { core::ProperCaseText(box); });
+        break;
+    case TypingRule::UpperCase:
+    case TypingRule::DigitsOnly:
+        box->installEventFilter(this);
+        break;
+    default:
+        break;
+    }
 }
 
 void ClientMaintRules::Text16_LostFocus()

@@ -34,6 +34,10 @@ public:
 
     explicit ClientMaintRules(Parts parts);
 
+    // A line box of the window made since (its page made when first shown)
+    // gets its typing rule.
+    void boxMade(QLineEdit* box);
+
     void Text16_LostFocus();
     void txtSSN_LostFocus();
     void Text4_LostFocus();

@@ -130,6 +130,9 @@ private:
     void BindFields();
     void connectButtons();
     void makeHelpers();
+    // The availability page's boxes, made with their page: bound, filled and
+    // put in the Tab order.
+    void availabilityMade();
 
     void fillUnboundControls();
     void ShowDwiWarning();

@@ -18,6 +18,7 @@
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "core/WindowParts.h"
+#include "platform/db/Error.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MousePointer.h"
@@ -27,6 +28,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -42,7 +44,7 @@ namespace clients {
 
 namespace {
 
-// A page's layout: the grid (put first later when null), and the row of
+// A page's layout: the grid (put in later when null), and the row of
 // buttons under it.
 void layOutGridPage(QWidget* page, ui::DataGrid* grid, const std::vector<QWidget*>& buttons, QWidget* above,
                     QWidget* besideButtons)
@@ -69,6 +71,25 @@ class LogBox : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
     QSize sizeHint() const override { return {200, QPlainTextEdit::sizeHint().height()}; }
+};
+
+// The room a grid of a page asks before the grid is made: a grid's own size
+// hint (a scroll area's, 256 x 192) and least height, so that the page is as
+// tall before as after (the Criminal History page sets the tabs' height).
+class GridRoom : public QLayoutItem {
+public:
+    explicit GridRoom(int leastHeight) : leastHeight_(leastHeight) { }
+    QSize sizeHint() const override { return {256, 192}; }
+    QSize minimumSize() const override { return {0, leastHeight_}; }
+    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    bool isEmpty() const override { return false; }
+    void setGeometry(const QRect& r) override { place_ = r; }
+    QRect geometry() const override { return place_; }
+
+private:
+    int leastHeight_;
+    QRect place_;
 };
 
 // A page's frame: the grid, and the row of buttons under it.
@@ -151,9 +172,7 @@ void frmClientMaint::makeHelpers()
         },
         [this] { return isLoaded(); }});
 
-    ClientMaintPlaces::Parts places{DataCombo2, Text10, Text12, Text11, Text15, dcCounty};
-    std::copy_n(txtAltState, 3, places.txtAltState);
-    std::copy_n(dcAltCounty, 3, places.dcAltCounty);
+    ClientMaintPlaces::Parts places{DataCombo2, Text10, Text12, Text11, Text15};
     places.adoCounties = adoCounties;
     places.fields = &fields();
     places_ = std::make_unique<ClientMaintPlaces>(places);
@@ -195,16 +214,6 @@ void frmClientMaint::makeHelpers()
         {31, chkDeceased},
         {32, txtClientAlert},
         {33, SSIndexTab1},
-        {34, txtAddressAudit},
-        {35, txtPhoneAudit},
-        {36, dcCounty},
-        {37, txtAltState[0]},
-        {38, dcAltCounty[0]},
-        {39, txtAltState[1]},
-        {40, dcAltCounty[1]},
-        {41, txtAltState[2]},
-        {42, dcAltCounty[2]},
-        {43, chkNoCar},
         {44, dgBlacklist},
         {49, chkManual},
         {50, grdCases},
@@ -224,12 +233,9 @@ void frmClientMaint::makeHelpers()
     }
     for (int i = 0; i < 3; ++i)
         focus.tabIndexes[64 + i] = cmdSkills[i];
-    focus.keepLastIndex = {Text7,           chkArchived,     chkDeceased,     chkUnlisted,    cmdChangeAddress,
-                           cmdChangePhones, cmdWaiting,      dcAltCounty[0],  dcAltCounty[1], dcAltCounty[2],
-                           cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3]};
+    focus.keepLastIndex = {Text7,      chkArchived,     chkDeceased,     chkUnlisted,     cmdChangeAddress, cmdChangePhones,
+                           cmdWaiting, cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3]};
     focus.onPages = {
-        {dcCounty, Availability},
-        {chkNoCar, Availability},
         {chkManual, Disqualifications},
         {dgBlacklist, Disqualifications},
         {grdCases, CasesPage},
@@ -256,6 +262,7 @@ void frmClientMaint::makeHelpers()
     // the controls of the pages made when first shown
     const std::tuple<Page, int, ui::DataGrid * ClientTabControls::*> made[] = {
         {Disqualifications, 44, &ClientTabControls::dgBlacklist},
+        {CriminalHistory, 55, &ClientTabControls::grdHistory},
         {Skills, 63, &ClientTabControls::grdSkills},
     };
     for (const auto& [page, tabIndex, grid] : made)
@@ -275,6 +282,8 @@ void frmClientMaint::makeHelpers()
         this, Text16, txtSSN, Text4, Text18, DataCombo1, [this] { return cancelPressed(); }, [this] { return IsSSNValid(); },
         [this] { ShowSSNOptions(); }, [this] { duplicates_->CheckDuplicateBirthdate(); },
         [this] { duplicates_->CheckDuplicateSSN(); }});
+    // the availability page's boxes (tab indexes 36 to 43) are made with their page
+    lazyPages[Availability]->whenMade([this] { availabilityMade(); });
 }
 
 void frmClientMaint::setupDataControls()
@@ -327,37 +336,74 @@ void frmClientMaint::BindFields()
         {Text17, "Employer"},
         {Text6, "Employer Phone"},
         {Text18, "Employer Phone Extension"},
-        {txtAltState[0], "Alt_State_1"},
-        {txtAltState[1], "Alt_State_2"},
-        {txtAltState[2], "Alt_State_3"},
     };
     for (const auto& [box, field] : lines)
         fields_.bind(box, QString::fromLatin1(field));
     const std::pair<QCheckBox*, const char*> checks[] = {
-        {chkNoSSN, "No_SSN"},        {chkUnknownSSN, "Unknown_SSN"}, {chkArchived, "Archived"},
-        {chkDeceased, "Deceased"},   {chkUnlisted, "Unlisted Phone"}, {chkNoCar, "No_Personal_Transportation"},
+        {chkNoSSN, "No_SSN"},      {chkUnknownSSN, "Unknown_SSN"},  {chkArchived, "Archived"},
+        {chkDeceased, "Deceased"}, {chkUnlisted, "Unlisted Phone"},
     };
     for (const auto& [box, field] : checks)
         fields_.bind(box, QString::fromLatin1(field));
     fields_.bind(txtClientAlert, QStringLiteral("Alert_Message"));
-    fields_.bind(Text8, QStringLiteral("Notes"));
     DataCombo1->setRowSource(&adoTypes, QStringLiteral("Description"), QStringLiteral("Code"));
     fields_.bind(DataCombo1, QStringLiteral("Type"));
     // filled and written by the window itself
     dcmbEthnicity->setRowSource(&adoEthnicities, QStringLiteral("Description"), QStringLiteral("ID"));
     DataCombo2->setRowSource(&adoCountries, QStringLiteral("Name"), QStringLiteral("ID"));
+    // the county lists are read whole by each load, their combos made with their page
+    for (ui::DataSource& counties : adoCounties)
+        counties.setReadsWhole(true);
+}
+
+void frmClientMaint::availabilityMade()
+{
+    const std::pair<QLineEdit*, const char*> lines[] = {{txtAltState[0], "Alt_State_1"},
+                                                        {txtAltState[1], "Alt_State_2"},
+                                                        {txtAltState[2], "Alt_State_3"}};
+    for (const auto& [box, field] : lines)
+        fields_.bind(box, QString::fromLatin1(field));
+    fields_.bind(chkNoCar, QStringLiteral("No_Personal_Transportation"));
     dcCounty->setRowSource(&adoCounties[0], QStringLiteral("Name"), QStringLiteral("Name"));
     for (int i = 0; i < 3; ++i)
         dcAltCounty[i]->setRowSource(&adoCounties[i + 1], QStringLiteral("Name"), QStringLiteral("Name"));
+    QWidget* const inputs[] = {dcCounty,       txtAltState[0], dcAltCounty[0], txtAltState[1],
+                               dcAltCounty[1], txtAltState[2], dcAltCounty[2], chkNoCar};
+    for (QWidget* box : inputs)
+        box->setEnabled(inputsEnabled()); // as the window's other input controls
+    try {
+        for (QObject* box : {static_cast<QObject*>(txtAltState[0]), static_cast<QObject*>(txtAltState[1]),
+                             static_cast<QObject*>(txtAltState[2]), static_cast<QObject*>(chkNoCar)})
+            fields_.read(box);
+    } catch (const db::DbError& e) {
+        adoClient.reportError(e);
+    }
+    places_->boxesMade(dcCounty, txtAltState, dcAltCounty);
+    for (QLineEdit* box : txtAltState)
+        rules_->boxMade(box);
+    for (int i = 0; i < 8; ++i)
+        focus_->controlMade(36 + i, inputs[i], Availability, i == 2 || i == 4 || i == 6);
 }
 
 void frmClientMaint::connectButtons()
 {
     setOkCancel(OkButton, CancelButton);
-    // the notes: F12 stamps, Enter makes a new line; OK is the default
-    // button only once the notes have had and lost the focus
-    auto* notes = new core::NotesBox(Text8, this, OkButton, true);
-    connect(notes, &core::NotesBox::focusIn, this, [this] { showPage(Notes); });
+    // the notes (their box made with its page): F12 stamps, Enter makes a
+    // new line; OK is the default button only once the notes have had and
+    // lost the focus. A box never made writes nothing: the notes stay as
+    // they were.
+    lazyPages[Notes]->whenMade([this] {
+        Text8->setEnabled(inputsEnabled()); // as the window's other input controls
+        fields_.bind(Text8, QStringLiteral("Notes"));
+        try {
+            fields_.read(Text8);
+        } catch (const db::DbError& e) {
+            adoClient.reportError(e);
+        }
+        auto* notes = new core::NotesBox(Text8, this, OkButton, true);
+        connect(notes, &core::NotesBox::focusIn, this, [this] { showPage(Notes); });
+        focus_->controlMade(62, Text8, Notes);
+    });
     setDefaultButton(nullptr);
     connect(cmdWaiting, &QPushButton::clicked, this, &frmClientMaint::cmdWaiting_Click);
     connect(cmdRemote, &QPushButton::clicked, this, &frmClientMaint::cmdRemote_Click);
@@ -507,9 +553,10 @@ QWidget* frmClientMaint::buildTabs()
     auto button = [](QWidget* parent, const char* text, const QString& name) {
         return core::Named(new QPushButton(QString::fromUtf8(text), parent), name);
     };
+    constexpr int gridLeastHeight = 110;
     auto dataGrid = [](QWidget* parent, const char* name) {
         auto* g = core::Named(new ui::DataGrid(parent), QString::fromLatin1(name));
-        g->setMinimumHeight(110);
+        g->setMinimumHeight(gridLeastHeight);
         return g;
     };
     // A page of a grid made when the page is first shown or the grid first
@@ -540,27 +587,29 @@ QWidget* frmClientMaint::buildTabs()
         h->addWidget(txtPhoneAudit, 1, 1);
     });
 
-    // 1: availability
-    auto* availability = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame6"));
-    auto* v = new QGridLayout(availability);
-    // the county combos show a stored county also when their list lacks it,
-    // and take only what their lists offer
-    dcCounty = core::Named(new ui::DataCombo(availability), QStringLiteral("dcCounty"));
-    dcCounty->setKeepsUnlistedValue(true);
-    v->addWidget(core::MakePrompt(availability, "Home County"), 0, 0);
-    v->addWidget(dcCounty, 0, 1);
-    v->addWidget(core::MakePrompt(availability, "Will Also Work in (State, County)..."), 1, 0, 1, 2);
-    for (int i = 0; i < 3; ++i) {
-        txtAltState[i] = core::MakeLineBox(availability, QStringLiteral("txtAltState%1").arg(i + 1).toLatin1().constData(), 30);
-        dcAltCounty[i] = core::Named(new ui::DataCombo(availability), QStringLiteral("dcAltCounty%1").arg(i + 1));
-        dcAltCounty[i]->setKeepsUnlistedValue(true);
-        v->addWidget(txtAltState[i], 2 + i, 0);
-        v->addWidget(dcAltCounty[i], 2 + i, 1);
-    }
-    chkNoCar = core::Named(new QCheckBox(QStringLiteral("No Car Available"), availability), QStringLiteral("chkNoCar"));
-    v->addWidget(chkNoCar, 5, 0, 1, 2);
-    v->setRowStretch(6, 1);
-    v->setColumnStretch(2, 1);
+    // 1: availability, made when first shown; its boxes take the record's
+    // values and the county lists read by the load then
+    auto* availability = new core::LazyPage(SSIndexTab1, QStringLiteral("Frame6"), [this](QWidget& p) {
+        auto* v = new QGridLayout(&p);
+        // the county combos show a stored county also when their list lacks
+        // it, and take only what their lists offer
+        dcCounty = core::Named(new ui::DataCombo(&p), QStringLiteral("dcCounty"));
+        dcCounty->setKeepsUnlistedValue(true);
+        v->addWidget(core::MakePrompt(&p, "Home County"), 0, 0);
+        v->addWidget(dcCounty, 0, 1);
+        v->addWidget(core::MakePrompt(&p, "Will Also Work in (State, County)..."), 1, 0, 1, 2);
+        for (int i = 0; i < 3; ++i) {
+            txtAltState[i] = core::MakeLineBox(&p, QStringLiteral("txtAltState%1").arg(i + 1).toLatin1().constData(), 30);
+            dcAltCounty[i] = core::Named(new ui::DataCombo(&p), QStringLiteral("dcAltCounty%1").arg(i + 1));
+            dcAltCounty[i]->setKeepsUnlistedValue(true);
+            v->addWidget(txtAltState[i], 2 + i, 0);
+            v->addWidget(dcAltCounty[i], 2 + i, 1);
+        }
+        chkNoCar = core::Named(new QCheckBox(QStringLiteral("No Car Available"), &p), QStringLiteral("chkNoCar"));
+        v->addWidget(chkNoCar, 5, 0, 1, 2);
+        v->setRowStretch(6, 1);
+        v->setColumnStretch(2, 1);
+    });
 
     // 2: disqualifications
     const char* blacklist[] = {"&New", "&Update", "&Remove", "Re&Build"};
@@ -578,16 +627,24 @@ QWidget* frmClientMaint::buildTabs()
         cmdCases[i] = button(SSIndexTab1, cases[i], QStringLiteral("cmdCases_%1").arg(i));
     QWidget* casesPage = gridPage(SSIndexTab1, "Frame2", grdCases, {cmdCases[0], cmdCases[1], cmdCases[2], cmdCases[3]});
 
-    // 4: criminal history, made with the window: the line above its grid
-    // makes it the tallest page
-    grdHistory = dataGrid(SSIndexTab1, "grdHistory");
+    // 4: criminal history, its grid made when first shown: the line above
+    // the grid makes it the tallest page, so the grid's room is kept until
+    // then and the grid takes it
     lblLastRecordCheck = core::Named(new QLabel(SSIndexTab1), QStringLiteral("lblLastRecordCheck"));
     const char* history4[] = {"&Add", "&Update", "&Remove", "&Build Disqualifications"};
     for (int i = 0; i < 4; ++i)
         cmdHistory[i] = button(SSIndexTab1, history4[i], QStringLiteral("cmdHistory_%1").arg(i));
-    auto* historyPage = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame3"));
-    layOutGridPage(historyPage, grdHistory, {cmdHistory[0], cmdHistory[1], cmdHistory[2], cmdHistory[3]}, lblLastRecordCheck,
+    auto* historyPage = new core::LazyPage(SSIndexTab1, QStringLiteral("Frame3"), [this, dataGrid](QWidget& p) {
+        auto* layout = static_cast<QBoxLayout*>(p.layout());
+        delete layout->takeAt(1); // the grid's room
+        grdHistory = dataGrid(&p, "grdHistory");
+        grdHistory->stackUnder(cmdHistory[0]); // among the page's children as when made with it
+        layout->insertWidget(1, grdHistory, 1);
+    });
+    layOutGridPage(historyPage, nullptr, {cmdHistory[0], cmdHistory[1], cmdHistory[2], cmdHistory[3]}, lblLastRecordCheck,
                    nullptr);
+    static_cast<QBoxLayout*>(historyPage->layout())->insertItem(1, new GridRoom(gridLeastHeight));
+    static_cast<QBoxLayout*>(historyPage->layout())->setStretch(1, 1);
 
     // 5: photos
     auto* photos = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame1"));
@@ -606,12 +663,14 @@ QWidget* frmClientMaint::buildTabs()
     ph->addLayout(photoButtons);
     ph->addStretch(1);
 
-    // 6: notes
-    auto* notes = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame5"));
-    auto* n = new QVBoxLayout(notes);
-    Text8 = core::Named(new QPlainTextEdit(notes), QStringLiteral("Text8"));
-    n->addWidget(Text8, 1);
-    n->addWidget(core::MakePrompt(notes, "Press F12 to insert a date/time/user stamp."));
+    // 6: notes, made when first shown or the box first needed; the box
+    // takes the record's notes then
+    auto* notes = new core::LazyPage(SSIndexTab1, QStringLiteral("Frame5"), [this](QWidget& p) {
+        auto* n = new QVBoxLayout(&p);
+        Text8 = core::Named(new QPlainTextEdit(&p), QStringLiteral("Text8"));
+        n->addWidget(Text8, 1);
+        n->addWidget(core::MakePrompt(&p, "Press F12 to insert a date/time/user stamp."));
+    });
 
     // 7: skills
     const char* skills[] = {"&Add", "&Update", "&Remove"};
@@ -620,7 +679,10 @@ QWidget* frmClientMaint::buildTabs()
         cmdSkills[i] = button(skillsPage, skills[i], QStringLiteral("cmdSkills_%1").arg(i));
     layOutGridPage(skillsPage, nullptr, {cmdSkills[0], cmdSkills[1], cmdSkills[2]}, nullptr, nullptr);
     lazyPages[AddressPhoneHistory] = history;
+    lazyPages[Availability] = availability;
     lazyPages[Disqualifications] = disqualifications;
+    lazyPages[CriminalHistory] = historyPage;
+    lazyPages[Notes] = notes;
     lazyPages[Skills] = skillsPage;
 
     // in the order of Page; Cases shown (as the window opens on it or on

@@ -64,6 +64,8 @@ TEST_P(ClientWindowConnections, AWarmOpeningMakesNoConnectionAndEveryListShowsIt
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(db::detail::pool().made(), made);
+    w->showPage(clients::ClientTabControls::Availability); // its county boxes show the lists the load read
+    EXPECT_EQ(db::detail::pool().made(), made);
     const std::pair<const QComboBox*, QStringList> lists[] = {
         {w->controls().DataCombo1, {"Adult", "Juvenile"}},   {w->controls().dcmbEthnicity, {"Other", "Unknown"}},
         {w->controls().DataCombo2, {"United States"}},       {w->controls().dcCounty, {"Clark", "Greene"}},

@@ -9,6 +9,7 @@
 #include "clients/frmClientCriminalMaint.h"
 #include "clients/frmClientSkillMaint.h"
 #include "core/GeneralDate.h"
+#include "core/LazyPage.h"
 #include "core/Pictures.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/frmWaitingListMaint.h"
@@ -328,6 +329,9 @@ TEST_P(ClientTabs, CountyListsAndThePostalCodeLookUp)
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->controls().DataCombo2->currentText(), QStringLiteral("United States"));
+    EXPECT_EQ(w->controls().dcCounty, nullptr) << "made with its page";
+    w->showPage(clients::ClientTabControls::Availability);
+    ASSERT_NE(w->controls().dcCounty, nullptr);
     ASSERT_EQ(w->controls().dcCounty->count(), 2);
     EXPECT_EQ(w->controls().dcCounty->itemText(0), QStringLiteral("Greene"));
     EXPECT_EQ(w->controls().dcCounty->currentText(), QStringLiteral("Greene"));
@@ -390,6 +394,7 @@ TEST_P(ClientTabs, ACountyIsChosenFromItsListAndAStoredOneNoLongerListedStaysSho
 
     w = open(client);
     ASSERT_NE(w, nullptr);
+    w->showPage(clients::ClientTabControls::Availability);
     type(w->controls().dcCounty, QStringLiteral("m"));
     EXPECT_EQ(w->controls().dcCounty->currentText(), QStringLiteral("Montgomery"));
     w->OkButton_Click();
@@ -534,6 +539,7 @@ TEST_P(ClientTabs, WhatTheBoxesDoWithTypedText)
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
     w->showPage(clients::ClientTabControls::AddressPhoneHistory); // its boxes are made when first shown
+    w->controls().lazyPages[clients::ClientTabControls::Availability]->make(); // and these when first needed
     struct Case {
         QWidget* box;
         const char* typed;
@@ -560,6 +566,8 @@ TEST_P(ClientTabs, WhatTheBoxesDoWithTypedText)
     }
     // Enter presses OK only once the notes box has had and lost the focus
     EXPECT_EQ(w->defaultButton(), nullptr);
+    w->controls().lazyPages[clients::ClientTabControls::Notes]->make(); // the box, its page still behind
+    ASSERT_NE(w->controls().Text8, nullptr);
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(w->controls().Text8, &in);
     EXPECT_EQ(w->controls().SSIndexTab1->currentIndex(), int(clients::ClientTabControls::Notes));
@@ -640,12 +648,15 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     insert(QStringLiteral("Clients/Skills Cross Reference"), {{"Client ID", Value(client)}, {"Skill ID", Value(carpentry)}});
     insert(QStringLiteral("Blacklist"),
            {{"Agency_ID", Value(parks)}, {"Client_ID", Value(client)}, {"Manually_Entered", Value(true)}});
+    insert(QStringLiteral("Client Criminal History"), {{"Client ID", Value(client)}, {"Court Charge ID", Value(dwi)}});
     const QString addressLog = QStringLiteral("** Change By ANN\r\nOld Address was:\r\n12 Elm St\r\n");
     {
         db::Connection c;
         c.Open(connectionString());
-        c.Execute(QStringLiteral("UPDATE Clients SET Address_Audit_Log = ?, Phone_Audit_Log = ? WHERE ID = ?"),
-                  {Value(addressLog), Value("** Change By BOB\r\n"), Value(client)});
+        c.Execute(QStringLiteral("UPDATE Clients SET Address_Audit_Log = ?, Phone_Audit_Log = ?, Notes = ?, Alt_State_1 = ?, "
+                                 "No_Personal_Transportation = ? WHERE ID = ?"),
+                  {Value(addressLog), Value("** Change By BOB\r\n"), Value("Seen at the court."), Value("Ohio"), Value(true),
+                   Value(client)});
     }
     frmClientMaint* w = open(client);
     ASSERT_NE(w, nullptr);
@@ -658,10 +669,16 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     const QRect place = tabs->geometry();
     EXPECT_EQ(c.grdSkills, nullptr) << "a page not shown yet has no grid";
     EXPECT_EQ(c.dgBlacklist, nullptr);
+    EXPECT_EQ(c.grdHistory, nullptr);
+    EXPECT_NE(c.lblLastRecordCheck, nullptr) << "the line above the history grid is made with the window";
     EXPECT_EQ(c.txtAddressAudit, nullptr) << "nor its boxes";
+    EXPECT_EQ(c.Text8, nullptr);
+    EXPECT_EQ(c.dcCounty, nullptr);
+    EXPECT_EQ(c.txtAltState[0], nullptr);
 
     using P = clients::ClientTabControls;
-    const std::map<int, ui::DataGrid* P::*> grids = {{P::Disqualifications, &P::dgBlacklist}, {P::Skills, &P::grdSkills}};
+    const std::map<int, ui::DataGrid* P::*> grids = {
+        {P::Disqualifications, &P::dgBlacklist}, {P::CriminalHistory, &P::grdHistory}, {P::Skills, &P::grdSkills}};
     for (int i = 0; i < tabs->count(); ++i) {
         QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier); // the next tab
         SCOPED_TRACE(tabs->currentIndex());
@@ -672,12 +689,35 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
             EXPECT_TRUE(grid->isVisible());
             EXPECT_EQ(grid->gridModel().rowCount(), 1);
         }
+        if (tabs->currentIndex() == P::CriminalHistory) {
+            // the grid takes the room kept for it, between the line above it and the buttons
+            const QRect line = c.lblLastRecordCheck->geometry(), grid = c.grdHistory->geometry();
+            EXPECT_GT(grid.top(), line.bottom());
+            EXPECT_LT(grid.bottom(), c.cmdHistory[0]->geometry().top());
+            EXPECT_EQ(c.grdHistory->text(0, 1), QStringLiteral("DWI"));
+        }
         if (tabs->currentIndex() == P::AddressPhoneHistory) {
             ASSERT_NE(c.txtAddressAudit, nullptr);
             EXPECT_TRUE(c.txtAddressAudit->isVisible());
             EXPECT_EQ(c.txtAddressAudit->toPlainText(), QStringLiteral("** Change By ANN\nOld Address was:\n12 Elm St\n"));
             EXPECT_EQ(c.txtPhoneAudit->toPlainText(), QStringLiteral("** Change By BOB\n"));
             EXPECT_TRUE(c.txtAddressAudit->isEnabled());
+        }
+        if (tabs->currentIndex() == P::Availability) {
+            // the boxes show the record's values, and take input
+            ASSERT_NE(c.txtAltState[0], nullptr);
+            EXPECT_TRUE(c.txtAltState[0]->isVisible());
+            EXPECT_EQ(c.txtAltState[0]->text(), QStringLiteral("Ohio"));
+            EXPECT_TRUE(c.chkNoCar->isChecked());
+            EXPECT_TRUE(c.dcCounty->isEnabled());
+            EXPECT_TRUE(c.txtAltState[0]->isEnabled());
+        }
+        if (tabs->currentIndex() == P::Notes) {
+            // the notes box shows the notes loaded, unchanged
+            ASSERT_NE(c.Text8, nullptr);
+            EXPECT_TRUE(c.Text8->isVisible());
+            EXPECT_TRUE(c.Text8->isEnabled());
+            EXPECT_EQ(c.Text8->toPlainText(), QStringLiteral("Seen at the court."));
         }
         EXPECT_EQ(w->size(), window);
         EXPECT_EQ(tabs->geometry(), place);
@@ -696,6 +736,17 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     QTest::keyClick(*first, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), c.grdSkills);
 
+    // the history grid, made later, comes before its page's buttons
+    w->showPage(P::CriminalHistory);
+    c.grdHistory->setFocus();
+    QPushButton* const* firstHistory =
+        std::find_if(std::begin(c.cmdHistory), std::end(c.cmdHistory), [](QPushButton* b) { return b->isEnabled(); });
+    ASSERT_NE(firstHistory, std::end(c.cmdHistory));
+    QTest::keyClick(c.grdHistory, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), *firstHistory);
+    QTest::keyClick(*firstHistory, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c.grdHistory);
+
     // the history page's boxes: after the tabs, one after the other
     w->showPage(P::AddressPhoneHistory);
     tabs->setFocus();
@@ -706,27 +757,105 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     EXPECT_EQ(QApplication::focusWidget(), c.txtPhoneAudit) << focused();
     QTest::keyClick(c.txtPhoneAudit, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), c.txtAddressAudit) << focused();
+
+    // the availability page's boxes: in their order
+    w->showPage(P::Availability);
+    c.txtAltState[0]->setFocus();
+    const auto focusIn = [](QWidget* box) {
+        return QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget());
+    };
+    QTest::keyClick(c.txtAltState[0], Qt::Key_Tab);
+    EXPECT_TRUE(focusIn(c.dcAltCounty[0])) << focused();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), c.txtAltState[1]) << focused();
+    QTest::keyClick(c.txtAltState[1], Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusIn(c.dcAltCounty[0])) << focused();
     w->CancelButton_Click();
+}
+
+// The notes and the availability never shown are saved as they were (the
+// county lists were read all the same); shown, what is typed or chosen there
+// is saved.
+TEST_P(ClientTabs, PagesNeverShownKeepTheirStoredValuesAndShownOnesAreSaved)
+{
+    addGeography();
+    exec(QStringLiteral("UPDATE Clients SET Notes = 'Seen at the court.', State = 'OH', [Country ID] = 1, County = 'Greene', "
+                        "Alt_State_1 = 'IN', Alt_County_1 = 'Gone', No_Personal_Transportation = ? WHERE ID = ?"),
+         {Value(true), Value(client)});
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->controls().Text8, nullptr);
+    ASSERT_EQ(w->controls().dcCounty, nullptr);
+    EXPECT_EQ(w->adoCounties[0].RecordCount(), 2) << "the load read the lists";
+    EXPECT_EQ(w->adoCounties[1].RecordCount(), 1);
+    w->controls().Text20->setText(QStringLiteral("Johnny"));
+    w->OkButton_Click();
+    ASSERT_FALSE(isOpen());
+    EXPECT_EQ(cell("Nickname", client).toString(), QStringLiteral("Johnny"));
+    EXPECT_EQ(cell("Notes", client).toString(), QStringLiteral("Seen at the court."));
+    EXPECT_EQ(cell("County", client).toString(), QStringLiteral("Greene"));
+    EXPECT_EQ(cell("Alt_State_1", client).toString(), QStringLiteral("IN"));
+    EXPECT_EQ(cell("Alt_County_1", client).toString(), QStringLiteral("Gone"));
+    EXPECT_TRUE(cell("No_Personal_Transportation", client).toBool());
+
+    w = open(client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->showPage(clients::ClientTabControls::Notes);
+    QPlainTextEdit* notes = w->controls().Text8;
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Seen at the court."));
+    notes->setFocus();
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, " Called.");
+    w->showPage(clients::ClientTabControls::Availability);
+    const clients::ClientMaintControls& c = w->controls();
+    ASSERT_NE(c.dcCounty, nullptr);
+    EXPECT_EQ(c.dcCounty->currentText(), QStringLiteral("Greene"));
+    EXPECT_EQ(c.dcAltCounty[0]->currentText(), QStringLiteral("Gone"));
+    EXPECT_EQ(c.dcAltCounty[0]->count(), 2) << "the stored county beside the state's list";
+    QTest::mouseClick(c.chkNoCar, Qt::LeftButton);
+    c.dcCounty->setCurrentIndex(c.dcCounty->findText(QStringLiteral("Montgomery")));
+    w->OkButton_Click();
+    ASSERT_FALSE(isOpen());
+    EXPECT_EQ(cell("Notes", client).toString(), QStringLiteral("Seen at the court. Called."));
+    EXPECT_EQ(cell("County", client).toString(), QStringLiteral("Montgomery"));
+    EXPECT_EQ(cell("Alt_County_1", client).toString(), QStringLiteral("Gone"));
+    EXPECT_FALSE(cell("No_Personal_Transportation", client).toBool());
 }
 
 // A command of a page never shown that needs its grid makes it, and acts as
 // it did on the grid not yet read.
 TEST_P(ClientTabs, ACommandOfAPageNeverShownMakesItsGrid)
 {
-    frmClientMaint* w = open(client);
-    ASSERT_NE(w, nullptr);
-    const clients::ClientMaintControls& c = w->controls();
-    ASSERT_EQ(c.grdSkills, nullptr);
-    const int page = c.SSIndexTab1->currentIndex();
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "There are no records for which to display detail.");
-        w->tabs().RemoveSkillEntry(); // as Delete on the grid does
-        EXPECT_EQ(boxes.shown().size(), 1u);
+    using P = clients::ClientTabControls;
+    const struct {
+        const char* page;
+        ui::DataGrid* P::*grid;
+        void (clients::ClientMaintTabs::*remove)();
+    } cases[] = {
+        {"Skills", &P::grdSkills, &clients::ClientMaintTabs::RemoveSkillEntry},
+        {"Criminal History", &P::grdHistory, &clients::ClientMaintTabs::RemoveHistoryEntry},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.page);
+        frmClientMaint* w = open(client);
+        ASSERT_NE(w, nullptr);
+        const clients::ClientMaintControls& c = w->controls();
+        ASSERT_EQ(c.*t.grid, nullptr);
+        const int page = c.SSIndexTab1->currentIndex();
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbOK, "There are no records for which to display detail.");
+            (w->tabs().*t.remove)(); // as Delete on the grid does
+            EXPECT_EQ(boxes.shown().size(), 1u);
+        }
+        ASSERT_NE(c.*t.grid, nullptr);
+        EXPECT_EQ(c.SSIndexTab1->currentIndex(), page) << "its page stays behind";
+        w->CancelButton_Click();
     }
-    ASSERT_NE(c.grdSkills, nullptr);
-    EXPECT_EQ(c.SSIndexTab1->currentIndex(), page) << "its page stays behind";
-    w->CancelButton_Click();
 }
 
 } // namespace

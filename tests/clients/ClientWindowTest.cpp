@@ -210,6 +210,9 @@ TEST_P(ClientWindow, ALockHeldElsewhereGivesAReadOnlyWindow)
         w->showPage(clients::ClientTabControls::AddressPhoneHistory);
         EXPECT_FALSE(w->controls().txtAddressAudit->isEnabled()) << "the history page, made later, too";
         EXPECT_FALSE(w->controls().txtPhoneAudit->isEnabled());
+        w->showPage(clients::ClientTabControls::Notes);
+        ASSERT_NE(w->controls().Text8, nullptr);
+        EXPECT_FALSE(w->controls().Text8->isEnabled()) << "and the notes";
         w->CancelButton_Click();
         EXPECT_EQ(locks(), 1) << "the holder's lock stays";
         exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));

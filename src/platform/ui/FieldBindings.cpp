@@ -20,6 +20,18 @@ namespace ui {
 
 namespace {
 
+// A box's length limit set to `limit`. The toolkit sets the box's text again
+// at every limit given, even the same one (the caret goes to the end, the
+// undo steps are lost): only a new limit is given, and the caret stays.
+void setLimit(QLineEdit* box, int limit)
+{
+    if (box->maxLength() == limit)
+        return;
+    const int caret = box->cursorPosition();
+    box->setMaxLength(limit);
+    box->setCursorPosition(caret);
+}
+
 // Sets a box's text whole: its length limit is raised as far as the text
 // needs, and falls back to the typing limit as the text gets shorter.
 void setWholeText(QLineEdit* box, const QString& text)
@@ -28,10 +40,10 @@ void setWholeText(QLineEdit* box, const QString& text)
     if (!box->property(kTypingLimit).isValid()) {
         box->setProperty(kTypingLimit, box->maxLength());
         QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& now) {
-            box->setMaxLength(std::max(box->property(kTypingLimit).toInt(), int(now.size())));
+            setLimit(box, std::max(box->property(kTypingLimit).toInt(), int(now.size())));
         });
     }
-    box->setMaxLength(std::max(box->property(kTypingLimit).toInt(), int(text.size())));
+    setLimit(box, std::max(box->property(kTypingLimit).toInt(), int(text.size())));
     box->setText(text);
 }
 
@@ -79,12 +91,22 @@ void FieldBindings::bind(QDateTimeEdit* box, const QString& field)
 
 void FieldBindings::read()
 {
+    for (Binding& b : bindings_)
+        if (b.control)
+            show(b, rowValue(b));
+}
+
+void FieldBindings::read(QObject* control)
+{
+    for (Binding& b : bindings_)
+        if (b.control == control && control)
+            show(b, rowValue(b));
+}
+
+db::Value FieldBindings::rowValue(const Binding& b)
+{
     const bool haveRow = source_.isOpen() && source_.currentRow() >= 0;
-    for (Binding& b : bindings_) {
-        if (!b.control)
-            continue;
-        show(b, haveRow && source_.FieldIndex(b.field) >= 0 ? source_.field(b.field) : db::Value());
-    }
+    return haveRow && source_.FieldIndex(b.field) >= 0 ? source_.field(b.field) : db::Value();
 }
 
 void FieldBindings::show(Binding& b, const db::Value& v)

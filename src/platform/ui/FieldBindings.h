@@ -62,6 +62,9 @@ public:
     // Fills every bound control from the current row (empty when there is
     // none). Throws db::DbError.
     void read();
+    // Fills one bound control as read() does: a control bound after the
+    // read (made when its page was first shown). Throws db::DbError.
+    void read(QObject* control);
     // Assigns each control whose value differs from what read() put there
     // to its field in the recordset's edit buffer; false when the source
     // holds no editable record. Throws db::DbError (a value the column
@@ -98,6 +101,8 @@ private:
     };
     void add(Kind kind, QObject* control, const QString& field, const db::Value& noChoice = db::Value());
     void show(Binding& b, const db::Value& v);
+    // The current row's value of the binding's field (Null without a row).
+    db::Value rowValue(const Binding& b);
     db::Value take(const Binding& b) const;
 
     DataSource& source_;

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
+
 using namespace uitest;
 using ui::DataSource;
 
@@ -371,6 +373,59 @@ TEST_P(DataSourceTest, BoundFieldsReadTheRecordAndWriteOnlyWhatChanged)
     // a list source holds no record to write into
     ui::FieldBindings listFields(kinds);
     EXPECT_FALSE(listFields.write());
+}
+
+// Keys typed or deleted inside a bound box stay where the caret is: a typing
+// limit within reach (Undo takes the keys back) and a stored text longer than
+// the limit, which shrinks with the text.
+TEST_P(DataSourceTest, KeysInsideABoundBoxStayAtTheCaret)
+{
+    addPeople(setup, 1);
+    DataSource record(QStringLiteral("adoData1"));
+    record.setConnectionString(connectionString());
+    record.setCursorLocation(DataSource::adUseServer);
+    record.setLockType(db::LockType::Optimistic);
+    QLineEdit txtName;
+    ui::FieldBindings fields(record);
+    fields.bind(&txtName, QStringLiteral("Name"));
+    txtName.show();
+    struct Case {
+        const char* stored;
+        int limit;
+        int caret;
+        void (*keys)(QLineEdit&);
+        const char* after;
+        int caretAfter;
+        bool undone; // Undo gives the stored text back
+    };
+    const Case cases[] = {
+        {"Person", 20, 1, [](QLineEdit& b) { QTest::keyClicks(&b, "xy"); }, "Pxyerson", 3, true},
+        {"Person 000001", 8, 2, [](QLineEdit& b) { QTest::keyClick(&b, Qt::Key_Delete); }, "Peson 000001", 2, false},
+        {"Person 000001", 8, 3,
+         [](QLineEdit& b) {
+             QTest::keyClick(&b, Qt::Key_Backspace);
+             QTest::keyClick(&b, Qt::Key_Backspace);
+         },
+         "Pson 000001", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        setup.Execute(QStringLiteral("UPDATE People SET Name = ? WHERE ID = 1"), {QString::fromLatin1(c.stored)});
+        txtName.setProperty("typingLimit", QVariant());
+        txtName.setMaxLength(c.limit);
+        record.setRecordSource(QStringLiteral("SELECT * FROM People WHERE ID = ?"), {1});
+        record.Refresh();
+        ASSERT_EQ(txtName.text(), QString::fromLatin1(c.stored)) << "shown whole";
+        txtName.setCursorPosition(c.caret);
+        c.keys(txtName);
+        EXPECT_EQ(txtName.text(), QString::fromLatin1(c.after));
+        EXPECT_EQ(txtName.cursorPosition(), c.caretAfter);
+        EXPECT_EQ(txtName.maxLength(), std::max(c.limit, int(txtName.text().size())));
+        if (c.undone) {
+            txtName.undo();
+            EXPECT_EQ(txtName.text(), QString::fromLatin1(c.stored));
+        }
+    }
 }
 
 // A combo box lists every row of its source in order, each standing for its
