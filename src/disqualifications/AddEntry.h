@@ -39,9 +39,13 @@ void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows
 // and locked in one look, then `batch` of them a statement by their IDs; a
 // row that a window elsewhere holds (claimed or record-locked) stays and is
 // counted in `held`. Runs inside the rebuild's transaction. afterBatch gets
-// the running count. Answers the rows removed.
+// the running count. Answers the rows removed. inOneStatement: the free rows
+// go in one statement by `where` less the held ones, for a set whose rows
+// `where` finds on a few pages of an index while their IDs lie all over the
+// key's; a busy error when that removes other rows than the look found.
 long long removeAutomaticRows(db::Connection& connection, const QString& where, const db::Params& whereParams, int batch,
-                              long long& held, const std::function<void(long long removed)>& afterBatch = {});
+                              long long& held, const std::function<void(long long removed)>& afterBatch = {},
+                              bool inOneStatement = false);
 
 // The first statement of every rebuild's transaction: rebuilds that add
 // rows run one at a time on the server as they do on the file database, so
