@@ -107,12 +107,15 @@ void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows
 }
 
 long long removeAutomaticRows(db::Connection& connection, const QString& where, const db::Params& whereParams, int batch,
-                              long long& held, const std::function<void(long long)>& afterBatch, bool inOneStatement)
+                              long long& held, const std::function<void(long long)>& afterBatch, bool inOneStatement,
+                              const std::function<void()>& afterLook)
 {
     db::Params params = whereParams;
     params.emplace_back(false);
     const QString set = where + QStringLiteral(" AND Manually_Entered = ?");
     const core::HeldRows rows = core::FindHeldRows(connection, {QStringLiteral("Blacklist"), set, params, {}});
+    if (afterLook)
+        afterLook();
     held += static_cast<long long>(rows.held.size());
     if (rows.ids.size() == rows.held.size())
         return 0;

@@ -43,9 +43,10 @@ void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows
 // go in one statement by `where` less the held ones, for a set whose rows
 // `where` finds on a few pages of an index while their IDs lie all over the
 // key's; a busy error when that removes other rows than the look found.
+// afterLook is called between the look and the first delete.
 long long removeAutomaticRows(db::Connection& connection, const QString& where, const db::Params& whereParams, int batch,
                               long long& held, const std::function<void(long long removed)>& afterBatch = {},
-                              bool inOneStatement = false);
+                              bool inOneStatement = false, const std::function<void()>& afterLook = {});
 
 // The first statement of every rebuild's transaction: rebuilds that add
 // rows run one at a time on the server as they do on the file database, so

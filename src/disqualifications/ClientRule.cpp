@@ -110,7 +110,7 @@ void removeClients(db::Connection& c, const std::vector<int>& ids, const ClientR
             p.setCount(QStringLiteral(" %1 entries").arg(removed));
             p.letThrough();
         },
-        inOneStatement);
+        inOneStatement, o.afterLook);
 }
 
 // Writes, in one statement, every pair that the flagged charges of the
