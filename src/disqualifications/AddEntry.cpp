@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LayerSettings.h"
 
 #include <algorithm>
 #include <utility>
@@ -157,7 +158,11 @@ long long removeAutomaticRows(db::Connection& connection, const QString& where, 
     return removed;
 }
 
-void takeTurn(db::Connection& connection) { connection.LockInTransaction(QStringLiteral("Blacklist rebuild"), 0); }
+void takeTurn(db::Connection& connection)
+{
+    const int waitMs = std::max(db::layerSettings().commandTimeoutSeconds * 1000 - 200, 100);
+    connection.LockInTransaction(QStringLiteral("Blacklist rebuild"), 0, waitMs);
+}
 
 RuleResult inTransaction(db::Connection& connection, const RuleLimits& limits,
                          const std::function<void(RuleResult&)>& work)

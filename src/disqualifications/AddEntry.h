@@ -51,7 +51,10 @@ long long removeAutomaticRows(db::Connection& connection, const QString& where, 
 // The first statement of every rebuild's transaction: rebuilds that add
 // rows run one at a time on the server as they do on the file database, so
 // each one reads the pairs that the others have committed and no pair is
-// written twice.
+// written twice. A rebuild waits for the other's transaction (the full
+// rebuild's sized one, or a queue's agency) up to the command time-out,
+// as the file database's writer waits for the file, not the batch
+// session's short lock time-out; so do its row locks after it.
 void takeTurn(db::Connection& connection);
 
 // Runs `work` in a real transaction on the open connection; a busy database

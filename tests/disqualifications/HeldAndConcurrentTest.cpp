@@ -6,6 +6,7 @@
 #include "DisqualificationsTest.h"
 #include "Workstation.h"
 
+#include "disqualifications/AddEntry.h"
 #include "disqualifications/AgencyRule.h"
 #include "disqualifications/ClientRule.h"
 #include "disqualifications/FullRebuild.h"
@@ -301,6 +302,47 @@ TEST_P(HeldAndConcurrent, TwoFullRebuildsAtOnceWriteEachPairOnce)
     dq::FullRebuildOptions o;
     o.compact = [] {};
     EXPECT_EQ(dq::RunFullRebuild(o, {}).outcome, dq::FullRebuildOutcome::Refused);
+}
+
+// Each rebuild waits for the other's transaction, however long it lasts
+// within the command time-out: here the test holds the rebuilds' turn (on
+// the file database, the write transaction) until the rebuild has waited
+// past the session's lock time-out of batch work, then lets go.
+TEST_P(HeldAndConcurrent, ARebuildWaitsForTheOtherRebuildsTransaction)
+{
+    const auto ids = clients(3);
+    const struct {
+        const char* name;
+        QStringList args;
+        const char* outcome;
+    } cases[] = {
+        {"the full rebuild", {QStringLiteral("0")}, "finished"},
+        {"the queue's agency rebuild", {QStringLiteral("agency"), QString::number(drugAgency), QStringLiteral("1")}, "ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn.Execute(QStringLiteral("DELETE FROM Blacklist"));
+        conn.BeginTransaction();
+        dq::detail::takeTurn(conn);
+        conn.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Blacklist"));
+        QProcess* p = start(c.args);
+        if (isSqlite()) {
+            // its write transaction waits for the file up to the command time-out
+            p->waitForFinished(1500);
+        } else {
+            // until a rebuild has waited for the turn for longer than a second
+            // (the lock table is read live, not as the transaction's snapshot)
+            const QString waited = QStringLiteral(
+                "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND "
+                "EXTRACT(EPOCH FROM clock_timestamp() - waitstart) > 1");
+            while (p->state() != QProcess::NotRunning && conn.QueryValue(waited).toLong() == 0)
+                p->waitForFinished(50);
+        }
+        conn.CommitTransaction();
+        EXPECT_EQ(finish(p), QString::fromLatin1(c.outcome));
+        EXPECT_EQ(pairsTwice(), 0);
+        EXPECT_EQ(count(QStringLiteral("Blacklist")), qint64(ids.size()));
+    }
 }
 
 TEST_P(HeldAndConcurrent, AFullRebuildBesideTheQueuesAgencyRebuildsWritesEachPairOnce)
