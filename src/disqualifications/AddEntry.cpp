@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LayerSettings.h"
 
 #include <algorithm>
 #include <utility>
@@ -107,15 +108,34 @@ void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows
 }
 
 long long removeAutomaticRows(db::Connection& connection, const QString& where, const db::Params& whereParams, int batch,
-                              long long& held, const std::function<void(long long)>& afterBatch)
+                              long long& held, const std::function<void(long long)>& afterBatch, bool inOneStatement,
+                              const std::function<void()>& afterLook)
 {
     db::Params params = whereParams;
     params.emplace_back(false);
     const QString set = where + QStringLiteral(" AND Manually_Entered = ?");
     const core::HeldRows rows = core::FindHeldRows(connection, {QStringLiteral("Blacklist"), set, params, {}});
+    if (afterLook)
+        afterLook();
     held += static_cast<long long>(rows.held.size());
     if (rows.ids.size() == rows.held.size())
         return 0;
+    if (inOneStatement) {
+        // The set's rows less the held ones, found again through the set's
+        // own index. It holds every free row the look found (they are locked,
+        // so unchanged); a row that turned automatic since the look would
+        // make it larger: then nothing is kept and the transaction is tried
+        // again with a new look.
+        const long long free = static_cast<long long>(rows.ids.size() - rows.held.size());
+        const long long done = connection.Execute(QStringLiteral("DELETE FROM Blacklist WHERE ") + set
+                                                      + core::ExceptHeld(rows, params),
+                                                  params);
+        if (done != free)
+            throw db::DbError(db::err::Busy, QStringLiteral("Automatic disqualifications changed while they were removed."));
+        if (afterBatch)
+            afterBatch(done);
+        return done;
+    }
     // the look found and locked every row of the set: they go by their IDs,
     // `batch` a statement, whatever plan the set's condition would get
     std::vector<qint64> free;
@@ -138,7 +158,11 @@ long long removeAutomaticRows(db::Connection& connection, const QString& where, 
     return removed;
 }
 
-void takeTurn(db::Connection& connection) { connection.LockInTransaction(QStringLiteral("Blacklist rebuild"), 0); }
+void takeTurn(db::Connection& connection)
+{
+    const int waitMs = std::max(db::layerSettings().commandTimeoutSeconds * 1000 - 200, 100);
+    connection.LockInTransaction(QStringLiteral("Blacklist rebuild"), 0, waitMs);
+}
 
 RuleResult inTransaction(db::Connection& connection, const RuleLimits& limits,
                          const std::function<void(RuleResult&)>& work)

@@ -39,14 +39,22 @@ void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows
 // and locked in one look, then `batch` of them a statement by their IDs; a
 // row that a window elsewhere holds (claimed or record-locked) stays and is
 // counted in `held`. Runs inside the rebuild's transaction. afterBatch gets
-// the running count. Answers the rows removed.
+// the running count. Answers the rows removed. inOneStatement: the free rows
+// go in one statement by `where` less the held ones, for a set whose rows
+// `where` finds on a few pages of an index while their IDs lie all over the
+// key's; a busy error when that removes other rows than the look found.
+// afterLook is called between the look and the first delete.
 long long removeAutomaticRows(db::Connection& connection, const QString& where, const db::Params& whereParams, int batch,
-                              long long& held, const std::function<void(long long removed)>& afterBatch = {});
+                              long long& held, const std::function<void(long long removed)>& afterBatch = {},
+                              bool inOneStatement = false, const std::function<void()>& afterLook = {});
 
 // The first statement of every rebuild's transaction: rebuilds that add
 // rows run one at a time on the server as they do on the file database, so
 // each one reads the pairs that the others have committed and no pair is
-// written twice.
+// written twice. A rebuild waits for the other's transaction (the full
+// rebuild's sized one, or a queue's agency) up to the command time-out,
+// as the file database's writer waits for the file, not the batch
+// session's short lock time-out; so do its row locks after it.
 void takeTurn(db::Connection& connection);
 
 // Runs `work` in a real transaction on the open connection; a busy database

@@ -95,15 +95,22 @@ void removeClients(db::Connection& c, const std::vector<int>& ids, const ClientR
         marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
     }
     const QString where = QStringLiteral("Client_ID >= ? AND Client_ID <= ? AND Client_ID IN (%1)").arg(marks);
-    result.removed =
-        detail::removeAutomaticRows(c, where, params, o.limits.clientRemovalBatch, result.held, [&](long long removed) {
+    // a batch of clients on the server: their rows go in one statement
+    // through the client index, whose pages the look has just read; by
+    // their IDs each would cost a page of the key's index, where rows that
+    // set-wise writes left all over the table lie far apart
+    const bool inOneStatement = ids.size() > 1 && !core::session().IsAccess;
+    result.removed = detail::removeAutomaticRows(
+        c, where, params, o.limits.clientRemovalBatch, result.held,
+        [&](long long removed) {
             if (!o.showProgress)
                 return;
             if (removed <= o.limits.clientRemovalBatch)
                 p.setStep(QStringLiteral("Removing disqualifications..."));
             p.setCount(QStringLiteral(" %1 entries").arg(removed));
             p.letThrough();
-        });
+        },
+        inOneStatement, o.afterLook);
 }
 
 // Writes, in one statement, every pair that the flagged charges of the

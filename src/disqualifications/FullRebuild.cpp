@@ -74,6 +74,7 @@ public:
         rule_.skipRemoval = skipRemoval;
         rule_.limits = o.limits;
         rule_.fault = o.fault;
+        rule_.afterLook = o.afterLook;
         batch_ = o.clientBatch > 0 ? o.clientBatch : core::session().IsAccess ? 8000 : 25000;
         clients_ = o.checkpointInterval;
         mostClients_ = o.checkpointInterval * kMostCheckpointsPerTransaction;

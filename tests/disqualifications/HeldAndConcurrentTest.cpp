@@ -6,6 +6,7 @@
 #include "DisqualificationsTest.h"
 #include "Workstation.h"
 
+#include "disqualifications/AddEntry.h"
 #include "disqualifications/AgencyRule.h"
 #include "disqualifications/ClientRule.h"
 #include "disqualifications/FullRebuild.h"
@@ -185,6 +186,45 @@ TEST_P(HeldAndConcurrent, ARunWithoutThePurgeRenewsEveryFreeRowAndKeepsTheHeldOn
     EXPECT_EQ(count(QStringLiteral("Blacklist")), qint64(ids.size()) + 2);
 }
 
+// On the server a batch's removal goes in one statement by its clients: a
+// manual row that a window turns automatic between the look and that
+// statement is not removed unseen; the batch runs again, its look finds the
+// row held, and the run leaves it and says so.
+TEST_P(HeldAndConcurrent, ARowTurnedAutomaticAfterTheLookIsLeftWhileHeld)
+{
+    if (isSqlite())
+        GTEST_SKIP() << "the file database lets no other writer in during the rebuild's transaction";
+    const auto ids = clients(3);
+    const int stale = agency(drug(), true);
+    const int free = entry(ids[0], stale, false);
+    const int turned = entry(ids[1], stale, true);
+    Workstation other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(turned)), "ok held");
+    int looks = 0;
+    dq::FullRebuildOptions o;
+    o.compact = [] {};
+    o.afterLook = [&] {
+        if (++looks == 1)
+            conn.Execute(QStringLiteral("UPDATE Blacklist SET Manually_Entered = ? WHERE ID = ?"),
+                         {db::Value(false), db::Value(turned)});
+    };
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "This option will take a while to run.")
+            .answer(ui::vbNo, "Do you want to delete all the old automatic disqualifications")
+            .answer(ui::vbOK, "1 automatic disqualifications are being updated elsewhere and were left as they are.");
+        const auto r = dq::RunFullRebuild(o, {});
+        EXPECT_EQ(r.outcome, dq::FullRebuildOutcome::Finished);
+        EXPECT_EQ(r.entriesHeld, 1);
+    }
+    EXPECT_EQ(looks, 2) << "the batch ran again after its removal met the turned row";
+    EXPECT_TRUE(exists(turned));
+    EXPECT_FALSE(exists(free));
+    EXPECT_EQ(rowsOf(ids[1]), (std::set<std::pair<int, bool>>{{drugAgency, false}, {stale, false}}));
+    for (int id : {ids[0], ids[2]})
+        EXPECT_EQ(rowsOf(id), (std::set<std::pair<int, bool>>{{drugAgency, false}})) << id;
+}
+
 // The removal deletes runs of consecutive IDs as ranges: a run broken by a
 // held, manual or unprocessed row, runs cut by the statement's size, and more
 // runs than a statement takes as ranges.
@@ -262,6 +302,47 @@ TEST_P(HeldAndConcurrent, TwoFullRebuildsAtOnceWriteEachPairOnce)
     dq::FullRebuildOptions o;
     o.compact = [] {};
     EXPECT_EQ(dq::RunFullRebuild(o, {}).outcome, dq::FullRebuildOutcome::Refused);
+}
+
+// Each rebuild waits for the other's transaction, however long it lasts
+// within the command time-out: here the test holds the rebuilds' turn (on
+// the file database, the write transaction) until the rebuild has waited
+// past the session's lock time-out of batch work, then lets go.
+TEST_P(HeldAndConcurrent, ARebuildWaitsForTheOtherRebuildsTransaction)
+{
+    const auto ids = clients(3);
+    const struct {
+        const char* name;
+        QStringList args;
+        const char* outcome;
+    } cases[] = {
+        {"the full rebuild", {QStringLiteral("0")}, "finished"},
+        {"the queue's agency rebuild", {QStringLiteral("agency"), QString::number(drugAgency), QStringLiteral("1")}, "ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn.Execute(QStringLiteral("DELETE FROM Blacklist"));
+        conn.BeginTransaction();
+        dq::detail::takeTurn(conn);
+        conn.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Blacklist"));
+        QProcess* p = start(c.args);
+        if (isSqlite()) {
+            // its write transaction waits for the file up to the command time-out
+            p->waitForFinished(1500);
+        } else {
+            // until a rebuild has waited for the turn for longer than a second
+            // (the lock table is read live, not as the transaction's snapshot)
+            const QString waited = QStringLiteral(
+                "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND "
+                "EXTRACT(EPOCH FROM clock_timestamp() - waitstart) > 1");
+            while (p->state() != QProcess::NotRunning && conn.QueryValue(waited).toLong() == 0)
+                p->waitForFinished(50);
+        }
+        conn.CommitTransaction();
+        EXPECT_EQ(finish(p), QString::fromLatin1(c.outcome));
+        EXPECT_EQ(pairsTwice(), 0);
+        EXPECT_EQ(count(QStringLiteral("Blacklist")), qint64(ids.size()));
+    }
 }
 
 TEST_P(HeldAndConcurrent, AFullRebuildBesideTheQueuesAgencyRebuildsWritesEachPairOnce)

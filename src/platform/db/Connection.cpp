@@ -620,7 +620,7 @@ void Connection::HoldTablesOf(const QString& sql)
         b.run(statement, {}, 0);
 }
 
-void Connection::LockInTransaction(const QString& name, qint64 id)
+void Connection::LockInTransaction(const QString& name, qint64 id, int waitMs)
 {
     Backend& b = backend();
     if (!b.inTransaction())
@@ -629,7 +629,9 @@ void Connection::LockInTransaction(const QString& name, qint64 id)
         return;
     // the one-number key space, apart from the row claims' two-number one
     const qint64 key = (qint64(detail::fnv1a32(name.toUtf8())) << 32) | quint32(id);
-    // nothing is read from it: it goes with the transaction's next exchange
+    // nothing is read from them: they go with the transaction's next exchange
+    if (waitMs > 0)
+        b.runLater(b.dialect().lockWait(waitMs), {}, 0);
     b.runLater(b.dialect().keyLock(), {Value(qint64(key))}, 1);
 }
 

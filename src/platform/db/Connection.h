@@ -133,8 +133,9 @@ public:
     // ends, so that work keyed alike (numbering one case's rows, say) runs
     // one at a time. SQLite's write transaction runs alone already;
     // PostgreSQL takes a transaction advisory lock, waiting up to the lock
-    // time-out (err::Busy).
-    void LockInTransaction(const QString& name, qint64 id);
+    // time-out (err::Busy). waitMs > 0: up to that long instead, and so does
+    // the rest of the transaction (batch mode's own lock time-out is short).
+    void LockInTransaction(const QString& name, qint64 id, int waitMs = 0);
     // Inside a real transaction: a write whose row count nobody reads goes
     // with the transaction's next exchange (on PostgreSQL under its own
     // savepoint, ahead of the next statement or the COMMIT, in one round

@@ -41,6 +41,8 @@ public:
     virtual QStringList holdTables(const QStringList& quotedTables, int waitMs) const = 0;
     // Locks a number until the transaction ends (one parameter, the key).
     virtual QString keyLock() const = 0;
+    // Waits up to waitMs for a lock for the rest of the transaction.
+    virtual QString lockWait(int waitMs) const = 0;
 
     // Types, both ways
     virtual QString columnType(const ColumnDef& column) const = 0;

@@ -86,6 +86,7 @@ public:
     }
 
     QString keyLock() const override { return QStringLiteral("SELECT pg_advisory_xact_lock($1::bigint)"); }
+    QString lockWait(int waitMs) const override { return QStringLiteral("SET LOCAL lock_timeout = %1").arg(waitMs); }
 
     // Text is citext (compared without regard to case, as the system's texts
     // expect); memo, yesno, currency and byte are the database's own domains.

@@ -87,6 +87,7 @@ public:
     QString rowLockSuffix() const override { return {}; }
     QStringList holdTables(const QStringList&, int) const override { return {}; }
     QString keyLock() const override { return {}; }
+    QString lockWait(int) const override { return {}; }
 
     QString columnType(const ColumnDef& c) const override
     {

@@ -68,6 +68,7 @@ TEST_P(DialectTest, EachPieceRunsOnItsEngineAndGivesWhatTheLayerReads)
         {"row lock", {QStringLiteral("SELECT * FROM ") + quoted + d.rowLockSuffix()}, {}, 1, QStringLiteral("Smith")},
         {"held tables", d.holdTables({quoted}, 1000), {}},
         {"key lock", {d.keyLock()}, {db::Value(42)}},
+        {"lock wait", {d.lockWait(2000)}, {}},
         {"counter past explicit IDs", d.counterPastExplicitIds(Table), {table}},
     };
     int ran = 0;
@@ -99,7 +100,7 @@ TEST_P(DialectTest, EachPieceRunsOnItsEngineAndGivesWhatTheLayerReads)
         EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const QString& v) { return v.contains(p.expected); }))
             << found.join(QStringLiteral(" | ")).toStdString();
     }
-    EXPECT_EQ(ran, pg ? 12 : 9) << "pieces left empty";
+    EXPECT_EQ(ran, pg ? 13 : 9) << "pieces left empty";
 }
 
 TEST_P(DialectTest, CountersAndColumnChangesTakeEffect)
