@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <string>
@@ -290,10 +291,11 @@ public:
     // A statement of its own (not the cached one of the text), stepped a
     // batch at a time and finalized at close. Once a long read's batch
     // comes back whole, a thread of the cursor's own steps the next batch
-    // while the caller works on the last: it makes the numbers and copies
-    // the texts' bytes, the caller makes the texts and dates (its thread
-    // keeps the local times it has worked out); nothing else uses the
-    // connection until that thread is joined, at the next fetch or at close.
+    // while the caller works on the last: it makes the numbers, and the texts
+    // too while it is the shorter of the two, and copies the other texts' and
+    // the dates' bytes for the caller (whose thread keeps the local times it
+    // has worked out); nothing else uses the connection until that thread is
+    // joined, at the next fetch or at close.
     class Cursor final : public CursorBackend {
     public:
         Cursor(SqliteBackend& b, sqlite3_stmt* st) : b_(b), st_(st) { }
@@ -307,6 +309,9 @@ public:
                 return 0;
             Batch batch;
             if (stepping_.joinable()) {
+                // a thread done before its batch was asked for is the shorter
+                // of the two: it makes the next batch's texts too
+                textsAhead_ = stepped_.load(std::memory_order_acquire);
                 stepping_.join();
                 batch = std::exchange(ahead_, Batch{});
             } else if (!done_) {
@@ -353,7 +358,7 @@ public:
         };
 
         // Steps up to max rows into batch; a failure ends it, kept in batch.
-        void step(Batch& batch, int max) noexcept
+        void step(Batch& batch, int max, bool makeTexts = false) noexcept
         {
             batch.asked = max;
             try {
@@ -369,9 +374,10 @@ public:
                         for (int i = 0; i < n; ++i) {
                             const ColumnType* declared = declared_[size_t(i)] ? &types_[size_t(i)] : nullptr;
                             const Stored c = stored(st_, i, declared);
-                            if (c.kind == StoredRow::Kind::Text) {
+                            const bool date = declared && *declared == ColumnType::DateTime;
+                            if (c.kind == StoredRow::Kind::Text && !(makeTexts && !date)) {
                                 batch.texts.push_back(StoredText{batch.rows.size() - 1, size_t(i), batch.bytes.size(), c.size});
-                                batch.dates = batch.dates || (declared && *declared == ColumnType::DateTime);
+                                batch.dates = batch.dates || date;
                                 batch.bytes.append(c.bytes, size_t(c.size));
                                 row.emplace_back();
                             } else {
@@ -398,16 +404,20 @@ public:
         void stepAhead(int max)
         {
             try {
-                stepping_ = std::thread([this, max] { step(ahead_, max); });
+                stepped_.store(false, std::memory_order_relaxed);
+                stepping_ = std::thread([this, max, texts = textsAhead_] {
+                    step(ahead_, max, texts);
+                    stepped_.store(true, std::memory_order_release);
+                });
             } catch (const std::system_error&) {
                 // no thread: the next fetch steps its batch itself
             }
         }
 
-        // The batch's rows appended to rows, its texts and dates read here:
-        // the stepping thread, the longer of the two, only copies their
-        // bytes, and the calling thread keeps the local times of the days it
-        // has read.
+        // The batch's rows appended to rows, its texts and dates read here
+        // (the texts the stepping thread left as bytes: all of them while it
+        // is the longer of the two); the calling thread keeps the local times
+        // of the days it has read.
         int valuesOf(Batch& batch, std::vector<std::vector<Value>>& rows) const
         {
             std::optional<StoredDatesZone> zone;
@@ -441,6 +451,8 @@ public:
         bool done_ = false;
         Batch ahead_; // the batch the thread steps
         std::thread stepping_;
+        std::atomic<bool> stepped_{false}; // the thread has stepped its batch
+        bool textsAhead_ = false;          // the next thread makes its batch's texts
     };
 
     std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount,
