@@ -1884,18 +1884,24 @@ private:
             Result undo(exec("ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt"));
             return statement;
         }
-        if (commitAfter && statement.r) {
-            inTx_ = false;
-            PGresult* committed = rs[at + 2].r;
-            if (!committed || PQresultStatus(committed) != PGRES_COMMAND_OK) {
-                commitRelease_.clear();
-                releaseEnded(false);
-            } else {
-                forgetReleased(freed);
-            }
-            check(committed);
-        }
+        if (commitAfter && statement.r)
+            endedByCommit(rs[at + 2].r, freed);
         return statement;
+    }
+
+    // The COMMIT sent with a statement ended the transaction: what it released
+    // goes with it (after a failed COMMIT only what ended), and a failure is
+    // thrown.
+    void endedByCommit(PGresult* committed, const QSet<QPair<quint32, quint32>>& freed)
+    {
+        inTx_ = false;
+        if (!committed || PQresultStatus(committed) != PGRES_COMMAND_OK) {
+            commitRelease_.clear();
+            releaseEnded(false);
+        } else {
+            forgetReleased(freed);
+        }
+        check(committed);
     }
 
     // execInSavepoint's statement sent with the BEGIN, the waiting writes and
@@ -1926,17 +1932,8 @@ private:
         Result statement = std::move(rs[at]);
         if (statement.r && PQresultStatus(statement.r) == PGRES_FATAL_ERROR)
             return statement; // the transaction stands as before it, the COMMIT not sent
-        if (statement.r) {
-            inTx_ = false;
-            PGresult* committed = rs[commitAt].r;
-            if (!committed || PQresultStatus(committed) != PGRES_COMMAND_OK) {
-                commitRelease_.clear();
-                releaseEnded(false);
-            } else {
-                forgetReleased(freed);
-            }
-            check(committed);
-        }
+        if (statement.r)
+            endedByCommit(rs[commitAt].r, freed);
         return statement;
     }
 
