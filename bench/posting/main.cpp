@@ -23,6 +23,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/LayerSettings.h"
+#include "platform/db/ParallelPlans.h"
 #include "platform/ui/MsgBoxScript.h"
 
 #include <QApplication>
@@ -142,6 +143,7 @@ public:
                 db::Connection c;
                 c.Open(database_.connectionString, database_.isFile());
                 c.SetBatchMode(true);
+                db::SetParallelPlans(c, false); // as the program's posting connection
                 long errors = 0;
                 posting::PostingErrors sink(posting::LogDestination::Screen, errors, nullptr);
                 posting::PostingContext context{c, QStringLiteral("BENCH"), {StartYear, EndYear}, sink, {}};

@@ -11,6 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/ParallelPlans.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
@@ -46,26 +47,6 @@ bool openLog(const PostingOptions& o, PostingState& state)
     return false;
 }
 
-// Opens the posting connection: exclusive on the file data source, and on
-// the server only while no other run holds the posting claim.
-bool openPostingConnection(db::Connection& c)
-{
-    core::Session& s = core::session();
-    if (!core::OpenConnection(c, s.MainConnectionString, s.IsAccess))
-        return false;
-    try {
-        if (!s.IsAccess && !c.TryClaim(kRunClaim, 0)) {
-            core::CloseConnection(c);
-            return false;
-        }
-        c.SetBatchMode(true);
-    } catch (const db::DbError&) {
-        core::CloseConnection(c);
-        return false;
-    }
-    return true;
-}
-
 struct KindStage {
     bool chosen;
     const char* status;
@@ -76,6 +57,28 @@ struct KindStage {
 };
 
 } // namespace
+
+bool OpenPostingConnection(db::Connection& c)
+{
+    core::Session& s = core::session();
+    if (!core::OpenConnection(c, s.MainConnectionString, s.IsAccess))
+        return false;
+    try {
+        if (!s.IsAccess && !c.TryClaim(kRunClaim, 0)) {
+            core::CloseConnection(c);
+            return false;
+        }
+        c.SetBatchMode(true);
+        // the pending counts' conditions are estimated as independent (a
+        // hundred thousand rows for a day's few hundred): without this the
+        // server may start workers that take longer than the whole day
+        db::SetParallelPlans(c, false);
+    } catch (const db::DbError&) {
+        core::CloseConnection(c);
+        return false;
+    }
+    return true;
+}
 
 RunResult RunPosting(const PostingOptions& o, PostingState& state, const PostingFeedback& feedback)
 {
@@ -94,7 +97,7 @@ RunResult RunPosting(const PostingOptions& o, PostingState& state, const Posting
     try {
         if (o.checkDates)
             CheckCaseDates(years, errors, feedback);
-        if (!openPostingConnection(c)) {
+        if (!OpenPostingConnection(c)) {
             inform(QString::fromLatin1(kInUseMessage));
             ui::setMousePointer(savedPointer);
             result.outcome = RunOutcome::Refused;

@@ -38,6 +38,12 @@ struct RunResult {
     long held = 0; // rows of the clean-up and the passes left for the next run: open in windows elsewhere
 };
 
+// Opens the posting connection: exclusive on the file data source, and on
+// the server only while no other run holds the posting claim, without the
+// command time-out and planned without parallel workers. False, with the
+// connection closed, when the database is in use.
+bool OpenPostingConnection(db::Connection& c);
+
 // Runs the posting. The user's name is the session's.
 RunResult RunPosting(const PostingOptions& options, PostingState& state, const PostingFeedback& feedback);
 

@@ -281,3 +281,54 @@ TEST_P(Run, AFailedClearingLeavesItsKindUnpostedAndIsCounted)
         QStringLiteral("Clearing the posted fee payments failed and nothing was cleared; they were not posted in this run.")));
     EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("Total of 1 error(s) reported."));
 }
+
+// The pending count's two conditions are taken as independent by the server
+// (a tenth of the rows here, where five are pending). Where parallel workers
+// look cheap it plans them for that count on any connection but the posting
+// one; the posting connection's session goes back to the pool as it was.
+TEST_P(Run, ThePostingConnectionPlansThePendingCountWithoutParallelWorkers)
+{
+    if (isSqlite()) {
+        db::Connection c;
+        ASSERT_TRUE(posting::OpenPostingConnection(c));
+        core::CloseConnection(c);
+        GTEST_SKIP() << "server planning";
+    }
+    raw(QStringLiteral("INSERT INTO \"Work Schedules\" (\"Completed\", \"When Posted\") SELECT CASE WHEN g % 10 <> 0 THEN 1 "
+                       "ELSE 0 END, CASE WHEN g % 10 <> 0 AND g <= 19995 THEN timestamp '2020-01-01' + g * interval '1 "
+                       "minute' END FROM generate_series(1, 20000) g"));
+    raw(QStringLiteral("ANALYZE \"Work Schedules\""));
+    const QString cheapWorkers = QStringLiteral(
+        "SET parallel_setup_cost = 0; SET parallel_tuple_cost = 0; SET min_parallel_table_scan_size = 0; "
+        "SET min_parallel_index_scan_size = 0");
+    const auto plan = [&](db::Connection& c) {
+        c.backend().run(cheapWorkers, {}, 0);
+        QStringList lines;
+        for (const auto& row : c.backend()
+                                   .run(QStringLiteral("EXPLAIN SELECT COUNT(*), MIN(\"ID\"), MAX(\"ID\") FROM \"Work Schedules\" "
+                                                       "WHERE \"Completed\" = 1 AND \"When Posted\" IS NULL"),
+                                        {}, 0)
+                                   .rows)
+            lines << row.at(0).toString();
+        return lines.join(u'\n');
+    };
+    {
+        db::Connection other;
+        other.Open(connectionString());
+        ASSERT_TRUE(plan(other).contains(QStringLiteral("Gather"))) << "the fixture makes the server plan workers";
+    }
+    qint64 pid = 0;
+    {
+        db::Connection c;
+        ASSERT_TRUE(posting::OpenPostingConnection(c));
+        pid = c.QueryValue(QStringLiteral("SELECT pg_backend_pid()")).toLong();
+        const QString posting = plan(c);
+        EXPECT_FALSE(posting.contains(QStringLiteral("Gather"))) << posting.toStdString();
+        core::CloseConnection(c);
+    }
+    db::Connection next;
+    next.Open(connectionString());
+    ASSERT_EQ(next.QueryValue(QStringLiteral("SELECT pg_backend_pid()")).toLong(), pid) << "the same pooled session";
+    EXPECT_EQ(next.QueryValue(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")).toString(),
+              QStringLiteral("2"));
+}

@@ -176,6 +176,9 @@ public:
     // The file database's page cache of this connection, in KiB (0: the
     // engine's default); back to the default when the connection is released.
     virtual void setPageCacheKib(int kib) { Q_UNUSED(kib); }
+    // Whether the server may plan parallel workers for this connection's
+    // statements; back to allowed when the connection is released.
+    virtual void setParallelPlans(bool on) { Q_UNUSED(on); }
 
     // Row claims (table key folded, ID). A claim released inside a write
     // transaction stays held until the transaction ends, and its release

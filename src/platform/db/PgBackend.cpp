@@ -150,9 +150,11 @@ public:
         const LayerSettings& ls = layerSettings();
         const bool openTransaction = PQtransactionStatus(conn_) != PQTRANS_IDLE;
         const bool timeoutChanged = timeoutSeconds_ != ls.commandTimeoutSeconds;
+        const bool plansChanged = !parallelPlans_;
         QByteArray sql = "SELECT pg_advisory_unlock_all(), set_config('application_name', "
                          + dialect().literal(ls.applicationName + QStringLiteral(" (idle)")).toUtf8() + ", false)";
-        if (claims_.isEmpty() && !openTransaction && !sessionChanged_ && !timeoutChanged && PQenterPipelineMode(conn_) == 1) {
+        if (claims_.isEmpty() && !openTransaction && !sessionChanged_ && !timeoutChanged && !plansChanged
+            && PQenterPipelineMode(conn_) == 1) {
             PQsendQueryParams(conn_, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
             PQpipelineSync(conn_);
             resetInFlight_ = true;
@@ -167,8 +169,11 @@ public:
             full += "RESET ALL; DEALLOCATE ALL; UNLISTEN *; ";
             prepared_.clear();
             refused_.clear();
+        } else if (plansChanged) {
+            full += "RESET max_parallel_workers_per_gather; ";
         }
         full += sql + ", " + timeoutConfig(ls.commandTimeoutSeconds);
+        parallelPlans_ = true;
         claims_.clear();
         sessionChanged_ = false;
         timeoutSeconds_ = ls.commandTimeoutSeconds;
@@ -847,6 +852,14 @@ public:
             return;
         simple(QByteArray("SELECT " + timeoutConfig(seconds)).constData());
         timeoutSeconds_ = seconds;
+    }
+
+    void setParallelPlans(bool on) override
+    {
+        if (on == parallelPlans_)
+            return;
+        simple(on ? "RESET max_parallel_workers_per_gather" : "SET max_parallel_workers_per_gather = 0");
+        parallelPlans_ = on;
     }
 
     bool tryClaim(const QString& table, qint64 id) override { return !tryClaims(table, {id}, false).empty(); }
@@ -2155,6 +2168,7 @@ private:
     quint64 preparedGeneration_ = 0;           // the catalog generation they were prepared under
     int preparedCount_ = 0;
     int timeoutSeconds_ = 18;
+    bool parallelPlans_ = true; // false: max_parallel_workers_per_gather = 0 until released
     QSet<QPair<quint32, quint32>> claims_;
     QSet<QPair<quint32, quint32>> endRelease_; // released inside the transaction: freed when it ends
     QSet<QPair<quint32, quint32>> commitRelease_; // freed by the COMMIT being sent

@@ -5,6 +5,7 @@
 #include "Probe.h"
 
 #include "platform/db/Backend.h"
+#include "platform/db/ParallelPlans.h"
 #include "platform/db/Error.h"
 #include "platform/db/LayerSettings.h"
 
@@ -161,8 +162,8 @@ TEST_P(ServerExchangeTest, ClaimsTakenTogetherLeaveAnotherProcesssRowAndRefuseTh
     EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT SUM([Count]) FROM [Things Table]")).toInt(), 36);
 }
 
-// A pooled session whose user left a transaction open, changed a setting or
-// the command time-out is reset in full before it is used again; one whose
+// A pooled session whose user left a transaction open, changed a setting,
+// the command time-out or the parallel plans is reset in full before it is used again; one whose
 // user changed nothing is handed over without a round trip of its own.
 TEST_P(ServerExchangeTest, APooledSessionIsReusedAsItWasOnlyWhenItsUserChangedNothing)
 {
@@ -189,6 +190,19 @@ TEST_P(ServerExchangeTest, APooledSessionIsReusedAsItWasOnlyWhenItsUserChangedNo
          true},
         {"a setting changed", [](db::Connection& c) { c.backend().run(QStringLiteral("SET work_mem = '77kB'"), {}, 0); }, true},
         {"the command time-out changed", [](db::Connection& c) { c.SetBatchMode(true); }, true},
+        {"parallel plans turned off",
+         [](db::Connection& c) {
+             db::SetParallelPlans(c, false);
+             EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")).toString(),
+                       QStringLiteral("0"));
+         },
+         true},
+        {"parallel plans turned off and a setting changed",
+         [](db::Connection& c) {
+             db::SetParallelPlans(c, false);
+             c.backend().run(QStringLiteral("SET work_mem = '77kB'"), {}, 0);
+         },
+         true},
         {"nothing changed", [](db::Connection& c) { c.QueryValue(QStringLiteral("SELECT 1")); }, false},
     };
     for (const Use& use : uses) {
@@ -213,6 +227,8 @@ TEST_P(ServerExchangeTest, APooledSessionIsReusedAsItWasOnlyWhenItsUserChangedNo
                   witness.QueryValue(QStringLiteral("SELECT current_setting('work_mem')")).toString());
         EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(),
                   QStringLiteral("%1s").arg(db::layerSettings().commandTimeoutSeconds));
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")).toString(),
+                  witness.QueryValue(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")).toString());
         EXPECT_EQ(count(witness), 0) << "the open transaction was rolled back";
         EXPECT_EQ(witness.ConnectedComputers().size(), 2) << "the idle sessions left the roster";
     }
