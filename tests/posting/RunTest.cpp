@@ -4,6 +4,7 @@
 
 #include "posting/CaseDateCheck.h"
 #include "posting/PostingRun.h"
+#include "core/Connections.h"
 #include "core/GeneralDate.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Desktop.h"
@@ -298,11 +299,11 @@ TEST_P(Run, ThePostingConnectionPlansThePendingCountWithoutParallelWorkers)
                        "ELSE 0 END, CASE WHEN g % 10 <> 0 AND g <= 19995 THEN timestamp '2020-01-01' + g * interval '1 "
                        "minute' END FROM generate_series(1, 20000) g"));
     raw(QStringLiteral("ANALYZE \"Work Schedules\""));
-    const QString cheapWorkers = QStringLiteral(
-        "SET parallel_setup_cost = 0; SET parallel_tuple_cost = 0; SET min_parallel_table_scan_size = 0; "
-        "SET min_parallel_index_scan_size = 0");
     const auto plan = [&](db::Connection& c) {
-        c.backend().run(cheapWorkers, {}, 0);
+        // workers made to look cheap
+        for (const char* setting : {"parallel_setup_cost", "parallel_tuple_cost", "min_parallel_table_scan_size",
+                                    "min_parallel_index_scan_size"})
+            c.backend().run(QStringLiteral("SET %1 = 0").arg(QLatin1String(setting)), {}, 0);
         QStringList lines;
         for (const auto& row : c.backend()
                                    .run(QStringLiteral("EXPLAIN SELECT COUNT(*), MIN(\"ID\"), MAX(\"ID\") FROM \"Work Schedules\" "
