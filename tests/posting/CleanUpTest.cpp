@@ -4,6 +4,8 @@
 #include "posting/CleanUp.h"
 #include "platform/ui/MsgBox.h"
 
+#include <functional>
+
 using namespace postingtest;
 
 class CleanUp : public PostingTest {
@@ -167,4 +169,52 @@ TEST_P(CleanUp, OrphansByTheOwnersKey)
         count(QStringLiteral("[Clients/Skills Cross Reference]"), QStringLiteral("WHERE [Client ID] = ?"), {db::Value(owner)}),
         2);
     EXPECT_EQ(count(QStringLiteral("[Clients/Skills Cross Reference]")), 2);
+}
+
+// An orphan is found however it came, whenever it came: one there before a
+// run, and each way another program makes one between two runs (a client
+// deleted, a case moved to an owner not on file, a case added for one).
+TEST_P(CleanUp, OrphansAreFoundHoweverAndWheneverTheyCame)
+{
+    const auto emptyCaseOf = [&](qint64 client) {
+        return insert(QStringLiteral("INSERT INTO Cases ([People ID], [Total Fee], [Total Restitution], [Hours Assigned], "
+                                     "[Court Charge], [Completion Code]) VALUES (?, 0, 0, 0, 0, 0)"),
+                      {db::Value(client)});
+    };
+    const struct {
+        const char* how;
+        std::function<qint64()> make; // the orphan's case ID
+    } ways[] = {
+        {"its client deleted",
+         [&] {
+             const qint64 client = addClient();
+             const qint64 id = emptyCaseOf(client);
+             exec(QStringLiteral("DELETE FROM Clients WHERE ID = ?"), {db::Value(client)});
+             return id;
+         }},
+        {"moved to an owner not on file",
+         [&] {
+             const qint64 id = emptyCaseOf(addClient());
+             exec(QStringLiteral("UPDATE Cases SET [People ID] = 777777 WHERE ID = ?"), {db::Value(id)});
+             return id;
+         }},
+        {"added for an owner not on file", [&] { return emptyCaseOf(888888); }},
+    };
+    const qint64 keeper = addClient();
+    const qint64 owned = emptyCaseOf(keeper);
+    const qint64 before = emptyOrphan();
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Total of 1 case record(s) have no owner. These will be deleted.");
+        EXPECT_EQ(cleanUp().cases, 1);
+    }
+    EXPECT_FALSE(exists(before));
+    for (const auto& w : ways) {
+        const qint64 orphan = w.make();
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Total of 1 case record(s) have no owner. These will be deleted.");
+        EXPECT_EQ(cleanUp().cases, 1) << w.how;
+        EXPECT_FALSE(exists(orphan)) << w.how;
+        EXPECT_TRUE(exists(owned)) << w.how;
+    }
 }
