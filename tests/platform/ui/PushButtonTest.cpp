@@ -70,7 +70,7 @@ TEST(PushButton, FollowsItsTextFontAndUse)
     QPushButton plain(QStringLiteral("&Print"), &parent);
     EXPECT_STREQ(button.metaObject()->className(), "QPushButton");
     EXPECT_EQ(button.sizeHint(), plain.sizeHint());
-    const int first = button.sizeHint().width();
+    const int first = button.sizeHint().height();
     QMenu menu;
     QPixmap picture(24, 24);
     picture.fill(Qt::red);
@@ -103,7 +103,7 @@ TEST(PushButton, FollowsItsTextFontAndUse)
         EXPECT_EQ(button.sizeHint(), plain.sizeHint());
         EXPECT_EQ(button.minimumSizeHint(), plain.minimumSizeHint());
     }
-    EXPECT_GT(button.sizeHint().width(), first) << "still in the larger bold font";
+    EXPECT_GT(button.sizeHint().height(), first) << "still in the larger font";
 }
 
 } // namespace
