@@ -22,6 +22,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/PushButton.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -451,7 +452,7 @@ QWidget* frmClientMaint::buildTopPart()
     // the current address
     auto* address = core::Named(new QGroupBox(QStringLiteral("Current Address"), top), QStringLiteral("fraAddress"));
     auto* a = new QGridLayout(address);
-    cmdChangeAddress = core::Named(new QPushButton(QStringLiteral("Change"), address), QStringLiteral("cmdChangeAddress"));
+    cmdChangeAddress = core::Named(new ui::PushButton(QStringLiteral("Change"), address), QStringLiteral("cmdChangeAddress"));
     lblCountry = core::MakePrompt(address, "Country");
     DataCombo2 = core::Named(new ui::DataCombo(address), QStringLiteral("DataCombo2"));
     Text14 = core::MakeLineBox(address, "Text14");
@@ -479,7 +480,7 @@ QWidget* frmClientMaint::buildTopPart()
     // the current phone contacts
     auto* phones = core::Named(new QGroupBox(QStringLiteral("Current Phone Contacts"), top), QStringLiteral("fraPhones"));
     auto* p = new QGridLayout(phones);
-    cmdChangePhones = core::Named(new QPushButton(QStringLiteral("Change"), phones), QStringLiteral("cmdChangePhones"));
+    cmdChangePhones = core::Named(new ui::PushButton(QStringLiteral("Change"), phones), QStringLiteral("cmdChangePhones"));
     Text17 = core::MakeLineBox(phones, "Text17");
     Text6 = core::MakeLineBox(phones, "Text6", 15);
     Text18 = core::MakeLineBox(phones, "Text18");
@@ -551,7 +552,7 @@ QWidget* frmClientMaint::buildTabs()
     bold.setBold(true);
     SSIndexTab1->tabBar()->setFont(bold);
     auto button = [](QWidget* parent, const char* text, const QString& name) {
-        return core::Named(new QPushButton(QString::fromUtf8(text), parent), name);
+        return core::Named(new ui::PushButton(QString::fromUtf8(text), parent), name);
     };
     constexpr int gridLeastHeight = 110;
     auto dataGrid = [](QWidget* parent, const char* name) {
@@ -725,10 +726,10 @@ void frmClientMaint::buildControls()
         stamps->addWidget(Label1[i], (i / 2) * 2 + i % 2, 1);
     }
     side->addLayout(stamps);
-    OkButton = core::Named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("OkButton"));
-    CancelButton = core::Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("CancelButton"));
-    cmdWaiting = core::Named(new QPushButton(QStringLiteral("&Waiting..."), this), QStringLiteral("cmdWaiting"));
-    cmdRemote = core::Named(new QPushButton(QStringLiteral("&Remote"), this), QStringLiteral("cmdRemote"));
+    OkButton = core::Named(new ui::PushButton(QStringLiteral("OK"), this), QStringLiteral("OkButton"));
+    CancelButton = core::Named(new ui::PushButton(QStringLiteral("Cancel"), this), QStringLiteral("CancelButton"));
+    cmdWaiting = core::Named(new ui::PushButton(QStringLiteral("&Waiting..."), this), QStringLiteral("cmdWaiting"));
+    cmdRemote = core::Named(new ui::PushButton(QStringLiteral("&Remote"), this), QStringLiteral("cmdRemote"));
     // a click on Cancel leaves the focus where it is, so no lost-focus check runs
     CancelButton->setFocusPolicy(Qt::TabFocus);
     for (QPushButton* b : {OkButton, CancelButton, cmdWaiting, cmdRemote})

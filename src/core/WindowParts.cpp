@@ -4,6 +4,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/PromptLabel.h"
+#include "platform/ui/PushButton.h"
 #include "platform/ui/ValueText.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ CodeCombo MakeCodeCombo(QWidget* parent, const CodeComboSpec& spec)
 
 QPushButton* MakeButton(QWidget* parent, const QString& text, const QString& name)
 {
-    return Named(new QPushButton(text, parent), name);
+    return Named(new ui::PushButton(text, parent), name);
 }
 
 QHBoxLayout* ButtonsAtRight(std::initializer_list<QWidget*> buttons)
@@ -87,9 +88,9 @@ void AddTabs(QTabWidget* tabs, std::initializer_list<TabPage> pages, int shown)
 
 OkCancelButtons MakeOkCancel(QWidget* parent)
 {
-    auto* ok = new QPushButton(QStringLiteral("&OK"), parent);
+    auto* ok = new ui::PushButton(QStringLiteral("&OK"), parent);
     ok->setObjectName(QStringLiteral("OkButton"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), parent);
+    auto* cancel = new ui::PushButton(QStringLiteral("Cancel"), parent);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     return {ok, cancel};
 }

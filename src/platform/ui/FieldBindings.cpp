@@ -33,7 +33,8 @@ void setLimit(QLineEdit* box, int limit)
 }
 
 // Sets a box's text whole: its length limit is raised as far as the text
-// needs, and falls back to the typing limit as the text gets shorter.
+// needs, and falls back to the typing limit as the text gets shorter. The
+// typing limit of a box no binding holds is kept in a property of the box.
 void setWholeText(QLineEdit* box, const QString& text)
 {
     static const char* const kTypingLimit = "typingLimit";
@@ -63,7 +64,33 @@ FieldBindings::FieldBindings(DataSource& source, QObject* parent)
 
 void FieldBindings::add(Kind kind, QObject* control, const QString& field, const db::Value& noChoice)
 {
-    bindings_.push_back(Binding{kind, control, field, db::Value(), noChoice});
+    Binding b{kind, control, field, db::Value(), noChoice};
+    b.limitAt = bindings_.size();
+    if (kind == Kind::Line)
+        for (const Binding& o : bindings_)
+            if (o.kind == Kind::Line && o.control == control) {
+                b.limitAt = o.limitAt; // a box bound twice keeps one typing limit
+                break;
+            }
+    bindings_.push_back(std::move(b));
+}
+
+void FieldBindings::setWholeText(Binding& b, const QString& text)
+{
+    auto* box = static_cast<QLineEdit*>(b.control.data());
+    Binding& holder = bindings_[b.limitAt];
+    if (holder.typingLimit < 0) {
+        // the limit the box has when it first gets a text is the typing limit
+        holder.typingLimit = box->maxLength();
+        const size_t at = b.limitAt;
+        connect(box, &QLineEdit::textChanged, this, [this, at](const QString& now) {
+            const Binding& h = bindings_[at];
+            if (auto* box = static_cast<QLineEdit*>(h.control.data()))
+                setLimit(box, std::max(h.typingLimit, int(now.size())));
+        });
+    }
+    setLimit(box, std::max(holder.typingLimit, int(text.size())));
+    box->setText(text);
 }
 
 void FieldBindings::bind(QLineEdit* box, const QString& field) { add(Kind::Line, box, field); }
@@ -93,30 +120,27 @@ void FieldBindings::read()
 {
     for (Binding& b : bindings_)
         if (b.control)
-            show(b, rowValue(b));
+            show(b);
 }
 
 void FieldBindings::read(QObject* control)
 {
     for (Binding& b : bindings_)
         if (b.control == control && control)
-            show(b, rowValue(b));
+            show(b);
 }
 
-db::Value FieldBindings::rowValue(const Binding& b)
+void FieldBindings::show(Binding& b)
 {
-    const bool haveRow = source_.isOpen() && source_.currentRow() >= 0;
-    return haveRow && source_.FieldIndex(b.field) >= 0 ? source_.field(b.field) : db::Value();
-}
-
-void FieldBindings::show(Binding& b, const db::Value& v)
-{
-    b.shown = v;
+    // the field's column found once for its value and its type
     const int column = source_.FieldIndex(b.field);
+    const bool haveRow = column >= 0 && source_.isOpen() && source_.currentRow() >= 0;
+    const db::Value v = haveRow ? source_.value(source_.currentRow(), column) : db::Value();
+    b.shown = v;
     const db::ColumnType type = column >= 0 ? source_.FieldType(column) : db::ColumnType::Text;
     QObject* c = b.control;
     switch (b.kind) {
-    case Kind::Line: setWholeText(static_cast<QLineEdit*>(c), valueText(v, type)); break;
+    case Kind::Line: setWholeText(b, valueText(v, type)); break;
     case Kind::Plain: static_cast<QPlainTextEdit*>(c)->setPlainText(valueText(v, type)); break;
     case Kind::Rich: static_cast<QTextEdit*>(c)->setPlainText(valueText(v, type)); break;
     case Kind::Label: static_cast<QLabel*>(c)->setText(valueText(v, type)); break;
@@ -218,9 +242,11 @@ FieldBindings::BadNumber FieldBindings::checkNumbers() const
 bool FieldBindings::put(QLineEdit* box, const QString& text, const QString& what)
 {
     QString kept = text;
-    for (const Binding& b : bindings_) {
-        if (b.control != box)
+    Binding* bound = nullptr;
+    for (Binding& b : bindings_) {
+        if (b.control != box || b.kind != Kind::Line)
             continue;
+        bound = &b;
         db::Recordset* rs = source_.recordset();
         const int column = source_.FieldIndex(b.field);
         if (!rs || !rs->IsOpen() || column < 0 || source_.FieldType(column) != db::ColumnType::Text)
@@ -235,7 +261,10 @@ bool FieldBindings::put(QLineEdit* box, const QString& text, const QString& what
         }
         break;
     }
-    setWholeText(box, kept);
+    if (bound)
+        setWholeText(*bound, kept);
+    else
+        ui::setWholeText(box, kept);
     return kept.size() == text.size();
 }
 

@@ -98,11 +98,19 @@ private:
         QString field;
         db::Value shown;    // what read() put into the control, as a value
         db::Value noChoice; // a combo's value while none of its rows is chosen
+        // A text box's length limit for typing (-1 until the box first gets
+        // a text), held by the binding at `limitAt`: the box's first binding.
+        int typingLimit = -1;
+        size_t limitAt = 0;
     };
     void add(Kind kind, QObject* control, const QString& field, const db::Value& noChoice = db::Value());
-    void show(Binding& b, const db::Value& v);
-    // The current row's value of the binding's field (Null without a row).
-    db::Value rowValue(const Binding& b);
+    // Fills the control with the current row's value of its field (Null
+    // without a row).
+    void show(Binding& b);
+    // Sets a bound text box's text whole: its length limit is raised as far
+    // as the text needs, and falls back to the typing limit as the text
+    // gets shorter.
+    void setWholeText(Binding& b, const QString& text);
     db::Value take(const Binding& b) const;
 
     DataSource& source_;

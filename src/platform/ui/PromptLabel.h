@@ -2,13 +2,15 @@
 // The label before a control: one line of plain text. Its size hints come
 // from one measure of its text, where QLabel measures it three times for
 // the two hints; any other use (word wrap, rich text, tabs, a buddy, a
-// frame, margins, a picture) measures as QLabel does.
+// frame, margins, a picture) measures as QLabel does. It is a QLabel to the
+// meta system (no meta object of its own): accessibility finds its
+// interface at once by that name, where a name of its own is first looked
+// for and missed at every label.
 #include <QLabel>
 
 namespace ui {
 
 class PromptLabel : public QLabel {
-    Q_OBJECT
 public:
     explicit PromptLabel(const QString& text, QWidget* parent = nullptr);
 

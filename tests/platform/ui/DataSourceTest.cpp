@@ -20,6 +20,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
 
 using namespace uitest;
 using ui::DataSource;
@@ -385,10 +386,6 @@ TEST_P(DataSourceTest, KeysInsideABoundBoxStayAtTheCaret)
     record.setConnectionString(connectionString());
     record.setCursorLocation(DataSource::adUseServer);
     record.setLockType(db::LockType::Optimistic);
-    QLineEdit txtName;
-    ui::FieldBindings fields(record);
-    fields.bind(&txtName, QStringLiteral("Name"));
-    txtName.show();
     struct Case {
         const char* stored;
         int limit;
@@ -411,8 +408,12 @@ TEST_P(DataSourceTest, KeysInsideABoundBoxStayAtTheCaret)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         setup.Execute(QStringLiteral("UPDATE People SET Name = ? WHERE ID = 1"), {QString::fromLatin1(c.stored)});
-        txtName.setProperty("typingLimit", QVariant());
+        // a box made with its typing limit, as a window makes it
+        QLineEdit txtName;
         txtName.setMaxLength(c.limit);
+        ui::FieldBindings fields(record);
+        fields.bind(&txtName, QStringLiteral("Name"));
+        txtName.show();
         record.setRecordSource(QStringLiteral("SELECT * FROM People WHERE ID = ?"), {1});
         record.Refresh();
         ASSERT_EQ(txtName.text(), QString::fromLatin1(c.stored)) << "shown whole";
@@ -425,6 +426,70 @@ TEST_P(DataSourceTest, KeysInsideABoundBoxStayAtTheCaret)
             txtName.undo();
             EXPECT_EQ(txtName.text(), QString::fromLatin1(c.stored));
         }
+    }
+}
+
+// However a box gets a text longer than its typing limit (read once or
+// through two bindings, put before any read, put into a box no binding
+// holds), it shows it whole and falls back to the limit as the text gets
+// shorter: keys typed then stop at the limit.
+TEST_P(DataSourceTest, ABoxGivenALongTextFallsBackToItsTypingLimit)
+{
+    addPeople(setup, 1); // "Person 000001", 13 characters
+    DataSource record(QStringLiteral("adoData1"));
+    record.setConnectionString(connectionString());
+    record.setCursorLocation(DataSource::adUseServer);
+    record.setLockType(db::LockType::Optimistic);
+    auto read = [&record] {
+        record.setRecordSource(QStringLiteral("SELECT * FROM People WHERE ID = ?"), {1});
+        record.Refresh();
+    };
+    const QString name = QStringLiteral("Person 000001");
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit&, ui::FieldBindings&)> give;
+    };
+    const Case cases[] = {
+        {"read",
+         [&](QLineEdit& b, ui::FieldBindings& f) {
+             f.bind(&b, QStringLiteral("Name"));
+             read();
+         }},
+        {"read through two bindings",
+         [&](QLineEdit& b, ui::FieldBindings& f) {
+             f.bind(&b, QStringLiteral("Name"));
+             f.bind(&b, QStringLiteral("Name"));
+             read();
+         }},
+        {"put before a read",
+         [&](QLineEdit& b, ui::FieldBindings& f) {
+             f.bind(&b, QStringLiteral("Name"));
+             EXPECT_TRUE(f.put(&b, name, QStringLiteral("name")));
+         }},
+        {"read, then put",
+         [&](QLineEdit& b, ui::FieldBindings& f) {
+             f.bind(&b, QStringLiteral("Name"));
+             read();
+             b.clear();
+             EXPECT_TRUE(f.put(&b, name, QStringLiteral("name")));
+         }},
+        {"put into a box no binding holds", [&](QLineEdit& b, ui::FieldBindings& f) { EXPECT_TRUE(f.put(&b, name, QStringLiteral("name"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit box;
+        box.setMaxLength(8);
+        ui::FieldBindings fields(record);
+        box.show();
+        c.give(box, fields);
+        EXPECT_EQ(box.text(), name) << "shown whole";
+        EXPECT_EQ(box.maxLength(), 13);
+        box.selectAll();
+        QTest::keyClicks(&box, "Pe");
+        EXPECT_EQ(box.text(), QStringLiteral("Pe"));
+        EXPECT_EQ(box.maxLength(), 8);
+        QTest::keyClicks(&box, "rson 000001");
+        EXPECT_EQ(box.text(), QStringLiteral("Person 0")) << "typing stops at the limit";
     }
 }
 
