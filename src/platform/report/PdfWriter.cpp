@@ -521,9 +521,9 @@ private:
         // each line placed from the one before (in thousandths of a point,
         // so that the places add up exactly)
         const qint64 x1000 = std::llround(x * 1000.0), y1000 = std::llround(pdfY(baseline) * 1000.0);
-        content_.number(double(x1000 - lineX_) / 1000.0);
+        content_.thousandths(x1000 - lineX_);
         put(' ');
-        content_.number(double(y1000 - lineY_) / 1000.0);
+        content_.thousandths(y1000 - lineY_);
         put(" Td ");
         lineX_ = x1000;
         lineY_ = y1000;
