@@ -91,7 +91,7 @@ __attribute__((noinline)) int firstPagePhase(const reports::ReportRequest& r)
 
 __attribute__((noinline)) int pdfPhase(const reports::ReportRequest& r, SamplingFile& file)
 {
-    const auto doc = open(r)->Run();
+    const auto doc = open(r)->Run(false);
     report::WritePdf(*doc, file);
     return doc->pageCount();
 }

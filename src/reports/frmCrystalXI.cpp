@@ -345,7 +345,7 @@ bool frmCrystalXI::runReport(int output)
         for (size_t i = 0; i < 4; ++i)
             lines[i] = Text1_[i]->text();
         auto rpt = OpenRequestedReport(request_, lines, Check1_->isChecked());
-        const std::shared_ptr<report::Document> doc = rpt->Run();
+        const std::shared_ptr<report::Document> doc = rpt->Run(output == 0);
         rpt.reset();
         switch (output) {
         case 0:

@@ -1,5 +1,6 @@
 #include "platform/report/PdfWriter.h"
 
+#include "platform/report/Channel.h"
 #include "platform/report/Formats.h"
 #include "platform/report/PdfContent.h"
 #include "platform/report/PdfFont.h"
@@ -51,50 +52,6 @@ QImage& painterDevice()
     }();
     return device;
 }
-
-// A queue between two threads, bounded so that neither runs far ahead;
-// closed, it takes nothing more and gives what it holds.
-template <class T> class Channel {
-public:
-    explicit Channel(size_t capacity) : capacity_(capacity) { }
-    // False when the channel is closed.
-    bool push(T item)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        notFull_.wait(lock, [&] { return closed_ || items_.size() < capacity_; });
-        if (closed_)
-            return false;
-        items_.push_back(std::move(item));
-        notEmpty_.notify_one();
-        return true;
-    }
-    // Nothing once the channel is closed and empty.
-    std::optional<T> pop()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        notEmpty_.wait(lock, [&] { return closed_ || !items_.empty(); });
-        if (items_.empty())
-            return std::nullopt;
-        T item = std::move(items_.front());
-        items_.pop_front();
-        notFull_.notify_one();
-        return item;
-    }
-    void close()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        closed_ = true;
-        notEmpty_.notify_all();
-        notFull_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable notEmpty_, notFull_;
-    std::deque<T> items_;
-    size_t capacity_;
-    bool closed_ = false;
-};
 
 // A text element whose value is written in the report file ('Born'): its
 // text, and the glyph string and width it is shown with, made at its first
@@ -193,7 +150,7 @@ public:
             throw;
         }
         if (pipelined_) {
-            items_.push(Item{Page(), -1, -1}); // the end
+            items_.push(Item{Page(), -1, -1}, true); // the end
             joinThreads();
             if (!failure().isEmpty())
                 throw ReportError(failure());
@@ -272,7 +229,7 @@ private:
         if (!failure().isEmpty())
             return;
         endPages();
-        tasks_.push(Task{0, {}, {}, false, true, {}, {}});
+        tasks_.push(Task{0, {}, {}, false, true, {}, {}}, true);
     }
 
     // Every value is known now, the number of pages too: the elements that
@@ -564,9 +521,9 @@ private:
         // each line placed from the one before (in thousandths of a point,
         // so that the places add up exactly)
         const qint64 x1000 = std::llround(x * 1000.0), y1000 = std::llround(pdfY(baseline) * 1000.0);
-        content_.number(double(x1000 - lineX_) / 1000.0);
+        content_.thousandths(x1000 - lineX_);
         put(' ');
-        content_.number(double(y1000 - lineY_) / 1000.0);
+        content_.thousandths(y1000 - lineY_);
         put(" Td ");
         lineX_ = x1000;
         lineY_ = y1000;
@@ -1039,8 +996,8 @@ private:
     std::vector<int> pageObjects_;
     std::vector<Waiting> waiting_;
     Channel<Item> items_{16}; // from the layout to the painting
-    Channel<Task> tasks_{64}; // from the painting to the writing
-    Channel<std::shared_ptr<Packing>> packs_{64}; // from the painting to the packing threads
+    Channel<Task> tasks_{64, 16}; // from the painting to the writing, woken for a few pages at a time
+    Channel<std::shared_ptr<Packing>> packs_{64, 4}; // from the painting to the packing threads
     std::mutex packedMutex_;
     std::condition_variable packed_; // a stream is deflated
     bool pipelined_ = false; // objects go to the writing thread

@@ -84,7 +84,7 @@ ReportError dataError(const Definition& def, const db::DbError& e)
 
 } // namespace
 
-std::shared_ptr<Document> Report::Run()
+std::shared_ptr<Document> Report::Run(bool preview)
 {
     if (!def_)
         throw ReportError(QStringLiteral("The report has run already."));
@@ -133,8 +133,9 @@ std::shared_ptr<Document> Report::Run()
     const Definition* definition = def_.get();
     auto plan = std::make_shared<const QueryPlan>(plan_);
     const QString cs = connectionString_;
-    auto doc = std::make_shared<Document>(std::move(def_), plan_.slots,
-                                          [plan, definition, cs] { return std::make_unique<RowSource>(cs, *plan, *definition); });
+    auto doc = std::make_shared<Document>(std::move(def_), plan_.slots, [plan, definition, cs, preview] {
+        return std::make_unique<RowSource>(cs, *plan, *definition, preview);
+    });
     doc->printTime = platform::clock().now();
     doc->ensurePage(0);
     return doc;

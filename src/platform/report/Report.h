@@ -54,8 +54,10 @@ public:
 
     // Reads the first rows and lays page 1 out; the document reads on as
     // more pages are asked for (Document.h). The report is used up. Throws
-    // ReportError (the database's own error text included).
-    std::shared_ptr<Document> Run();
+    // ReportError (the database's own error text included). Without a
+    // preview (the pages go to a printer or a file) no page is wanted before
+    // the others: the rows come from one read, the first ones not read apart.
+    std::shared_ptr<Document> Run(bool preview = true);
     // The query of the last Run (for tests and benchmarks).
     const QueryPlan& lastPlan() const { return plan_; }
 

@@ -245,7 +245,7 @@ QStringList tableIds(const Definition& def)
 
 } // namespace
 
-RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, const Definition& def)
+RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, const Definition& def, bool firstRowsApart)
     : plan_(plan), def_(def), fileName_(def.fileName)
 {
     // the columns' types are those of the slots: no cursor needs to ask
@@ -325,10 +325,12 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
                 // both in one whole order, ended by every table's ID
                 const QString text =
                     sql + (sorted ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + ids.join(QStringLiteral(", "));
-                Part first;
-                first.first = true;
-                first.params = plan.params;
-                add(std::move(first), QStringLiteral("SELECT TOP %1 ").arg(FirstRows) + text.mid(7));
+                if (firstRowsApart) {
+                    Part first;
+                    first.first = true;
+                    first.params = plan.params;
+                    add(std::move(first), QStringLiteral("SELECT TOP %1 ").arg(FirstRows) + text.mid(7));
+                }
                 add(std::move(p), text, true);
             } else if (!server && plan.toOne && i == nullsAt && byKeys) {
                 // SQLite reads the table's row for every row of the index it
@@ -349,12 +351,14 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
                 // (each row of the primary table is one row of the join),
                 // then the whole read passes over them, both ended by the ID.
                 const QStringList order = plan.orderBy + QStringList{id};
-                const QString pick = composed(QStringLiteral("SELECT TOP %1 ").arg(FirstRows) + id + plan.head.mid(plan.fromAt),
-                                              plan.where, QString(), order);
-                Part first;
-                first.first = true;
-                first.params = plan.params;
-                add(std::move(first), composed(plan.head, QString(), id + QStringLiteral(" IN (") + pick + u')', order));
+                if (firstRowsApart) {
+                    const QString pick = composed(QStringLiteral("SELECT TOP %1 ").arg(FirstRows) + id + plan.head.mid(plan.fromAt),
+                                                  plan.where, QString(), order);
+                    Part first;
+                    first.first = true;
+                    first.params = plan.params;
+                    add(std::move(first), composed(plan.head, QString(), id + QStringLiteral(" IN (") + pick + u')', order));
+                }
                 add(std::move(p), composed(plan.head, plan.where, QString(), order));
             } else {
                 add(std::move(p), sql);

@@ -73,8 +73,9 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order);
 class RowSource {
 public:
     // Opens the connection and the read; throws ReportError (the database's
-    // own text included).
-    RowSource(const QString& connectionString, const QueryPlan& plan, const Definition& def);
+    // own text included). firstRowsApart: the first rows are read on their
+    // own where the whole read gives none before it has sorted every row.
+    RowSource(const QString& connectionString, const QueryPlan& plan, const Definition& def, bool firstRowsApart = true);
     ~RowSource(); // ends the read and closes the connection
     RowSource(const RowSource&) = delete;
     RowSource& operator=(const RowSource&) = delete;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -435,6 +436,51 @@ TEST_P(FirstPageTest, PagesAWriterTookAreLaidOutAgainWhenAskedFor)
     const QStringList third = report::pageTexts(*doc, 2);
     EXPECT_THAT(third, Contains(QStringLiteral("Page 3 of %1").arg(pages)));
     EXPECT_EQ(doc->pageCount(), pages);
+}
+
+// Without a preview (a printer, a PDF) the rows come from one read, the
+// first ones not read apart: a grouped listing whose groups tie on the sort
+// (far more rows than a page each) gives the same rows in the same order,
+// the same page 1 and the same pages as the preview.
+TEST_P(FirstPageTest, APrintedListingGivesThePreviewsRowsInItsOrder)
+{
+    constexpr int Groups = 37;
+    std::vector<db::Params> names;
+    for (int i = 1; i <= Rows; ++i)
+        names.push_back({QStringLiteral("Skill %1").arg(i % Groups, 2, 10, QChar(u'0')), i});
+    conn().ExecuteBatch(QStringLiteral("UPDATE [Skills] SET [Description] = ? WHERE [ID] = ?"), names);
+    std::vector<qint64> expected(Rows);
+    for (int i = 0; i < Rows; ++i)
+        expected[size_t(i)] = i + 1;
+    std::stable_sort(expected.begin(), expected.end(), [](qint64 a, qint64 b) { return a % Groups < b % Groups; });
+
+    const QString text = skillsListing(QStringLiteral("{Skills.Description}"), QStringLiteral("group {Skills.Description}\n"))
+                         + QStringLiteral("section GroupFooter1 height=12pt\n  text w=3in : CStr(Count({Skills.ID})) & ' with '"
+                                          " & {Skills.Description}\n");
+    const auto ids = [](const report::Document& doc) {
+        std::vector<qint64> out;
+        forEachDetailRow(doc, [&](const report::Row& row) { out.push_back(row[0].toLong()); });
+        return out;
+    };
+    const auto preview = report(text)->Run();
+    std::vector<qint64> pageOne;
+    const auto first = preview->page(0);
+    for (const report::Band& b : first->bands)
+        if (preview->def->sections[size_t(b.section)].kind == report::Section::Kind::Details)
+            pageOne.push_back(first->rows[size_t(b.row)]->at(0).toLong());
+    ASSERT_FALSE(pageOne.empty());
+
+    const auto printed = report(text)->Run(false);
+    report::WritePdfFile(*printed, folder().file(QStringLiteral("skills.pdf")));
+    ASSERT_TRUE(printed->complete());
+    const std::vector<qint64> all = ids(*printed);
+    EXPECT_EQ(all, expected);
+    EXPECT_EQ(ids(*preview), expected);
+    ASSERT_GE(all.size(), pageOne.size());
+    EXPECT_EQ(std::vector<qint64>(all.begin(), all.begin() + qsizetype(pageOne.size())), pageOne);
+    ASSERT_EQ(printed->pageCount(), preview->pageCount());
+    for (int p = 0; p < preview->pageCount(); ++p)
+        ASSERT_EQ(report::pageTexts(*printed, p), report::pageTexts(*preview, p)) << "page " << p + 1;
 }
 
 INSTANTIATE_ENGINE_TESTS(FirstPageTest);
