@@ -736,11 +736,19 @@ private:
         std::vector<std::unique_ptr<PdfFont>> own;
         std::vector<PdfFont*> fonts;
         bool usable = true;
-        for (size_t i = 0; i < sources.size(); ++i) {
-            own.push_back(std::make_unique<PdfFont>(QRawFont::fromFont(sources[i])));
-            usable = usable && own.back()->sameFace(*ownedFonts_[i]);
-            own.back()->recordFirstUses();
-            fonts.push_back(own.back().get());
+        try {
+            for (size_t i = 0; i < sources.size(); ++i) {
+                own.push_back(std::make_unique<PdfFont>(QRawFont::fromFont(sources[i])));
+                usable = usable && own.back()->sameFace(*ownedFonts_[i]);
+                own.back()->recordFirstUses();
+                fonts.push_back(own.back().get());
+            }
+        } catch (...) {
+            usable = false; // its pages are painted by the painting thread
+        }
+        if (!usable) {
+            own.clear();
+            fonts.clear();
         }
         HelperPainter painter(doc_, fonts, faces_);
         while (std::optional<std::shared_ptr<PageJob>> job = jobs_.pop()) {
