@@ -441,8 +441,9 @@ protected:
 };
 
 // A long report's file is made by three threads: the caller's lays the
-// pages out as the rows are read (Document::writePages), a second paints
-// each page's content, and a third writes the objects in order, so that
+// pages out as the rows are read (Document::writePages), a second numbers
+// each page's objects and has its content painted (by painting helpers, see
+// PaintingHelpers), and a third writes the objects in order, so that
 // reading, painting and compressing overlap. The streams are deflated by
 // packing threads as they come (by the writing thread when it reaches one
 // no packing thread has taken yet), each stream on its own, so the file is
@@ -454,8 +455,9 @@ protected:
 constexpr qint64 ThreadsAfterMs = 40;
 constexpr int PackingThreads = 2;
 // Painting is the longest of the threads' parts: pages are painted by
-// helpers, each page on one, and taken back in page order
-// (CORVANE_PDF_PAINTERS sets another number of helpers, 0 none).
+// helpers, each page on one, and taken back in page order; the painting
+// thread paints only pages with pictures and the forms of late values
+// (CORVANE_PDF_PAINTERS sets another number of helpers, 0: it paints all).
 constexpr int PaintingHelpers = 2;
 constexpr size_t MaxPagesAtHelpers = 8;
 constexpr qsizetype SmallStream = 256; // a few bytes are not worth a filter
