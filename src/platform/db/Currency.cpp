@@ -101,11 +101,27 @@ QString Currency::toMoneyText() const
     const bool neg = units_ < 0;
     std::uint64_t a = neg ? std::uint64_t(-(units_ + 1)) + 1 : std::uint64_t(units_);
     a = (a + 50) / 100; // cents, half away from zero
-    QString whole = QString::number(a / 100);
-    for (int i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, u',');
-    const QString cents = QString::number(a % 100).rightJustified(2, u'0');
-    return (neg ? QStringLiteral("-$") : QStringLiteral("$")) + whole + u'.' + cents;
+    // written backwards from the cents: at most "-$", 15 digits, 4 commas, ".00"
+    char16_t buf[32];
+    char16_t* const end = buf + 32;
+    char16_t* p = end;
+    const unsigned cents = unsigned(a % 100);
+    *--p = char16_t(u'0' + cents % 10);
+    *--p = char16_t(u'0' + cents / 10);
+    *--p = u'.';
+    std::uint64_t whole = a / 100;
+    for (int digits = 0;; ++digits) {
+        if (digits > 0 && digits % 3 == 0)
+            *--p = u',';
+        *--p = char16_t(u'0' + whole % 10);
+        whole /= 10;
+        if (!whole)
+            break;
+    }
+    *--p = u'$';
+    if (neg)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 } // namespace db

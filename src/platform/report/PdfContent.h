@@ -40,6 +40,7 @@ public:
     }
     void put(const QByteArray& bytes) { put(bytes.constData(), bytes.size()); }
     void number(double v) { at_ = writePdfNumber(room(PdfNumberRoom), v); }
+    void thousandths(qint64 m) { at_ = writePdfThousandths(room(PdfNumberRoom), m); }
     void glyphs(const std::vector<quint16>& ids)
     {
         at_ = writeGlyphString(room(glyphStringRoom(ids.size())), ids.data(), ids.size());

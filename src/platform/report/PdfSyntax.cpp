@@ -29,17 +29,23 @@ char* writePdfNumber(char* out, double v)
 {
     // rounded half away from zero, as llround does
     const double scaled = v * 1000.0;
-    qint64 m = scaled >= 0 ? qint64(scaled + 0.5) : -qint64(-scaled + 0.5);
-    // written backwards to end; at most 21 characters, so the fixed-size copy
-    // below reads within buf
+    return writePdfThousandths(out, scaled >= 0 ? qint64(scaled + 0.5) : -qint64(-scaled + 0.5));
+}
+
+char* writePdfThousandths(char* out, qint64 m)
+{
+    // written backwards to end, two digits at a time; at most 21 characters,
+    // so the fixed-size copy below reads within buf
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
     char buf[2 * NumberCopy];
     char* const end = buf + NumberCopy;
     char* p = end;
     const bool negative = m < 0;
-    if (negative)
-        m = -m;
-    int frac = int(m % 1000);
-    qint64 whole = m / 1000;
+    quint64 u = negative ? quint64(0) - quint64(m) : quint64(m);
+    int frac = int(u % 1000);
+    quint64 whole = u / 1000;
     if (frac) {
         int digits = 3;
         while (frac % 10 == 0) {
@@ -52,10 +58,19 @@ char* writePdfNumber(char* out, double v)
         }
         *--p = '.';
     }
-    do {
-        *--p = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole);
+    while (whole >= 100) {
+        const size_t pair = size_t(whole % 100) * 2;
+        whole /= 100;
+        p -= 2;
+        p[0] = Pairs[pair];
+        p[1] = Pairs[pair + 1];
+    }
+    if (whole >= 10) {
+        p -= 2;
+        p[0] = Pairs[whole * 2];
+        p[1] = Pairs[whole * 2 + 1];
+    } else
+        *--p = char('0' + whole);
     if (negative)
         *--p = '-';
     std::memcpy(out, p, NumberCopy);

@@ -38,6 +38,8 @@ constexpr qsizetype PdfNumberRoom = 32;
 // Writes v with at most three decimals and no trailing zeros at out (room
 // for PdfNumberRoom bytes); answers the end of what it wrote.
 char* writePdfNumber(char* out, double v);
+// Writes m thousandths as writePdfNumber writes m / 1000.0.
+char* writePdfThousandths(char* out, qint64 m);
 
 // Appends v as writePdfNumber writes it.
 void appendPdfNumber(QByteArray& out, double v);

@@ -1,5 +1,6 @@
 #include "platform/report/PdfWriter.h"
 
+#include "platform/report/Channel.h"
 #include "platform/report/Formats.h"
 #include "platform/report/PdfContent.h"
 #include "platform/report/PdfFont.h"
@@ -29,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
@@ -51,50 +53,6 @@ QImage& painterDevice()
     }();
     return device;
 }
-
-// A queue between two threads, bounded so that neither runs far ahead;
-// closed, it takes nothing more and gives what it holds.
-template <class T> class Channel {
-public:
-    explicit Channel(size_t capacity) : capacity_(capacity) { }
-    // False when the channel is closed.
-    bool push(T item)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        notFull_.wait(lock, [&] { return closed_ || items_.size() < capacity_; });
-        if (closed_)
-            return false;
-        items_.push_back(std::move(item));
-        notEmpty_.notify_one();
-        return true;
-    }
-    // Nothing once the channel is closed and empty.
-    std::optional<T> pop()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        notEmpty_.wait(lock, [&] { return closed_ || !items_.empty(); });
-        if (items_.empty())
-            return std::nullopt;
-        T item = std::move(items_.front());
-        items_.pop_front();
-        notFull_.notify_one();
-        return item;
-    }
-    void close()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        closed_ = true;
-        notEmpty_.notify_all();
-        notFull_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable notEmpty_, notFull_;
-    std::deque<T> items_;
-    size_t capacity_;
-    bool closed_ = false;
-};
 
 // A text element whose value is written in the report file ('Born'): its
 // text, and the glyph string and width it is shown with, made at its first
@@ -184,9 +142,9 @@ protected:
         // each line placed from the one before (in thousandths of a point,
         // so that the places add up exactly)
         const qint64 x1000 = std::llround(x * 1000.0), y1000 = std::llround(pdfY(baseline) * 1000.0);
-        content_.number(double(x1000 - lineX_) / 1000.0);
+        content_.thousandths(x1000 - lineX_);
         put(' ');
-        content_.number(double(y1000 - lineY_) / 1000.0);
+        content_.thousandths(y1000 - lineY_);
         put(" Td ");
         lineX_ = x1000;
         lineY_ = y1000;
@@ -457,7 +415,9 @@ constexpr int PackingThreads = 2;
 // Painting is the longest of the threads' parts: pages are painted by
 // helpers, each page on one, and taken back in page order; the painting
 // thread paints only pages with pictures and the forms of late values
-// (CORVANE_PDF_PAINTERS sets another number of helpers, 0: it paints all).
+// (CORVANE_PDF_PAINTERS sets another number of helpers, 0: it paints all;
+// CORVANE_PDF_HELPERS_WITHOUT_FACES=n: the first n helpers cannot make their
+// faces, as when a font cannot be loaded on another thread).
 constexpr int PaintingHelpers = 2;
 constexpr size_t MaxPagesAtHelpers = 8;
 constexpr qsizetype SmallStream = 256; // a few bytes are not worth a filter
@@ -478,6 +438,7 @@ public:
         bool paintersOk = false;
         const int paintersSet = qEnvironmentVariableIntValue("CORVANE_PDF_PAINTERS", &paintersOk);
         const int painters = std::clamp(paintersOk ? paintersSet : PaintingHelpers, 0, 16);
+        const int withoutFaces = qEnvironmentVariableIntValue("CORVANE_PDF_HELPERS_WITHOUT_FACES");
         QElapsedTimer running;
         running.start();
         std::thread writing, painting;
@@ -485,7 +446,9 @@ public:
         const auto startThreads = [&] {
             pipelined_ = true;
             for (int i = 0; i < painters; ++i)
-                helpers_.emplace_back([this, sources = fontSources_] { guarded([&] { helpPainting(sources); }); });
+                helpers_.emplace_back([this, sources = fontSources_, faces = i >= withoutFaces] {
+                    guarded([&] { helpPainting(sources, faces); });
+                });
             writing = std::thread([this] { guarded([this] { writeObjects(); }); });
             painting = std::thread([this] { guarded([this] { paintPages(); }); });
             for (int i = 0; i < PackingThreads; ++i)
@@ -533,7 +496,7 @@ public:
             throw;
         }
         if (pipelined_) {
-            items_.push(Item{Page(), -1, -1}); // the end
+            items_.push(Item{Page(), -1, -1}, true); // the end
             joinThreads();
             if (!failure().isEmpty())
                 throw ReportError(failure());
@@ -615,7 +578,7 @@ private:
         if (!failure().isEmpty())
             return;
         endPages();
-        tasks_.push(Task{0, {}, {}, false, true, {}, {}});
+        tasks_.push(Task{0, {}, {}, false, true, {}, {}}, true);
     }
 
     // A page painted: its rows are let go by the writing thread.
@@ -733,12 +696,14 @@ private:
 
     // A painting helper's thread: faces of its own (made on it, as a
     // thread's font engines are its own), then the pages handed to it.
-    void helpPainting(const std::vector<QFont>& sources)
+    void helpPainting(const std::vector<QFont>& sources, bool canMakeFaces)
     {
         std::vector<std::unique_ptr<PdfFont>> own;
         std::vector<PdfFont*> fonts;
         bool usable = true;
         try {
+            if (!canMakeFaces)
+                throw std::runtime_error("no faces on this thread");
             for (size_t i = 0; i < sources.size(); ++i) {
                 own.push_back(std::make_unique<PdfFont>(QRawFont::fromFont(sources[i])));
                 usable = usable && own.back()->sameFace(*ownedFonts_[i]);
@@ -1321,8 +1286,8 @@ private:
     std::vector<int> pageObjects_;
     std::vector<Waiting> waiting_;
     Channel<Item> items_{16}; // from the layout to the painting
-    Channel<Task> tasks_{64}; // from the painting to the writing
-    Channel<std::shared_ptr<Packing>> packs_{64}; // from the painting to the packing threads
+    Channel<Task> tasks_{64, 16}; // from the painting to the writing, woken for a few pages at a time
+    Channel<std::shared_ptr<Packing>> packs_{64, 4}; // from the painting to the packing threads
     std::mutex packedMutex_;
     std::condition_variable packed_; // a stream is deflated
     bool pipelined_ = false; // objects go to the writing thread
@@ -1331,7 +1296,9 @@ private:
     std::mutex failureMutex_;
     QString failure_;
     std::vector<std::thread> helpers_; // painting helpers
-    Channel<std::shared_ptr<PageJob>> jobs_{64}; // from the painting thread to its helpers
+    // From the painting thread to its helpers, woken for every page: a page
+    // is worth the switch, and the painting thread waits for them in order.
+    Channel<std::shared_ptr<PageJob>> jobs_{64};
     std::deque<std::shared_ptr<PageJob>> inFlight_; // the pages handed over, in page order
     std::mutex jobMutex_;
     std::condition_variable jobDone_; // a helper is done with a page

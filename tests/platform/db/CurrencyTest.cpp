@@ -29,6 +29,19 @@ TEST(Currency, SumsExactly)
     EXPECT_EQ(db::Currency::fromUnits(12345000).toMoneyText(), QStringLiteral("$1,234.50"));
 }
 
+TEST(Currency, MoneyTextIsRoundedToCentsHalfAwayAndGroupedByThousands)
+{
+    struct Case { long long units; const char* text; };
+    const Case cases[] = {
+        {0, "$0.00"}, {49, "$0.00"}, {50, "$0.01"}, {-49, "-$0.00"}, {-50, "-$0.01"},
+        {999949, "$99.99"}, {999950, "$100.00"}, {9999999, "$1,000.00"}, {-12345000, "-$1,234.50"},
+        {1234567890000, "$123,456,789.00"}, {10000000000000, "$1,000,000,000.00"},
+        {INT64_MAX, "$922,337,203,685,477.58"}, {INT64_MIN, "-$922,337,203,685,477.58"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::Currency::fromUnits(c.units).toMoneyText(), QString::fromUtf8(c.text)) << c.units;
+}
+
 TEST(CurrencyRange, TheEndsOfTheRangeReadBackAndNothingChangesSign)
 {
     EXPECT_EQ(db::Currency::parse(QStringLiteral("922337203685477.5807"))->units(), INT64_MAX);

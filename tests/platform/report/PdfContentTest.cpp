@@ -45,6 +45,29 @@ TEST(PdfContentTest, NumbersAreWrittenWithAtMostThreeDecimalsRoundedHalfAway)
     }
 }
 
+TEST(PdfContentTest, ThousandthsAreWrittenAsTheNumberTheyMake)
+{
+    const struct {
+        qint64 thousandths;
+        const char* text;
+    } cases[] = {
+        {0, "0"},          {1, "0.001"},       {-1, "-0.001"},       {10, "0.01"},
+        {100, "0.1"},      {999, "0.999"},     {1000, "1"},          {-1000, "-1"},
+        {1001, "1.001"},   {9990, "9.99"},     {10000, "10"},        {99000, "99"},
+        {100000, "100"},   {383160, "383.16"}, {-13680, "-13.68"},   {123456789, "123456.789"},
+        {1000000000250, "1000000000.25"},      {-9200000000000000000, "-9200000000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thousandths);
+        char room[report::PdfNumberRoom];
+        const char* end = report::writePdfThousandths(room, c.thousandths);
+        EXPECT_EQ(QByteArray(room, end - room), QByteArray(c.text));
+        // as the number they make is written
+        end = report::writePdfNumber(room, double(c.thousandths) / 1000.0);
+        EXPECT_EQ(QByteArray(room, end - room), QByteArray(c.text));
+    }
+}
+
 TEST(PdfContentTest, GlyphStringsEscapeTheBytesALiteralStringMust)
 {
     const struct {

@@ -253,7 +253,9 @@ TEST_P(RepeatedRunsTest, TheThreadsWriteTheFileTheCallersThreadWritesAlone)
 // Pages painted by helpers (each page on one, with faces of its own) make
 // the file one painter makes: the pages in order, every font's glyphs, widths
 // and Unicode map complete, a character drawn first on a later page mapped
-// as it is there (the Ohm sign and the capital omega share a glyph).
+// as it is there (the Ohm sign and the capital omega share a glyph). A
+// helper that cannot make its faces leaves its pages to the painting thread,
+// and the file is the same.
 TEST_P(RepeatedRunsTest, PagesPaintedByHelpersMakeTheFileOnePainterMakes)
 {
     QStringList expected;
@@ -269,10 +271,12 @@ TEST_P(RepeatedRunsTest, PagesPaintedByHelpersMakeTheFileOnePainterMakes)
         expected << description.simplified();
     }
     writeFile(listing(QStringLiteral("Alpha"), QStringLiteral("bold")));
-    const auto write = [&](const QString& name, const char* painters) {
+    const auto write = [&](const QString& name, const char* painters, const char* withoutFaces = "0") {
         qputenv("CORVANE_PDF_THREADS_AFTER_MS", "0");
         qputenv("CORVANE_PDF_PAINTERS", painters);
+        qputenv("CORVANE_PDF_HELPERS_WITHOUT_FACES", withoutFaces);
         const QString out = pdf(name);
+        qunsetenv("CORVANE_PDF_HELPERS_WITHOUT_FACES");
         qunsetenv("CORVANE_PDF_PAINTERS");
         qunsetenv("CORVANE_PDF_THREADS_AFTER_MS");
         QFile f(out);
@@ -292,9 +296,12 @@ TEST_P(RepeatedRunsTest, PagesPaintedByHelpersMakeTheFileOnePainterMakes)
     }
     const QByteArray maps = unicodeMaps(onePdf);
     EXPECT_TRUE(maps.contains("<2126>") || maps.contains("<03A9>"));
-    for (const char* painters : {"1", "2", "5"}) {
-        SCOPED_TRACE(painters);
-        const auto [helped, helpedPdf] = write(QStringLiteral("helpers-%1").arg(QLatin1String(painters)), painters);
+    // helpers, and how many of them cannot make their faces
+    const std::pair<const char*, const char*> cases[] = {{"1", "0"}, {"2", "0"}, {"5", "0"}, {"2", "1"}, {"2", "2"}, {"5", "3"}};
+    for (const auto& [painters, withoutFaces] : cases) {
+        SCOPED_TRACE(std::string(painters) + " helpers, " + withoutFaces + " without faces");
+        const auto [helped, helpedPdf] = write(
+            QStringLiteral("helpers-%1-%2").arg(QLatin1String(painters), QLatin1String(withoutFaces)), painters, withoutFaces);
         EXPECT_EQ(text(helpedPdf), oneText);
         EXPECT_EQ(unicodeMaps(helpedPdf), maps);
         EXPECT_EQ(helped.size(), one.size());
