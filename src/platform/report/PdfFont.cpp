@@ -254,12 +254,26 @@ double PdfFont::glyphsOf(QStringView text, std::vector<quint16>& glyphs)
         if (!used_[g]) {
             used_[g] = true;
             unicode_[g] = c;
+            if (recording_)
+                firstUses_.push_back(FirstUse{g, c, advance});
         }
         if (c < 256)
             latin_[c] = Latin{advance, g, true};
     }
     glyphs.resize(size_t(out - glyphs.data()));
     return width;
+}
+
+void PdfFont::addFirstUses(const std::vector<FirstUse>& uses)
+{
+    for (const FirstUse& u : uses) {
+        if (size_t(u.glyph) >= used_.size() || used_[u.glyph])
+            continue;
+        used_[u.glyph] = true;
+        unicode_[u.glyph] = u.character;
+        if (advances_[u.glyph] < 0)
+            advances_[u.glyph] = u.advance;
+    }
 }
 
 // The face with only the used glyphs' outlines (and the parts of composite

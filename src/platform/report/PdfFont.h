@@ -11,6 +11,7 @@
 #include <QRawFont>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -34,6 +35,23 @@ public:
     // Appends the glyph ids of text to glyphs and answers the advance of the
     // whole text in font units; marks the glyphs as used.
     double glyphsOf(QStringView text, std::vector<quint16>& glyphs);
+
+    // Another copy of the same face (its glyph ids are these).
+    bool sameFace(const PdfFont& other) const { return valid_ && other.valid_ && face_ == other.face_; }
+
+    // A glyph used for the first time: the character drawn with it, its advance.
+    struct FirstUse {
+        quint16 glyph = 0;
+        char32_t character = 0;
+        float advance = 0;
+    };
+    // Keeps the glyphs used for the first time from now on (a painting
+    // helper's copy of the face), for takeFirstUses.
+    void recordFirstUses() { recording_ = true; }
+    std::vector<FirstUse> takeFirstUses() { return std::exchange(firstUses_, {}); }
+    // Marks glyphs another copy used (in the order they were used there):
+    // the same as using them here.
+    void addFirstUses(const std::vector<FirstUse>& uses);
 
     // The objects of the embedded face, numbered from first (five of them:
     // the Type0 font, the CID font, its descriptor, the font file and the
@@ -74,6 +92,8 @@ private:
     };
     Latin latin_[256]; // used in this document
     Latin faceLatin_[256]; // known of the face when the document began
+    bool recording_ = false;
+    std::vector<FirstUse> firstUses_;
 };
 
 } // namespace report

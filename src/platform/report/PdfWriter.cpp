@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
@@ -74,406 +75,26 @@ struct TextFace {
     FixedText* fixed = nullptr; // a value written in the file, not wrapped
 };
 
-// A long report's file is made by three threads: the caller's lays the
-// pages out as the rows are read (Document::writePages), a second paints
-// each page's content, and a third writes the objects in order, so that
-// reading, painting and compressing overlap. The streams are deflated by
-// packing threads as they come (by the writing thread when it reaches one
-// no packing thread has taken yet), each stream on its own, so the file is
-// the same whichever thread deflates it. The threads start with the
-// first page after page 1 laid out ThreadsAfterMs into the run: until then
-// the caller's thread paints and writes, as a short report's starting and
-// handing over to threads costs more than its pages (the environment's
-// CORVANE_PDF_THREADS_AFTER_MS sets another time, CORVANE_PDF_SINGLE none).
-constexpr qint64 ThreadsAfterMs = 40;
-constexpr int PackingThreads = 2;
-constexpr qsizetype SmallStream = 256; // a few bytes are not worth a filter
-class Writer {
+// An element of a page that waits for values known later: the form it shows.
+struct LaterElement {
+    int band = 0; // index into the page's bands
+    int element = 0;
+    int form = 0;
+};
+
+// A page's content painted from its laid-out bands: text, lines and boxes
+// drawn as renderPage draws them. The writer paints with one; the painting
+// helpers each with one of their own (their own faces, the same glyph ids).
+class PagePainter {
 public:
-    Writer(const Document& doc, QIODevice& device) : doc_(doc), def_(*doc.def), device_(device) {}
+    explicit PagePainter(const Document& doc) : doc_(doc), def_(*doc.def) {}
+    virtual ~PagePainter() = default;
 
-    void run()
-    {
-        offsets_.assign(FirstFreeObject, 0);
-        nextObject_ = FirstFreeObject;
-        emit("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-        prepareFaces();
-        const bool single = qEnvironmentVariableIsSet("CORVANE_PDF_SINGLE");
-        bool threadsAfterOk = false;
-        const int threadsAfterMs = qEnvironmentVariableIntValue("CORVANE_PDF_THREADS_AFTER_MS", &threadsAfterOk);
-        const qint64 threadsAfter = threadsAfterOk ? threadsAfterMs : ThreadsAfterMs;
-        QElapsedTimer running;
-        running.start();
-        std::thread writing, painting;
-        std::vector<std::thread> packing;
-        const auto startThreads = [&] {
-            pipelined_ = true;
-            writing = std::thread([this] { guarded([this] { writeObjects(); }); });
-            painting = std::thread([this] { guarded([this] { paintPages(); }); });
-            for (int i = 0; i < PackingThreads; ++i)
-                packing.emplace_back([this] { guarded([this] { packStreams(); }); });
-        };
-        const auto joinThreads = [&] {
-            if (painting.joinable())
-                painting.join();
-            if (writing.joinable())
-                writing.join();
-            packs_.close();
-            for (std::thread& t : packing)
-                t.join();
-            packing.clear();
-            pipelined_ = false;
-        };
-        try {
-            doc_.writePages(
-                [&](Page&& page, int index) {
-                    if (!pipelined_ && (single || index == 0 || running.elapsed() < threadsAfter)) {
-                        pageObjects_.push_back(writePage(&page, index));
-                        return;
-                    }
-                    if (!pipelined_)
-                        startThreads();
-                    if (!items_.push(Item{std::move(page), index, -1}))
-                        throw ReportError(failure());
-                },
-                [&](int late) {
-                    if (!pipelined_)
-                        lateKnown(late);
-                    else if (!items_.push(Item{Page(), -1, late}))
-                        throw ReportError(failure());
-                });
-        } catch (...) {
-            items_.close();
-            tasks_.close();
-            packs_.close();
-            joinThreads();
-            throw;
-        }
-        if (pipelined_) {
-            items_.push(Item{Page(), -1, -1}, true); // the end
-            joinThreads();
-            if (!failure().isEmpty())
-                throw ReportError(failure());
-        } else
-            endPages();
-        finish(pageObjects_);
-    }
-
-private:
-    // --- threads --------------------------------------------------------
-    struct Item {
-        Page page;
-        int index = -1; // a page laid out
-        int late = -1; // or a late value known; neither: the last page was laid out
-    };
-    // A stream's data on its way to be deflated.
-    enum PackingState { Queued, Deflating, Deflated };
-    struct Packing {
-        QByteArray data;
-        QByteArray packed; // once Deflated
-        std::atomic<int> state{Queued};
-    };
-    struct Task {
-        int number = 0;
-        QByteArray bytes; // the object's body, or a stream's data
-        QByteArray extra; // a stream's dictionary entries
-        bool stream = false;
-        bool end = false;
-        std::shared_ptr<Packing> packing; // a stream's data to deflate, instead of bytes
-        Page spent; // (number 0) a page painted, to let go of
-    };
-
-    // Runs a thread's work; a failure stops the others.
-    void guarded(const std::function<void()>& work)
-    {
-        try {
-            work();
-            return;
-        } catch (const ReportError& e) {
-            fail(e.message());
-        } catch (const std::exception& e) {
-            fail(QStringLiteral("The PDF could not be written: ") + QString::fromUtf8(e.what()));
-        }
-        items_.close();
-        tasks_.close();
-        packs_.close();
-    }
-
-    void fail(const QString& message)
-    {
-        std::lock_guard<std::mutex> lock(failureMutex_);
-        if (failure_.isEmpty())
-            failure_ = message;
-    }
-
-    QString failure()
-    {
-        std::lock_guard<std::mutex> lock(failureMutex_);
-        return failure_;
-    }
-
-    void paintPages()
-    {
-        while (std::optional<Item> item = items_.pop()) {
-            if (item->index >= 0) {
-                pageObjects_.push_back(writePage(&item->page, item->index));
-                // its rows are let go by the writing thread
-                Task spent;
-                spent.spent = std::move(item->page);
-                tasks_.push(std::move(spent));
-            } else if (item->late >= 0)
-                lateKnown(item->late);
-            else
-                break;
-        }
-        if (!failure().isEmpty())
-            return;
-        endPages();
-        tasks_.push(Task{0, {}, {}, false, true, {}, {}}, true);
-    }
-
-    // Every value is known now, the number of pages too: the elements that
-    // waited for them, and an empty page for a report without pages.
-    void endPages()
-    {
-        for (Waiting& w : waiting_)
-            if (w.form >= 0)
-                writeForm(w);
-        waiting_.clear();
-        if (pageObjects_.empty())
-            pageObjects_.push_back(writePage(nullptr, 0));
-    }
-
-    void writeObjects()
-    {
-        while (std::optional<Task> t = tasks_.pop()) {
-            if (t->end)
-                break;
-            if (t->number <= 0)
-                continue; // a page painted: let go of here
-            if (t->packing)
-                emitPacked(t->number, *t->packing, t->extra);
-            else if (t->stream)
-                emitStream(t->number, t->bytes, t->extra);
-            else
-                emitObject(t->number, t->bytes);
-            giveBack(std::move(t->bytes));
-        }
-    }
-
-    // A packing thread: deflates the streams no other thread has taken.
-    void packStreams()
-    {
-        Deflater deflater;
-        while (std::optional<std::shared_ptr<Packing>> p = packs_.pop())
-            pack(**p, deflater);
-    }
-
-    // Deflates p unless another thread has taken it; false then.
-    bool pack(Packing& p, Deflater& deflater)
-    {
-        int queued = Queued;
-        if (!p.state.compare_exchange_strong(queued, Deflating))
-            return false;
-        // done also when deflating failed, so that the writing thread never waits for it
-        const auto done = [&] {
-            {
-                std::lock_guard<std::mutex> lock(packedMutex_);
-                p.state = Deflated;
-            }
-            packed_.notify_all();
-        };
-        try {
-            p.packed = deflater.compress(p.data);
-        } catch (...) {
-            done();
-            throw;
-        }
-        giveBack(std::move(p.data));
-        done();
-        return true;
-    }
-
-    // A deflated stream into the file, deflated here if no packing thread has taken it.
-    void emitPacked(int number, Packing& p, const QByteArray& extraEntries)
-    {
-        if (!pack(p, deflater_)) {
-            std::unique_lock<std::mutex> lock(packedMutex_);
-            packed_.wait(lock, [&] { return p.state == Deflated; });
-        }
-        emitStreamBytes(number, p.packed, true, extraEntries);
-    }
-
-    // A stream of pipelined data: deflated by a packing thread when worth it.
-    void queueStream(int number, QByteArray&& data, const QByteArray& extraEntries)
-    {
-        Task task{number, {}, extraEntries, true, false, {}, {}};
-        if (data.size() < SmallStream) {
-            task.bytes = std::move(data);
-            tasks_.push(std::move(task));
-            return;
-        }
-        task.packing = std::make_shared<Packing>();
-        task.packing->data = std::move(data);
-        std::shared_ptr<Packing> packing = task.packing;
-        tasks_.push(std::move(task));
-        packs_.push(std::move(packing));
-    }
-
-    // --- output ---------------------------------------------------------
-    void emit(const QByteArray& bytes)
-    {
-        buffer_ += bytes;
-        position_ += bytes.size();
-        if (buffer_.size() > (1 << 18))
-            flush();
-    }
-
-    void flush()
-    {
-        if (buffer_.isEmpty())
-            return;
-        if (device_.write(buffer_) != buffer_.size())
-            throw ReportError(QStringLiteral("The PDF file could not be written: %1").arg(device_.errorString()));
-        buffer_.truncate(0); // its room is kept for the next part
-    }
-
-    int newObject() { return nextObject_++; }
-
-    // A stream object: its data deflated into the file (by the writing
-    // thread while the pages are painted).
-    void streamObject(int number, const QByteArray& data, const QByteArray& extraEntries)
-    {
-        if (pipelined_)
-            queueStream(number, QByteArray(data), extraEntries);
-        else
-            emitStream(number, data, extraEntries);
-    }
-
-    // The page's content goes to the writing thread whole; the painting goes
-    // on in a buffer the writing thread is done with.
-    void streamContent(int number, const QByteArray& extraEntries)
-    {
-        if (!pipelined_) {
-            emitStream(number, content_.bytes(), extraEntries);
-            return;
-        }
-        QByteArray next;
-        {
-            std::lock_guard<std::mutex> lock(spareMutex_);
-            if (!spare_.empty()) {
-                next = std::move(spare_.back());
-                spare_.pop_back();
-            }
-        }
-        queueStream(number, content_.take(), extraEntries);
-        content_.start(std::move(next));
-    }
-
-    void giveBack(QByteArray&& buffer)
-    {
-        if (buffer.capacity() < (1 << 16) || buffer.isDetached() == false)
-            return;
-        std::lock_guard<std::mutex> lock(spareMutex_);
-        if (spare_.size() < 8)
-            spare_.push_back(std::move(buffer));
-    }
-
-    void object(int number, const QByteArray& body)
-    {
-        if (pipelined_)
-            tasks_.push(Task{number, body, {}, false, false, {}, {}});
-        else
-            emitObject(number, body);
-    }
-
-    void emitStream(int number, const QByteArray& data, const QByteArray& extraEntries)
-    {
-        const bool small = data.size() < SmallStream;
-        emitStreamBytes(number, small ? data : deflater_.compress(data), !small, extraEntries);
-    }
-
-    void emitStreamBytes(int number, const QByteArray& bytes, bool deflated, const QByteArray& extraEntries)
-    {
-        if (size_t(number) >= offsets_.size())
-            offsets_.resize(size_t(number) + 1, 0);
-        offsets_[size_t(number)] = position_;
-        QByteArray head = QByteArray::number(number) + " 0 obj\n<< /Length " + QByteArray::number(bytes.size());
-        if (deflated)
-            head += " /Filter /FlateDecode";
-        if (!extraEntries.isEmpty())
-            head += ' ' + extraEntries;
-        head += " >>\nstream\n";
-        emit(head);
-        emit(bytes);
-        emit("\nendstream\nendobj\n");
-    }
-
-    void emitObject(int number, const QByteArray& body)
-    {
-        if (size_t(number) >= offsets_.size())
-            offsets_.resize(size_t(number) + 1, 0);
-        offsets_[size_t(number)] = position_;
-        emit(QByteArray::number(number) + " 0 obj\n");
-        emit(body);
-        emit("\nendobj\n");
-    }
-
-    static QByteArray ref(int number) { return QByteArray::number(number) + " 0 R"; }
-
-    // --- faces ----------------------------------------------------------
-    int fontFor(const TextStyle& style)
-    {
-        const QString key = (style.family.isEmpty() ? QStringLiteral("DejaVu Sans") : style.family)
-                            + (style.bold ? QStringLiteral("|b") : QStringLiteral("|")) + (style.italic ? u'i' : u' ');
-        const auto it = fontIndex_.constFind(key);
-        if (it != fontIndex_.cend())
-            return *it;
-        QFont f = report::fontFor(style);
-        f.setPixelSize(2048);
-        auto font = std::make_unique<PdfFont>(QRawFont::fromFont(f));
-        const int index = font->isValid() ? int(fonts_.size()) : -1;
-        if (font->isValid())
-            fonts_.push_back(std::move(font));
-        fontIndex_.insert(key, index);
-        return index;
-    }
-
-    TextFace faceOf(const TextStyle& style)
-    {
-        TextFace face;
-        face.font = fontFor(style);
-        face.size = style.size;
-        if (face.font < 0)
-            return face;
-        face.unitScale = style.size / fonts_[size_t(face.font)]->unitsPerEm();
-        face.selectFont = "/F";
-        appendPdfNumber(face.selectFont, double(face.font + 1));
-        face.selectFont += ' ';
-        appendPdfNumber(face.selectFont, face.size);
-        face.selectFont += " Tf\n";
-        // the painter's first baseline: the ascent at the resolution it writes PDF at
-        face.ascent = QFontMetricsF(report::fontFor(style), &painterDevice()).ascent() * 72.0 / QtPdfDpi;
-        return face;
-    }
-
-    TextFace textFace(const Element& e)
-    {
-        TextFace face = faceOf(e.style);
-        if (e.value && e.value->kind == Node::Kind::Literal && !e.grow) {
-            fixedTexts_.push_back(std::make_unique<FixedText>());
-            face.fixed = fixedTexts_.back().get();
-        }
-        return face;
-    }
-
-    void prepareFaces()
-    {
-        faces_.resize(def_.sections.size());
-        for (size_t s = 0; s < def_.sections.size(); ++s)
-            for (const Element& e : def_.sections[s].elements)
-                faces_[s].push_back(e.kind == Element::Kind::Text ? textFace(e) : TextFace{});
-    }
+protected:
+    // Only the writer's own painter draws pictures and places the elements
+    // waiting for late values (the objects are its).
+    virtual void picture(const QRectF&, const QByteArray&) {}
+    virtual int placeLater(const Page&, const Band&, int /*element*/, int /*pageIndex*/) { return -1; }
 
     // --- page content ---------------------------------------------------
     double pdfY(double y) const { return def_.page.height - y; }
@@ -671,7 +292,719 @@ private:
             drawLine(face, e.style, shape(face, part), x, e.w, y);
     }
 
-    void picture(const QRectF& r, const QByteArray& bytes)
+    // The element drawn where the band places it.
+    void element(const Element& e, const TextFace& face, const Band& b, const EvalEnv& env)
+    {
+        const double x = def_.page.marginLeft + e.x, top = b.y + e.y;
+        switch (e.kind) {
+        case Element::Kind::Text: {
+            if (FixedText* fixed = face.fixed) {
+                if (!fixed->known) {
+                    fixed->text = formatValue(evaluate(*e.value, env), e.format);
+                    fixed->known = true;
+                }
+                if (!fixed->text.isEmpty())
+                    text(e, face, fixed->text, b);
+                break;
+            }
+            const QString t = formatValue(evaluate(*e.value, env), e.format);
+            if (!t.isEmpty())
+                text(e, face, t, b);
+            break;
+        }
+        case Element::Kind::Picture:
+            picture(QRectF(x, top, e.w, e.h), evaluate(*e.value, env).toBytes());
+            break;
+        case Element::Kind::Line:
+            endText();
+            setLineWidth(e.thickness);
+            content_.number(x);
+            put(' ');
+            content_.number(pdfY(top));
+            put(" m ");
+            content_.number(x + e.w);
+            put(' ');
+            content_.number(pdfY(top));
+            put(" l S\n");
+            break;
+        case Element::Kind::Box:
+            endText();
+            setLineWidth(e.thickness);
+            rectangle(x, top, e.w, e.h);
+            put(" S\n");
+            break;
+        }
+    }
+
+    void resetContent()
+    {
+        // the page's buffer is kept from page to page
+        content_.restart();
+        put("2 J 2 j\n");
+        inText_ = false;
+        currentFont_ = -1;
+        currentSize_ = 0;
+        lineWidth_ = 1;
+    }
+
+    // The page's bands into content_, started anew. The elements in later
+    // (in band and element order) show their forms instead; without it, an
+    // element whose values are not all known is placed by placeLater.
+    void paintBands(const Page& page, int pageIndex, const std::vector<LaterElement>* later)
+    {
+        resetContent();
+        auto next = later ? later->begin() : std::vector<LaterElement>::const_iterator();
+        for (size_t bi = 0; bi < page.bands.size(); ++bi) {
+            const Band& b = page.bands[bi];
+            const Section& sec = def_.sections[size_t(b.section)];
+            const std::vector<TextFace>& faces = faces_[size_t(b.section)];
+            const EvalEnv env = bandEnv(doc_, page, b, pageIndex + 1);
+            for (size_t i = 0; i < sec.elements.size(); ++i) {
+                int form = -1;
+                if (later) {
+                    if (next != later->end() && next->band == int(bi) && next->element == int(i))
+                        form = (next++)->form;
+                } else if (!elementKnown(doc_, b, int(i), &env))
+                    form = placeLater(page, b, int(i), pageIndex);
+                if (form < 0) {
+                    element(sec.elements[i], faces[i], b, env);
+                    continue;
+                }
+                endText();
+                content_.put("/L" + QByteArray::number(form) + " Do\n");
+            }
+        }
+        endText();
+    }
+
+    struct Saved {
+        int font = -1;
+        double size = 0;
+        double lineWidth = 1;
+    };
+
+    const Document& doc_;
+    const Definition& def_;
+    std::vector<PdfFont*> fonts_; // by index of the writer's fonts
+    std::vector<std::vector<TextFace>> faces_;   // by section, by element
+    PdfContent content_;
+    PdfContent formContent_; // the buffer of a form being written (or of the page, meanwhile)
+    bool inText_ = false;
+    int currentFont_ = -1;
+    double currentSize_ = 0;
+    qint64 lineX_ = 0, lineY_ = 0; // the text line's start, in thousandths of a point
+    double lineWidth_ = 1;
+    Saved saved_;
+    std::vector<quint16> glyphs_;
+};
+
+// A long report's file is made by three threads: the caller's lays the
+// pages out as the rows are read (Document::writePages), a second numbers
+// each page's objects and has its content painted (by painting helpers, see
+// PaintingHelpers), and a third writes the objects in order, so that
+// reading, painting and compressing overlap. The streams are deflated by
+// packing threads as they come (by the writing thread when it reaches one
+// no packing thread has taken yet), each stream on its own, so the file is
+// the same whichever thread deflates it. The threads start with the
+// first page after page 1 laid out ThreadsAfterMs into the run: until then
+// the caller's thread paints and writes, as a short report's starting and
+// handing over to threads costs more than its pages (the environment's
+// CORVANE_PDF_THREADS_AFTER_MS sets another time, CORVANE_PDF_SINGLE none).
+constexpr qint64 ThreadsAfterMs = 40;
+constexpr int PackingThreads = 2;
+// Painting is the longest of the threads' parts: pages are painted by
+// helpers, each page on one, and taken back in page order; the painting
+// thread paints only pages with pictures and the forms of late values
+// (CORVANE_PDF_PAINTERS sets another number of helpers, 0: it paints all;
+// CORVANE_PDF_HELPERS_WITHOUT_FACES=n: the first n helpers cannot make their
+// faces, as when a font cannot be loaded on another thread).
+constexpr int PaintingHelpers = 2;
+constexpr size_t MaxPagesAtHelpers = 8;
+constexpr qsizetype SmallStream = 256; // a few bytes are not worth a filter
+class Writer : private PagePainter {
+public:
+    Writer(const Document& doc, QIODevice& device) : PagePainter(doc), device_(device) {}
+
+    void run()
+    {
+        offsets_.assign(FirstFreeObject, 0);
+        nextObject_ = FirstFreeObject;
+        emit("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+        prepareFaces();
+        const bool single = qEnvironmentVariableIsSet("CORVANE_PDF_SINGLE");
+        bool threadsAfterOk = false;
+        const int threadsAfterMs = qEnvironmentVariableIntValue("CORVANE_PDF_THREADS_AFTER_MS", &threadsAfterOk);
+        const qint64 threadsAfter = threadsAfterOk ? threadsAfterMs : ThreadsAfterMs;
+        bool paintersOk = false;
+        const int paintersSet = qEnvironmentVariableIntValue("CORVANE_PDF_PAINTERS", &paintersOk);
+        const int painters = std::clamp(paintersOk ? paintersSet : PaintingHelpers, 0, 16);
+        const int withoutFaces = qEnvironmentVariableIntValue("CORVANE_PDF_HELPERS_WITHOUT_FACES");
+        QElapsedTimer running;
+        running.start();
+        std::thread writing, painting;
+        std::vector<std::thread> packing;
+        const auto startThreads = [&] {
+            pipelined_ = true;
+            for (int i = 0; i < painters; ++i)
+                helpers_.emplace_back([this, sources = fontSources_, faces = i >= withoutFaces] {
+                    guarded([&] { helpPainting(sources, faces); });
+                });
+            writing = std::thread([this] { guarded([this] { writeObjects(); }); });
+            painting = std::thread([this] { guarded([this] { paintPages(); }); });
+            for (int i = 0; i < PackingThreads; ++i)
+                packing.emplace_back([this] { guarded([this] { packStreams(); }); });
+        };
+        const auto joinThreads = [&] {
+            if (painting.joinable())
+                painting.join();
+            jobs_.close();
+            for (std::thread& t : helpers_)
+                t.join();
+            helpers_.clear();
+            if (writing.joinable())
+                writing.join();
+            packs_.close();
+            for (std::thread& t : packing)
+                t.join();
+            packing.clear();
+            pipelined_ = false;
+        };
+        try {
+            doc_.writePages(
+                [&](Page&& page, int index) {
+                    if (!pipelined_ && (single || index == 0 || running.elapsed() < threadsAfter)) {
+                        pageObjects_.push_back(writePage(&page, index));
+                        return;
+                    }
+                    if (!pipelined_)
+                        startThreads();
+                    if (!items_.push(Item{std::move(page), index, -1}))
+                        throw ReportError(failure());
+                },
+                [&](int late) {
+                    if (!pipelined_)
+                        lateKnown(late);
+                    else if (!items_.push(Item{Page(), -1, late}))
+                        throw ReportError(failure());
+                });
+        } catch (...) {
+            items_.close();
+            jobs_.close();
+            tasks_.close();
+            packs_.close();
+            joinThreads();
+            throw;
+        }
+        if (pipelined_) {
+            items_.push(Item{Page(), -1, -1}, true); // the end
+            joinThreads();
+            if (!failure().isEmpty())
+                throw ReportError(failure());
+        } else
+            endPages();
+        finish(pageObjects_);
+    }
+
+private:
+    // --- threads --------------------------------------------------------
+    struct Item {
+        Page page;
+        int index = -1; // a page laid out
+        int late = -1; // or a late value known; neither: the last page was laid out
+    };
+    // A stream's data on its way to be deflated.
+    enum PackingState { Queued, Deflating, Deflated };
+    struct Packing {
+        QByteArray data;
+        QByteArray packed; // once Deflated
+        std::atomic<int> state{Queued};
+    };
+    struct Task {
+        int number = 0;
+        QByteArray bytes; // the object's body, or a stream's data
+        QByteArray extra; // a stream's dictionary entries
+        bool stream = false;
+        bool end = false;
+        std::shared_ptr<Packing> packing; // a stream's data to deflate, instead of bytes
+        Page spent; // (number 0) a page painted, to let go of
+    };
+
+    // Runs a thread's work; a failure stops the others.
+    void guarded(const std::function<void()>& work)
+    {
+        try {
+            work();
+            return;
+        } catch (const ReportError& e) {
+            fail(e.message());
+        } catch (const std::exception& e) {
+            fail(QStringLiteral("The PDF could not be written: ") + QString::fromUtf8(e.what()));
+        }
+        items_.close();
+        jobs_.close();
+        tasks_.close();
+        packs_.close();
+    }
+
+    void fail(const QString& message)
+    {
+        std::lock_guard<std::mutex> lock(failureMutex_);
+        if (failure_.isEmpty())
+            failure_ = message;
+    }
+
+    QString failure()
+    {
+        std::lock_guard<std::mutex> lock(failureMutex_);
+        return failure_;
+    }
+
+    void paintPages()
+    {
+        while (std::optional<Item> item = items_.pop()) {
+            if (item->index >= 0) {
+                if (!helpers_.empty() && !pageHasPicture(item->page)) {
+                    handOver(std::move(item->page), item->index);
+                    continue;
+                }
+                finishJobs(0);
+                pageObjects_.push_back(writePage(&item->page, item->index));
+                letGo(std::move(item->page));
+            } else if (item->late >= 0)
+                lateKnown(item->late);
+            else
+                break;
+        }
+        if (!failure().isEmpty())
+            return;
+        endPages();
+        tasks_.push(Task{0, {}, {}, false, true, {}, {}}, true);
+    }
+
+    // A page painted: its rows are let go by the writing thread.
+    void letGo(Page&& page)
+    {
+        Task spent;
+        spent.spent = std::move(page);
+        tasks_.push(std::move(spent));
+    }
+
+    // --- painting helpers -----------------------------------------------
+    // A page a painting helper paints: its objects are numbered and its
+    // late elements registered here, in page order, as painting it here
+    // would; its content and the glyphs it used first come back, and are
+    // taken in page order, so the file is the one painting here would make.
+    struct PageJob {
+        Page page;
+        int index = 0;
+        std::vector<LaterElement> later;
+        int contents = 0, pageObject = 0;
+        QByteArray dictionary;
+        // the helper's part
+        QByteArray content;
+        std::vector<std::vector<PdfFont::FirstUse>> uses; // by font
+        bool painted = false; // false: the helper could not (its faces differ): painted here
+        QString error;
+        bool done = false; // under jobMutex_
+    };
+
+    class HelperPainter : public PagePainter {
+    public:
+        HelperPainter(const Document& doc, const std::vector<PdfFont*>& fonts, const std::vector<std::vector<TextFace>>& faces)
+            : PagePainter(doc)
+        {
+            fonts_ = fonts;
+            faces_ = faces;
+            // the fixed texts are shaped again with this helper's faces
+            for (std::vector<TextFace>& section : faces_)
+                for (TextFace& face : section)
+                    if (face.fixed) {
+                        fixed_.push_back(std::make_unique<FixedText>());
+                        face.fixed = fixed_.back().get();
+                    }
+        }
+        // The job's page into its content; next is the buffer of the page after.
+        void paint(PageJob& job, QByteArray&& next)
+        {
+            paintBands(job.page, job.index, &job.later);
+            job.content = content_.take();
+            content_.start(std::move(next));
+        }
+
+    private:
+        std::vector<std::unique_ptr<FixedText>> fixed_;
+    };
+
+    bool pageHasPicture(const Page& page) const
+    {
+        for (const Band& b : page.bands)
+            if (sectionPictures_[size_t(b.section)])
+                return true;
+        return false;
+    }
+
+    // Numbers the page's objects and hands it to a painting helper; takes
+    // back the pages painted before it.
+    void handOver(Page&& page, int index)
+    {
+        auto job = std::make_shared<PageJob>();
+        pageImages_.clear();
+        pageForms_.clear();
+        job->later = laterElements(page, index);
+        job->contents = newObject();
+        job->pageObject = newObject();
+        job->dictionary = pageDictionary(job->contents);
+        pageObjects_.push_back(job->pageObject);
+        job->page = std::move(page);
+        job->index = index;
+        inFlight_.push_back(job);
+        if (!jobs_.push(job))
+            throw ReportError(failure());
+        finishJobs(MaxPagesAtHelpers);
+    }
+
+    // Takes back the pages painted, in page order, until at most `left` are
+    // with the helpers (waiting for the first of them when more are).
+    void finishJobs(size_t left)
+    {
+        while (!inFlight_.empty()) {
+            PageJob& job = *inFlight_.front();
+            {
+                std::unique_lock<std::mutex> lock(jobMutex_);
+                if (!job.done) {
+                    if (inFlight_.size() <= left)
+                        return;
+                    jobDone_.wait(lock, [&] { return job.done; });
+                }
+            }
+            if (!job.error.isEmpty())
+                throw ReportError(job.error);
+            if (job.painted) {
+                for (size_t f = 0; f < job.uses.size(); ++f)
+                    ownedFonts_[f]->addFirstUses(job.uses[f]);
+            } else {
+                paintBands(job.page, job.index, &job.later);
+                job.content = content_.take();
+                content_.start(spareBuffer());
+            }
+            queueStream(job.contents, std::move(job.content), QByteArray());
+            object(job.pageObject, job.dictionary);
+            letGo(std::move(job.page));
+            inFlight_.pop_front();
+        }
+    }
+
+    // A painting helper's thread: faces of its own (made on it, as a
+    // thread's font engines are its own), then the pages handed to it.
+    void helpPainting(const std::vector<QFont>& sources, bool canMakeFaces)
+    {
+        std::vector<std::unique_ptr<PdfFont>> own;
+        std::vector<PdfFont*> fonts;
+        bool usable = true;
+        try {
+            if (!canMakeFaces)
+                throw std::runtime_error("no faces on this thread");
+            for (size_t i = 0; i < sources.size(); ++i) {
+                own.push_back(std::make_unique<PdfFont>(QRawFont::fromFont(sources[i])));
+                usable = usable && own.back()->sameFace(*ownedFonts_[i]);
+                own.back()->recordFirstUses();
+                fonts.push_back(own.back().get());
+            }
+        } catch (...) {
+            usable = false; // its pages are painted by the painting thread
+        }
+        if (!usable) {
+            own.clear();
+            fonts.clear();
+        }
+        HelperPainter painter(doc_, fonts, faces_);
+        while (std::optional<std::shared_ptr<PageJob>> job = jobs_.pop()) {
+            PageJob& j = **job;
+            if (usable) {
+                try {
+                    painter.paint(j, spareBuffer());
+                    j.painted = true;
+                } catch (const ReportError& e) {
+                    j.error = e.message();
+                } catch (const std::exception& e) {
+                    j.error = QStringLiteral("The PDF could not be written: ") + QString::fromUtf8(e.what());
+                }
+                j.uses.resize(own.size());
+                for (size_t f = 0; f < own.size(); ++f)
+                    j.uses[f] = own[f]->takeFirstUses();
+            }
+            {
+                std::lock_guard<std::mutex> lock(jobMutex_);
+                j.done = true;
+            }
+            jobDone_.notify_all();
+        }
+    }
+
+    // Every value is known now, the number of pages too: the elements that
+    // waited for them, and an empty page for a report without pages.
+    void endPages()
+    {
+        finishJobs(0);
+        for (Waiting& w : waiting_)
+            if (w.form >= 0)
+                writeForm(w);
+        waiting_.clear();
+        if (pageObjects_.empty())
+            pageObjects_.push_back(writePage(nullptr, 0));
+    }
+
+    void writeObjects()
+    {
+        while (std::optional<Task> t = tasks_.pop()) {
+            if (t->end)
+                break;
+            if (t->number <= 0)
+                continue; // a page painted: let go of here
+            if (t->packing)
+                emitPacked(t->number, *t->packing, t->extra);
+            else if (t->stream)
+                emitStream(t->number, t->bytes, t->extra);
+            else
+                emitObject(t->number, t->bytes);
+            giveBack(std::move(t->bytes));
+        }
+    }
+
+    // A packing thread: deflates the streams no other thread has taken.
+    void packStreams()
+    {
+        Deflater deflater;
+        while (std::optional<std::shared_ptr<Packing>> p = packs_.pop())
+            pack(**p, deflater);
+    }
+
+    // Deflates p unless another thread has taken it; false then.
+    bool pack(Packing& p, Deflater& deflater)
+    {
+        int queued = Queued;
+        if (!p.state.compare_exchange_strong(queued, Deflating))
+            return false;
+        // done also when deflating failed, so that the writing thread never waits for it
+        const auto done = [&] {
+            {
+                std::lock_guard<std::mutex> lock(packedMutex_);
+                p.state = Deflated;
+            }
+            packed_.notify_all();
+        };
+        try {
+            p.packed = deflater.compress(p.data);
+        } catch (...) {
+            done();
+            throw;
+        }
+        giveBack(std::move(p.data));
+        done();
+        return true;
+    }
+
+    // A deflated stream into the file, deflated here if no packing thread has taken it.
+    void emitPacked(int number, Packing& p, const QByteArray& extraEntries)
+    {
+        if (!pack(p, deflater_)) {
+            std::unique_lock<std::mutex> lock(packedMutex_);
+            packed_.wait(lock, [&] { return p.state == Deflated; });
+        }
+        emitStreamBytes(number, p.packed, true, extraEntries);
+    }
+
+    // A stream of pipelined data: deflated by a packing thread when worth it.
+    void queueStream(int number, QByteArray&& data, const QByteArray& extraEntries)
+    {
+        Task task{number, {}, extraEntries, true, false, {}, {}};
+        if (data.size() < SmallStream) {
+            task.bytes = std::move(data);
+            tasks_.push(std::move(task));
+            return;
+        }
+        task.packing = std::make_shared<Packing>();
+        task.packing->data = std::move(data);
+        std::shared_ptr<Packing> packing = task.packing;
+        tasks_.push(std::move(task));
+        packs_.push(std::move(packing));
+    }
+
+    // --- output ---------------------------------------------------------
+    void emit(const QByteArray& bytes)
+    {
+        buffer_ += bytes;
+        position_ += bytes.size();
+        if (buffer_.size() > (1 << 18))
+            flush();
+    }
+
+    void flush()
+    {
+        if (buffer_.isEmpty())
+            return;
+        if (device_.write(buffer_) != buffer_.size())
+            throw ReportError(QStringLiteral("The PDF file could not be written: %1").arg(device_.errorString()));
+        buffer_.truncate(0); // its room is kept for the next part
+    }
+
+    int newObject() { return nextObject_++; }
+
+    // A stream object: its data deflated into the file (by the writing
+    // thread while the pages are painted).
+    void streamObject(int number, const QByteArray& data, const QByteArray& extraEntries)
+    {
+        if (pipelined_)
+            queueStream(number, QByteArray(data), extraEntries);
+        else
+            emitStream(number, data, extraEntries);
+    }
+
+    // The page's content goes to the writing thread whole; the painting goes
+    // on in a buffer the writing thread is done with.
+    void streamContent(int number, const QByteArray& extraEntries)
+    {
+        if (!pipelined_) {
+            emitStream(number, content_.bytes(), extraEntries);
+            return;
+        }
+        QByteArray next = spareBuffer();
+        queueStream(number, content_.take(), extraEntries);
+        content_.start(std::move(next));
+    }
+
+    // A content buffer the writing thread is done with, if there is one.
+    QByteArray spareBuffer()
+    {
+        std::lock_guard<std::mutex> lock(spareMutex_);
+        if (spare_.empty())
+            return QByteArray();
+        QByteArray next = std::move(spare_.back());
+        spare_.pop_back();
+        return next;
+    }
+
+    void giveBack(QByteArray&& buffer)
+    {
+        if (buffer.capacity() < (1 << 16) || buffer.isDetached() == false)
+            return;
+        std::lock_guard<std::mutex> lock(spareMutex_);
+        if (spare_.size() < 8)
+            spare_.push_back(std::move(buffer));
+    }
+
+    void object(int number, const QByteArray& body)
+    {
+        if (pipelined_)
+            tasks_.push(Task{number, body, {}, false, false, {}, {}});
+        else
+            emitObject(number, body);
+    }
+
+    void emitStream(int number, const QByteArray& data, const QByteArray& extraEntries)
+    {
+        const bool small = data.size() < SmallStream;
+        emitStreamBytes(number, small ? data : deflater_.compress(data), !small, extraEntries);
+    }
+
+    void emitStreamBytes(int number, const QByteArray& bytes, bool deflated, const QByteArray& extraEntries)
+    {
+        if (size_t(number) >= offsets_.size())
+            offsets_.resize(size_t(number) + 1, 0);
+        offsets_[size_t(number)] = position_;
+        QByteArray head = QByteArray::number(number) + " 0 obj\n<< /Length " + QByteArray::number(bytes.size());
+        if (deflated)
+            head += " /Filter /FlateDecode";
+        if (!extraEntries.isEmpty())
+            head += ' ' + extraEntries;
+        head += " >>\nstream\n";
+        emit(head);
+        emit(bytes);
+        emit("\nendstream\nendobj\n");
+    }
+
+    void emitObject(int number, const QByteArray& body)
+    {
+        if (size_t(number) >= offsets_.size())
+            offsets_.resize(size_t(number) + 1, 0);
+        offsets_[size_t(number)] = position_;
+        emit(QByteArray::number(number) + " 0 obj\n");
+        emit(body);
+        emit("\nendobj\n");
+    }
+
+    static QByteArray ref(int number) { return QByteArray::number(number) + " 0 R"; }
+
+    // --- faces ----------------------------------------------------------
+    int fontFor(const TextStyle& style)
+    {
+        const QString key = (style.family.isEmpty() ? QStringLiteral("DejaVu Sans") : style.family)
+                            + (style.bold ? QStringLiteral("|b") : QStringLiteral("|")) + (style.italic ? u'i' : u' ');
+        const auto it = fontIndex_.constFind(key);
+        if (it != fontIndex_.cend())
+            return *it;
+        QFont f = report::fontFor(style);
+        f.setPixelSize(2048);
+        auto font = std::make_unique<PdfFont>(QRawFont::fromFont(f));
+        const int index = font->isValid() ? int(fonts_.size()) : -1;
+        if (font->isValid()) {
+            fonts_.push_back(font.get());
+            ownedFonts_.push_back(std::move(font));
+            fontSources_.push_back(f);
+        }
+        fontIndex_.insert(key, index);
+        return index;
+    }
+
+    TextFace faceOf(const TextStyle& style)
+    {
+        TextFace face;
+        face.font = fontFor(style);
+        face.size = style.size;
+        if (face.font < 0)
+            return face;
+        face.unitScale = style.size / fonts_[size_t(face.font)]->unitsPerEm();
+        face.selectFont = "/F";
+        appendPdfNumber(face.selectFont, double(face.font + 1));
+        face.selectFont += ' ';
+        appendPdfNumber(face.selectFont, face.size);
+        face.selectFont += " Tf\n";
+        // the painter's first baseline: the ascent at the resolution it writes PDF at
+        face.ascent = QFontMetricsF(report::fontFor(style), &painterDevice()).ascent() * 72.0 / QtPdfDpi;
+        return face;
+    }
+
+    TextFace textFace(const Element& e)
+    {
+        TextFace face = faceOf(e.style);
+        if (e.value && e.value->kind == Node::Kind::Literal && !e.grow) {
+            fixedTexts_.push_back(std::make_unique<FixedText>());
+            face.fixed = fixedTexts_.back().get();
+        }
+        return face;
+    }
+
+    void prepareFaces()
+    {
+        faces_.resize(def_.sections.size());
+        sectionPictures_.assign(def_.sections.size(), false);
+        sectionWaits_.assign(def_.sections.size(), false);
+        for (size_t s = 0; s < def_.sections.size(); ++s) {
+            for (const Element& e : def_.sections[s].elements) {
+                faces_[s].push_back(e.kind == Element::Kind::Text ? textFace(e) : TextFace{});
+                if (e.kind == Element::Kind::Picture)
+                    sectionPictures_[s] = true;
+            }
+            if (s >= doc_.needs.sections.size())
+                sectionWaits_[s] = true;
+            else
+                for (const ElementNeeds& needs : doc_.needs.sections[s].elements)
+                    if (needs.totalPages || !needs.calls.empty())
+                        sectionWaits_[s] = true;
+        }
+    }
+
+    void picture(const QRectF& r, const QByteArray& bytes) override
     {
         if (bytes.isEmpty() || r.isEmpty())
             return;
@@ -745,80 +1078,36 @@ private:
         return out;
     }
 
-    // The element drawn where the band places it.
-    void element(const Element& e, const TextFace& face, const Band& b, const EvalEnv& env)
-    {
-        const double x = def_.page.marginLeft + e.x, top = b.y + e.y;
-        switch (e.kind) {
-        case Element::Kind::Text: {
-            if (FixedText* fixed = face.fixed) {
-                if (!fixed->known) {
-                    fixed->text = formatValue(evaluate(*e.value, env), e.format);
-                    fixed->known = true;
-                }
-                if (!fixed->text.isEmpty())
-                    text(e, face, fixed->text, b);
-                break;
-            }
-            const QString t = formatValue(evaluate(*e.value, env), e.format);
-            if (!t.isEmpty())
-                text(e, face, t, b);
-            break;
-        }
-        case Element::Kind::Picture:
-            picture(QRectF(x, top, e.w, e.h), evaluate(*e.value, env).toBytes());
-            break;
-        case Element::Kind::Line:
-            endText();
-            setLineWidth(e.thickness);
-            content_.number(x);
-            put(' ');
-            content_.number(pdfY(top));
-            put(" m ");
-            content_.number(x + e.w);
-            put(' ');
-            content_.number(pdfY(top));
-            put(" l S\n");
-            break;
-        case Element::Kind::Box:
-            endText();
-            setLineWidth(e.thickness);
-            rectangle(x, top, e.w, e.h);
-            put(" S\n");
-            break;
-        }
-    }
-
-    void resetContent()
-    {
-        // the page's buffer is kept from page to page
-        content_.restart();
-        put("2 J 2 j\n");
-        inText_ = false;
-        currentFont_ = -1;
-        currentSize_ = 0;
-        lineWidth_ = 1;
-    }
-
     void paint(const Page* page, int pageIndex)
     {
-        resetContent();
         pageImages_.clear();
         pageForms_.clear();
-        if (!page)
-            return;
-        for (const Band& b : page->bands) {
-            const Section& sec = def_.sections[size_t(b.section)];
-            const std::vector<TextFace>& faces = faces_[size_t(b.section)];
-            const EvalEnv env = bandEnv(doc_, *page, b, pageIndex + 1);
-            for (size_t i = 0; i < sec.elements.size(); ++i) {
-                if (elementKnown(doc_, b, int(i), &env))
-                    element(sec.elements[i], faces[i], b, env);
-                else
-                    later(*page, b, int(i), pageIndex);
-            }
+        if (page)
+            paintBands(*page, pageIndex, nullptr);
+        else
+            resetContent();
+    }
+
+    // The elements of page that wait for values known later, each given its
+    // form (numbered as painting it here would number them).
+    std::vector<LaterElement> laterElements(const Page& page, int pageIndex)
+    {
+        std::vector<LaterElement> out;
+        for (size_t bi = 0; bi < page.bands.size(); ++bi) {
+            const Band& b = page.bands[bi];
+            if (!sectionWaits_[size_t(b.section)])
+                continue;
+            const size_t count = def_.sections[size_t(b.section)].elements.size();
+            for (size_t i = 0; i < count; ++i)
+                if (!elementKnown(doc_, b, int(i)))
+                    out.push_back(LaterElement{int(bi), int(i), later(page, b, int(i), pageIndex)});
         }
-        endText();
+        return out;
+    }
+
+    int placeLater(const Page& page, const Band& b, int element, int pageIndex) override
+    {
+        return later(page, b, element, pageIndex);
     }
 
     // --- values known later -----------------------------------------------
@@ -834,7 +1123,8 @@ private:
         std::shared_ptr<const Row> row; // only when it shows fields of the row
     };
 
-    void later(const Page& page, const Band& b, int element, int pageIndex)
+    // Registers the element as waiting; answers its form.
+    int later(const Page& page, const Band& b, int element, int pageIndex)
     {
         Waiting w;
         w.form = newObject();
@@ -857,10 +1147,10 @@ private:
                 waitingOn_.emplace(v.late, index);
             }
         }
-        endText();
-        content_.put("/L" + QByteArray::number(w.form) + " Do\n");
-        pageForms_.push_back(w.form);
+        const int form = w.form;
+        pageForms_.push_back(form);
         waiting_.push_back(std::move(w));
+        return form;
     }
 
     void lateKnown(int late)
@@ -874,6 +1164,8 @@ private:
                 ready.push_back(it->second);
         }
         waitingOn_.erase(from, to);
+        if (!ready.empty())
+            finishJobs(0); // the pages before the forms, as painting here does
         for (int i : ready)
             writeForm(waiting_[size_t(i)]);
     }
@@ -919,6 +1211,13 @@ private:
         const int contents = newObject();
         streamContent(contents, QByteArray());
         const int pageObject = newObject();
+        object(pageObject, pageDictionary(contents));
+        return pageObject;
+    }
+
+    // The page object of the page painted last (its pictures and forms).
+    QByteArray pageDictionary(int contents) const
+    {
         QByteArray box = "[0 0 ";
         appendPdfNumber(box, def_.page.width);
         box += ' ';
@@ -934,15 +1233,14 @@ private:
             resources += ">>";
         }
         resources += " >>";
-        object(pageObject, "<< /Type /Page /Parent " + ref(PagesObject) + " /MediaBox " + box + " /Resources " + resources
-                               + " /Contents " + ref(contents) + " >>");
-        return pageObject;
+        return "<< /Type /Page /Parent " + ref(PagesObject) + " /MediaBox " + box + " /Resources " + resources + " /Contents "
+               + ref(contents) + " >>";
     }
 
     void finish(const std::vector<int>& pageObjects)
     {
         QByteArray fonts;
-        for (size_t i = 0; i < fonts_.size(); ++i) {
+        for (size_t i = 0; i < ownedFonts_.size(); ++i) {
             const int first = nextObject_;
             nextObject_ += PdfFont::ObjectCount;
             // a subset tag of six capitals, one per face
@@ -971,14 +1269,6 @@ private:
         flush();
     }
 
-    struct Saved {
-        int font = -1;
-        double size = 0;
-        double lineWidth = 1;
-    };
-
-    const Document& doc_;
-    const Definition& def_;
     QIODevice& device_;
     QByteArray buffer_;
     qint64 position_ = 0;
@@ -986,9 +1276,9 @@ private:
     int nextObject_ = FirstFreeObject;
     Deflater deflater_;
 
-    std::vector<std::unique_ptr<PdfFont>> fonts_;
+    std::vector<std::unique_ptr<PdfFont>> ownedFonts_; // fonts_ points at them
+    std::vector<QFont> fontSources_; // what each was made from
     QHash<QString, int> fontIndex_;
-    std::vector<std::vector<TextFace>> faces_;   // by section, by element
     std::vector<std::unique_ptr<FixedText>> fixedTexts_; // the faces' fixed texts
     QHash<QByteArray, ImageObject> images_;
     std::vector<std::pair<int, int>> pageImages_; // the pictures of the page being written: name and object
@@ -1005,17 +1295,17 @@ private:
     std::vector<QByteArray> spare_; // content buffers the writing thread is done with
     std::mutex failureMutex_;
     QString failure_;
+    std::vector<std::thread> helpers_; // painting helpers
+    // From the painting thread to its helpers, woken for every page: a page
+    // is worth the switch, and the painting thread waits for them in order.
+    Channel<std::shared_ptr<PageJob>> jobs_{64};
+    std::deque<std::shared_ptr<PageJob>> inFlight_; // the pages handed over, in page order
+    std::mutex jobMutex_;
+    std::condition_variable jobDone_; // a helper is done with a page
+    std::vector<bool> sectionPictures_; // by section: it has a picture element
+    std::vector<bool> sectionWaits_; // by section: an element of it may wait for late values
     std::unordered_multimap<int, int> waitingOn_; // late value -> index into waiting_
 
-    PdfContent content_;
-    PdfContent formContent_; // the buffer of a form being written (or of the page, meanwhile)
-    bool inText_ = false;
-    int currentFont_ = -1;
-    double currentSize_ = 0;
-    qint64 lineX_ = 0, lineY_ = 0; // the text line's start, in thousandths of a point
-    double lineWidth_ = 1;
-    Saved saved_;
-    std::vector<quint16> glyphs_;
 };
 
 } // namespace

@@ -250,6 +250,65 @@ TEST_P(RepeatedRunsTest, TheThreadsWriteTheFileTheCallersThreadWritesAlone)
     EXPECT_TRUE(threaded == alone);
 }
 
+// Pages painted by helpers (each page on one, with faces of its own) make
+// the file one painter makes: the pages in order, every font's glyphs, widths
+// and Unicode map complete, a character drawn first on a later page mapped
+// as it is there (the Ohm sign and the capital omega share a glyph). A
+// helper that cannot make its faces leaves its pages to the painting thread,
+// and the file is the same.
+TEST_P(RepeatedRunsTest, PagesPaintedByHelpersMakeTheFileOnePainterMakes)
+{
+    QStringList expected;
+    for (int id = 3; id <= 400; ++id) {
+        // a few new characters on every page, none on the first
+        QString extra = id < 200 ? QString(QChar(char16_t(0x3B1 + id % 25))) : QString(QChar(char16_t(0x430 + id % 32)));
+        if (id % 50 == 7)
+            extra += QChar(char16_t(0x2126));
+        if (id % 50 == 33)
+            extra += QChar(char16_t(0x3A9));
+        const QString description = QStringLiteral("Skill %1 %2").arg(id, 3, 10, QChar(u'0')).arg(id < 40 ? QString() : extra);
+        insert(QStringLiteral("Skills"), {QStringLiteral("ID"), QStringLiteral("Description")}, {id, description});
+        expected << description.simplified();
+    }
+    writeFile(listing(QStringLiteral("Alpha"), QStringLiteral("bold")));
+    const auto write = [&](const QString& name, const char* painters, const char* withoutFaces = "0") {
+        qputenv("CORVANE_PDF_THREADS_AFTER_MS", "0");
+        qputenv("CORVANE_PDF_PAINTERS", painters);
+        qputenv("CORVANE_PDF_HELPERS_WITHOUT_FACES", withoutFaces);
+        const QString out = pdf(name);
+        qunsetenv("CORVANE_PDF_HELPERS_WITHOUT_FACES");
+        qunsetenv("CORVANE_PDF_PAINTERS");
+        qunsetenv("CORVANE_PDF_THREADS_AFTER_MS");
+        QFile f(out);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        static const QRegularExpression made(QStringLiteral("/CreationDate \\(D:\\d{14}Z\\)"));
+        return std::make_pair(QString::fromLatin1(f.readAll()).replace(made, QStringLiteral("/CreationDate ()")).toLatin1(), out);
+    };
+    QThreadPool::globalInstance()->waitForDone(); // before the environment changes
+    const auto [one, onePdf] = write(QStringLiteral("one-painter"), "0");
+    const QString oneText = text(onePdf);
+    EXPECT_GE(one.count("/Type /Page "), 8);
+    EXPECT_TRUE(oneText.startsWith(QStringLiteral("Alpha Carpentry Skill 003 Skill 004"))) << oneText.left(80).toStdString();
+    qsizetype at = 0; // every row, in order, its characters read back
+    for (const QString& e : expected) {
+        at = oneText.indexOf(e, at);
+        ASSERT_GE(at, 0) << e.toStdString();
+    }
+    const QByteArray maps = unicodeMaps(onePdf);
+    EXPECT_TRUE(maps.contains("<2126>") || maps.contains("<03A9>"));
+    // helpers, and how many of them cannot make their faces
+    const std::pair<const char*, const char*> cases[] = {{"1", "0"}, {"2", "0"}, {"5", "0"}, {"2", "1"}, {"2", "2"}, {"5", "3"}};
+    for (const auto& [painters, withoutFaces] : cases) {
+        SCOPED_TRACE(std::string(painters) + " helpers, " + withoutFaces + " without faces");
+        const auto [helped, helpedPdf] = write(
+            QStringLiteral("helpers-%1-%2").arg(QLatin1String(painters), QLatin1String(withoutFaces)), painters, withoutFaces);
+        EXPECT_EQ(text(helpedPdf), oneText);
+        EXPECT_EQ(unicodeMaps(helpedPdf), maps);
+        EXPECT_EQ(helped.size(), one.size());
+        EXPECT_TRUE(helped == one);
+    }
+}
+
 INSTANTIATE_ENGINE_TESTS(RepeatedRunsTest);
 
 } // namespace
