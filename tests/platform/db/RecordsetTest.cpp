@@ -408,12 +408,12 @@ TEST_P(RecordsetTest, AnExpressionColumnTakesItsTypeFromItsOwnRead)
 
 // The rows this connection's transaction has written so far (each version of
 // a row counts), read from the engine's own counter.
-static long long rowWrites(RecordsetTest& t, db::Connection& c)
+static long long rowWrites(bool sqlite, db::Connection& c)
 {
-    return t.isSqlite() ? c.QueryValue(QStringLiteral("SELECT total_changes()")).toLongLong()
-                        : c.QueryValue(QStringLiteral("SELECT COALESCE(SUM(n_tup_upd + n_tup_ins + n_tup_del), 0) FROM "
-                                                      "pg_stat_xact_user_tables"))
-                              .toLongLong();
+    return sqlite ? c.QueryValue(QStringLiteral("SELECT total_changes()")).toLong()
+                  : c.QueryValue(QStringLiteral("SELECT COALESCE(SUM(n_tup_upd + n_tup_ins + n_tup_del), 0) FROM "
+                                                "pg_stat_xact_user_tables"))
+                        .toLong();
 }
 
 TEST_P(RecordsetTest, AComputedColumnIsWrittenByTheRowsOwnUpdate)
@@ -460,9 +460,9 @@ TEST_P(RecordsetTest, AComputedColumnIsWrittenByTheRowsOwnUpdate)
             rs.SetOnUpdate(QStringLiteral("amount"), plus, {db::Value(money(k.added))}); // set again: replaces
         }
         c.BeginTrans();
-        const long long before = rowWrites(*this, c);
+        const long long before = rowWrites(isSqlite(), c);
         rs.Update();
-        EXPECT_EQ(rowWrites(*this, c) - before, k.writes);
+        EXPECT_EQ(rowWrites(isSqlite(), c) - before, k.writes);
         c.CommitTrans();
         EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 1).toString(), QString::fromUtf8(k.lastName));
         EXPECT_EQ(cellOf(c, QStringLiteral("Amount"), 1).toCurrency(), money(k.amount));
