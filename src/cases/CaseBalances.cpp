@@ -5,6 +5,7 @@
 #include "core/Session.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QLocale>
@@ -73,6 +74,15 @@ std::optional<TotalShift> ShiftBalance(const QString& totalText, db::Currency la
     return shift;
 }
 
+namespace {
+
+QString balanceSet(BalanceKind kind)
+{
+    return QStringLiteral("? - ") + core::CasePaidSql(kind, QStringLiteral("Cases.ID"));
+}
+
+} // namespace
+
 void WriteCaseBalances(db::Connection& connection, int caseId, const db::Value& totalFee, const db::Value& totalRestitution)
 {
     // both balances in one statement: one write of the case's row
@@ -81,7 +91,7 @@ void WriteCaseBalances(db::Connection& connection, int caseId, const db::Value& 
     const auto add = [&](BalanceKind kind, QLatin1StringView balance, const db::Value& total) {
         if (total.isNull())
             return;
-        sets << QStringLiteral("[%1] = ? - ").arg(balance) + core::CasePaidSql(kind, QStringLiteral("Cases.ID"));
+        sets << QStringLiteral("[%1] = ").arg(balance) + balanceSet(kind);
         params.push_back(db::Value(total.toCurrency()));
     };
     add(BalanceKind::Fee, QLatin1StringView("Fee Balance Due"), totalFee);
@@ -91,6 +101,15 @@ void WriteCaseBalances(db::Connection& connection, int caseId, const db::Value& 
     params.push_back(db::Value(caseId));
     connection.ExecuteWithNext(QStringLiteral("UPDATE Cases SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID = ?"),
                                params);
+}
+
+void SetCaseBalancesOnUpdate(db::Recordset& row, const db::Value& totalFee, const db::Value& totalRestitution)
+{
+    if (!totalFee.isNull())
+        row.SetOnUpdate(QStringLiteral("Fee Balance Due"), balanceSet(BalanceKind::Fee), {db::Value(totalFee.toCurrency())});
+    if (!totalRestitution.isNull())
+        row.SetOnUpdate(QStringLiteral("Restitution Balance Due"), balanceSet(BalanceKind::Restitution),
+                        {db::Value(totalRestitution.toCurrency())});
 }
 
 } // namespace cases

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace db { class Connection; }
+namespace db { class Connection; class Recordset; }
 
 namespace cases {
 
@@ -56,5 +56,8 @@ QString CurrencyText(db::Currency amount);
 // connection; inside the caller's transaction it goes with its next exchange
 // (the row's write or the COMMIT), which throws its failure.
 void WriteCaseBalances(db::Connection& connection, int caseId, const db::Value& totalFee, const db::Value& totalRestitution);
+// The same balances set by the edited case row's own UPDATE at its next
+// Update (Recordset::SetOnUpdate): one write of the row.
+void SetCaseBalancesOnUpdate(db::Recordset& row, const db::Value& totalFee, const db::Value& totalRestitution);
 
 } // namespace cases

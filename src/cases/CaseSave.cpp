@@ -56,7 +56,10 @@ void PutCaseSaveFields(db::Recordset& row, const CaseSaveFields& f)
 std::function<void(db::Connection&)> CaseBalancesAlongside(db::Recordset& row)
 {
     return [&row](db::Connection& connection) {
-        WriteCaseBalances(connection, row.value(u"ID").toInt(), row[u"Total Fee"].value(), row[u"Total Restitution"].value());
+        if (row.editMode() == db::EditMode::InProgress)
+            SetCaseBalancesOnUpdate(row, row[u"Total Fee"].value(), row[u"Total Restitution"].value());
+        else
+            WriteCaseBalances(connection, row.value(u"ID").toInt(), row[u"Total Fee"].value(), row[u"Total Restitution"].value());
     };
 }
 

@@ -600,8 +600,37 @@ void Recordset::UpdateAndCommit()
         connection_->CommitTransaction(); // nothing went with the write (an added row, no change)
 }
 
+void Recordset::SetOnUpdate(const QString& column, const QString& expression, const Params& params)
+{
+    requireRow();
+    requireUpdatable();
+    if (editMode_ != EditMode::InProgress)
+        throw DbError(err::Command, QStringLiteral("A computed column goes with the edit of a row."));
+    const int index = indexOf(column);
+    if (index >= 0 && !fromBase(size_t(index)))
+        throw DbError(err::NotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(column));
+    for (ComputedSet& c : computed_)
+        if (Catalog::sameName(c.column, column)) {
+            c = ComputedSet{column, expression, params};
+            return;
+        }
+    computed_.push_back(ComputedSet{column, expression, params});
+}
+
 void Recordset::update(bool commitAfter)
 {
+    std::vector<ComputedSet> computed;
+    computed.swap(computed_); // for this Update only, whatever comes of it
+    // the computed sets as a statement of the system's SQL
+    const auto computedStatement = [this, &computed](bool withWhere) {
+        QStringList parts;
+        for (const ComputedSet& c : computed)
+            parts << u'[' + c.column + QStringLiteral("] = ") + c.expression;
+        QString sql = QStringLiteral("UPDATE [") + baseTable_ + QStringLiteral("] SET ") + parts.join(QStringLiteral(", "));
+        if (withWhere)
+            sql += QStringLiteral(" WHERE [ID] = ?");
+        return sql;
+    };
     if (editMode_ == EditMode::None)
         return;
     Backend& b = connection_->backend();
@@ -695,6 +724,43 @@ void Recordset::update(bool commitAfter)
     const qint64 id = at(pos_, size_t(idIndex_)).toLong();
     QStringList sets, checks;
     Params values;
+    if (!computed.empty()) {
+        // they go in the row's UPDATE, first, when it writes other columns
+        // and not theirs; else in a statement of their own before it
+        bool anyChanged = false, theirsChanged = false;
+        for (size_t i = 0; i < size_t(columnCount()); ++i) {
+            if (!changed_[i])
+                continue;
+            anyChanged = true;
+            for (const ComputedSet& c : computed)
+                theirsChanged = theirsChanged || Catalog::sameName(c.column, columns_->baseColumns[i]);
+        }
+        QString along;
+        Params alongValues;
+        for (const ComputedSet& c : computed)
+            alongValues.insert(alongValues.end(), c.params.cbegin(), c.params.cend());
+        if (anyChanged && !theirsChanged) {
+            const QString text = computedStatement(false);
+            auto& shared = b.shared();
+            connection_->catalog();
+            auto it = shared.rewrites.constFind(text);
+            if (it == shared.rewrites.constEnd()) {
+                if (shared.rewrites.size() > 2000)
+                    shared.rewrites.clear();
+                it = shared.rewrites.insert(text, rewriteSql(text, e, shared.catalog));
+            }
+            const qsizetype setAt = it->sql.indexOf(QLatin1String(" SET "));
+            if (it->sql.startsWith(QLatin1String("UPDATE ")) && setAt > 0 && it->parameterCount == int(alongValues.size()))
+                along = it->sql.mid(setAt + 5);
+        }
+        if (along.isEmpty()) {
+            alongValues.emplace_back(id);
+            connection_->ExecuteWithNext(computedStatement(true), alongValues);
+        } else {
+            sets << along;
+            values = std::move(alongValues);
+        }
+    }
     RowImage image{RowImage::Kind::Updated, baseTable_, id, {}, {}, {}, {}};
     for (size_t i = 0; i < size_t(columnCount()); ++i) {
         if (!changed_[i])
@@ -775,6 +841,7 @@ void Recordset::endEdit()
     editMode_ = EditMode::None;
     buffer_.clear();
     changed_.clear();
+    computed_.clear();
     const detail::EditSession* session = connection_ ? connection_->editSession() : nullptr;
     if (claimed_ && connection_ && !(session && session->holdsClaim(baseTable_, claimedId_))) {
         try {

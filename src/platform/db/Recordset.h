@@ -116,6 +116,15 @@ public:
     // a row posted after it was read is err::RowChanged, never written
     // over). Kept until set again; a name the source lacks is ignored.
     void SetCheckedColumns(const QStringList& columns) { checkedColumns_ = columns; }
+    // The next Update of this edit also sets `column` (of the base table) to
+    // `expression` (the system's SQL, its "?" bound to `params`), worked out
+    // by the engine in the row's own UPDATE: one write of the row, the column
+    // not checked as read. When that UPDATE cannot take it (nothing else
+    // changed, the buffer changes the column too) it goes as a statement of
+    // its own just before, with the transaction's next exchange. The row
+    // held keeps what was read for it. Set again, it replaces; Update and
+    // CancelUpdate drop it.
+    void SetOnUpdate(const QString& column, const QString& expression, const Params& params);
     void CancelUpdate();
     void Delete();
     void Requery();
@@ -172,6 +181,12 @@ private:
     qint64 claimedId_ = 0;
     bool claimed_ = false;
     QStringList checkedColumns_;
+    struct ComputedSet {
+        QString column;     // as named in the source
+        QString expression; // the system's SQL
+        Params params;
+    };
+    std::vector<ComputedSet> computed_;        // SetOnUpdate's, for the next Update
     // The INSERT of the last added row and where the columns it returns go,
     // kept while the rows added give the same columns.
     struct InsertText {

@@ -405,3 +405,74 @@ TEST_P(RecordsetTest, AnExpressionColumnTakesItsTypeFromItsOwnRead)
         EXPECT_EQ(rs[u"Twice"].type(), k.type);
     }
 }
+
+// The rows this connection's transaction has written so far (each version of
+// a row counts), read from the engine's own counter.
+static long long rowWrites(bool sqlite, db::Connection& c)
+{
+    return sqlite ? c.QueryValue(QStringLiteral("SELECT total_changes()")).toLong()
+                  : c.QueryValue(QStringLiteral("SELECT COALESCE(SUM(n_tup_upd + n_tup_ins + n_tup_del), 0) FROM "
+                                                "pg_stat_xact_user_tables"))
+                        .toLong();
+}
+
+TEST_P(RecordsetTest, AComputedColumnIsWrittenByTheRowsOwnUpdate)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    const auto money = [](const char* text) { return *db::Currency::parse(QString::fromUtf8(text)); };
+    const QString plus = QStringLiteral("? + [Amount]"); // row 1's Amount is 1.25 when each case starts
+    const struct {
+        const char* name;
+        const char* typed;      // the Last Name typed
+        const char* added;      // the computed Amount's value: Amount + this
+        const char* typedAmount; // the buffer also writes Amount, "" for no
+        bool cancelFirst;       // set, cancelled, the edit made again without it
+        long long writes;       // row versions written
+        const char* lastName;   // stored afterwards
+        const char* amount;     // stored afterwards
+    } cases[] = {
+        {"with a typed column: one write", "Typed", "100", "", false, 1, "Typed", "101.25"},
+        {"nothing else changed: its own statement", "Smith", "100", "", false, 1, "Smith", "101.25"},
+        {"the buffer writes it too: its own statement first", "Both", "0", "9", false, 2, "Both", "9"},
+        {"cancelled: dropped", "Later", "100", "", true, 1, "Later", "1.25"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.Execute(QStringLiteral("UPDATE [Things Table] SET [Last Name] = 'Smith', [Count] = 1, Amount = ? WHERE ID = 1"),
+                  {db::Value(money("1.25"))});
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 1"), c, db::CursorType::Keyset, db::LockType::Optimistic);
+        EXPECT_THROW(rs.SetOnUpdate(QStringLiteral("Amount"), plus, {db::Value(money("1"))}), db::DbError) << "no edit yet";
+        const auto edit = [&] {
+            rs[u"Last Name"] = QString::fromUtf8(k.typed);
+            if (*k.typedAmount)
+                rs[u"Amount"] = money(k.typedAmount);
+        };
+        edit();
+        if (k.cancelFirst) {
+            rs.SetOnUpdate(QStringLiteral("Amount"), plus, {db::Value(money(k.added))});
+            rs.CancelUpdate();
+            edit();
+        } else {
+            rs.SetOnUpdate(QStringLiteral("Amount"), plus, {db::Value(money("7"))});
+            rs.SetOnUpdate(QStringLiteral("amount"), plus, {db::Value(money(k.added))}); // set again: replaces
+        }
+        c.BeginTrans();
+        const long long before = rowWrites(isSqlite(), c);
+        rs.Update();
+        EXPECT_EQ(rowWrites(isSqlite(), c) - before, k.writes);
+        c.CommitTrans();
+        EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), 1).toString(), QString::fromUtf8(k.lastName));
+        EXPECT_EQ(cellOf(c, QStringLiteral("Amount"), 1).toCurrency(), money(k.amount));
+        if (!*k.typedAmount)
+            EXPECT_EQ(rs[u"Amount"].toCurrency(), money("1.25")) << "the row held keeps what was read";
+        // the next edit does not take it again
+        rs[u"Count"] = 2;
+        c.BeginTrans();
+        rs.Update();
+        c.CommitTrans();
+        EXPECT_EQ(cellOf(c, QStringLiteral("Amount"), 1).toCurrency(), money(k.amount));
+    }
+}

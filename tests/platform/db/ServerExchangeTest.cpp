@@ -572,6 +572,82 @@ TEST_P(ServerExchangeTest, AnUpdateSentWithItsCommitIsRefusedAsUpdateIsWhenTheRo
     }
 }
 
+// A column the engine works out (Recordset::SetOnUpdate) goes in the row's
+// own checked UPDATE: another process's change to another column meanwhile
+// is kept and seen by it, a change to a column the edit wrote or the row's
+// deletion refuses the save with nothing written, as without it.
+TEST_P(ServerExchangeTest, AComputedColumnGoesWithTheCheckedRowAsAnotherProcessLeftIt)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    Probe other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    const auto money = [](const char* text) { return *db::Currency::parse(QString::fromUtf8(text)); };
+    enum class Meanwhile { Nothing, OtherColumn, SameColumn, Deleted };
+    const struct {
+        const char* name;
+        Meanwhile meanwhile;
+        const char* amount; // stored afterwards ("" for Null)
+    } cases[] = {
+        {"nothing meanwhile", Meanwhile::Nothing, "109"},
+        {"another column changed meanwhile: merged, seen by the computed one", Meanwhile::OtherColumn, "105"},
+        {"the typed column changed meanwhile: refused", Meanwhile::SameColumn, ""},
+        {"deleted meanwhile: refused", Meanwhile::Deleted, ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count]) VALUES ('Fresh', 9)"));
+        const qint64 id = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Things Table]")).toLong();
+        const QString claimIt = QStringLiteral("claimkey Things Table %1").arg(id);
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = ?"), c, db::CursorType::Keyset, db::LockType::Optimistic,
+                {db::Value(id)});
+        c.BeginTrans();
+        rs[u"Last Name"] = QStringLiteral("Mine");
+        const char* change = k.meanwhile == Meanwhile::OtherColumn  ? "UPDATE [Things Table] SET [Count] = 5 WHERE ID = %1"
+                             : k.meanwhile == Meanwhile::SameColumn ? "UPDATE [Things Table] SET [Last Name] = 'Theirs' WHERE ID = %1"
+                             : k.meanwhile == Meanwhile::Deleted    ? "DELETE FROM [Things Table] WHERE ID = %1"
+                                                                    : nullptr;
+        if (change)
+            ASSERT_EQ(other.send(QStringLiteral("exec ") + QString::fromUtf8(change).arg(id)), QStringLiteral("ok"));
+        const auto save = [&] {
+            c.BeginTransaction();
+            rs.SetOnUpdate(QStringLiteral("Amount"), QStringLiteral("? + [Count]"), {db::Value(money("100"))});
+            c.CommitTransAtCommit();
+            rs.UpdateAndCommit();
+        };
+        if (k.meanwhile == Meanwhile::Nothing || k.meanwhile == Meanwhile::OtherColumn) {
+            save();
+            EXPECT_FALSE(c.InTransaction());
+            EXPECT_FALSE(c.InEditSession());
+            EXPECT_EQ(other.send(claimIt), QStringLiteral("ok")) << "the claim ended with the commit";
+            EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), id).toString(), QStringLiteral("Mine"));
+            EXPECT_EQ(cellOf(c, QStringLiteral("Count"), id).toInt(), k.meanwhile == Meanwhile::OtherColumn ? 5 : 9);
+            EXPECT_EQ(cellOf(c, QStringLiteral("Amount"), id).toCurrency(), money(k.amount));
+        } else {
+            try {
+                save();
+                ADD_FAILURE() << "saved over another's change";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.number(), db::err::RowChanged);
+            }
+            EXPECT_TRUE(c.InTransaction()) << "left open for the caller";
+            EXPECT_EQ(rs.editMode(), db::EditMode::InProgress) << "the edit is kept";
+            c.RollbackTransaction();
+            EXPECT_EQ(other.send(claimIt), QStringLiteral("err busy")) << "the claim is kept";
+            if (k.meanwhile == Meanwhile::SameColumn) {
+                EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), id).toString(), QStringLiteral("Theirs"));
+                EXPECT_TRUE(cellOf(c, QStringLiteral("Amount"), id).isNull()) << "the computed column went back with the row";
+            }
+            rs.CancelUpdate();
+            c.RollbackTrans();
+        }
+        ASSERT_EQ(other.send(QStringLiteral("close")), QStringLiteral("ok"));
+        ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
+    }
+}
+
 // Writes sent with a transaction's next exchange: they go with the row's
 // update and its COMMIT (one exchange on PostgreSQL), a read inside the
 // transaction sees them, one that fails is thrown by the exchange it went
