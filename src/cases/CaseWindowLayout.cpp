@@ -369,7 +369,7 @@ void LayOutCaseWindow(QWidget& window, CaseControls& c)
     top->addLayout(buildRightColumn(&window, c));
     top->addStretch(1);
 
-    c.SSIndexTab1 = core::Named(new QTabWidget(&window), QStringLiteral("SSIndexTab1"));
+    c.SSIndexTab1 = core::MakeTabs(&window, QStringLiteral("SSIndexTab1"));
     buildTabs(c, c.SSIndexTab1);
 
     auto* layout = new QVBoxLayout(&window);
