@@ -214,12 +214,15 @@ QVBoxLayout* buildRightColumn(QWidget* p, CaseControls& c)
     return column;
 }
 
+// The controls are made on their page in the order the layout holds them
+// (no moving from the tabs to the page when the layout is set).
 QWidget* buildDatesPage(CaseControls& c, QTabWidget* tabs)
 {
+    auto* p = core::Named(new QWidget(tabs), QStringLiteral("Frame5"));
     auto* dates = new QGridLayout;
     auto date = [&](const char* name, int row, int column, const char* caption) {
-        QLineEdit* box = line(tabs, name, 0, 100);
-        dates->addWidget(core::MakePrompt(tabs, caption), row, column);
+        dates->addWidget(core::MakePrompt(p, caption), row, column);
+        QLineEdit* box = line(p, name, 0, 100);
         dates->addWidget(box, row, column + 1);
         return box;
     };
@@ -228,19 +231,18 @@ QWidget* buildDatesPage(CaseControls& c, QTabWidget* tabs)
     c.Text2 = date("Text2", 0, 4, "Assigned Completion");
     c.Text14 = date("Text14", 1, 0, "Continuance Date");
     c.txtDateCompleted = date("txtDateCompleted", 1, 2, "Actual Completion");
-    c.Text7 = line(tabs, "Text7", 3, 50);
-    dates->addWidget(core::MakePrompt(tabs, "Interviewed By"), 1, 4);
+    dates->addWidget(core::MakePrompt(p, "Interviewed By"), 1, 4);
+    c.Text7 = line(p, "Text7", 3, 50);
     dates->addWidget(c.Text7, 1, 5);
     c.Text6 = date("Text6", 2, 0, "Next Scheduled Visit");
     dates->setColumnStretch(6, 1);
-    c.grdNotices = makeGrid(tabs, "grdNotices");
+    c.grdNotices = makeGrid(p, "grdNotices");
     const char* captions[] = {"&Add", "&Update", "&Remove"};
     for (int i = 0; i < 3; ++i)
-        c.cmdNotices[i] = core::MakeButton(tabs, captions[i], QStringLiteral("cmdNotices_%1").arg(i));
+        c.cmdNotices[i] = core::MakeButton(p, captions[i], QStringLiteral("cmdNotices_%1").arg(i));
     auto* contents = new QVBoxLayout;
     contents->addLayout(dates);
     contents->addWidget(c.grdNotices, 1);
-    auto* p = core::Named(new QWidget(tabs), QStringLiteral("Frame5"));
     auto* row = new QHBoxLayout(p);
     row->addLayout(contents, 1);
     auto* column = new QVBoxLayout;
@@ -367,7 +369,7 @@ void LayOutCaseWindow(QWidget& window, CaseControls& c)
     top->addLayout(buildRightColumn(&window, c));
     top->addStretch(1);
 
-    c.SSIndexTab1 = core::Named(new QTabWidget(&window), QStringLiteral("SSIndexTab1"));
+    c.SSIndexTab1 = core::MakeTabs(&window, QStringLiteral("SSIndexTab1"));
     buildTabs(c, c.SSIndexTab1);
 
     auto* layout = new QVBoxLayout(&window);

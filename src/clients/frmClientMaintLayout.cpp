@@ -547,7 +547,7 @@ QWidget* frmClientMaint::buildTopPart()
 
 QWidget* frmClientMaint::buildTabs()
 {
-    SSIndexTab1 = core::Named(new QTabWidget(this), QStringLiteral("SSIndexTab1"));
+    SSIndexTab1 = core::MakeTabs(this, QStringLiteral("SSIndexTab1"));
     QFont bold = SSIndexTab1->font();
     bold.setBold(true);
     SSIndexTab1->tabBar()->setFont(bold);

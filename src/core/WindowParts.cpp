@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace core {
@@ -73,8 +74,45 @@ QHBoxLayout* ButtonsAtRight(std::initializer_list<QWidget*> buttons)
 
 QLabel* MakePrompt(QWidget* parent, const QString& text) { return new ui::PromptLabel(text, parent); }
 
+namespace {
+
+// A tab bar lays out all its tabs at each insertion (to find the tab under
+// the pointer), measuring each: while `filling`, a tab measures nothing.
+class FillingTabBar final : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    bool filling = false;
+
+protected:
+    QSize tabSizeHint(int index) const override { return filling ? QSize(0, 0) : QTabBar::tabSizeHint(index); }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return filling ? QSize(0, 0) : QTabBar::minimumTabSizeHint(index);
+    }
+};
+
+class Tabs final : public QTabWidget {
+public:
+    explicit Tabs(QWidget* parent)
+        : QTabWidget(parent)
+    {
+        // as the tab widget's own bar
+        auto* bar = new FillingTabBar(this);
+        bar->setObjectName(tabBar()->objectName());
+        bar->setDrawBase(false);
+        setTabBar(bar);
+    }
+};
+
+} // namespace
+
+QTabWidget* MakeTabs(QWidget* parent, const QString& name) { return Named(new Tabs(parent), name); }
+
 void AddTabs(QTabWidget* tabs, std::initializer_list<TabPage> pages, int shown)
 {
+    auto* bar = dynamic_cast<FillingTabBar*>(tabs->tabBar());
+    if (bar)
+        bar->filling = true;
     const TabPage* p = pages.begin();
     const int count = int(pages.size());
     tabs->addTab(p[shown].page, QString());
@@ -82,6 +120,9 @@ void AddTabs(QTabWidget* tabs, std::initializer_list<TabPage> pages, int shown)
         tabs->insertTab(i, p[i].page, QString());
     for (int i = shown + 1; i < count; ++i)
         tabs->addTab(p[i].page, QString());
+    if (bar)
+        bar->filling = false;
+    // each title lays the tabs out again only once the bar is shown
     for (int i = 0; i < count; ++i)
         tabs->setTabText(i, p[i].title);
 }

@@ -64,12 +64,15 @@ QHBoxLayout* ButtonsAtRight(std::initializer_list<QWidget*> buttons);
 // The prompt before a control: a plain label with `text`.
 QLabel* MakePrompt(QWidget* parent, const QString& text);
 
+// A tab widget named `name` whose bar AddTabs fills measuring no tab: a tab
+// bar lays out all its tabs at each insertion, so the tabs are measured once,
+// when the bar is first laid out.
+QTabWidget* MakeTabs(QWidget* parent, const QString& name);
 // The pages as the tabs of an empty `tabs`, in their order, each with its
 // title; the page at `shown` is the one shown. The titles are given once
-// every page is in: a tab bar lays out all its tabs at each insertion, and
-// measuring the titles is what that costs. The shown page goes in first, the
-// others then hidden: a tab widget shows the first page it gets, which would
-// make a page made when first shown (core::LazyPage).
+// every page is in. The shown page goes in first, the others then hidden: a
+// tab widget shows the first page it gets, which would make a page made when
+// first shown (core::LazyPage).
 struct TabPage {
     QWidget* page;
     QString title;

@@ -4,6 +4,7 @@
 #include "core/LazyPage.h"
 #include "core/WindowParts.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -118,6 +119,37 @@ TEST(AddTabs, TheShownPageGoesFirstAndALazyPageBeforeItWaits)
     core::AddTabs(&plain, {{new QLabel(QStringLiteral("a")), QStringLiteral("A")}, {new QLabel(QStringLiteral("b")), QStringLiteral("B")}});
     EXPECT_EQ(plain.currentIndex(), 0);
     EXPECT_EQ(plain.tabText(1), QStringLiteral("B"));
+}
+
+// A bar filled without measuring its tabs lays them out, once shown, as a
+// plain tab widget's bar does: each tab's place, the bar's size, the access
+// keys of the titles.
+TEST(AddTabs, MadeTabsLayOutAsPlainTabsOnceShown)
+{
+    const QString titles[] = {QStringLiteral("&Dates"), QStringLiteral("Document History"), QStringLiteral("Fee &Payments")};
+    QWidget window;
+    QTabWidget plain(&window);
+    QTabWidget* made = core::MakeTabs(&window, QStringLiteral("SSIndexTab1"));
+    for (QTabWidget* tabs : {&plain, made})
+        core::AddTabs(tabs, {{new QLabel(QStringLiteral("a")), titles[0]},
+                             {new QLabel(QStringLiteral("b")), titles[1]},
+                             {new QLabel(QStringLiteral("c")), titles[2]}},
+                      1);
+    EXPECT_EQ(made->objectName(), QStringLiteral("SSIndexTab1"));
+    EXPECT_EQ(made->tabBar()->objectName(), plain.tabBar()->objectName());
+    window.show();
+    EXPECT_EQ(made->tabBar()->sizeHint(), plain.tabBar()->sizeHint());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(made->tabText(i), titles[i]);
+        EXPECT_GT(made->tabBar()->tabRect(i).width(), 0);
+        EXPECT_EQ(made->tabBar()->tabRect(i).size(), plain.tabBar()->tabRect(i).size());
+    }
+    EXPECT_EQ(made->currentIndex(), 1);
+    plain.hide(); // its access keys are the same
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(made, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(made->currentIndex(), 2);
 }
 
 } // namespace
