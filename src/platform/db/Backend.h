@@ -45,6 +45,18 @@ struct SharedDatabase {
     QHash<quint32, ColumnType> typeByOid;                       // citext, memo, yesno, currency, byte
     quint32 citextOid = 0;
     void invalidate() { catalogLoaded = false; rewrites.clear(); columnByAttribute.clear(); ++generation; }
+    // The rewrite of the system's `sql`, made once against the catalog and
+    // kept (the kept ones start again past 2,000). Valid until the next call.
+    const RewrittenSql& rewritten(const QString& sql, Engine engine)
+    {
+        auto it = rewrites.constFind(sql);
+        if (it == rewrites.constEnd()) {
+            if (rewrites.size() > 2000)
+                rewrites.clear();
+            it = rewrites.insert(sql, rewriteSql(sql, engine, catalog));
+        }
+        return *it;
+    }
 };
 
 // The engine's side of a QueryCursor.

@@ -197,16 +197,7 @@ template <class Run> auto runRewritten(Connection& c, const QString& sql, const 
         Backend& b = c.backend();
         c.catalog();
         auto& sh = b.shared();
-        auto it = sh.rewrites.constFind(sql);
-        RewrittenSql rw;
-        if (it != sh.rewrites.constEnd()) {
-            rw = *it;
-        } else {
-            rw = rewriteSql(sql, b.engine(), sh.catalog);
-            if (sh.rewrites.size() > 2000)
-                sh.rewrites.clear();
-            sh.rewrites.insert(sql, rw);
-        }
+        RewrittenSql rw = sh.rewritten(sql, b.engine());
         if (!suffix.isEmpty()) {
             while (rw.sql.endsWith(u';') || (!rw.sql.isEmpty() && rw.sql.back().isSpace()))
                 rw.sql.chop(1);

@@ -741,17 +741,11 @@ void Recordset::update(bool commitAfter)
             alongValues.insert(alongValues.end(), c.params.cbegin(), c.params.cend());
         if (anyChanged && !theirsChanged) {
             const QString text = computedStatement(false);
-            auto& shared = b.shared();
             connection_->catalog();
-            auto it = shared.rewrites.constFind(text);
-            if (it == shared.rewrites.constEnd()) {
-                if (shared.rewrites.size() > 2000)
-                    shared.rewrites.clear();
-                it = shared.rewrites.insert(text, rewriteSql(text, e, shared.catalog));
-            }
-            const qsizetype setAt = it->sql.indexOf(QLatin1String(" SET "));
-            if (it->sql.startsWith(QLatin1String("UPDATE ")) && setAt > 0 && it->parameterCount == int(alongValues.size()))
-                along = it->sql.mid(setAt + 5);
+            const RewrittenSql& rw = b.shared().rewritten(text, e);
+            const qsizetype setAt = rw.sql.indexOf(QLatin1String(" SET "));
+            if (rw.sql.startsWith(QLatin1String("UPDATE ")) && setAt > 0 && rw.parameterCount == int(alongValues.size()))
+                along = rw.sql.mid(setAt + 5);
         }
         if (along.isEmpty()) {
             alongValues.emplace_back(id);
