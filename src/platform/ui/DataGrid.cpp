@@ -1,15 +1,29 @@
 #include "platform/ui/DataGrid.h"
 
 #include "platform/ui/DataSource.h"
+#include "platform/ui/HeadingSizes.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <utility>
 
 namespace ui {
+
+namespace {
+
+// QHeaderView's own measure of a heading (protected there).
+struct HeaderMeasure : QHeaderView {
+    static QSize of(const QHeaderView& header, int section)
+    {
+        return (header.*&HeaderMeasure::sectionSizeFromContents)(section);
+    }
+};
+
+} // namespace
 
 DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent), model_(new RecordsetTableModel(this))
@@ -25,6 +39,7 @@ DataGrid::DataGrid(QWidget* parent)
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(1); // an ID column may be a few pixels wide
+    model_->setHeadingSize([this](int column) { return headingSize(column); });
 
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         if (!viewOnModel_)
@@ -128,6 +143,21 @@ void DataGrid::applyWidths()
         else if (const int heading = header->sectionSizeHint(i); header->sectionSize(i) < heading)
             header->resizeSection(i, heading); // a column without a width of its own shows its heading whole
     }
+}
+
+QVariant DataGrid::headingSize(int column) const
+{
+    if (measuringHeading_)
+        return QVariant(); // the header measures the heading itself
+    const QHeaderView& header = *horizontalHeader();
+    if (model_->headerData(column, Qt::Horizontal, Qt::DecorationRole).isValid()
+        || model_->headerData(column, Qt::Horizontal, Qt::FontRole).isValid())
+        return QVariant();
+    const QString text = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return HeadingSizes::of(header, column, text, [&] {
+        const QScopedValueRollback measuring(measuringHeading_, true);
+        return HeaderMeasure::of(header, column);
+    });
 }
 
 int DataGrid::row() const

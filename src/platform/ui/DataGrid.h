@@ -70,8 +70,11 @@ private:
     // current row take it up too.
     void takeUpModel() const;
     void applyWidths();
+    // The size a column's heading asks for, kept for the run (HeadingSizes).
+    QVariant headingSize(int column) const;
     RecordsetTableModel* model_;
     bool viewOnModel_ = false;
+    mutable bool measuringHeading_ = false;
     QList<int> hiddenColumns_; // hidden before the view took up the model
 };
 

@@ -159,6 +159,8 @@ QVariant RecordsetTableModel::data(const QModelIndex& index, int role) const
 
 QVariant RecordsetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::SizeHintRole && orientation == Qt::Horizontal && headingSize_)
+        return headingSize_(section);
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Vertical)

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 namespace ui {
 
 class DataSource;
@@ -70,6 +72,10 @@ public:
     // The text a cell shows ("" outside the rows).
     QString text(int row, int column) const;
 
+    // The size a column's heading asks for (Qt::SizeHintRole), as the grid
+    // gives it; an invalid value, or none given: the header measures it.
+    void setHeadingSize(std::function<QVariant(int column)> size) { headingSize_ = std::move(size); }
+
 private:
     void onAboutToReset();
     void onReset();
@@ -84,6 +90,7 @@ private:
     QModelIndexList persistent_;
     QList<qint64> persistentKeys_;
     mutable bool readFailed_ = false;
+    std::function<QVariant(int)> headingSize_;
 };
 
 } // namespace ui
