@@ -6,12 +6,56 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 
+#include <utility>
+
 namespace ui {
 
 namespace {
 
 // The item data of a row: its bound value.
 QVariant toVariant(const db::Value& v) { return QVariant::fromValue(v); }
+
+// A row of the list: its text and bound value held as they are (an item's own
+// list of roles takes an allocation and a search a role, twice a row).
+class ListRow final : public QStandardItem {
+public:
+    ListRow(QString text, QVariant value) : text_(std::move(text)), value_(std::move(value)) { }
+
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return text_;
+        case Qt::UserRole:
+            return value_;
+        default:
+            return QStandardItem::data(role);
+        }
+    }
+    void setData(const QVariant& value, int role) override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            text_ = value;
+            break;
+        case Qt::UserRole:
+            value_ = value;
+            break;
+        default:
+            QStandardItem::setData(value, role);
+            return;
+        }
+        emitDataChanged();
+    }
+    QStandardItem* clone() const override { return new ListRow(*this); }
+
+private:
+    ListRow(const ListRow&) = default;
+    QVariant text_;
+    QVariant value_;
+};
 
 } // namespace
 
@@ -63,8 +107,7 @@ void DataCombo::reload()
                 addItem(text, data);
                 continue;
             }
-            made.append(new QStandardItem(text));
-            made.back()->setData(data, Qt::UserRole);
+            made.append(new ListRow(text, data));
         }
     } catch (const db::DbError& e) {
         source_->reportError(e);

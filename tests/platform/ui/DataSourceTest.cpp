@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -536,6 +538,91 @@ TEST_P(DataSourceTest, AComboListsEveryRowAndKeepsItsChoiceWhenReadAgain)
     EXPECT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.currentIndex(), -1);
     EXPECT_TRUE(combo.boundText().isNull());
+}
+
+// A bound combo shows, lists and draws its rows as a plain combo given the
+// same texts and values does; keys (Alt+Down and Enter in its list, a letter
+// typed) choose the same rows, and the choice is stored through its binding.
+TEST_P(DataSourceTest, ABoundComboShowsAndTakesKeysAsAPlainCombo)
+{
+    addPeople(setup, 2);
+    setup.ExecuteBatch(QStringLiteral("INSERT INTO Kinds (Code, Description) VALUES (?, ?)"),
+                       {{QStringLiteral("S"), QStringLiteral("Senior, retired and living alone")},
+                        {QStringLiteral("C"), QString::fromUtf8("Child ✓ é")},
+                        {QStringLiteral("U"), QString()}});
+    DataSource kinds;
+    list(kinds, QStringLiteral("SELECT Code, Description FROM Kinds ORDER BY Code"));
+    DataSource record;
+    record.setConnectionString(connectionString());
+    record.setCursorLocation(DataSource::adUseServer);
+    record.setLockType(db::LockType::Optimistic);
+    record.setRecordSource(QStringLiteral("SELECT * FROM People WHERE ID = ?"), {1});
+
+    QWidget window;
+    window.resize(400, 200);
+    auto* bound = new ui::DataCombo(&window);
+    auto* plain = new QComboBox(&window);
+    bound->setGeometry(10, 10, 250, 28);
+    plain->setGeometry(10, 60, 250, 28);
+    bound->setRowSource(&kinds, QStringLiteral("Description"), QStringLiteral("Code"));
+    ui::FieldBindings fields(record);
+    fields.bind(bound, QStringLiteral("Kind"));
+    record.Refresh();
+    for (long r = 0; r < kinds.RecordCount(); ++r)
+        plain->addItem(kinds.value(r, 1).toString(), QVariant::fromValue(kinds.value(r, 0)));
+    plain->setCurrentIndex(bound->currentIndex());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto expectSame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(bound->count(), plain->count());
+        for (int i = 0; i < plain->count(); ++i) {
+            EXPECT_EQ(bound->itemText(i), plain->itemText(i));
+            EXPECT_EQ(bound->itemData(i).value<db::Value>(), plain->itemData(i).value<db::Value>());
+        }
+        EXPECT_EQ(bound->currentIndex(), plain->currentIndex());
+        EXPECT_EQ(bound->currentText(), plain->currentText());
+        EXPECT_EQ(bound->sizeHint(), plain->sizeHint());
+        EXPECT_EQ(bound->grab().toImage(), plain->grab().toImage());
+    };
+    EXPECT_EQ(bound->currentText(), QStringLiteral("Adult"));
+    expectSame("filled");
+    EXPECT_EQ(bound->findText(QStringLiteral("Juvenile")), plain->findText(QStringLiteral("Juvenile")));
+
+    // the list opened by Alt+Down draws the same rows; Down and Enter choose
+    for (QComboBox* c : {static_cast<QComboBox*>(bound), plain}) {
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(c->view()->isVisible());
+    }
+    EXPECT_EQ(bound->view()->grab().toImage(), plain->view()->grab().toImage());
+    for (QComboBox* c : {static_cast<QComboBox*>(bound), plain}) {
+        for (int i = 0; i < 3; ++i) // Adult, Child, Juvenile, Senior
+            QTest::keyClick(c->view(), Qt::Key_Down);
+        QTest::keyClick(c->view(), Qt::Key_Enter);
+        EXPECT_FALSE(c->view()->isVisible());
+    }
+    expectSame("chosen in the list");
+    EXPECT_EQ(bound->boundText().toString(), QStringLiteral("S"));
+
+    // a letter typed chooses the next row starting with it
+    for (QComboBox* c : {static_cast<QComboBox*>(bound), plain}) {
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_J);
+    }
+    expectSame("typed");
+    EXPECT_EQ(bound->boundText().toString(), QStringLiteral("J"));
+
+    // a text given to a row shows
+    bound->setItemText(0, QStringLiteral("Grown-up"));
+    plain->setItemText(0, QStringLiteral("Grown-up"));
+    expectSame("renamed");
+
+    ASSERT_TRUE(fields.write());
+    record.recordset()->Update();
+    EXPECT_EQ(setup.Query(QStringLiteral("SELECT Kind FROM People WHERE ID = 1")).rows.at(0).at(0).toString(),
+              QStringLiteral("J"));
 }
 
 TEST_P(DataSourceTest, ANewRecordSourceOrConnectionDropsTheRows)
