@@ -547,7 +547,7 @@ TEST_P(DataSourceTest, ABoundComboShowsAndTakesKeysAsAPlainCombo)
 {
     addPeople(setup, 2);
     setup.ExecuteBatch(QStringLiteral("INSERT INTO Kinds (Code, Description) VALUES (?, ?)"),
-                       {{QStringLiteral("S"), QStringLiteral("Senior, retired and living alone")},
+                       {{QStringLiteral("S"), QStringLiteral("Senior, retired, living alone")},
                         {QStringLiteral("C"), QString::fromUtf8("Child ✓ é")},
                         {QStringLiteral("U"), QString()}});
     DataSource kinds;

@@ -33,6 +33,7 @@ struct Pair {
         grid.setColumns(columns);
         headings.setHorizontalHeaderLabels(kCaptions);
         plain.setModel(&headings);
+        plain.horizontalHeader()->setMinimumSectionSize(1); // as the grid's, which bounds a section's hint
     }
     void setFont(const std::function<void(QFont&)>& change)
     {
