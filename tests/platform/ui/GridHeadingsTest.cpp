@@ -2,6 +2,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -25,8 +26,11 @@ const QStringList kCaptions = {
 // takes its heading's), and a plain table view whose header measures the
 // same headings itself.
 struct Pair {
-    explicit Pair(QWidget* parent) : grid(parent), plain(parent), headings(0, int(kCaptions.size()))
+    explicit Pair(QWidget* parent, const QString& headerName = QString())
+        : grid(parent), plain(parent), headings(0, int(kCaptions.size()))
     {
+        grid.horizontalHeader()->setObjectName(headerName);
+        plain.horizontalHeader()->setObjectName(headerName);
         QList<ui::GridColumn> columns;
         for (qsizetype i = 0; i < kCaptions.size(); ++i)
             columns.append(ui::GridColumn(QStringLiteral("F%1").arg(i), kCaptions[i], i % 2 ? -1 : 40));
@@ -98,19 +102,22 @@ TEST(GridHeadings, AskWhatTheHeaderMeasures)
             pair.expectSame();
         }
     }
-    // a style sheet's padding is the header's own, not kept for other grids
-    {
-        QWidget sheet;
-        sheet.setStyleSheet(QStringLiteral("QHeaderView::section { padding: 11px; }"));
-        Pair padded(&sheet);
-        sheet.show();
-        padded.expectSame();
+    // a style sheet's rules are each header's own: a padding given to one
+    // grid's header by its name is not kept for another under the same sheet
+    qApp->setStyleSheet(QStringLiteral("QHeaderView#wide::section { padding: 11px; }"));
+    for (const bool wideFirst : {true, false}) {
+        SCOPED_TRACE(wideFirst ? "wide first" : "plain first");
         QWidget window;
-        Pair pair(&window);
+        Pair a(&window, wideFirst ? QStringLiteral("wide") : QString());
+        Pair b(&window, wideFirst ? QString() : QStringLiteral("wide"));
+        Pair& wide = wideFirst ? a : b;
         window.show();
-        pair.expectSame();
-        EXPECT_LT(pair.grid.horizontalHeader()->sizeHint().height(), padded.grid.horizontalHeader()->sizeHint().height());
+        a.expectSame();
+        b.expectSame();
+        Pair& other = wideFirst ? b : a;
+        EXPECT_LT(other.grid.horizontalHeader()->sizeHint().height(), wide.grid.horizontalHeader()->sizeHint().height());
     }
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace
