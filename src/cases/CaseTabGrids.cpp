@@ -254,8 +254,10 @@ void CaseTabGrids::setPageVisible(int tab, bool visible) { c_.SSIndexTab1->setTa
 
 void CaseTabGrids::SetRestitutionTabVisible(bool visible)
 {
+    // a hidden tab hides its page; a page is shown only as the chosen one
+    // (shown beside the chosen one, under it, its keys would act and its
+    // grid be made)
     setPageVisible(CaseTabControls::Restitutions, visible);
-    c_.Frame3->setVisible(visible);
 }
 
 bool CaseTabGrids::eventFilter(QObject* watched, QEvent* event)

@@ -37,7 +37,7 @@ public:
     // The first read of that load (its rows' keys), to send ahead; none for
     // Notes or a grid read whole.
     std::optional<db::ReadAheadStatement> shownGridKeysRead(int caseId) const;
-    // The Fee Payments and Restitutions tabs (the latter with its frame).
+    // The Fee Payments and Restitutions tabs, with their pages.
     void setPageVisible(int tab, bool visible);
     void SetRestitutionTabVisible(bool visible);
 

@@ -5,6 +5,7 @@
 #include "CaseWindowTest.h"
 
 #include "cases/CaseHooks.h"
+#include "cases/CaseControls.h"
 #include "cases/CaseTabCommands.h"
 #include "cases/CaseTabGrids.h"
 #include "cases/frmCaseCodesMaint.h"
@@ -814,6 +815,55 @@ TEST_P(CaseTabs, ACommandOfAPageNeverShownMakesItsGrid)
     w->controls().SSIndexTab1->setCurrentIndex(cases::CaseTabControls::WorkSchedules);
     QCoreApplication::processEvents();
     EXPECT_EQ(c.grdWorkSchedule->gridModel().rowCount(), 1);
+    w->CancelButton_Click();
+}
+
+// A page's access keys act once the page is shown, as those of any control
+// not on the screen: on the Dates page Alt+Q opens nothing and Alt+A adds a
+// notice date (the other pages' Add are not there to share the key); with
+// Work Schedules chosen Alt+Q opens the quick add.
+TEST_P(CaseTabs, TheAccessKeysOfAPageActOnceItIsShown)
+{
+    const int id = addFullCase(client, {{"Total Fee", money("40")},
+                                        {"Fee Balance Due", money("30")},
+                                        {"Total Restitution", money("50")},
+                                        {"Restitution Balance Due", money("50")},
+                                        {"Docket Number", db::Value("CR-3")}});
+    addPayment(id);
+    addOrder(id);
+    addSchedule(id);
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    const cases::CaseControls& c = w->controls();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    c.txtDocketNumber->setFocus();
+    ASSERT_EQ(c.SSIndexTab1->currentIndex(), int(cases::CaseTabControls::Dates));
+    // a button's access key clicks it a moment later (it shows pressed meanwhile)
+    const auto opened = [](auto find) { return QTest::qWaitFor([&] { return find() != nullptr; }, 5000); };
+
+    QTest::keyClick(c.txtDocketNumber, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(c.txtDocketNumber, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(opened([] { return ui::findForm<cases::frmCaseCodesMaint>(); })) << "the Dates page's Add";
+    EXPECT_EQ(ui::findForm<frmQuickAddStub>(), nullptr) << "Quick Add is not on the screen";
+    EXPECT_EQ(ui::findForm<frmPaymentStub>(), nullptr);
+    EXPECT_EQ(ui::findForm<frmRestitutionStub>(), nullptr);
+    EXPECT_EQ(ui::findForm<frmScheduleStub>(), nullptr);
+    EXPECT_EQ(c.SSIndexTab1->currentIndex(), int(cases::CaseTabControls::Dates));
+    ui::findForm<cases::frmCaseCodesMaint>()->unload();
+    w->Form_Activate();
+
+    c.SSIndexTab1->setCurrentIndex(cases::CaseTabControls::WorkSchedules);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(w);
+    ASSERT_NE(c.grdWorkSchedule, nullptr);
+    c.grdWorkSchedule->setFocus();
+    QTest::keyClick(c.grdWorkSchedule, Qt::Key_Q, Qt::AltModifier);
+    ASSERT_TRUE(opened([] { return ui::findForm<frmQuickAddStub>(); }));
+    EXPECT_TRUE(ui::findForm<frmQuickAddStub>()->request.addMode);
+    ui::findForm<frmQuickAddStub>()->unload();
+    w->Form_Activate();
     w->CancelButton_Click();
 }
 
