@@ -19,16 +19,8 @@ class CaseTabButtons {
 public:
     // `control` is the place that holds the control (null until it is made),
     // not a copy of it.
-    template <class W>
-    void setEnabled(W* const& control, bool enabled)
-    {
-        put(&control, &widgetAt<W>, enabled, std::nullopt);
-    }
-    template <class W>
-    void setVisible(W* const& control, bool visible)
-    {
-        put(&control, &widgetAt<W>, std::nullopt, visible);
-    }
+    template <class W> void setEnabled(W* const& control, bool enabled) { put(&control, &widgetAt<W>, enabled, std::nullopt); }
+    template <class W> void setVisible(W* const& control, bool visible) { put(&control, &widgetAt<W>, std::nullopt, visible); }
 
     // Puts what was kept on the controls made since.
     void controlsMade();
@@ -37,11 +29,7 @@ public:
 
 private:
     using WidgetAt = QWidget* (*)(const void*);
-    template <class W>
-    static QWidget* widgetAt(const void* place)
-    {
-        return *static_cast<W* const*>(place);
-    }
+    template <class W> static QWidget* widgetAt(const void* place) { return *static_cast<W* const*>(place); }
 
     struct Kept {
         const void* place;

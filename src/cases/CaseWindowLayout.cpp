@@ -340,8 +340,9 @@ void buildTabs(CaseControls& c, QTabWidget* tabs)
         return makeColumn(p, c.cmdRestitution, {"&Add", "&Update", "&Remove"}, "cmdRestitution", {0, 1, 2});
     });
     auto* schedules = gridPage(c, tabs, "Frame4", "grdWorkSchedule", &T::grdWorkSchedule, [&c](QWidget& p) {
-        std::vector<QWidget*> column = makeColumn(p, c.cmdSchedule, {"&Add", "&Update", "&Remove", "&Print", "&Summary", "&Quick Add"},
-                                                  "cmdSchedule", {5, 0, 1, 2, 3, 4});
+        std::vector<QWidget*> column =
+            makeColumn(p, c.cmdSchedule, {"&Add", "&Update", "&Remove", "&Print", "&Summary", "&Quick Add"}, "cmdSchedule",
+                       {5, 0, 1, 2, 3, 4});
         c.Check1 = core::Named(new QCheckBox(QStringLiteral("By Agency"), &p), QStringLiteral("Check1"));
         column.push_back(c.Check1);
         return column;

@@ -90,7 +90,8 @@ frmCaseMaint::frmCaseMaint()
     money_ = std::make_unique<CaseMoney>(txtTotalFee, txtTotalRestitution, txtBalanceDue[0], txtBalanceDue[1],
                                          [this](BalanceKind kind) { totalLeft(kind); });
     rules_ = std::make_unique<CaseControlRules>(CaseControlRules::Parts{
-        this, this, &tabGrids_->buttons(), [this] { return editing(); }, [this] { return readOnlyView_; }, [this] { return ClientIDUnlocked; },
+        this, this, &tabGrids_->buttons(), [this] { return editing(); }, [this] { return readOnlyView_; },
+        [this] { return ClientIDUnlocked; },
         [this] { return factsOfThisLoad_ ? facts_.uncompletedSchedules : ReadCaseFacts(DataID()).uncompletedSchedules; }});
     for (int tab : {DocumentHistory, FeePayments, Notes, Restitutions, WorkSchedules})
         tabGrids_->whenGridMade(tab, [this] { rules_->controlsMade(); });

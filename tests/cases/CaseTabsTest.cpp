@@ -4,14 +4,15 @@
 // window has open waited for, and a row removed elsewhere.
 #include "CaseWindowTest.h"
 
-#include "cases/CaseHooks.h"
 #include "cases/CaseControls.h"
+#include "cases/CaseHooks.h"
 #include "cases/CaseTabCommands.h"
 #include "cases/CaseTabGrids.h"
 #include "cases/frmCaseCodesMaint.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -20,7 +21,6 @@
 #include <QTableView>
 #include <QHeaderView>
 #include <QTest>
-#include <QCheckBox>
 #include <QTextEdit>
 
 namespace {
