@@ -1,6 +1,7 @@
 #include "cases/CaseControlRules.h"
 
 #include "cases/CaseControls.h"
+#include "cases/CaseTabButtons.h"
 #include "cases/CaseWindowLayout.h"
 #include "core/Session.h"
 #include "core/TextBoxTools.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,10 +46,12 @@ void CaseControlRules::ShowCaseReadOnly()
 {
     c_.cmdTransfer->hide();
     core::DisableInputControls(p_.window);
-    if (c_.rtxtNotes) // a notes box made later is made so
-        c_.rtxtNotes->setEnabled(false);
-    for (QPushButton* add : {c_.cmdNotices[0], c_.cmdPayment[0], c_.cmdRestitution[0], c_.cmdSchedule[0]})
-        add->setEnabled(false);
+    // and the controls of the pages made later, when they are made
+    CaseTabButtons& later = *p_.tabButtons;
+    later.setEnabled(c_.rtxtNotes, false);
+    later.setEnabled(c_.Check1, false);
+    for (QPushButton* const* add : {&c_.cmdNotices[0], &c_.cmdPayment[0], &c_.cmdRestitution[0], &c_.cmdSchedule[0]})
+        later.setEnabled(*add, false);
     c_.cmdClearCompletion->setEnabled(false);
     c_.cmdClearProbationOfficer->setEnabled(false);
 }
@@ -62,7 +66,7 @@ void CaseControlRules::applyLoadRules(const Loaded& loaded)
         c_.cmdTransfer->setVisible(!p_.readOnlyView());
         c_.cmdTransfer->setEnabled(edit && !p_.clientIdUnlocked());
     } else {
-        c_.cmdDocHistory[2]->hide();
+        p_.tabButtons->setVisible(c_.cmdDocHistory[2], false);
         c_.cmdTransfer->hide();
     }
     // the client box is open only after a transfer
@@ -74,7 +78,7 @@ void CaseControlRules::applyLoadRules(const Loaded& loaded)
     UpdateCompletionCodeLock(loaded.uncompletedSchedules);
     if (edit)
         c_.DataCombo4->setEnabled(!loaded.postedSchedules);
-    c_.cmdDocHistory[0]->setVisible(!core::session().WordVersion.isEmpty());
+    p_.tabButtons->setVisible(c_.cmdDocHistory[0], !core::session().WordVersion.isEmpty());
 }
 
 void CaseControlRules::UpdateCompletionCodeLock(std::optional<bool> uncompleted)

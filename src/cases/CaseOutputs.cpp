@@ -19,11 +19,13 @@ namespace cases {
 
 CaseOutputs::CaseOutputs(Parts parts, CaseTabGrids& grids) : host_(std::move(parts)), grids_(grids), c_(grids.controls())
 {
-    connect(c_.cmdDocHistory[0], &QPushButton::clicked, this, &CaseOutputs::GenerateCaseDocument);
     connect(host_.cmdPrint, &QPushButton::clicked, this, &CaseOutputs::PrintCaseDetail);
-    connect(c_.cmdSchedule[3], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleLetter);
-    connect(c_.cmdSchedule[4], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleSummary);
+    grids.whenGridMade(CaseTabControls::WorkSchedules, [this] {
+        connect(c_.cmdSchedule[3], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleLetter);
+        connect(c_.cmdSchedule[4], &QPushButton::clicked, this, &CaseOutputs::PrintWorkScheduleSummary);
+    });
     grids.whenGridMade(CaseTabControls::DocumentHistory, [this] {
+        connect(c_.cmdDocHistory[0], &QPushButton::clicked, this, &CaseOutputs::GenerateCaseDocument);
         connect(c_.grdDocHistory, &ui::DataGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
             if (key == Qt::Key_Insert && host_.editable())
                 GenerateCaseDocument();
@@ -35,14 +37,15 @@ CaseOutputs::CaseOutputs(Parts parts, CaseTabGrids& grids) : host_(std::move(par
 void CaseOutputs::disableUnavailable()
 {
     const CaseWindowHooks& hooks = caseWindowHooks();
+    CaseTabButtons& buttons = grids_.buttons();
     if (!hooks.generateCaseDocument)
-        c_.cmdDocHistory[0]->setEnabled(false);
+        buttons.setEnabled(c_.cmdDocHistory[0], false);
     if (!hooks.showCaseDetailReport || !hooks.caseDetailListAvailable || !hooks.caseDetailListAvailable())
         host_.cmdPrint->setEnabled(false);
     if (!hooks.createWorkScheduleLetter)
-        c_.cmdSchedule[3]->setEnabled(false);
+        buttons.setEnabled(c_.cmdSchedule[3], false);
     if (!hooks.printWorkScheduleReport)
-        c_.cmdSchedule[4]->setEnabled(false);
+        buttons.setEnabled(c_.cmdSchedule[4], false);
 }
 
 void CaseOutputs::GenerateCaseDocument()

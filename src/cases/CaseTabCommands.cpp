@@ -23,25 +23,26 @@ core::OpenRequest onCase(int caseId) { return core::OpenRequest{}.with(core::Par
 
 CaseTabCommands::CaseTabCommands(const Parts& parts, CaseTabGrids& grids) : host_(parts), grids_(grids), c_(grids.controls())
 {
-    const auto click = [this](QPushButton* b, void (CaseTabCommands::*command)()) {
-        connect(b, &QPushButton::clicked, this, command);
-    };
-    click(c_.cmdNotices[0], &CaseTabCommands::AddNoticeDate);
-    click(c_.cmdNotices[1], &CaseTabCommands::OpenNoticeDate);
-    click(c_.cmdNotices[2], &CaseTabCommands::RemoveNoticeDate);
-    click(c_.cmdDocHistory[2], &CaseTabCommands::RemoveDocumentLogEntry);
-    click(c_.cmdPayment[0], &CaseTabCommands::AddFeePayment);
-    click(c_.cmdPayment[1], &CaseTabCommands::OpenFeePayment);
-    click(c_.cmdPayment[2], &CaseTabCommands::RemoveFeePayment);
-    click(c_.cmdRestitution[0], &CaseTabCommands::AddRestitutionOrder);
-    click(c_.cmdRestitution[1], &CaseTabCommands::OpenRestitutionOrder);
-    click(c_.cmdRestitution[2], &CaseTabCommands::RemoveRestitutionOrder);
-    click(c_.cmdSchedule[0], &CaseTabCommands::AddWorkSchedule);
-    click(c_.cmdSchedule[1], &CaseTabCommands::OpenWorkSchedule);
-    click(c_.cmdSchedule[2], &CaseTabCommands::RemoveWorkSchedule);
-    click(c_.cmdSchedule[5], &CaseTabCommands::QuickAddWorkSchedule);
-
     using T = CaseTabControls;
+    // a page's buttons are hooked when they are made
+    const auto click = [this](int tab, QPushButton* const& b, void (CaseTabCommands::*command)()) {
+        grids_.whenGridMade(tab, [this, &b, command] { connect(b, &QPushButton::clicked, this, command); });
+    };
+    click(T::Dates, c_.cmdNotices[0], &CaseTabCommands::AddNoticeDate);
+    click(T::Dates, c_.cmdNotices[1], &CaseTabCommands::OpenNoticeDate);
+    click(T::Dates, c_.cmdNotices[2], &CaseTabCommands::RemoveNoticeDate);
+    click(T::DocumentHistory, c_.cmdDocHistory[2], &CaseTabCommands::RemoveDocumentLogEntry);
+    click(T::FeePayments, c_.cmdPayment[0], &CaseTabCommands::AddFeePayment);
+    click(T::FeePayments, c_.cmdPayment[1], &CaseTabCommands::OpenFeePayment);
+    click(T::FeePayments, c_.cmdPayment[2], &CaseTabCommands::RemoveFeePayment);
+    click(T::Restitutions, c_.cmdRestitution[0], &CaseTabCommands::AddRestitutionOrder);
+    click(T::Restitutions, c_.cmdRestitution[1], &CaseTabCommands::OpenRestitutionOrder);
+    click(T::Restitutions, c_.cmdRestitution[2], &CaseTabCommands::RemoveRestitutionOrder);
+    click(T::WorkSchedules, c_.cmdSchedule[0], &CaseTabCommands::AddWorkSchedule);
+    click(T::WorkSchedules, c_.cmdSchedule[1], &CaseTabCommands::OpenWorkSchedule);
+    click(T::WorkSchedules, c_.cmdSchedule[2], &CaseTabCommands::RemoveWorkSchedule);
+    click(T::WorkSchedules, c_.cmdSchedule[5], &CaseTabCommands::QuickAddWorkSchedule);
+
     connectGrid(
         T::Dates, grids.notices(), [this] { OpenNoticeDate(); }, [this] { AddNoticeDate(); }, [this] { RemoveNoticeDate(); });
     connectGrid(T::DocumentHistory, grids.documents(), {}, {}, [this] { RemoveDocumentLogEntry(); });
@@ -67,7 +68,7 @@ void CaseTabCommands::AddFollowsBalance(BalanceKind kind)
     const bool fee = kind == BalanceKind::Fee;
     const CaseWindowHooks& hooks = caseWindowHooks();
     const bool available = fee ? bool(hooks.paymentWindow) : bool(hooks.restitutionOrderWindow);
-    (fee ? c_.cmdPayment[0] : c_.cmdRestitution[0])->setEnabled(available && host_.balanceDue(kind));
+    grids_.buttons().setEnabled(fee ? c_.cmdPayment[0] : c_.cmdRestitution[0], available && host_.balanceDue(kind));
 }
 
 void CaseTabCommands::connectGrid(int tab, core::ChildGrid* grid, std::function<void()> open, std::function<void()> add,
@@ -96,16 +97,16 @@ void CaseTabCommands::connectGrid(ui::DataGrid* g, std::function<void()> open, s
 void CaseTabCommands::disableUnavailable()
 {
     const CaseWindowHooks& hooks = caseWindowHooks();
-    const std::pair<bool, std::vector<QPushButton*>> windows[] = {
-        {bool(hooks.paymentWindow), {c_.cmdPayment[0], c_.cmdPayment[1]}},
-        {bool(hooks.restitutionOrderWindow), {c_.cmdRestitution[0], c_.cmdRestitution[1]}},
-        {bool(hooks.scheduleWindow), {c_.cmdSchedule[0], c_.cmdSchedule[1]}},
-        {bool(hooks.quickAddScheduleWindow), {c_.cmdSchedule[5]}},
+    const std::pair<bool, std::vector<QPushButton* const*>> windows[] = {
+        {bool(hooks.paymentWindow), {&c_.cmdPayment[0], &c_.cmdPayment[1]}},
+        {bool(hooks.restitutionOrderWindow), {&c_.cmdRestitution[0], &c_.cmdRestitution[1]}},
+        {bool(hooks.scheduleWindow), {&c_.cmdSchedule[0], &c_.cmdSchedule[1]}},
+        {bool(hooks.quickAddScheduleWindow), {&c_.cmdSchedule[5]}},
     };
     for (const auto& [available, buttons] : windows)
         if (!available)
-            for (QPushButton* b : buttons)
-                b->setEnabled(false);
+            for (QPushButton* const* b : buttons)
+                grids_.buttons().setEnabled(*b, false);
 }
 
 void CaseTabCommands::openFrom(core::ChildGrid* grid, const core::DetailWindowRef& window, bool add)
@@ -130,10 +131,12 @@ void CaseTabCommands::AddWorkSchedule() { openFrom(grids_.schedules(), caseWindo
 void CaseTabCommands::QuickAddWorkSchedule() { openFrom(grids_.schedules(), caseWindowHooks().quickAddScheduleWindow, true); }
 void CaseTabCommands::OpenWorkSchedule() { openFrom(grids_.schedules(), caseWindowHooks().scheduleWindow, false); }
 
-void CaseTabCommands::removeFrom(core::ChildGrid* grid, const core::RemoveSteps& steps, QPushButton* remove, QPushButton* first)
+void CaseTabCommands::removeFrom(core::ChildGrid* grid, const core::RemoveSteps& steps, QPushButton* const& remove,
+                                 QPushButton* const& first)
 {
     if (!grid->remove(steps))
         return;
+    // the buttons are made by now: the removal took the grid, made with them
     const auto usable = [this](QWidget* b) { return b->isEnabled() && b->isVisibleTo(host_.window); };
     if (usable(remove))
         remove->setFocus();

@@ -60,7 +60,8 @@ private:
     void openFrom(core::ChildGrid* grid, const core::DetailWindowRef& window, bool add);
     // Removes the chosen row; the focus then goes to Remove, or else to the
     // tab's first button, or else to the grid.
-    void removeFrom(core::ChildGrid* grid, const core::RemoveSteps& steps, QPushButton* remove, QPushButton* first);
+    // The buttons are read when the removal is done (a page made for it).
+    void removeFrom(core::ChildGrid* grid, const core::RemoveSteps& steps, QPushButton* const& remove, QPushButton* const& first);
     // Space, Insert and Delete of a tab's grid (while editable), its
     // double-click; hooked when the grid is made.
     void connectGrid(int tab, core::ChildGrid* grid, std::function<void()> open, std::function<void()> add,

@@ -117,20 +117,15 @@ QString CaseTabQuery(int tab)
 
 CaseTabGrids::CaseTabGrids(const CaseTabControls& tabs, Steps steps) : c_(tabs), steps_(std::move(steps))
 {
-    const CaseWindowHooks& hooks = caseWindowHooks();
-    notices_ = new core::ChildGrid(madeGrid(CaseTabControls::Dates), adoNotices, CaseTabQuery(CaseTabControls::Dates),
-                                   {c_.cmdNotices[1], c_.cmdNotices[2]}, this);
+    notices_ = new core::ChildGrid(madeGrid(CaseTabControls::Dates), adoNotices, CaseTabQuery(CaseTabControls::Dates), {}, this);
     documents_ = new core::ChildGrid(madeGrid(CaseTabControls::DocumentHistory), adoDocHistory,
-                                     CaseTabQuery(CaseTabControls::DocumentHistory), {nullptr, c_.cmdDocHistory[2]}, this);
-    payments_ =
-        new core::ChildGrid(madeGrid(CaseTabControls::FeePayments), adoPayments, CaseTabQuery(CaseTabControls::FeePayments),
-                            {hooks.paymentWindow ? c_.cmdPayment[1] : nullptr, c_.cmdPayment[2]}, this);
-    restitution_ =
-        new core::ChildGrid(madeGrid(CaseTabControls::Restitutions), adoRestitution, CaseTabQuery(CaseTabControls::Restitutions),
-                            {hooks.restitutionOrderWindow ? c_.cmdRestitution[1] : nullptr, c_.cmdRestitution[2]}, this);
-    schedules_ =
-        new core::ChildGrid(madeGrid(CaseTabControls::WorkSchedules), adoSchedules, CaseTabQuery(CaseTabControls::WorkSchedules),
-                            {hooks.scheduleWindow ? c_.cmdSchedule[1] : nullptr, c_.cmdSchedule[2]}, this);
+                                     CaseTabQuery(CaseTabControls::DocumentHistory), {}, this);
+    payments_ = new core::ChildGrid(madeGrid(CaseTabControls::FeePayments), adoPayments,
+                                    CaseTabQuery(CaseTabControls::FeePayments), {}, this);
+    restitution_ = new core::ChildGrid(madeGrid(CaseTabControls::Restitutions), adoRestitution,
+                                       CaseTabQuery(CaseTabControls::Restitutions), {}, this);
+    schedules_ = new core::ChildGrid(madeGrid(CaseTabControls::WorkSchedules), adoSchedules,
+                                     CaseTabQuery(CaseTabControls::WorkSchedules), {}, this);
     tabs_ = {
         {CaseTabControls::Dates, notices_, &adoNotices,
          QStringLiteral(
@@ -162,11 +157,25 @@ CaseTabGrids::CaseTabGrids(const CaseTabControls& tabs, Steps steps) : c_(tabs),
         });
     }
 
-    // the Update and Remove buttons (and the letter) follow the rows
-    for (QPushButton* b : {c_.cmdNotices[1], c_.cmdNotices[2], c_.cmdDocHistory[2], c_.cmdPayment[1], c_.cmdPayment[2],
-                           c_.cmdRestitution[1], c_.cmdRestitution[2], c_.cmdSchedule[1], c_.cmdSchedule[2]})
-        b->setEnabled(false);
-    c_.cmdSchedule[3]->setEnabled(false);
+    // the Update and Remove buttons follow the rows from when they are made
+    // (an Update whose window is not there stays disabled), the letter too
+    const CaseWindowHooks& hooks = caseWindowHooks();
+    whenGridMade(CaseTabControls::Dates, [this] { notices_->setButtons({c_.cmdNotices[1], c_.cmdNotices[2]}); });
+    whenGridMade(CaseTabControls::DocumentHistory, [this] { documents_->setButtons({nullptr, c_.cmdDocHistory[2]}); });
+    whenGridMade(CaseTabControls::FeePayments, [this, update = bool(hooks.paymentWindow)] {
+        payments_->setButtons({update ? c_.cmdPayment[1] : nullptr, c_.cmdPayment[2]});
+    });
+    whenGridMade(CaseTabControls::Restitutions, [this, update = bool(hooks.restitutionOrderWindow)] {
+        restitution_->setButtons({update ? c_.cmdRestitution[1] : nullptr, c_.cmdRestitution[2]});
+    });
+    whenGridMade(CaseTabControls::WorkSchedules, [this, update = bool(hooks.scheduleWindow)] {
+        schedules_->setButtons({update ? c_.cmdSchedule[1] : nullptr, c_.cmdSchedule[2]});
+    });
+    buttons_.setEnabled(c_.cmdSchedule[3], false);
+    // a page made later takes what the rules said of its controls meanwhile
+    for (int tab : {CaseTabControls::DocumentHistory, CaseTabControls::FeePayments, CaseTabControls::Notes,
+                    CaseTabControls::Restitutions, CaseTabControls::WorkSchedules})
+        whenGridMade(tab, [this] { buttons_.controlsMade(); });
 
     parentSteps_.save = [this] { return steps_.saveBeforeOpening(); };
     parentSteps_.reactivate = [this] { steps_.reloadNow(); };
@@ -232,7 +241,7 @@ void CaseTabGrids::LoadCaseTabGrid()
             tab.grid->refresh(steps_.caseId());
     // the letter of the chosen schedule
     if (shown == CaseTabControls::WorkSchedules)
-        c_.cmdSchedule[3]->setEnabled(schedules_->hasRows() && bool(caseWindowHooks().createWorkScheduleLetter));
+        buttons_.setEnabled(c_.cmdSchedule[3], schedules_->hasRows() && bool(caseWindowHooks().createWorkScheduleLetter));
 }
 
 std::optional<db::ReadAheadStatement> CaseTabGrids::shownGridKeysRead(int caseId) const
@@ -254,8 +263,10 @@ void CaseTabGrids::setPageVisible(int tab, bool visible) { c_.SSIndexTab1->setTa
 
 void CaseTabGrids::SetRestitutionTabVisible(bool visible)
 {
+    // a hidden tab hides its page; a page is shown only as the chosen one
+    // (shown beside the chosen one, under it, its keys would act and its
+    // grid be made)
     setPageVisible(CaseTabControls::Restitutions, visible);
-    c_.Frame3->setVisible(visible);
 }
 
 bool CaseTabGrids::eventFilter(QObject* watched, QEvent* event)

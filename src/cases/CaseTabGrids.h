@@ -3,6 +3,7 @@
 // log entries, fee payments, restitution orders and work schedules, each
 // read with the case's ID when its tab is shown; the Update and Remove
 // buttons follow the rows (CaseTabCommands says what the buttons do).
+#include "cases/CaseTabButtons.h"
 #include "cases/CaseTabControls.h"
 #include "core/ChildGrid.h"
 #include "platform/db/Connection.h"
@@ -37,7 +38,7 @@ public:
     // The first read of that load (its rows' keys), to send ahead; none for
     // Notes or a grid read whole.
     std::optional<db::ReadAheadStatement> shownGridKeysRead(int caseId) const;
-    // The Fee Payments and Restitutions tabs (the latter with its frame).
+    // The Fee Payments and Restitutions tabs, with their pages.
     void setPageVisible(int tab, bool visible);
     void SetRestitutionTabVisible(bool visible);
 
@@ -49,6 +50,8 @@ public:
     // How the case goes along when a window opens from a tab.
     const core::ChildGrid::ParentSteps& parentSteps() const { return parentSteps_; }
     const CaseTabControls& controls() const { return c_; }
+    // What the rules say of the controls of the pages made later.
+    CaseTabButtons& buttons() { return buttons_; }
     // Runs `step` once the tab's grid is made: at once for a grid made with
     // the window or already made.
     void whenGridMade(int tab, std::function<void()> step) const;
@@ -83,6 +86,7 @@ private:
     core::ChildGrid* restitution_ = nullptr;
     core::ChildGrid* schedules_ = nullptr;
     std::vector<Tab> tabs_;
+    CaseTabButtons buttons_;
     core::ChildGrid::ParentSteps parentSteps_;
     bool loadQueued_ = false; // a load of the chosen tab's grid waits for the event loop
 };

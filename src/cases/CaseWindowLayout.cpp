@@ -292,20 +292,20 @@ std::vector<QPushButton*> columnButtons(QWidget* page, std::initializer_list<con
     return buttons;
 }
 
-// A page of one grid and the buttons at its right. The buttons are made with
-// the window (the rules enable them from the load on); the grid and the
-// page's layout when the page is first shown or its grid first needed, and
-// the grid then takes its place in the Tab order.
+// A page of one grid and the controls at its right, all made with the page
+// when it is first shown or its grid first needed (what the rules said of
+// the controls meanwhile is put on them then: CaseTabButtons); `column`
+// makes the controls on the page and gives them in their order. The grid
+// and the controls then take their places in the Tab order.
 core::LazyPage* gridPage(CaseControls& c, QTabWidget* tabs, const char* frame, const char* gridName,
-                         ui::DataGrid* CaseTabControls::*grid, std::function<std::vector<QWidget*>()> column)
+                         ui::DataGrid* CaseTabControls::*grid, std::function<std::vector<QWidget*>(QWidget&)> column)
 {
     return new core::LazyPage(tabs, QString::fromLatin1(frame), [&c, gridName, grid, column](QWidget& p) {
         c.*grid = makeGrid(&p, gridName);
-        (c.*grid)->lower(); // first among the page's children, as when it was made first
         auto* row = new QHBoxLayout(&p);
         row->addLayout(only(c.*grid), 1);
         auto* right = new QVBoxLayout;
-        for (QWidget* w : column())
+        for (QWidget* w : column(p))
             right->addWidget(w);
         right->addStretch(1);
         row->addLayout(right);
@@ -313,29 +313,40 @@ core::LazyPage* gridPage(CaseControls& c, QTabWidget* tabs, const char* frame, c
     });
 }
 
+// The page's buttons made into `buttons`, given in the column's order.
+template <std::size_t N>
+std::vector<QWidget*> makeColumn(QWidget& page, QPushButton* (&buttons)[N], std::initializer_list<const char*> captions,
+                                 const char* name, std::initializer_list<int> order)
+{
+    std::ranges::copy(columnButtons(&page, captions, name), buttons);
+    std::vector<QWidget*> column;
+    for (int i : order)
+        column.push_back(buttons[i]);
+    return column;
+}
+
 void buildTabs(CaseControls& c, QTabWidget* tabs)
 {
     using T = CaseTabControls;
-    auto* documents = gridPage(c, tabs, "fraDocHistory", "grdDocHistory", &T::grdDocHistory, [&c] {
-        return std::vector<QWidget*>{c.cmdDocHistory[0], c.cmdDocHistory[1], c.cmdDocHistory[2]};
+    auto* documents = gridPage(c, tabs, "fraDocHistory", "grdDocHistory", &T::grdDocHistory, [&c](QWidget& p) {
+        std::vector<QWidget*> column = makeColumn(p, c.cmdDocHistory, {"New", "Update", "Remove"}, "cmdDocHistory", {0, 1, 2});
+        c.cmdDocHistory[1]->hide(); // never shown
+        return column;
     });
-    std::ranges::copy(columnButtons(documents, {"New", "Update", "Remove"}, "cmdDocHistory"), c.cmdDocHistory);
-    c.cmdDocHistory[1]->hide(); // never shown
-    auto* payments = gridPage(c, tabs, "Frame2", "grdPayments", &T::grdPayments, [&c] {
-        return std::vector<QWidget*>{c.cmdPayment[0], c.cmdPayment[1], c.cmdPayment[2]};
+    auto* payments = gridPage(c, tabs, "Frame2", "grdPayments", &T::grdPayments, [&c](QWidget& p) {
+        return makeColumn(p, c.cmdPayment, {"&Add", "&Update", "&Remove"}, "cmdPayment", {0, 1, 2});
     });
-    std::ranges::copy(columnButtons(payments, {"&Add", "&Update", "&Remove"}, "cmdPayment"), c.cmdPayment);
-    auto* restitution = gridPage(c, tabs, "Frame3", "grdRestitution", &T::grdRestitution, [&c] {
-        return std::vector<QWidget*>{c.cmdRestitution[0], c.cmdRestitution[1], c.cmdRestitution[2]};
+    auto* restitution = gridPage(c, tabs, "Frame3", "grdRestitution", &T::grdRestitution, [&c](QWidget& p) {
+        return makeColumn(p, c.cmdRestitution, {"&Add", "&Update", "&Remove"}, "cmdRestitution", {0, 1, 2});
     });
-    std::ranges::copy(columnButtons(restitution, {"&Add", "&Update", "&Remove"}, "cmdRestitution"), c.cmdRestitution);
-    auto* schedules = gridPage(c, tabs, "Frame4", "grdWorkSchedule", &T::grdWorkSchedule, [&c] {
-        return std::vector<QWidget*>{c.cmdSchedule[5], c.cmdSchedule[0], c.cmdSchedule[1], c.cmdSchedule[2],
-                                     c.cmdSchedule[3], c.cmdSchedule[4], c.Check1};
+    auto* schedules = gridPage(c, tabs, "Frame4", "grdWorkSchedule", &T::grdWorkSchedule, [&c](QWidget& p) {
+        std::vector<QWidget*> column =
+            makeColumn(p, c.cmdSchedule, {"&Add", "&Update", "&Remove", "&Print", "&Summary", "&Quick Add"}, "cmdSchedule",
+                       {5, 0, 1, 2, 3, 4});
+        c.Check1 = core::Named(new QCheckBox(QStringLiteral("By Agency"), &p), QStringLiteral("Check1"));
+        column.push_back(c.Check1);
+        return column;
     });
-    std::ranges::copy(columnButtons(schedules, {"&Add", "&Update", "&Remove", "&Print", "&Summary", "&Quick Add"}, "cmdSchedule"),
-                      c.cmdSchedule);
-    c.Check1 = core::Named(new QCheckBox(QStringLiteral("By Agency"), schedules), QStringLiteral("Check1"));
 
     QWidget* dates = buildDatesPage(c, tabs);
     core::LazyPage* notes = buildNotesPage(c, tabs);

@@ -90,16 +90,13 @@ frmCaseMaint::frmCaseMaint()
     money_ = std::make_unique<CaseMoney>(txtTotalFee, txtTotalRestitution, txtBalanceDue[0], txtBalanceDue[1],
                                          [this](BalanceKind kind) { totalLeft(kind); });
     rules_ = std::make_unique<CaseControlRules>(CaseControlRules::Parts{
-        this, this, [this] { return editing(); }, [this] { return readOnlyView_; }, [this] { return ClientIDUnlocked; },
+        this, this, &tabGrids_->buttons(), [this] { return editing(); }, [this] { return readOnlyView_; },
+        [this] { return ClientIDUnlocked; },
         [this] { return factsOfThisLoad_ ? facts_.uncompletedSchedules : ReadCaseFacts(DataID()).uncompletedSchedules; }});
     for (int tab : {DocumentHistory, FeePayments, Notes, Restitutions, WorkSchedules})
         tabGrids_->whenGridMade(tab, [this] { rules_->controlsMade(); });
-    // the notes box made later shows the notes loaded and the read-only view
-    tabGrids_->whenGridMade(Notes, [this] {
-        showLoadedNotes();
-        if (readOnlyView_)
-            rtxtNotes->setEnabled(false);
-    });
+    // the notes box made later shows the notes loaded
+    tabGrids_->whenGridMade(Notes, [this] { showLoadedNotes(); });
     fieldRules_ = std::make_unique<CaseFieldRules>(CaseFieldRules::Parts{
         this, [this] { return cancelPressed(); }, [this] { return DataID(); }, [this] { return AddMode(); },
         [this] { return editing(); }, [this] { return useFileNumber(); }, [this](BalanceKind kind) { money_->totalLeft(kind); },

@@ -22,15 +22,26 @@ ChildGrid::ChildGrid(std::function<ui::DataGrid*()> grid, ui::DataSource& source
 {
 }
 
+void ChildGrid::setButtons(Buttons buttons)
+{
+    buttons_ = buttons;
+    buttonsFollowRows();
+}
+
+void ChildGrid::buttonsFollowRows()
+{
+    const bool rows = hasRows();
+    for (QPushButton* b : {buttons_.update, buttons_.remove})
+        if (b)
+            b->setEnabled(rows);
+}
+
 void ChildGrid::refresh(std::int32_t parentId)
 {
     ui::WaitCursor hourglass;
     parentId_ = parentId;
     RefreshDataControl(source_, sql_, {db::Value(parentId)});
-    const bool rows = hasRows();
-    for (QPushButton* b : {buttons_.update, buttons_.remove})
-        if (b)
-            b->setEnabled(rows);
+    buttonsFollowRows();
 }
 
 bool ChildGrid::hasRows() const { return source_.isOpen() && source_.RecordCount() > 0; }

@@ -51,6 +51,10 @@ public:
     // gives it.
     ChildGrid(std::function<ui::DataGrid*()> grid, ui::DataSource& source, QString sql, Buttons buttons, QObject* parent);
 
+    // Buttons given when they are made (on a page made later): they follow
+    // the rows read so far at once.
+    void setButtons(Buttons buttons);
+
     void setQuery(const QString& sql) { sql_ = sql; }
     // Reads the rows of `parentId` (hourglass meanwhile); the buttons follow.
     void refresh(std::int32_t parentId);
@@ -74,6 +78,8 @@ public:
     bool remove(const RemoveSteps& steps);
 
 private:
+    void buttonsFollowRows();
+
     std::function<ui::DataGrid*()> grid_;
     ui::DataSource& source_;
     QString sql_;

@@ -4,6 +4,7 @@
 // window has open waited for, and a row removed elsewhere.
 #include "CaseWindowTest.h"
 
+#include "cases/CaseControls.h"
 #include "cases/CaseHooks.h"
 #include "cases/CaseTabCommands.h"
 #include "cases/CaseTabGrids.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -183,16 +185,19 @@ TEST_P(CaseTabs, LeavingATotalSetsItsAddButtonByTheBalance)
     ASSERT_NE(w, nullptr);
     const struct {
         QLineEdit* total;
-        QPushButton* add;
-    } kinds[] = {{w->controls().txtTotalFee, w->controls().cmdPayment[0]},
-                 {w->controls().txtTotalRestitution, w->controls().cmdRestitution[0]}};
+        int tab;
+        QPushButton* const* add; // made with its page
+    } kinds[] = {{w->controls().txtTotalFee, cases::CaseTabControls::FeePayments, &w->controls().cmdPayment[0]},
+                 {w->controls().txtTotalRestitution, cases::CaseTabControls::Restitutions, &w->controls().cmdRestitution[0]}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.total->objectName().toStdString());
-        EXPECT_TRUE(k.add->isEnabled());
+        w->controls().SSIndexTab1->setCurrentIndex(k.tab); // the button is seen on its page
+        ASSERT_NE(*k.add, nullptr);
+        EXPECT_TRUE((*k.add)->isEnabled());
         setAndLeave(k.total, QStringLiteral("0"));
-        EXPECT_FALSE(k.add->isEnabled()) << "no balance left";
+        EXPECT_FALSE((*k.add)->isEnabled()) << "no balance left";
         setAndLeave(k.total, QStringLiteral("25"));
-        EXPECT_TRUE(k.add->isEnabled());
+        EXPECT_TRUE((*k.add)->isEnabled());
     }
     w->CancelButton_Click();
 }
@@ -814,6 +819,167 @@ TEST_P(CaseTabs, ACommandOfAPageNeverShownMakesItsGrid)
     w->controls().SSIndexTab1->setCurrentIndex(cases::CaseTabControls::WorkSchedules);
     QCoreApplication::processEvents();
     EXPECT_EQ(c.grdWorkSchedule->gridModel().rowCount(), 1);
+    w->CancelButton_Click();
+}
+
+// The controls of the pages made when first chosen show, when their page is
+// first shown, what the rules said of them meanwhile: the read-only view,
+// the administrator's Remove and Word's New, the grid's rows, a balance left
+// at nothing, the windows and outputs registered or not.
+TEST_P(CaseTabs, APageFirstShownShowsWhatTheRulesSaidMeanwhile)
+{
+    struct Row {
+        const char* what;
+        bool readOnly, administrator, word, rows, noBalance, registered;
+    };
+    const Row table[] = {
+        {"an administrator's case with rows", false, true, true, true, false, true},
+        {"a user's case without rows", false, false, false, false, false, true},
+        {"read-only, an administrator's, with rows", true, true, false, true, false, true},
+        {"read-only, a user's, without rows", true, false, true, false, false, true},
+        {"both balances left at nothing", false, true, true, true, true, true},
+        {"nothing registered", false, false, true, true, false, false},
+    };
+    using T = cases::CaseTabControls;
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.what);
+        core::session().IsAdministrator = r.administrator;
+        core::session().WordVersion = r.word ? QStringLiteral("LibreOffice") : QString();
+        cases::CaseWindowHooks& hooks = cases::caseWindowHooks();
+        hooks = {};
+        if (r.registered) {
+            hooks.paymentWindow = core::windowRef<frmPaymentStub>();
+            hooks.restitutionOrderWindow = core::windowRef<frmRestitutionStub>();
+            hooks.scheduleWindow = core::windowRef<frmScheduleStub>();
+            hooks.quickAddScheduleWindow = core::windowRef<frmQuickAddStub>();
+            hooks.generateCaseDocument = [](int) {};
+            hooks.createWorkScheduleLetter = [](int, int) {};
+            hooks.printWorkScheduleReport = [](int, bool) {};
+        }
+        // a payment of 10 is on the fee when the case has rows
+        const int id = addFullCase(client, {{"Total Fee", money("40")},
+                                            {"Fee Balance Due", money(r.rows ? "30" : "40")},
+                                            {"Total Restitution", money("50")},
+                                            {"Restitution Balance Due", money("50")}});
+        if (r.rows) {
+            addLogEntry(id);
+            addPayment(id);
+            addOrder(id);
+            addSchedule(id);
+        }
+        cases::frmCaseMaint* w = nullptr;
+        if (r.readOnly) {
+            lockAs("BOB", id);
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbOK, "BOB started updating this record");
+            w = open(id, client);
+        } else {
+            w = open(id, client);
+        }
+        ASSERT_NE(w, nullptr);
+        const cases::CaseControls& c = w->controls();
+        w->show();
+        if (r.noBalance) { // the totals cut to what was paid
+            setAndLeave(c.txtTotalFee, QStringLiteral("10"));
+            setAndLeave(c.txtTotalRestitution, QStringLiteral("0"));
+            ASSERT_EQ(c.txtBalanceDue[0]->text(), QStringLiteral("$0.00"));
+        }
+        for (QPushButton* const* later : {c.cmdDocHistory, c.cmdPayment, c.cmdRestitution, c.cmdSchedule})
+            EXPECT_EQ(*later, nullptr) << "not made before its page is shown";
+        EXPECT_EQ(c.Check1, nullptr);
+
+        struct Seen {
+            const char* name;
+            std::function<QWidget*()> control; // read once its page is made
+            bool enabled, visible;
+        };
+        const auto pageOf = [&](int tab, std::initializer_list<Seen> controls) {
+            SCOPED_TRACE(tab);
+            c.SSIndexTab1->setCurrentIndex(tab);
+            QCoreApplication::processEvents(); // the grid reads its rows once the change has settled
+            ASSERT_EQ(c.SSIndexTab1->currentIndex(), tab);
+            QWidget* page = c.SSIndexTab1->currentWidget();
+            for (const Seen& s : controls) {
+                SCOPED_TRACE(s.name);
+                QWidget* control = s.control();
+                ASSERT_NE(control, nullptr);
+                EXPECT_EQ(control->isEnabled(), s.enabled);
+                EXPECT_EQ(control->isVisibleTo(page), s.visible);
+                if (s.visible)
+                    EXPECT_TRUE(control->isVisible());
+            }
+        };
+        const auto at = [](auto* const& place) { return [&place]() -> QWidget* { return place; }; };
+        const bool add = r.registered && !r.readOnly;
+        pageOf(T::DocumentHistory, {{"New", at(c.cmdDocHistory[0]), r.registered, r.word},
+                                    {"Update", at(c.cmdDocHistory[1]), true, false},
+                                    {"Remove", at(c.cmdDocHistory[2]), r.rows, r.administrator}});
+        pageOf(T::FeePayments, {{"Add", at(c.cmdPayment[0]), add && !r.noBalance, true},
+                                {"Update", at(c.cmdPayment[1]), r.registered && r.rows, true},
+                                {"Remove", at(c.cmdPayment[2]), r.rows, true}});
+        pageOf(T::Restitutions, {{"Add", at(c.cmdRestitution[0]), add && !r.noBalance, true},
+                                 {"Update", at(c.cmdRestitution[1]), r.registered && r.rows, true},
+                                 {"Remove", at(c.cmdRestitution[2]), r.rows, true}});
+        pageOf(T::WorkSchedules, {{"Add", at(c.cmdSchedule[0]), add, true},
+                                  {"Update", at(c.cmdSchedule[1]), r.registered && r.rows, true},
+                                  {"Remove", at(c.cmdSchedule[2]), r.rows, true},
+                                  {"Print", at(c.cmdSchedule[3]), r.registered && r.rows, true},
+                                  {"Summary", at(c.cmdSchedule[4]), r.registered, true},
+                                  {"Quick Add", at(c.cmdSchedule[5]), r.registered, true},
+                                  {"By Agency", at(c.Check1), !r.readOnly, true}});
+        pageOf(T::Notes, {{"notes", at(c.rtxtNotes), !r.readOnly, true}});
+        w->CancelButton_Click();
+        ASSERT_EQ(window(), nullptr);
+        exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
+    }
+}
+
+// A page's access keys act once the page is shown, as those of any control
+// not on the screen: on the Dates page Alt+Q opens nothing and Alt+A adds a
+// notice date (the other pages' Add are not there to share the key); with
+// Work Schedules chosen Alt+Q opens the quick add.
+TEST_P(CaseTabs, TheAccessKeysOfAPageActOnceItIsShown)
+{
+    const int id = addFullCase(client, {{"Total Fee", money("40")},
+                                        {"Fee Balance Due", money("30")},
+                                        {"Total Restitution", money("50")},
+                                        {"Restitution Balance Due", money("50")},
+                                        {"Docket Number", db::Value("CR-3")}});
+    addPayment(id);
+    addOrder(id);
+    addSchedule(id);
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    const cases::CaseControls& c = w->controls();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    c.txtDocketNumber->setFocus();
+    ASSERT_EQ(c.SSIndexTab1->currentIndex(), int(cases::CaseTabControls::Dates));
+    // a button's access key clicks it a moment later (it shows pressed meanwhile)
+    const auto opened = [](auto find) { return QTest::qWaitFor([&] { return find() != nullptr; }, 5000); };
+
+    QTest::keyClick(c.txtDocketNumber, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(c.txtDocketNumber, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(opened([] { return ui::findForm<cases::frmCaseCodesMaint>(); })) << "the Dates page's Add";
+    EXPECT_EQ(ui::findForm<frmQuickAddStub>(), nullptr) << "Quick Add is not on the screen";
+    EXPECT_EQ(ui::findForm<frmPaymentStub>(), nullptr);
+    EXPECT_EQ(ui::findForm<frmRestitutionStub>(), nullptr);
+    EXPECT_EQ(ui::findForm<frmScheduleStub>(), nullptr);
+    EXPECT_EQ(c.SSIndexTab1->currentIndex(), int(cases::CaseTabControls::Dates));
+    ui::findForm<cases::frmCaseCodesMaint>()->unload();
+    w->Form_Activate();
+
+    c.SSIndexTab1->setCurrentIndex(cases::CaseTabControls::WorkSchedules);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(w);
+    ASSERT_NE(c.grdWorkSchedule, nullptr);
+    c.grdWorkSchedule->setFocus();
+    QTest::keyClick(c.grdWorkSchedule, Qt::Key_Q, Qt::AltModifier);
+    ASSERT_TRUE(opened([] { return ui::findForm<frmQuickAddStub>(); }));
+    EXPECT_TRUE(ui::findForm<frmQuickAddStub>()->request.addMode);
+    ui::findForm<frmQuickAddStub>()->unload();
+    w->Form_Activate();
     w->CancelButton_Click();
 }
 

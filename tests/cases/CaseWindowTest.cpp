@@ -641,7 +641,10 @@ TEST_P(CaseWindow, TheControlRules)
         cases::frmCaseMaint* w = open(id, client);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->controls().cmdTransfer->isVisibleTo(w), r.administrator);
+        // the document buttons, made with their page when it is shown
+        w->controls().SSIndexTab1->setCurrentIndex(cases::CaseTabControls::DocumentHistory);
         QWidget* documents = w->controls().SSIndexTab1->widget(cases::CaseTabControls::DocumentHistory);
+        ASSERT_NE(w->controls().cmdDocHistory[2], nullptr);
         EXPECT_EQ(w->controls().cmdDocHistory[2]->isVisibleTo(documents), r.administrator);
         EXPECT_EQ(w->controls().DataCombo5->isVisibleTo(w), r.sentencingType);
         EXPECT_EQ(w->controls().lblPrompts[24]->isVisibleTo(w), r.sentencingType);

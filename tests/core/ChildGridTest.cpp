@@ -87,6 +87,38 @@ TEST_P(ChildGridTest, ShowsTheParentsRowsAndTheButtonsFollowThem)
     EXPECT_EQ(ui::findForm<frmClientCriminalMaint>(), nullptr);
 }
 
+// Buttons made after the grid (on a page made later) are given to it then:
+// they take the rows read so far at once, and follow the reads after.
+TEST_P(ChildGridTest, ButtonsGivenLaterFollowTheRowsReadSoFar)
+{
+    const struct {
+        const char* what;
+        int readBefore; // 0: nothing read before
+        bool enabled;
+    } cases[] = {
+        {"nothing read yet", 0, false},
+        {"a parent with rows read", 7, true},
+        {"a parent without rows read", 9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::DataSource later{QStringLiteral("adoLater")};
+        core::SetupDataControl(later, connectionString(),
+                               QStringLiteral("SELECT ID, Notes FROM [Client Criminal History] WHERE ID = -1"),
+                               ui::DataSource::adUseClient, 25);
+        core::ChildGrid grid(&this->grid, later, kHistory, {}, nullptr);
+        if (c.readBefore)
+            grid.refresh(c.readBefore);
+        QPushButton made[2];
+        grid.setButtons({&made[0], &made[1]});
+        for (const QPushButton& b : made)
+            EXPECT_EQ(b.isEnabled(), c.enabled);
+        grid.refresh(c.enabled ? 9 : 7);
+        for (const QPushButton& b : made)
+            EXPECT_EQ(b.isEnabled(), !c.enabled) << "they follow the next read";
+    }
+}
+
 TEST_P(ChildGridTest, OpensTheChosenRowAfterSavingTheParent)
 {
     history->refresh(7);
