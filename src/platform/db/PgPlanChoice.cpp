@@ -61,15 +61,7 @@ bool genericPlanFits(const QByteArray& text)
     for (qsizetype i = 0; i < n; ++i) {
         const char c = text.at(i);
         if (c == '\'' || c == '"') {
-            // to the closing quote (a doubled one stays inside)
-            for (++i; i < n; ++i) {
-                if (text.at(i) == c) {
-                    if (i + 1 < n && text.at(i + 1) == c)
-                        ++i;
-                    else
-                        break;
-                }
-            }
+            i = pastQuoted(text, i) - 1;
             continue;
         }
         if (c != '$' || i + 1 >= n || !isDigit(text.at(i + 1)))
