@@ -10,6 +10,7 @@
 
 #include "platform/base/AppContext.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ReadAfterCommit.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 
@@ -47,6 +48,20 @@ std::optional<int> TakeClientChange(const QString& caseIdText, const QString& cl
     return client;
 }
 
+namespace {
+
+// MAX leaves Nulls out on either engine
+const QString kNewestRecordsCheckSql = QStringLiteral("SELECT MAX(Records_Check_Date) FROM Cases WHERE [People ID] = ?");
+
+} // namespace
+
+void ReadNewestRecordsCheckWithCommit(db::Connection& connection, const QString& clientBoxText)
+{
+    if (!IsWholeNumberText(clientBoxText) || !connection.InTransaction())
+        return;
+    db::ReadAheadAfterCommit(connection, {{kNewestRecordsCheckSql, {db::Value(clientBoxText.trimmed().toInt())}}});
+}
+
 RollUp RollUpRecordsCheckDate(int clientId)
 {
     db::Connection connection;
@@ -54,9 +69,7 @@ RollUp RollUpRecordsCheckDate(int clientId)
         return RollUp::NothingToDo;
     RollUp result = RollUp::NothingToDo;
     try {
-        // MAX leaves Nulls out on either engine
-        const db::Value newest =
-            connection.QueryValue(QStringLiteral("SELECT MAX(Records_Check_Date) FROM Cases WHERE [People ID] = ?"), {db::Value(clientId)});
+        const db::Value newest = connection.QueryValue(kNewestRecordsCheckSql, {db::Value(clientId)});
         if (!newest.isNull()) {
             db::Recordset client;
             client.Open(QStringLiteral("SELECT * FROM Clients WHERE ID = ?"), connection, db::CursorType::Keyset, db::LockType::Pessimistic,

@@ -10,6 +10,10 @@
 
 class QWidget;
 
+namespace db {
+class Connection;
+}
+
 namespace cases {
 
 // The client ID that the client box holds: a whole number of a client on
@@ -31,6 +35,13 @@ enum class RollUp {
 // Records_Check_Date among the client's cases when it is Null or at least
 // one calendar day older.
 RollUp RollUpRecordsCheckDate(int clientId);
+
+// Inside the save's transaction on `connection`: the roll-up's read of the
+// newest date of the client of the client box goes with the save's COMMIT
+// (PostgreSQL, under the OK button's held connection), so the roll-up after
+// the save waits for no exchange of its own; it reads what the save wrote.
+// Nothing for a client box that is no whole number, or outside a transaction.
+void ReadNewestRecordsCheckWithCommit(db::Connection& connection, const QString& clientBoxText);
 
 // The clients whose automatic disqualifications a save rebuilds: the
 // case's client when the court charge changed (also to none), and both the

@@ -422,7 +422,10 @@ bool frmCaseMaint::SaveCase()
         return false; // the unlocked client box still has the focus (Enter): the same check
     const QString clientBox = Text8->text();
     const int savedCharge = CodeValue(DataCombo1->boundText().toString());
-    alongside_ = CaseBalancesAlongside(*edit_.recordset());
+    alongside_ = [balances = CaseBalancesAlongside(*edit_.recordset()), clientBox](db::Connection& c) {
+        balances(c);
+        ReadNewestRecordsCheckWithCommit(c, clientBox); // for the roll-up that follows the save
+    };
     const bool written = saveRecord();
     alongside_ = {};
     if (!written)

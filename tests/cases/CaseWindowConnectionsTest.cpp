@@ -141,14 +141,17 @@ TEST_P(CaseWindowConnections, ASaveSendsItsRowWithItsCommitAndFreesTheRecordAtOn
         w->controls().txtAlertMessage->selectAll();
         QTest::keyClicks(w->controls().txtAlertMessage, QString::fromLatin1(typed));
         const long made = db::detail::pool().made();
-        const quint64 trips = db::layerCounters().roundTrips, savepoints = db::layerCounters().savepoints;
+        const db::LayerCounters& k = db::layerCounters();
+        const quint64 trips = k.roundTrips, savepoints = k.savepoints, sent = k.readsSentAhead, taken = k.readsTakenAhead;
         QTest::mouseClick(w->controls().OkButton, Qt::LeftButton);
         ASSERT_EQ(window(), nullptr) << "saved and closed";
+        EXPECT_EQ(k.readsSentAhead - sent, k.readsTakenAhead - taken) << "sent ahead for nothing";
         if (!isSqlite() && std::string(typed) != "Call first") {
-            EXPECT_EQ(db::layerCounters().roundTrips - trips, 2u)
-                << "the balances' two updates, the row, the lock row's delete, the commit and the claim's release "
-                   "in one exchange; the records check";
-            EXPECT_EQ(db::layerCounters().savepoints - savepoints, 0u) << "the save's transaction is that one exchange";
+            EXPECT_EQ(k.roundTrips - trips, 1u)
+                << "the row with its balances, the lock row's delete, the commit, the claim's release and the records "
+                   "check's read in one exchange";
+            EXPECT_EQ(k.savepoints - savepoints, 0u) << "the save's transaction is that one exchange";
+            EXPECT_EQ(k.readsSentAhead - sent, 1u) << "the records check's read went with the commit";
         }
         EXPECT_EQ(db::detail::pool().made(), made);
         EXPECT_EQ(caseValue(id, "Alert_Message").toString(), QString::fromLatin1(typed));
@@ -156,6 +159,47 @@ TEST_P(CaseWindowConnections, ASaveSendsItsRowWithItsCommitAndFreesTheRecordAtOn
         EXPECT_EQ(other.send(QStringLiteral("lock case %1").arg(id)), QStringLiteral("ok locked"));
         EXPECT_EQ(other.send(QStringLiteral("unlock")), QStringLiteral("ok unlocked"));
         QApplication::setActiveWindow(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The roll-up after a save reads the client's newest records check with the
+// save's COMMIT (PostgreSQL): it sees the date the save wrote, and a newer one
+// another workstation wrote on another case of the client while the window
+// was open, as a read after the save would.
+TEST_P(CaseWindowConnections, TheRollUpAfterASaveSeesWhatTheSaveAndOthersWrote)
+{
+    const int client = addClient("Pat", "Doe");
+    const int id = addFullCase(client);
+    const int another = addFullCase(client);
+    struct Step {
+        const char* name;
+        const char* typed;   // into the window's records check
+        QDate elsewhere;     // written on the other case meanwhile (none: nothing)
+        QDate rolledUp;      // the client's date after OK
+    };
+    const Step steps[] = {
+        {"the date typed", "11/2/2026", QDate(), QDate(2026, 11, 2)},
+        {"a newer date on another case", "11/3/2026", QDate(2026, 12, 1), QDate(2026, 12, 1)},
+        {"an older date typed than the client's", "10/1/2026", QDate(), QDate(2026, 12, 1)},
+    };
+    const db::LayerCounters& k = db::layerCounters();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        cases::frmCaseMaint* w = open(id, client);
+        ASSERT_NE(w, nullptr);
+        w->controls().txtRecordsCheck->setText(QString::fromLatin1(step.typed));
+        if (step.elsewhere.isValid())
+            exec(QStringLiteral("UPDATE Cases SET Records_Check_Date = ? WHERE ID = ?"),
+                 {db::Value(step.elsewhere.startOfDay()), db::Value(another)});
+        const quint64 sent = k.readsSentAhead, taken = k.readsTakenAhead;
+        w->OkButton_Click();
+        ASSERT_EQ(window(), nullptr) << "saved and closed";
+        EXPECT_EQ(k.readsSentAhead - sent, k.readsTakenAhead - taken) << "sent ahead for nothing";
+        EXPECT_EQ(caseValue(id, "Records_Check_Date").toDate(), QDate::fromString(QString::fromLatin1(step.typed), u"M/d/yyyy"));
+        EXPECT_EQ(value(QStringLiteral("SELECT Last_Records_Check_Date FROM Clients WHERE ID = ?"), {db::Value(client)}).toDate(),
+                  step.rolledUp);
+        EXPECT_EQ(locks(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -28,6 +28,9 @@ constexpr quint32 BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4O
 // session's own setting (planned each run) comes back after it.
 constexpr char kGenericPlans[] = "SELECT set_config('plan_cache_mode', 'auto', false)";
 constexpr char kCustomPlans[] = "SELECT set_config('plan_cache_mode', 'force_custom_plan', false)";
+// A transaction of keyed row writes alone plans each text once a session;
+// the setting ends with the transaction.
+constexpr char kKeyedWritePlans[] = "SELECT set_config('plan_cache_mode', 'force_generic_plan', true)";
 
 // What an UPDATE that must match a row says when it matched none, and how
 // such an update begins.
@@ -1641,6 +1644,27 @@ private:
         }
     };
 
+    // Whether the statements of a bare exchange before its COMMIT (at
+    // `commitAt` of `steps`) are all writes of one row by its key.
+    bool keyedWritesOnly(const std::vector<Pending>& waiting, const std::vector<Step>& steps, size_t commitAt)
+    {
+        const auto fits = [this](const QByteArray& text) {
+            const auto it = keyedFits_.constFind(text);
+            if (it != keyedFits_.cend())
+                return *it;
+            if (keyedFits_.size() >= 4 * kMostPrepared)
+                keyedFits_.clear();
+            return *keyedFits_.insert(QByteArray(text.constData(), text.size()), keyedWriteFits(text));
+        };
+        for (const Pending& p : waiting)
+            if (!fits(p.text))
+                return false;
+        for (size_t i = 0; i < commitAt && i < steps.size(); ++i)
+            if (!steps[i].prepare && (!steps[i].bound || !fits(QByteArray::fromRawData(steps[i].text, qstrlen(steps[i].text)))))
+                return false;
+        return true;
+    }
+
     // A transaction whose first exchange is still to be sent, holding only
     // row updates and deletes so far: that exchange may go without a
     // savepoint a statement (see pipeline). An insert is not among them: sent
@@ -1688,6 +1712,8 @@ private:
         if (withBegin)
             before.push_back(Step::plain(dialect().beginWrite()));
         const size_t first = before.size();
+        if (bare && keyedWritesOnly(waiting, steps, bareCommitAt))
+            before.push_back(Step::plain(kKeyedWritePlans));
         std::vector<WaitingAt> at(waiting.size());
         QHash<QByteArray, QByteArray> preparing; // typed keys prepared in this exchange
         for (size_t w = 0; w < waiting.size(); ++w) {
@@ -2163,6 +2189,7 @@ private:
     bool sessionChanged_ = false; // a text changed the session's own state
     static constexpr qsizetype kMostPrepared = 200;
     QHash<QByteArray, QByteArray> prepared_;   // prepared text -> its name on the server (kept while pooled)
+    QHash<QByteArray, bool> keyedFits_;        // text -> keyedWriteFits of it
     QHash<QByteArray, bool> planFits_;         // prepared name -> genericPlanFits of its text (names are never reused)
     QSet<QByteArray> refused_;                 // texts the server would not prepare: run unprepared
     quint64 preparedGeneration_ = 0;           // the catalog generation they were prepared under

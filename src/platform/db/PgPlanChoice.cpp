@@ -25,6 +25,33 @@ bool afterEquality(const QByteArray& text, qsizetype at)
     return text.at(i) == '>' && i > 0 && text.at(i - 1) == '<';
 }
 
+// The words just before position `at` (spaces skipped) are IS NOT DISTINCT FROM.
+bool afterNullSafeEquality(const QByteArray& text, qsizetype at)
+{
+    static const QByteArray words("IS NOT DISTINCT FROM");
+    qsizetype end = at;
+    while (end > 0 && isSpace(text.at(end - 1)))
+        --end;
+    const qsizetype from = end - words.size();
+    return from > 0 && isSpace(text.at(from - 1)) && text.mid(from, words.size()).compare(words, Qt::CaseInsensitive) == 0;
+}
+
+// Position just past the quoted name or string starting at `i` (a doubled
+// quote stays inside).
+qsizetype pastQuoted(const QByteArray& text, qsizetype i)
+{
+    const char q = text.at(i);
+    for (++i; i < text.size(); ++i) {
+        if (text.at(i) != q)
+            continue;
+        if (i + 1 < text.size() && text.at(i + 1) == q)
+            ++i;
+        else
+            return i + 1;
+    }
+    return i;
+}
+
 } // namespace
 
 bool genericPlanFits(const QByteArray& text)
@@ -34,15 +61,7 @@ bool genericPlanFits(const QByteArray& text)
     for (qsizetype i = 0; i < n; ++i) {
         const char c = text.at(i);
         if (c == '\'' || c == '"') {
-            // to the closing quote (a doubled one stays inside)
-            for (++i; i < n; ++i) {
-                if (text.at(i) == c) {
-                    if (i + 1 < n && text.at(i + 1) == c)
-                        ++i;
-                    else
-                        break;
-                }
-            }
+            i = pastQuoted(text, i) - 1;
             continue;
         }
         if (c != '$' || i + 1 >= n || !isDigit(text.at(i + 1)))
@@ -54,6 +73,43 @@ bool genericPlanFits(const QByteArray& text)
             ++i;
     }
     return parameters;
+}
+
+bool keyedWriteFits(const QByteArray& text)
+{
+    static const QByteArray checked("WITH corvane_written AS (");
+    const qsizetype start = text.startsWith(checked) ? checked.size() : 0;
+    const QByteArrayView body = QByteArrayView(text).sliced(start);
+    if (!body.startsWith("UPDATE ") && !body.startsWith("DELETE "))
+        return false;
+    const qsizetype n = text.size();
+    int depth = 0;
+    bool keyed = false;
+    for (qsizetype i = start; i < n; ++i) {
+        const char c = text.at(i);
+        if (c == '\'' || c == '"') {
+            i = pastQuoted(text, i) - 1;
+            continue;
+        }
+        if (c == '(' || c == ')') {
+            depth += c == '(' ? 1 : -1;
+            continue;
+        }
+        if (!keyed && depth == 0 && c == ' ' && QByteArrayView(text).sliced(i).startsWith(" WHERE ")) {
+            static const QByteArray key(" WHERE \"ID\" = $");
+            if (!QByteArrayView(text).sliced(i).startsWith(key) || i + key.size() >= n || !isDigit(text.at(i + key.size())))
+                return false;
+            keyed = true;
+            continue;
+        }
+        if (c != '$' || i + 1 >= n || !isDigit(text.at(i + 1)))
+            continue;
+        if (!afterEquality(text, i) && !afterNullSafeEquality(text, i))
+            return false;
+        while (i + 1 < n && isDigit(text.at(i + 1)))
+            ++i;
+    }
+    return keyed;
 }
 
 } // namespace db::detail

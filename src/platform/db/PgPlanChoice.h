@@ -14,4 +14,11 @@ namespace db::detail {
 // "!="); quoted strings and names are skipped.
 bool genericPlanFits(const QByteArray& text);
 
+// True for an UPDATE or DELETE of one row by its key (its WHERE, at the top
+// level, begins with "ID" = $n), also as a checked write's "WITH ... AS (",
+// whose every other "$n" follows "=", "<>", "!=" or "IS NOT DISTINCT FROM":
+// every plan of it reads the row by its key, whatever the values, so one
+// plan made once serves every run.
+bool keyedWriteFits(const QByteArray& text);
+
 } // namespace db::detail

@@ -39,6 +39,38 @@ TEST(PlanChoice, OnlyTextsWhoseParametersAreComparedForEqualityFitOnePlan)
         EXPECT_EQ(db::detail::genericPlanFits(QByteArray(c.text)), c.fits) << c.text;
 }
 
+TEST(PlanChoice, OnlyWritesOfOneRowByItsKeyComparedForEqualityAreKeyedWrites)
+{
+    struct Case {
+        const char* text;
+        bool fits;
+    };
+    const Case cases[] = {
+        {R"(UPDATE "Cases" SET "A" = $1 WHERE "ID" = $2)", true},
+        {R"(DELETE FROM "CV_Lock_Queue" WHERE "ID" = $1 AND "Table_Name" = $2 AND "Table_ID" = $3)", true},
+        {R"(WITH corvane_written AS (UPDATE "T" SET "A" = $1, "B" = $2 WHERE "ID" = $3 AND "A" IS NOT DISTINCT FROM $4 )"
+         R"(AND "B"::text IS NOT DISTINCT FROM $5::text RETURNING 1) SELECT CASE WHEN COUNT(*) > 0 THEN COUNT(*) )"
+         R"(ELSE ('corvane: no row matched ' || COUNT(*))::int8 END FROM corvane_written)",
+         true},
+        {R"(UPDATE "Cases" SET "Fee" = $1 - COALESCE((SELECT SUM("P"."Amount") FROM "P" WHERE "P"."Case ID" = "Cases"."ID"), 0), )"
+         R"("A" = $2 WHERE "ID" = $3)",
+         true}, // the subquery's WHERE is not the row's
+        {R"(UPDATE "T" SET "A" = 'x WHERE "ID" = $9' WHERE "ID" = $1)", true},
+        {R"(UPDATE "T" SET "A" = $1 + 1 WHERE "ID" = $2)", true},
+        {R"(UPDATE "T" SET "A" = 1 + $1 WHERE "ID" = $2)", false},
+        {R"(DELETE FROM "CV_Lock_Queue" WHERE "Table_Name" = $1 AND "Table_ID" = $2)", false}, // not by its key
+        {R"(UPDATE "T" SET "A" = $1 WHERE "ID" > $2)", false},
+        {R"(UPDATE "T" SET "A" = $1 WHERE "ID" = $2 AND "D" < $3)", false},
+        {R"(UPDATE "T" SET "A" = $1 WHERE "ID" IN ($2, $3))", false},
+        {R"(UPDATE "T" SET "A" = $1)", false},
+        {R"(SELECT * FROM "T" WHERE "ID" = $1)", false},
+        {R"(INSERT INTO "T" ("A") VALUES ($1))", false},
+        {R"(UPDATE "T" SET "A" = (SELECT MAX("B") FROM "U" WHERE "C" > $1) WHERE "ID" = $2)", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::detail::keyedWriteFits(QByteArray(c.text)), c.fits) << c.text;
+}
+
 class PlanChoiceTest : public testenv::EngineTest {
 protected:
     // The server's prepared statements of this session: text -> generic plans made.

@@ -16,6 +16,10 @@ using namespace layertest;
 class ServerExchangeTest : public testenv::EngineTest {
 protected:
     static quint64 roundTrips() { return db::layerCounters().roundTrips; }
+    static QString planSetting(db::Connection& c)
+    {
+        return c.backend().run(QStringLiteral("SELECT current_setting('plan_cache_mode')"), {}, 0).rows.at(0).at(0).toString();
+    }
     static int count(db::Connection& c) { return c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(); }
 };
 INSTANTIATE_ENGINE_TESTS(ServerExchangeTest);
@@ -860,12 +864,24 @@ TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFails
                 if (!isSqlite() && use == 1) {
                     EXPECT_EQ(roundTrips() - trips, 1u) << "BEGIN, the writes, the row and the COMMIT";
                     EXPECT_EQ(db::layerCounters().savepoints - savepoints, 0u);
+                    // the keyed writes, the row's checked UPDATE too, were planned once for every value
+                    for (const char* text : {"WITH corvane_written%", R"(UPDATE "Things Table" SET "Amount" = $1 WHERE "ID" = $2)"}) {
+                        SCOPED_TRACE(text);
+                        const db::detail::StatementResult plans = c.backend().run(
+                            QStringLiteral("SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE $1"),
+                            {db::Value(text)}, 1);
+                        ASSERT_FALSE(plans.rows.empty());
+                        for (const auto& row : plans.rows)
+                            EXPECT_GT(row.at(0).toLong(), 0);
+                    }
                 }
             } catch (const db::DbError& e) {
                 EXPECT_EQ(e.number(), k.number) << qPrintable(e.description());
                 ASSERT_TRUE(c.InTransaction()) << "left to the caller";
                 EXPECT_EQ(cellOf(c, QStringLiteral("Amount"), marked).toCurrency(), db::Currency::fromUnits(7 * db::Currency::Scale))
                     << "the writes before the failed one are in the transaction";
+                if (!isSqlite())
+                    EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan")) << "what the transaction runs next";
                 c.RollbackTransaction();
                 rs.CancelUpdate();
             }
@@ -879,5 +895,7 @@ TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFails
             EXPECT_EQ(cellOf(reader, QStringLiteral("Amount"), marked).toCurrency(),
                       db::Currency::fromUnits((kept ? 7 : 0) * db::Currency::Scale));
             EXPECT_EQ(cellOf(reader, QStringLiteral("Count"), id).toInt(), count);
+            if (!isSqlite())
+                EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan"));
         }
 }
