@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -771,6 +772,96 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     QTest::keyClick(c.txtAltState[1], Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_TRUE(focusIn(c.dcAltCounty[0])) << focused();
     w->CancelButton_Click();
+}
+
+// A page made when first chosen after the load shows what a page made with
+// the window would: its grid's rows, Add and Rebuild only in a window that
+// edits, Update and Remove only with rows, its boxes open only for editing;
+// for a client of rows and one of none, editable and locked elsewhere.
+TEST_P(ClientTabs, APageFirstChosenAfterTheLoadShowsTheWindowsState)
+{
+    insert(QStringLiteral("Clients/Skills Cross Reference"), {{"Client ID", Value(client)}, {"Skill ID", Value(carpentry)}});
+    insert(QStringLiteral("Blacklist"),
+           {{"Agency_ID", Value(parks)}, {"Client_ID", Value(client)}, {"Manually_Entered", Value(true)}});
+    insert(QStringLiteral("Client Criminal History"), {{"Client ID", Value(client)}, {"Court Charge ID", Value(dwi)}});
+    const int bare = addClient("Mary", "Jones", "A");
+    struct Case {
+        const char* name;
+        bool rows;
+        bool lockedElsewhere;
+    };
+    const Case cases[] = {
+        {"rows, editable", true, false},
+        {"no rows, editable", false, false},
+        {"rows, locked elsewhere", true, true},
+        {"no rows, locked elsewhere", false, true},
+    };
+    using P = clients::ClientTabControls;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int id = k.rows ? client : bare;
+        if (k.lockedElsewhere)
+            lockAs("BOB", "Clients", id);
+        ScriptedBoxes boxes;
+        if (k.lockedElsewhere)
+            boxes.answer(ui::vbOK, "BOB started updating this record at");
+        frmClientMaint* w = open(id);
+        ASSERT_NE(w, nullptr);
+        const bool edits = !k.lockedElsewhere;
+        EXPECT_EQ(w->editable(), edits);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        const clients::ClientMaintControls& c = w->controls();
+        QTabWidget* tabs = c.SSIndexTab1;
+        struct GridPage {
+            int page;
+            ui::DataGrid* P::*grid;
+            std::vector<QPushButton*> adds, rowButtons;
+        };
+        const GridPage gridPages[] = {
+            {P::Disqualifications, &P::dgBlacklist, {c.cmdBlacklist[0], c.cmdBlacklist[3]}, {c.cmdBlacklist[1], c.cmdBlacklist[2]}},
+            {P::CriminalHistory, &P::grdHistory, {c.cmdHistory[0], c.cmdHistory[3]}, {c.cmdHistory[1], c.cmdHistory[2]}},
+            {P::Skills, &P::grdSkills, {c.cmdSkills[0]}, {c.cmdSkills[1], c.cmdSkills[2]}},
+        };
+        for (int i = 0; i < tabs->count(); ++i) {
+            QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier); // the next tab
+            QCoreApplication::processEvents();
+            const int page = tabs->currentIndex();
+            SCOPED_TRACE(page);
+            for (const GridPage& g : gridPages) {
+                if (g.page != page)
+                    continue;
+                ui::DataGrid* grid = c.*(g.grid);
+                ASSERT_NE(grid, nullptr);
+                EXPECT_TRUE(grid->isVisible());
+                EXPECT_EQ(grid->gridModel().rowCount(), k.rows ? 1 : 0);
+                for (QPushButton* b : g.adds) {
+                    EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+                    EXPECT_EQ(b->isEnabled(), edits) << b->objectName().toStdString();
+                }
+                for (QPushButton* b : g.rowButtons)
+                    EXPECT_EQ(b->isEnabled(), k.rows) << b->objectName().toStdString();
+            }
+            if (page == P::AddressPhoneHistory) {
+                ASSERT_NE(c.txtAddressAudit, nullptr);
+                EXPECT_EQ(c.txtAddressAudit->isEnabled(), edits);
+                EXPECT_EQ(c.txtPhoneAudit->isEnabled(), edits);
+            }
+            if (page == P::Availability) {
+                ASSERT_NE(c.dcCounty, nullptr);
+                for (QWidget* box : {static_cast<QWidget*>(c.dcCounty), static_cast<QWidget*>(c.txtAltState[0]),
+                                     static_cast<QWidget*>(c.dcAltCounty[2]), static_cast<QWidget*>(c.chkNoCar)})
+                    EXPECT_EQ(box->isEnabled(), edits) << box->objectName().toStdString();
+            }
+            if (page == P::Notes) {
+                ASSERT_NE(c.Text8, nullptr);
+                EXPECT_EQ(c.Text8->isEnabled(), edits);
+            }
+        }
+        w->CancelButton_Click();
+        exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
+    }
 }
 
 // The notes and the availability never shown are saved as they were (the

@@ -32,6 +32,16 @@ void setLimit(QLineEdit* box, int limit)
     box->setCursorPosition(caret);
 }
 
+// Whether giving `text` to a box would change nothing: the box shows it with
+// the caret at its end, no selection, nothing typed or undone since its last
+// text and no input mask (the toolkit lays out, and announces, the same text
+// again).
+bool showsAlready(const QLineEdit* box, const QString& text)
+{
+    return box->cursorPosition() == text.size() && !box->hasSelectedText() && !box->isModified()
+        && !box->isUndoAvailable() && !box->isRedoAvailable() && box->inputMask().isEmpty() && box->text() == text;
+}
+
 // Sets a box's text whole: its length limit is raised as far as the text
 // needs, and falls back to the typing limit as the text gets shorter. The
 // typing limit of a box no binding holds is kept in a property of the box.
@@ -45,7 +55,8 @@ void setWholeText(QLineEdit* box, const QString& text)
         });
     }
     setLimit(box, std::max(box->property(kTypingLimit).toInt(), int(text.size())));
-    box->setText(text);
+    if (!showsAlready(box, text))
+        box->setText(text);
 }
 
 } // namespace
@@ -90,7 +101,8 @@ void FieldBindings::setWholeText(Binding& b, const QString& text)
         });
     }
     setLimit(box, std::max(holder.typingLimit, int(text.size())));
-    box->setText(text);
+    if (!showsAlready(box, text))
+        box->setText(text);
 }
 
 void FieldBindings::bind(QLineEdit* box, const QString& field) { add(Kind::Line, box, field); }

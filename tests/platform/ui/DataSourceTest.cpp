@@ -431,6 +431,65 @@ TEST_P(DataSourceTest, KeysInsideABoundBoxStayAtTheCaret)
     }
 }
 
+// A load of the text a bound box shows already leaves the box as a fresh
+// load does, whatever was done in it since: the caret at the end, nothing
+// selected, nothing modified, nothing to undo or redo.
+TEST_P(DataSourceTest, ALoadOfTheSameTextLeavesTheBoxAsAFreshLoad)
+{
+    addPeople(setup, 1);
+    setup.Execute(QStringLiteral("UPDATE People SET Name = ? WHERE ID = 1"), {QStringLiteral("Person")});
+    DataSource record(QStringLiteral("adoData1"));
+    record.setConnectionString(connectionString());
+    record.setCursorLocation(DataSource::adUseServer);
+    record.setLockType(db::LockType::Optimistic);
+    struct Case {
+        const char* name;
+        void (*done)(QLineEdit&);
+    };
+    const Case cases[] = {
+        {"untouched", [](QLineEdit&) { }},
+        {"caret moved", [](QLineEdit& b) { b.setCursorPosition(2); }},
+        {"text selected", [](QLineEdit& b) { b.setSelection(1, 3); }},
+        {"a key typed and taken back",
+         [](QLineEdit& b) {
+             QTest::keyClick(&b, Qt::Key_End);
+             QTest::keyClick(&b, Qt::Key_X);
+             QTest::keyClick(&b, Qt::Key_Backspace);
+         }},
+        {"a key typed and undone",
+         [](QLineEdit& b) {
+             QTest::keyClick(&b, Qt::Key_End);
+             QTest::keyClick(&b, Qt::Key_X);
+             b.undo();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit txtName;
+        txtName.setMaxLength(20);
+        ui::FieldBindings fields(record);
+        fields.bind(&txtName, QStringLiteral("Name"));
+        txtName.show();
+        record.setRecordSource(QStringLiteral("SELECT * FROM People WHERE ID = ?"), {1});
+        record.Refresh();
+        ASSERT_EQ(txtName.text(), QStringLiteral("Person"));
+        c.done(txtName);
+        ASSERT_EQ(txtName.text(), QStringLiteral("Person"));
+        int changes = 0;
+        QObject::connect(&txtName, &QLineEdit::textChanged, [&changes] { ++changes; });
+        record.Refresh();
+        EXPECT_EQ(txtName.text(), QStringLiteral("Person"));
+        EXPECT_EQ(txtName.cursorPosition(), 6);
+        EXPECT_FALSE(txtName.hasSelectedText());
+        EXPECT_FALSE(txtName.isModified());
+        EXPECT_FALSE(txtName.isUndoAvailable());
+        EXPECT_FALSE(txtName.isRedoAvailable());
+        EXPECT_EQ(changes, 0) << "the same text is no change";
+        QTest::keyClick(&txtName, Qt::Key_Z);
+        EXPECT_EQ(txtName.text(), QStringLiteral("Personz")) << "a key typed after the load goes to the end";
+    }
+}
+
 // However a box gets a text longer than its typing limit (read once or
 // through two bindings, put before any read, put into a box no binding
 // holds), it shows it whole and falls back to the limit as the text gets
