@@ -373,12 +373,23 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
             rest_ = connection_->PrepareCursor(rest_.sql);
             rest_.columnTypes = types;
             rest_.allRows = true;
+            if (!firstRowsApart && !server) {
+                // every row will be read: SQLite sorts the rest on a
+                // connection of its own while the first values' rows are
+                // read and laid out (the same statement, so the same order)
+                restConnection_ = std::make_unique<db::Connection>();
+                restConnection_->Open(connectionString);
+                restStarted_ = restConnection_->OpenCursor(rest_, plan.params);
+                restStarted_->Start();
+            }
         }
         openNext();
     } catch (const db::DbError& e) {
         cursor_.reset();
-        if (connection_ && connection_->IsOpen())
-            connection_->Close();
+        restStarted_.reset();
+        for (auto* c : {connection_.get(), restConnection_.get()})
+            if (c && c->IsOpen())
+                c->Close();
         throw dataError(fileName_, e);
     }
 }
@@ -387,8 +398,9 @@ RowSource::~RowSource()
 {
     try {
         finish();
-        if (connection_ && connection_->IsOpen())
-            connection_->Close();
+        for (auto* c : {connection_.get(), restConnection_.get()})
+            if (c && c->IsOpen())
+                c->Close();
     } catch (const db::DbError&) {
         // closing reports nothing worth telling at this point
     }
@@ -398,10 +410,11 @@ void RowSource::finish()
 {
     done_ = true;
     part_ = parts_.size();
-    if (cursor_) {
-        auto c = std::move(cursor_);
-        c->Close();
-    }
+    for (auto* cursor : {&cursor_, &restStarted_})
+        if (*cursor) {
+            auto c = std::move(*cursor);
+            c->Close();
+        }
 }
 
 // The next values of the first key: the first and the last of them.
@@ -448,6 +461,7 @@ void RowSource::openNext()
             ++part_;
             cursorFirst_ = p.first;
             readFirst_ = 0;
+            skip_ -= cursor_->Skip(skip_);
             return;
         }
         const std::vector<db::Value> keys = nextKeys();
@@ -463,9 +477,14 @@ void RowSource::openNext()
         // them as it sees fit, and the rows of the first values are passed over
         if (!keysDone_) {
             keysDone_ = true;
-            cursor_ = connection_->OpenCursor(rest_, plan_.params);
-            skip_ = readByKeys_;
+            cursor_ = restStarted_ ? std::move(restStarted_) : connection_->OpenCursor(rest_, plan_.params);
+            skip_ = readByKeys_ - cursor_->Skip(readByKeys_);
             return;
+        }
+        // the first values were all of them: the rest begun is not wanted
+        if (restStarted_) {
+            auto c = std::move(restStarted_);
+            c->Close();
         }
     }
 }
