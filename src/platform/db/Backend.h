@@ -73,10 +73,6 @@ public:
         Q_UNUSED(n);
         return 0;
     }
-    // Begins the read's first step in the background, where the engine
-    // works through every row before it gives the first (a sort); nothing by
-    // default.
-    virtual void start() { }
 };
 
 // A read sent ahead (engine SQL, already rewritten).

@@ -55,12 +55,6 @@ int QueryCursor::Fetch(std::vector<std::vector<Value>>& rows, int max) { return 
 
 qint64 QueryCursor::Skip(qint64 n) { return backend_ && n > 0 ? backend_->skip(n) : 0; }
 
-void QueryCursor::Start()
-{
-    if (backend_)
-        backend_->start();
-}
-
 void QueryCursor::Close()
 {
     if (!backend_)

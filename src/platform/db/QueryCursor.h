@@ -48,12 +48,6 @@ public:
     // their values, where the engine can, and answers how many (0 where it
     // cannot: the caller fetches and drops them). Throws DbError.
     qint64 Skip(qint64 n);
-    // Right after the cursor is opened, for a read that will be read to
-    // its end: begins the engine's first step (SQLite sorting every row
-    // before it gives the first) on a thread of the cursor's own, so that
-    // the caller goes on meanwhile; the first Fetch or Skip waits for it.
-    // Does nothing where the engine gains nothing by it.
-    void Start();
     // Ends the read (also when rows are left); the destructor does it too.
     void Close();
 

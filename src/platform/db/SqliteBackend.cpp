@@ -26,7 +26,6 @@
 #include <string>
 #include <system_error>
 #include <thread>
-#include <utility>
 
 namespace db::detail {
 
@@ -308,7 +307,6 @@ public:
         {
             if (!st_ || max <= 0)
                 return 0;
-            joinStart();
             Batch batch;
             if (stepping_.joinable()) {
                 // a thread done before its batch was asked for is the shorter
@@ -330,47 +328,22 @@ public:
 
         void close() override
         {
-            // a first step nobody waits for any more (a sort) is cut short
-            if (starting_ && !stepped_.load(std::memory_order_acquire))
-                sqlite3_interrupt(b_.db_);
             if (stepping_.joinable())
                 stepping_.join();
-            starting_ = false;
             ahead_ = Batch{};
             if (st_)
                 sqlite3_finalize(st_);
             st_ = nullptr;
         }
 
-        void start() override
-        {
-            if (!st_ || done_ || onRow_ || stepping_.joinable())
-                return;
-            try {
-                stepped_.store(false, std::memory_order_relaxed);
-                stepping_ = std::thread([this] {
-                    firstStep();
-                    stepped_.store(true, std::memory_order_release);
-                });
-                starting_ = true;
-            } catch (const std::system_error&) {
-                // no thread: the first fetch steps as it would have
-            }
-        }
-
         qint64 skip(qint64 n) override
         {
-            joinStart();
             // rows stepped ahead are the caller's to drop
             if (!st_ || done_ || stepping_.joinable())
                 return 0;
             qint64 passed = 0;
             b_.startClock();
             while (passed < n) {
-                if (std::exchange(onRow_, false)) {
-                    ++passed;
-                    continue;
-                }
                 const int rc = sqlite3_step(st_);
                 if (rc == SQLITE_ROW) {
                     ++passed;
@@ -390,40 +363,6 @@ public:
     private:
         // Batches asked for of this many rows or more are stepped ahead.
         static constexpr int AheadFrom = 1024;
-
-        // The thread of start(): steps onto the first row, which the next
-        // step() or skip() takes without stepping.
-        void firstStep() noexcept
-        {
-            try {
-                b_.startClock();
-                const int rc = sqlite3_step(st_);
-                b_.timer_.invalidate();
-                if (rc == SQLITE_ROW) {
-                    onRow_ = true;
-                    return;
-                }
-                sqlite3_reset(st_);
-                done_ = true;
-                if (rc != SQLITE_DONE)
-                    b_.throwError(rc);
-            } catch (...) {
-                b_.timer_.invalidate();
-                done_ = true;
-                startError_ = std::current_exception();
-            }
-        }
-
-        // Waits for the first step of start(); its failure is thrown here.
-        void joinStart()
-        {
-            if (!starting_)
-                return;
-            stepping_.join();
-            starting_ = false;
-            if (startError_)
-                std::rethrow_exception(std::exchange(startError_, nullptr));
-        }
 
         // A batch's rows; a text (a date stored as text too) is kept as its
         // bytes, its value Null until the caller reads them.
@@ -449,7 +388,7 @@ public:
             try {
                 b_.startClock();
                 while (int(batch.rows.size()) < max) {
-                    const int rc = std::exchange(onRow_, false) ? SQLITE_ROW : sqlite3_step(st_);
+                    const int rc = sqlite3_step(st_);
                     if (rc == SQLITE_ROW) {
                         if (declared_.empty())
                             describe();
@@ -537,10 +476,7 @@ public:
         Batch ahead_; // the batch the thread steps
         std::thread stepping_;
         std::atomic<bool> stepped_{false}; // the thread has stepped its batch
-        bool textsAhead_ = false;          // the next thread makes its batch's texts
-        bool starting_ = false; // stepping_ takes the first step (start())
-        bool onRow_ = false; // the statement stands on a row not read yet
-        std::exception_ptr startError_; // the first step's failure
+        bool textsAhead_ = false; // the next thread makes its batch's texts
     };
 
     std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount,

@@ -373,23 +373,12 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
             rest_ = connection_->PrepareCursor(rest_.sql);
             rest_.columnTypes = types;
             rest_.allRows = true;
-            if (!firstRowsApart && !server) {
-                // every row will be read: SQLite sorts the rest on a
-                // connection of its own while the first values' rows are
-                // read and laid out (the same statement, so the same order)
-                restConnection_ = std::make_unique<db::Connection>();
-                restConnection_->Open(connectionString);
-                restStarted_ = restConnection_->OpenCursor(rest_, plan.params);
-                restStarted_->Start();
-            }
         }
         openNext();
     } catch (const db::DbError& e) {
         cursor_.reset();
-        restStarted_.reset();
-        for (auto* c : {connection_.get(), restConnection_.get()})
-            if (c && c->IsOpen())
-                c->Close();
+        if (connection_ && connection_->IsOpen())
+            connection_->Close();
         throw dataError(fileName_, e);
     }
 }
@@ -398,9 +387,8 @@ RowSource::~RowSource()
 {
     try {
         finish();
-        for (auto* c : {connection_.get(), restConnection_.get()})
-            if (c && c->IsOpen())
-                c->Close();
+        if (connection_ && connection_->IsOpen())
+            connection_->Close();
     } catch (const db::DbError&) {
         // closing reports nothing worth telling at this point
     }
@@ -410,11 +398,10 @@ void RowSource::finish()
 {
     done_ = true;
     part_ = parts_.size();
-    for (auto* cursor : {&cursor_, &restStarted_})
-        if (*cursor) {
-            auto c = std::move(*cursor);
-            c->Close();
-        }
+    if (cursor_) {
+        auto c = std::move(cursor_);
+        c->Close();
+    }
 }
 
 // The next values of the first key: the first and the last of them.
@@ -477,14 +464,9 @@ void RowSource::openNext()
         // them as it sees fit, and the rows of the first values are passed over
         if (!keysDone_) {
             keysDone_ = true;
-            cursor_ = restStarted_ ? std::move(restStarted_) : connection_->OpenCursor(rest_, plan_.params);
+            cursor_ = connection_->OpenCursor(rest_, plan_.params);
             skip_ = readByKeys_ - cursor_->Skip(readByKeys_);
             return;
-        }
-        // the first values were all of them: the rest begun is not wanted
-        if (restStarted_) {
-            auto c = std::move(restStarted_);
-            c->Close();
         }
     }
 }

@@ -113,10 +113,6 @@ private:
     std::unique_ptr<db::QueryCursor> cursor_;
     db::CursorStatement keys_[2]; // the first key's first value, and the 16 after
     db::CursorStatement rest_; // every row with a value, the first ones passed over
-    // where every row will be read on SQLite: rest_ opened at once on a
-    // connection of its own, its sort begun (taken by the read of the rest)
-    std::unique_ptr<db::Connection> restConnection_;
-    std::unique_ptr<db::QueryCursor> restStarted_;
     qint64 readByKeys_ = 0; // the rows read by key values
     qint64 skip_ = 0; // the rows of a read still to pass over (those the cursor could not)
     bool cursorByKeys_ = false; // the cursor reads the rows of a range of key values

@@ -4,8 +4,8 @@
 // still on its way leaves the connection fit for the next statement; every
 // kind of value reads as a whole query reads it, and a read failing part of
 // the way gives its rows, then the failure; a long read, whose next batch
-// SQLite steps ahead, gives every row in order, and so does one begun at its
-// opening or with rows passed over.
+// SQLite steps ahead, gives every row in order, and so does one with rows
+// passed over.
 #include "LayerFixture.h"
 
 #include "platform/db/QueryCursor.h"
@@ -245,13 +245,12 @@ TEST_P(QueryCursorTest, ALongReadGivesEveryRowInOrderWithItsNextBatchReadAhead)
 }
 
 // Rows passed over before the first fetch (SQLite steps past them without
-// making their values; PostgreSQL leaves them to the caller) and a read
-// begun at its opening (SQLite sorts on a thread of the cursor's own
-// meanwhile) give the rows after them in order, whatever the batches; a read
-// begun and closed, or let go, before its first fetch leaves the connection
-// fit for the next statement; a read whose first step fails on that thread
-// gives the failure at its first fetch.
-TEST_P(QueryCursorTest, ARowsPassedOverAndAReadBegunAtOpeningGiveTheRowsAfterThem)
+// making their values; PostgreSQL leaves them to the caller) leave the rows
+// after them to the fetches, in order, whatever the batches; a read closed,
+// or let go, after rows were passed over leaves the connection fit for the
+// next statement; a read failing at its first row fails in the passing over
+// or at the first fetch.
+TEST_P(QueryCursorTest, RowsPassedOverLeaveTheRowsAfterThemInOrder)
 {
     constexpr int Rows = 3000;
     std::vector<db::Params> rows;
@@ -268,26 +267,23 @@ TEST_P(QueryCursorTest, ARowsPassedOverAndAReadBegunAtOpeningGiveTheRowsAfterThe
 
     struct Case {
         const char* name;
-        bool begun;
         qint64 passOver;
         int batch;
     };
     const Case cases[] = {
-        {"begun, nothing passed over", true, 0, 64},
-        {"begun, one row passed over", true, 1, 64},
-        {"a batch and more passed over", false, 1500, 1024},
-        {"begun, a batch and more passed over", true, 1500, 4096},
-        {"begun, all but one passed over", true, Rows - 1, 10},
-        {"every row passed over", false, Rows, 10},
-        {"begun, more than every row passed over", true, Rows + 7, 10},
+        {"nothing passed over", 0, 64},
+        {"one row passed over", 1, 64},
+        {"a batch and more passed over", 1500, 1024},
+        {"a batch and more passed over, then one batch", 1500, 4096},
+        {"all but one passed over", Rows - 1, 10},
+        {"every row passed over", Rows, 10},
+        {"more than every row passed over", Rows + 7, 10},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
         db::CursorStatement statement = c.PrepareCursor(select);
         statement.allRows = true;
         auto cursor = c.OpenCursor(statement, {});
-        if (t.begun)
-            cursor->Start();
         const qint64 passed = cursor->Skip(t.passOver);
         EXPECT_EQ(passed, isSqlite() ? std::min<qint64>(t.passOver, Rows) : 0);
         std::vector<std::vector<db::Value>> got;
@@ -302,21 +298,16 @@ TEST_P(QueryCursorTest, ARowsPassedOverAndAReadBegunAtOpeningGiveTheRowsAfterThe
     }
 
     for (const bool close : {true, false}) {
-        SCOPED_TRACE(close ? "begun and closed" : "begun and let go");
+        SCOPED_TRACE(close ? "closed" : "let go");
         db::CursorStatement statement = c.PrepareCursor(select);
         auto cursor = c.OpenCursor(statement, {});
-        cursor->Start();
+        cursor->Skip(100);
         if (close)
             cursor->Close();
         else
             cursor.reset();
         c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = ? WHERE ID = ?"), {close ? 1 : 2, Rows});
         EXPECT_EQ(cellOf(c, QStringLiteral("Count"), Rows).toLong(), close ? 1 : 2);
-        std::vector<std::vector<db::Value>> got;
-        auto next = c.OpenCursor(statement, {});
-        next->Start();
-        EXPECT_EQ(next->Fetch(got, 10), 10);
-        EXPECT_EQ(got[9], whole.rows[9]);
     }
 
     // an escape of two characters, refused at the first row the selection tests
@@ -325,7 +316,7 @@ TEST_P(QueryCursorTest, ARowsPassedOverAndAReadBegunAtOpeningGiveTheRowsAfterThe
         db::CursorStatement statement = c.PrepareCursor(
             QStringLiteral("SELECT ID FROM [Things Table] WHERE [Last Name] LIKE ? ESCAPE ? ORDER BY [Last Name], ID"));
         auto cursor = c.OpenCursor(statement, {QStringLiteral("N%"), QStringLiteral("ab")});
-        cursor->Start();
+        cursor->Skip(5);
         std::vector<std::vector<db::Value>> got;
         cursor->Fetch(got, 10);
     } catch (const db::DbError&) {

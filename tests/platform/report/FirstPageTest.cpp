@@ -210,8 +210,8 @@ TEST_P(FirstPageTest, NullsOfTheSortKeyComeFirstAscendingAndLastDescending)
 }
 
 // However the first sort key is read (a joined table's key with an index:
-// the rows of its first values first, then the rest, which a printed
-// listing's read sorts on SQLite meanwhile; without one: one sorted read; the
+// the rows of its first values first, then the rest, passing over those;
+// without one: one sorted read; the
 // primary table's key with an index: its Nulls apart), the order is the
 // whole sort's, Nulls (no match, or a match without the key) first when
 // ascending, in the preview and in print.
@@ -349,8 +349,7 @@ TEST_P(FirstPageTest, RowsThatTieOnTheSortComeOnceEachAcrossTheFirstRowsRead)
 // tie on the whole sort (an agency's schedules, far more than a page) come
 // once each, the selection kept, the Nulls (no agency, one that does not
 // exist, one without the key) first ascending and last descending, in the
-// preview and in print (whose read of the rest, begun at once, is not
-// wanted: the first values of the key are all of them).
+// preview and in print.
 TEST_P(FirstPageTest, ASelectionSortedByAJoinedKeyGivesEachRowOnceInOrder)
 {
     createTables({QStringLiteral("Agencies"), QStringLiteral("Work Schedules")});
