@@ -66,6 +66,13 @@ public:
     // Appends at most max rows; answers how many (0 at the end).
     virtual int fetch(std::vector<std::vector<Value>>& rows, int max) = 0;
     virtual void close() = 0;
+    // Passes over at most n rows without reading their values, where the
+    // engine can; answers how many (none by default: the caller reads them).
+    virtual qint64 skip(qint64 n)
+    {
+        Q_UNUSED(n);
+        return 0;
+    }
 };
 
 // A read sent ahead (engine SQL, already rewritten).

@@ -53,6 +53,8 @@ QueryCursor::~QueryCursor()
 
 int QueryCursor::Fetch(std::vector<std::vector<Value>>& rows, int max) { return backend_ ? backend_->fetch(rows, max) : 0; }
 
+qint64 QueryCursor::Skip(qint64 n) { return backend_ && n > 0 ? backend_->skip(n) : 0; }
+
 void QueryCursor::Close()
 {
     if (!backend_)

@@ -44,6 +44,10 @@ public:
     // Appends the next rows, at most max of them, and answers how many; 0
     // once every row has been read. Throws DbError.
     int Fetch(std::vector<std::vector<Value>>& rows, int max);
+    // Before the first Fetch: passes over at most n rows without making
+    // their values, where the engine can, and answers how many (0 where it
+    // cannot: the caller fetches and drops them). Throws DbError.
+    qint64 Skip(qint64 n);
     // Ends the read (also when rows are left); the destructor does it too.
     void Close();
 

@@ -336,6 +336,30 @@ public:
             st_ = nullptr;
         }
 
+        qint64 skip(qint64 n) override
+        {
+            // rows stepped ahead are the caller's to drop
+            if (!st_ || done_ || stepping_.joinable())
+                return 0;
+            qint64 passed = 0;
+            b_.startClock();
+            while (passed < n) {
+                const int rc = sqlite3_step(st_);
+                if (rc == SQLITE_ROW) {
+                    ++passed;
+                    continue;
+                }
+                b_.timer_.invalidate();
+                sqlite3_reset(st_);
+                done_ = true;
+                if (rc == SQLITE_DONE)
+                    return passed;
+                b_.throwError(rc);
+            }
+            b_.timer_.invalidate();
+            return passed;
+        }
+
     private:
         // Batches asked for of this many rows or more are stepped ahead.
         static constexpr int AheadFrom = 1024;
@@ -452,7 +476,7 @@ public:
         Batch ahead_; // the batch the thread steps
         std::thread stepping_;
         std::atomic<bool> stepped_{false}; // the thread has stepped its batch
-        bool textsAhead_ = false;          // the next thread makes its batch's texts
+        bool textsAhead_ = false; // the next thread makes its batch's texts
     };
 
     std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params, int parameterCount,

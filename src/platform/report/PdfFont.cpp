@@ -173,6 +173,42 @@ PdfFont::PdfFont(const QRawFont& font) : font_(font)
     valid_ = true;
 }
 
+PdfFont::PdfFont(const PdfFont& original, const QFont& source, bool canMakeFace)
+    : source_(source), canMakeFace_(canMakeFace), face_(original.face_), valid_(original.valid_)
+{
+    if (!valid_)
+        return;
+    upem_ = original.upem_;
+    ascent_ = original.ascent_;
+    descent_ = original.descent_;
+    underlinePos_ = original.underlinePos_;
+    lineThickness_ = original.lineThickness_;
+    const size_t glyphs = size_t(face_->glyphs);
+    advances_.assign(glyphs, -1.f);
+    unicode_.assign(glyphs, 0);
+    used_.assign(glyphs, false);
+    std::lock_guard<std::mutex> lock(face_->mutex);
+    std::copy(std::begin(face_->latin), std::end(face_->latin), std::begin(faceLatin_));
+}
+
+void PdfFont::makeFont()
+{
+    if (canMakeFace_) {
+        QRawFont raw = QRawFont::fromFont(source_);
+        if (raw.isValid()) {
+            const QByteArray head = raw.fontTable("head");
+            const QByteArray maxp = raw.fontTable("maxp");
+            if (head.size() >= 54 && maxp.size() >= 6 && sharedFace(raw, head, maxp) == face_) {
+                raw.setPixelSize(upem_);
+                font_ = raw;
+                return;
+            }
+        }
+    }
+    canMakeFace_ = false;
+    throw FaceUnavailable();
+}
+
 // What this document learnt of the Latin-1 characters stays with the face.
 PdfFont::~PdfFont()
 {
@@ -186,6 +222,8 @@ PdfFont::~PdfFont()
 
 quint16 PdfFont::glyphOf(char32_t c)
 {
+    if (!font_.isValid())
+        makeFont();
     if (bmp_.empty())
         bmp_.assign(0x10000, 0); // made when a character is first looked up
     if (c < 0x10000 && bmp_[c])
@@ -214,6 +252,8 @@ double PdfFont::advanceOf(quint16 glyph)
 {
     float& a = advances_[glyph];
     if (a < 0) {
+        if (!font_.isValid())
+            makeFont();
         const quint32 g = glyph;
         QPointF adv;
         font_.advancesForGlyphIndexes(&g, &adv, 1, QRawFont::UseDesignMetrics);

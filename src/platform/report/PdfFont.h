@@ -8,9 +8,11 @@
 // process and face, and the embedded files of the last few glyph sets are
 // kept with it.
 #include <QByteArray>
+#include <QFont>
 #include <QRawFont>
 #include <QString>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,14 @@ class Deflater;
 class PdfFont {
 public:
     explicit PdfFont(const QRawFont& font);
+    // A copy of original for another thread (a painting helper's): the same
+    // face and what the process knows of it, nothing of what original used.
+    // Reads only what original was made with. The face's own font is made
+    // from source on the thread that uses the copy, when a character the face's
+    // Latin-1 does not hold is first looked up; where it cannot be made there
+    // (or is another face, or canMakeFace is false) that look-up throws
+    // FaceUnavailable.
+    PdfFont(const PdfFont& original, const QFont& source, bool canMakeFace = true);
     ~PdfFont();
     PdfFont(const PdfFont&) = delete;
     PdfFont& operator=(const PdfFont&) = delete;
@@ -38,6 +48,10 @@ public:
 
     // Another copy of the same face (its glyph ids are these).
     bool sameFace(const PdfFont& other) const { return valid_ && other.valid_ && face_ == other.face_; }
+
+    struct FaceUnavailable : std::runtime_error {
+        FaceUnavailable() : std::runtime_error("the face cannot be made on this thread") { }
+    };
 
     // A glyph used for the first time: the character drawn with it, its advance.
     struct FirstUse {
@@ -69,13 +83,16 @@ public:
 private:
     quint16 glyphOf(char32_t c);
     double advanceOf(quint16 glyph);
+    void makeFont(); // a copy's font_, when first needed
     QList<QByteArray> objects(int first, const QByteArray& subsetTag, Deflater& deflater) const;
     QByteArray subsetFile() const;
     QByteArray fileObject(Deflater& deflater) const;
     QByteArray widthsArray() const;
     QByteArray unicodeMap() const;
 
-    QRawFont font_;
+    QRawFont font_; // a copy's: invalid until makeFont()
+    QFont source_; // a copy's: what font_ is made from
+    bool canMakeFace_ = true;
     std::shared_ptr<Face> face_;
     bool valid_ = false;
     double upem_ = 2048, ascent_ = 0, descent_ = 0, underlinePos_ = 0, lineThickness_ = 0;

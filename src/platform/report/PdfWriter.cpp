@@ -417,7 +417,8 @@ constexpr int PackingThreads = 2;
 // thread paints only pages with pictures and the forms of late values
 // (CORVANE_PDF_PAINTERS sets another number of helpers, 0: it paints all;
 // CORVANE_PDF_HELPERS_WITHOUT_FACES=n: the first n helpers cannot make their
-// faces, as when a font cannot be loaded on another thread).
+// faces' fonts, as when a font cannot be loaded on another thread: they
+// paint until a page needs one).
 constexpr int PaintingHelpers = 2;
 constexpr size_t MaxPagesAtHelpers = 8;
 constexpr qsizetype SmallStream = 256; // a few bytes are not worth a filter
@@ -694,29 +695,21 @@ private:
         }
     }
 
-    // A painting helper's thread: faces of its own (made on it, as a
-    // thread's font engines are its own), then the pages handed to it.
+    // A painting helper's thread: copies of the writer's faces of its own
+    // (their fonts made on it, as a thread's font engines are its own, when
+    // a character the faces' Latin-1 does not hold is met), then the pages
+    // handed to it. Once a face cannot be made here, the pages from that
+    // one on are painted by the painting thread.
     void helpPainting(const std::vector<QFont>& sources, bool canMakeFaces)
     {
         std::vector<std::unique_ptr<PdfFont>> own;
         std::vector<PdfFont*> fonts;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            own.push_back(std::make_unique<PdfFont>(*ownedFonts_[i], sources[i], canMakeFaces));
+            own.back()->recordFirstUses();
+            fonts.push_back(own.back().get());
+        }
         bool usable = true;
-        try {
-            if (!canMakeFaces)
-                throw std::runtime_error("no faces on this thread");
-            for (size_t i = 0; i < sources.size(); ++i) {
-                own.push_back(std::make_unique<PdfFont>(QRawFont::fromFont(sources[i])));
-                usable = usable && own.back()->sameFace(*ownedFonts_[i]);
-                own.back()->recordFirstUses();
-                fonts.push_back(own.back().get());
-            }
-        } catch (...) {
-            usable = false; // its pages are painted by the painting thread
-        }
-        if (!usable) {
-            own.clear();
-            fonts.clear();
-        }
         HelperPainter painter(doc_, fonts, faces_);
         while (std::optional<std::shared_ptr<PageJob>> job = jobs_.pop()) {
             PageJob& j = **job;
@@ -724,11 +717,14 @@ private:
                 try {
                     painter.paint(j, spareBuffer());
                     j.painted = true;
+                } catch (const PdfFont::FaceUnavailable&) {
+                    usable = false;
                 } catch (const ReportError& e) {
                     j.error = e.message();
                 } catch (const std::exception& e) {
                     j.error = QStringLiteral("The PDF could not be written: ") + QString::fromUtf8(e.what());
                 }
+                // the glyphs of a page left to the painting thread are its to mark
                 j.uses.resize(own.size());
                 for (size_t f = 0; f < own.size(); ++f)
                     j.uses[f] = own[f]->takeFirstUses();

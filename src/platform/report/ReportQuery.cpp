@@ -448,6 +448,7 @@ void RowSource::openNext()
             ++part_;
             cursorFirst_ = p.first;
             readFirst_ = 0;
+            skip_ -= cursor_->Skip(skip_);
             return;
         }
         const std::vector<db::Value> keys = nextKeys();
@@ -464,7 +465,7 @@ void RowSource::openNext()
         if (!keysDone_) {
             keysDone_ = true;
             cursor_ = connection_->OpenCursor(rest_, plan_.params);
-            skip_ = readByKeys_;
+            skip_ = readByKeys_ - cursor_->Skip(readByKeys_);
             return;
         }
     }

@@ -114,7 +114,7 @@ private:
     db::CursorStatement keys_[2]; // the first key's first value, and the 16 after
     db::CursorStatement rest_; // every row with a value, the first ones passed over
     qint64 readByKeys_ = 0; // the rows read by key values
-    qint64 skip_ = 0; // the rows of the rest still to pass over
+    qint64 skip_ = 0; // the rows of a read still to pass over (those the cursor could not)
     bool cursorByKeys_ = false; // the cursor reads the rows of a range of key values
     bool cursorFirst_ = false; // the cursor reads the first rows of the next part
     qint64 readFirst_ = 0; // the rows it read

@@ -4,7 +4,8 @@
 // still on its way leaves the connection fit for the next statement; every
 // kind of value reads as a whole query reads it, and a read failing part of
 // the way gives its rows, then the failure; a long read, whose next batch
-// SQLite steps ahead, gives every row in order.
+// SQLite steps ahead, gives every row in order, and so does one with rows
+// passed over.
 #include "LayerFixture.h"
 
 #include "platform/db/QueryCursor.h"
@@ -241,4 +242,86 @@ TEST_P(QueryCursorTest, ALongReadGivesEveryRowInOrderWithItsNextBatchReadAhead)
         EXPECT_EQ(cellOf(c, QStringLiteral("Count"), Rows).toLong(), close ? 1 : 2);
         EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE Active = ?"), {true}).toLong(), Rows / 3);
     }
+}
+
+// Rows passed over before the first fetch (SQLite steps past them without
+// making their values; PostgreSQL leaves them to the caller) leave the rows
+// after them to the fetches, in order, whatever the batches; a read closed,
+// or let go, after rows were passed over leaves the connection fit for the
+// next statement; a read failing at its first row fails in the passing over
+// or at the first fetch.
+TEST_P(QueryCursorTest, RowsPassedOverLeaveTheRowsAfterThemInOrder)
+{
+    constexpr int Rows = 3000;
+    std::vector<db::Params> rows;
+    for (int i = 1; i <= Rows; ++i)
+        rows.push_back(
+            {i, i % 23 == 0 ? db::Value() : db::Value(QStringLiteral("Näme %1").arg((i * 7919) % 500)),
+             i % 19 == 0 ? db::Value() : db::Value(QDateTime(QDate(1950 + i % 60, 1 + i % 12, 1 + i % 28), QTime(0, 0))),
+             i % 3 == 0});
+    db::Connection c;
+    makeThingsHolding(c, QStringLiteral("ID, [Last Name], [When], Active"), rows);
+    const QString select = QStringLiteral("SELECT ID, [Last Name], [When], Active FROM [Things Table] ORDER BY [Last Name], ID");
+    const db::ResultTable whole = c.Query(select);
+    ASSERT_EQ(whole.rows.size(), size_t(Rows));
+
+    struct Case {
+        const char* name;
+        qint64 passOver;
+        int batch;
+    };
+    const Case cases[] = {
+        {"nothing passed over", 0, 64},
+        {"one row passed over", 1, 64},
+        {"a batch and more passed over", 1500, 1024},
+        {"a batch and more passed over, then one batch", 1500, 4096},
+        {"all but one passed over", Rows - 1, 10},
+        {"every row passed over", Rows, 10},
+        {"more than every row passed over", Rows + 7, 10},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        db::CursorStatement statement = c.PrepareCursor(select);
+        statement.allRows = true;
+        auto cursor = c.OpenCursor(statement, {});
+        const qint64 passed = cursor->Skip(t.passOver);
+        EXPECT_EQ(passed, isSqlite() ? std::min<qint64>(t.passOver, Rows) : 0);
+        std::vector<std::vector<db::Value>> got;
+        while (cursor->Fetch(got, t.batch) > 0) {
+        }
+        cursor->Close();
+        got.erase(got.begin(), got.begin() + std::min<qint64>(t.passOver - passed, qint64(got.size())));
+        const size_t from = size_t(std::min<qint64>(t.passOver, Rows));
+        ASSERT_EQ(got.size(), whole.rows.size() - from);
+        for (size_t r = 0; r < got.size(); ++r)
+            ASSERT_EQ(got[r], whole.rows[from + r]) << "row " << from + r + 1;
+    }
+
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close ? "closed" : "let go");
+        db::CursorStatement statement = c.PrepareCursor(select);
+        auto cursor = c.OpenCursor(statement, {});
+        cursor->Skip(100);
+        if (close)
+            cursor->Close();
+        else
+            cursor.reset();
+        c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = ? WHERE ID = ?"), {close ? 1 : 2, Rows});
+        EXPECT_EQ(cellOf(c, QStringLiteral("Count"), Rows).toLong(), close ? 1 : 2);
+    }
+
+    // an escape of two characters, refused at the first row the selection tests
+    bool failed = false;
+    try {
+        db::CursorStatement statement = c.PrepareCursor(
+            QStringLiteral("SELECT ID FROM [Things Table] WHERE [Last Name] LIKE ? ESCAPE ? ORDER BY [Last Name], ID"));
+        auto cursor = c.OpenCursor(statement, {QStringLiteral("N%"), QStringLiteral("ab")});
+        cursor->Skip(5);
+        std::vector<std::vector<db::Value>> got;
+        cursor->Fetch(got, 10);
+    } catch (const db::DbError&) {
+        failed = true;
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toLong(), Rows);
 }

@@ -210,10 +210,11 @@ TEST_P(FirstPageTest, NullsOfTheSortKeyComeFirstAscendingAndLastDescending)
 }
 
 // However the first sort key is read (a joined table's key with an index:
-// the rows of its first values first; without one: one sorted read; the
+// the rows of its first values first, then the rest, passing over those;
+// without one: one sorted read; the
 // primary table's key with an index: its Nulls apart), the order is the
 // whole sort's, Nulls (no match, or a match without the key) first when
-// ascending.
+// ascending, in the preview and in print.
 TEST_P(FirstPageTest, RowsSortedByAJoinedTablesKeyKeepTheWholeOrder)
 {
     createTables({QStringLiteral("Cases"), QStringLiteral("Clients")});
@@ -249,38 +250,39 @@ TEST_P(FirstPageTest, RowsSortedByAJoinedTablesKeyKeepTheWholeOrder)
                         {"{Clients.First Name}", clientName},
                         {"{Cases.Docket Number}", docket}};
     for (const Key& key : keys)
-        for (const bool ascending : {true, false}) {
-            SCOPED_TRACE(std::string(key.field) + (ascending ? " ascending" : " descending"));
-            std::vector<db::Params> expected = cases;
-            std::stable_sort(expected.begin(), expected.end(), [&](const db::Params& a, const db::Params& b) {
-                const db::Value x = key.of(a), y = key.of(b);
-                if (x.isNull() != y.isNull())
-                    return ascending ? x.isNull() : y.isNull();
-                const int c = x.isNull() ? 0 : report::compareText(x.toString(), y.toString());
-                if (c != 0)
-                    return ascending ? c < 0 : c > 0;
-                return a[0].toLong() < b[0].toLong();
-            });
-            const auto doc =
-                report(QStringLiteral("report title=\"Cases\"\ntable [Cases]\n"
-                                      "table [Clients] left join on {Cases.People ID} = {Clients.ID}\n")
-                       + titles()
-                       + QStringLiteral("sort %1 %2\nsort {Cases.ID}\n"
-                                        "section Details height=12pt\n  text w=1in : {Cases.ID}\n")
-                             .arg(QString::fromLatin1(key.field), ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")))
-                    ->Run();
-            doc->layOutAll();
-            std::vector<qint64> ids;
-            for (int p = 0; p < doc->pageCount(); ++p) {
-                const auto page = doc->page(p);
-                for (const report::Band& b : page->bands)
-                    ids.push_back((*page->rows[size_t(b.row)])[0].toLong());
+        for (const bool ascending : {true, false})
+            for (const bool preview : {true, false}) {
+                SCOPED_TRACE(std::string(key.field) + (ascending ? " ascending" : " descending") + (preview ? "" : ", printed"));
+                std::vector<db::Params> expected = cases;
+                std::stable_sort(expected.begin(), expected.end(), [&](const db::Params& a, const db::Params& b) {
+                    const db::Value x = key.of(a), y = key.of(b);
+                    if (x.isNull() != y.isNull())
+                        return ascending ? x.isNull() : y.isNull();
+                    const int c = x.isNull() ? 0 : report::compareText(x.toString(), y.toString());
+                    if (c != 0)
+                        return ascending ? c < 0 : c > 0;
+                    return a[0].toLong() < b[0].toLong();
+                });
+                const auto doc =
+                    report(QStringLiteral("report title=\"Cases\"\ntable [Cases]\n"
+                                          "table [Clients] left join on {Cases.People ID} = {Clients.ID}\n")
+                           + titles()
+                           + QStringLiteral("sort %1 %2\nsort {Cases.ID}\n"
+                                            "section Details height=12pt\n  text w=1in : {Cases.ID}\n")
+                                 .arg(QString::fromLatin1(key.field), ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")))
+                        ->Run(preview);
+                doc->layOutAll();
+                std::vector<qint64> ids;
+                for (int p = 0; p < doc->pageCount(); ++p) {
+                    const auto page = doc->page(p);
+                    for (const report::Band& b : page->bands)
+                        ids.push_back((*page->rows[size_t(b.row)])[0].toLong());
+                }
+                std::vector<qint64> want;
+                for (const db::Params& c : expected)
+                    want.push_back(c[0].toLong());
+                EXPECT_EQ(ids, want);
             }
-            std::vector<qint64> want;
-            for (const db::Params& c : expected)
-                want.push_back(c[0].toLong());
-            EXPECT_EQ(ids, want);
-        }
 }
 
 // A server reads the first rows on their own and then every row, passing
@@ -346,7 +348,8 @@ TEST_P(FirstPageTest, RowsThatTieOnTheSortComeOnceEachAcrossTheFirstRowsRead)
 // indexed key by their IDs, each with the selection's bound values. Rows that
 // tie on the whole sort (an agency's schedules, far more than a page) come
 // once each, the selection kept, the Nulls (no agency, one that does not
-// exist, one without the key) first ascending and last descending.
+// exist, one without the key) first ascending and last descending, in the
+// preview and in print.
 TEST_P(FirstPageTest, ASelectionSortedByAJoinedKeyGivesEachRowOnceInOrder)
 {
     createTables({QStringLiteral("Agencies"), QStringLiteral("Work Schedules")});
@@ -380,49 +383,51 @@ TEST_P(FirstPageTest, ASelectionSortedByAJoinedKeyGivesEachRowOnceInOrder)
         bool byName; // the agency's Sort Name (an index leads with it), else its City (none does)
     };
     for (const Key key : {Key{"{Agencies.Sort Name}", true}, Key{"{Agencies.City}", false}})
-        for (const bool ascending : {true, false}) {
-            SCOPED_TRACE(std::string(key.field) + (ascending ? " ascending" : " descending"));
-            auto r =
-                report(QStringLiteral("report title=\"Schedules\"\ntable [Work Schedules]\n"
-                                      "table [Agencies] left join on {Work_Schedules.Agency ID} = {Agencies.ID}\n")
-                       + titles()
-                       + QStringLiteral("sort %1 %2\nsection Details height=12pt\n  text w=1in : {Work_Schedules.ID}\n"
-                                        "  text x=1in w=2in : %1\n")
-                             .arg(QString::fromLatin1(key.field), ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")));
-            r->SetSelectionFormula(QStringLiteral("{Work_Schedules.Date Ending} >= Date(2023,1,1) AND "
-                                                  "{Work_Schedules.Date Ending} <= Date(2023,12,31) AND "
-                                                  "{Work_Schedules.Completed} = True"));
-            const auto doc = r->Run();
-            size_t idSlot = 0, keySlot = 0; // the selection's fields come first
-            for (size_t i = 0; i < doc->slots.size(); ++i) {
-                if (doc->slots[i].tableIndex == 0 && doc->slots[i].column == u"ID")
-                    idSlot = i;
-                if (doc->slots[i].tableIndex == 1)
-                    keySlot = i;
+        for (const bool ascending : {true, false})
+            for (const bool preview : {true, false}) {
+                SCOPED_TRACE(std::string(key.field) + (ascending ? " ascending" : " descending") + (preview ? "" : ", printed"));
+                auto r = report(
+                    QStringLiteral("report title=\"Schedules\"\ntable [Work Schedules]\n"
+                                   "table [Agencies] left join on {Work_Schedules.Agency ID} = {Agencies.ID}\n")
+                    + titles()
+                    + QStringLiteral("sort %1 %2\nsection Details height=12pt\n  text w=1in : {Work_Schedules.ID}\n"
+                                     "  text x=1in w=2in : %1\n")
+                          .arg(QString::fromLatin1(key.field), ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")));
+                r->SetSelectionFormula(QStringLiteral("{Work_Schedules.Date Ending} >= Date(2023,1,1) AND "
+                                                      "{Work_Schedules.Date Ending} <= Date(2023,12,31) AND "
+                                                      "{Work_Schedules.Completed} = True"));
+                const auto doc = r->Run(preview);
+                size_t idSlot = 0, keySlot = 0; // the selection's fields come first
+                for (size_t i = 0; i < doc->slots.size(); ++i) {
+                    if (doc->slots[i].tableIndex == 0 && doc->slots[i].column == u"ID")
+                        idSlot = i;
+                    if (doc->slots[i].tableIndex == 1)
+                        keySlot = i;
+                }
+                std::map<qint64, int> seen;
+                std::vector<db::Value> keys;
+                forEachDetailRow(*doc, [&](const report::Row& row) {
+                    const qint64 id = row[idSlot].toLong();
+                    ++seen[id];
+                    ASSERT_TRUE(agencyOf.count(id)) << "schedule " << id << " is not selected";
+                    const db::Value agency = agencyOf.at(id);
+                    const auto a = agency.isNull() ? agencies.end() : agencies.find(agency.toLong());
+                    const db::Value want = a == agencies.end() ? db::Value() : key.byName ? a->second.first : a->second.second;
+                    EXPECT_EQ(row[keySlot].isNull(), want.isNull()) << id;
+                    if (!want.isNull())
+                        EXPECT_EQ(row[keySlot].toString(), want.toString()) << id;
+                    keys.push_back(row[keySlot]);
+                });
+                EXPECT_EQ(seen.size(), agencyOf.size());
+                for (const auto& [id, n] : seen)
+                    EXPECT_EQ(n, 1) << "schedule " << id;
+                for (size_t i = 1; i < keys.size(); ++i) {
+                    const db::Value& x = ascending ? keys[i - 1] : keys[i];
+                    const db::Value& y = ascending ? keys[i] : keys[i - 1];
+                    ASSERT_TRUE(x.isNull() || (!y.isNull() && report::compareText(x.toString(), y.toString()) <= 0))
+                        << "row " << i;
+                }
             }
-            std::map<qint64, int> seen;
-            std::vector<db::Value> keys;
-            forEachDetailRow(*doc, [&](const report::Row& row) {
-                const qint64 id = row[idSlot].toLong();
-                ++seen[id];
-                ASSERT_TRUE(agencyOf.count(id)) << "schedule " << id << " is not selected";
-                const db::Value agency = agencyOf.at(id);
-                const auto a = agency.isNull() ? agencies.end() : agencies.find(agency.toLong());
-                const db::Value want = a == agencies.end() ? db::Value() : key.byName ? a->second.first : a->second.second;
-                EXPECT_EQ(row[keySlot].isNull(), want.isNull()) << id;
-                if (!want.isNull())
-                    EXPECT_EQ(row[keySlot].toString(), want.toString()) << id;
-                keys.push_back(row[keySlot]);
-            });
-            EXPECT_EQ(seen.size(), agencyOf.size());
-            for (const auto& [id, n] : seen)
-                EXPECT_EQ(n, 1) << "schedule " << id;
-            for (size_t i = 1; i < keys.size(); ++i) {
-                const db::Value& x = ascending ? keys[i - 1] : keys[i];
-                const db::Value& y = ascending ? keys[i] : keys[i - 1];
-                ASSERT_TRUE(x.isNull() || (!y.isNull() && report::compareText(x.toString(), y.toString()) <= 0)) << "row " << i;
-            }
-        }
 }
 
 TEST_P(FirstPageTest, PagesAWriterTookAreLaidOutAgainWhenAskedFor)

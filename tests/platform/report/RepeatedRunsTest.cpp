@@ -254,8 +254,9 @@ TEST_P(RepeatedRunsTest, TheThreadsWriteTheFileTheCallersThreadWritesAlone)
 // the file one painter makes: the pages in order, every font's glyphs, widths
 // and Unicode map complete, a character drawn first on a later page mapped
 // as it is there (the Ohm sign and the capital omega share a glyph). A
-// helper that cannot make its faces leaves its pages to the painting thread,
-// and the file is the same.
+// helper paints Latin-1 text from what the process knows of the faces; one
+// that cannot make a face's font when a page needs it leaves that page and
+// the ones after it to the painting thread, and the file is the same.
 TEST_P(RepeatedRunsTest, PagesPaintedByHelpersMakeTheFileOnePainterMakes)
 {
     QStringList expected;
