@@ -10,14 +10,11 @@
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/db/LayerSettings.h"
 #include "platform/db/ReadAfterCommit.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QDeadlineTimer>
 #include <QSet>
-#include <QThread>
 
 namespace core {
 
@@ -35,21 +32,6 @@ const QString kSelectLocks = QStringLiteral(
     "SELECT * FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ? ORDER BY ID");
 const QString kDeleteLockRow = QStringLiteral("DELETE FROM CV_Lock_Queue WHERE ID = ? AND Table_Name = ? AND Table_ID = ?");
 
-// The claim key that lockers of one record serialise on (no row needed).
-QString lockClaimKey(const QString& table) { return QStringLiteral("CV_Lock_Queue:") + table.toLower(); }
-
-// Waits briefly for another workstation's look-and-add on the same record,
-// as the engine waits for a busy file; throws busy when it does not end.
-void claimLockKey(db::Connection& connection, const QString& key, qint64 id)
-{
-    QDeadlineTimer deadline(db::layerSettings().busyWaitMs());
-    while (!connection.TryClaim(key, id)) {
-        if (deadline.hasExpired())
-            throw db::DbError(db::err::Busy, QStringLiteral("The record is being locked on another workstation."));
-        QThread::msleep(10);
-    }
-}
-
 struct LockHolder {
     QString user;
     QString workstation;
@@ -57,20 +39,18 @@ struct LockHolder {
 };
 
 // Looks for a holder and, when there is none, adds this session's row: one
-// short transaction under the record's lock-key claim. The added row's ID
-// goes to lockRowId.
+// short transaction that holds the record's lock key from its first exchange
+// (with the look) to its end, so that lockers of one record take turns. The
+// added row's ID goes to lockRowId.
 std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& table, std::int32_t id, qint64& lockRowId,
                                      const std::vector<db::ReadAheadStatement>& readsAfter)
 {
-    const QString key = lockClaimKey(table);
-    claimLockKey(connection, key, id);
     std::optional<LockHolder> holder;
     try {
         connection.BeginTransaction();
+        connection.LockInTransaction(RecordLockKey(table), id);
         db::ReadAheadAfterCommit(connection, readsAfter);
         const db::ResultTable rows = connection.Query(kSelectLocks, {db::Value(table), db::Value(id)});
-        // released inside the transaction: the claim ends with its commit
-        connection.ReleaseClaim(key, id);
         if (!rows.rows.empty()) {
             const auto& first = rows.rows.front();
             holder = LockHolder{first[size_t(rows.columnIndex(u"User_Name"))].toString(),
@@ -90,7 +70,6 @@ std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& 
         try {
             if (connection.InTransaction())
                 connection.RollbackTransaction();
-            connection.ReleaseClaim(key, id);
         } catch (const db::DbError&) {
         }
         throw;
@@ -165,6 +144,8 @@ bool unlockRecord(const QString& table, std::int32_t id, qint64 lockRowId)
 }
 
 } // namespace
+
+QString RecordLockKey(const QString& table) { return QStringLiteral("CV_Lock_Queue:") + table.toLower(); }
 
 bool LockRecord(const QString& table, std::int32_t id)
 {

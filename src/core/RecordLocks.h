@@ -25,6 +25,10 @@ bool LockRecord(const QString& table, std::int32_t id);
 // (see RecordLock).
 bool UnlockRecord(const QString& table, std::int32_t id);
 
+// The key (with the record's ID) that lockers of one record take turns on,
+// each from its look to its add (db::Connection::LockInTransaction).
+QString RecordLockKey(const QString& table);
+
 // True while this program holds the lock it took with LockRecord.
 bool HoldsRecordLock(const QString& table, qint64 id);
 

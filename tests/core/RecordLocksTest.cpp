@@ -152,6 +152,31 @@ TEST_P(RecordLocksTest, WorkstationsLockingTheSameRecordsAtOnceNeverBothHoldOne)
     EXPECT_EQ(allLocks(), kRecords);
 }
 
+// Workstations locking one record take turns: while another is between its
+// look and its add (the record's key held, the lock rows being written), the
+// lock is refused as busy (the retry prompt given up here) and leaves no row;
+// once the other is done it takes the record.
+TEST_P(RecordLocksTest, ALockWaitsWhileAnotherWorkstationLooksAtTheSameRecord)
+{
+    db::layerSettings().busyTimeoutMs = 50;
+    db::layerSettings().commandTimeoutSeconds = 1;
+    db::Connection other;
+    other.Open(connectionString());
+    other.BeginTransaction();
+    other.LockInTransaction(core::RecordLockKey(QStringLiteral("Clients")), 7);
+    other.Execute(QStringLiteral("UPDATE CV_Lock_Queue SET User_Name = User_Name"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbCancel, "Contact your System Administrator");
+        EXPECT_FALSE(core::LockRecord(QStringLiteral("Clients"), 7));
+    }
+    EXPECT_EQ(allLocks(), 0);
+    EXPECT_FALSE(core::HoldsRecordLock(QStringLiteral("Clients"), 7));
+    other.CommitTransaction();
+    EXPECT_TRUE(core::LockRecord(QStringLiteral("Clients"), 7));
+    EXPECT_EQ(locks(QStringLiteral("Clients"), 7), 1);
+}
+
 } // namespace
 
 // A release that meets a busy database waits as a delete waits; only one

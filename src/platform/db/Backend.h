@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,6 +39,10 @@ struct SharedDatabase {
     bool catalogLoaded = false;
     quint64 generation = 0;            // bumped when the catalog changes
     quint64 writeGeneration = 0;       // bumped by every write or transaction this program starts
+    // Sessions of this program whose shared hold on the database the server
+    // has granted and that have not given it back: while one has, nobody
+    // holds the database exclusively.
+    std::atomic<int> sharedHolds{0};
     QHash<QString, RewrittenSql> rewrites;
     QHash<QString, bool> readsSeveralTables;   // by text: a join or several tables in FROM
     // PostgreSQL: where result columns come from, and the type OIDs of ours

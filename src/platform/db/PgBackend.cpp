@@ -37,6 +37,10 @@ constexpr char kKeyedWritePlans[] = "SELECT set_config('plan_cache_mode', 'force
 constexpr char kNoRowMatched[] = "corvane: no row matched";
 constexpr char kCheckedWrite[] = "WITH corvane_written AS (";
 
+// What an answer in a connection's pipeline is: a read's rows, or the answer
+// of a checkout sent without waiting (the last user's reset, the gate).
+enum class AheadAnswer { Read, Reset, Gate };
+
 struct Result {
     PGresult* r = nullptr;
     explicit Result(PGresult* p = nullptr) : r(p) {}
@@ -101,6 +105,7 @@ public:
 
     ~PgBackend() override
     {
+        endSharedHold();
         if (conn_)
             PQfinish(conn_);
     }
@@ -115,6 +120,31 @@ public:
                                ? "SELECT pg_try_advisory_lock($1::int4, 0), set_config('application_name', $2, false)"
                                : "SELECT pg_try_advisory_lock_shared($1::int4, 0), set_config('application_name', $2, false)";
         const auto values = params({QString::number(qint32(gateKey())), app});
+        if (!exclusive && shared().sharedHolds.load() > 0 && (resetInFlight_ || PQenterPipelineMode(conn_) == 1)) {
+            // another session of this program holds the database shared, so
+            // nobody holds it exclusively: the gate is not waited for, and what
+            // this session sends next goes behind it (its answer, and the last
+            // user's reset's, are taken in first; see readAheadUpTo)
+            const auto expect = [this](AheadAnswer answer) {
+                ReadAhead entry;
+                entry.taken = true;
+                entry.answer = answer;
+                readsAhead_.push_back(std::move(entry));
+            };
+            if (resetInFlight_)
+                expect(AheadAnswer::Reset);
+            resetInFlight_ = false;
+            const bool sent = PQsendQueryParams(conn_, gate, 2, nullptr, values.data(), nullptr, nullptr, 0) == 1;
+            if (sent)
+                PQpipelineSync(conn_);
+            expect(AheadAnswer::Gate);
+            readsInPipeline_ = true;
+            readsWriteGeneration_ = shared().writeGeneration;
+            gateUncounted_ = true;
+            if (sent)
+                return;
+            readAheadUpTo(readsAhead_.size()); // the connection failed: reported here, as a gate waited for
+        }
         Result r;
         if (resetInFlight_) {
             // the last user's reset is still unanswered: the gate goes after it
@@ -137,6 +167,26 @@ public:
                 throw DbError(err::InUse, QStringLiteral("The database is in use by another connection; it cannot be opened exclusively."));
             throw DbError(err::InUse, QStringLiteral("The database is opened exclusively by another user."));
         }
+        if (!exclusive)
+            holdShared();
+    }
+
+    // The server granted this session's shared hold on the database.
+    void holdShared()
+    {
+        if (holdsShared_)
+            return;
+        holdsShared_ = true;
+        ++shared().sharedHolds;
+    }
+
+    void endSharedHold()
+    {
+        if (!holdsShared_)
+            return;
+        holdsShared_ = false;
+        if (const auto s = sharedPtr())
+            --s->sharedHolds;
     }
 
     // Gives back the gate and the roster name. A session that changed nothing
@@ -146,6 +196,7 @@ public:
     void release() override
     {
         dropReadsAhead();
+        endSharedHold();
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK || resetInFlight_)
             return;
         if (inTx_)
@@ -506,8 +557,10 @@ public:
     {
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK || inTx_ || openCursors_ > 0 || resetInFlight_ || reads.empty())
             return;
-        if (shared().writeGeneration != readsWriteGeneration_
-            || std::all_of(readsAhead_.begin(), readsAhead_.end(), [](const ReadAhead& x) { return x.taken; }))
+        // stale reads are dropped; answers still on their way that no reader
+        // asks for (a checkout's, a setting's) are not waited for: these go after them
+        const bool allTaken = std::all_of(readsAhead_.begin(), readsAhead_.end(), [](const ReadAhead& x) { return x.taken; });
+        if ((!allTaken && shared().writeGeneration != readsWriteGeneration_) || (allTaken && readsArrived_ >= readsAhead_.size()))
             dropReadsAhead();
         const bool onTheirWay = readsInPipeline_;
         if (!onTheirWay && PQenterPipelineMode(conn_) != 1)
@@ -520,6 +573,7 @@ public:
             return;
         }
         ++layerCounters().roundTrips;
+        gateUncounted_ = false; // waited for with these
         readsInPipeline_ = true;
         readsWriteGeneration_ = shared().writeGeneration;
     }
@@ -1293,6 +1347,8 @@ private:
             }
             if (e.plansBack)
                 noteCustomPlansBack(rs.empty() ? nullptr : rs[0].r);
+            if (e.answer != AheadAnswer::Read)
+                checkoutAnswer(e.answer, rs.empty() ? nullptr : rs[0].r);
             size_t at = 0;
             if (!e.prepareName.isEmpty()) {
                 if (!rs.empty() && rs[0].r && PQresultStatus(rs[0].r) == PGRES_COMMAND_OK)
@@ -1308,6 +1364,34 @@ private:
             readsInPipeline_ = false;
             PQexitPipelineMode(conn_);
         }
+    }
+
+    // The answer of a checkout sent without waiting. One that failed (never
+    // expected: another session held the database shared when it was sent)
+    // ends the session and is thrown as the checkout's own failure would be.
+    void checkoutAnswer(AheadAnswer answer, PGresult* r)
+    {
+        if (answer == AheadAnswer::Gate && gateUncounted_) {
+            ++layerCounters().roundTrips; // nothing went with it: waited for on its own
+            gateUncounted_ = false;
+        }
+        const bool ok = r && PQresultStatus(r) == PGRES_TUPLES_OK
+                        && (answer == AheadAnswer::Reset || QByteArray(PQgetvalue(r, 0, 0)) == "t");
+        if (ok) {
+            if (answer == AheadAnswer::Gate)
+                holdShared();
+            return;
+        }
+        const DbError failure =
+            answer == AheadAnswer::Reset || !r || PQresultStatus(r) != PGRES_TUPLES_OK
+                ? DbError(err::Busy, QStringLiteral("A pooled connection could not be reset."))
+                : DbError(err::InUse, QStringLiteral("The database is opened exclusively by another user."));
+        PQfinish(conn_);
+        conn_ = nullptr;
+        readsAhead_.clear();
+        readsArrived_ = 0;
+        readsInPipeline_ = false;
+        throw failure;
     }
 
     void dropReadsAhead()
@@ -2186,6 +2270,8 @@ private:
     bool inTx_ = false;
     bool beginPending_ = false; // begun, its BEGIN not sent yet
     bool resetInFlight_ = false; // idle: the reset sent, its answer not read yet
+    bool holdsShared_ = false;   // counted in SharedDatabase::sharedHolds
+    bool gateUncounted_ = false; // the gate sent without waiting, no round trip counted for it yet
     bool sessionChanged_ = false; // a text changed the session's own state
     static constexpr qsizetype kMostPrepared = 200;
     QHash<QByteArray, QByteArray> prepared_;   // prepared text -> its name on the server (kept while pooled)
@@ -2208,6 +2294,9 @@ private:
         Result result;          // its answer, once taken in
         bool taken = false;
         bool plansBack = false; // not a read: the session's plan setting set back
+        // not a read: the answer of a checkout sent without waiting (the last
+        // user's reset, the gate), checked when taken in
+        AheadAnswer answer = AheadAnswer::Read;
     };
     std::vector<ReadAhead> readsAhead_;
     std::vector<AheadRead> afterCommit_; // reads to send right after the transaction's COMMIT

@@ -168,7 +168,8 @@ TEST_P(ServerExchangeTest, ClaimsTakenTogetherLeaveAnotherProcesssRowAndRefuseTh
 
 // A pooled session whose user left a transaction open, changed a setting,
 // the command time-out or the parallel plans is reset in full before it is used again; one whose
-// user changed nothing is handed over without a round trip of its own.
+// user changed nothing is handed over without a round trip of its own (and, beside another
+// session, its gate goes with the next exchange).
 TEST_P(ServerExchangeTest, APooledSessionIsReusedAsItWasOnlyWhenItsUserChangedNothing)
 {
     if (isSqlite())
@@ -224,7 +225,7 @@ TEST_P(ServerExchangeTest, APooledSessionIsReusedAsItWasOnlyWhenItsUserChangedNo
         const quint64 before = roundTrips();
         db::Connection c;
         c.Open(connectionString());
-        EXPECT_EQ(roundTrips() - before, 1u) << "the checkout is the gate alone";
+        EXPECT_EQ(roundTrips() - before, 0u) << "the checkout beside the witness: its gate goes with the next exchange";
         ASSERT_EQ(c.QueryValue(QStringLiteral("SELECT pg_backend_pid()")).toLong(), pid) << "the same pooled session";
         EXPECT_TRUE(c.QueryValue(QStringLiteral("SELECT txid_current_if_assigned()")).isNull()) << "no transaction carried over";
         EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT current_setting('work_mem')")).toString(),
@@ -898,4 +899,77 @@ TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFails
             if (!isSqlite())
                 EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan"));
         }
+}
+
+// A checkout while another session of this program holds the database (so
+// nobody holds it exclusively) does not wait for its gate: reads sent ahead
+// go behind the gate in its exchange, a statement waits for both. Alone, the
+// gate is waited for at the open, as before. A gate refused after all (the
+// other session ended on the server and someone took the database
+// exclusively) fails the first statement as the open would have failed, and
+// that session is not used again.
+TEST_P(ServerExchangeTest, ACheckoutBesideAnotherSessionSendsItsGateWithWhatFollows)
+{
+    if (isSqlite())
+        GTEST_SKIP() << "a file database has no gate to exchange";
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        makeThings(c);
+    }
+    const QString nameSql = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
+    const QString appSql = QStringLiteral("SELECT current_setting('application_name')");
+    struct Case {
+        const char* name;
+        bool beside;
+        bool readAhead;
+        quint64 atOpen;
+        quint64 inAll;
+    };
+    const Case cases[] = {
+        {"alone, a read sent ahead", false, true, 1, 2},
+        {"alone, a statement", false, false, 1, 2},
+        {"beside another session, a read sent ahead", true, true, 0, 1},
+        {"beside another session, a statement", true, false, 0, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        db::Connection other;
+        if (k.beside)
+            other.Open(connectionString());
+        const quint64 start = roundTrips();
+        db::Connection c;
+        c.Open(connectionString());
+        EXPECT_EQ(roundTrips() - start, k.atOpen);
+        if (k.readAhead)
+            c.ReadAhead({{nameSql, {db::Value(1)}}});
+        EXPECT_EQ(c.QueryValue(nameSql, {db::Value(1)}).toString(), QStringLiteral("Smith"));
+        EXPECT_EQ(roundTrips() - start, k.inAll);
+        EXPECT_FALSE(c.QueryValue(appSql).toString().endsWith(QLatin1String("(idle)"))) << "the gate ran: on the roster";
+        EXPECT_EQ(count(c), 3);
+    }
+
+    // the gate refused after all
+    db::Connection mine;
+    mine.Open(connectionString());
+    const qint64 pid = mine.QueryValue(QStringLiteral("SELECT pg_backend_pid()")).toLong();
+    Probe probe(connectionString());
+    ASSERT_EQ(probe.send(QStringLiteral("open")), QStringLiteral("ok"));
+    ASSERT_EQ(probe.send(QStringLiteral("exec SELECT pg_terminate_backend(%1)").arg(pid)), QStringLiteral("ok"));
+    ASSERT_EQ(probe.send(QStringLiteral("close")), QStringLiteral("ok"));
+    ASSERT_EQ(probe.send(QStringLiteral("openx")), QStringLiteral("ok"));
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        try {
+            c.QueryValue(nameSql, {db::Value(1)});
+            ADD_FAILURE() << "read while the database is held exclusively elsewhere";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), db::err::InUse) << e.description().toStdString();
+        }
+    }
+    ASSERT_EQ(probe.send(QStringLiteral("close")), QStringLiteral("ok"));
+    db::Connection c;
+    c.Open(connectionString());
+    EXPECT_EQ(count(c), 3) << "the refused session was not pooled: this one works";
 }
