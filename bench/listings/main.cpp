@@ -4,12 +4,14 @@
 // the heap it keeps, each against the raw engine reading the report's own
 // query in the same run. Medians of several runs.
 //   bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw] [--pdf FOLDER]
-//                  [--keep-db FILE] [--use-db FILE]
+//                  [--keep-db FILE] [--use-db FILE] [--server-db NAME]
 // --only runs the listings whose name holds TEXT (or one of TEXT|TEXT...); --phase one measurement
 // (with --runs 1, for valgrind --tool=callgrind --toggle-collect='*pdfPhase*');
 // --pdf keeps the last PDF of each listing in FOLDER; --keep-db copies the SQLite office, its listing rows
 // added, to FILE (for EXPLAIN QUERY PLAN in the sqlite3 shell); --use-db measures SQLite alone on such a kept
-// office as it is (for profilers: no office made, no rows added, nothing written to it). With CORVANE_BENCH_LIST_STATEMENTS set,
+// office as it is (for profilers: no office made, no rows added, nothing written to it); --server-db measures
+// PostgreSQL alone (CORVANE_BENCH_PG) on the server database NAME, made with its office and listing rows when it
+// does not exist and kept afterwards (drop it by hand). With CORVANE_BENCH_LIST_STATEMENTS set,
 // every statement the engines are given is printed to stderr.
 #include "listings/ListingRows.h"
 #include "listings/Listings.h"
@@ -20,10 +22,12 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/Create.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/report/PdfWriter.h"
 #include "platform/report/ReportError.h"
 #include "support/BenchMain.h"
+#include "support/ServerConnection.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -46,6 +50,7 @@ struct Config {
     QString pdfFolder;
     QString keepDb;
     QString useDb;
+    QString serverDb;
     benchlistings::Phase phase = benchlistings::Phase::All;
 };
 
@@ -53,7 +58,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: bench_listings [--scale F] [--runs N] [--seed N] [--quick] [--only TEXT] [--phase first|pdf|raw]\n"
-                 "                      [--pdf FOLDER] [--keep-db FILE] [--use-db FILE]\n");
+                 "                      [--pdf FOLDER] [--keep-db FILE] [--use-db FILE] [--server-db NAME]\n");
     return 2;
 }
 
@@ -95,6 +100,8 @@ int main(int argc, char** argv)
             config.keepDb = args[++i];
         else if (args[i] == u"--use-db" && hasValue)
             config.useDb = args[++i];
+        else if (args[i] == u"--server-db" && hasValue)
+            config.serverDb = args[++i];
         else if (args[i] == u"--phase" && hasValue) {
             const QString p = args[++i];
             config.phase = p == u"first" ? benchlistings::Phase::FirstPage
@@ -120,8 +127,8 @@ int main(int argc, char** argv)
     const QByteArray server = qgetenv("CORVANE_BENCH_PG");
     int failed = 0;
     try {
-        const auto each = [&](const benchsupport::EngineDatabase& database) {
-            if (config.useDb.isEmpty()) {
+        const auto each = [&](const benchsupport::EngineDatabase& database, bool prepare) {
+            if (prepare) {
                 benchsupport::prepareOffice(database, config.seed, config.scale);
                 std::fprintf(stderr, "%s: the rows the listings need...\n", qPrintable(database.engine));
                 benchlistings::addListingRows(database.connectionString, config.seed);
@@ -159,10 +166,20 @@ int main(int argc, char** argv)
         if (!config.useDb.isEmpty()) {
             if (!QFileInfo::exists(config.useDb))
                 throw std::runtime_error("--use-db: no such file");
-            each({QStringLiteral("SQLite"), benchgen::sqliteConnectionString(config.useDb), config.useDb});
+            each({QStringLiteral("SQLite"), benchgen::sqliteConnectionString(config.useDb), config.useDb}, false);
+            platform::AppContext::instance().reset();
+        } else if (!config.serverDb.isEmpty()) {
+            if (server.isEmpty())
+                throw std::runtime_error("--server-db: CORVANE_BENCH_PG is not set");
+            const QString cs = benchsupport::serverConnectionString(QString::fromUtf8(server), config.serverDb);
+            const bool made = !db::ServerDatabaseExists(cs);
+            if (made)
+                db::CreateServerDatabase(cs);
+            each({QStringLiteral("PostgreSQL"), cs, QString()}, made);
             platform::AppContext::instance().reset();
         } else
-            failed = benchsupport::forEachEngine("bench_listings", QStringLiteral("listings"), each);
+            failed = benchsupport::forEachEngine("bench_listings", QStringLiteral("listings"),
+                                                 [&](const benchsupport::EngineDatabase& d) { each(d, true); });
     } catch (const report::ReportError& e) {
         std::fprintf(stderr, "bench_listings: %s\n", qPrintable(e.message()));
         return 1;

@@ -4,6 +4,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/PgPlanChoice.h"
+#include "platform/db/PgRowStream.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -49,6 +50,24 @@ struct Result {
     Result& operator=(Result&& o) noexcept { if (this != &o) { if (r) PQclear(r); r = o.r; o.r = nullptr; } return *this; }
     Result(const Result&) = delete;
     Result& operator=(const Result&) = delete;
+};
+
+// Reads to their end are streamed unless CORVANE_PG_SERVER_CURSORS is set
+// (every read by a server cursor, as for measuring the two apart).
+bool streamReads()
+{
+    static const bool stream = !qEnvironmentVariableIsSet("CORVANE_PG_SERVER_CURSORS");
+    return stream;
+}
+
+// What holds the connection with answers still to come (a cursor's FETCH
+// sent ahead, a read's rows): takes them in before anything else is sent.
+class TakesAnswers {
+public:
+    virtual void collect() = 0;
+
+protected:
+    ~TakesAnswers() = default;
 };
 
 class PgBackend final : public Backend {
@@ -366,7 +385,7 @@ public:
     // A server cursor, fetched a batch at a time, in a read transaction that
     // lasts while any cursor of the session is open; the columns' types are
     // worked out once, when it is opened.
-    class Cursor final : public CursorBackend {
+    class Cursor final : public CursorBackend, public TakesAnswers {
     public:
         Cursor(PgBackend& b, QByteArray name) : b_(b), name_(std::move(name)) { ++b_.openCursors_; }
         ~Cursor() override { close(); }
@@ -428,7 +447,7 @@ public:
 
         // Takes in the answer of the FETCH sent ahead (kept for the next
         // fetch): waits for the cursor's thread when it is taking it in.
-        void collect()
+        void collect() override
         {
             if (!aheadSent_ || b_.ahead_ != this)
                 return;
@@ -517,6 +536,104 @@ public:
         std::thread reader_; // takes the answer in while the caller works on the last rows
     };
 
+    // A read to its end, outside any transaction: one statement whose rows
+    // come a batch at a time (PgRowStream), holding the connection until the
+    // last has come or the read is closed.
+    class Stream final : public CursorBackend, public TakesAnswers {
+    public:
+        Stream(PgBackend& b, PGresult* first, std::vector<ColumnType> types)
+            : b_(b),
+              types_(std::move(types)),
+              rows_(b.conn_, first, [this](const PGresult* r, int i) { return PgBackend::rowOf(r, i, types_); })
+        {
+            if (!rows_.ended())
+                b_.ahead_ = this;
+        }
+        ~Stream() override { close(); }
+
+        int fetch(std::vector<std::vector<Value>>& rows, int max) override
+        {
+            const int n = rows_.fetch(rows, max, [this](PGresult* failure) {
+                release();
+                b_.check(failure);
+                throw DbError(err::Busy, QStringLiteral("The read ended before its last row."));
+            });
+            if (rows_.ended())
+                release();
+            return n;
+        }
+
+        // Something else is sent on the connection: the rows left come in first.
+        void collect() override
+        {
+            rows_.takeAllIn();
+            release();
+        }
+
+        void close() override
+        {
+            rows_.close();
+            release();
+        }
+
+    private:
+        void release()
+        {
+            if (b_.ahead_ == this && rows_.ended())
+                b_.ahead_ = nullptr;
+        }
+
+        PgBackend& b_;
+        std::vector<ColumnType> types_;
+        PgRowStream rows_;
+    };
+
+    // Sends the read in single-row mode and takes its first answer; null when
+    // the connection is not free for it (a server cursor reads it then).
+    std::unique_ptr<CursorBackend> openStream(const QString& sql, const Params& values, std::vector<ColumnType>* columnTypes)
+    {
+        collectAhead();
+        if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF || PQtransactionStatus(conn_) != PQTRANS_IDLE)
+            return nullptr;
+        const QByteArray text = sql.toUtf8();
+        for (const bool typed : {true, false}) {
+            const Bound b = bindAll(values, typed);
+            layerCounters().roundTrips += 2; // the statement, and the mode set back after it (PgRowStream)
+            if (PQsendQueryParams(conn_, text.constData(), int(b.values.size()), b.types.data(), b.values.data(),
+                                  b.lengths.data(), b.formats.data(), 0)
+                != 1)
+                check(nullptr);
+            if (PQsetSingleRowMode(conn_) != 1) {
+                PgRowStream::drain(conn_);
+                return nullptr;
+            }
+            Result first(PQgetResult(conn_));
+            const ExecStatusType status = first.r ? PQresultStatus(first.r) : PGRES_FATAL_ERROR;
+            if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+                PgRowStream::drain(conn_);
+                // a text value compared with a number or date: let the server infer
+                if (typed && failedOnTypes(first.r))
+                    continue;
+                PgRowStream::setModeBack(conn_);
+                check(first.r);
+                throw DbError(err::Command, QStringLiteral("The statement gives no rows."));
+            }
+            std::vector<ColumnType> types;
+            if (columnTypes && !columnTypes->empty()) {
+                types = *columnTypes;
+            } else {
+                StatementResult shape;
+                types = describe(first.r, shape);
+                if (columnTypes)
+                    *columnTypes = types;
+            }
+            PGresult* answer = first.r;
+            first.r = nullptr;
+            return std::make_unique<Stream>(*this, answer, std::move(types));
+        }
+        return nullptr;
+    }
+
     std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& values, int parameterCount,
                                               std::vector<ColumnType>* columnTypes, bool allRows) override
     {
@@ -528,6 +645,11 @@ public:
                 err::Command,
                 QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameterCount).arg(values.size()));
         seen(sql, values);
+        // a server cursor is never planned with parallel workers: a read to
+        // its end outside a transaction is one statement streamed instead
+        if (allRows && !inTx_ && openCursors_ == 0 && !resetInFlight_ && pending_.empty() && streamReads())
+            if (auto stream = openStream(sql, values, columnTypes))
+                return stream;
         if (openCursors_ == 0)
             begin();
         const QByteArray name = "corvane_cursor" + QByteArray::number(++cursorSerial_);
@@ -2304,7 +2426,7 @@ private:
     bool readsInPipeline_ = false;    // the rest are on their way (the connection is in pipeline mode)
     quint64 readsWriteGeneration_ = 0; // SharedDatabase::writeGeneration when they were sent
     int openCursors_ = 0; // cursors of the read transaction still open
-    Cursor* ahead_ = nullptr; // the cursor whose FETCH is sent and not answered yet
+    TakesAnswers* ahead_ = nullptr; // the cursor whose FETCH is sent and not answered yet, or the read still streaming
     quint64 cursorSerial_ = 0;
 };
 

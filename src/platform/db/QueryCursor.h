@@ -1,7 +1,8 @@
 #pragma once
 // A query whose rows are read a batch at a time, for reads too large to hold
 // whole (a report's rows): SQLite steps its own statement, PostgreSQL reads a
-// server cursor inside a read transaction. Made by Connection::OpenCursor.
+// server cursor inside a read transaction, or, for a read to its end outside
+// a transaction, one statement's rows as they come. Made by Connection::OpenCursor.
 //
 // While a cursor is open its connection runs nothing else. A cursor holds
 // its statement open (on SQLite a reader blocks every writer), so it is read

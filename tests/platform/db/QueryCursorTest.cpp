@@ -1,11 +1,12 @@
 // Cursors read a batch at a time (on PostgreSQL the next batch is asked for
-// while the caller works on the last): two open at once on one connection,
-// read in turns, give every row of each in order, and one closed with a batch
-// still on its way leaves the connection fit for the next statement; every
-// kind of value reads as a whole query reads it, and a read failing part of
-// the way gives its rows, then the failure; a long read, whose next batch
-// SQLite steps ahead, gives every row in order, and so does one with rows
-// passed over.
+// while the caller works on the last; a read to its end outside a
+// transaction comes as one statement's rows, taken in a batch at a time):
+// two open at once on one connection, read in turns whichever opened first,
+// give every row of each in order, and one closed with a batch still on its
+// way leaves the connection fit for the next statement; every kind of value
+// reads as a whole query reads it, and a read failing part of the way gives
+// its rows, then the failure; a long read, whose next batch SQLite steps
+// ahead, gives every row in order, and so does one with rows passed over.
 #include "LayerFixture.h"
 
 #include "platform/db/QueryCursor.h"
@@ -49,24 +50,48 @@ TEST_P(QueryCursorTest, CursorsReadInTurnsGiveEveryRowOfEachAndACloseLeavesTheCo
     Read reads[] = {{c.PrepareCursor(QStringLiteral("SELECT ID, [Last Name] FROM [Things Table] ORDER BY ID")), 7, {}, {}},
                     {c.PrepareCursor(QStringLiteral("SELECT ID FROM [Things Table] WHERE ID > ? ORDER BY ID DESC")), 64, {}, {}}};
     reads[1].statement.allRows = true;
-    reads[0].cursor = c.OpenCursor(reads[0].statement, {});
-    reads[1].cursor = c.OpenCursor(reads[1].statement, {100});
-    while (!reads[0].done || !reads[1].done)
-        for (Read& r : reads) {
-            if (r.done)
-                continue;
-            std::vector<std::vector<db::Value>> batch;
-            r.done = r.cursor->Fetch(batch, r.batch) == 0;
-            for (const auto& row : batch)
-                r.ids.push_back(row.at(0).toLong());
-        }
-    for (Read& r : reads)
-        r.cursor->Close();
     std::vector<qint64> up(Rows), down(Rows - 100);
     std::iota(up.begin(), up.end(), 1);
     std::iota(down.rbegin(), down.rend(), 101);
-    EXPECT_EQ(reads[0].ids, up);
-    EXPECT_EQ(reads[1].ids, down);
+    // the read to its end opened second (a server cursor beside the first)
+    // and first (its rows on their way when the other is opened)
+    for (const bool toTheEndFirst : {false, true}) {
+        SCOPED_TRACE(toTheEndFirst ? "the read to its end opened first" : "the read to its end opened second");
+        for (Read& r : reads) {
+            r.ids.clear();
+            r.done = false;
+        }
+        if (toTheEndFirst)
+            reads[1].cursor = c.OpenCursor(reads[1].statement, {100});
+        reads[0].cursor = c.OpenCursor(reads[0].statement, {});
+        if (!toTheEndFirst)
+            reads[1].cursor = c.OpenCursor(reads[1].statement, {100});
+        while (!reads[0].done || !reads[1].done)
+            for (Read& r : reads) {
+                if (r.done)
+                    continue;
+                std::vector<std::vector<db::Value>> batch;
+                r.done = r.cursor->Fetch(batch, r.batch) == 0;
+                for (const auto& row : batch)
+                    r.ids.push_back(row.at(0).toLong());
+            }
+        for (Read& r : reads)
+            r.cursor->Close();
+        EXPECT_EQ(reads[0].ids, up);
+        EXPECT_EQ(reads[1].ids, down);
+    }
+    // a text compared with a number: read again with the type left to the server
+    {
+        auto cursor = c.OpenCursor(reads[1].statement, {QStringLiteral("100")});
+        std::vector<std::vector<db::Value>> got;
+        while (cursor->Fetch(got, 64) > 0) {
+        }
+        cursor->Close();
+        std::vector<qint64> ids;
+        for (const auto& row : got)
+            ids.push_back(row.at(0).toLong());
+        EXPECT_EQ(ids, down);
+    }
 
     // closed after one batch of many, the next asked for already
     for (const int batch : {1, 10, 499}) {
@@ -141,8 +166,8 @@ TEST_P(QueryCursorTest, EveryKindOfValueReadsAsAWholeQueryReadsIt)
 // A read that fails part of the way (a division by zero at row 150, which
 // PostgreSQL refuses and SQLite reads as Null; the table read in the order
 // its rows were written) gives the rows before it in order, then the
-// failure, whichever batch it comes in; the connection is fit for the next
-// statement after it.
+// failure, whichever batch it comes in, read to its end or not; the
+// connection is fit for the next statement after it.
 TEST_P(QueryCursorTest, AReadFailingPartOfTheWayGivesItsRowsThenTheFailure)
 {
     constexpr int Rows = 300;
@@ -151,30 +176,54 @@ TEST_P(QueryCursorTest, AReadFailingPartOfTheWayGivesItsRowsThenTheFailure)
         rows.push_back({i, i});
     db::Connection c;
     makeThingsHolding(c, QStringLiteral("ID, [Count]"), rows);
-    for (const int batch : {1, 16, 149, 150, 151, 400}) {
-        SCOPED_TRACE(batch);
-        db::CursorStatement statement =
-            c.PrepareCursor(QStringLiteral("SELECT ID, 1000 / ([Count] - 150) FROM [Things Table]"));
-        auto cursor = c.OpenCursor(statement, {});
-        std::vector<std::vector<db::Value>> got;
-        bool failed = false;
-        try {
-            while (cursor->Fetch(got, batch) > 0) {
+    for (const bool allRows : {false, true})
+        for (const int batch : {1, 16, 149, 150, 151, 400}) {
+            SCOPED_TRACE(batch);
+            SCOPED_TRACE(allRows ? "to its end" : "planned for its first rows");
+            db::CursorStatement statement =
+                c.PrepareCursor(QStringLiteral("SELECT ID, 1000 / ([Count] - 150) FROM [Things Table]"));
+            statement.allRows = allRows;
+            auto cursor = c.OpenCursor(statement, {});
+            std::vector<std::vector<db::Value>> got;
+            bool failed = false;
+            try {
+                while (cursor->Fetch(got, batch) > 0) {
+                }
+            } catch (const db::DbError&) {
+                failed = true;
             }
-        } catch (const db::DbError&) {
-            failed = true;
+            cursor->Close();
+            EXPECT_EQ(failed, !isSqlite());
+            // PostgreSQL: the whole batches before the one holding row 150
+            ASSERT_EQ(got.size(), size_t(isSqlite() ? Rows : 149 / batch * batch));
+            if (isSqlite())
+                EXPECT_TRUE(got[149].at(1).isNull());
+            for (size_t r = 0; r < got.size(); ++r)
+                ASSERT_EQ(got[r].at(0).toLong(), qint64(r) + 1);
+            EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toLong(), Rows);
+            c.Execute(QStringLiteral("UPDATE [Things Table] SET Small = ? WHERE ID = ?"), {batch, Rows});
+            EXPECT_EQ(cellOf(c, QStringLiteral("Small"), Rows).toLong(), batch);
         }
-        cursor->Close();
-        EXPECT_EQ(failed, !isSqlite());
-        // PostgreSQL: the whole batches before the one holding row 150
-        ASSERT_EQ(got.size(), size_t(isSqlite() ? Rows : 149 / batch * batch));
-        if (isSqlite())
-            EXPECT_TRUE(got[149].at(1).isNull());
-        for (size_t r = 0; r < got.size(); ++r)
-            ASSERT_EQ(got[r].at(0).toLong(), qint64(r) + 1);
-        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toLong(), Rows);
-        c.Execute(QStringLiteral("UPDATE [Things Table] SET Small = ? WHERE ID = ?"), {batch, Rows});
-        EXPECT_EQ(cellOf(c, QStringLiteral("Small"), Rows).toLong(), batch);
+    // failing at its first row: the open or the first fetch fails, and the
+    // statements after it (some sent in one exchange) read and write as before
+    for (const bool allRows : {false, true}) {
+        SCOPED_TRACE(allRows ? "to its end" : "planned for its first rows");
+        db::CursorStatement statement =
+            c.PrepareCursor(QStringLiteral("SELECT ID, 1000 / ([Count] - [Count]) FROM [Things Table]"));
+        statement.allRows = allRows;
+        std::vector<std::vector<db::Value>> got;
+        try {
+            auto cursor = c.OpenCursor(statement, {});
+            while (cursor->Fetch(got, 64) > 0) {
+            }
+            EXPECT_TRUE(isSqlite());
+        } catch (const db::DbError&) {
+            EXPECT_FALSE(isSqlite());
+        }
+        EXPECT_EQ(got.size(), size_t(isSqlite() ? Rows : 0));
+        c.Execute(QStringLiteral("UPDATE [Things Table] SET Small = ? WHERE ID = ?"), {allRows ? 7 : 8, Rows});
+        EXPECT_EQ(cellOf(c, QStringLiteral("Small"), Rows).toLong(), allRows ? 7 : 8);
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE ID > ?"), {Rows - 10}).toLong(), 10);
     }
 }
 
@@ -226,21 +275,42 @@ TEST_P(QueryCursorTest, ALongReadGivesEveryRowInOrderWithItsNextBatchReadAhead)
                                                        << whole.rows[r][k].describe().toStdString();
     }
 
-    for (const bool close : {true, false}) {
-        SCOPED_TRACE(close ? "closed" : "let go");
-        db::CursorStatement statement = c.PrepareCursor(select);
+    for (const bool allRows : {false, true})
+        for (const bool close : {true, false}) {
+            SCOPED_TRACE(close ? "closed" : "let go");
+            SCOPED_TRACE(allRows ? "to its end" : "planned for its first rows");
+            db::CursorStatement statement = c.PrepareCursor(select);
+            statement.allRows = allRows;
+            auto cursor = c.OpenCursor(statement, {});
+            std::vector<std::vector<db::Value>> got;
+            EXPECT_EQ(cursor->Fetch(got, 1024), 1024);
+            EXPECT_EQ(cursor->Fetch(got, 1024), 1024);
+            EXPECT_EQ(got[2047], whole.rows[2047]);
+            if (close)
+                cursor->Close();
+            else
+                cursor.reset();
+            c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = ? WHERE ID = ?"), {close ? 1 : 2, Rows});
+            EXPECT_EQ(cellOf(c, QStringLiteral("Count"), Rows).toLong(), close ? 1 : 2);
+            EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE Active = ?"), {true}).toLong(),
+                      Rows / 3);
+        }
+
+    // a read of 25 million rows to its end, closed after its first batches:
+    // the rest is not waited for, and the connection reads and writes after it
+    {
+        db::CursorStatement statement =
+            c.PrepareCursor(QStringLiteral("SELECT a.ID, b.ID FROM [Things Table] AS a CROSS JOIN [Things Table] AS b WHERE a.ID "
+                                           "<> b.ID OR a.Active = b.Active"));
+        statement.allRows = true;
         auto cursor = c.OpenCursor(statement, {});
         std::vector<std::vector<db::Value>> got;
-        EXPECT_EQ(cursor->Fetch(got, 1024), 1024);
-        EXPECT_EQ(cursor->Fetch(got, 1024), 1024);
-        EXPECT_EQ(got[2047], whole.rows[2047]);
-        if (close)
-            cursor->Close();
-        else
-            cursor.reset();
-        c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = ? WHERE ID = ?"), {close ? 1 : 2, Rows});
-        EXPECT_EQ(cellOf(c, QStringLiteral("Count"), Rows).toLong(), close ? 1 : 2);
-        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE Active = ?"), {true}).toLong(), Rows / 3);
+        EXPECT_EQ(cursor->Fetch(got, 64), 64);
+        EXPECT_EQ(cursor->Fetch(got, 4096), 4096);
+        cursor->Close();
+        c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = ? WHERE ID = ?"), {3, Rows});
+        EXPECT_EQ(cellOf(c, QStringLiteral("Count"), Rows).toLong(), 3);
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toLong(), Rows);
     }
 }
 
