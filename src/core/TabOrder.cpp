@@ -88,14 +88,18 @@ bool FocusAcrossPages(const std::vector<QWidget*>& chain, QTabWidget* pages, boo
 void TabLeavesMultiLineBoxes(QWidget* window)
 {
     // one walk: the boxes now, and those of pages made later when they are
-    // made (a LazyPage has no meta-object of its own: found by its C++ type)
+    // made (a LazyPage has QWidget's meta-object: only those plain widgets
+    // are asked their C++ type)
     for (QWidget* child : window->findChildren<QWidget*>()) {
-        if (auto* plain = qobject_cast<QPlainTextEdit*>(child))
+        const QMetaObject* type = child->metaObject();
+        if (type == &QWidget::staticMetaObject) {
+            if (auto* page = dynamic_cast<LazyPage*>(child); page && !page->isMade())
+                page->whenMade([page] { TabLeavesMultiLineBoxes(page); });
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(child)) {
             plain->setTabChangesFocus(true);
-        else if (auto* rich = qobject_cast<QTextEdit*>(child))
+        } else if (auto* rich = qobject_cast<QTextEdit*>(child)) {
             rich->setTabChangesFocus(true);
-        else if (auto* page = dynamic_cast<LazyPage*>(child); page && !page->isMade())
-            page->whenMade([page] { TabLeavesMultiLineBoxes(page); });
+        }
     }
 }
 
