@@ -1,5 +1,7 @@
 #include "core/TabOrder.h"
 
+#include "core/LazyPage.h"
+
 #include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -85,10 +87,20 @@ bool FocusAcrossPages(const std::vector<QWidget*>& chain, QTabWidget* pages, boo
 
 void TabLeavesMultiLineBoxes(QWidget* window)
 {
-    for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>())
-        box->setTabChangesFocus(true);
-    for (QTextEdit* box : window->findChildren<QTextEdit*>())
-        box->setTabChangesFocus(true);
+    // one walk: the boxes now, and those of pages made later when they are
+    // made (a LazyPage has QWidget's meta-object: only those plain widgets
+    // are asked their C++ type)
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        const QMetaObject* type = child->metaObject();
+        if (type == &QWidget::staticMetaObject) {
+            if (auto* page = dynamic_cast<LazyPage*>(child); page && !page->isMade())
+                page->whenMade([page] { TabLeavesMultiLineBoxes(page); });
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(child)) {
+            plain->setTabChangesFocus(true);
+        } else if (auto* rich = qobject_cast<QTextEdit*>(child)) {
+            rich->setTabChangesFocus(true);
+        }
+    }
 }
 
 } // namespace core

@@ -21,8 +21,9 @@ void SetTabOrder(const std::vector<QWidget*>& chain);
 // the focus is not in the chain (Qt's own order applies then).
 bool FocusAcrossPages(const std::vector<QWidget*>& chain, QTabWidget* pages, bool forward);
 
-// Every multi-line box of the window passes Tab on (the detail-window base
-// does this for each of its windows when it first loads its record).
+// Every multi-line box of the window passes Tab on, those of its pages made
+// later (core::LazyPage) as they are made (the detail-window base does this
+// for each of its windows when it first loads its record).
 void TabLeavesMultiLineBoxes(QWidget* window);
 
 } // namespace core

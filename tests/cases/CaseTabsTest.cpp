@@ -127,6 +127,28 @@ TEST_P(CaseTabs, ATabChosenWithTheKeyboardShowsItsRows)
     w->CancelButton_Click();
 }
 
+// The notes box, made when its page is first shown after the load, passes
+// Tab on as the window's other multi-line boxes do: the notes stay as typed.
+TEST_P(CaseTabs, TabInTheNotesBoxMadeLaterMovesOn)
+{
+    const int id = addFullCase(client, {});
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(w->controls().rtxtNotes, nullptr) << "made with its page";
+    w->controls().SSIndexTab1->setCurrentIndex(cases::CaseTabControls::Notes);
+    QTextEdit* notes = w->controls().rtxtNotes;
+    ASSERT_NE(notes, nullptr);
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("Called"));
+    QTest::keyClick(notes, Qt::Key_Tab);
+    EXPECT_FALSE(notes->hasFocus());
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Called"));
+    w->CancelButton_Click();
+}
+
 // A tab's grid shown for the first time draws the rows its tab read, on the
 // first row, with its columns' widths; its keys move the row and Update opens
 // the row the keys chose.

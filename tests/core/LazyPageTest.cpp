@@ -2,13 +2,17 @@
 // the steps waiting for them run then in their order, and the page shown
 // with them.
 #include "core/LazyPage.h"
+#include "core/TabOrder.h"
 #include "core/WindowParts.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -76,6 +80,47 @@ TEST_F(LazyPageTest, MadeWhenNeededItStaysBehind)
     EXPECT_FALSE(label->isVisible());
     page->setVisible(false); // hidden again (its tab hidden): nothing more
     EXPECT_EQ(makings, 1);
+}
+
+// Tab in a multi-line box moves on, in a box of the window made at once and
+// in one of a page made after the rule was set (the box keeps its text).
+TEST(TabLeavesMultiLineBoxes, BoxesOfPagesMadeLaterPassTabOn)
+{
+    QWidget window;
+    auto* tabs = new QTabWidget(&window);
+    auto* now = new QPlainTextEdit(tabs);
+    tabs->addTab(now, QStringLiteral("Now"));
+    QPlainTextEdit* plain = nullptr;
+    QTextEdit* rich = nullptr;
+    QLineEdit* after = nullptr;
+    auto* later = new core::LazyPage(tabs, QStringLiteral("Frame2"), [&](QWidget& p) {
+        auto* layout = new QVBoxLayout(&p);
+        layout->addWidget(plain = new QPlainTextEdit(&p));
+        layout->addWidget(rich = new QTextEdit(&p));
+        layout->addWidget(after = new QLineEdit(&p));
+    });
+    tabs->addTab(later, QStringLiteral("Later"));
+    core::TabLeavesMultiLineBoxes(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // the box loses the focus (to `next` when given) and takes no tab
+    const auto tabLeaves = [](QWidget* box, QWidget* next) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_FALSE(box->hasFocus());
+        if (next) {
+            EXPECT_TRUE(next->hasFocus());
+        }
+        const QString text = qobject_cast<QTextEdit*>(box) ? static_cast<QTextEdit*>(box)->toPlainText()
+                                                          : static_cast<QPlainTextEdit*>(box)->toPlainText();
+        EXPECT_EQ(text, QString());
+    };
+    tabLeaves(now, nullptr);
+    tabs->setCurrentIndex(1);
+    ASSERT_NE(plain, nullptr);
+    tabLeaves(plain, rich);
+    tabLeaves(rich, after);
 }
 
 // Tabs added with a later page shown: the titles in their order, the shown
