@@ -11,6 +11,7 @@
 
 #include "platform/db/QueryCursor.h"
 
+#include <functional>
 #include <numeric>
 
 using namespace layertest;
@@ -28,6 +29,23 @@ protected:
                        rows);
         c.CommitTransaction();
     }
+
+    // Opens c on the things table holding `count` rows of names (nameOf(i);
+    // every nullEvery-th none), dates (every 19th none) and flags, and
+    // answers the whole read of them in the order the tests read them.
+    db::ResultTable makeNamedThings(db::Connection& c, int count, int nullEvery, const std::function<int(int)>& nameOf)
+    {
+        std::vector<db::Params> rows;
+        for (int i = 1; i <= count; ++i)
+            rows.push_back({i, i % nullEvery == 0 ? db::Value() : db::Value(QStringLiteral("Näme %1").arg(nameOf(i))),
+                            i % 19 == 0 ? db::Value() : db::Value(QDateTime(QDate(1950 + i % 60, 1 + i % 12, 1 + i % 28), QTime(0, 0))),
+                            i % 3 == 0});
+        makeThingsHolding(c, QStringLiteral("ID, [Last Name], [When], Active"), rows);
+        return c.Query(kNamedThingsInOrder);
+    }
+
+    static inline const QString kNamedThingsInOrder =
+        QStringLiteral("SELECT ID, [Last Name], [When], Active FROM [Things Table] ORDER BY [Last Name], ID");
 };
 INSTANTIATE_ENGINE_TESTS(QueryCursorTest);
 
@@ -196,8 +214,9 @@ TEST_P(QueryCursorTest, AReadFailingPartOfTheWayGivesItsRowsThenTheFailure)
             EXPECT_EQ(failed, !isSqlite());
             // PostgreSQL: the whole batches before the one holding row 150
             ASSERT_EQ(got.size(), size_t(isSqlite() ? Rows : 149 / batch * batch));
-            if (isSqlite())
+            if (isSqlite()) {
                 EXPECT_TRUE(got[149].at(1).isNull());
+            }
             for (size_t r = 0; r < got.size(); ++r)
                 ASSERT_EQ(got[r].at(0).toLong(), qint64(r) + 1);
             EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toLong(), Rows);
@@ -235,15 +254,9 @@ TEST_P(QueryCursorTest, AReadFailingPartOfTheWayGivesItsRowsThenTheFailure)
 TEST_P(QueryCursorTest, ALongReadGivesEveryRowInOrderWithItsNextBatchReadAhead)
 {
     constexpr int Rows = 5000;
-    std::vector<db::Params> rows;
-    for (int i = 1; i <= Rows; ++i)
-        rows.push_back({i, i % 17 == 0 ? db::Value() : db::Value(QStringLiteral("Näme %1").arg(i % 300)),
-                        i % 19 == 0 ? db::Value() : db::Value(QDateTime(QDate(1950 + i % 60, 1 + i % 12, 1 + i % 28), QTime(0, 0))),
-                        i % 3 == 0});
     db::Connection c;
-    makeThingsHolding(c, QStringLiteral("ID, [Last Name], [When], Active"), rows);
-    const QString select = QStringLiteral("SELECT ID, [Last Name], [When], Active FROM [Things Table] ORDER BY [Last Name], ID");
-    const db::ResultTable whole = c.Query(select);
+    const db::ResultTable whole = makeNamedThings(c, Rows, 17, [](int i) { return i % 300; });
+    const QString& select = kNamedThingsInOrder;
     ASSERT_EQ(whole.rows.size(), size_t(Rows));
 
     struct Case {
@@ -323,16 +336,9 @@ TEST_P(QueryCursorTest, ALongReadGivesEveryRowInOrderWithItsNextBatchReadAhead)
 TEST_P(QueryCursorTest, RowsPassedOverLeaveTheRowsAfterThemInOrder)
 {
     constexpr int Rows = 3000;
-    std::vector<db::Params> rows;
-    for (int i = 1; i <= Rows; ++i)
-        rows.push_back(
-            {i, i % 23 == 0 ? db::Value() : db::Value(QStringLiteral("Näme %1").arg((i * 7919) % 500)),
-             i % 19 == 0 ? db::Value() : db::Value(QDateTime(QDate(1950 + i % 60, 1 + i % 12, 1 + i % 28), QTime(0, 0))),
-             i % 3 == 0});
     db::Connection c;
-    makeThingsHolding(c, QStringLiteral("ID, [Last Name], [When], Active"), rows);
-    const QString select = QStringLiteral("SELECT ID, [Last Name], [When], Active FROM [Things Table] ORDER BY [Last Name], ID");
-    const db::ResultTable whole = c.Query(select);
+    const db::ResultTable whole = makeNamedThings(c, Rows, 23, [](int i) { return (i * 7919) % 500; });
+    const QString& select = kNamedThingsInOrder;
     ASSERT_EQ(whole.rows.size(), size_t(Rows));
 
     struct Case {
