@@ -3,6 +3,8 @@
 // service of the application context): a header asks for every heading's size
 // at each change of its geometry, and each measure lays the heading's text out
 // through the style; a grid shown again measures none of its headings.
+#include "platform/ui/KeptSizes.h"
+
 #include <QFont>
 #include <QHash>
 #include <QSize>
@@ -38,7 +40,7 @@ private:
     };
     friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.sort, k.text); }
 
-    QHash<Key, QSize> sizes_;
+    KeptSizes<Key, 1024> sizes_;
 };
 
 } // namespace ui

@@ -2,6 +2,8 @@
 // The sizes of one-line texts as a font lays them out, kept for the
 // application's run (a service of the application context): the prompts of
 // a window made again are measured once, not at every opening.
+#include "platform/ui/KeptSizes.h"
+
 #include <QFont>
 #include <QHash>
 #include <QSize>
@@ -27,7 +29,7 @@ private:
     };
     friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.flags, k.text); }
 
-    QHash<Key, QSize> sizes_;
+    KeptSizes<Key, 4096> sizes_;
 };
 
 } // namespace ui

@@ -1,9 +1,9 @@
 #include "platform/ui/PushButton.h"
 
 #include "platform/base/AppContext.h"
+#include "platform/ui/KeptSizes.h"
 
 #include <QFontMetrics>
-#include <QHash>
 #include <QStyle>
 
 namespace ui {
@@ -25,8 +25,7 @@ struct ButtonSizes {
     };
     friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.text, k.kind); }
 
-    static constexpr qsizetype kMostKept = 1024; // past it the kept sizes start again
-    QHash<Key, QSize> sizes;
+    KeptSizes<Key, 1024> sizes;
 };
 
 } // namespace
@@ -38,16 +37,10 @@ QSize PushButton::sizeHint() const
     if (!icon().isNull() || menu() || testAttribute(Qt::WA_StyleSheet))
         return QPushButton::sizeHint();
     ensurePolished(); // the style's polish may set the font
-    auto& kept = platform::AppContext::instance().get<ButtonSizes>().sizes;
-    ButtonSizes::Key key{font(), fontMetrics().fontDpi(), style(), text(),
-                         int(isDefault()) | int(autoDefault()) << 1 | int(isFlat()) << 2};
-    if (auto it = kept.constFind(key); it != kept.cend())
-        return *it;
-    const QSize size = QPushButton::sizeHint();
-    if (kept.size() >= ButtonSizes::kMostKept)
-        kept.clear();
-    kept.insert(std::move(key), size);
-    return size;
+    return platform::AppContext::instance().get<ButtonSizes>().sizes.of(
+        ButtonSizes::Key{font(), fontMetrics().fontDpi(), style(), text(),
+                         int(isDefault()) | int(autoDefault()) << 1 | int(isFlat()) << 2},
+        [this] { return QPushButton::sizeHint(); });
 }
 
 } // namespace ui
