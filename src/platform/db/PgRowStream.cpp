@@ -7,10 +7,11 @@ namespace db::detail {
 
 namespace {
 
-// A failure's result, let go of when the failure has been reported.
-struct Failure {
+// A result let go of at the end of its scope (a row once made, a failure
+// once reported).
+struct LetGo {
     PGresult* r;
-    ~Failure()
+    ~LetGo()
     {
         if (r)
             PQclear(r);
@@ -22,16 +23,16 @@ struct Failure {
 PgRowStream::PgRowStream(PGconn* conn, PGresult* first, RowOf rowOf) : conn_(conn), rowOf_(std::move(rowOf))
 {
     switch (PQresultStatus(first)) {
-    case PGRES_SINGLE_TUPLE:
+    case PGRES_SINGLE_TUPLE: {
+        const LetGo row{first};
         try {
             taken_.push_back(rowOf_(first, 0));
         } catch (...) {
-            PQclear(first);
             close();
             throw;
         }
-        PQclear(first);
         return;
+    }
     case PGRES_TUPLES_OK:
     case PGRES_COMMAND_OK:
         PQclear(first);
@@ -77,15 +78,11 @@ void PgRowStream::take(int max) noexcept
                 return;
             }
             switch (PQresultStatus(r)) {
-            case PGRES_SINGLE_TUPLE:
-                try {
-                    taken_.push_back(rowOf_(r, 0));
-                } catch (...) {
-                    PQclear(r);
-                    throw;
-                }
-                PQclear(r);
+            case PGRES_SINGLE_TUPLE: {
+                const LetGo row{r};
+                taken_.push_back(rowOf_(r, 0));
                 break;
+            }
             case PGRES_TUPLES_OK:
             case PGRES_COMMAND_OK:
                 PQclear(r);
@@ -120,7 +117,7 @@ int PgRowStream::fetch(std::vector<std::vector<Value>>& rows, int max, const std
     if (taken_.size() - handedOut_ < size_t(max) && !ended_ && !failed_)
         take(max);
     if (failed_) {
-        const Failure f{failure_};
+        const LetGo f{failure_};
         failure_ = nullptr;
         taken_.clear();
         handedOut_ = 0;

@@ -42,6 +42,15 @@ bool showsAlready(const QLineEdit* box, const QString& text)
         && !box->isUndoAvailable() && !box->isRedoAvailable() && box->inputMask().isEmpty() && box->text() == text;
 }
 
+// Gives a box its text, its length limit raised as far as the text needs
+// (a text it shows already is not given again).
+void giveText(QLineEdit* box, int typingLimit, const QString& text)
+{
+    setLimit(box, std::max(typingLimit, int(text.size())));
+    if (!showsAlready(box, text))
+        box->setText(text);
+}
+
 // Sets a box's text whole: its length limit is raised as far as the text
 // needs, and falls back to the typing limit as the text gets shorter. The
 // typing limit of a box no binding holds is kept in a property of the box.
@@ -54,9 +63,7 @@ void setWholeText(QLineEdit* box, const QString& text)
             setLimit(box, std::max(box->property(kTypingLimit).toInt(), int(now.size())));
         });
     }
-    setLimit(box, std::max(box->property(kTypingLimit).toInt(), int(text.size())));
-    if (!showsAlready(box, text))
-        box->setText(text);
+    giveText(box, box->property(kTypingLimit).toInt(), text);
 }
 
 } // namespace
@@ -100,9 +107,7 @@ void FieldBindings::setWholeText(Binding& b, const QString& text)
                 setLimit(box, std::max(h.typingLimit, int(now.size())));
         });
     }
-    setLimit(box, std::max(holder.typingLimit, int(text.size())));
-    if (!showsAlready(box, text))
-        box->setText(text);
+    giveText(box, holder.typingLimit, text);
 }
 
 void FieldBindings::bind(QLineEdit* box, const QString& field) { add(Kind::Line, box, field); }
