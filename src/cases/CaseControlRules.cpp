@@ -1,8 +1,8 @@
 #include "cases/CaseControlRules.h"
 
 #include "cases/CaseControls.h"
-#include "cases/CaseTabButtons.h"
 #include "cases/CaseWindowLayout.h"
+#include "core/PageButtons.h"
 #include "core/Session.h"
 #include "core/TextBoxTools.h"
 #include "platform/ui/DataCombo.h"
@@ -47,7 +47,7 @@ void CaseControlRules::ShowCaseReadOnly()
     c_.cmdTransfer->hide();
     core::DisableInputControls(p_.window);
     // and the controls of the pages made later, when they are made
-    CaseTabButtons& later = *p_.tabButtons;
+    core::PageButtons& later = *p_.tabButtons;
     later.setEnabled(c_.rtxtNotes, false);
     later.setEnabled(c_.Check1, false);
     for (QPushButton* const* add : {&c_.cmdNotices[0], &c_.cmdPayment[0], &c_.cmdRestitution[0], &c_.cmdSchedule[0]})

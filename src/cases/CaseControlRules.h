@@ -12,10 +12,13 @@
 
 class QWidget;
 
+namespace core {
+class PageButtons;
+}
+
 namespace cases {
 
 struct CaseControls;
-class CaseTabButtons;
 
 class CaseControlRules : public QObject {
 public:
@@ -23,7 +26,7 @@ public:
     struct Parts {
         QWidget* window = nullptr;
         const CaseControls* controls = nullptr; // the window's own
-        CaseTabButtons* tabButtons = nullptr; // what the rules say of the controls of the pages made later
+        core::PageButtons* tabButtons = nullptr; // what the rules say of the controls of the pages made later
         std::function<bool()> editing; // the case is locked and claimed here
         std::function<bool()> readOnlyView;
         std::function<bool()> clientIdUnlocked; // by an administrator's Transfer

@@ -37,7 +37,7 @@ CaseOutputs::CaseOutputs(Parts parts, CaseTabGrids& grids) : host_(std::move(par
 void CaseOutputs::disableUnavailable()
 {
     const CaseWindowHooks& hooks = caseWindowHooks();
-    CaseTabButtons& buttons = grids_.buttons();
+    core::PageButtons& buttons = grids_.buttons();
     if (!hooks.generateCaseDocument)
         buttons.setEnabled(c_.cmdDocHistory[0], false);
     if (!hooks.showCaseDetailReport || !hooks.caseDetailListAvailable || !hooks.caseDetailListAvailable())

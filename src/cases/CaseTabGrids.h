@@ -3,9 +3,9 @@
 // log entries, fee payments, restitution orders and work schedules, each
 // read with the case's ID when its tab is shown; the Update and Remove
 // buttons follow the rows (CaseTabCommands says what the buttons do).
-#include "cases/CaseTabButtons.h"
 #include "cases/CaseTabControls.h"
 #include "core/ChildGrid.h"
+#include "core/PageButtons.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataSource.h"
 
@@ -51,7 +51,7 @@ public:
     const core::ChildGrid::ParentSteps& parentSteps() const { return parentSteps_; }
     const CaseTabControls& controls() const { return c_; }
     // What the rules say of the controls of the pages made later.
-    CaseTabButtons& buttons() { return buttons_; }
+    core::PageButtons& buttons() { return buttons_; }
     // Runs `step` once the tab's grid is made: at once for a grid made with
     // the window or already made.
     void whenGridMade(int tab, std::function<void()> step) const;
@@ -86,7 +86,7 @@ private:
     core::ChildGrid* restitution_ = nullptr;
     core::ChildGrid* schedules_ = nullptr;
     std::vector<Tab> tabs_;
-    CaseTabButtons buttons_;
+    core::PageButtons buttons_;
     core::ChildGrid::ParentSteps parentSteps_;
     bool loadQueued_ = false; // a load of the chosen tab's grid waits for the event loop
 };

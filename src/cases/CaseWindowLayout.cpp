@@ -294,7 +294,7 @@ std::vector<QPushButton*> columnButtons(QWidget* page, std::initializer_list<con
 
 // A page of one grid and the controls at its right, all made with the page
 // when it is first shown or its grid first needed (what the rules said of
-// the controls meanwhile is put on them then: CaseTabButtons); `column`
+// the controls meanwhile is put on them then: core::PageButtons); `column`
 // makes the controls on the page and gives them in their order. The grid
 // and the controls then take their places in the Tab order.
 core::LazyPage* gridPage(CaseControls& c, QTabWidget* tabs, const char* frame, const char* gridName,

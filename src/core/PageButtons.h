@@ -1,8 +1,7 @@
 #pragma once
-// What the rules say of the controls of the case window's pages made when
-// first shown (their buttons, the By Agency box, the notes box): enabled or
-// not, hidden or not. The hooks, the balances, the read-only view, the
-// grids' rows and the administrator rule all write here; a control made
+// What the rules say of the controls of a window's pages made when first
+// shown (their buttons, a box beside them): enabled or not, hidden or not.
+// The rules write here whether the control is made or not; a control made
 // takes it at once, one not made yet when its page is made (the last word
 // of each kind counts, as on the control itself).
 //
@@ -13,9 +12,9 @@
 
 class QWidget;
 
-namespace cases {
+namespace core {
 
-class CaseTabButtons {
+class PageButtons {
 public:
     // `control` is the place that holds the control (null until it is made),
     // not a copy of it.
@@ -42,4 +41,4 @@ private:
     std::vector<Kept> kept_;
 };
 
-} // namespace cases
+} // namespace core

@@ -1,10 +1,10 @@
-#include "cases/CaseTabButtons.h"
+#include "core/PageButtons.h"
 
 #include <QWidget>
 
 #include <algorithm>
 
-namespace cases {
+namespace core {
 
 namespace {
 
@@ -18,7 +18,7 @@ void apply(QWidget* w, std::optional<bool> enabled, std::optional<bool> visible)
 
 } // namespace
 
-void CaseTabButtons::put(const void* place, WidgetAt widget, std::optional<bool> enabled, std::optional<bool> visible)
+void PageButtons::put(const void* place, WidgetAt widget, std::optional<bool> enabled, std::optional<bool> visible)
 {
     if (QWidget* w = widget(place)) {
         apply(w, enabled, visible);
@@ -33,7 +33,7 @@ void CaseTabButtons::put(const void* place, WidgetAt widget, std::optional<bool>
         kept->visible = visible;
 }
 
-void CaseTabButtons::controlsMade()
+void PageButtons::controlsMade()
 {
     std::erase_if(kept_, [](const Kept& k) {
         QWidget* w = k.widget(k.place);
@@ -43,4 +43,4 @@ void CaseTabButtons::controlsMade()
     });
 }
 
-} // namespace cases
+} // namespace core
