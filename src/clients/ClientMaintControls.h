@@ -48,8 +48,8 @@ struct ClientTabControls {
 
     QTabWidget* SSIndexTab1 = nullptr;
     // The pages whose grid (or boxes) is made when the page is first shown
-    // or the grid first needed (null: made with the window); their grids
-    // and boxes are null until then.
+    // or the grid first needed (null: made with the window); their grids,
+    // buttons and boxes are null until then.
     core::LazyPage* lazyPages[8] = {};
     ui::DataGrid* dgBlacklist = nullptr;
     QPushButton* cmdBlacklist[4] = {};
@@ -97,7 +97,7 @@ struct ClientMaintControls : ClientContactBoxes, ClientTabControls {
     ui::DataCombo* dcAltCounty[3] = {};
     QCheckBox* chkNoCar = nullptr;
     QLabel* lblLastRecordCheck = nullptr;
-    QLabel* imgClient = nullptr;
+    QLabel* imgClient = nullptr; // the photo page's three: null until their page is made (lazyPages)
     QPushButton* cmdPhoto = nullptr; // cmdPhoto(0)
     QPushButton* cmdPhotoImport = nullptr;
     QPlainTextEdit* Text8 = nullptr; // notes; null until its page is made (lazyPages)

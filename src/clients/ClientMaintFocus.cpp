@@ -29,11 +29,18 @@ ClientMaintFocus::ClientMaintFocus(Parts parts) : QObject(nullptr), c_(std::move
 
 void ClientMaintFocus::controlMade(int tabIndex, QWidget* control, int page, bool keepsLastIndex)
 {
-    c_.tabIndexes[tabIndex] = control;
-    c_.onPages.emplace_back(control, page);
-    if (keepsLastIndex)
-        c_.keepLastIndex.push_back(control);
-    control->installEventFilter(this);
+    controlsMade(page, {{tabIndex, control, keepsLastIndex}});
+}
+
+void ClientMaintFocus::controlsMade(int page, std::initializer_list<Made> made)
+{
+    for (const Made& m : made) {
+        c_.tabIndexes[m.tabIndex] = m.control;
+        c_.onPages.emplace_back(m.control, page);
+        if (m.keepsLastIndex)
+            c_.keepLastIndex.push_back(m.control);
+        m.control->installEventFilter(this);
+    }
     applyTabOrder();
 }
 

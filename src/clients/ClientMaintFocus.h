@@ -5,6 +5,7 @@
 // control on a page, and the bold headings of the grid that has it.
 #include <QObject>
 
+#include <initializer_list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -37,6 +38,14 @@ public:
     // the Tab order and brings its page forward; `keepsLastIndex`: taking
     // the focus, it keeps the index recorded last.
     void controlMade(int tabIndex, QWidget* control, int page, bool keepsLastIndex = false);
+    // The controls of a page made since, each as controlMade (the Tab order
+    // set once).
+    struct Made {
+        int tabIndex;
+        QWidget* control;
+        bool keepsLastIndex = false;
+    };
+    void controlsMade(int page, std::initializer_list<Made> made);
 
     // Back to the control that had the focus last, its page brought forward;
     // a control that cannot take it now gives it to the first name.

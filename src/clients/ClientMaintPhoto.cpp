@@ -20,6 +20,15 @@ namespace clients {
 
 ClientMaintPhoto::ClientMaintPhoto(Parts parts) : QObject(nullptr), c_(std::move(parts))
 {
+    if (c_.imgClient)
+        controlsMade(c_.imgClient, c_.cmdPhoto, c_.cmdPhotoImport);
+}
+
+void ClientMaintPhoto::controlsMade(QLabel* imgClient, QPushButton* cmdPhoto, QPushButton* cmdPhotoImport)
+{
+    c_.imgClient = imgClient;
+    c_.cmdPhoto = cmdPhoto;
+    c_.cmdPhotoImport = cmdPhotoImport;
     c_.imgClient->installEventFilter(this);
     QObject::connect(c_.cmdPhoto, &QPushButton::clicked, c_.window, [this] { cmdPhoto_Click(); });
     QObject::connect(c_.cmdPhotoImport, &QPushButton::clicked, c_.window, [this] { cmdPhotoImport_Click(); });
@@ -37,6 +46,8 @@ void ClientMaintPhoto::ShowPhoto()
         c_.setRemovePhoto(false);
         found.clear();
     }
+    if (!c_.imgClient)
+        return; // the page is not made (photos were not captured when the window was made)
     if (found.isEmpty()) {
         c_.cmdPhoto->setText(QStringLiteral("Add"));
         c_.imgClient->clear();

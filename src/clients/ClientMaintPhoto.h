@@ -1,7 +1,8 @@
 #pragma once
 // The client window's photo page: the client's picture (or none), the
 // picture dialogs of the Add/Update and Import buttons, and the larger view
-// on a double click.
+// on a double click. The page's controls are made with the page (when the
+// window opens on it, or never while photos are not captured).
 #include <QObject>
 
 #include <functional>
@@ -14,7 +15,8 @@ namespace clients {
 
 class ClientMaintPhoto : public QObject {
 public:
-    // The page's controls, and the window's client and picture answers.
+    // The window, its client and picture answers; the page's controls come
+    // with controlsMade.
     struct Parts {
         QWidget* window = nullptr;
         QLabel* imgClient = nullptr;
@@ -30,8 +32,11 @@ public:
 
     explicit ClientMaintPhoto(Parts parts);
 
-    // Shows the stored picture; a removal the picture dialog asked for is
-    // carried out first.
+    // The page's controls, made with it.
+    void controlsMade(QLabel* imgClient, QPushButton* cmdPhoto, QPushButton* cmdPhotoImport);
+
+    // Shows the stored picture (on the page once made); a removal the
+    // picture dialog asked for is carried out first.
     void ShowPhoto();
     void cmdPhoto_Click();
     void cmdPhotoImport_Click();

@@ -54,14 +54,13 @@ core::RemoveSteps historyRemoval()
 
 ClientMaintTabs::ClientMaintTabs(ClientTabControls& tabs, Steps steps) : c_(tabs), host_(std::move(steps))
 {
-    blacklist_ = new core::ChildGrid(madeGrid(ClientTabControls::Disqualifications), c_.adoBlacklist, kBlacklist,
-                                     {c_.cmdBlacklist[1], c_.cmdBlacklist[2]}, host_.window);
+    // the Update and Remove buttons follow the rows from when they are made
+    blacklist_ = new core::ChildGrid(madeGrid(ClientTabControls::Disqualifications), c_.adoBlacklist, kBlacklist, {},
+                                     host_.window);
     cases_ = new core::ChildGrid(madeGrid(ClientTabControls::CasesPage), c_.adoCases, kCases, {c_.cmdCases[1], c_.cmdCases[2]},
                                  host_.window);
-    history_ = new core::ChildGrid(madeGrid(ClientTabControls::CriminalHistory), c_.adoHistory, kHistory,
-                                   {c_.cmdHistory[1], c_.cmdHistory[2]}, host_.window);
-    skills_ = new core::ChildGrid(madeGrid(ClientTabControls::Skills), c_.adoSkills, kSkills, {c_.cmdSkills[1], c_.cmdSkills[2]},
-                                  host_.window);
+    history_ = new core::ChildGrid(madeGrid(ClientTabControls::CriminalHistory), c_.adoHistory, kHistory, {}, host_.window);
+    skills_ = new core::ChildGrid(madeGrid(ClientTabControls::Skills), c_.adoSkills, kSkills, {}, host_.window);
 
     whenGridMade(ClientTabControls::Disqualifications, [this] {
         using C = ui::GridColumn;
@@ -121,25 +120,33 @@ ClientMaintTabs::ClientMaintTabs(ClientTabControls& tabs, Steps steps) : c_(tabs
     connectGrid(
         ClientTabControls::Skills, *skills_, [this] { OpenSkillEntry(); }, [this] { AddSkillEntry(); },
         [this] { RemoveSkillEntry(); }, true);
-    auto click = [this](QPushButton* b, void (ClientMaintTabs::*command)()) {
-        QObject::connect(b, &QPushButton::clicked, host_.window, [this, command] { (this->*command)(); });
+    using Command = void (ClientMaintTabs::*)();
+    auto click = [this](QPushButton* const* buttons, std::initializer_list<Command> commands) {
+        for (Command command : commands)
+            QObject::connect(*buttons++, &QPushButton::clicked, host_.window, [this, command] { (this->*command)(); });
     };
-    click(c_.cmdBlacklist[0], &ClientMaintTabs::NewDisqualificationEntry);
-    click(c_.cmdBlacklist[1], &ClientMaintTabs::OpenDisqualificationEntry);
-    click(c_.cmdBlacklist[2], &ClientMaintTabs::RemoveDisqualification);
-    click(c_.cmdBlacklist[3], &ClientMaintTabs::RebuildDisqualifications);
-    click(c_.cmdCases[0], &ClientMaintTabs::AddCase);
-    click(c_.cmdCases[1], &ClientMaintTabs::OpenCaseEntry);
-    click(c_.cmdCases[2], &ClientMaintTabs::RemoveCase);
-    click(c_.cmdCases[3], &ClientMaintTabs::PrintCase);
-    click(c_.cmdHistory[0], &ClientMaintTabs::AddHistoryEntry);
-    click(c_.cmdHistory[1], &ClientMaintTabs::OpenHistoryEntry);
-    click(c_.cmdHistory[2], &ClientMaintTabs::RemoveHistoryEntry);
-    click(c_.cmdHistory[3], &ClientMaintTabs::RebuildDisqualifications);
-    click(c_.cmdSkills[0], &ClientMaintTabs::AddSkillEntry);
-    click(c_.cmdSkills[1], &ClientMaintTabs::OpenSkillEntry);
-    click(c_.cmdSkills[2], &ClientMaintTabs::RemoveSkillEntry);
-    QObject::connect(c_.chkManual, &QCheckBox::clicked, host_.window, [this] { RefreshDisqualifications(); });
+    click(c_.cmdCases, {&ClientMaintTabs::AddCase, &ClientMaintTabs::OpenCaseEntry, &ClientMaintTabs::RemoveCase,
+                        &ClientMaintTabs::PrintCase});
+    // the buttons of a page made later: their commands, what the rules said
+    // of them meanwhile, and the rows read so far
+    whenGridMade(ClientTabControls::Disqualifications, [this, click] {
+        click(c_.cmdBlacklist, {&ClientMaintTabs::NewDisqualificationEntry, &ClientMaintTabs::OpenDisqualificationEntry,
+                                &ClientMaintTabs::RemoveDisqualification, &ClientMaintTabs::RebuildDisqualifications});
+        QObject::connect(c_.chkManual, &QCheckBox::clicked, host_.window, [this] { RefreshDisqualifications(); });
+        buttons_.controlsMade();
+        blacklist_->setButtons({c_.cmdBlacklist[1], c_.cmdBlacklist[2]});
+    });
+    whenGridMade(ClientTabControls::CriminalHistory, [this, click] {
+        click(c_.cmdHistory, {&ClientMaintTabs::AddHistoryEntry, &ClientMaintTabs::OpenHistoryEntry,
+                              &ClientMaintTabs::RemoveHistoryEntry, &ClientMaintTabs::RebuildDisqualifications});
+        buttons_.controlsMade();
+        history_->setButtons({c_.cmdHistory[1], c_.cmdHistory[2]});
+    });
+    whenGridMade(ClientTabControls::Skills, [this, click] {
+        click(c_.cmdSkills, {&ClientMaintTabs::AddSkillEntry, &ClientMaintTabs::OpenSkillEntry, &ClientMaintTabs::RemoveSkillEntry});
+        buttons_.controlsMade();
+        skills_->setButtons({c_.cmdSkills[1], c_.cmdSkills[2]});
+    });
     QObject::connect(c_.SSIndexTab1, &QTabWidget::currentChanged, host_.window, [this] {
         if (host_.recordFound())
             RefreshCurrentTab();
@@ -257,7 +264,7 @@ std::optional<db::ReadAheadStatement> ClientMaintTabs::currentTabKeysRead() cons
 QString ClientMaintTabs::disqualificationsQuery() const
 {
     QString sql = kBlacklist;
-    if (c_.chkManual->isChecked())
+    if (c_.chkManual && c_.chkManual->isChecked()) // none before its page is made
         sql += QStringLiteral(" AND Manually_Entered = ") + core::session().SQLTrue;
     return sql + QStringLiteral(" ORDER BY Name");
 }

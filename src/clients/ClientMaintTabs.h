@@ -3,9 +3,12 @@
 // criminal history, skills), each a core::ChildGrid: the grid read with the
 // client's ID, its buttons and keys, and the entries opened, added and
 // removed from it. An entry window of the client's own saves the client
-// first and lets the entry window take up its rows.
+// first and lets the entry window take up its rows. The buttons of the
+// pages made when first shown are made with their page: what the rules say
+// of them meanwhile waits in buttons().
 #include "clients/ClientMaintControls.h"
 #include "core/ChildGrid.h"
+#include "core/PageButtons.h"
 #include "platform/db/Connection.h"
 
 #include <functional>
@@ -66,6 +69,9 @@ public:
     // Runs `step` once the page's grid is made: at once for a grid made with
     // the window or already made.
     void whenGridMade(int page, std::function<void()> step) const;
+    // What the rules say of the pages' buttons (and the Manual box), made
+    // or not.
+    core::PageButtons& buttons() { return buttons_; }
 
 private:
     // The disqualifications grid's query as the Manual box asks.
@@ -91,6 +97,7 @@ private:
     core::ChildGrid* history_;
     core::ChildGrid* skills_;
     core::ChildGrid::ParentSteps saveClient_, saveClientAgain_;
+    core::PageButtons buttons_;
     bool disqualificationsEdited_ = false;
 };
 

@@ -19,6 +19,7 @@
 #include "core/DateEntry.h"
 #include "core/GeneralDate.h"
 #include "core/Geography.h"
+#include "core/PageButtons.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "disqualifications/ClientRebuild.h"
@@ -75,7 +76,8 @@ void frmClientMaint::LoadRecord()
     if (AddMode()) {
         cmdChangeAddress->hide();
         cmdChangePhones->hide();
-        imgClient->clear();
+        if (imgClient) // its page made
+            imgClient->clear();
     }
     int countryId = 1;
     if (AddMode())
@@ -189,17 +191,20 @@ void frmClientMaint::MakeReadOnly()
     cmdRemote->setEnabled(false);
     cmdChangeAddress->setEnabled(false);
     cmdChangePhones->setEnabled(false);
-    for (QPushButton* b : {cmdBlacklist[0], cmdBlacklist[3], cmdCases[0], cmdHistory[0], cmdHistory[3], cmdPhoto, cmdPhotoImport,
-                           cmdSkills[0]})
-        b->setEnabled(false);
+    // the buttons of the pages made later too, when they are made
+    core::PageButtons& buttons = tabs_->buttons();
+    for (QPushButton* const* b : {&cmdBlacklist[0], &cmdBlacklist[3], &cmdCases[0], &cmdHistory[0], &cmdHistory[3], &cmdPhoto,
+                                  &cmdPhotoImport, &cmdSkills[0]})
+        buttons.setEnabled(*b, false);
 }
 
 void frmClientMaint::MakeEditable()
 {
     core::DetailWindowBase::MakeEditable();
-    for (QPushButton* b : {cmdWaiting, cmdRemote, cmdChangeAddress, cmdChangePhones, cmdBlacklist[0], cmdBlacklist[3],
-                           cmdCases[0], cmdHistory[0], cmdHistory[3], cmdSkills[0]})
-        b->setEnabled(true);
+    core::PageButtons& buttons = tabs_->buttons();
+    for (QPushButton* const* b : {&cmdWaiting, &cmdRemote, &cmdChangeAddress, &cmdChangePhones, &cmdBlacklist[0],
+                                  &cmdBlacklist[3], &cmdCases[0], &cmdHistory[0], &cmdHistory[3], &cmdSkills[0]})
+        buttons.setEnabled(*b, true);
     cmdChangeAddress->show();
     cmdChangePhones->show();
 }
@@ -236,9 +241,11 @@ void frmClientMaint::enableHandOverButtons()
 {
     const ClientWindowHooks& hooks = clientWindowHooks();
     const bool edit = editable();
-    // the windows of other subsystems: only when they are there
-    cmdPhoto->setEnabled(edit && bool(hooks.getPicture));
-    cmdPhotoImport->setEnabled(edit && bool(hooks.getPicture));
+    // the windows of other subsystems: only when they are there (the photo
+    // page's buttons when their page is made)
+    core::PageButtons& buttons = tabs_->buttons();
+    buttons.setEnabled(cmdPhoto, edit && bool(hooks.getPicture));
+    buttons.setEnabled(cmdPhotoImport, edit && bool(hooks.getPicture));
     cmdRemote->setEnabled(edit && bool(hooks.transferClient));
     cmdCases[0]->setEnabled(edit && bool(hooks.caseWindow));
     cmdCases[3]->setEnabled(bool(hooks.showCaseDetailReport));

@@ -10,6 +10,7 @@
 #include "clients/ClientMaintPlaces.h"
 #include "clients/ClientMaintRules.h"
 #include "clients/ClientMaintTabs.h"
+#include "core/ControlRoom.h"
 #include "core/DataControls.h"
 #include "core/GeneralDate.h"
 #include "core/LayoutHelpers.h"
@@ -37,7 +38,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -45,10 +48,21 @@ namespace clients {
 
 namespace {
 
+// The captions of the buttons of the pages made when first shown.
+constexpr const char* kBlacklistButtons[] = {"&New", "&Update", "&Remove", "Re&Build"};
+constexpr const char* kHistoryButtons[] = {"&Add", "&Update", "&Remove", "&Build Disqualifications"};
+constexpr const char* kSkillsButtons[] = {"&Add", "&Update", "&Remove"};
+constexpr const char* kManualOnly = "Manual Only";
+
+void put(QBoxLayout* row, QWidget* control) { row->addWidget(control); }
+void put(QBoxLayout* row, QLayoutItem* room) { row->addItem(room); }
+
 // A page's layout: the grid (put in later when null), and the row of
-// buttons under it.
-void layOutGridPage(QWidget* page, ui::DataGrid* grid, const std::vector<QWidget*>& buttons, QWidget* above,
-                    QWidget* besideButtons)
+// buttons under it; the buttons (and the control beside them) are widgets,
+// or the rooms of those made with a page made later.
+template <class Control>
+void layOutGridPage(QWidget* page, ui::DataGrid* grid, const std::vector<Control*>& buttons, QWidget* above,
+                    std::type_identity_t<Control>* besideButtons)
 {
     auto* layout = new QVBoxLayout(page);
     if (above)
@@ -56,12 +70,21 @@ void layOutGridPage(QWidget* page, ui::DataGrid* grid, const std::vector<QWidget
     if (grid)
         layout->addWidget(grid, 1);
     auto* row = new QHBoxLayout;
-    for (QWidget* b : buttons)
-        row->addWidget(b);
+    for (Control* b : buttons)
+        put(row, b);
     row->addStretch(1);
     if (besideButtons)
-        row->addWidget(besideButtons);
+        put(row, besideButtons);
     layout->addLayout(row);
+}
+
+// The buttons of `captions` made on a page into `buttons`, named <name>_<i>.
+template <std::size_t N>
+void makeButtons(QWidget& page, QPushButton* (&buttons)[N], const char* const (&captions)[N], const char* name)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        buttons[i] = core::Named(new ui::PushButton(QString::fromUtf8(captions[i]), &page),
+                                 QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
 }
 
 // A change log on the history page. The page is made when first shown, and
@@ -97,7 +120,7 @@ private:
 QWidget* gridPage(QWidget* tabs, const char* frame, ui::DataGrid* grid, std::initializer_list<QWidget*> buttons)
 {
     auto* page = core::Named(new QWidget(tabs), QString::fromLatin1(frame));
-    layOutGridPage(page, grid, buttons, nullptr, nullptr);
+    layOutGridPage<QWidget>(page, grid, buttons, nullptr, nullptr);
     return page;
 }
 
@@ -216,43 +239,27 @@ void frmClientMaint::makeHelpers()
         {32, txtClientAlert},
         {33, SSIndexTab1},
         {44, dgBlacklist},
-        {49, chkManual},
         {50, grdCases},
         {55, grdHistory},
-        {60, cmdPhoto},
-        {61, cmdPhotoImport},
         {62, Text8},
         {63, grdSkills},
         {67, OkButton},
         {68, CancelButton},
         {69, cmdRemote},
     };
-    for (int i = 0; i < 4; ++i) {
-        focus.tabIndexes[45 + i] = cmdBlacklist[i];
+    for (int i = 0; i < 4; ++i)
         focus.tabIndexes[51 + i] = cmdCases[i];
-        focus.tabIndexes[56 + i] = cmdHistory[i];
-    }
-    for (int i = 0; i < 3; ++i)
-        focus.tabIndexes[64 + i] = cmdSkills[i];
-    focus.keepLastIndex = {Text7,      chkArchived,     chkDeceased,     chkUnlisted,     cmdChangeAddress, cmdChangePhones,
-                           cmdWaiting, cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3]};
+    focus.keepLastIndex = {Text7, chkArchived, chkDeceased, chkUnlisted, cmdChangeAddress, cmdChangePhones, cmdWaiting};
     focus.onPages = {
-        {chkManual, Disqualifications},
         {dgBlacklist, Disqualifications},
         {grdCases, CasesPage},
         {grdHistory, CriminalHistory},
-        {cmdPhoto, Photos},
-        {cmdPhotoImport, Photos},
         {grdSkills, Skills},
         {txtAddressAudit, AddressPhoneHistory},
         {txtPhoneAudit, AddressPhoneHistory},
     };
-    for (int i = 0; i < 4; ++i) {
-        focus.onPages.emplace_back(cmdCases[i], CasesPage);
-        focus.onPages.emplace_back(cmdHistory[i], CriminalHistory);
-    }
-    for (QPushButton* b : cmdSkills)
-        focus.onPages.emplace_back(b, Skills);
+    for (QPushButton* b : cmdCases)
+        focus.onPages.emplace_back(b, CasesPage);
     focus.pages = SSIndexTab1;
     focus.lastInTabOrder = cmdWaiting;
     focus.clickFocusOnly = Text3;
@@ -260,14 +267,26 @@ void frmClientMaint::makeHelpers()
     focus.OkButton = OkButton;
     focus.CancelButton = CancelButton;
     focus_ = std::make_unique<ClientMaintFocus>(std::move(focus));
-    // the controls of the pages made when first shown
-    const std::tuple<Page, int, ui::DataGrid * ClientTabControls::*> made[] = {
-        {Disqualifications, 44, &ClientTabControls::dgBlacklist},
-        {CriminalHistory, 55, &ClientTabControls::grdHistory},
-        {Skills, 63, &ClientTabControls::grdSkills},
-    };
-    for (const auto& [page, tabIndex, grid] : made)
-        tabs_->whenGridMade(page, [this, page, tabIndex, grid] { focus_->controlMade(tabIndex, this->*grid, page); });
+    // the controls of the pages made when first shown (Disqualifications'
+    // buttons keep the index recorded last)
+    tabs_->whenGridMade(Disqualifications, [this] {
+        focus_->controlsMade(Disqualifications, {{44, dgBlacklist},
+                                                 {45, cmdBlacklist[0], true},
+                                                 {46, cmdBlacklist[1], true},
+                                                 {47, cmdBlacklist[2], true},
+                                                 {48, cmdBlacklist[3], true},
+                                                 {49, chkManual}});
+    });
+    tabs_->whenGridMade(CriminalHistory, [this] {
+        focus_->controlsMade(CriminalHistory, {{55, grdHistory},
+                                               {56, cmdHistory[0]},
+                                               {57, cmdHistory[1]},
+                                               {58, cmdHistory[2]},
+                                               {59, cmdHistory[3]}});
+    });
+    tabs_->whenGridMade(Skills, [this] {
+        focus_->controlsMade(Skills, {{63, grdSkills}, {64, cmdSkills[0]}, {65, cmdSkills[1]}, {66, cmdSkills[2]}});
+    });
     lazyPages[AddressPhoneHistory]->whenMade([this] {
         focus_->controlMade(34, txtAddressAudit, AddressPhoneHistory);
         focus_->controlMade(35, txtPhoneAudit, AddressPhoneHistory);
@@ -275,9 +294,15 @@ void frmClientMaint::makeHelpers()
     });
 
     photo_ = std::make_unique<ClientMaintPhoto>(ClientMaintPhoto::Parts{
-        this, imgClient, cmdPhoto, cmdPhotoImport, Text3, [this] { return DataID(); }, [this] { return IsValid(); },
+        this, nullptr, nullptr, nullptr, Text3, [this] { return DataID(); }, [this] { return IsValid(); },
         [this] { return RemovePhoto(); }, [this](bool remove) { setRemovePhoto(remove); },
         [this](const QString& file) { setPhoto(file); }});
+    // the photo page's controls, made with their page
+    lazyPages[Photos]->whenMade([this] {
+        photo_->controlsMade(imgClient, cmdPhoto, cmdPhotoImport);
+        tabs_->buttons().controlsMade();
+        focus_->controlsMade(Photos, {{60, cmdPhoto}, {61, cmdPhotoImport}});
+    });
 
     rules_ = std::make_unique<ClientMaintRules>(ClientMaintRules::Parts{
         this, Text16, txtSSN, Text4, Text18, DataCombo1, [this] { return cancelPressed(); }, [this] { return IsSSNValid(); },
@@ -561,14 +586,17 @@ QWidget* frmClientMaint::buildTabs()
         return g;
     };
     // A page of a grid made when the page is first shown or the grid first
-    // needed; its buttons, and its layout that sets its size, are made with
-    // the window (the rules set the buttons from the load on).
-    auto lazyGridPage = [this, dataGrid](const char* frame, const char* name, ui::DataGrid* ClientTabControls::*grid) {
-        return new core::LazyPage(SSIndexTab1, QString::fromLatin1(frame), [this, dataGrid, name, grid](QWidget& p) {
+    // needed, with the controls under the grid (`controls` makes them);
+    // its layout, that sets its size, is made with the window and holds
+    // their rooms until then (what the rules say of its buttons meanwhile
+    // waits in the tabs' buttons()).
+    auto lazyGridPage = [this, dataGrid](const char* frame, const char* name, ui::DataGrid* ClientTabControls::*grid,
+                                         std::function<void(QWidget&)> controls) {
+        return new core::LazyPage(SSIndexTab1, QString::fromLatin1(frame), [this, dataGrid, name, grid, controls](QWidget& p) {
             ui::DataGrid* g = dataGrid(&p, name);
-            g->lower(); // first among the page's children, as when it was made first
             this->*grid = g;
             static_cast<QBoxLayout*>(p.layout())->insertWidget(0, g, 1);
+            controls(p);
         });
     };
 
@@ -613,13 +641,14 @@ QWidget* frmClientMaint::buildTabs()
     });
 
     // 2: disqualifications
-    const char* blacklist[] = {"&New", "&Update", "&Remove", "Re&Build"};
-    auto* disqualifications = lazyGridPage("Frame7", "dgBlacklist", &ClientTabControls::dgBlacklist);
-    for (int i = 0; i < 4; ++i)
-        cmdBlacklist[i] = button(disqualifications, blacklist[i], QStringLiteral("cmdBlacklist_%1").arg(i));
-    chkManual = core::Named(new QCheckBox(QStringLiteral("Manual Only"), disqualifications), QStringLiteral("chkManual"));
-    layOutGridPage(disqualifications, nullptr, {cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3]}, nullptr,
-                   chkManual);
+    auto* disqualifications = lazyGridPage("Frame7", "dgBlacklist", &ClientTabControls::dgBlacklist, [this](QWidget& p) {
+        makeButtons(p, cmdBlacklist, kBlacklistButtons, "cmdBlacklist");
+        chkManual = core::Named(new QCheckBox(QString::fromLatin1(kManualOnly), &p), QStringLiteral("chkManual"));
+        chkManual->setEnabled(inputsEnabled()); // as the window's other input controls
+        core::FillRooms(*p.layout(), {cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3], chkManual});
+    });
+    layOutGridPage<QLayoutItem>(disqualifications, nullptr, core::ControlRoom::buttons(disqualifications, kBlacklistButtons), nullptr,
+                                core::ControlRoom::checkBox(disqualifications, kManualOnly));
 
     // 3: cases
     grdCases = dataGrid(SSIndexTab1, "grdCases");
@@ -628,41 +657,41 @@ QWidget* frmClientMaint::buildTabs()
         cmdCases[i] = button(SSIndexTab1, cases[i], QStringLiteral("cmdCases_%1").arg(i));
     QWidget* casesPage = gridPage(SSIndexTab1, "Frame2", grdCases, {cmdCases[0], cmdCases[1], cmdCases[2], cmdCases[3]});
 
-    // 4: criminal history, its grid made when first shown: the line above
-    // the grid makes it the tallest page, so the grid's room is kept until
-    // then and the grid takes it
+    // 4: criminal history, its grid and buttons made when first shown: the
+    // line above the grid makes it the tallest page, so the grid's room and
+    // the buttons' are kept until then and the grid and buttons take them
     lblLastRecordCheck = core::Named(new QLabel(SSIndexTab1), QStringLiteral("lblLastRecordCheck"));
-    const char* history4[] = {"&Add", "&Update", "&Remove", "&Build Disqualifications"};
-    for (int i = 0; i < 4; ++i)
-        cmdHistory[i] = button(SSIndexTab1, history4[i], QStringLiteral("cmdHistory_%1").arg(i));
     auto* historyPage = new core::LazyPage(SSIndexTab1, QStringLiteral("Frame3"), [this, dataGrid](QWidget& p) {
         auto* layout = static_cast<QBoxLayout*>(p.layout());
         delete layout->takeAt(1); // the grid's room
         grdHistory = dataGrid(&p, "grdHistory");
-        grdHistory->stackUnder(cmdHistory[0]); // among the page's children as when made with it
         layout->insertWidget(1, grdHistory, 1);
+        makeButtons(p, cmdHistory, kHistoryButtons, "cmdHistory");
+        core::FillRooms(*layout, {cmdHistory[0], cmdHistory[1], cmdHistory[2], cmdHistory[3]});
     });
-    layOutGridPage(historyPage, nullptr, {cmdHistory[0], cmdHistory[1], cmdHistory[2], cmdHistory[3]}, lblLastRecordCheck,
-                   nullptr);
+    layOutGridPage<QLayoutItem>(historyPage, nullptr, core::ControlRoom::buttons(historyPage, kHistoryButtons), lblLastRecordCheck, nullptr);
     static_cast<QBoxLayout*>(historyPage->layout())->insertItem(1, new GridRoom(gridLeastHeight));
     static_cast<QBoxLayout*>(historyPage->layout())->setStretch(1, 1);
 
-    // 5: photos
-    auto* photos = core::Named(new QWidget(SSIndexTab1), QStringLiteral("Frame1"));
-    auto* ph = new QHBoxLayout(photos);
-    imgClient = core::Named(new QLabel(photos), QStringLiteral("imgClient"));
-    imgClient->setMinimumSize(120, 140);
-    imgClient->setFrameShape(QFrame::Box);
-    imgClient->setAlignment(Qt::AlignCenter);
-    cmdPhoto = button(photos, "Add", QStringLiteral("cmdPhoto_0"));
-    cmdPhotoImport = button(photos, "Import", QStringLiteral("cmdPhotoImport"));
-    auto* photoButtons = new QVBoxLayout;
-    photoButtons->addWidget(cmdPhoto);
-    photoButtons->addWidget(cmdPhotoImport);
-    photoButtons->addStretch(1);
-    ph->addWidget(imgClient);
-    ph->addLayout(photoButtons);
-    ph->addStretch(1);
+    // 5: photos, made when first shown: when the window opens on it, or
+    // never while photos are not captured (its tab hidden); it asks less
+    // room than the other pages
+    auto* photos = new core::LazyPage(SSIndexTab1, QStringLiteral("Frame1"), [this, button](QWidget& p) {
+        auto* ph = new QHBoxLayout(&p);
+        imgClient = core::Named(new QLabel(&p), QStringLiteral("imgClient"));
+        imgClient->setMinimumSize(120, 140);
+        imgClient->setFrameShape(QFrame::Box);
+        imgClient->setAlignment(Qt::AlignCenter);
+        cmdPhoto = button(&p, "Add", QStringLiteral("cmdPhoto_0"));
+        cmdPhotoImport = button(&p, "Import", QStringLiteral("cmdPhotoImport"));
+        auto* photoButtons = new QVBoxLayout;
+        photoButtons->addWidget(cmdPhoto);
+        photoButtons->addWidget(cmdPhotoImport);
+        photoButtons->addStretch(1);
+        ph->addWidget(imgClient);
+        ph->addLayout(photoButtons);
+        ph->addStretch(1);
+    });
 
     // 6: notes, made when first shown or the box first needed; the box
     // takes the record's notes then
@@ -674,15 +703,16 @@ QWidget* frmClientMaint::buildTabs()
     });
 
     // 7: skills
-    const char* skills[] = {"&Add", "&Update", "&Remove"};
-    auto* skillsPage = lazyGridPage("Frame4", "grdSkills", &ClientTabControls::grdSkills);
-    for (int i = 0; i < 3; ++i)
-        cmdSkills[i] = button(skillsPage, skills[i], QStringLiteral("cmdSkills_%1").arg(i));
-    layOutGridPage(skillsPage, nullptr, {cmdSkills[0], cmdSkills[1], cmdSkills[2]}, nullptr, nullptr);
+    auto* skillsPage = lazyGridPage("Frame4", "grdSkills", &ClientTabControls::grdSkills, [this](QWidget& p) {
+        makeButtons(p, cmdSkills, kSkillsButtons, "cmdSkills");
+        core::FillRooms(*p.layout(), {cmdSkills[0], cmdSkills[1], cmdSkills[2]});
+    });
+    layOutGridPage<QLayoutItem>(skillsPage, nullptr, core::ControlRoom::buttons(skillsPage, kSkillsButtons), nullptr, nullptr);
     lazyPages[AddressPhoneHistory] = history;
     lazyPages[Availability] = availability;
     lazyPages[Disqualifications] = disqualifications;
     lazyPages[CriminalHistory] = historyPage;
+    lazyPages[Photos] = photos;
     lazyPages[Notes] = notes;
     lazyPages[Skills] = skillsPage;
 

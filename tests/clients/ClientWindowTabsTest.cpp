@@ -11,6 +11,7 @@
 #include "core/GeneralDate.h"
 #include "core/LazyPage.h"
 #include "core/Pictures.h"
+#include "core/Session.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/frmWaitingListMaint.h"
 #include "platform/ui/DataGrid.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -676,6 +678,9 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
     EXPECT_EQ(c.Text8, nullptr);
     EXPECT_EQ(c.dcCounty, nullptr);
     EXPECT_EQ(c.txtAltState[0], nullptr);
+    EXPECT_EQ(c.cmdSkills[0], nullptr) << "nor its buttons";
+    EXPECT_EQ(c.imgClient, nullptr) << "nor the photo page's controls, its tab hidden without photos";
+    EXPECT_EQ(c.cmdPhoto, nullptr);
 
     using P = clients::ClientTabControls;
     const std::map<int, ui::DataGrid* P::*> grids = {
@@ -776,8 +781,11 @@ TEST_P(ClientTabs, APageMadeWhenFirstChosenKeepsTheWindowAsItWas)
 
 // A page made when first chosen after the load shows what a page made with
 // the window would: its grid's rows, Add and Rebuild only in a window that
-// edits, Update and Remove only with rows, its boxes open only for editing;
-// for a client of rows and one of none, editable and locked elsewhere.
+// edits, Update and Remove only with rows, its boxes (and the Manual box)
+// open only for editing; for a client of rows and one of none, editable and
+// locked elsewhere (read-only), an administrator's or a user's, and a
+// window read-only at first that edits after a reload before the pages are
+// shown. The pages' buttons are made with their page.
 TEST_P(ClientTabs, APageFirstChosenAfterTheLoadShowsTheWindowsState)
 {
     insert(QStringLiteral("Clients/Skills Cross Reference"), {{"Client ID", Value(client)}, {"Skill ID", Value(carpentry)}});
@@ -789,16 +797,20 @@ TEST_P(ClientTabs, APageFirstChosenAfterTheLoadShowsTheWindowsState)
         const char* name;
         bool rows;
         bool lockedElsewhere;
+        bool administrator;
+        bool freedAtAReload; // the lock let go and the window loaded again
     };
     const Case cases[] = {
-        {"rows, editable", true, false},
-        {"no rows, editable", false, false},
-        {"rows, locked elsewhere", true, true},
-        {"no rows, locked elsewhere", false, true},
+        {"rows, editable, an administrator's", true, false, true, false},
+        {"no rows, editable, a user's", false, false, false, false},
+        {"rows, locked elsewhere, a user's", true, true, false, false},
+        {"no rows, locked elsewhere, an administrator's", false, true, true, false},
+        {"rows, read-only, then editable at a reload", true, true, false, true},
     };
     using P = clients::ClientTabControls;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        core::session().IsAdministrator = k.administrator;
         const int id = k.rows ? client : bare;
         if (k.lockedElsewhere)
             lockAs("BOB", "Clients", id);
@@ -807,22 +819,36 @@ TEST_P(ClientTabs, APageFirstChosenAfterTheLoadShowsTheWindowsState)
             boxes.answer(ui::vbOK, "BOB started updating this record at");
         frmClientMaint* w = open(id);
         ASSERT_NE(w, nullptr);
-        const bool edits = !k.lockedElsewhere;
-        EXPECT_EQ(w->editable(), edits);
+        EXPECT_EQ(w->editable(), !k.lockedElsewhere);
+        if (k.freedAtAReload) {
+            exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
+            w->showClient(id);
+            w->Form_Activate();
+            EXPECT_TRUE(w->editable());
+        }
+        const bool edits = !k.lockedElsewhere || k.freedAtAReload;
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         const clients::ClientMaintControls& c = w->controls();
         QTabWidget* tabs = c.SSIndexTab1;
+        for (QPushButton* const* later : {c.cmdBlacklist, c.cmdHistory, c.cmdSkills})
+            EXPECT_EQ(*later, nullptr) << "not made before its page is shown";
+        EXPECT_EQ(c.chkManual, nullptr);
+        // a control read once its page is made
+        using Place = std::function<QWidget*()>;
+        const auto at = [](auto* const& place) -> Place { return [&place]() -> QWidget* { return place; }; };
         struct GridPage {
             int page;
             ui::DataGrid* P::*grid;
-            std::vector<QPushButton*> adds, rowButtons;
+            std::vector<Place> adds, rowButtons;
         };
         const GridPage gridPages[] = {
-            {P::Disqualifications, &P::dgBlacklist, {c.cmdBlacklist[0], c.cmdBlacklist[3]}, {c.cmdBlacklist[1], c.cmdBlacklist[2]}},
-            {P::CriminalHistory, &P::grdHistory, {c.cmdHistory[0], c.cmdHistory[3]}, {c.cmdHistory[1], c.cmdHistory[2]}},
-            {P::Skills, &P::grdSkills, {c.cmdSkills[0]}, {c.cmdSkills[1], c.cmdSkills[2]}},
+            {P::Disqualifications, &P::dgBlacklist, {at(c.cmdBlacklist[0]), at(c.cmdBlacklist[3]), at(c.chkManual)},
+             {at(c.cmdBlacklist[1]), at(c.cmdBlacklist[2])}},
+            {P::CriminalHistory, &P::grdHistory, {at(c.cmdHistory[0]), at(c.cmdHistory[3])},
+             {at(c.cmdHistory[1]), at(c.cmdHistory[2])}},
+            {P::Skills, &P::grdSkills, {at(c.cmdSkills[0])}, {at(c.cmdSkills[1]), at(c.cmdSkills[2])}},
         };
         for (int i = 0; i < tabs->count(); ++i) {
             QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier); // the next tab
@@ -836,12 +862,18 @@ TEST_P(ClientTabs, APageFirstChosenAfterTheLoadShowsTheWindowsState)
                 ASSERT_NE(grid, nullptr);
                 EXPECT_TRUE(grid->isVisible());
                 EXPECT_EQ(grid->gridModel().rowCount(), k.rows ? 1 : 0);
-                for (QPushButton* b : g.adds) {
+                for (const Place& add : g.adds) {
+                    QWidget* b = add();
+                    ASSERT_NE(b, nullptr);
                     EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
                     EXPECT_EQ(b->isEnabled(), edits) << b->objectName().toStdString();
                 }
-                for (QPushButton* b : g.rowButtons)
+                for (const Place& row : g.rowButtons) {
+                    QWidget* b = row();
+                    ASSERT_NE(b, nullptr);
+                    EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
                     EXPECT_EQ(b->isEnabled(), k.rows) << b->objectName().toStdString();
+                }
             }
             if (page == P::AddressPhoneHistory) {
                 ASSERT_NE(c.txtAddressAudit, nullptr);
@@ -862,6 +894,57 @@ TEST_P(ClientTabs, APageFirstChosenAfterTheLoadShowsTheWindowsState)
         w->CancelButton_Click();
         exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
     }
+}
+
+// A page's access keys act once the page is shown, as those of any control
+// not on the screen: on the Cases page Alt+N opens no disqualification; each
+// page reached with Ctrl+Tab then opens its entry window with its key.
+TEST_P(ClientTabs, TheAccessKeysOfAPageActOnceItIsShown)
+{
+    insert(QStringLiteral("Client Criminal History"), {{"Client ID", Value(client)}, {"Court Charge ID", Value(dwi)}});
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    const clients::ClientMaintControls& c = w->controls();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTabWidget* tabs = c.SSIndexTab1;
+    ASSERT_EQ(tabs->currentIndex(), int(clients::ClientTabControls::CasesPage));
+    c.Text20->setFocus();
+    QTest::keyClick(c.Text20, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(c.cmdBlacklist[0], nullptr) << "the key made no page";
+
+    // a button's access key clicks it a moment later (it shows pressed meanwhile)
+    const auto opened = [](auto find) { return QTest::qWaitFor([&] { return find() != nullptr; }, 5000); };
+    using P = clients::ClientTabControls;
+    const struct {
+        const char* what;
+        int page;
+        Qt::Key key;
+        std::function<core::DetailWindowBase*()> entry;
+    } keys[] = {
+        {"Update of a criminal history entry", P::CriminalHistory, Qt::Key_U,
+         [] { return ui::findForm<clients::frmClientCriminalMaint>(); }},
+        {"Add of a skill", P::Skills, Qt::Key_A, [] { return ui::findForm<clients::frmClientSkillMaint>(); }},
+        {"New disqualification", P::Disqualifications, Qt::Key_N, [] { return ui::findForm<clients::frmBlacklistMaint>(); }},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        for (int i = 0; i < tabs->count() && tabs->currentIndex() != k.page; ++i) {
+            QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier); // the next tab
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(tabs->currentIndex(), k.page);
+        QApplication::setActiveWindow(w);
+        tabs->setFocus();
+        QTest::keyClick(tabs, k.key, Qt::AltModifier);
+        ASSERT_TRUE(opened(k.entry));
+        EXPECT_EQ(ui::findForm<clients::frmBlacklistMaint>() != nullptr, k.page == P::Disqualifications)
+            << "Alt+N on the Cases page opened nothing";
+        k.entry()->CancelButton_Click();
+        w->Form_Activate();
+    }
+    w->CancelButton_Click();
 }
 
 // The notes and the availability never shown are saved as they were (the

@@ -205,7 +205,7 @@ TEST_P(ClientWindow, ALockHeldElsewhereGivesAReadOnlyWindow)
         EXPECT_FALSE(w->controls().DataCombo1->isEnabled());
         EXPECT_FALSE(w->controls().Text14->isEnabled()) << "an empty address stays closed too";
         EXPECT_FALSE(w->controls().txtHomePhone->isEnabled());
-        EXPECT_FALSE(w->controls().cmdHistory[0]->isEnabled());
+        EXPECT_FALSE(w->controls().cmdCases[0]->isEnabled());
         EXPECT_TRUE(w->controls().CancelButton->isEnabled());
         w->showPage(clients::ClientTabControls::AddressPhoneHistory);
         EXPECT_FALSE(w->controls().txtAddressAudit->isEnabled()) << "the history page, made later, too";
@@ -213,6 +213,9 @@ TEST_P(ClientWindow, ALockHeldElsewhereGivesAReadOnlyWindow)
         w->showPage(clients::ClientTabControls::Notes);
         ASSERT_NE(w->controls().Text8, nullptr);
         EXPECT_FALSE(w->controls().Text8->isEnabled()) << "and the notes";
+        w->showPage(clients::ClientTabControls::CriminalHistory);
+        ASSERT_NE(w->controls().cmdHistory[0], nullptr);
+        EXPECT_FALSE(w->controls().cmdHistory[0]->isEnabled()) << "and the history page's Add, made with its page";
         w->CancelButton_Click();
         EXPECT_EQ(locks(), 1) << "the holder's lock stays";
         exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));

@@ -1,11 +1,16 @@
 // A tab page made when first shown or first needed: its controls made once,
 // the steps waiting for them run then in their order, and the page shown
-// with them.
+// with them; the rooms its controls keep and the state the rules give them
+// until then.
+#include "core/ControlRoom.h"
 #include "core/LazyPage.h"
+#include "core/PageButtons.h"
 #include "core/TabOrder.h"
 #include "core/WindowParts.h"
+#include "platform/ui/PushButton.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +19,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +202,130 @@ TEST(AddTabs, MadeTabsLayOutAsPlainTabsOnceShown)
     QApplication::setActiveWindow(&window);
     QTest::keyClick(made, Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(made->currentIndex(), 2);
+}
+
+// A row of buttons and a box beside them asks the same room of a page
+// whether the controls are made or only their rooms are there, before and
+// after the rooms are filled, in pages of two fonts one after the other
+// (what is kept for one font is not the other's); filled, the controls are
+// in the rooms' places, in their order.
+TEST(ControlRoom, ARowOfRoomsAsksWhatItsControlsWill)
+{
+    const char* const captions[] = {"&New", "&Update", "Re&Build Disqualifications"};
+    // `made`: the controls, else their rooms
+    const auto row = [&](QWidget* page, bool made) {
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(new QLabel(QStringLiteral("above"), page));
+        auto* buttons = new QHBoxLayout;
+        if (made) {
+            for (const char* caption : captions)
+                buttons->addWidget(new ui::PushButton(QString::fromUtf8(caption), page));
+        } else {
+            for (QLayoutItem* room : core::ControlRoom::buttons(page, captions))
+                buttons->addItem(room);
+        }
+        buttons->addStretch(1);
+        if (made)
+            buttons->addWidget(new QCheckBox(QStringLiteral("Manual Only"), page));
+        else
+            buttons->addItem(core::ControlRoom::checkBox(page, "Manual Only"));
+        layout->addLayout(buttons);
+    };
+    for (int larger : {3, -1}) {
+        SCOPED_TRACE(larger);
+        QTabWidget tabs;
+        QFont font = tabs.font();
+        font.setPointSize(font.pointSize() + larger); // the pages' own font, not the application's
+        tabs.setFont(font);
+        auto* madePage = new QWidget;
+        auto* laterPage = new QWidget;
+        tabs.addTab(madePage, QStringLiteral("Made"));
+        tabs.addTab(laterPage, QStringLiteral("Later"));
+        row(madePage, true);
+        row(laterPage, false);
+        const QSize hint = madePage->sizeHint(), least = madePage->minimumSizeHint();
+        EXPECT_EQ(laterPage->sizeHint(), hint);
+        EXPECT_EQ(laterPage->minimumSizeHint(), least);
+        EXPECT_EQ(laterPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1) << "only the line above";
+
+        std::vector<QWidget*> controls;
+        for (const char* caption : captions)
+            controls.push_back(new ui::PushButton(QString::fromUtf8(caption), laterPage));
+        controls.push_back(new QCheckBox(QStringLiteral("Manual Only"), laterPage));
+        core::FillRooms(*laterPage->layout(), {controls[0], controls[1], controls[2], controls[3]});
+        EXPECT_EQ(laterPage->sizeHint(), hint);
+        EXPECT_EQ(laterPage->minimumSizeHint(), least);
+        QLayout* filled = laterPage->layout()->itemAt(1)->layout();
+        ASSERT_NE(filled, nullptr);
+        ASSERT_EQ(filled->count(), 5);
+        for (int i : {0, 1, 2})
+            EXPECT_EQ(filled->itemAt(i)->widget(), controls[size_t(i)]) << i;
+        EXPECT_EQ(filled->itemAt(4)->widget(), controls[3]);
+        tabs.resize(tabs.sizeHint() + QSize(40, 20));
+        tabs.show();
+        tabs.setCurrentIndex(1);
+        tabs.setCurrentIndex(0);
+        const QList<QWidget*> made = madePage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(made.size(), 5);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(controls[size_t(i)]->geometry(), made[i + 1]->geometry()) << i;
+    }
+}
+
+// What the rules say of a control of a page made later is kept and put on
+// it when it is made: the last word of each kind counts; a control made
+// takes it at once.
+TEST(PageButtons, AControlMadeLaterTakesWhatTheRulesSaidMeanwhile)
+{
+    struct Said {
+        const char* what;
+        std::function<void(core::PageButtons&, QPushButton* const&)> rules;
+        bool enabled, visible;
+    };
+    const Said table[] = {
+        {"nothing", [](core::PageButtons&, QPushButton* const&) {}, true, true},
+        {"disabled", [](core::PageButtons& b, QPushButton* const& c) { b.setEnabled(c, false); }, false, true},
+        {"disabled, then enabled",
+         [](core::PageButtons& b, QPushButton* const& c) {
+             b.setEnabled(c, false);
+             b.setEnabled(c, true);
+         },
+         true, true},
+        {"hidden, then disabled",
+         [](core::PageButtons& b, QPushButton* const& c) {
+             b.setVisible(c, false);
+             b.setEnabled(c, false);
+         },
+         false, false},
+        {"hidden, shown, hidden",
+         [](core::PageButtons& b, QPushButton* const& c) {
+             b.setVisible(c, false);
+             b.setVisible(c, true);
+             b.setVisible(c, false);
+         },
+         true, false},
+    };
+    for (const Said& s : table) {
+        SCOPED_TRACE(s.what);
+        QWidget page;
+        QPushButton* button = nullptr;
+        QPushButton* other = nullptr;
+        core::PageButtons buttons;
+        s.rules(buttons, button);
+        buttons.setEnabled(other, false); // another control's word stays its own
+        button = new QPushButton(QStringLiteral("&Add"), &page);
+        buttons.controlsMade();
+        EXPECT_EQ(button->isEnabled(), s.enabled);
+        EXPECT_EQ(button->isVisibleTo(&page), s.visible);
+        EXPECT_EQ(buttons.waiting(), 1u) << "the other waits for its own";
+        other = new QPushButton(QStringLiteral("&Update"), &page);
+        buttons.controlsMade();
+        EXPECT_FALSE(other->isEnabled());
+        EXPECT_EQ(buttons.waiting(), 0u);
+        buttons.setEnabled(button, !s.enabled); // made: at once
+        EXPECT_EQ(button->isEnabled(), !s.enabled);
+        EXPECT_EQ(buttons.waiting(), 0u);
+    }
 }
 
 } // namespace
