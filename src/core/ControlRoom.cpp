@@ -29,13 +29,11 @@ struct RoomSizes {
         bool inDialog; // a dialog's buttons are auto-default
         bool operator==(const Key& o) const
         {
-            return kind == o.kind && style == o.style && dpi == o.dpi && inDialog == o.inDialog && text == o.text && font == o.font;
+            return kind == o.kind && style == o.style && dpi == o.dpi && inDialog == o.inDialog && text == o.text
+                   && font == o.font;
         }
     };
-    friend size_t qHash(const Key& k, size_t seed)
-    {
-        return qHashMulti(seed, int(k.kind), k.text, k.font, k.dpi);
-    }
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, int(k.kind), k.text, k.font, k.dpi); }
 
     QHash<Key, ControlRoom::Asks> kept;
 };
@@ -45,7 +43,10 @@ struct RoomSizes {
 // are auto-default).
 struct Where {
     explicit Where(QWidget* page)
-        : page(page), font(page->font()), dpi(page->logicalDpiY()), style(page->style()),
+        : page(page),
+          font(page->font()),
+          dpi(page->logicalDpiY()),
+          style(page->style()),
           inDialog(qobject_cast<QDialog*>(page->window()) != nullptr)
     {
     }
