@@ -3,6 +3,7 @@
 #include "platform/db/BoundValues.h"
 #include "platform/db/Error.h"
 #include "platform/db/FileLocks.h"
+#include "platform/db/KeptTexts.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/SqliteCaseFolding.h"
 #include "platform/db/SqliteSupport.h"
@@ -404,6 +405,8 @@ public:
                                 batch.dates = batch.dates || date;
                                 batch.bytes.append(c.bytes, size_t(c.size));
                                 row.emplace_back();
+                            } else if (c.kind == StoredRow::Kind::Text && !date) {
+                                row.push_back(keptAhead_.text(size_t(i), c.bytes, c.size, declared));
                             } else {
                                 row.push_back(storedValue(c.kind, c.integer, c.real, c.bytes, c.size, declared));
                             }
@@ -442,15 +445,17 @@ public:
         // (the texts the stepping thread left as bytes: all of them while it
         // is the longer of the two); the calling thread keeps the local times
         // of the days it has read.
-        int valuesOf(Batch& batch, std::vector<std::vector<Value>>& rows) const
+        int valuesOf(Batch& batch, std::vector<std::vector<Value>>& rows)
         {
             std::optional<StoredDatesZone> zone;
             if (batch.dates)
                 zone.emplace();
             for (const StoredText& t : batch.texts) {
                 const ColumnType* declared = declared_[t.column] ? &types_[t.column] : nullptr;
-                batch.rows[t.row][t.column] =
-                    storedValue(StoredRow::Kind::Text, 0, 0, batch.bytes.data() + t.offset, t.size, declared);
+                const char* bytes = batch.bytes.data() + t.offset;
+                batch.rows[t.row][t.column] = declared && *declared == ColumnType::DateTime
+                                                  ? storedValue(StoredRow::Kind::Text, 0, 0, bytes, t.size, declared)
+                                                  : kept_.text(t.column, bytes, t.size, declared);
             }
             rows.reserve(rows.size() + batch.rows.size());
             for (std::vector<Value>& row : batch.rows)
@@ -473,6 +478,8 @@ public:
         std::vector<ColumnType> types_;
         std::vector<bool> declared_;
         bool done_ = false;
+        KeptTexts kept_; // the texts the caller makes
+        KeptTexts keptAhead_; // those the stepping threads make (one at a time, while the caller makes its own)
         Batch ahead_; // the batch the thread steps
         std::thread stepping_;
         std::atomic<bool> stepped_{false}; // the thread has stepped its batch

@@ -1,6 +1,7 @@
 #include "platform/db/SqliteCaseFolding.h"
 
 #include <QChar>
+#include <QtEndian>
 #include <QString>
 
 #include <sqlite3.h>
@@ -46,33 +47,56 @@ char32_t next(const unsigned char*& p, const unsigned char* end)
     return c;
 }
 
+// The eight ASCII bytes of w with their capitals made small.
+std::uint64_t foldedAscii(std::uint64_t w)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    // each byte is below 0x80: adding to it never carries into the next
+    const std::uint64_t fromA = w + Ones * (0x80 - 'A'), pastZ = w + Ones * (0x80 - 'Z' - 1);
+    return w | ((fromA & ~pastZ & (Ones * 0x80)) >> 2);
+}
+
+} // namespace
+
 int compareNoCase(void*, int n1, const void* a, int n2, const void* b)
 {
     auto* p = static_cast<const unsigned char*>(a);
     auto* q = static_cast<const unsigned char*>(b);
     const unsigned char* pe = p + n1;
     const unsigned char* qe = q + n2;
-    // Equal bytes fold alike: the common start is passed over eight bytes at
-    // a time (sorted names share long starts), then read again from the
-    // start of the character its last byte belongs to (texts of equal
-    // bytes split their characters alike).
+    // sorted rows compare equal texts most (a name against the same name)
+    if (n1 == n2 && (n1 == 0 || std::memcmp(p, q, size_t(n1)) == 0))
+        return 0;
+    // Eight bytes of each at a time: equal bytes fold alike, and ASCII
+    // bytes fold together (names share long starts, and differ in case).
     const unsigned char* const start = p;
     while (pe - p >= 8 && qe - q >= 8) {
         std::uint64_t x, y;
         std::memcpy(&x, p, 8);
         std::memcpy(&y, q, 8);
-        if (x != y)
-            break;
+        if (x != y) {
+            if (((x | y) & 0x8080808080808080ULL) != 0)
+                break;
+            x = foldedAscii(x);
+            y = foldedAscii(y);
+            if (x != y) {
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+                x = qbswap(x);
+                y = qbswap(y);
+#endif
+                // the first byte that differs, the lowest in memory
+                const int shift = __builtin_ctzll(x ^ y) & ~7;
+                return ((x >> shift) & 0xFF) < ((y >> shift) & 0xFF) ? -1 : 1;
+            }
+        }
         p += 8;
         q += 8;
     }
-    if (p > start) {
+    // read on from the start of the character p is in (the bytes passed
+    // over are equal, so both texts split their characters alike)
+    while (p < pe && p > start && (*p & 0xC0) == 0x80) {
         --p;
         --q;
-        while (p > start && (*p & 0xC0) == 0x80) {
-            --p;
-            --q;
-        }
     }
     while (p < pe && q < qe) {
         // ASCII, the common case, without the UTF-8 reading
@@ -93,6 +117,8 @@ int compareNoCase(void*, int n1, const void* a, int n2, const void* b)
     }
     return (p < pe) - (q < qe);
 }
+
+namespace {
 
 std::u32string folded(const unsigned char* s, int n)
 {

@@ -8,6 +8,10 @@ struct sqlite3;
 
 namespace db::detail {
 
+// The collation: UTF-8 texts a and b (n1 and n2 bytes) compared by their
+// folded characters; negative, zero or positive.
+int compareNoCase(void*, int n1, const void* a, int n2, const void* b);
+
 // Registers the collation and LIKE on one connection; call once per handle.
 void registerCaseFolding(sqlite3* db);
 

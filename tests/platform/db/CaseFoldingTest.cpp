@@ -4,8 +4,11 @@
 
 #include "platform/db/Backend.h"
 #include "platform/db/Error.h"
+#include "platform/db/SqliteCaseFolding.h"
 
 #include <QFile>
+
+#include <random>
 
 #include <sqlite3.h>
 
@@ -27,7 +30,84 @@ void insertNames(db::Connection& c, const QStringList& names)
         c.Execute(QStringLiteral("INSERT INTO [Things Table] ([Last Name]) VALUES (?)"), {n});
 }
 
+// The collation's sign as the characters say: each folded to its simple
+// lowercase (U+0130 to "i"), then compared by code point, a text that goes
+// on past the other's end after it.
+int referenceSign(const QString& a, const QString& b)
+{
+    const auto folded = [](const QString& s) {
+        std::u32string out;
+        for (const char32_t c : s.toUcs4())
+            out.push_back(c == 0x130 ? U'i' : char32_t(QChar::toLower(c)));
+        return out;
+    };
+    const int c = folded(a).compare(folded(b));
+    return (c > 0) - (c < 0);
+}
+
+int collationSign(const QString& a, const QString& b)
+{
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    const int c = db::detail::compareNoCase(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
+    return (c > 0) - (c < 0);
+}
+
 } // namespace
+
+// The collation reads eight bytes at a time: texts that differ, in case or
+// in kind, on either side of an eighth byte, or end there, compare as their
+// folded characters do.
+TEST(CaseFoldingCompareTest, TextsCompareByTheirFoldedCharactersWhereverTheyDiffer)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"", "", 0},
+        {"", "a", -1},
+        {"ANDERSON", "anderson", 0},
+        {"ANDERSONS", "andersons", 0},
+        {"Anderson, Al", "ANDERSON, AL", 0},
+        {"andersonA", "andersonb", -1},
+        {"anderso[", "andersoA", -1}, // the signs between the capitals and the small letters: before "a"
+        {"abcdefg_", "ABCDEFGa", -1},
+        {"abcdefg`", "ABCDEFGA", -1},
+        {"abcdefgh@", "ABCDEFGH", 1}, // longer, after a common start of eight
+        {"abcdefghijklmnop", "ABCDEFGHIJKLMNOP", 0},
+        {"abcdefghijklmnoq", "ABCDEFGHIJKLMNOP", 1},
+        {"Zabcdefgh", "aabcdefgh", 1},
+        {"abcdefgÉc", "ABCDEFGéB", 1}, // a letter of two bytes split by the eighth byte
+        {"abcdefgéa", "ABCDEFGÉA", 0},
+        {"abcdÉfghij", "ABCDéFGHIK", -1},
+        {"ÑúñezÑúñez", "ñÚÑEZñÚÑEZ", 0},
+        {"İrisabcdefgh", "irisABCDEFGH", 0},
+        {"Σοφία Παπαδο", "ΣΟΦΊΑ ΠΑΠΑΔΟ", 0},
+        {"mc donald", "mc[donald", -1},
+    };
+    for (const auto& k : cases) {
+        const QString a = QString::fromUtf8(k.a), b = QString::fromUtf8(k.b);
+        ASSERT_EQ(referenceSign(a, b), k.sign) << k.a << " / " << k.b;
+        EXPECT_EQ(collationSign(a, b), k.sign) << k.a << " / " << k.b;
+        EXPECT_EQ(collationSign(b, a), -k.sign) << k.b << " / " << k.a;
+    }
+    // texts made from a few letters, signs and two-byte letters, sharing starts of any length
+    std::mt19937 random(7);
+    const QString letters = QStringLiteral("aAzZ[`_@{ bBéÉ");
+    const auto text = [&](int n) {
+        QString s;
+        for (int i = 0; i < n; ++i)
+            s += letters[qsizetype(random() % letters.size())];
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const QString a = text(int(random() % 20));
+        QString b = a.left(qsizetype(random() % 21)) + text(int(random() % 6));
+        if (random() % 3 == 0 && !b.isEmpty())
+            b[qsizetype(random() % b.size())] = letters[qsizetype(random() % letters.size())];
+        ASSERT_EQ(collationSign(a, b), referenceSign(a, b)) << a.toStdString() << " / " << b.toStdString();
+    }
+}
 
 class CaseFoldingTest : public testenv::EngineTest {};
 INSTANTIATE_ENGINE_TESTS(CaseFoldingTest);

@@ -44,6 +44,33 @@ protected:
         return c.Query(kNamedThingsInOrder);
     }
 
+    // The rows of select, read to the end by one cursor in batches of `batch`.
+    std::vector<std::vector<db::Value>> readToTheEnd(db::Connection& c, const QString& select, int batch)
+    {
+        db::CursorStatement statement = c.PrepareCursor(select);
+        statement.allRows = true;
+        auto cursor = c.OpenCursor(statement, {});
+        std::vector<std::vector<db::Value>> got;
+        while (cursor->Fetch(got, batch) > 0) {
+        }
+        cursor->Close();
+        return got;
+    }
+
+    // Every value of got of the kind and value the whole query read.
+    static void expectRowsOf(const std::vector<std::vector<db::Value>>& got, const db::ResultTable& whole)
+    {
+        ASSERT_EQ(got.size(), whole.rows.size());
+        for (size_t r = 0; r < got.size(); ++r)
+            for (size_t k = 0; k < whole.rows[r].size(); ++k) {
+                ASSERT_EQ(got[r].size(), whole.rows[r].size());
+                EXPECT_EQ(got[r][k].kind(), whole.rows[r][k].kind()) << "row " << r + 1 << " column " << k;
+                EXPECT_EQ(got[r][k], whole.rows[r][k]) << "row " << r + 1 << " column " << k << ": "
+                                                       << got[r][k].describe().toStdString() << " against "
+                                                       << whole.rows[r][k].describe().toStdString();
+            }
+    }
+
     static inline const QString kNamedThingsInOrder =
         QStringLiteral("SELECT ID, [Last Name], [When], Active FROM [Things Table] ORDER BY [Last Name], ID");
 };
@@ -151,22 +178,7 @@ TEST_P(QueryCursorTest, EveryKindOfValueReadsAsAWholeQueryReadsIt)
 
     for (const int batch : {1, 16, 64, 299, 300, 1000}) {
         SCOPED_TRACE(batch);
-        db::CursorStatement statement = c.PrepareCursor(select);
-        statement.allRows = true;
-        auto cursor = c.OpenCursor(statement, {});
-        std::vector<std::vector<db::Value>> got;
-        while (cursor->Fetch(got, batch) > 0) {
-        }
-        cursor->Close();
-        ASSERT_EQ(got.size(), whole.rows.size());
-        for (size_t r = 0; r < got.size(); ++r)
-            for (size_t k = 0; k < whole.rows[r].size(); ++k) {
-                ASSERT_EQ(got[r].size(), whole.rows[r].size());
-                EXPECT_EQ(got[r][k].kind(), whole.rows[r][k].kind()) << "row " << r + 1 << " column " << k;
-                EXPECT_EQ(got[r][k], whole.rows[r][k]) << "row " << r + 1 << " column " << k << ": "
-                                                       << got[r][k].describe().toStdString() << " against "
-                                                       << whole.rows[r][k].describe().toStdString();
-            }
+        expectRowsOf(readToTheEnd(c, select, batch), whole);
     }
     for (const int stopAfter : {1, 3}) {
         SCOPED_TRACE(stopAfter);
@@ -324,6 +336,41 @@ TEST_P(QueryCursorTest, ALongReadGivesEveryRowInOrderWithItsNextBatchReadAhead)
         c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = ? WHERE ID = ?"), {3, Rows});
         EXPECT_EQ(cellOf(c, QStringLiteral("Count"), Rows).toLong(), 3);
         EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toLong(), Rows);
+    }
+}
+
+// Texts that come again are made once and shared by the rows holding them:
+// texts alike in length and in their first and last letters, in case alone,
+// empty and missing, long ones (in bytes), and a column whose texts seldom
+// come again, read in batches read ahead and not, each read as a whole query
+// reads it.
+TEST_P(QueryCursorTest, TextsThatComeAgainReadAsTheyAreStored)
+{
+    const QStringList alike = {QStringLiteral("Ohio"),     QStringLiteral("Oslo"),   QStringLiteral("OHIO"),
+                               QStringLiteral("ohio"),     QStringLiteral("Oaio"),   QStringLiteral(""),
+                               QStringLiteral("Oh io"),    QStringLiteral("Öhio"),   QStringLiteral("Smith"),
+                               QStringLiteral("Smyth"),    QStringLiteral("ÅngströmÅngströmÅÅ")};
+    constexpr int Rows = 3000;
+    std::vector<db::Params> rows;
+    for (int i = 1; i <= Rows; ++i) {
+        // runs of one text (as a sorted read gives them), then the texts in turns
+        const QString& text = alike[qsizetype(i < 600 ? i / 50 % alike.size() : i * 7 % alike.size())];
+        const QString notes = i % 7 == 0 ? QStringLiteral("Anderson, Alexandra Jane Marie") : QStringLiteral("Street %1").arg(i * 31 % 2999);
+        rows.push_back({i, i % 13 == 0 ? db::Value() : db::Value(text), notes, i % 5 == 0 ? db::Value() : db::Value(alike[qsizetype(i % 3)])});
+    }
+    db::Connection c;
+    makeThingsHolding(c, QStringLiteral("ID, [Last Name], Notes, Code"), rows);
+    const QString select = QStringLiteral("SELECT ID, [Last Name], Notes, Code FROM [Things Table] ORDER BY ID");
+    const db::ResultTable whole = c.Query(select);
+    ASSERT_EQ(whole.rows.size(), size_t(Rows));
+    for (const int batch : {64, 1024, 4096}) {
+        SCOPED_TRACE(batch);
+        const std::vector<std::vector<db::Value>> got = readToTheEnd(c, select, batch);
+        expectRowsOf(got, whole);
+        ASSERT_EQ(got.size(), size_t(Rows));
+        // a missing text stays missing
+        EXPECT_TRUE(got[12][1].isNull());
+        EXPECT_EQ(got[4][3].kind(), db::Value::Kind::Null);
     }
 }
 
