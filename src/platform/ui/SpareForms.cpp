@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -68,19 +70,22 @@ void SpareForms::makeWhenIdle()
 void SpareForms::idleStep()
 {
     stepQueued_ = false;
+    if (!allowed_)
+        return; // stopped meanwhile
     if (modalLoopRuns()) {
         stepQueued_ = true;
         QTimer::singleShot(kRetryMs, timerContext_.get(), [this] { idleStep(); });
         return;
     }
     // one window per step: the loop takes the user's input between two
-    for (Kind& k : kinds_)
-        if (!k.spare) {
-            formRegistry().keepNextOut();
-            k.spare = k.make();
-            makeWhenIdle();
-            return;
-        }
+    const auto missing = [this] { return std::find_if(kinds_.begin(), kinds_.end(), [](const Kind& k) { return !k.spare; }); };
+    auto k = missing();
+    if (k == kinds_.end())
+        return;
+    formRegistry().keepNextOut();
+    k->spare = k->make();
+    if (missing() != kinds_.end())
+        makeWhenIdle();
 }
 
 void SpareForms::makeNow()
