@@ -29,6 +29,7 @@
 #include "core/Pictures.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
+#include "core/SpareMaking.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
@@ -66,24 +67,14 @@ frmCaseMaint::frmCaseMaint(ui::Making making)
     : core::DetailWindowBase(QStringLiteral("frmCaseMaint"), QStringLiteral("Cases"),
                              {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("Data1"))
 {
-    ui::WaitCursor hourglass;
-    if (making == ui::Making::Spare) {
-        makeWidgets();
-        adjustSize(); // the layouts' sizes worked out ahead; the taking sizes it again
-        return;
-    }
-    const core::SettingsReadOnce settings;
-    sendReadsAhead();
-    makeWidgets();
-    useSession();
+    core::MakeWindow(*this, making, makingSteps());
 }
 
-void frmCaseMaint::takeUp()
+void frmCaseMaint::takeUp() { core::TakeUpWindow(makingSteps()); }
+
+core::MakingSteps frmCaseMaint::makingSteps()
 {
-    ui::WaitCursor hourglass;
-    const core::SettingsReadOnce settings;
-    sendReadsAhead();
-    useSession();
+    return {[this] { sendReadsAhead(); }, [this] { makeWidgets(); }, [this] { useSession(); }};
 }
 
 void frmCaseMaint::sendReadsAhead()

@@ -16,7 +16,7 @@
 #include "cases/CaseControls.h"
 #include "cases/CaseFacts.h"
 #include "core/DetailWindowBase.h"
-#include "platform/ui/SpareForms.h"
+#include "core/SpareMaking.h"
 
 #include <memory>
 #include <optional>
@@ -114,6 +114,7 @@ protected:
     void onUnload() override;
 
 private:
+    core::MakingSteps makingSteps();
     void sendReadsAhead();
     void makeWidgets();
     void useSession();

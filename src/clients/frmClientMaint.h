@@ -17,7 +17,7 @@
 //   ClientMaintPhoto       the photo page
 #include "clients/ClientMaintControls.h"
 #include "core/DetailWindowBase.h"
-#include "platform/ui/SpareForms.h"
+#include "core/SpareMaking.h"
 
 #include <functional>
 #include <memory>
@@ -130,6 +130,7 @@ protected:
 
 private:
     // construction (frmClientMaintLayout.cpp)
+    core::MakingSteps makingSteps();
     void sendReadsAhead();
     void makeWidgets();
     void useSession();

@@ -17,6 +17,7 @@
 #include "core/NotesBox.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
+#include "core/SpareMaking.h"
 #include "core/WindowParts.h"
 #include "platform/db/Error.h"
 #include "platform/ui/DataCombo.h"
@@ -107,24 +108,14 @@ frmClientMaint::frmClientMaint(ui::Making making)
     : core::DetailWindowBase(QStringLiteral("frmClientMaint"), QStringLiteral("Clients"),
                              {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("adoClient"))
 {
-    ui::WaitCursor hourglass;
-    if (making == ui::Making::Spare) {
-        makeWidgets();
-        adjustSize(); // the layouts' sizes worked out ahead; the taking sizes it again
-        return;
-    }
-    const core::SettingsReadOnce settings;
-    sendReadsAhead();
-    makeWidgets();
-    useSession();
+    core::MakeWindow(*this, making, makingSteps());
 }
 
-void frmClientMaint::takeUp()
+void frmClientMaint::takeUp() { core::TakeUpWindow(makingSteps()); }
+
+core::MakingSteps frmClientMaint::makingSteps()
 {
-    ui::WaitCursor hourglass;
-    const core::SettingsReadOnce settings;
-    sendReadsAhead();
-    useSession();
+    return {[this] { sendReadsAhead(); }, [this] { makeWidgets(); }, [this] { useSession(); }};
 }
 
 void frmClientMaint::sendReadsAhead()

@@ -2,14 +2,12 @@
 // one made at the click: the same pictures on every tab, the settings and
 // rights of the moment it is taken, and never among the loaded windows.
 #include "CaseWindowTest.h"
+#include "support/TabPictures.h"
 
 #include "core/Openers.h"
 #include "core/Session.h"
 #include "core/WindowClosing.h"
 #include "platform/ui/MsgBox.h"
-
-#include <QBuffer>
-#include <QPixmap>
 
 #include <map>
 
@@ -69,25 +67,6 @@ protected:
     }
     static ui::Form* spare() { return ui::spareForms().spare(typeid(cases::frmCaseMaint)); }
 
-    // Each shown tab's picture, as PNG bytes, by tab.
-    static std::map<int, QByteArray> pictures(cases::frmCaseMaint& w)
-    {
-        std::map<int, QByteArray> out;
-        QTabWidget* tabs = w.controls().SSIndexTab1;
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (!tabs->isTabVisible(i))
-                continue;
-            tabs->setCurrentIndex(i);
-            w.tabGrids().LoadCaseTabGrid();
-            QApplication::processEvents();
-            QBuffer png;
-            png.open(QIODevice::WriteOnly);
-            w.grab().save(&png, "PNG");
-            out[i] = png.data();
-        }
-        return out;
-    }
-
     int client = 0;
     int caseId = 0;
 };
@@ -95,26 +74,19 @@ INSTANTIATE_ENGINE_TESTS(CaseSpareWindow);
 
 TEST_P(CaseSpareWindow, EveryTabShowsTheSameWhetherMadeAtTheClickOrAhead)
 {
-    std::map<Path, std::map<int, QByteArray>> shown;
+    std::map<Path, testenv::TabPictures> shown;
     for (Path path : {Path::AtTheClick, Path::Spare}) {
         cases::frmCaseMaint* w = openBy(path);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->editing());
         EXPECT_EQ(w->windowTitle(), "Case Detail for Pat Doe, Docket # 26-CR-0212");
-        shown[path] = pictures(*w);
+        shown[path] = testenv::PicturesOfTabs(*w, *w->controls().SSIndexTab1, [w] { w->tabGrids().LoadCaseTabGrid(); });
         w->CancelButton_Click();
         ASSERT_EQ(window(), nullptr);
         EXPECT_EQ(locks(), 0);
     }
-    const auto& click = shown[Path::AtTheClick];
-    const auto& ahead = shown[Path::Spare];
-    ASSERT_GE(click.size(), 5u) << "the money tabs shown with the rest";
-    ASSERT_EQ(click.size(), ahead.size());
-    for (const auto& [tab, png] : click) {
-        ASSERT_TRUE(ahead.count(tab)) << tab;
-        EXPECT_FALSE(png.isEmpty());
-        EXPECT_TRUE(png == ahead.at(tab)) << "tab " << tab << " differs";
-    }
+    // the money tabs shown with the rest
+    testenv::ExpectSamePictures(shown[Path::AtTheClick], shown[Path::Spare], 5);
 }
 
 // The spare is made with one set of settings and rights and taken under

@@ -2,16 +2,15 @@
 // the one made at the click: the same pictures on every page, and what the
 // settings and the session show or hide as they are when it is taken.
 #include "ClientWindowTest.h"
+#include "support/TabPictures.h"
 
 #include "core/Openers.h"
 #include "core/Session.h"
 #include "platform/ui/DataGrid.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -71,24 +70,6 @@ protected:
         return w;
     }
 
-    // Each shown page's picture, as PNG bytes, by page.
-    static std::map<int, QByteArray> pictures(frmClientMaint& w)
-    {
-        std::map<int, QByteArray> out;
-        QTabWidget* tabs = w.controls().SSIndexTab1;
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (!tabs->isTabVisible(i))
-                continue;
-            tabs->setCurrentIndex(i);
-            QApplication::processEvents();
-            QBuffer png;
-            png.open(QIODevice::WriteOnly);
-            w.grab().save(&png, "PNG");
-            out[i] = png.data();
-        }
-        return out;
-    }
-
     int client = 0;
 };
 INSTANTIATE_ENGINE_TESTS(ClientSpareWindow);
@@ -97,26 +78,18 @@ TEST_P(ClientSpareWindow, EveryPageShowsTheSameWhetherMadeAtTheClickOrAhead)
 {
     for (const char* setting : {"Track_Ethnicity", "Use_Waiting_List", "Capture_Photos"})
         setParameter(setting, Value(true));
-    std::map<Path, std::map<int, QByteArray>> shown;
+    std::map<Path, testenv::TabPictures> shown;
     for (Path path : {Path::AtTheClick, Path::Spare}) {
         frmClientMaint* w = openBy(path);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->editable());
         EXPECT_EQ(w->windowTitle(), "Client Detail for Jordan Ellis");
-        shown[path] = pictures(*w);
+        shown[path] = testenv::PicturesOfTabs(*w, *w->controls().SSIndexTab1);
         w->CancelButton_Click();
         ASSERT_FALSE(isOpen());
         EXPECT_EQ(locks(), 0);
     }
-    const auto& click = shown[Path::AtTheClick];
-    const auto& ahead = shown[Path::Spare];
-    ASSERT_GE(click.size(), 7u);
-    ASSERT_EQ(click.size(), ahead.size());
-    for (const auto& [page, png] : click) {
-        ASSERT_TRUE(ahead.count(page)) << page;
-        EXPECT_FALSE(png.isEmpty());
-        EXPECT_TRUE(png == ahead.at(page)) << "page " << page << " differs";
-    }
+    testenv::ExpectSamePictures(shown[Path::AtTheClick], shown[Path::Spare], 7);
 }
 
 // The spare is made under one set of settings and session and taken under
