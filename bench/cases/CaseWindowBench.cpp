@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/SpareForms.h"
 
 #include <QPushButton>
 
@@ -52,25 +53,32 @@ void measureCaseWindow(const benchsupport::EngineDatabase& d, benchsupport::Raw&
 {
     db::Connection c;
     c.Open(d.connectionString);
-    // a different case each run
+    // a different case each run (the openings at the click on the cases they had before spares)
+    const size_t kinds = 2 * benchsupport::openingWays().size();
     std::vector<CaseOfRun> chosen;
     const db::ResultTable t = c.Query(QStringLiteral("SELECT TOP %1 Cases.ID, Cases.[People ID] FROM Cases "
                                                      "INNER JOIN Clients ON Clients.ID = Cases.[People ID] ORDER BY Cases.ID")
-                                          .arg(2 * (runs + 1)));
+                                          .arg(kinds * size_t(runs + 1)));
     for (const auto& r : t.rows)
         chosen.push_back({int(r[0].toLong()), int(r[1].toLong())});
-    if (chosen.size() < size_t(2 * (runs + 1)))
+    if (chosen.size() < kinds * size_t(runs + 1))
         throw std::runtime_error("the office has too few cases");
     raw.keepPrepared();
-    for (const bool shown : {false, true}) {
-        const size_t first = shown ? size_t(runs + 1) : 0;
-        benchsupport::Opening o;
-        o.what = shown ? QStringLiteral("case window shown and painted") : QStringLiteral("case window made and activated");
-        o.open = [&, first, shown](int run) { openCase(chosen[first + size_t(run)], shown); };
-        o.close = closeCase;
-        o.rawFor = benchsupport::rawByDatabase({{d.connectionString, &raw}});
-        out.push_back(benchsupport::measureOpening(d.engine, d.isFile() ? nullptr : &raw, runs, o));
-    }
+    ui::spareForms().addKind<frmCaseMaint>();
+    size_t kind = 0;
+    for (const benchsupport::OpeningWay& way : benchsupport::openingWays())
+        for (const bool shown : {false, true}) {
+            const size_t first = kind++ * size_t(runs + 1);
+            benchsupport::Opening o;
+            o.what = (shown ? QStringLiteral("case window shown and painted") : QStringLiteral("case window made and activated"))
+                     + way.what;
+            if (way.spare)
+                o.ahead = [] { ui::spareForms().makeNow(); };
+            o.open = [&, first, shown](int run) { openCase(chosen[first + size_t(run)], shown); };
+            o.close = closeCase;
+            o.rawFor = benchsupport::rawByDatabase({{d.connectionString, &raw}});
+            out.push_back(benchsupport::measureOpening(d.engine, d.isFile() ? nullptr : &raw, runs, o));
+        }
 }
 
 } // namespace casebench

@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/SpareForms.h"
 
 #include <QPushButton>
 
@@ -46,26 +47,35 @@ void measureClientWindow(const benchsupport::EngineDatabase& d, benchsupport::Ra
 {
     db::Connection c;
     c.Open(d.connectionString);
-    // clients with cases, a different one each run
+    // clients with cases, a different one each run (the openings at the click on the clients they had before spares)
+    const size_t kinds = 2 * benchsupport::openingWays().size();
     std::vector<int> chosen;
     const db::ResultTable t =
         c.Query(QStringLiteral("SELECT TOP %1 ID FROM Clients WHERE ID IN (SELECT [People ID] FROM Cases) ORDER BY ID")
-                    .arg(2 * (runs + 1)));
+                    .arg(kinds * size_t(runs + 1)));
     for (const auto& r : t.rows)
         chosen.push_back(int(r[0].toLong()));
-    if (chosen.size() < size_t(2 * (runs + 1)))
+    if (chosen.size() < kinds * size_t(runs + 1))
         throw std::runtime_error("the office has too few clients with cases");
     raw.keepPrepared();
     system.keepPrepared();
-    for (const bool shown : {false, true}) {
-        const size_t first = shown ? size_t(runs + 1) : 0;
-        benchsupport::Opening o;
-        o.what = shown ? QStringLiteral("client window shown and painted") : QStringLiteral("client window made and activated");
-        o.open = [&, first, shown](int run) { openClient(chosen[first + size_t(run)], shown); };
-        o.close = closeClient;
-        o.rawFor = benchsupport::rawByDatabase({{d.connectionString, &raw}, {core::session().SystemConnectionString, &system}});
-        out.push_back(benchsupport::measureOpening(d.engine, d.isFile() ? nullptr : &raw, runs, o));
-    }
+    ui::spareForms().addKind<frmClientMaint>();
+    size_t kind = 0;
+    for (const benchsupport::OpeningWay& way : benchsupport::openingWays())
+        for (const bool shown : {false, true}) {
+            const size_t first = kind++ * size_t(runs + 1);
+            benchsupport::Opening o;
+            o.what =
+                (shown ? QStringLiteral("client window shown and painted") : QStringLiteral("client window made and activated"))
+                + way.what;
+            if (way.spare)
+                o.ahead = [] { ui::spareForms().makeNow(); };
+            o.open = [&, first, shown](int run) { openClient(chosen[first + size_t(run)], shown); };
+            o.close = closeClient;
+            o.rawFor =
+                benchsupport::rawByDatabase({{d.connectionString, &raw}, {core::session().SystemConnectionString, &system}});
+            out.push_back(benchsupport::measureOpening(d.engine, d.isFile() ? nullptr : &raw, runs, o));
+        }
 }
 
 } // namespace benchcs

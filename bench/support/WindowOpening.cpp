@@ -12,6 +12,8 @@
 
 #include <QSet>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -46,6 +48,8 @@ QSet<QByteArray> serverSessions(Raw& raw)
 
 [[gnu::noipa]] void makeWindowWidgets(const std::function<void()>& make) { make(); }
 
+std::vector<OpeningWay> openingWays() { return {{false, QString()}, {true, QStringLiteral(", taken as a spare")}}; }
+
 std::function<Raw*(const db::ConnectionInfo&)> rawByDatabase(const std::vector<std::pair<QString, Raw*>>& engines)
 {
     std::vector<std::pair<db::ConnectionInfo, Raw*>> known;
@@ -66,7 +70,15 @@ OpeningFigure measureOpening(const QString& engine, Raw* server, int runs, const
     OpeningFigure f{engine, opening.what};
     std::vector<double> layer, rawTimes;
     StatementRecorder recorder(opening.rawFor);
+    long spareHeap = -1;
     for (int run = 0; run <= runs; ++run) {
+        if (opening.ahead) {
+            const size_t heap = mallinfo2().uordblks;
+            opening.ahead();
+            if (run == 1)
+                spareHeap = long(mallinfo2().uordblks) - long(heap); // what a spare holds while it waits
+            recorder.take(); // nothing of the opening's
+        }
         const long made = db::detail::pool().made();
         const QSet<QByteArray> before = server ? serverSessions(*server) : QSet<QByteArray>();
         recorder.take();
@@ -106,6 +118,8 @@ OpeningFigure measureOpening(const QString& engine, Raw* server, int runs, const
         "  %s %s: %.2f ms (raw %.2f, %zu statements, %llu round trips), connections made %ld, server sessions +%ld -%ld\n",
         qPrintable(engine), qPrintable(f.what), f.layerMs, f.rawMs, f.statements, static_cast<unsigned long long>(f.roundTrips),
         f.most.made, f.most.started, f.most.ended);
+    if (spareHeap >= 0)
+        std::fprintf(stderr, "    a spare holds %ld KB of heap while it waits\n", spareHeap / 1024);
     return f;
 }
 
@@ -123,6 +137,10 @@ void printOpeningFigures(const QString& title, const std::vector<OpeningFigure>&
                     file ? "-" : qPrintable(QString::number(f.roundTrips)), f.most.made,
                     file ? "-" : qPrintable(QStringLiteral("%1 / %2").arg(f.most.started).arg(f.most.ended)));
     }
+    const QString spare = openingWays().back().what;
+    if (std::any_of(figures.begin(), figures.end(), [&](const OpeningFigure& f) { return f.what.endsWith(spare); }))
+        std::printf("\nTaken as a spare: the window's widgets made by an idle step before each opening, not counted; "
+                    "the opening takes the spare up (its reads, lists, settings and size), loads and shows it.\n");
 }
 
 } // namespace benchsupport

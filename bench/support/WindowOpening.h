@@ -30,9 +30,12 @@ struct ConnectionChange {
 
 // One kind of opening: `open` opens the window of a run (timed), `close`
 // closes it (not timed; the deferred deletions follow), `rawFor` answers the
-// raw engine of each database the opening reads.
+// raw engine of each database the opening reads. `ahead`, when given, runs
+// before each opening, neither timed nor counted (the idle step that makes
+// the window's spare).
 struct Opening {
     QString what;
+    std::function<void()> ahead;
     std::function<void(int run)> open;
     std::function<void()> close;
     std::function<Raw*(const db::ConnectionInfo&)> rawFor;
@@ -51,6 +54,15 @@ struct OpeningFigure {
 // Makes an opening's window (its widgets, before its record loads): a
 // function of its own, whose instructions callgrind-openings.sh gives apart.
 void makeWindowWidgets(const std::function<void()>& make);
+
+// The two ways a window can open: made at the click (as the figures before
+// spares) and taken as the spare made in an idle step before it (not
+// counted); `what` the opening's name ends with.
+struct OpeningWay {
+    bool spare;
+    QString what;
+};
+std::vector<OpeningWay> openingWays();
 
 // The raw engine of each database by its connection string; a statement on
 // any other database ends the run.

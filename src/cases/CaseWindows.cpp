@@ -9,6 +9,7 @@
 #include "core/Openers.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/SpareForms.h"
 #include "reports/Launchers.h"
 #include "reports/WorkScheduleLetter.h"
 
@@ -24,6 +25,7 @@ void RegisterCaseWindows()
 {
     core::registerMenuTarget(QStringLiteral("frmCaseList"), [] { ShowCaseList(); });
     clients::clientWindowHooks().caseWindow = core::windowRef<frmCaseMaint>();
+    ui::spareForms().addKind<frmCaseMaint>();
     clients::clientWindowHooks().caseRemoval = CaseRemovalSteps;
     CaseWindowHooks& hooks = caseWindowHooks();
     hooks.caseDetailListAvailable = reports::caseDetailListAvailable;

@@ -29,6 +29,7 @@
 #include "core/Pictures.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
+#include "core/SpareMaking.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
@@ -62,28 +63,41 @@ db::Value codeValue(const db::Value& v) { return v.isNull() ? db::Value(QStringL
 
 } // namespace
 
-frmCaseMaint::frmCaseMaint()
+frmCaseMaint::frmCaseMaint(ui::Making making)
     : core::DetailWindowBase(QStringLiteral("frmCaseMaint"), QStringLiteral("Cases"),
                              {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("Data1"))
 {
-    ui::WaitCursor hourglass;
-    const core::SettingsReadOnce settings;
-    // the settings row the making reads and the first load's six lists go to
-    // the server before the widgets are made
+    core::MakeWindow(*this, making, makingSteps());
+}
+
+void frmCaseMaint::takeUp() { core::TakeUpWindow(makingSteps()); }
+
+core::MakingSteps frmCaseMaint::makingSteps()
+{
+    return {[this] { sendReadsAhead(); }, [this] { makeWidgets(); }, [this] { useSession(); }};
+}
+
+void frmCaseMaint::sendReadsAhead()
+{
+    // the settings row and the first load's six lists go to the server
+    // before the widgets are made (or the spare is taken)
     std::vector<db::ReadAheadStatement> reads = CaseLookups::listReads();
     if (std::optional<db::ReadAheadStatement> row = core::SettingsReadAhead())
         reads.insert(reads.begin(), std::move(*row));
     listsSentAhead_ = readAheadWhileMade(core::ControlDatabase::Main, reads);
+}
+
+// Nothing here reads the database, the settings or the session.
+void frmCaseMaint::makeWidgets()
+{
     setWindowTitle(QStringLiteral("Case Detail"));
     LayOutCaseWindow(*this, *this);
     // a click on Cancel leaves the focus where it is: no lost-focus checks
     CancelButton->setFocusPolicy(Qt::TabFocus);
     setDefaultButton(OkButton);
     setOkCancel(OkButton, CancelButton);
-    setUpRecord(QStringLiteral("SELECT * FROM Cases WHERE ID = -1"));
+    setCloseButtonDisabled(true);
     ignoreDataErrors({});
-    lookups_ = std::make_unique<CaseLookups>(
-        CaseLookups::Combos{DataCombo1, DataCombo2, DataCombo3, DataCombo4, dcmbClasses, dcmbOffices, DataCombo5, DataCombo6});
     tabGrids_ = std::make_unique<CaseTabGrids>(
         controls(), CaseTabGrids::Steps{[this] { return DataID(); }, [this] { return RecordFound; },
                                         [this] { return SaveBeforeOpening(); }, [this] { reloadNow(); }});
@@ -127,11 +141,18 @@ frmCaseMaint::frmCaseMaint()
     connect(cmdClearProbationOfficer, &QPushButton::clicked, this, &frmCaseMaint::ClearProbationOfficer);
     connect(cmdWaiting, &QPushButton::clicked, this, &frmCaseMaint::RequestWaitingListEntry);
 
-    cmdWaiting->setVisible(core::SettingOr(false, core::GetUseWaitingList));
     SSIndexTab1->setCurrentIndex(Dates);
-    adjustSize();
-    setMinimumSize(size());
-    core::FitFormToWorkArea(this);
+}
+
+// The record and the lists on the session's database, the settings, the
+// screen the window opens on.
+void frmCaseMaint::useSession()
+{
+    setUpRecord(QStringLiteral("SELECT * FROM Cases WHERE ID = -1"));
+    lookups_ = std::make_unique<CaseLookups>(
+        CaseLookups::Combos{DataCombo1, DataCombo2, DataCombo3, DataCombo4, dcmbClasses, dcmbOffices, DataCombo5, DataCombo6});
+    cmdWaiting->setVisible(core::SettingOr(false, core::GetUseWaitingList));
+    sizeToControls();
 }
 
 frmCaseMaint::~frmCaseMaint() = default;

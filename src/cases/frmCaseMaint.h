@@ -16,6 +16,7 @@
 #include "cases/CaseControls.h"
 #include "cases/CaseFacts.h"
 #include "core/DetailWindowBase.h"
+#include "core/SpareMaking.h"
 
 #include <memory>
 #include <optional>
@@ -38,8 +39,13 @@ class CaseTabGrids;
 class frmCaseMaint : public core::DetailWindowBase, private CaseControls {
     Q_OBJECT
 public:
-    frmCaseMaint();
+    // For use: the reads sent ahead, the widgets, then takeUp()'s work. A
+    // spare (ui::SpareForms): the widgets only.
+    explicit frmCaseMaint(ui::Making making = ui::Making::ForUse);
     ~frmCaseMaint() override;
+    // A spare taken for use: what the making left to the session (the reads
+    // sent ahead, the record and the lists' databases, the settings).
+    void takeUp();
 
     // The case's client: the opener's, and after a saved move the new one.
     int ClientID() const { return clientId_; }
@@ -108,6 +114,10 @@ protected:
     void onUnload() override;
 
 private:
+    core::MakingSteps makingSteps();
+    void sendReadsAhead();
+    void makeWidgets();
+    void useSession();
     bool useFileNumber() const;
     void makeCommands();
     void fillCase();

@@ -14,6 +14,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SpareForms.h"
 
 namespace clients {
 
@@ -87,6 +88,7 @@ core::DetailWindowRef ClientSkillWindow() { return core::windowRef<frmClientSkil
 void RegisterClientWindows()
 {
     core::registerMenuTarget(QStringLiteral("frmClientList"), [] { ShowClientList(); });
+    ui::spareForms().addKind<frmClientMaint>();
     core::registerClientWindowOpener([](const core::ClientWindowRequest& r) {
         ShowClientWindow(r.addMode, r.dataId, r.lastName, r.firstName, r.middleName, r.notTaken);
     });

@@ -17,6 +17,7 @@
 //   ClientMaintPhoto       the photo page
 #include "clients/ClientMaintControls.h"
 #include "core/DetailWindowBase.h"
+#include "core/SpareMaking.h"
 
 #include <functional>
 #include <memory>
@@ -39,8 +40,14 @@ class frmClientMaint : public core::DetailWindowBase, private ClientMaintControl
     Q_PROPERTY(QString Photo READ Photo WRITE setPhoto)
     Q_PROPERTY(bool RemovePhoto READ RemovePhoto WRITE setRemovePhoto)
 public:
-    frmClientMaint();
+    // For use: the reads sent ahead, the widgets, then takeUp()'s work. A
+    // spare (ui::SpareForms): the widgets only.
+    explicit frmClientMaint(ui::Making making = ui::Making::ForUse);
     ~frmClientMaint() override;
+    // A spare taken for use: what the making left to the session (the reads
+    // sent ahead, the databases of the record and lists, what the settings
+    // and the session show or hide, the size).
+    void takeUp();
 
     // The names a new client's row starts with.
     QString FirstName() const { return firstName_; }
@@ -123,6 +130,10 @@ protected:
 
 private:
     // construction (frmClientMaintLayout.cpp)
+    core::MakingSteps makingSteps();
+    void sendReadsAhead();
+    void makeWidgets();
+    void useSession();
     void buildControls();
     QWidget* buildTopPart();
     QWidget* buildTabs();

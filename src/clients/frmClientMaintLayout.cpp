@@ -18,6 +18,7 @@
 #include "core/NotesBox.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
+#include "core/SpareMaking.h"
 #include "core/WindowParts.h"
 #include "platform/db/Error.h"
 #include "platform/ui/DataCombo.h"
@@ -126,21 +127,47 @@ QWidget* gridPage(QWidget* tabs, const char* frame, ui::DataGrid* grid, std::ini
 
 } // namespace
 
-frmClientMaint::frmClientMaint()
+frmClientMaint::frmClientMaint(ui::Making making)
     : core::DetailWindowBase(QStringLiteral("frmClientMaint"), QStringLiteral("Clients"),
                              {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("adoClient"))
 {
-    ui::WaitCursor hourglass;
-    const core::SettingsReadOnce settings;
-    // what the making reads and the first load's two lists go to the server
-    // before the widgets are made
+    core::MakeWindow(*this, making, makingSteps());
+}
+
+void frmClientMaint::takeUp() { core::TakeUpWindow(makingSteps()); }
+
+core::MakingSteps frmClientMaint::makingSteps()
+{
+    return {[this] { sendReadsAhead(); }, [this] { makeWidgets(); }, [this] { useSession(); }};
+}
+
+void frmClientMaint::sendReadsAhead()
+{
+    // what the taking reads and the first load's two lists go to the server
+    // before the widgets are made (or the spare is taken)
     std::vector<db::ReadAheadStatement> reads{core::SkillsExistRead(), {kClientTypesSql, {}}, {kEthnicitiesSql, {}}};
     if (std::optional<db::ReadAheadStatement> row = core::SettingsReadAhead())
         reads.insert(reads.begin(), std::move(*row));
     listsSentAhead_ = readAheadWhileMade(core::ControlDatabase::Main, reads);
+}
+
+// Nothing here reads the database, the settings or the session.
+void frmClientMaint::makeWidgets()
+{
     keepUpdateStampsOnAdd();
     setWindowTitle(QStringLiteral("Client Detail"));
     buildControls();
+    setCloseButtonDisabled(true);
+    ignoreDataErrors({});
+    BindFields();
+    makeHelpers();
+    connectButtons();
+}
+
+// The record and the lists on the session's databases, what the settings and
+// the session show or hide, the size from what is shown.
+void frmClientMaint::useSession()
+{
     setupDataControls();
     const core::Session& s = core::session();
     cmdRemote->setVisible(s.IsLaptopMode);
@@ -156,12 +183,7 @@ frmClientMaint::frmClientMaint()
         lblCountry->hide();
         DataCombo2->hide();
     }
-    BindFields();
-    makeHelpers();
-    connectButtons();
-    adjustSize();
-    setMinimumSize(size());
-    core::FitFormToWorkArea(this);
+    sizeToControls();
 }
 
 // Each helper gets the controls it works on and the window's steps it needs.
@@ -315,7 +337,6 @@ void frmClientMaint::makeHelpers()
 void frmClientMaint::setupDataControls()
 {
     setUpRecord(QStringLiteral("SELECT * FROM Clients WHERE [ID] = -1"));
-    ignoreDataErrors({});
     const QString noCounties = QStringLiteral("SELECT Name FROM [Local Administrative Regions] WHERE [ID] = -1");
     const std::tuple<ui::DataSource*, bool, QString> lists[] = {
         {&adoTypes, false, QStringLiteral("SELECT [Code],[Description] FROM [Client Types] WHERE [ID] = -1")},

@@ -47,6 +47,14 @@ void DetailWindowBase::clearCancelPressed()
         cancelWatch_->reset();
 }
 
+void DetailWindowBase::sizeToControls()
+{
+    setMinimumSize(0, 0); // a spare sized at its making: from the controls again
+    adjustSize();
+    setMinimumSize(size());
+    FitFormToWorkArea(this);
+}
+
 void DetailWindowBase::setUpRecord(const QString& emptySql, ControlDatabase database)
 {
     setCloseButtonDisabled(true);

@@ -133,6 +133,11 @@ protected:
     // False when nothing was sent (the file database, or no connection).
     bool readAheadWhileMade(ControlDatabase database, const std::vector<db::ReadAheadStatement>& reads);
 
+    // The window's size from its controls as they stand (what the settings
+    // show or hide included), kept as its least, inside the work area: the
+    // last step of the making, or of a spare's taking.
+    void sizeToControls();
+
     // After the controls: no close button, and the record control on
     // `emptySql` (which finds no row) in the main or another database.
     void setUpRecord(const QString& emptySql, ControlDatabase database = ControlDatabase::Main);

@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SpareForms.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -105,6 +106,7 @@ void LogOff()
 {
     ClosingState& st = state();
     Session& s = session();
+    ui::spareForms().stop(); // no window made ahead outlives the session
     bool shown = false;
     if (s.AccessLogID != 0 && !st.loggedOff) {
         st.loggedOff = true;

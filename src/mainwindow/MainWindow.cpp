@@ -5,6 +5,7 @@
 #include "mainwindow/SessionEnd.h"
 #include "mainwindow/frmWaitingListMaint.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/SpareForms.h"
 
 #include <QTableView>
 
@@ -14,6 +15,7 @@ void ShowMainWindow()
 {
     InstallSessionEndHandlers();
     ui::bringToFront(ui::form<CVMenu>());
+    ui::spareForms().makeWhenIdle();
 }
 
 void RegisterMainWindowWindows()

@@ -11,6 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/SpareForms.h"
 
 #include <QApplication>
 
@@ -84,9 +85,13 @@ protected:
             .toLong();
     }
 
-    // The case window on a case (or a new one for the client), activated as when it is shown.
+    // The case window on a case (or a new one for the client), activated as
+    // when it is shown. With CORVANE_TEST_SPARES set (the "spare." runs), a
+    // window not loaded is taken as a spare made ahead.
     cases::frmCaseMaint* open(int caseId, int clientId, bool addMode = false)
     {
+        if (!window() && qEnvironmentVariableIsSet("CORVANE_TEST_SPARES"))
+            makeSpare();
         auto& w = ui::form<cases::frmCaseMaint>();
         core::OpenRequest r = addMode ? core::OpenRequest::newRecord() : core::OpenRequest::record(caseId);
         w.setOpenRequest(r.with(core::Parent::ClientID, clientId));
@@ -104,6 +109,12 @@ protected:
         return w;
     }
     static cases::frmCaseMaint* window() { return ui::findForm<cases::frmCaseMaint>(); }
+    // What the program's idle step does: the next case window made ahead.
+    static void makeSpare()
+    {
+        ui::spareForms().addKind<cases::frmCaseMaint>();
+        ui::spareForms().makeNow();
+    }
 
     qint64 cases() { return count(QStringLiteral("Cases")); }
     void lockAs(const char* user, int caseId)

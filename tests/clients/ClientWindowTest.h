@@ -11,6 +11,7 @@
 #include "clients/frmClientMaint.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/SpareForms.h"
 #include "support/ProbeProcess.h"
 
 #include <QApplication>
@@ -29,11 +30,25 @@ protected:
                    {"Mail Merge Notices", "Payments Received", "Restitution Orders", "Restitution Received",
                     "Work Schedule Line Items", "Work Schedules"});
         platform::clock().fixNow(kNow);
+        if (sparesAhead())
+            makeSpare(); // before the test's rows and settings
+    }
+
+    // With CORVANE_TEST_SPARES set (the "spare." runs) a client window not
+    // loaded is taken as a spare made ahead.
+    static bool sparesAhead() { return qEnvironmentVariableIsSet("CORVANE_TEST_SPARES"); }
+    // What the program's idle step does: the next client window made ahead.
+    static void makeSpare()
+    {
+        ui::spareForms().addKind<clients::frmClientMaint>();
+        ui::spareForms().makeNow();
     }
 
     // The client window on a client (or a new one), activated as when it is shown.
     clients::frmClientMaint* open(int id, bool addMode = false)
     {
+        if (!window() && sparesAhead())
+            makeSpare();
         auto& w = ui::form<clients::frmClientMaint>();
         w.setOpenRequest({addMode, addMode ? -1 : id, {}});
         w.Form_Activate();

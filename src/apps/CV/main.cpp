@@ -5,6 +5,7 @@
 #include "platform/report/PdfWriter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/SpareForms.h"
 #include "startup/SingleInstance.h"
 #include "startup/VTLogon.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         startup::SingleInstance instance(QStringLiteral("CV"));
         if (!instance.ActivatePreviousInstance()) {
             cv::ConnectLayers();
+            ui::spareForms().allow(); // the detail windows made ahead once the main window shows
             report::prepareFontsInBackground(); // while the logon waits for the user
             ui::form<startup::VTLogon>().show();
             result = app.run();

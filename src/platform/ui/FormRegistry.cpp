@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -42,6 +43,8 @@ Form* FormRegistry::find(const QString& name) const
 
 void FormRegistry::add(Form* form)
 {
+    if (std::exchange(keepNextOut_, false))
+        return;
     if (find(form->objectName()))
         qWarning("ui: a second %s was created while one is loaded", qPrintable(form->objectName()));
     form->registry_ = this;

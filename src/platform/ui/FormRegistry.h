@@ -30,7 +30,10 @@ public:
 
 private:
     friend class Form;
+    friend class SpareForms;
     void add(Form* form);
+    // The next window constructed stays out (a spare, added when taken).
+    void keepNextOut() { keepNextOut_ = true; }
     void remove(Form* form);
     bool activated(Form* form); // true when `form` is newly the active window
 
@@ -38,6 +41,7 @@ private:
     QPointer<Form> active_;
     std::function<void(Form&)> closingHook_;
     std::function<void()> allUnloadedHook_;
+    bool keepNextOut_ = false;
 };
 
 // The application context's registry.
@@ -67,12 +71,18 @@ F* findForm()
     return nullptr;
 }
 
-// The one window of class F, created (hidden) when it is not loaded.
+// The spare of class F taken up (SpareForms.h), or null.
+Form* takeSpare(const std::type_info& kind);
+
+// The one window of class F, when it is not loaded taken from the spares
+// (SpareForms.h) or created, hidden.
 template <class F>
 F& form()
 {
     if (F* f = findForm<F>())
         return *f;
+    if (Form* spare = takeSpare(typeid(F)))
+        return static_cast<F&>(*spare);
     return *new F();
 }
 
