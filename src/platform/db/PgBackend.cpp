@@ -32,6 +32,10 @@ constexpr char kCustomPlans[] = "SELECT set_config('plan_cache_mode', 'force_cus
 // A transaction of keyed row writes alone plans each text once a session;
 // the setting ends with the transaction.
 constexpr char kKeyedWritePlans[] = "SELECT set_config('plan_cache_mode', 'force_generic_plan', true)";
+// Inside a transaction: the server's own choice for one read that fits one
+// plan, and the session's planning each run set back for the transaction.
+constexpr char kLocalAutoPlans[] = "SELECT set_config('plan_cache_mode', 'auto', true)";
+constexpr char kLocalCustomPlans[] = "SELECT set_config('plan_cache_mode', 'force_custom_plan', true)";
 
 // What an UPDATE that must match a row says when it matched none, and how
 // such an update begins.
@@ -1865,9 +1869,9 @@ private:
     // planned its keyed writes once plans each run again from here on.
     void undoStatement()
     {
-        Result undo(exec(plansSet_ ? "ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt; "
-                                     "SELECT set_config('plan_cache_mode', 'force_custom_plan', true)"
-                                   : "ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt"));
+        static const QByteArray undo = "ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt";
+        static const QByteArray undoPlans = undo + "; " + kLocalCustomPlans;
+        Result r(exec((plansSet_ ? undoPlans : undo).constData()));
         plansSet_ = false;
     }
 
@@ -2148,12 +2152,20 @@ private:
             if (!redo)
                 return r;
         }
+        // a read that may keep one plan runs under the server's own choice,
+        // set and set back inside its savepoint (undone with it on a failure)
+        const bool generic = !name.isEmpty() && text.startsWith("SELECT ") && planFits(name, text);
         std::vector<Step> steps{Step::plain("SAVEPOINT corvane_stmt")};
         if (prepareFirst)
             steps.push_back(*prepareFirst);
+        if (generic)
+            steps.push_back(Step::plain(kLocalAutoPlans));
         const size_t at = steps.size();
         steps.push_back(Step::statement(text, b, name));
+        if (generic)
+            steps.push_back(Step::plain(kLocalCustomPlans));
         steps.push_back(Step::plain("RELEASE SAVEPOINT corvane_stmt"));
+        const size_t commitAt = steps.size();
         // the claims released inside the transaction go with its COMMIT
         const QSet<QPair<quint32, quint32>> freed = commitAfter ? endRelease_ + commitRelease_ : QSet<QPair<quint32, quint32>>();
         Unlock unlock;
@@ -2174,7 +2186,7 @@ private:
             return statement;
         }
         if (commitAfter && statement.r)
-            endedByCommit(rs, at + 2, unlock, freed);
+            endedByCommit(rs, commitAt, unlock, freed);
         return statement;
     }
 

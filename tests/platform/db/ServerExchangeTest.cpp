@@ -800,8 +800,9 @@ TEST_P(ServerExchangeTest, WritesSentWithTheNextExchangeArePreparedOnceASession)
 // writes before it in it for the caller, who rolls back to nothing. A save
 // whose transaction began before (a key lock and a read, as a numbering) keeps
 // its savepoints; its keyed writes are planned once all the same, and after a
-// failure the transaction plans each run again. The claims' unlock sent with
-// the COMMIT is prepared once a session.
+// failure the transaction plans each run again; its read is planned as the
+// server chooses, for itself alone. The claims' unlock sent with the COMMIT is
+// prepared once a session.
 TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFailsAsWithThem)
 {
     db::layerSettings().busyTimeoutMs = 50;
@@ -875,6 +876,8 @@ TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFails
                     ASSERT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE ID = ?"), {db::Value(id)})
                                   .toInt(),
                               1);
+                    if (!isSqlite())
+                        EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan")) << "after the read in the transaction";
                 }
                 c.ExecuteWithNext(mark, {db::Value(7), db::Value(marked)});
                 c.ExecuteWithNext(unmark, {db::Value(marked)});
@@ -920,6 +923,9 @@ TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFails
             if (!isSqlite())
                 EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan"));
         }
+    // the read inside the transactions, compared for equality, came to keep one plan (the server's choice)
+    if (!isSqlite())
+        EXPECT_GT(genericPlans(R"(SELECT COUNT(*) FROM "Things Table" WHERE "ID" = $1)"), 0);
 }
 
 // A checkout while another session of this program holds the database (so
