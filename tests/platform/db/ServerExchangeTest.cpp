@@ -869,15 +869,25 @@ TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFails
                 for (const char* text : keyed)
                     plansBefore.push_back(genericPlans(text));
             const quint64 trips = roundTrips(), savepoints = db::layerCounters().savepoints;
+            quint64 uncounted = 0; // the checks' own exchanges
             c.BeginTransaction();
             try {
                 if (begun) {
+                    const QString read = QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE ID = ?");
                     c.LockInTransaction(QStringLiteral("numbering"), 7);
-                    ASSERT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE ID = ?"), {db::Value(id)})
-                                  .toInt(),
-                              1);
-                    if (!isSqlite())
+                    ASSERT_EQ(c.QueryValue(read, {db::Value(id)}).toInt(), 1);
+                    if (!isSqlite()) {
+                        const quint64 before = roundTrips();
                         EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan")) << "after the read in the transaction";
+                        if (k.then == Then::Saved) {
+                            // compared for equality, the read comes to keep one plan (the server's choice)
+                            for (int run = 0; run < 6; ++run)
+                                c.QueryValue(read, {db::Value(id)});
+                            EXPECT_GT(genericPlans(R"(SELECT COUNT(*) FROM "Things Table" WHERE "ID" = $1)"), 0);
+                            EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan"));
+                        }
+                        uncounted = roundTrips() - before;
+                    }
                 }
                 c.ExecuteWithNext(mark, {db::Value(7), db::Value(marked)});
                 c.ExecuteWithNext(unmark, {db::Value(marked)});
@@ -889,7 +899,8 @@ TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFails
                 EXPECT_EQ(k.number, 0) << "not refused";
                 if (!isSqlite() && use == 1) {
                     if (begun) {
-                        EXPECT_EQ(roundTrips() - trips, 2u) << "BEGIN, the lock and the read; the writes, the row and the COMMIT";
+                        EXPECT_EQ(roundTrips() - trips - uncounted, 2u)
+                            << "BEGIN, the lock and the read; the writes, the row and the COMMIT";
                         EXPECT_GT(db::layerCounters().savepoints - savepoints, 0u);
                     } else {
                         EXPECT_EQ(roundTrips() - trips, 1u) << "BEGIN, the writes, the row and the COMMIT";
@@ -923,9 +934,6 @@ TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFails
             if (!isSqlite())
                 EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan"));
         }
-    // the read inside the transactions, compared for equality, came to keep one plan (the server's choice)
-    if (!isSqlite())
-        EXPECT_GT(genericPlans(R"(SELECT COUNT(*) FROM "Things Table" WHERE "ID" = $1)"), 0);
 }
 
 // A checkout while another session of this program holds the database (so
