@@ -94,13 +94,20 @@ std::optional<QDate> ParseDateEntry(const QString& text)
 
 bool ValidateDateEntry(const QString& text, bool required)
 {
+    std::optional<QDate> date;
+    return ValidateDateEntry(text, required, date);
+}
+
+bool ValidateDateEntry(const QString& text, bool required, std::optional<QDate>& date)
+{
+    date.reset();
     if (text.isEmpty()) {
         if (!required)
             return true;
         ui::MsgBox(QStringLiteral("A date is required for this field."), ui::vbCritical);
         return false;
     }
-    const auto date = ParseDateEntry(text);
+    date = ParseDateEntry(text);
     if (!date) {
         ui::MsgBox(QStringLiteral("That is not a valid date. Please try again."), ui::vbExclamation);
         return false;

@@ -19,5 +19,8 @@ std::optional<QDate> ParseDateEntry(const QString& text);
 // cannot be less than 1800. Please try again." (exclamation) and answers
 // false. The caller puts the focus back on the field.
 bool ValidateDateEntry(const QString& text, bool required);
+// The same, answering in `date` the date the text stands for (nothing for an
+// empty text), read once.
+bool ValidateDateEntry(const QString& text, bool required, std::optional<QDate>& date);
 
 } // namespace core

@@ -212,8 +212,12 @@ void frmPaymentMaint::showRecord()
 
 bool frmPaymentMaint::ValidatePaymentDate()
 {
-    if (core::ValidateDateEntry(Text7->text().trimmed(), true))
+    std::optional<QDate> date;
+    if (core::ValidateDateEntry(Text7->text().trimmed(), true, date)) {
+        checkedDateText_ = Text7->text();
+        checkedDate_ = date ? db::Value(*date) : db::Value();
         return true;
+    }
     Text7->setFocus();
     return false;
 }
@@ -267,7 +271,7 @@ void frmPaymentMaint::writeUnbound(db::Recordset& rs)
     const db::Value type = dcmbTypes->boundText();
     rs[u"Type_ID"] = type.isNull() ? db::Value(0) : db::Value(qint32(type.toLong()));
     if (Text7->text() != DateText(rs.value(u"Payment Date")))
-        rs[u"Payment Date"] = DateOf(Text7->text());
+        rs[u"Payment Date"] = Text7->text() == checkedDateText_ ? checkedDate_ : DateOf(Text7->text());
     if (txtAmount->text() != shownAmount_)
         if (const auto amount = AmountOf(txtAmount->text()))
             rs[u"Payment Amount"] = db::Value(*amount);

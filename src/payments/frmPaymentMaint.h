@@ -45,6 +45,10 @@ private:
     bool receiptNumberValid();
     bool refuseZeroAmount();
 
+    // the payment date box's text as last checked, and the date it stands for
+    QString checkedDateText_;
+    db::Value checkedDate_;
+
     ui::DataSource adoCases{QStringLiteral("adoCases")};
     ui::DataSource adoTypes{QStringLiteral("adoTypes")};
 };

@@ -218,6 +218,28 @@ TEST_P(FeePaymentWindowTest, OkRefusesWhatIsNoPaymentAndSavesNothing)
     EXPECT_EQ(locks(), 0);
 }
 
+// The date checked on an OK refused for another box is not kept for a date
+// typed after it: the date stored is the one the box shows at the save.
+TEST_P(FeePaymentWindowTest, ADateCheckedOnARefusedOkGivesWayToTheDateTypedAfter)
+{
+    frmPaymentMaint* w = openNew();
+    ASSERT_NE(w, nullptr);
+    const int id = w->DataID();
+    w->Text7->setText(core::ShortDateText(QDate(2026, 3, 2)));
+    w->txtAmount->setText(QStringLiteral("12a"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The payment amount must be a valid monetary amount.");
+        w->OkButton_Click();
+    }
+    ASSERT_TRUE(loaded());
+    w->Text7->setText(core::ShortDateText(QDate(2026, 4, 7)));
+    w->txtAmount->setText(QStringLiteral("12.50"));
+    w->OkButton_Click();
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(cell("Payments Received", "Payment Date", id).toDate(), QDate(2026, 4, 7));
+}
+
 TEST_P(FeePaymentWindowTest, AmountAndReceiptBoxesTakeDigitsAndPointOnly)
 {
     frmPaymentMaint* w = openNew();

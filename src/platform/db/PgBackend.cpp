@@ -32,6 +32,10 @@ constexpr char kCustomPlans[] = "SELECT set_config('plan_cache_mode', 'force_cus
 // A transaction of keyed row writes alone plans each text once a session;
 // the setting ends with the transaction.
 constexpr char kKeyedWritePlans[] = "SELECT set_config('plan_cache_mode', 'force_generic_plan', true)";
+// Inside a transaction: the server's own choice for one read that fits one
+// plan, and the session's planning each run set back for the transaction.
+constexpr char kLocalAutoPlans[] = "SELECT set_config('plan_cache_mode', 'auto', true)";
+constexpr char kLocalCustomPlans[] = "SELECT set_config('plan_cache_mode', 'force_custom_plan', true)";
 
 // What an UPDATE that must match a row says when it matched none, and how
 // such an update begins.
@@ -316,11 +320,9 @@ public:
         if (text.startsWith("INSERT ")) {
             // an insert is run again and again (a recordset's added rows):
             // parsed and planned once, the server taking each value's type
-            // from its column
-            const QByteArray name = preparedName(text, parameterCount);
-            if (!name.isEmpty()) {
-                const Bound u = bindAll(values, false);
-                Result r = inTx_ ? execInSavepoint(text, u, name, commitAfter) : execPrepared(name, u);
+            // from its column; prepared in the exchange of its first run
+            const Bound u = bindAll(values, false);
+            if (Result r = runPrepared(text, text, u, parameterCount, commitAfter, nullptr); r.r) {
                 if (!mayBeStale(r.r)) {
                     check(r.r);
                     return convert(r.r);
@@ -922,12 +924,9 @@ public:
             return;
         }
         std::vector<Step> steps{Step::plain("COMMIT")};
-        Bound unlock;
         const QSet<QPair<quint32, quint32>> freed = endRelease_ + commitRelease_;
-        if (!freed.isEmpty()) {
-            unlock = unlockBound(freed);
-            steps.push_back(Step::statement(unlockText(), unlock, QByteArray()));
-        }
+        Unlock unlock;
+        addUnlock(steps, unlock, freed);
         std::vector<Result> rs;
         try {
             bool redo = !mayGoBare(QByteArray());
@@ -940,6 +939,7 @@ public:
             throw;
         }
         inTx_ = false;
+        plansSet_ = false;
         if (!rs[0].r || PQresultStatus(rs[0].r) != PGRES_COMMAND_OK) {
             // ended all the same: what it released goes now, the rest stays held
             commitRelease_.clear();
@@ -948,6 +948,7 @@ public:
             releaseEnded(false);
             throw e;
         }
+        unlockSent(rs, unlock, true);
         forgetReleased(freed);
     }
 
@@ -984,6 +985,7 @@ public:
     void rollback() override
     {
         inTx_ = false;
+        plansSet_ = false;
         pending_.clear(); // never sent
         afterCommit_.clear();
         commitRelease_.clear();
@@ -995,9 +997,12 @@ public:
         if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && !endRelease_.isEmpty()) {
             // the claims released inside it go with the ROLLBACK
             const QSet<QPair<quint32, quint32>> freed = endRelease_;
-            const Bound unlock = unlockBound(freed);
+            std::vector<Step> steps{Step::plain("ROLLBACK")};
+            Unlock unlock;
+            addUnlock(steps, unlock, freed);
             try {
-                pipeline({Step::plain("ROLLBACK"), Step::statement(unlockText(), unlock, QByteArray())});
+                const std::vector<Result> rs = pipeline(std::move(steps));
+                unlockSent(rs, unlock, rs[0].r && PQresultStatus(rs[0].r) == PGRES_COMMAND_OK);
             } catch (const DbError&) {
             }
             forgetReleased(freed); // a session that failed here is not pooled: its locks end with it
@@ -1681,46 +1686,6 @@ private:
         return fits;
     }
 
-    // The server's name of a prepared text, prepared now when it is new;
-    // empty when the server refused it (the text then runs unprepared).
-    QByteArray preparedName(const QByteArray& text, int parameterCount)
-    {
-        // a schema change made through this program since: prepare anew
-        if (preparedGeneration_ != shared().generation) {
-            forgetPrepared(QByteArray());
-            preparedGeneration_ = shared().generation;
-        }
-        const auto it = prepared_.constFind(text);
-        if (it != prepared_.cend())
-            return *it;
-        if (prepared_.size() >= kMostPrepared)
-            forgetPrepared(QByteArray());
-        const QByteArray name = "corvane_p" + QByteArray::number(++preparedCount_);
-        if (!(inTx_ ? prepareInSavepoint(name, text, parameterCount) : prepare(name, text, parameterCount)))
-            return QByteArray();
-        prepared_.insert(text, name);
-        return name;
-    }
-
-    bool prepare(const QByteArray& name, const QByteArray& text, int parameterCount)
-    {
-        Result p(prepareOn(name.constData(), text.constData(), parameterCount, nullptr));
-        return p.r && PQresultStatus(p.r) == PGRES_COMMAND_OK;
-    }
-
-    // Inside a transaction a refused text must not abort it: the savepoint,
-    // the prepare and the release go in one round trip.
-    bool prepareInSavepoint(const QByteArray& name, const QByteArray& text, int parameterCount)
-    {
-        std::vector<Result> rs = pipeline({Step::plain("SAVEPOINT corvane_prepare"), Step::preparing(name, text, parameterCount),
-                                           Step::plain("RELEASE SAVEPOINT corvane_prepare")});
-        const bool ok =
-            std::all_of(rs.begin(), rs.end(), [](const Result& r) { return r.r && PQresultStatus(r.r) == PGRES_COMMAND_OK; });
-        if (!ok)
-            Result undo(exec("ROLLBACK TO SAVEPOINT corvane_prepare; RELEASE SAVEPOINT corvane_prepare"));
-        return ok;
-    }
-
     // A SELECT, UPDATE or DELETE is run again and again (a window's reads
     // each time it opens, its save): prepared on first use.
     static bool preparable(const QByteArray& text)
@@ -1743,13 +1708,21 @@ private:
     // caller runs it unprepared, which reports what is wrong).
     Result runTypedPrepared(const QByteArray& text, const Bound& b, int parameterCount, bool commitAfter)
     {
+        return runPrepared(typedKey(text, b), text, b, parameterCount, commitAfter, b.types.data());
+    }
+
+    // The same under `key`, prepared with the parameters' `types` (null for
+    // an insert: the server's, from its columns; it plans each run).
+    Result runPrepared(const QByteArray& key, const QByteArray& text, const Bound& b, int parameterCount, bool commitAfter,
+                       const unsigned* types)
+    {
+        // a schema change made through this program since: prepare anew
         if (preparedGeneration_ != shared().generation) {
             forgetPrepared(QByteArray());
             preparedGeneration_ = shared().generation;
         }
-        const QByteArray key = typedKey(text, b);
         if (const auto it = prepared_.constFind(key); it != prepared_.cend())
-            return inTx_ ? execInSavepoint(text, b, *it, commitAfter) : execPrepared(*it, b, planFits(*it, text));
+            return inTx_ ? execInSavepoint(text, b, *it, commitAfter) : execPrepared(*it, b, types && planFits(*it, text));
         if (refused_.contains(key))
             return Result();
         if (refused_.size() >= kMostPrepared)
@@ -1757,7 +1730,7 @@ private:
         if (prepared_.size() >= kMostPrepared)
             forgetPrepared(QByteArray());
         const QByteArray name = "corvane_p" + QByteArray::number(++preparedCount_);
-        const Step parse = Step::preparing(name, text, parameterCount, b.types.data());
+        const Step parse = Step::preparing(name, text, parameterCount, types);
         Result r;
         if (inTx_) {
             bool refused = false;
@@ -1850,8 +1823,9 @@ private:
         }
     };
 
-    // Whether the statements of a bare exchange before its COMMIT (at
-    // `commitAt` of `steps`) are all writes of one row by its key.
+    // Whether the statements of an exchange before its COMMIT (at `commitAt`
+    // of `steps`) are writes of one row by its key, one at least (the
+    // statements' savepoints and prepares aside).
     bool keyedWritesOnly(const std::vector<Pending>& waiting, const std::vector<Step>& steps, size_t commitAt)
     {
         const auto fits = [this](const QByteArray& text) {
@@ -1865,10 +1839,82 @@ private:
         for (const Pending& p : waiting)
             if (!fits(p.text))
                 return false;
-        for (size_t i = 0; i < commitAt && i < steps.size(); ++i)
-            if (!steps[i].prepare && (!steps[i].bound || !fits(QByteArray::fromRawData(steps[i].text, qstrlen(steps[i].text)))))
+        bool writes = !waiting.empty();
+        for (size_t i = 0; i < commitAt && i < steps.size(); ++i) {
+            const Step& st = steps[i];
+            if (st.prepare || (!st.bound && statementSavepoint(st.text)))
+                continue;
+            if (!st.bound || !fits(QByteArray::fromRawData(st.text, qstrlen(st.text))))
                 return false;
-        return true;
+            writes = true;
+        }
+        return writes;
+    }
+
+    static bool statementSavepoint(const char* text)
+    {
+        return qstrcmp(text, "SAVEPOINT corvane_stmt") == 0 || qstrcmp(text, "RELEASE SAVEPOINT corvane_stmt") == 0;
+    }
+
+    // Where the COMMIT is among the steps (size_t(-1): none).
+    static size_t commitIndex(const std::vector<Step>& steps)
+    {
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (!steps[i].bound && !steps[i].prepare && qstrcmp(steps[i].text, "COMMIT") == 0)
+                return i;
+        return size_t(-1);
+    }
+
+    // Rolls a failed statement back to its savepoint; a transaction that
+    // planned its keyed writes once plans each run again from here on.
+    void undoStatement()
+    {
+        static const QByteArray undo = "ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt";
+        static const QByteArray undoPlans = undo + "; " + kLocalCustomPlans;
+        Result r(exec((plansSet_ ? undoPlans : undo).constData()));
+        plansSet_ = false;
+    }
+
+    // The claims' unlock sent after a COMMIT or ROLLBACK in a pipeline, by
+    // the session's prepared name, prepared in the same exchange the first
+    // time (unnamed while the catalog changed since the texts were prepared).
+    struct Unlock {
+        Bound bound;
+        QByteArray key, name;
+        size_t prepareAt = size_t(-1), at = size_t(-1);
+    };
+    void addUnlock(std::vector<Step>& steps, Unlock& u, const QSet<QPair<quint32, quint32>>& keys)
+    {
+        if (keys.isEmpty())
+            return;
+        u.bound = unlockBound(keys);
+        if (preparedGeneration_ == shared().generation) {
+            u.key = typedKey(unlockText(), u.bound);
+            u.name = prepared_.value(u.key);
+            if (u.name.isEmpty() && !refused_.contains(u.key) && prepared_.size() < kMostPrepared) {
+                u.name = "corvane_p" + QByteArray::number(++preparedCount_);
+                u.prepareAt = steps.size();
+                steps.push_back(Step::preparing(u.name, unlockText(), 2, u.bound.types.data()));
+            }
+        }
+        u.at = steps.size();
+        steps.push_back(Step::statement(unlockText(), u.bound, u.name));
+    }
+
+    // After its exchange: a prepare that ran is the session's; an unlock that
+    // did not run although its transaction `ended` goes again unnamed.
+    void unlockSent(const std::vector<Result>& rs, const Unlock& u, bool ended)
+    {
+        if (u.at == size_t(-1))
+            return;
+        PGresult* p = u.prepareAt < rs.size() ? rs[u.prepareAt].r : nullptr;
+        if (p && PQresultStatus(p) == PGRES_COMMAND_OK)
+            prepared_.insert(u.key, u.name);
+        else if (p && PQresultStatus(p) == PGRES_FATAL_ERROR)
+            refused_.insert(u.key);
+        PGresult* r = u.at < rs.size() ? rs[u.at].r : nullptr;
+        if (ended && !(r && PQresultStatus(r) == PGRES_TUPLES_OK))
+            Result again(execDirect(unlockText(), u.bound));
     }
 
     // A transaction whose first exchange is still to be sent, holding only
@@ -1918,8 +1964,13 @@ private:
         if (withBegin)
             before.push_back(Step::plain(dialect().beginWrite()));
         const size_t first = before.size();
-        if (bare && keyedWritesOnly(waiting, steps, bareCommitAt))
+        // the transaction ends in this exchange, its writes in it all of one
+        // row by its key: each text planned once a session
+        if (const size_t commitAt = bare ? bareCommitAt : commitIndex(steps);
+            commitAt != size_t(-1) && keyedWritesOnly(waiting, steps, commitAt)) {
             before.push_back(Step::plain(kKeyedWritePlans));
+            plansSet_ = !bare; // a statement undone to its savepoint keeps the setting
+        }
         std::vector<WaitingAt> at(waiting.size());
         QHash<QByteArray, QByteArray> preparing; // typed keys prepared in this exchange
         for (size_t w = 0; w < waiting.size(); ++w) {
@@ -2024,7 +2075,7 @@ private:
                 continue;
             const bool again = prepareFailed || (!a.name.isEmpty() && mayBeStale(r));
             const DbError e = resultError(prepareFailed ? prepared : r);
-            Result undo(exec("ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt"));
+            undoStatement();
             if (!again)
                 throw e;
             // refused by the server, or perhaps prepared before another
@@ -2101,49 +2152,58 @@ private:
             if (!redo)
                 return r;
         }
+        // a read that may keep one plan runs under the server's own choice,
+        // set and set back inside its savepoint (undone with it on a failure)
+        const bool generic = !name.isEmpty() && text.startsWith("SELECT ") && planFits(name, text);
         std::vector<Step> steps{Step::plain("SAVEPOINT corvane_stmt")};
         if (prepareFirst)
             steps.push_back(*prepareFirst);
+        if (generic)
+            steps.push_back(Step::plain(kLocalAutoPlans));
         const size_t at = steps.size();
         steps.push_back(Step::statement(text, b, name));
+        if (generic)
+            steps.push_back(Step::plain(kLocalCustomPlans));
         steps.push_back(Step::plain("RELEASE SAVEPOINT corvane_stmt"));
+        const size_t commitAt = steps.size();
         // the claims released inside the transaction go with its COMMIT
         const QSet<QPair<quint32, quint32>> freed = commitAfter ? endRelease_ + commitRelease_ : QSet<QPair<quint32, quint32>>();
-        Bound unlock;
+        Unlock unlock;
         if (commitAfter) {
             steps.push_back(Step::plain("COMMIT"));
-            if (!freed.isEmpty()) {
-                unlock = unlockBound(freed);
-                steps.push_back(Step::statement(unlockText(), unlock, QByteArray()));
-            }
+            addUnlock(steps, unlock, freed);
         }
         std::vector<Result> rs = pipeline(std::move(steps));
         if (prepareFirst && (!rs[1].r || PQresultStatus(rs[1].r) != PGRES_COMMAND_OK)) {
-            Result undo(exec("ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt"));
+            undoStatement();
             *refused = true;
             return Result();
         }
         Result statement = std::move(rs[at]);
         if (statement.r && PQresultStatus(statement.r) == PGRES_FATAL_ERROR) {
             // the transaction goes on without it (the COMMIT was skipped)
-            Result undo(exec("ROLLBACK TO SAVEPOINT corvane_stmt; RELEASE SAVEPOINT corvane_stmt"));
+            undoStatement();
             return statement;
         }
         if (commitAfter && statement.r)
-            endedByCommit(rs[at + 2].r, freed);
+            endedByCommit(rs, commitAt, unlock, freed);
         return statement;
     }
 
     // The COMMIT sent with a statement ended the transaction: what it released
     // goes with it (after a failed COMMIT only what ended), and a failure is
     // thrown.
-    void endedByCommit(PGresult* committed, const QSet<QPair<quint32, quint32>>& freed)
+    void endedByCommit(const std::vector<Result>& rs, size_t commitAt, const Unlock& unlock,
+                       const QSet<QPair<quint32, quint32>>& freed)
     {
         inTx_ = false;
+        plansSet_ = false;
+        PGresult* committed = rs[commitAt].r;
         if (!committed || PQresultStatus(committed) != PGRES_COMMAND_OK) {
             commitRelease_.clear();
             releaseEnded(false);
         } else {
+            unlockSent(rs, unlock, true);
             forgetReleased(freed);
         }
         check(committed);
@@ -2162,11 +2222,8 @@ private:
         const size_t commitAt = steps.size();
         steps.push_back(Step::plain("COMMIT"));
         const QSet<QPair<quint32, quint32>> freed = endRelease_ + commitRelease_;
-        Bound unlock;
-        if (!freed.isEmpty()) {
-            unlock = unlockBound(freed);
-            steps.push_back(Step::statement(unlockText(), unlock, QByteArray()));
-        }
+        Unlock unlock;
+        addUnlock(steps, unlock, freed);
         std::vector<Result> rs = pipeline(std::move(steps), commitAt, &redo);
         if (redo)
             return Result();
@@ -2178,7 +2235,7 @@ private:
         if (statement.r && PQresultStatus(statement.r) == PGRES_FATAL_ERROR)
             return statement; // the transaction stands as before it, the COMMIT not sent
         if (statement.r)
-            endedByCommit(rs[commitAt].r, freed);
+            endedByCommit(rs, commitAt, unlock, freed);
         return statement;
     }
 
@@ -2395,6 +2452,7 @@ private:
     bool holdsShared_ = false;   // counted in SharedDatabase::sharedHolds
     bool gateUncounted_ = false; // the gate sent without waiting, no round trip counted for it yet
     bool sessionChanged_ = false; // a text changed the session's own state
+    bool plansSet_ = false;       // the transaction plans its keyed writes once (kKeyedWritePlans under savepoints)
     static constexpr qsizetype kMostPrepared = 200;
     QHash<QByteArray, QByteArray> prepared_;   // prepared text -> its name on the server (kept while pooled)
     QHash<QByteArray, bool> keyedFits_;        // text -> keyedWriteFits of it

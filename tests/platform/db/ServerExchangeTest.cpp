@@ -797,7 +797,12 @@ TEST_P(ServerExchangeTest, WritesSentWithTheNextExchangeArePreparedOnceASession)
 // without a savepoint a statement on PostgreSQL; a step of it that fails (a
 // write sent with it, one the server will not prepare, the row changed or
 // held by another process) leaves the transaction as a savepoint would: the
-// writes before it in it for the caller, who rolls back to nothing.
+// writes before it in it for the caller, who rolls back to nothing. A save
+// whose transaction began before (a key lock and a read, as a numbering) keeps
+// its savepoints; its keyed writes are planned once all the same, and after a
+// failure the transaction plans each run again; its read is planned as the
+// server chooses, for itself alone. The claims' unlock sent with the COMMIT is
+// prepared once a session.
 TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFailsAsWithThem)
 {
     db::layerSettings().busyTimeoutMs = 50;
@@ -832,9 +837,17 @@ TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFails
         {"the row held by another process", Then::RowHeld, db::err::Busy},
     };
     const qint64 id = 1, marked = 3;
+    const char* const keyed[] = {"WITH corvane_written%", R"(UPDATE "Things Table" SET "Amount" = $1 WHERE "ID" = $2)"};
+    auto genericPlans = [&c](const char* text) {
+        const db::detail::StatementResult plans = c.backend().run(
+            QStringLiteral("SELECT COALESCE(SUM(generic_plans), -1) FROM pg_prepared_statements WHERE statement LIKE $1"),
+            {db::Value(text)}, 1);
+        return plans.rows.at(0).at(0).toLong();
+    };
+    for (const bool begun : {false, true})
     for (int use = 0; use < 2; ++use) // the first use prepares the texts
         for (const Case& k : cases) {
-            SCOPED_TRACE(testing::Message() << k.name << ", use " << use);
+            SCOPED_TRACE(testing::Message() << k.name << ", use " << use << (begun ? ", begun before" : ""));
             if (k.then == Then::RowHeld && isSqlite())
                 continue; // the file's writer holds every row: the first write waits (ServerExchangeTest above)
             c.Execute(QStringLiteral("UPDATE [Things Table] SET Amount = 0, [Count] = 1 WHERE ID IN (?, ?)"),
@@ -851,9 +864,31 @@ TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFails
                 ASSERT_EQ(other.send(QStringLiteral("exec UPDATE [Things Table] SET [Count] = 5 WHERE ID = %1").arg(id)),
                           QStringLiteral("ok"));
             }
+            std::vector<long long> plansBefore;
+            if (!isSqlite())
+                for (const char* text : keyed)
+                    plansBefore.push_back(genericPlans(text));
             const quint64 trips = roundTrips(), savepoints = db::layerCounters().savepoints;
+            quint64 uncounted = 0; // the checks' own exchanges
             c.BeginTransaction();
             try {
+                if (begun) {
+                    const QString read = QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE ID = ?");
+                    c.LockInTransaction(QStringLiteral("numbering"), 7);
+                    ASSERT_EQ(c.QueryValue(read, {db::Value(id)}).toInt(), 1);
+                    if (!isSqlite()) {
+                        const quint64 before = roundTrips();
+                        EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan")) << "after the read in the transaction";
+                        if (k.then == Then::Saved) {
+                            // compared for equality, the read comes to keep one plan (the server's choice)
+                            for (int run = 0; run < 6; ++run)
+                                c.QueryValue(read, {db::Value(id)});
+                            EXPECT_GT(genericPlans(R"(SELECT COUNT(*) FROM "Things Table" WHERE "ID" = $1)"), 0);
+                            EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan"));
+                        }
+                        uncounted = roundTrips() - before;
+                    }
+                }
                 c.ExecuteWithNext(mark, {db::Value(7), db::Value(marked)});
                 c.ExecuteWithNext(unmark, {db::Value(marked)});
                 if (k.then == Then::WriteFails)
@@ -863,18 +898,18 @@ TEST_P(ServerExchangeTest, ASaveOfRowWritesInOneExchangeNeedsNoSavepointAndFails
                 rs.UpdateAndCommit();
                 EXPECT_EQ(k.number, 0) << "not refused";
                 if (!isSqlite() && use == 1) {
-                    EXPECT_EQ(roundTrips() - trips, 1u) << "BEGIN, the writes, the row and the COMMIT";
-                    EXPECT_EQ(db::layerCounters().savepoints - savepoints, 0u);
-                    // the keyed writes, the row's checked UPDATE too, were planned once for every value
-                    for (const char* text : {"WITH corvane_written%", R"(UPDATE "Things Table" SET "Amount" = $1 WHERE "ID" = $2)"}) {
-                        SCOPED_TRACE(text);
-                        const db::detail::StatementResult plans = c.backend().run(
-                            QStringLiteral("SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE $1"),
-                            {db::Value(text)}, 1);
-                        ASSERT_FALSE(plans.rows.empty());
-                        for (const auto& row : plans.rows)
-                            EXPECT_GT(row.at(0).toLong(), 0);
+                    if (begun) {
+                        EXPECT_EQ(roundTrips() - trips - uncounted, 2u)
+                            << "BEGIN, the lock and the read; the writes, the row and the COMMIT";
+                        EXPECT_GT(db::layerCounters().savepoints - savepoints, 0u);
+                    } else {
+                        EXPECT_EQ(roundTrips() - trips, 1u) << "BEGIN, the writes, the row and the COMMIT";
+                        EXPECT_EQ(db::layerCounters().savepoints - savepoints, 0u);
                     }
+                    // the keyed writes, the row's checked UPDATE too, were planned once for every value
+                    for (size_t t = 0; t < std::size(keyed); ++t)
+                        EXPECT_GT(genericPlans(keyed[t]), plansBefore[t]) << keyed[t];
+                    EXPECT_GT(genericPlans("SELECT pg_advisory_unlock(%"), -1) << "the claims' unlock prepared";
                 }
             } catch (const db::DbError& e) {
                 EXPECT_EQ(e.number(), k.number) << qPrintable(e.description());
