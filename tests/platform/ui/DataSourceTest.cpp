@@ -383,6 +383,35 @@ TEST_P(DataSourceTest, AFailedPageReadGoesToTheErrorEvent)
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"database is locked"});
 }
 
+// A bound box shows its field wherever the source's rows hold it: read
+// again with the fields in another order, without the field, with it again.
+TEST_P(DataSourceTest, ABoundBoxFindsItsFieldInEachResult)
+{
+    addPeople(setup, 3);
+    for (const auto location : {DataSource::adUseServer, DataSource::adUseClient}) {
+        SCOPED_TRACE(int(location));
+        DataSource record;
+        record.setConnectionString(connectionString());
+        record.setCursorLocation(location);
+        QLineEdit name, id;
+        ui::FieldBindings fields(record);
+        fields.bind({{&name, "Name"}, {&id, "ID"}});
+        const std::pair<const char*, std::pair<const char*, const char*>> reads[] = {
+            {"SELECT ID, Name FROM People WHERE ID = 2", {"Person 000002", "2"}},
+            {"SELECT Name, Kind, ID FROM People WHERE ID = 3", {"Person 000003", "3"}},
+            {"SELECT ID FROM People WHERE ID = 1", {"", "1"}},
+            {"SELECT Kind, Name FROM People WHERE ID = 1", {"Person 000001", ""}},
+            {"SELECT ID, Name FROM People WHERE ID < 0", {"", ""}},
+        };
+        for (const auto& [sql, shown] : reads) {
+            record.setRecordSource(QString::fromLatin1(sql));
+            record.Refresh();
+            EXPECT_EQ(name.text(), QString::fromLatin1(shown.first)) << sql;
+            EXPECT_EQ(id.text(), QString::fromLatin1(shown.second)) << sql;
+        }
+    }
+}
+
 TEST_P(DataSourceTest, BoundFieldsReadTheRecordAndWriteOnlyWhatChanged)
 {
     addPeople(setup, 5);
