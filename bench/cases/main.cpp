@@ -21,6 +21,7 @@
 #include "core/DataControls.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/KeysetQuery.h"
 #include "support/BenchMain.h"
@@ -225,7 +226,7 @@ void measureTab(const QString& engine, const QString& cs, Raw& raw, const benchs
 int main(int argc, char** argv)
 {
     benchsupport::defaultToOffscreen();
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv); // as the programs make it
     benchsupport::RunOptions options;
     options.runs = 20;
     QStringList args = app.arguments().mid(1);

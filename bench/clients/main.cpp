@@ -11,6 +11,7 @@
 
 #include "core/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Application.h"
 #include "schema/SystemDatabase.h"
 #include "support/BenchMain.h"
 #include "support/BenchSession.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
 {
     benchsupport::defaultToOffscreen();
     platform::prepareProcess();
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv); // as the programs make it
     benchcs::Options options;
     const QStringList args = app.arguments().mid(1);
     bool usage = false;

@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/db/Error.h"
+#include "platform/ui/AccessibleOnDemand.h"
 #include "platform/ui/MsgBox.h"
 
 namespace ui {
@@ -19,7 +20,7 @@ void ShowUnexpectedError(const std::exception& error)
            vbCritical);
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { makeAccessibleOnDemand(); }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

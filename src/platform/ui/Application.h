@@ -6,7 +6,8 @@
 // the time-out) is shown through that message instead of ending the program:
 // the window stays as it was, and its record lock goes at its normal ending.
 // The program's event loop is run() and ended by end(), also when the end
-// comes before the loop runs (a set-up step given up in main()).
+// comes before the loop runs (a set-up step given up in main()). Widgets'
+// accessibility interfaces are made when a client is there (AccessibleOnDemand).
 #include <QApplication>
 
 #include <exception>

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 
+#include <optional>
 #include <utility>
 
 namespace ui {
@@ -16,10 +17,17 @@ namespace {
 QVariant toVariant(const db::Value& v) { return QVariant::fromValue(v); }
 
 // A row of the list: its text and bound value held as they are (an item's own
-// list of roles takes an allocation and a search a role, twice a row).
+// list of roles takes an allocation and a search a role, twice a row); the
+// value is made a QVariant only when the row's data is asked for.
 class ListRow final : public QStandardItem {
 public:
-    ListRow(QString text, QVariant value) : text_(std::move(text)), value_(std::move(value)) { }
+    static constexpr int Type = QStandardItem::UserType + 1;
+
+    ListRow(QString text, db::Value value) : text_(std::move(text)), value_(std::move(value)) { }
+
+    int type() const override { return Type; }
+    // The bound value, unless a value of another kind was set to the row.
+    const db::Value* value() const { return set_ ? nullptr : &value_; }
 
     QVariant data(int role) const override
     {
@@ -28,7 +36,7 @@ public:
         case Qt::EditRole:
             return text_;
         case Qt::UserRole:
-            return value_;
+            return set_ ? *set_ : toVariant(value_);
         default:
             return QStandardItem::data(role);
         }
@@ -41,7 +49,7 @@ public:
             text_ = value;
             break;
         case Qt::UserRole:
-            value_ = value;
+            set_ = value;
             break;
         default:
             QStandardItem::setData(value, role);
@@ -54,7 +62,8 @@ public:
 private:
     ListRow(const ListRow&) = default;
     QVariant text_;
-    QVariant value_;
+    db::Value value_;
+    std::optional<QVariant> set_; // a value set to the row after it was made
 };
 
 } // namespace
@@ -86,7 +95,8 @@ void DataCombo::reload()
     const db::Value chosen = boundText();
     const QString typed = isEditable() ? currentText() : QString();
     const QSignalBlocker quiet(this);
-    clear();
+    if (count() > 0 || isEditable())
+        clear();
     if (!source_ || !source_->isOpen())
         return;
     const int list = source_->FieldIndex(listField_);
@@ -102,19 +112,20 @@ void DataCombo::reload()
         for (long r = 0; r < n; ++r) {
             const db::Value shown = source_->value(r, list);
             const QString text = valueText(shown, source_->FieldType(list));
-            const QVariant data = toVariant(bound >= 0 ? source_->value(r, bound) : shown);
+            db::Value value = bound >= 0 ? source_->value(r, bound) : shown;
             if (!items) {
-                addItem(text, data);
+                addItem(text, toVariant(value));
                 continue;
             }
-            made.append(new ListRow(text, data));
+            made.append(new ListRow(text, std::move(value)));
         }
     } catch (const db::DbError& e) {
         source_->reportError(e);
     }
     if (items && !made.isEmpty())
         items->invisibleRootItem()->appendRows(made);
-    setCurrentIndex(-1);
+    if (currentIndex() != -1)
+        setCurrentIndex(-1);
     if (!chosen.isNull())
         setBoundText(chosen);
     else if (isEditable())
@@ -128,6 +139,15 @@ db::Value DataCombo::boundText() const
         return db::Value();
     if (isEditable() && currentText() != itemText(i))
         return db::Value(); // the text was typed over
+    return valueAt(i);
+}
+
+db::Value DataCombo::valueAt(int i) const
+{
+    if (auto* items = qobject_cast<QStandardItemModel*>(model()))
+        if (const QStandardItem* item = items->item(i, modelColumn()); item && item->type() == ListRow::Type)
+            if (const db::Value* v = static_cast<const ListRow*>(item)->value())
+                return *v;
     return itemData(i).value<db::Value>();
 }
 
@@ -137,7 +157,7 @@ void DataCombo::setBoundText(const db::Value& value)
     if (!value.isNull()) {
         const QString text = value.toString();
         for (int i = 0; i < count() && found < 0; ++i) {
-            const db::Value v = itemData(i).value<db::Value>();
+            const db::Value v = valueAt(i);
             if (v == value || (v.kind() == db::Value::Kind::Text && v.toString().compare(text, Qt::CaseInsensitive) == 0))
                 found = i;
         }

@@ -43,6 +43,9 @@ public:
     void reload();
 
 private:
+    // The bound value of row `i`.
+    db::Value valueAt(int i) const;
+
     QPointer<DataSource> source_;
     QString listField_;
     QString boundColumn_;

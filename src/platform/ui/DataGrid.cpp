@@ -40,14 +40,6 @@ DataGrid::DataGrid(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(1); // an ID column may be a few pixels wide
     model_->setHeadingSize([this](int column) { return headingSize(column); });
-
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        if (!viewOnModel_)
-            return; // the view takes the widths and the first row when it takes up the model
-        applyWidths();
-        if (model_->rowCount() > 0)
-            setRow(0); // a new result shows from its first row
-    });
 }
 
 void DataGrid::takeUpModel() const
@@ -63,6 +55,14 @@ void DataGrid::takeUpModel() const
     connect(QTableView::selectionModel(), &QItemSelectionModel::currentRowChanged, self, [self](const QModelIndex& current) {
         if (DataSource* s = self->dataSource(); s && current.isValid())
             s->setCurrentRow(current.row());
+    });
+    // after the view's and its headers' own handling of a reset (which clears
+    // the current row): the row set here stays, and the source's row that
+    // follows finds it set
+    connect(model_, &QAbstractItemModel::modelReset, self, [self] {
+        self->applyWidths();
+        if (self->model_->rowCount() > 0)
+            self->setRow(0); // a new result shows from its first row
     });
     self->applyWidths();
     if (const int rows = model_->rowCount(); rows > 0) {

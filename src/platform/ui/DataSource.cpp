@@ -86,7 +86,7 @@ void DataSource::giveBackConnection()
 
 void DataSource::dropRows()
 {
-    held_ = Held::None;
+    hold(Held::None);
     paged_.reset();
     whole_ = db::ResultTable();
     wholeKey_ = -1;
@@ -103,7 +103,7 @@ void DataSource::readRows()
         if (!record_)
             record_ = std::make_unique<db::Recordset>();
         record_->Open(recordSource_, *connection_, cursorType_, lockType_, params_);
-        held_ = Held::Record;
+        hold(Held::Record);
         return;
     }
     const auto done = qScopeGuard([this] { giveBackConnection(); });
@@ -117,13 +117,13 @@ void DataSource::readRows()
         }
         if (paged) {
             paged_ = std::move(rows);
-            held_ = Held::Paged;
+            hold(Held::Paged);
             return;
         }
     }
     whole_ = connection_->Query(recordSource_, params_);
     wholeKey_ = whole_.columnIndex(u"ID");
-    held_ = Held::Whole;
+    hold(Held::Whole);
 }
 
 void DataSource::Refresh()
@@ -152,14 +152,14 @@ void DataSource::Requery()
     const long before = currentRow();
     const qint64 beforeKey = before >= 0 ? key(before) : -1;
     const bool keyed = held_ == Held::Paged || (held_ == Held::Whole && wholeKey_ >= 0);
-    held_ = Held::None;
+    hold(Held::None);
     paged_.reset();
     whole_ = db::ResultTable();
     wholeRowOfKey_.clear();
     try {
         if (record_ && record_->IsOpen()) {
             record_->Requery();
-            held_ = Held::Record;
+            hold(Held::Record);
         } else {
             readRows();
         }

@@ -85,6 +85,9 @@ public:
     db::ColumnType FieldType(int column) const;
     // Without regard to case; -1 when absent.
     int FieldIndex(QStringView name) const;
+    // The number of the rows held: another whenever rows are dropped or
+    // read (their fields may be others), for keeping a field's column.
+    quint64 resultNumber() const { return result_; }
     // A row's value (row 0-based). May read a page; throws db::DbError.
     db::Value value(long row, int column);
     // Whether value() of the row needs no read.
@@ -148,6 +151,12 @@ private:
     std::unique_ptr<db::Connection> connection_;
     QString openedWith_;
     Held held_ = Held::None;
+    quint64 result_ = 1;
+    void hold(Held held)
+    {
+        held_ = held;
+        ++result_;
+    }
     std::unique_ptr<PagedRows> paged_;
     db::ResultTable whole_;
     int wholeKey_ = -1;

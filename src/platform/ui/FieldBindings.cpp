@@ -147,10 +147,19 @@ void FieldBindings::read(QObject* control)
             show(b);
 }
 
+int FieldBindings::columnOf(Binding& b) const
+{
+    if (b.columnOf != source_.resultNumber()) {
+        b.column = source_.FieldIndex(b.field);
+        b.columnOf = source_.resultNumber();
+    }
+    return b.column;
+}
+
 void FieldBindings::show(Binding& b)
 {
     // the field's column found once for its value and its type
-    const int column = source_.FieldIndex(b.field);
+    const int column = columnOf(b);
     const bool haveRow = column >= 0 && source_.isOpen() && source_.currentRow() >= 0;
     const db::Value v = haveRow ? source_.value(source_.currentRow(), column) : db::Value();
     b.shown = v;

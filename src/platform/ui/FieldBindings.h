@@ -102,8 +102,14 @@ private:
         // a text), held by the binding at `limitAt`: the box's first binding.
         int typingLimit = -1;
         size_t limitAt = 0;
+        // The field's column in the source's rows numbered `columnOf`.
+        int column = -1;
+        quint64 columnOf = 0;
     };
     void add(Kind kind, QObject* control, const QString& field, const db::Value& noChoice = db::Value());
+    // The binding's column in the source's rows (-1: none), looked up once
+    // for the rows held.
+    int columnOf(Binding& b) const;
     // Fills the control with the current row's value of its field (Null
     // without a row).
     void show(Binding& b);

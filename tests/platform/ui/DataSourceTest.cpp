@@ -279,6 +279,74 @@ TEST_P(DataSourceTest, ARequeryKeepsTheSelectedRecord)
     EXPECT_EQ(grid.row(), 0);
 }
 
+// A grid shown before its source reads a new result shows that result as a
+// grid first shown on it: its first row current and selected, its widths,
+// its hidden columns and the same drawing, with rows or none, in another
+// order, with other columns.
+TEST_P(DataSourceTest, AShownGridReadAgainShowsAsOneFirstShownOnTheResult)
+{
+    addPeople(setup, 30);
+    using Columns = QList<ui::GridColumn>;
+    const Columns idName = {{QStringLiteral("ID"), QString(), 30}, {QStringLiteral("Name"), QStringLiteral("Full Name")}};
+    const Columns three = {{QStringLiteral("ID"), QString(), 4},
+                           {QStringLiteral("Name"), QString(), 150},
+                           {QStringLiteral("Active"), QStringLiteral("Is this person active now?")}};
+    struct Grid {
+        const char* what;
+        Columns columns;
+        QList<int> hidden;
+        const char* before;
+        const char* after;
+        Columns afterColumns; // empty: as before
+    };
+    const Grid grids[] = {
+        {"rows, then others", idName, {}, "SELECT * FROM People WHERE ID < 10 ORDER BY ID",
+         "SELECT * FROM People WHERE ID > 20 ORDER BY ID", {}},
+        {"rows, then none", idName, {}, "SELECT * FROM People ORDER BY ID", "SELECT * FROM People WHERE ID < 0", {}},
+        {"none, then rows", three, {}, "SELECT * FROM People WHERE ID < 0", "SELECT * FROM People ORDER BY ID", {}},
+        {"sorted the other way", three, {}, "SELECT * FROM People ORDER BY Name",
+         "SELECT * FROM People ORDER BY Name DESC", {}},
+        {"widths stored, first column hidden", three, {0}, "SELECT * FROM People ORDER BY ID",
+         "SELECT * FROM People WHERE Active = TRUE ORDER BY Born, ID", {}},
+        {"other columns", idName, {1}, "SELECT * FROM People ORDER BY ID", "SELECT * FROM People ORDER BY Name", three},
+    };
+    for (const Grid& g : grids) {
+        SCOPED_TRACE(g.what);
+        // `shown` is on screen when its source reads again; `fresh` is first shown after
+        DataSource shownSource, freshSource;
+        ui::DataGrid shown, fresh;
+        for (auto [grid, source] : {std::pair{&shown, &shownSource}, std::pair{&fresh, &freshSource}}) {
+            grid->setDataSource(source);
+            grid->setColumns(g.columns);
+            for (const int c : g.hidden)
+                grid->setColumnHidden(c, true);
+            grid->resize(420, 260);
+        }
+        list(shownSource, QString::fromLatin1(g.before));
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        for (auto [grid, source] : {std::pair{&shown, &shownSource}, std::pair{&fresh, &freshSource}}) {
+            if (!g.afterColumns.isEmpty())
+                grid->setColumns(g.afterColumns);
+            list(*source, QString::fromLatin1(g.after));
+        }
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+
+        const int rows = int(freshSource.RecordCount());
+        EXPECT_EQ(shown.row(), rows > 0 ? 0 : -1);
+        EXPECT_EQ(shown.row(), fresh.row());
+        EXPECT_EQ(shownSource.currentRow(), freshSource.currentRow());
+        EXPECT_EQ(shown.selectionModel()->selectedRows().size(), fresh.selectionModel()->selectedRows().size());
+        EXPECT_EQ(shown.currentIndex(), shown.model()->index(fresh.currentIndex().row(), fresh.currentIndex().column()));
+        for (int c = 0; c < fresh.model()->columnCount(); ++c) {
+            EXPECT_EQ(shown.columnWidth(c), fresh.columnWidth(c)) << c;
+            EXPECT_EQ(shown.isColumnHidden(c), fresh.isColumnHidden(c)) << c;
+        }
+        EXPECT_EQ(shown.grab().toImage(), fresh.grab().toImage());
+    }
+}
+
 TEST_P(DataSourceTest, AFailedPageReadGoesToTheErrorEvent)
 {
     addPeople(setup, 200);
@@ -313,6 +381,35 @@ TEST_P(DataSourceTest, AFailedPageReadGoesToTheErrorEvent)
     ds.reportError(db::DbError(db::err::Busy, QStringLiteral("database is locked")));
     EXPECT_EQ(numbers.back(), 16389);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"database is locked"});
+}
+
+// A bound box shows its field wherever the source's rows hold it: read
+// again with the fields in another order, without the field, with it again.
+TEST_P(DataSourceTest, ABoundBoxFindsItsFieldInEachResult)
+{
+    addPeople(setup, 3);
+    for (const auto location : {DataSource::adUseServer, DataSource::adUseClient}) {
+        SCOPED_TRACE(int(location));
+        DataSource record;
+        record.setConnectionString(connectionString());
+        record.setCursorLocation(location);
+        QLineEdit name, id;
+        ui::FieldBindings fields(record);
+        fields.bind({{&name, "Name"}, {&id, "ID"}});
+        const std::pair<const char*, std::pair<const char*, const char*>> reads[] = {
+            {"SELECT ID, Name FROM People WHERE ID = 2", {"Person 000002", "2"}},
+            {"SELECT Name, Kind, ID FROM People WHERE ID = 3", {"Person 000003", "3"}},
+            {"SELECT ID FROM People WHERE ID = 1", {"", "1"}},
+            {"SELECT Kind, Name FROM People WHERE ID = 1", {"Person 000001", ""}},
+            {"SELECT ID, Name FROM People WHERE ID < 0", {"", ""}},
+        };
+        for (const auto& [sql, shown] : reads) {
+            record.setRecordSource(QString::fromLatin1(sql));
+            record.Refresh();
+            EXPECT_EQ(name.text(), QString::fromLatin1(shown.first)) << sql;
+            EXPECT_EQ(id.text(), QString::fromLatin1(shown.second)) << sql;
+        }
+    }
 }
 
 TEST_P(DataSourceTest, BoundFieldsReadTheRecordAndWriteOnlyWhatChanged)
