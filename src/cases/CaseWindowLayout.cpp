@@ -4,6 +4,7 @@
 #include "core/LazyPage.h"
 #include "core/TabOrder.h"
 #include "core/WindowParts.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
@@ -114,7 +115,7 @@ void buildUpperPart(QWidget* p, CaseControls& c, QGridLayout* g)
     c.DataCombo6 = combo(p, "DataCombo6", 180);
     c.cmdClearProbationOfficer = clearButton(p, "cmdClearProbationOfficer", "Cliick here to clear the probation officer.");
     c.txtAlertMessage = line(p, "txtAlertMessage", 60);
-    c.chkCounsel = core::Named(new QCheckBox(QStringLiteral("Allow Counsel Access to Case"), p), QStringLiteral("chkCounsel"));
+    c.chkCounsel = core::Named(new ui::CheckBox(QStringLiteral("Allow Counsel Access to Case"), p), QStringLiteral("chkCounsel"));
     c.lblPrompts[2] = core::MakePrompt(p, "File Number");
     c.lblPrompts[24] = core::MakePrompt(p, "Sentencing Type");
     c.lblHours = core::Named(new QLabel(p), QStringLiteral("lblHours"));
@@ -343,7 +344,7 @@ void buildTabs(CaseControls& c, QTabWidget* tabs)
         std::vector<QWidget*> column =
             makeColumn(p, c.cmdSchedule, {"&Add", "&Update", "&Remove", "&Print", "&Summary", "&Quick Add"}, "cmdSchedule",
                        {5, 0, 1, 2, 3, 4});
-        c.Check1 = core::Named(new QCheckBox(QStringLiteral("By Agency"), &p), QStringLiteral("Check1"));
+        c.Check1 = core::Named(new ui::CheckBox(QStringLiteral("By Agency"), &p), QStringLiteral("Check1"));
         column.push_back(c.Check1);
         return column;
     });

@@ -21,6 +21,7 @@
 #include "core/SpareMaking.h"
 #include "core/WindowParts.h"
 #include "platform/db/Error.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MousePointer.h"
@@ -470,8 +471,8 @@ QWidget* frmClientMaint::buildTopPart()
     txtSSN = core::MakeLineBox(top, "txtSSN", 11);
     txtSSN->setFixedWidth(110);
     lblSSN = core::MakePrompt(top, "SSN");
-    chkNoSSN = core::Named(new QCheckBox(QStringLiteral("No SSN"), top), QStringLiteral("chkNoSSN"));
-    chkUnknownSSN = core::Named(new QCheckBox(QStringLiteral("Unknown SSN"), top), QStringLiteral("chkUnknownSSN"));
+    chkNoSSN = core::Named(new ui::CheckBox(QStringLiteral("No SSN"), top), QStringLiteral("chkNoSSN"));
+    chkUnknownSSN = core::Named(new ui::CheckBox(QStringLiteral("Unknown SSN"), top), QStringLiteral("chkUnknownSSN"));
     Text1 = core::MakeLineBox(top, "Text1");
     Text9 = core::MakeLineBox(top, "Text9", 25);
     Text2 = core::MakeLineBox(top, "Text2");
@@ -532,7 +533,7 @@ QWidget* frmClientMaint::buildTopPart()
     Text18 = core::MakeLineBox(phones, "Text18");
     Text18->setMaximumWidth(70);
     txtHomePhone = core::MakeLineBox(phones, "txtHomePhone");
-    chkUnlisted = core::Named(new QCheckBox(QStringLiteral("Unlisted"), phones), QStringLiteral("chkUnlisted"));
+    chkUnlisted = core::Named(new ui::CheckBox(QStringLiteral("Unlisted"), phones), QStringLiteral("chkUnlisted"));
     txtOtherPhone = core::MakeLineBox(phones, "txtOtherPhone", 15);
     Text19 = core::MakeLineBox(phones, "Text19");
     Text17->setMinimumWidth(200);
@@ -566,8 +567,8 @@ QWidget* frmClientMaint::buildTopPart()
     dcmbEthnicity = core::Named(new ui::DataCombo(top), QStringLiteral("dcmbEthnicity"));
     Text5 = core::MakeLineBox(top, "Text5", 45);
     Text7 = core::MakeLineBox(top, "Text7", 45);
-    chkArchived = core::Named(new QCheckBox(QStringLiteral("Archived?"), top), QStringLiteral("chkArchived"));
-    chkDeceased = core::Named(new QCheckBox(QStringLiteral("Deceased?"), top), QStringLiteral("chkDeceased"));
+    chkArchived = core::Named(new ui::CheckBox(QStringLiteral("Archived?"), top), QStringLiteral("chkArchived"));
+    chkDeceased = core::Named(new ui::CheckBox(QStringLiteral("Deceased?"), top), QStringLiteral("chkDeceased"));
     txtClientAlert = core::Named(new QPlainTextEdit(top), QStringLiteral("txtClientAlert"));
     txtClientAlert->setMaximumHeight(48);
     details->addWidget(core::MakePrompt(top, "Gender"), 0, 0);
@@ -655,7 +656,7 @@ QWidget* frmClientMaint::buildTabs()
             v->addWidget(txtAltState[i], 2 + i, 0);
             v->addWidget(dcAltCounty[i], 2 + i, 1);
         }
-        chkNoCar = core::Named(new QCheckBox(QStringLiteral("No Car Available"), &p), QStringLiteral("chkNoCar"));
+        chkNoCar = core::Named(new ui::CheckBox(QStringLiteral("No Car Available"), &p), QStringLiteral("chkNoCar"));
         v->addWidget(chkNoCar, 5, 0, 1, 2);
         v->setRowStretch(6, 1);
         v->setColumnStretch(2, 1);
@@ -664,7 +665,7 @@ QWidget* frmClientMaint::buildTabs()
     // 2: disqualifications
     auto* disqualifications = lazyGridPage("Frame7", "dgBlacklist", &ClientTabControls::dgBlacklist, [this](QWidget& p) {
         makeButtons(p, cmdBlacklist, kBlacklistButtons, "cmdBlacklist");
-        chkManual = core::Named(new QCheckBox(QString::fromLatin1(kManualOnly), &p), QStringLiteral("chkManual"));
+        chkManual = core::Named(new ui::CheckBox(QString::fromLatin1(kManualOnly), &p), QStringLiteral("chkManual"));
         chkManual->setEnabled(inputsEnabled()); // as the window's other input controls
         core::FillRooms(*p.layout(), {cmdBlacklist[0], cmdBlacklist[1], cmdBlacklist[2], cmdBlacklist[3], chkManual});
     });

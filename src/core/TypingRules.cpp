@@ -8,11 +8,14 @@ namespace core {
 
 namespace {
 
-constexpr char kRuleProperty[] = "typingRule";
-
+// The rule of its box, as the box's child.
 class TypingFilter : public QObject {
 public:
-    using QObject::QObject;
+    explicit TypingFilter(QLineEdit* box)
+        : QObject(box)
+    {
+    }
+    TypingRule rule = TypingRule::Any;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -20,7 +23,6 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* box = static_cast<QLineEdit*>(watched);
-        const auto rule = TypingRule(box->property(kRuleProperty).toInt());
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (rule == TypingRule::Any || text.isEmpty() || text.front() < u' ')
             return false; // keys that type nothing, and Backspace
@@ -49,9 +51,15 @@ protected:
 
 void SetTypingRule(QLineEdit* box, TypingRule rule)
 {
-    if (!box->property(kRuleProperty).isValid())
-        box->installEventFilter(new TypingFilter(box));
-    box->setProperty(kRuleProperty, int(rule));
+    TypingFilter* filter = nullptr;
+    for (QObject* child : box->children())
+        if ((filter = dynamic_cast<TypingFilter*>(child)))
+            break;
+    if (!filter) {
+        filter = new TypingFilter(box);
+        box->installEventFilter(filter);
+    }
+    filter->rule = rule;
 }
 
 } // namespace core

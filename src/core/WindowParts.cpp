@@ -5,6 +5,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/PromptLabel.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/ValueText.h"
 
 #include <algorithm>
@@ -78,13 +79,13 @@ namespace {
 
 // A tab bar lays out all its tabs at each insertion (to find the tab under
 // the pointer), measuring each: while `filling`, a tab measures nothing.
-class FillingTabBar final : public QTabBar {
+class FillingTabBar final : public ui::TabBar {
 public:
-    using QTabBar::QTabBar;
+    using ui::TabBar::TabBar;
     bool filling = false;
 
 protected:
-    QSize tabSizeHint(int index) const override { return filling ? QSize(0, 0) : QTabBar::tabSizeHint(index); }
+    QSize tabSizeHint(int index) const override { return filling ? QSize(0, 0) : ui::TabBar::tabSizeHint(index); }
     QSize minimumTabSizeHint(int index) const override
     {
         return filling ? QSize(0, 0) : QTabBar::minimumTabSizeHint(index);
