@@ -8,12 +8,15 @@
 //   opening            the fee payment window on a new payment with "Auto
 //                      Assign Receipts" on (the numbered row, the record
 //                      lock, the lists, the row, the case's client)
-//   saving             OK with a date and an amount
+//   saving             OK with a date and an amount (the raw engine saves
+//                      its own new row; beside it, as before, the raw
+//                      statements on the row the window has just saved)
 //   unposting          Unpost of a posted payment (its daily receipt row,
 //                      the case's balance, the payment, one transaction)
 //   total paid         the receipt's total paid of a case through a day
 //   restitution        a new payment of an order opened, and saved with the
-//                      order's Paid (the sum of its payments)
+//                      order's Paid (the sum of its payments); the raw save
+//                      as the fee payment's
 //   number scan        the receipt check over 50,000 numbers
 //   date scan          the receipt check over the fee payments of a year
 // Each statement's plan is printed: index or whole table.
@@ -55,6 +58,9 @@ using db::Value;
 using namespace paybench;
 
 const QDate kPaid(2024, 5, 2);
+// The save against the raw engine's statements on the row the window has
+// just saved (the raw side of these saves before 2026-12-16 afternoon).
+const QString kAsBefore = QStringLiteral("the save above, raw on the row just saved (as before)");
 
 // The times of one case: the program's and the raw engine's of each run
 // but the first (the warm-up).
@@ -97,6 +103,25 @@ struct Run {
     double rawTime(const RawList& statements, const QString& what = {}, int run = 0)
     {
         return benchsupport::timedStep(d.engine, what, "raw", run, [&] { RunAll(raw, statements); });
+    }
+    // The same statements on the window's own row, saved already: the raw
+    // side's figure before it saved a new row of its own.
+    double rawSavedTime(const RawList& statements, const QString& what, int run)
+    {
+        return benchsupport::timedStep(d.engine, what, "raw-saved", run, [&] { RunAll(raw, statements); });
+    }
+    // The raw engine's numbered new row.
+    qint32 rawRowId()
+    {
+        return c.QueryValue(QStringLiteral("SELECT ID FROM [Payments Received] WHERE [Receipt Number] = ?"), {Value(kRawReceipt)})
+            .toInt();
+    }
+    // The record lock of the raw engine's own row, which its save releases.
+    void lockRawRow(const QString& table, qint32 id)
+    {
+        c.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
+                                 "VALUES (?, ?, 'BENCH', 'WS1', CURRENT_TIMESTAMP)"),
+                  {Value(table), Value(id)});
     }
     void dropRawRows()
     {
@@ -158,7 +183,7 @@ void measureNumbering(Run& r)
 void measureFeeWindow(Run& r)
 {
     using payments::frmPaymentMaint;
-    Series open, save, unpost, construction;
+    Series open, save, saveAsBefore, unpost, construction;
     benchsupport::TripCount openTrips{r.d.engine, QStringLiteral("opening a new fee payment (numbered)"), {}, {}, 0};
     benchsupport::TripCount saveTrips{r.d.engine, QStringLiteral("saving it"), {}, {}, 0};
     for (int run = 0; run <= r.runs; ++run) {
@@ -198,11 +223,15 @@ void measureFeeWindow(Run& r)
         RawList opening = CreatingStatements(r.c, caseId, true);
         for (auto& s : FeeOpeningStatements(r.c, caseId, id))
             opening.push_back(s);
-        const RawList saving = FeeSavingStatements(r.c, id);
         openTrips.rawStatements = int(opening.size());
-        saveTrips.rawStatements = int(saving.size());
+        saveTrips.rawStatements = int(FeeSavingStatements(r.c, id).size());
         const double ro = r.rawTime(opening, openTrips.what, run);
-        const double rs = r.rawTime(saving, openTrips.what + QStringLiteral(", saving it"), run);
+        // the save on the raw engine's own new row, as the window saves its
+        // own; as before, on the window's row (written four times already)
+        const qint32 rawId = r.rawRowId();
+        r.lockRawRow(QStringLiteral("Payments Received"), rawId);
+        const double rs = r.rawTime(FeeSavingStatements(r.c, rawId), openTrips.what + QStringLiteral(", saving it"), run);
+        const double rsSaved = r.rawSavedTime(FeeSavingStatements(r.c, id), openTrips.what + QStringLiteral(", saving it"), run);
         r.dropRawRows();
         r.c.Execute(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ? WHERE ID = ?"),
                     {Value(QDateTime(kPaid, QTime(18, 0))), Value(id)});
@@ -210,16 +239,18 @@ void measureFeeWindow(Run& r)
         const double ru = r.rawTime(unposting, QStringLiteral("unposting a posted payment"), run);
         r.c.Execute(QStringLiteral("DELETE FROM [Daily Receipts] WHERE ID = ?"), {Value(daily)});
         r.plans(run, opening);
-        r.plans(run, saving);
+        r.plans(run, FeeSavingStatements(r.c, id));
         r.plans(run, unposting);
         open.add(run, to, ro);
         save.add(run, ts, rs);
+        saveAsBefore.add(run, ts, rsSaved);
         unpost.add(run, tu, ru);
         construction.add(run, made, 0);
     }
     r.tell(QStringLiteral("the window made (its constructor)"), construction);
     r.add(QStringLiteral("opening a new fee payment (numbered)"), open);
     r.add(QStringLiteral("saving it"), save);
+    r.add(kAsBefore, saveAsBefore);
     r.add(QStringLiteral("unposting a posted payment"), unpost);
     r.trips.push_back(std::move(openTrips));
     r.trips.push_back(std::move(saveTrips));
@@ -244,7 +275,7 @@ void measureTotalPaid(Run& r)
 void measureRestitution(Run& r)
 {
     using payments::frmRestitutionMaint;
-    Series open, save, construction;
+    Series open, save, saveAsBefore, construction;
     benchsupport::TripCount openTrips{r.d.engine, QStringLiteral("opening a new restitution payment"), {}, {}, 0};
     benchsupport::TripCount saveTrips{r.d.engine, QStringLiteral("saving it (the order's Paid)"), {}, {}, 0};
     for (int run = 0; run <= r.runs; ++run) {
@@ -268,22 +299,28 @@ void measureRestitution(Run& r)
             throw std::runtime_error("the order's Paid is not the sum of its payments");
 
         const RawList opening = RestitutionOpeningStatements(r.c, order, caseId, id);
-        const RawList saving = RestitutionSavingStatements(r.c, order, id);
         openTrips.rawStatements = int(opening.size());
-        saveTrips.rawStatements = int(saving.size());
+        saveTrips.rawStatements = int(RestitutionSavingStatements(r.c, order, id).size());
         const qint32 highest = r.c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Restitution Received]")).toInt();
         const double ro = r.rawTime(opening, openTrips.what, run);
-        const double rs = r.rawTime(saving, openTrips.what + QStringLiteral(", saving it"), run);
+        // the raw engine's own new row, then the window's (saved already), as before
+        const qint32 rawId = r.c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Restitution Received]")).toInt();
+        r.lockRawRow(QStringLiteral("Restitution Received"), rawId);
+        const double rs = r.rawTime(RestitutionSavingStatements(r.c, order, rawId), openTrips.what + QStringLiteral(", saving it"), run);
+        const double rsSaved =
+            r.rawSavedTime(RestitutionSavingStatements(r.c, order, id), openTrips.what + QStringLiteral(", saving it"), run);
         r.c.Execute(QStringLiteral("DELETE FROM [Restitution Received] WHERE ID > ?"), {Value(highest)});
         r.plans(run, opening);
-        r.plans(run, saving);
+        r.plans(run, RestitutionSavingStatements(r.c, order, id));
         open.add(run, to, ro);
         save.add(run, ts, rs);
+        saveAsBefore.add(run, ts, rsSaved);
         construction.add(run, made, 0);
     }
     r.tell(QStringLiteral("the window made (its constructor)"), construction);
     r.add(QStringLiteral("opening a new restitution payment"), open);
     r.add(QStringLiteral("saving it (the order's Paid)"), save);
+    r.add(kAsBefore, saveAsBefore);
     r.trips.push_back(std::move(openTrips));
     r.trips.push_back(std::move(saveTrips));
 }

@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <utility>
+#include <vector>
+
 namespace core {
 
 namespace {
@@ -80,16 +83,53 @@ std::optional<QDate> namedMonthDate(const QString& text, const QLocale& locale)
     return std::nullopt;
 }
 
-} // namespace
+// The readings of the DateEntriesReadOnce scopes of this thread.
+struct Readings {
+    int depth = 0;
+    QLocale locale;
+    std::vector<std::pair<QString, std::optional<QDate>>> read;
+};
 
-std::optional<QDate> ParseDateEntry(const QString& text)
+thread_local Readings readings;
+
+// An OK reads a few boxes: a handful of texts
+constexpr size_t kMostReadings = 32;
+
+std::optional<QDate> readDateEntry(const QString& text, const QLocale& locale)
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    const QLocale locale;
     if (auto d = numericDate(text, localeOrder(locale)))
         return d;
     return namedMonthDate(text, locale);
+}
+
+} // namespace
+
+DateEntriesReadOnce::DateEntriesReadOnce() { ++readings.depth; }
+
+DateEntriesReadOnce::~DateEntriesReadOnce()
+{
+    if (--readings.depth == 0)
+        readings.read.clear();
+}
+
+std::optional<QDate> ParseDateEntry(const QString& text)
+{
+    const QLocale locale;
+    if (readings.depth == 0)
+        return readDateEntry(text, locale);
+    if (!(readings.locale == locale)) {
+        readings.read.clear();
+        readings.locale = locale;
+    }
+    for (const auto& [seen, date] : readings.read)
+        if (seen == text)
+            return date;
+    const std::optional<QDate> date = readDateEntry(text, locale);
+    if (readings.read.size() < kMostReadings)
+        readings.read.emplace_back(text, date);
+    return date;
 }
 
 bool ValidateDateEntry(const QString& text, bool required)

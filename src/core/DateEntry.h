@@ -13,6 +13,18 @@ namespace core {
 // 30-99 are 1930-1999. Nothing when the text is no date.
 std::optional<QDate> ParseDateEntry(const QString& text);
 
+// While one lives on a thread, ParseDateEntry on that thread reads each text
+// once and answers it again from what it read (for the locale it read it
+// in): an OK checks and writes the same boxes several times. Nested scopes
+// share the outermost one's readings.
+class DateEntriesReadOnce {
+public:
+    DateEntriesReadOnce();
+    ~DateEntriesReadOnce();
+    DateEntriesReadOnce(const DateEntriesReadOnce&) = delete;
+    DateEntriesReadOnce& operator=(const DateEntriesReadOnce&) = delete;
+};
+
 // True for an acceptable entry: an empty text when not required, or a date
 // of the year 1800 or later. Otherwise shows "A date is required for this
 // field." (critical), "That is not a valid date. Please try again." or "Year

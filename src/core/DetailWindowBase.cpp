@@ -1,6 +1,7 @@
 #include "core/DetailWindowBase.h"
 
 #include "core/DataControls.h"
+#include "core/DateEntry.h"
 #include "core/FocusEvents.h"
 #include "core/LayoutHelpers.h"
 #include "core/SaveFailed.h"
@@ -303,8 +304,9 @@ void DetailWindowBase::OkButton_Click()
     }
     {
         // the checks' reads, the save and the record lock's release share one
-        // checked-out connection
+        // checked-out connection; the boxes' dates are read once
         const db::ConnectionHold checksAndSave;
+        const DateEntriesReadOnce datesReadOnce;
         if (!edit_.editable() || !IsValid() || !SaveRecord())
             return;
     }

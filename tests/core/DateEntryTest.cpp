@@ -8,6 +8,9 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 // Dates are read as the regional settings write them; each test sets them.
@@ -38,6 +41,45 @@ TEST_F(DateEntryTest, ReadsTheFormsPeopleType)
     }
     for (const char* notADate : {"", "   ", "hello", "2/30/2024", "13/1/2024", "1/2", "1/2/3/4", "1/2-2024", "12345"})
         EXPECT_FALSE(core::ParseDateEntry(QString::fromUtf8(notADate)).has_value()) << notADate;
+}
+
+// Inside an OK's scope a text is read once; what it answers is what it
+// answers outside, for every form and for what is no date, read again or
+// in another locale, in nested scopes and after them.
+TEST_F(DateEntryTest, ReadOnceAnswersAsReadingEachTime)
+{
+    const char* const texts[] = {"12/31/2025", "31.12.2025", "Dec 31, 1799", "31 December 2024", "2025-01-31",
+                                 "1/2/25",     "hello",      "2/30/2024",    "",                 "   "};
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+                               QLocale::c()};
+    const auto eachTime = [&] {
+        std::vector<std::optional<QDate>> read;
+        for (const QLocale& locale : locales) {
+            QLocale::setDefault(locale);
+            for (const char* t : texts)
+                read.push_back(core::ParseDateEntry(QString::fromUtf8(t)));
+        }
+        return read;
+    };
+    const std::vector<std::optional<QDate>> expected = eachTime();
+    ASSERT_EQ(expected.front(), QDate(2025, 12, 31));
+    ASSERT_EQ(expected[size_t(std::size(texts)) + 1], QDate(2025, 12, 31)); // German order
+    {
+        const core::DateEntriesReadOnce once;
+        EXPECT_EQ(eachTime(), expected);
+        EXPECT_EQ(eachTime(), expected); // answered from what was read
+        {
+            const core::DateEntriesReadOnce nested;
+            EXPECT_EQ(eachTime(), expected);
+        }
+        EXPECT_EQ(eachTime(), expected);
+    }
+    EXPECT_EQ(eachTime(), expected);
+    // a date the OK's boxes show: the system's own short text, read back
+    QLocale::setDefault(QLocale::c());
+    const core::DateEntriesReadOnce once;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(core::ParseDateEntry(core::ShortDateText(QDate(2026, 3, 11))), QDate(2026, 3, 11));
 }
 
 TEST_F(DateEntryTest, FollowsTheLocalesOrderOfDayAndMonth)
