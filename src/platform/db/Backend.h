@@ -190,6 +190,15 @@ public:
     }
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // Whether the current transaction changed the schema (a begin clears
+    // it): only then does its rollback make every session read the catalog
+    // again and prepare its texts anew.
+    bool schemaChanged() const { return schemaChanged_; }
+    void noteSchemaChange()
+    {
+        if (inTransaction())
+            schemaChanged_ = true;
+    }
     // Inside a transaction: a statement whose rows nobody reads (a lock it
     // waits for), sent with the transaction's next exchange. Its failure is
     // reported there, before anything else of that exchange has run, and the
@@ -278,6 +287,7 @@ protected:
 
     ConnectionInfo info_;
     std::shared_ptr<SharedDatabase> shared_;
+    bool schemaChanged_ = false;
 };
 
 } // namespace db::detail
