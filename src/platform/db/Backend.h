@@ -296,6 +296,24 @@ namespace db { class Connection; }
 
 namespace db::detail {
 
+// Runs `work` inside b's transaction: one of its own when none is open,
+// committed after it and rolled back when it throws.
+template <class Work> void withinTransaction(Backend& b, Work work)
+{
+    const bool own = !b.inTransaction();
+    if (own)
+        b.begin();
+    try {
+        work();
+        if (own)
+            b.commit();
+    } catch (...) {
+        if (own)
+            b.rollback();
+        throw;
+    }
+}
+
 // Runs one of the system's texts (rewritten, catalog refreshed when needed);
 // suffix is appended to the engine's text.
 // With `commitAfter` inside a transaction, the transaction commits with it.

@@ -487,20 +487,11 @@ void Connection::ExecuteBatch(const QString& sql, const std::vector<Params>& row
     readAddedRows();
     catalog();
     const RewrittenSql rw = rewriteSql(sql, b.engine(), b.shared().catalog);
-    const bool own = !b.inTransaction();
-    if (own)
-        b.begin();
-    try {
+    detail::withinTransaction(b, [&] {
         b.runMany(rw.sql, rows, rw.parameterCount);
         if (b.engine() == Engine::Postgres && insertsExplicitId(sql))
             b.afterExplicitId(analyzeStatement(sql).table);
-        if (own)
-            b.commit();
-    } catch (...) {
-        if (own)
-            b.rollback();
-        throw;
-    }
+    });
 }
 
 qint64 Connection::LastInsertId()

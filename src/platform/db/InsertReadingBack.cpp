@@ -22,22 +22,13 @@ ResultTable Connection::InsertReadingBack(const QString& sql, const Params& para
         lastInsertPending_ = true;
     } else {
         const QString quoted = quoteIdentifier(table, engine);
-        const bool own = !b.inTransaction();
-        if (own)
-            b.begin();
-        try {
+        detail::withinTransaction(b, [&] {
             const Value before = detail::runText(*this, QStringLiteral("SELECT MAX(ID) FROM ") + quoted, {}).rows.at(0).at(0);
             lastInsertId_ = detail::runText(*this, sql, params).lastInsertId;
             added = detail::runText(*this, QStringLiteral("SELECT ") + list + QStringLiteral(" FROM ") + quoted
                                                + QStringLiteral(" WHERE ID > ? ORDER BY ID"),
                                     {Value(before.isNull() ? qint64(0) : before.toLong())});
-            if (own)
-                b.commit();
-        } catch (...) {
-            if (own)
-                b.rollback();
-            throw;
-        }
+        });
     }
     ResultTable t;
     t.columns = added.columns;

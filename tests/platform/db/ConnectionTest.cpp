@@ -26,6 +26,14 @@ void expectSameSession(db::Connection& c, qint64& session)
     session = pid;
 }
 
+// The table with its rows, made by a connection of its own.
+void madeThings(const QString& connectionString)
+{
+    db::Connection c;
+    c.Open(connectionString);
+    makeThings(c);
+}
+
 // Another program turns [Count] into a text column (left open).
 void countBecomesText(Probe& other)
 {
@@ -107,11 +115,7 @@ TEST_P(ConnectionTest, ClosingRollsBackAnOpenTransaction)
 // it meanwhile, and another program never meets it.
 TEST_P(ConnectionTest, ARolledBackSchemaChangeIsGoneForEverySession)
 {
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        makeThings(c);
-    }
+    madeThings(connectionString());
     struct Case {
         const char* name;
         bool byText;  // the statement's text, not AddColumn
@@ -174,11 +178,7 @@ TEST_P(ConnectionTest, ARolledBackSchemaChangeIsGoneForEverySession)
 // round trip on the server.
 TEST_P(ConnectionTest, ARolledBackWriteKeepsEverySessionsPreparedTexts)
 {
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        makeThings(c);
-    }
+    madeThings(connectionString());
     struct Case {
         const char* name;
         const char* sql;
