@@ -268,13 +268,15 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    if (qEnvironmentVariableIsSet("CORVANE_BENCH_LIST_STATEMENTS"))
-        db::layerCounters().statementRun = [](const db::ConnectionInfo&, const QString& sql, const db::Params&) {
-            std::fprintf(stderr, "statement: %s\n", qPrintable(sql));
-        };
-
     QList<Figure> figures;
     const int failed = benchsupport::forEachEngine("bench_posting", QStringLiteral("post"), [&](const auto& database) {
+        // set for each engine: the application context starts afresh for each
+        if (qEnvironmentVariableIsSet("CORVANE_BENCH_LIST_STATEMENTS"))
+            db::layerCounters().statementRun = [](const db::ConnectionInfo&, const QString& sql, const db::Params&) {
+                // the round trips so far: each statement's exchanges show between two lines
+                std::fprintf(stderr, "statement (%llu): %s\n", static_cast<unsigned long long>(db::layerCounters().roundTrips),
+                             qPrintable(sql));
+            };
         benchsupport::prepareOffice(database, options.seed, options.scale);
         // the error entries of a run (there are none in the office) are answered at once
         platform::AppContext::instance().get<ui::MsgBoxScript>().activate();

@@ -48,12 +48,10 @@ QString ValueByIds(const std::vector<std::pair<qint64, db::Value>>& values, db::
     return s + QStringLiteral(" END");
 }
 
-void InsertAndNote(db::Connection& c, const QString& table, const QString& insertSql, const std::vector<db::Params>& rows,
-                   const QString& readColumns, KeyMap& map,
-                   const std::function<std::optional<QString>(const std::vector<db::Value>&)>& keyOf)
+void InsertAndNote(db::Connection& c, const QString& insertSql, const std::vector<db::Params>& rows, const QStringList& readColumns,
+                   KeyMap& map, const std::function<std::optional<QString>(const std::vector<db::Value>&)>& keyOf)
 {
-    const qint64 before = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM ") + table).toLong();
-    // one statement for every row, sent with the read of the rows it added
+    // one statement for every row, the rows it added read back with it
     QString sql = insertSql;
     db::Params params;
     for (const db::Params& row : rows) {
@@ -65,10 +63,7 @@ void InsertAndNote(db::Connection& c, const QString& table, const QString& inser
         }
         params.insert(params.end(), row.begin(), row.end());
     }
-    c.ExecuteWithNext(sql, params);
-    const db::ResultTable added = c.Query(QStringLiteral("SELECT ") + readColumns + QStringLiteral(" FROM ") + table
-                                              + QStringLiteral(" WHERE ID > ? ORDER BY ID"),
-                                          {db::Value(before)});
+    const db::ResultTable added = c.InsertReadingBack(sql, params, readColumns);
     for (const auto& row : added.rows)
         if (const std::optional<QString> key = keyOf(row))
             map.addPending(*key, row[0].toLong());

@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -104,13 +105,11 @@ QString ValueByIds(const std::vector<std::pair<qint64, db::Value>>& values, db::
 
 // Inserts the rows (`insertSql`, "... VALUES (?, ...)", made one statement
 // for them all: a chunk's rows of a few values each), reads back
-// `readColumns` (ID first) of every row added after them and notes each
-// one's ID in `map`, pending, under the key that `keyOf` makes of the row
-// read back (none: not noted); posting is the only writer that adds rows to
-// its tables, one run at a time.
-void InsertAndNote(db::Connection& c, const QString& table, const QString& insertSql, const std::vector<db::Params>& rows,
-                   const QString& readColumns, KeyMap& map,
-                   const std::function<std::optional<QString>(const std::vector<db::Value>& row)>& keyOf);
+// `readColumns` (ID first) of the rows it added and notes each one's ID in
+// `map`, pending, under the key that `keyOf` makes of the row read back
+// (none: not noted).
+void InsertAndNote(db::Connection& c, const QString& insertSql, const std::vector<db::Params>& rows, const QStringList& readColumns,
+                   KeyMap& map, const std::function<std::optional<QString>(const std::vector<db::Value>& row)>& keyOf);
 
 // The time a posting stamps into [When Posted]: now, to the second.
 QDateTime PostingTime();

@@ -194,9 +194,9 @@ private:
         }
         if (!inserts.empty()) {
             InsertAndNote(
-                c, QStringLiteral("[Daily Receipts]"),
-                QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"),
-                inserts, QStringLiteral("ID, [Date], [Payment Type], [User]"), receipts_, [](const auto& row) {
+                c, QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"),
+                inserts, {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Payment Type"), QStringLiteral("User")},
+                receipts_, [](const auto& row) {
                     return std::optional(DailyReceiptKey{row[1].toDateTime(), row[2], row[3].toString()}.folded());
                 });
         }

@@ -283,8 +283,9 @@ private:
             c.ExecuteWithNext(QString::fromLatin1(kSummaryTimes) + in, knownIds);
         }
         if (!inserts.empty()) {
-            InsertAndNote(c, QStringLiteral("[Agency Hours Summary]"), QString::fromLatin1(kInsertSummary), inserts,
-                          QStringLiteral("ID, [Agency ID], Type, [Year]"), summaries_, [](const auto& row) {
+            InsertAndNote(c, QString::fromLatin1(kInsertSummary), inserts,
+                          {QStringLiteral("ID"), QStringLiteral("Agency ID"), QStringLiteral("Type"), QStringLiteral("Year")},
+                          summaries_, [](const auto& row) {
                               return AgencyHoursKey{row[1].toLong(), row[2], row[3].toInt()}.folded();
                           });
         }

@@ -251,6 +251,9 @@ TEST_P(PaymentPosting, ManyPaymentsInChunks)
     EXPECT_EQ(counts.posted, 1200);
     EXPECT_EQ(progress, (std::vector<long>{500, 1000, 1200}));
     EXPECT_EQ(value(QStringLiteral("SELECT SUM(Amount) FROM [Daily Receipts]")).toCurrency(), money(1500));
+    // 84 dates, two case types and two users make 168 keys, all met in the
+    // first chunk: the later chunks add to the rows it made
+    EXPECT_EQ(count(QStringLiteral("[Daily Receipts]")), 168);
     EXPECT_EQ(feeBalance(a) + feeBalance(b), money(10000 - 1500));
     EXPECT_EQ(count(QStringLiteral("[Payments Received]"), QStringLiteral("WHERE [When Posted] IS NULL")), 0);
 }

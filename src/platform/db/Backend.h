@@ -190,6 +190,15 @@ public:
     }
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // Whether the current transaction changed the schema (a begin clears
+    // it): only then does its rollback make every session read the catalog
+    // again and prepare its texts anew.
+    bool schemaChanged() const { return schemaChanged_; }
+    void noteSchemaChange()
+    {
+        if (inTransaction())
+            schemaChanged_ = true;
+    }
     // Inside a transaction: a statement whose rows nobody reads (a lock it
     // waits for), sent with the transaction's next exchange. Its failure is
     // reported there, before anything else of that exchange has run, and the
@@ -278,6 +287,7 @@ protected:
 
     ConnectionInfo info_;
     std::shared_ptr<SharedDatabase> shared_;
+    bool schemaChanged_ = false;
 };
 
 } // namespace db::detail
@@ -285,6 +295,24 @@ protected:
 namespace db { class Connection; }
 
 namespace db::detail {
+
+// Runs `work` inside b's transaction: one of its own when none is open,
+// committed after it and rolled back when it throws.
+template <class Work> void withinTransaction(Backend& b, Work work)
+{
+    const bool own = !b.inTransaction();
+    if (own)
+        b.begin();
+    try {
+        work();
+        if (own)
+            b.commit();
+    } catch (...) {
+        if (own)
+            b.rollback();
+        throw;
+    }
+}
 
 // Runs one of the system's texts (rewritten, catalog refreshed when needed);
 // suffix is appended to the engine's text.

@@ -98,8 +98,8 @@ void Connection::Close()
         detail::pool().hold(key_, std::move(b));
         return;
     }
-    if (b->inTransaction())
-        b->shared().invalidate(); // the release rolls it back, with any DDL in it
+    if (b->inTransaction() && b->schemaChanged())
+        b->shared().invalidate(); // the release rolls it back, with its DDL
     try {
         b->release();
         if (exclusive_)
@@ -161,6 +161,22 @@ QString returningId(Connection& c, const QString& sql)
     if (!table || !table->column(QStringLiteral("ID")))
         return QString();
     return QStringLiteral(" RETURNING ") + quoteIdentifier(QStringLiteral("ID"), Engine::Postgres);
+}
+
+// A statement that changes the schema (CREATE, ALTER or DROP first).
+bool changesSchema(QStringView sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql[end].isLetter())
+        ++end;
+    const QStringView word = sql.mid(i, end - i);
+    for (const QLatin1String ddl : {QLatin1String("CREATE"), QLatin1String("ALTER"), QLatin1String("DROP")})
+        if (word.compare(ddl, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 // INSERT statements that give the ID themselves move the counter afterwards.
@@ -353,9 +369,15 @@ long long Connection::executeDirect(const QString& sql, const Params& params, bo
             b.commit();
         return r.affected;
     }
+    const bool ddl = !insert && changesSchema(sql);
     detail::StatementResult r = runText(*this, sql, params, QString(), commitAfter);
     if (insert)
         lastInsertId_ = r.lastInsertId;
+    if (ddl) {
+        // read again by every session; a rollback of the transaction reads it again too
+        b.noteSchemaChange();
+        b.shared().invalidate();
+    }
     return r.affected;
 }
 
@@ -465,20 +487,11 @@ void Connection::ExecuteBatch(const QString& sql, const std::vector<Params>& row
     readAddedRows();
     catalog();
     const RewrittenSql rw = rewriteSql(sql, b.engine(), b.shared().catalog);
-    const bool own = !b.inTransaction();
-    if (own)
-        b.begin();
-    try {
+    detail::withinTransaction(b, [&] {
         b.runMany(rw.sql, rows, rw.parameterCount);
         if (b.engine() == Engine::Postgres && insertsExplicitId(sql))
             b.afterExplicitId(analyzeStatement(sql).table);
-        if (own)
-            b.commit();
-    } catch (...) {
-        if (own)
-            b.rollback();
-        throw;
-    }
+    });
 }
 
 qint64 Connection::LastInsertId()
@@ -563,7 +576,14 @@ void Connection::CommitTransaction()
     Backend& b = backend();
     if (!sessionEndsAtCommit_ || !session_) {
         sessionEndsAtCommit_ = false;
-        b.commit();
+        try {
+            b.commit();
+        } catch (...) {
+            // a COMMIT the server refused ended the transaction with its DDL
+            if (!b.inTransaction() && b.schemaChanged())
+                b.shared().invalidate();
+            throw;
+        }
         return;
     }
     sessionEndsAtCommit_ = false;
@@ -576,9 +596,12 @@ void Connection::RollbackTransaction()
     Backend& b = backend();
     readAddedRows();
     sessionEndsAtCommit_ = false;
+    const bool schemaChanged = b.inTransaction() && b.schemaChanged();
     b.rollback();
     // DDL inside the transaction went with it: the catalog is read again
-    b.shared().invalidate();
+    // (a rollback of writes alone leaves every session's prepared texts)
+    if (schemaChanged)
+        b.shared().invalidate();
 }
 bool Connection::InTransaction() const { return backend_ && backend_->inTransaction(); }
 
@@ -720,6 +743,7 @@ static void runDdl(Connection& c, const QStringList& statements)
     const bool own = !b.inTransaction();
     if (own)
         b.begin();
+    b.noteSchemaChange();
     try {
         for (const QString& s : statements)
             b.run(s, {}, 0);

@@ -100,6 +100,11 @@ public:
     void ExecuteBatch(const QString& sql, const std::vector<Params>& rows);
     // The ID that the last insert on this connection received.
     qint64 LastInsertId();
+    // Runs an INSERT of values (one row or several) and reads back `columns`
+    // of the rows it added, in the order they were added: on PostgreSQL in
+    // the insert's own exchange; on SQLite, whose writers take turns on the
+    // file, as the rows past the highest ID before it.
+    ResultTable InsertReadingBack(const QString& sql, const Params& params, const QStringList& columns);
 
     // A window's transaction: an edit session. Each write commits at once in
     // its own short transaction and records the row's before-image;

@@ -896,6 +896,7 @@ public:
         ++shared().writeGeneration;
         inTx_ = true;
         beginPending_ = true;
+        schemaChanged_ = false;
     }
     void commit() override { commitReleasing({}); }
 

@@ -563,7 +563,11 @@ public:
         return run(insertSql, params, parameterCount);
     }
 
-    void begin() override { exec(dialect().beginWrite()); }
+    void begin() override
+    {
+        exec(dialect().beginWrite());
+        schemaChanged_ = false;
+    }
     void commit() override
     {
         try {

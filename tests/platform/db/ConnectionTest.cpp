@@ -26,6 +26,14 @@ void expectSameSession(db::Connection& c, qint64& session)
     session = pid;
 }
 
+// The table with its rows, made by a connection of its own.
+void madeThings(const QString& connectionString)
+{
+    db::Connection c;
+    c.Open(connectionString);
+    makeThings(c);
+}
+
 // Another program turns [Count] into a text column (left open).
 void countBecomesText(Probe& other)
 {
@@ -99,6 +107,181 @@ TEST_P(ConnectionTest, ClosingRollsBackAnOpenTransaction)
     db::Connection d;
     d.Open(connectionString());
     EXPECT_EQ(d.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 0);
+}
+
+// A column added inside a transaction that is then rolled back (or closed
+// with the connection) is gone for every session of the program, whether
+// the layer made it or a statement's text did; the session that added it saw
+// it meanwhile, and another program never meets it.
+TEST_P(ConnectionTest, ARolledBackSchemaChangeIsGoneForEverySession)
+{
+    madeThings(connectionString());
+    struct Case {
+        const char* name;
+        bool byText;  // the statement's text, not AddColumn
+        bool byClose; // the transaction ends with the connection
+    };
+    const Case cases[] = {
+        {"AddColumn, rolled back", false, false},
+        {"ALTER TABLE text, rolled back", true, false},
+        {"AddColumn, connection closed", false, true},
+        {"ALTER TABLE text, connection closed", true, true},
+    };
+    const QString table = QStringLiteral("Things Table");
+    const QString extra = QStringLiteral("Extra");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        db::Connection other;
+        other.Open(connectionString());
+        ASSERT_FALSE(other.FieldExists(table, extra));
+        {
+            db::Connection c;
+            c.Open(connectionString());
+            c.BeginTransaction();
+            if (k.byText)
+                c.Execute(QStringLiteral("ALTER TABLE [Things Table] ADD COLUMN [Extra] INTEGER"));
+            else
+                c.AddColumn(table, testenv::column("Extra", db::ColumnType::Long));
+            EXPECT_TRUE(c.FieldExists(table, extra)) << "the session that added it sees it";
+            if (!k.byClose)
+                c.RollbackTransaction();
+        }
+        EXPECT_FALSE(other.FieldExists(table, extra));
+        EXPECT_FALSE(other.Query(QStringLiteral("SELECT * FROM [Things Table] WHERE ID = 1")).columns.contains(extra));
+        db::Connection fresh;
+        fresh.Open(connectionString());
+        EXPECT_FALSE(fresh.FieldExists(table, extra));
+        EXPECT_EQ(fresh.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 3);
+    }
+    // another program meets the table as it was
+    {
+        Probe probe(connectionString());
+        ASSERT_EQ(probe.send(QStringLiteral("open")), QStringLiteral("ok"));
+        EXPECT_TRUE(probe.send(QStringLiteral("exec UPDATE [Things Table] SET [Extra] = 1")).startsWith(QStringLiteral("err")));
+        EXPECT_EQ(probe.send(QStringLiteral("exec UPDATE [Things Table] SET [Count] = [Count]")), QStringLiteral("ok"));
+        ASSERT_EQ(probe.send(QStringLiteral("close")), QStringLiteral("ok"));
+    }
+
+    // one that commits is there for every session at once
+    db::Connection other;
+    other.Open(connectionString());
+    ASSERT_FALSE(other.FieldExists(table, extra));
+    db::Connection c;
+    c.Open(connectionString());
+    c.Execute(QStringLiteral("ALTER TABLE [Things Table] ADD COLUMN [Extra] INTEGER"));
+    EXPECT_TRUE(other.FieldExists(table, extra));
+}
+
+// A transaction of writes only that is rolled back (or closed with the
+// connection) leaves the catalog and every session's prepared texts as they
+// were: another session's read runs by its prepared name again, in one
+// round trip on the server.
+TEST_P(ConnectionTest, ARolledBackWriteKeepsEverySessionsPreparedTexts)
+{
+    madeThings(connectionString());
+    struct Case {
+        const char* name;
+        const char* sql;
+        bool refused; // the statement fails; the transaction goes on
+        bool byClose;
+    };
+    const Case cases[] = {
+        {"insert, rolled back", "INSERT INTO [Things Table] ([Last Name]) VALUES ('gone')", false, false},
+        {"update, connection closed", "UPDATE [Things Table] SET [Count] = 9 WHERE ID = 1", false, true},
+        {"refused insert, rolled back", "INSERT INTO [Things Table] ([Last Name], Code) VALUES ('x', 'too long')", true, false},
+        {"refused statement, connection closed", "UPDATE [No Such Table] SET x = 1", true, true},
+    };
+    const QString read = QStringLiteral("SELECT [Count] FROM [Things Table] WHERE [Last Name] = ?");
+    db::Connection other;
+    other.Open(connectionString());
+    EXPECT_EQ(other.QueryValue(read, {QStringLiteral("smith")}).toInt(), 1);
+    const quint64 generation = other.backend().shared().generation;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        {
+            db::Connection c;
+            c.Open(connectionString());
+            c.BeginTransaction();
+            if (k.refused)
+                EXPECT_THROW(c.Execute(QLatin1String(k.sql)), db::DbError);
+            else
+                EXPECT_EQ(c.Execute(QLatin1String(k.sql)), 1);
+            if (!k.byClose)
+                c.RollbackTransaction();
+        }
+        EXPECT_EQ(other.backend().shared().generation, generation) << "the catalog kept";
+        EXPECT_TRUE(other.backend().shared().catalogLoaded);
+        const quint64 trips = db::layerCounters().roundTrips;
+        EXPECT_EQ(other.QueryValue(read, {QStringLiteral("smith")}).toInt(), 1);
+        if (!isSqlite())
+            EXPECT_EQ(db::layerCounters().roundTrips - trips, 1u) << "run by its prepared name, nothing read again";
+    }
+    EXPECT_EQ(other.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 3);
+    if (!isSqlite())
+        EXPECT_EQ(other.QueryValue(QStringLiteral("SELECT generic_plans + custom_plans FROM pg_prepared_statements WHERE "
+                                                  "statement LIKE '%Count%Last Name%' AND statement NOT LIKE '%pg_prepared%'"))
+                      .toInt(),
+                  int(std::size(cases)) + 1)
+            << "prepared once, run before and after each rollback";
+}
+
+// An insert of one row or several gives back the columns asked for of the
+// rows it added (not those there before), in the order it added them, as
+// they were stored; in a transaction or on its own; on the server in one
+// round trip (a transaction's BEGIN with it). A rolled-back one leaves
+// nothing.
+TEST_P(ConnectionTest, AnInsertReadsBackTheRowsItAdded)
+{
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    struct Case {
+        const char* name;
+        QStringList names;
+        bool inTransaction;
+        bool rolledBack;
+    };
+    const Case cases[] = {
+        {"one row on its own", {QStringLiteral("ann")}, false, false},
+        {"three rows in a transaction", {QStringLiteral("bob"), QStringLiteral("CAL"), QStringLiteral("dee")}, true, false},
+        {"two rows, rolled back", {QStringLiteral("eve"), QStringLiteral("fay")}, true, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QString sql = QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count]) VALUES (?, ?)");
+        db::Params params;
+        for (int i = 0; i < k.names.size(); ++i) {
+            if (i)
+                sql += QStringLiteral(", (?, ?)");
+            params.insert(params.end(), {db::Value(k.names[i]), db::Value(10 + i)});
+        }
+        const qint64 highest = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM [Things Table]")).toLong();
+        if (k.inTransaction)
+            c.BeginTransaction();
+        const quint64 trips = db::layerCounters().roundTrips;
+        // named in another letter case than the table's
+        const db::ResultTable added = c.InsertReadingBack(sql, params, {QStringLiteral("id"), QStringLiteral("last name"), QStringLiteral("Count")});
+        if (!isSqlite())
+            EXPECT_EQ(db::layerCounters().roundTrips - trips, 1u) << "the rows come back with the insert";
+        ASSERT_EQ(added.columns, (QStringList{QStringLiteral("ID"), QStringLiteral("Last Name"), QStringLiteral("Count")}));
+        ASSERT_EQ(added.rows.size(), size_t(k.names.size()));
+        for (int i = 0; i < k.names.size(); ++i) {
+            const auto& row = added.rows[size_t(i)];
+            EXPECT_GT(row[0].toLong(), highest);
+            EXPECT_EQ(row[1].toString(), k.names[i]);
+            EXPECT_EQ(row[2].toInt(), 10 + i);
+            if (i)
+                EXPECT_GT(row[0].toLong(), added.rows[size_t(i) - 1][0].toLong());
+        }
+        if (k.rolledBack)
+            c.RollbackTransaction();
+        else if (k.inTransaction)
+            c.CommitTransaction();
+        for (const auto& row : added.rows)
+            EXPECT_EQ(cellOf(c, QStringLiteral("Last Name"), row[0].toLong()).toString(),
+                      k.rolledBack ? QString() : row[1].toString());
+    }
+    EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toInt(), 7);
 }
 
 // A connection given back to the pool keeps what it prepared: the same
