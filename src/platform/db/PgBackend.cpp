@@ -1069,7 +1069,10 @@ public:
         const QByteArray text =
             "SELECT pg_try_advisory_lock($1::int4, x) FROM unnest($2::int4[]) WITH ORDINALITY AS u(x, n) ORDER BY n";
         const Bound b = bindAll({Value(QString::number(qint32(h))), Value(intArray(asked))}, false);
-        Result r = inTx_ ? execInSavepoint(text, b, QByteArray(), commitAfter) : execDirect(text, b);
+        // a window's opening claims its record: the text parsed once a session
+        Result r = runPrepared(text, text, b, 2, commitAfter, nullptr);
+        if (!r.r)
+            r = inTx_ ? execInSavepoint(text, b, QByteArray(), commitAfter) : execDirect(text, b);
         check(r.r);
         if (inTx_ && commitAfter)
             commit();
