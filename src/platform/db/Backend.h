@@ -46,7 +46,12 @@ struct SharedDatabase {
     QHash<QString, RewrittenSql> rewrites;
     QHash<QString, bool> readsSeveralTables;   // by text: a join or several tables in FROM
     // PostgreSQL: where result columns come from, and the type OIDs of ours
-    QHash<quint64, QPair<QString, QString>> columnByAttribute; // (table OID << 16 | attnum) -> (table, column)
+    struct AttributeColumn {
+        QString table, column;
+        ColumnType type = ColumnType::Text; // the catalog's, kept beside the names
+        int width = 0;
+    };
+    QHash<quint64, AttributeColumn> columnByAttribute; // (table OID << 16 | attnum) -> its column
     QHash<quint32, ColumnType> typeByOid;                       // citext, memo, yesno, currency, byte
     quint32 citextOid = 0;
     void invalidate() { catalogLoaded = false; rewrites.clear(); columnByAttribute.clear(); ++generation; }

@@ -2,9 +2,13 @@
 
 #include "platform/db/Error.h"
 
+#include <array>
+
 namespace db {
 
-ConnectionInfo ConnectionInfo::parse(const QString& connectionString)
+namespace {
+
+ConnectionInfo parseText(const QString& connectionString)
 {
     QHash<QString, QString> parts;
     const auto items = connectionString.split(u';');
@@ -41,6 +45,31 @@ ConnectionInfo ConnectionInfo::parse(const QString& connectionString)
         return info;
     }
     throw DbError(err::BadConnectionString, QStringLiteral("Provider cannot be found. It may not be properly installed."));
+}
+
+// The strings this thread parsed last and what they gave: a window's
+// opening opens its few databases many times over. A string that fails is
+// never kept (it fails again, as it did).
+struct Parsed {
+    QString text;
+    ConnectionInfo info;
+};
+thread_local std::array<Parsed, 4> parsed;
+thread_local size_t nextParsed = 0;
+
+} // namespace
+
+ConnectionInfo ConnectionInfo::parse(const QString& connectionString)
+{
+    for (const Parsed& p : parsed)
+        if (!p.text.isEmpty() && p.text == connectionString)
+            return p.info;
+    ConnectionInfo info = parseText(connectionString);
+    Parsed& slot = parsed[nextParsed];
+    nextParsed = (nextParsed + 1) % parsed.size();
+    slot.text = connectionString; // never empty: an empty string fails
+    slot.info = info;
+    return info;
 }
 
 QString ConnectionInfo::poolKey() const

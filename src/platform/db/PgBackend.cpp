@@ -92,7 +92,7 @@ public:
         const QByteArray userB = info.user.toUtf8(), pwB = info.password.toUtf8();
         const QByteArray appB = QString(ls.applicationName + u'@' + ls.computerName).left(63).toUtf8();
         // prepared statements are planned for their values at each run: a
-        // generic plan of a key range or list can read the whole table
+        // generic plan of a key range can read the whole table
         const QByteArray optB = QStringLiteral("-c lock_timeout=%1ms -c statement_timeout=%2s -c plan_cache_mode=force_custom_plan")
                                     .arg(lockWaitMs(ls.commandTimeoutSeconds))
                                     .arg(ls.commandTimeoutSeconds)
@@ -1070,7 +1070,10 @@ public:
         const QByteArray text =
             "SELECT pg_try_advisory_lock($1::int4, x) FROM unnest($2::int4[]) WITH ORDINALITY AS u(x, n) ORDER BY n";
         const Bound b = bindAll({Value(QString::number(qint32(h))), Value(intArray(asked))}, false);
-        Result r = inTx_ ? execInSavepoint(text, b, QByteArray(), commitAfter) : execDirect(text, b);
+        // a window's opening claims its record: the text parsed once a session
+        Result r = runPrepared(text, text, b, 2, commitAfter, nullptr);
+        if (!r.r)
+            r = inTx_ ? execInSavepoint(text, b, QByteArray(), commitAfter) : execDirect(text, b);
         check(r.r);
         if (inTx_ && commitAfter)
             commit();
@@ -1196,7 +1199,7 @@ public:
             col.type = d.typeOfName(typ, identity, &declaredWidth);
             col.width = widthOf.value(QString::fromLatin1(oid) + u'/' + col.name, 0);
             const quint64 key = (quint64(oid.toUInt()) << 16) | quint64(QByteArray(PQgetvalue(cols.r, i, 2)).toUInt());
-            sh.columnByAttribute.insert(key, qMakePair(current.name, col.name));
+            sh.columnByAttribute.insert(key, {current.name, col.name, col.type, col.width});
             current.columns << col;
         }
         flush();
@@ -2370,12 +2373,10 @@ private:
             if (tableOid != 0 && attnum > 0) {
                 auto it = sh.columnByAttribute.constFind((quint64(tableOid) << 16) | quint64(attnum));
                 if (it != sh.columnByAttribute.constEnd()) {
-                    table = it->first;
-                    column = it->second;
-                    if (const CatalogColumn* cc = sh.catalog.column(table, column)) {
-                        t = cc->type;
-                        width = cc->width;
-                    }
+                    table = it->table;
+                    column = it->column;
+                    t = it->type;
+                    width = it->width;
                 }
             }
             types[size_t(c)] = t;

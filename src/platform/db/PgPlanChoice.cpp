@@ -52,6 +52,49 @@ qsizetype pastQuoted(const QByteArray& text, qsizetype i)
     return i;
 }
 
+// At `i`, a quoted "ID" (the table's key; "T"."ID" too) tested against a
+// list of parameters alone, not under NOT: the position just past the list's
+// ")", else -1.
+qsizetype pastKeyList(const QByteArray& text, qsizetype i)
+{
+    static const QByteArray key("\"ID\" IN (");
+    if (!QByteArrayView(text).sliced(i).startsWith(key))
+        return -1;
+    qsizetype b = i;
+    if (b > 0 && text.at(b - 1) == '.') { // the table's name before it
+        --b;
+        if (b == 0 || text.at(b - 1) != '"')
+            return -1;
+        for (--b; b > 0 && text.at(b - 1) != '"'; --b) {
+        }
+        if (b == 0)
+            return -1;
+        --b;
+    }
+    while (b > 0 && isSpace(text.at(b - 1)))
+        --b;
+    if (b >= 3 && QByteArrayView(text).sliced(b - 3, 3).compare("NOT", Qt::CaseInsensitive) == 0
+        && (b == 3 || !std::isalnum(static_cast<unsigned char>(text.at(b - 4)))))
+        return -1;
+    const qsizetype n = text.size();
+    qsizetype j = i + key.size();
+    for (;;) {
+        while (j < n && isSpace(text.at(j)))
+            ++j;
+        if (j + 1 >= n || text.at(j) != '$' || !isDigit(text.at(j + 1)))
+            return -1;
+        for (++j; j < n && isDigit(text.at(j)); ++j) {
+        }
+        while (j < n && isSpace(text.at(j)))
+            ++j;
+        if (j < n && text.at(j) == ')')
+            return j + 1;
+        if (j >= n || text.at(j) != ',')
+            return -1;
+        ++j;
+    }
+}
+
 } // namespace
 
 bool genericPlanFits(const QByteArray& text)
@@ -60,6 +103,13 @@ bool genericPlanFits(const QByteArray& text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char c = text.at(i);
+        if (c == '"') {
+            if (const qsizetype past = pastKeyList(text, i); past > 0) {
+                parameters = true;
+                i = past - 1;
+                continue;
+            }
+        }
         if (c == '\'' || c == '"') {
             i = pastQuoted(text, i) - 1;
             continue;

@@ -528,6 +528,51 @@ TEST(ConnectionErrors, MalformedConnectionStrings)
     }
 }
 
+// Each string gives its own fields however the strings before it went
+// (more of them than the parser keeps, in turns, the malformed ones among
+// them failing every time).
+TEST(ConnectionErrors, EachStringParsesToItsOwnFieldsInAnyOrder)
+{
+    struct Case {
+        const char* text;
+        db::Engine engine;
+        const char* file;
+        const char* server;
+        const char* database;
+        const char* user;
+        const char* password;
+        bool trusted;
+    };
+    const Case cases[] = {
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\CV\\CV.MDB", db::Engine::Sqlite, "C:/CV/CV.MDB", "", "", "", "", false},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/data/VTSYS.MDB;", db::Engine::Sqlite, "/data/VTSYS.MDB", "", "", "", "", false},
+        {"Provider=SQLOLEDB.1;Data Source=h:5432;Initial Catalog=Corvane;UID=a;Pwd=b;", db::Engine::Postgres, "", "h:5432",
+         "Corvane", "a", "b", false},
+        {"Provider=SQLOLEDB.1;Data Source=h:5432;Initial Catalog=Corvane;UID=a;Pwd=c;", db::Engine::Postgres, "", "h:5432",
+         "Corvane", "a", "c", false},
+        {"Provider=SQLOLEDB.1;Data Source=h:5432;Initial Catalog=Other;Integrated Security=SSPI;", db::Engine::Postgres, "",
+         "h:5432", "Other", "", "", true},
+        {"provider=sqloledb.1; data source = other ;initial catalog=Corvane;User ID=u;Password=p", db::Engine::Postgres, "",
+         "other", "Corvane", "u", "p", false},
+    };
+    const char* bad[] = {"", "Provider=SQLOLEDB.1;Data Source=h:5432;", "Provider=Unknown;Data Source=h:5432"};
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            const db::ConnectionInfo info = db::ConnectionInfo::parse(QString::fromUtf8(c.text));
+            EXPECT_EQ(info.engine, c.engine);
+            EXPECT_EQ(info.file, QString::fromUtf8(c.file));
+            EXPECT_EQ(info.server, QString::fromUtf8(c.server));
+            EXPECT_EQ(info.database, QString::fromUtf8(c.database));
+            EXPECT_EQ(info.user, QString::fromUtf8(c.user));
+            EXPECT_EQ(info.password, QString::fromUtf8(c.password));
+            EXPECT_EQ(info.trusted, c.trusted);
+            const char* wrong = bad[size_t(&c - cases) % std::size(bad)];
+            EXPECT_THROW(db::ConnectionInfo::parse(QString::fromUtf8(wrong)), db::DbError) << wrong;
+        }
+    }
+}
+
 TEST(ConnectionErrors, ServerUnreachableAndLogonRefused)
 {
     db::Connection c;

@@ -26,7 +26,19 @@ TEST(PlanChoice, OnlyTextsWhoseParametersAreComparedForEqualityFitOnePlan)
         {R"(SELECT "ID" FROM "T" WHERE "ID" >= $1)", false},
         {R"(SELECT "ID" FROM "T" WHERE "ID" <= $1)", false},
         {R"(SELECT "ID" FROM "T" WHERE "ID" < $1)", false},
-        {R"(SELECT "ID" FROM "T" WHERE "Case ID" = $1 AND "ID" IN ($2, $3))", false},
+        // a list of keys: every plan reads those rows by the key
+        {R"(SELECT "ID" FROM "T" WHERE "Case ID" = $1 AND "ID" IN ($2, $3))", true},
+        {R"(SELECT "T"."ID", "T".* FROM "T" LEFT JOIN "U" ON "T"."U" = "U"."ID" WHERE ("P" = $1) AND "T"."ID" IN ($2,$3 , $4))", true},
+        {R"(SELECT "ID" FROM "T" WHERE "ID" IN ($1))", true},
+        {R"(SELECT "ID" FROM "T" WHERE "Case ID" IN ($1, $2))", false}, // not the key
+        {R"(SELECT "ID" FROM "T" WHERE "Case ID" = $1 AND NOT "ID" IN ($2, $3))", false},
+        {R"(SELECT "ID" FROM "T" WHERE NOT "T"."ID" IN ($1))", false},
+        {R"(SELECT "ID" FROM "T" WHERE "ID" IN ($1, $2 + 1))", false},
+        {R"(SELECT "ID" FROM "T" WHERE "ID" IN ($1, 7))", false},
+        {R"(SELECT "ID" FROM "T" WHERE "ID" IN (SELECT "A" FROM "U" WHERE "B" > $1))", false},
+        {R"(SELECT "ID" FROM "T" WHERE "ID" IN ($1, $2) AND "D" < $3)", false},
+        {R"(SELECT "ID" FROM "T" WHERE "ID" IN ($1, $2)", false}, // the list never ends
+        {R"(SELECT "ID" FROM "T" WHERE "A" = 'x "ID" IN ($1)' AND "B" > $1)", false},
         {R"(SELECT "ID" FROM "T" WHERE "Name" LIKE $1)", false},
         {R"(SELECT "ID" FROM "T" WHERE "D" BETWEEN $1 AND $2)", false},
         {R"(SELECT "ID" FROM "T" WHERE "A" = $1 LIMIT $2)", false},
@@ -87,11 +99,11 @@ protected:
     {
         return c.backend().run(QStringLiteral("SELECT current_setting('plan_cache_mode')"), {}, 0).rows.at(0).at(0).toString();
     }
-    static QString names(const db::ResultTable& t)
+    static QString names(const db::ResultTable& t, size_t column = 0)
     {
         QStringList out;
         for (const auto& row : t.rows)
-            out << row.at(0).toString();
+            out << row.at(column).toString();
         return out.join(u',');
     }
 };
@@ -109,8 +121,16 @@ TEST_P(PlanChoiceTest, AKeyedReadKeepsOnePlanARangeNeverAndTheSessionPlansEachRu
     const QString keyed = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
     const QString range = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] > ? ORDER BY [Count]");
     const QString failing = QStringLiteral("SELECT 10 / ([Count] - [Count]) FROM [Things Table] WHERE [Count] = ?");
+    // a grid's page: the rows of a list of keys (the last repeated to fill it)
+    const QString page = QStringLiteral("SELECT [Things Table].[ID], [Last Name] FROM [Things Table] WHERE ([Count] > 0) "
+                                        "AND [Things Table].[ID] IN (?, ?, ?) ORDER BY [Last Name]");
+    const db::ResultTable all = c.Query(QStringLiteral("SELECT [ID] FROM [Things Table] ORDER BY [Count]"));
+    ASSERT_EQ(all.rows.size(), 3u);
+    const auto key = [&all](size_t i) { return all.rows[i][0]; };
     for (int run = 0; run < 8; ++run) {
         SCOPED_TRACE(run);
+        EXPECT_EQ(names(c.Query(page, {key(0), key(2), key(2)}), 1), QStringLiteral("O'Brien,Smith"));
+        EXPECT_EQ(names(c.Query(page, {key(1), key(1), key(1)}), 1), QStringLiteral("jones"));
         EXPECT_EQ(names(c.Query(keyed, {db::Value(2)})), QStringLiteral("jones"));
         EXPECT_EQ(names(c.Query(range, {db::Value(1)})), QStringLiteral("jones,O'Brien"));
         c.ReadAhead({{keyed, {db::Value(3)}}, {failing, {db::Value(1)}}, {range, {db::Value(2)}}, {keyed, {db::Value(1)}}});
@@ -134,6 +154,7 @@ TEST_P(PlanChoiceTest, AKeyedReadKeepsOnePlanARangeNeverAndTheSessionPlansEachRu
         return qint64(-1);
     };
     EXPECT_GT(made(R"("Last Name" FROM "Things Table" WHERE "Count" = $1)"), 0) << "the keyed read kept one plan";
+    EXPECT_GT(made(R"("Things Table"."ID" IN ($1, $2, $3))"), 0) << "the page of keys kept one plan";
     EXPECT_EQ(made(R"(WHERE "Count" > $1)"), 0) << "the range read was planned for its values each time";
     EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan"));
     // inside a transaction every statement is planned for its values
