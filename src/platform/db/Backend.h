@@ -327,6 +327,13 @@ StatementResult runText(Connection& connection, const QString& sql, const Params
 
 // The same for a recordset's text.
 RecordsetResult runTextForRecordset(Connection& connection, const QString& sql, const Params& params);
+// Runs an INSERT and reads back `columns` (a quoted list) of the rows it
+// added, in the order it added them: on PostgreSQL with the insert itself;
+// on SQLite, whose writers take turns on the file, as the rows past the
+// highest ID before it (inside the caller's transaction). `table` is the
+// catalog's name; affected and the last insert ID are the insert's.
+StatementResult runInsertReadingBack(Connection& connection, const QString& sql, const Params& params, const QString& table,
+                                     const QString& columns);
 
 std::unique_ptr<Backend> openSqlite(const ConnectionInfo& info);
 std::unique_ptr<Backend> openPostgres(const ConnectionInfo& info);

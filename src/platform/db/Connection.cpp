@@ -245,6 +245,30 @@ RecordsetResult runTextForRecordset(Connection& c, const QString& sql, const Par
     return runRewritten(c, sql, QString(),
                         [&](Backend& b, const RewrittenSql& rw) { return b.runForRecordset(rw.sql, params, rw.parameterCount); });
 }
+
+StatementResult runInsertReadingBack(Connection& c, const QString& sql, const Params& params, const QString& table,
+                                     const QString& columns)
+{
+    Backend& b = c.backend();
+    if (b.engine() == Engine::Postgres) {
+        // the server hands back exactly the rows this statement added (rows
+        // that others commit meanwhile are theirs)
+        StatementResult added = runText(c, sql, params, QStringLiteral(" RETURNING ") + columns);
+        if (insertsExplicitId(sql))
+            b.afterExplicitId(table);
+        return added;
+    }
+    // writers take turns on the file: every row above the highest ID is this statement's
+    const QString quoted = quoteIdentifier(table, b.engine());
+    const Value before = runText(c, QStringLiteral("SELECT MAX(ID) FROM ") + quoted, {}).rows.at(0).at(0);
+    const StatementResult inserted = runText(c, sql, params);
+    StatementResult added = runText(c, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + quoted
+                                           + QStringLiteral(" WHERE ID > ? ORDER BY ID"),
+                                    {Value(before.isNull() ? qint64(0) : before.toLong())});
+    added.affected = inserted.affected;
+    added.lastInsertId = inserted.lastInsertId;
+    return added;
+}
 } // namespace detail
 
 using detail::runText;
@@ -278,20 +302,10 @@ long long Connection::Execute(const QString& sql, const Params& params)
     b.begin();
     try {
         long long affected = 0;
-        if (shape.kind == StatementShape::Kind::Insert && b.engine() == Engine::Postgres) {
-            // the server hands back exactly the rows this statement added (rows
-            // that others commit meanwhile are theirs)
-            const auto added = runText(*this, sql, params, QStringLiteral(" RETURNING ") + b.dialect().quote(QStringLiteral("ID")));
+        if (shape.kind == StatementShape::Kind::Insert) {
+            const auto added =
+                detail::runInsertReadingBack(*this, sql, params, table, quoteIdentifier(QStringLiteral("ID"), b.engine()));
             affected = added.affected;
-            if (insertsExplicitId(sql))
-                b.afterExplicitId(table);
-            for (const auto& row : added.rows)
-                images.push_back(RowImage{RowImage::Kind::Inserted, table, row[0].toLong(), {}, {}, {}, {}});
-        } else if (shape.kind == StatementShape::Kind::Insert) {
-            // writers take turns on the file: every row above the highest ID is this statement's
-            const qint64 before = runText(*this, QStringLiteral("SELECT max(ID) FROM ") + t, {}).rows.at(0).at(0).toLong();
-            affected = runText(*this, sql, params).affected;
-            const auto added = runText(*this, QStringLiteral("SELECT ID FROM ") + t + QStringLiteral(" WHERE ID > ?"), {Value(before)});
             for (const auto& row : added.rows)
                 images.push_back(RowImage{RowImage::Kind::Inserted, table, row[0].toLong(), {}, {}, {}, {}});
         } else {

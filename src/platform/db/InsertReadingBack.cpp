@@ -18,17 +18,11 @@ ResultTable Connection::InsertReadingBack(const QString& sql, const Params& para
     }
     detail::StatementResult added;
     if (engine == Engine::Postgres) {
-        added = detail::runText(*this, sql, params, QStringLiteral(" RETURNING ") + list);
+        added = detail::runInsertReadingBack(*this, sql, params, table, list); // one statement
         lastInsertPending_ = true;
     } else {
-        const QString quoted = quoteIdentifier(table, engine);
-        detail::withinTransaction(b, [&] {
-            const Value before = detail::runText(*this, QStringLiteral("SELECT MAX(ID) FROM ") + quoted, {}).rows.at(0).at(0);
-            lastInsertId_ = detail::runText(*this, sql, params).lastInsertId;
-            added = detail::runText(*this, QStringLiteral("SELECT ") + list + QStringLiteral(" FROM ") + quoted
-                                               + QStringLiteral(" WHERE ID > ? ORDER BY ID"),
-                                    {Value(before.isNull() ? qint64(0) : before.toLong())});
-        });
+        detail::withinTransaction(b, [&] { added = detail::runInsertReadingBack(*this, sql, params, table, list); });
+        lastInsertId_ = added.lastInsertId;
     }
     ResultTable t;
     t.columns = added.columns;
