@@ -1,11 +1,14 @@
 // bench_posting: transaction posting on the large office, through the data
 // layer and on the raw engine doing the same row work (same chunks and
 // transactions), on SQLite and, with CORVANE_BENCH_PG set, PostgreSQL.
-//   bench_posting [--scale F] [--runs N] [--seed N] [--only CASE[,CASE...]]
+//   bench_posting [--scale F] [--runs N] [--seed N] [--only CASE[,CASE...]] [--sessions fresh|kept]
 // Cases: payments (every fee payment unposted first), schedules (every
 // completed schedule unposted first), restitution, run (clean-up, clearing
 // and posting of all three kinds), day (the clean-up and the posting of a
 // day's 338 items), cleanup (the clean-up alone).
+// The runs take sessions made after the office's schema work (fresh), as an
+// office's day does; "kept" leaves them the generator's sessions, which
+// prepared texts before it built the indexes (the old pairing).
 #include "RawPosting.h"
 
 #include "support/BenchMain.h"
@@ -24,6 +27,7 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/ParallelPlans.h"
+#include "platform/db/Pool.h"
 #include "platform/ui/MsgBoxScript.h"
 
 #include <QApplication>
@@ -43,6 +47,7 @@ struct Options {
     int runs = 3;
     quint64 seed = 1;
     QStringList only; // case name prefixes; empty: every case
+    bool keptSessions = false;
 };
 
 struct Figure {
@@ -262,22 +267,31 @@ int main(int argc, char** argv)
             options.seed = args[i + 1].toULongLong();
         else if (args[i] == u"--only")
             options.only = args[i + 1].split(u',', Qt::SkipEmptyParts);
+        else if (args[i] == u"--sessions" && (args[i + 1] == u"fresh" || args[i + 1] == u"kept"))
+            options.keptSessions = args[i + 1] == u"kept";
+        else
+            options.runs = 0;
     }
     if (args.size() % 2 || options.scale <= 0 || options.runs <= 0) {
-        std::fprintf(stderr, "usage: bench_posting [--scale F] [--runs N] [--seed N] [--only CASE[,CASE...]]\n");
+        std::fprintf(stderr, "usage: bench_posting [--scale F] [--runs N] [--seed N] [--only CASE[,CASE...]] "
+                             "[--sessions fresh|kept]\n");
         return 2;
     }
 
     QList<Figure> figures;
     const int failed = benchsupport::forEachEngine("bench_posting", QStringLiteral("post"), [&](const auto& database) {
-        // set for each engine: the application context starts afresh for each
+        benchsupport::prepareOffice(database, options.seed, options.scale);
+        // an office's posting meets no session that prepared texts before its
+        // schema changed: the generator's ones go
+        if (!options.keptSessions)
+            db::detail::pool().flush(db::detail::databaseKey(db::ConnectionInfo::parse(database.connectionString)));
+        // set for each engine (the application context starts afresh for each), after the office is made
         if (qEnvironmentVariableIsSet("CORVANE_BENCH_LIST_STATEMENTS"))
             db::layerCounters().statementRun = [](const db::ConnectionInfo&, const QString& sql, const db::Params&) {
                 // the round trips so far: each statement's exchanges show between two lines
                 std::fprintf(stderr, "statement (%llu): %s\n", static_cast<unsigned long long>(db::layerCounters().roundTrips),
                              qPrintable(sql));
             };
-        benchsupport::prepareOffice(database, options.seed, options.scale);
         // the error entries of a run (there are none in the office) are answered at once
         platform::AppContext::instance().get<ui::MsgBoxScript>().activate();
         runAll(database, options, figures);
@@ -285,9 +299,9 @@ int main(int argc, char** argv)
     if (failed)
         return failed;
 
-    std::printf("\nbench_posting, %s, %s, scale %g, median of %d runs\n\n",
+    std::printf("\nbench_posting, %s, %s, scale %g, median of %d runs, %s sessions\n\n",
                 qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
-                qPrintable(QSysInfo::prettyProductName()), options.scale, options.runs);
+                qPrintable(QSysInfo::prettyProductName()), options.scale, options.runs, options.keptSessions ? "kept" : "fresh");
     std::printf("| engine | case | items posted | layer | raw | layer / raw | layer per item | round trips |\n"
                 "|---|---|---:|---:|---:|---:|---:|---:|\n");
     for (const Figure& f : figures)

@@ -94,12 +94,16 @@ std::vector<qint64> ids(const db::ResultTable& t)
     return v;
 }
 
+QString sweepRead(const QString& table, const QString& condition)
+{
+    return QStringLiteral("SELECT ID FROM [") + table + QStringLiteral("] WHERE ") + condition;
+}
+
 // Deletes the rows of `table` that meet `condition`, which the deletion
 // looks at again, and tells how many went.
 Deleted sweep(db::Connection& c, const QString& table, const QString& condition, const QString& total, const QString& what)
 {
-    const std::vector<qint64> found =
-        ids(c.Query(QStringLiteral("SELECT ID FROM [") + table + QStringLiteral("] WHERE ") + condition));
+    const std::vector<qint64> found = ids(c.Query(sweepRead(table, condition)));
     const Deleted d = deleteRows(c, table, found, condition);
     tell(d, total, what);
     return d;
@@ -175,12 +179,6 @@ bool OrphanCase::isEmpty() const
 
 CleanUpCounts CleanUpBeforePosting(db::Connection& c, const PostingFeedback& feedback)
 {
-    CleanUpCounts counts;
-    feedback.setStatus(QStringLiteral("Looking for Orphan Cases..."));
-    const Deleted cases = orphanCases(c);
-    tell(cases, QStringLiteral(" case record(s) have no owner. These will be deleted."), QStringLiteral("case record(s)"));
-    counts.cases = cases.rows;
-
     // a client that came meanwhile keeps its entries; a payment typed meanwhile is kept
     const struct {
         const char* status;
@@ -198,7 +196,17 @@ CleanUpCounts CleanUpBeforePosting(db::Connection& c, const PostingFeedback& fee
          "[Payment Amount] = 0 AND [Payment Date] IS NULL AND Description IS NULL AND Notes IS NULL",
          " payment record(s) for $0.00. These will be deleted.", "payment record(s) for $0.00", &CleanUpCounts::zeroPayments},
     };
+    CleanUpCounts counts;
+    feedback.setStatus(QStringLiteral("Looking for Orphan Cases..."));
+    const Deleted cases = orphanCases(c);
+    tell(cases, QStringLiteral(" case record(s) have no owner. These will be deleted."), QStringLiteral("case record(s)"));
+    counts.cases = cases.rows;
     counts.held = cases.held;
+    // both looks in one exchange, after the boxes above; a deletion between them has the second read again
+    std::vector<db::ReadAheadStatement> looks;
+    for (const auto& w : sweeps)
+        looks.push_back({sweepRead(QString::fromLatin1(w.table), QString::fromLatin1(w.condition)), {}});
+    c.ReadAhead(looks);
     for (const auto& w : sweeps) {
         feedback.setStatus(QString::fromLatin1(w.status));
         const Deleted d = sweep(c, QString::fromLatin1(w.table), QString::fromLatin1(w.condition), QString::fromLatin1(w.total),

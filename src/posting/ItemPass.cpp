@@ -75,12 +75,17 @@ QDateTime PostingTime()
     return now.addMSecs(-now.time().msec());
 }
 
+db::ReadAheadStatement ItemPass::pendingRead() const
+{
+    return {QStringLiteral("SELECT COUNT(*), MIN(ID), MAX(ID) FROM ") + table() + QStringLiteral(" WHERE ") + pendingCondition(),
+            {}};
+}
+
 PassCounts ItemPass::run(PostingContext& context)
 {
     PassCounts counts;
     db::Connection& c = context.connection;
-    const db::ResultTable pending = c.Query(QStringLiteral("SELECT COUNT(*), MIN(ID), MAX(ID) FROM ") + table()
-                                            + QStringLiteral(" WHERE ") + pendingCondition());
+    const db::ResultTable pending = c.Query(pendingRead().sql);
     counts.found = long(pending.rows.at(0).at(0).toLong());
     if (counts.found == 0)
         return counts;

@@ -14,6 +14,7 @@
 //   its write (core/HeldRows.h), counted and noted in the log;
 // A failure that is not tied to one item (the chunk cannot be read, the
 // connection is lost) is thrown as db::DbError with nothing of the chunk kept.
+#include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "posting/KeyMap.h"
 #include "posting/PostingContext.h"
@@ -65,6 +66,9 @@ protected:
     // The table ("[Payments Received]") and the condition of its unposted items.
     virtual QString table() const = 0;
     virtual QString pendingCondition() const = 0;
+    // The count and ID range of the unposted items that run() reads first: a
+    // pass that reads something else before it sends the two together.
+    db::ReadAheadStatement pendingRead() const;
     // Reads and checks at most `limit` unposted items with from <= ID <= to,
     // in ID order (inside the chunk's transaction).
     virtual std::vector<PassItem> readChunk(db::Connection& c, qint64 from, qint64 to, int limit) = 0;

@@ -141,8 +141,9 @@ private:
 
     void loadReceipts()
     {
-        const db::ResultTable t = context_.connection.Query(
-            QStringLiteral("SELECT ID, [Date], [Payment Type], [User] FROM [Daily Receipts] ORDER BY ID"));
+        const QString sql = QStringLiteral("SELECT ID, [Date], [Payment Type], [User] FROM [Daily Receipts] ORDER BY ID");
+        context_.connection.ReadAhead({{sql, {}}, pendingRead()}); // one exchange for both
+        const db::ResultTable t = context_.connection.Query(sql);
         for (const auto& row : t.rows)
             receipts_.load(DailyReceiptKey{row[1].toDateTime(), row[2], row[3].toString()}.folded(), row[0].toLong());
     }

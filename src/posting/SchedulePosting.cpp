@@ -201,8 +201,9 @@ private:
 
     void loadSummaries()
     {
-        const db::ResultTable t = context_.connection.Query(
-            QStringLiteral("SELECT ID, [Agency ID], Type, [Year] FROM [Agency Hours Summary] ORDER BY ID"));
+        const QString sql = QStringLiteral("SELECT ID, [Agency ID], Type, [Year] FROM [Agency Hours Summary] ORDER BY ID");
+        context_.connection.ReadAhead({{sql, {}}, pendingRead()}); // one exchange for both
+        const db::ResultTable t = context_.connection.Query(sql);
         for (const auto& row : t.rows)
             if (const auto folded = AgencyHoursKey{row[1].toLong(), row[2], row[3].toInt()}.folded())
                 summaries_.load(*folded, row[0].toLong());

@@ -2,6 +2,9 @@
 #include "PostingTest.h"
 
 #include "posting/CleanUp.h"
+#include "posting/PaymentPosting.h"
+#include "posting/SchedulePosting.h"
+#include "platform/db/LayerSettings.h"
 #include "platform/ui/MsgBox.h"
 
 #include <functional>
@@ -217,4 +220,24 @@ TEST_P(CleanUp, OrphansAreFoundHoweverAndWheneverTheyCame)
         EXPECT_FALSE(exists(orphan)) << w.how;
         EXPECT_TRUE(exists(owned)) << w.how;
     }
+}
+
+// A server gets each stage's first looks together, and every one is taken:
+// the clean-up's two sweeps, each pass's known keys with its pending count.
+TEST_P(CleanUp, EachStagesFirstLooksGoTogether)
+{
+    const qint64 client = addClient();
+    const qint64 caseId = addCase(client);
+    const qint64 payment = addPayment(caseId, db::Value(money(5)));
+    const qint64 schedule = addSchedule(caseId, client, db::Value(addAgency()), day(2020, 5, 1), day(2020, 5, 2), 2, 30);
+    const db::LayerCounters& k = db::layerCounters();
+    const quint64 sent = k.readsSentAhead, taken = k.readsTakenAhead;
+    cleanUp();
+    StageRun run(connectionString());
+    EXPECT_EQ(posting::ProcessPayments(run.context()).posted, 1);
+    EXPECT_EQ(posting::ProcessWorkSchedules(run.context()).posted, 1);
+    EXPECT_TRUE(posted(QStringLiteral("[Payments Received]"), payment));
+    EXPECT_TRUE(posted(QStringLiteral("[Work Schedules]"), schedule));
+    EXPECT_EQ(k.readsSentAhead - sent, isSqlite() ? 0u : 6u);
+    EXPECT_EQ(k.readsTakenAhead - taken, k.readsSentAhead - sent) << "none sent for nothing";
 }
