@@ -13,20 +13,7 @@ namespace {
 
 // The titles' shares of the run's plain group boxes (an application-context service).
 struct GroupBoxSizes {
-    struct Key {
-        QFont font;
-        qreal dpi;
-        const QStyle* style;
-        QString title;
-        int kind; // flat, enabled and the title's alignment, as bits
-        bool operator==(const Key& o) const
-        {
-            return kind == o.kind && style == o.style && dpi == o.dpi && title == o.title && font == o.font;
-        }
-    };
-    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.title, k.kind); }
-
-    KeptSizes<Key, 256> sizes;
+    KeptSizes<TextKey, 256> sizes; // kind: flat, enabled and the title's alignment, as bits
 };
 
 } // namespace
@@ -40,7 +27,7 @@ QSize GroupBox::minimumSizeHint() const
     ensurePolished(); // the style's polish may set the font
     const int kind = int(isFlat()) | int(isEnabled()) << 1 | int(alignment()) << 2;
     const QSize titled = platform::AppContext::instance().get<GroupBoxSizes>().sizes.of(
-        GroupBoxSizes::Key{font(), fontMetrics().fontDpi(), style(), this->title(), kind}, [this] {
+        TextKey{font(), fontMetrics().fontDpi(), style(), this->title(), kind}, [this] {
             // as QGroupBox measures its title
             QStyleOptionGroupBox option;
             initStyleOption(&option);
