@@ -8,6 +8,7 @@
 #include "platform/ui/SpareForms.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <stdexcept>
 
@@ -41,6 +42,7 @@ void closeCase()
     frmCaseMaint* w = ui::findForm<frmCaseMaint>();
     if (!w || !w->editing())
         throw std::runtime_error("the case window did not open its case for editing");
+    benchsupport::savePicturesOfTabs(*w, *w->controls().SSIndexTab1, QStringLiteral("case"), [w] { w->Form_Activate(); });
     w->controls().CancelButton->click();
     if (ui::findForm<frmCaseMaint>())
         throw std::runtime_error("the case window did not close");

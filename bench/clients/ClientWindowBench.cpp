@@ -8,6 +8,7 @@
 #include "platform/ui/SpareForms.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <stdexcept>
 
@@ -35,6 +36,7 @@ void closeClient()
     frmClientMaint* w = ui::findForm<frmClientMaint>();
     if (!w || !w->editable())
         throw std::runtime_error("the client window did not open its client for editing");
+    benchsupport::savePicturesOfTabs(*w, *w->controls().SSIndexTab1, QStringLiteral("client"), [w] { w->Form_Activate(); });
     w->controls().CancelButton->click();
     if (ui::findForm<frmClientMaint>())
         throw std::runtime_error("the client window did not close");

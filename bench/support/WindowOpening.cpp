@@ -10,7 +10,11 @@
 #include "platform/db/LayerSettings.h"
 #include "platform/db/Pool.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
 #include <QSet>
+#include <QTabWidget>
 
 #include <malloc.h>
 
@@ -47,6 +51,26 @@ QSet<QByteArray> serverSessions(Raw& raw)
 } // namespace
 
 [[gnu::noipa]] void makeWindowWidgets(const std::function<void()>& make) { make(); }
+
+void savePicturesOfTabs(QWidget& window, QTabWidget& tabs, const QString& stem, const std::function<void()>& shown)
+{
+    const QString folder = qEnvironmentVariable("CORVANE_BENCH_PICTURES");
+    if (folder.isEmpty() || !window.isVisible())
+        return;
+    static int made = 0;
+    ++made;
+    QDir().mkpath(folder);
+    for (int i = 0; i < tabs.count(); ++i) {
+        if (!tabs.isTabVisible(i))
+            continue;
+        tabs.setCurrentIndex(i);
+        shown();
+        QApplication::processEvents();
+        const QString file = QStringLiteral("%1/%2-%3-tab-%4.png").arg(folder, stem).arg(made).arg(i);
+        if (!window.grab().save(file))
+            throw std::runtime_error("could not write " + file.toStdString());
+    }
+}
 
 std::vector<OpeningWay> openingWays() { return {{false, QString()}, {true, QStringLiteral(", taken as a spare")}}; }
 

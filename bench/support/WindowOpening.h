@@ -16,6 +16,9 @@
 
 #include <QString>
 
+class QTabWidget;
+class QWidget;
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -54,6 +57,13 @@ struct OpeningFigure {
 // Makes an opening's window (its widgets, before its record loads): a
 // function of its own, whose instructions callgrind-openings.sh gives apart.
 void makeWindowWidgets(const std::function<void()>& make);
+
+// With CORVANE_BENCH_PICTURES naming a folder, each shown tab of a shown
+// `window` as a PNG there, `stem`-N-tab-I.png (N counts the calls of the
+// run), `shown` run after each tab is chosen; otherwise nothing. For
+// comparing two builds' windows picture by picture: called when the window
+// closes, outside the timed opening.
+void savePicturesOfTabs(QWidget& window, QTabWidget& tabs, const QString& stem, const std::function<void()>& shown);
 
 // The two ways a window can open: made at the click (as the figures before
 // spares) and taken as the spare made in an idle step before it (not

@@ -9,6 +9,8 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/ElidedLabel.h"
+#include "platform/ui/GroupBox.h"
+#include "platform/ui/LineEdit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -30,7 +32,7 @@ namespace {
 
 QLineEdit* line(QWidget* parent, const char* name, int maxLength = 0, int width = 0)
 {
-    auto* box = core::Named(new QLineEdit(parent), QString::fromLatin1(name));
+    auto* box = core::Named(new ui::LineEdit(parent), QString::fromLatin1(name));
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     if (width > 0)
@@ -165,7 +167,7 @@ void buildUpperPart(QWidget* p, CaseControls& c, QGridLayout* g)
 // The client block, the stamps and the buttons at the right.
 QVBoxLayout* buildRightColumn(QWidget* p, CaseControls& c)
 {
-    auto* client = core::Named(new QGroupBox(QStringLiteral("Client"), p), QStringLiteral("fraClient"));
+    auto* client = core::Named(new ui::GroupBox(QStringLiteral("Client"), p), QStringLiteral("fraClient"));
     auto* block = new QHBoxLayout(client);
     auto* names = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {

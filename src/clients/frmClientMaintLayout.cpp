@@ -24,6 +24,8 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GroupBox.h"
+#include "platform/ui/LineSizes.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/PushButton.h"
 
@@ -497,7 +499,7 @@ QWidget* frmClientMaint::buildTopPart()
     layout->addLayout(who, 0, 0, 1, 2);
 
     // the current address
-    auto* address = core::Named(new QGroupBox(QStringLiteral("Current Address"), top), QStringLiteral("fraAddress"));
+    auto* address = core::Named(new ui::GroupBox(QStringLiteral("Current Address"), top), QStringLiteral("fraAddress"));
     auto* a = new QGridLayout(address);
     cmdChangeAddress = core::Named(new ui::PushButton(QStringLiteral("Change"), address), QStringLiteral("cmdChangeAddress"));
     lblCountry = core::MakePrompt(address, "Country");
@@ -525,7 +527,7 @@ QWidget* frmClientMaint::buildTopPart()
     layout->addWidget(address, 1, 0);
 
     // the current phone contacts
-    auto* phones = core::Named(new QGroupBox(QStringLiteral("Current Phone Contacts"), top), QStringLiteral("fraPhones"));
+    auto* phones = core::Named(new ui::GroupBox(QStringLiteral("Current Phone Contacts"), top), QStringLiteral("fraPhones"));
     auto* p = new QGridLayout(phones);
     cmdChangePhones = core::Named(new ui::PushButton(QStringLiteral("Change"), phones), QStringLiteral("cmdChangePhones"));
     Text17 = core::MakeLineBox(phones, "Text17");
@@ -771,7 +773,7 @@ void frmClientMaint::buildControls()
     // room for the longest stamp from the start, so that loading a record
     // does not squeeze the rest of the window
     const int stampWidth =
-        fontMetrics().horizontalAdvance(core::GeneralDateText(QDateTime(QDate(2026, 12, 28), QTime(22, 58, 58))));
+        ui::LineSizes::advance(*this, core::GeneralDateText(QDateTime(QDate(2026, 12, 28), QTime(22, 58, 58))));
     for (int i = 0; i < 4; ++i) {
         Label1[i] = core::Named(new QLabel(this), QStringLiteral("Label1_%1").arg(i));
         Label1[i]->setMinimumWidth(stampWidth);

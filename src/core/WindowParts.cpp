@@ -3,6 +3,8 @@
 #include "core/DataControls.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/LineEdit.h"
+#include "platform/ui/LineSizes.h"
 #include "platform/ui/PromptLabel.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/TabBar.h"
@@ -22,7 +24,7 @@ namespace core {
 
 QLineEdit* MakeLineBox(QWidget* parent, const QString& name, int maxLength)
 {
-    auto* box = Named(new QLineEdit(parent), name);
+    auto* box = Named(new ui::LineEdit(parent), name);
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     return box;
@@ -30,14 +32,14 @@ QLineEdit* MakeLineBox(QWidget* parent, const QString& name, int maxLength)
 
 QLineEdit* MakeDateBox(QWidget* parent, const QString& name, int minWidth, const QString& text)
 {
-    auto* box = Named(new QLineEdit(text, parent), name);
+    auto* box = Named(new ui::LineEdit(text, parent), name);
     SizeAsDateBox(box, minWidth);
     return box;
 }
 
 void SizeAsDateBox(QLineEdit* box, int minWidth)
 {
-    box->setFixedWidth(std::max(box->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 24, minWidth));
+    box->setFixedWidth(std::max(ui::LineSizes::advance(*box, QStringLiteral("30 Sep 2026")) + 24, minWidth));
 }
 
 CodeCombo MakeCodeCombo(QWidget* parent, const CodeComboSpec& spec)

@@ -3,6 +3,7 @@
 // message-box script, window registry, ...) live here, created on first use.
 // Tests reset it between cases.
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -41,7 +42,14 @@ public:
 private:
     AppContext() = default;
     void put(std::type_index key, std::shared_ptr<void> service);
-    std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
+    // Not noexcept on purpose: the table then keeps each key's hash beside it,
+    // and a look-up compares those instead of hashing again the type name of
+    // every service in the bucket it walks.
+    struct KeyHash {
+        size_t operator()(const std::type_index& key) const { return key.hash_code(); }
+    };
+    static_assert(!std::is_nothrow_invocable_v<const KeyHash&, const std::type_index&>);
+    std::unordered_map<std::type_index, std::shared_ptr<void>, KeyHash> slots_;
     std::vector<std::type_index> order_;
 };
 

@@ -12,16 +12,7 @@ namespace {
 
 // The size hints of the run's plain check boxes (an application-context service).
 struct CheckBoxSizes {
-    struct Key {
-        QFont font;
-        qreal dpi;
-        const QStyle* style;
-        QString text;
-        bool operator==(const Key& o) const { return style == o.style && dpi == o.dpi && text == o.text && font == o.font; }
-    };
-    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.text); }
-
-    KeptSizes<Key, 1024> sizes;
+    KeptSizes<TextKey, 1024> sizes;
 };
 
 } // namespace
@@ -34,7 +25,7 @@ QSize CheckBox::sizeHint() const
         return QCheckBox::sizeHint();
     ensurePolished(); // the style's polish may set the font
     return platform::AppContext::instance().get<CheckBoxSizes>().sizes.of(
-        CheckBoxSizes::Key{font(), fontMetrics().fontDpi(), style(), text()}, [this] { return QCheckBox::sizeHint(); });
+        TextKey{font(), fontMetrics().fontDpi(), style(), text()}, [this] { return QCheckBox::sizeHint(); });
 }
 
 } // namespace ui

@@ -15,4 +15,13 @@ QSize LineSizes::of(const QWidget& widget, int flags, const QString& text)
         [&] { return metrics.boundingRect(0, 0, 2000, 2000, flags, text).size(); });
 }
 
+int LineSizes::advance(const QWidget& widget, const QString& text)
+{
+    const QFontMetrics metrics = widget.fontMetrics();
+    return platform::AppContext::instance()
+        .get<LineSizes>()
+        .advances_.of(Key{widget.font(), metrics.fontDpi(), 0, text}, [&] { return QSize(metrics.horizontalAdvance(text), 0); })
+        .width();
+}
+
 } // namespace ui

@@ -18,6 +18,9 @@ public:
     // The size of `text` laid out with `widget`'s font metrics and `flags`
     // in a wide box, as QFontMetrics::boundingRect gives it.
     static QSize of(const QWidget& widget, int flags, const QString& text);
+    // The advance of `text` in `widget`'s font metrics, as
+    // QFontMetrics::horizontalAdvance gives it.
+    static int advance(const QWidget& widget, const QString& text);
 
 private:
     struct Key {
@@ -30,6 +33,7 @@ private:
     friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.flags, k.text); }
 
     KeptSizes<Key, 4096> sizes_;
+    KeptSizes<Key, 256> advances_; // the advance as the width, flags 0
 };
 
 } // namespace ui

@@ -12,20 +12,7 @@ namespace {
 
 // The size hints of the run's plain buttons (an application-context service).
 struct ButtonSizes {
-    struct Key {
-        QFont font;
-        qreal dpi;
-        const QStyle* style;
-        QString text;
-        int kind; // default, auto-default and flat, as bits
-        bool operator==(const Key& o) const
-        {
-            return kind == o.kind && style == o.style && dpi == o.dpi && text == o.text && font == o.font;
-        }
-    };
-    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.text, k.kind); }
-
-    KeptSizes<Key, 1024> sizes;
+    KeptSizes<TextKey, 1024> sizes; // kind: default, auto-default and flat, as bits
 };
 
 } // namespace
@@ -38,8 +25,8 @@ QSize PushButton::sizeHint() const
         return QPushButton::sizeHint();
     ensurePolished(); // the style's polish may set the font
     return platform::AppContext::instance().get<ButtonSizes>().sizes.of(
-        ButtonSizes::Key{font(), fontMetrics().fontDpi(), style(), text(),
-                         int(isDefault()) | int(autoDefault()) << 1 | int(isFlat()) << 2},
+        TextKey{font(), fontMetrics().fontDpi(), style(), text(),
+                int(isDefault()) | int(autoDefault()) << 1 | int(isFlat()) << 2},
         [this] { return QPushButton::sizeHint(); });
 }
 
