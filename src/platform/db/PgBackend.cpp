@@ -267,6 +267,7 @@ public:
         // the prepared texts stay unless the session itself prepared or
         // dropped some: the next use runs them without preparing them anew
         QByteArray full;
+        const bool dropped = sessionChanged_;
         if (openTransaction)
             full += "ROLLBACK; ";
         if (sessionChanged_) {
@@ -283,6 +284,7 @@ public:
         timeoutSeconds_ = ls.commandTimeoutSeconds;
         Result r(exec(full.constData()));
         check(r.r); // a session that cannot be reset is not pooled again
+        settingsPrepared_ = settingsPrepared_ || dropped; // prepared again after the DEALLOCATE ALL
     }
 
     void settle() override
