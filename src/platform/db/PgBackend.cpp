@@ -37,6 +37,30 @@ constexpr char kKeyedWritePlans[] = "SELECT set_config('plan_cache_mode', 'force
 constexpr char kLocalAutoPlans[] = "SELECT set_config('plan_cache_mode', 'auto', true)";
 constexpr char kLocalCustomPlans[] = "SELECT set_config('plan_cache_mode', 'force_custom_plan', true)";
 
+// The settings above, prepared once a session under these names: each run
+// then costs the server neither a parse nor a plan.
+struct PlanSetting {
+    const char* text;
+    const char* name;
+};
+constexpr PlanSetting kPlanSettings[] = {{kGenericPlans, "corvane_plans_auto"},
+                                         {kCustomPlans, "corvane_plans_custom"},
+                                         {kKeyedWritePlans, "corvane_plans_keyed"},
+                                         {kLocalAutoPlans, "corvane_plans_local_auto"},
+                                         {kLocalCustomPlans, "corvane_plans_local_custom"}};
+
+// The SQL that prepares them (after a DEALLOCATE ALL, again).
+const QByteArray& preparePlanSettings()
+{
+    static const QByteArray sql = [] {
+        QByteArray out;
+        for (const PlanSetting& s : kPlanSettings)
+            out += QByteArray("PREPARE ") + s.name + " AS " + s.text + "; ";
+        return out;
+    }();
+    return sql;
+}
+
 // What an UPDATE that must match a row says when it matched none, and how
 // such an update begins.
 constexpr char kNoRowMatched[] = "corvane: no row matched";
@@ -124,6 +148,9 @@ public:
         }
         PQsetNoticeReceiver(conn_, [](void*, const PGresult*) {}, nullptr);
         timeoutSeconds_ = ls.commandTimeoutSeconds;
+        // part of making the session, as its start is (not counted)
+        Result prepared(PQexec(conn_, preparePlanSettings().constData()));
+        settingsPrepared_ = prepared.r && PQresultStatus(prepared.r) == PGRES_COMMAND_OK;
     }
 
     ~PgBackend() override
@@ -240,10 +267,11 @@ public:
         // the prepared texts stay unless the session itself prepared or
         // dropped some: the next use runs them without preparing them anew
         QByteArray full;
+        const bool dropped = sessionChanged_;
         if (openTransaction)
             full += "ROLLBACK; ";
         if (sessionChanged_) {
-            full += "RESET ALL; DEALLOCATE ALL; UNLISTEN *; ";
+            full += "RESET ALL; DEALLOCATE ALL; UNLISTEN *; " + preparePlanSettings();
             prepared_.clear();
             refused_.clear();
         } else if (plansChanged) {
@@ -256,6 +284,7 @@ public:
         timeoutSeconds_ = ls.commandTimeoutSeconds;
         Result r(exec(full.constData()));
         check(r.r); // a session that cannot be reset is not pooled again
+        settingsPrepared_ = settingsPrepared_ || dropped; // prepared again after the DEALLOCATE ALL
     }
 
     void settle() override
@@ -729,10 +758,7 @@ public:
             ReadAhead setting;
             setting.taken = true; // never a read's answer
             setting.plansBack = !toAuto;
-            const bool sent = PQsendQueryParams(conn_, toAuto ? kGenericPlans : kCustomPlans, 0, nullptr, nullptr, nullptr,
-                                                nullptr, 0)
-                                  == 1
-                              && PQpipelineSync(conn_) == 1;
+            const bool sent = sendPlain(toAuto ? kGenericPlans : kCustomPlans) == 1 && PQpipelineSync(conn_) == 1;
             readsAhead_.push_back(std::move(setting));
             autoPlans = toAuto;
             return sent;
@@ -1637,6 +1663,17 @@ private:
         PQpipelineSync(conn_);
     }
 
+    // Sends a text without parameters into the pipeline; a plan setting by
+    // its prepared name.
+    int sendPlain(const char* text)
+    {
+        if (settingsPrepared_)
+            for (const PlanSetting& s : kPlanSettings)
+                if (s.text == text)
+                    return PQsendQueryPrepared(conn_, s.name, 0, nullptr, nullptr, nullptr, 0);
+        return PQsendQueryParams(conn_, text, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    }
+
     Result execDirect(const QByteArray& text, const Bound& b)
     {
         return Result(execParams(text.constData(), int(b.values.size()), b.types.data(), b.values.data(), b.lengths.data(),
@@ -1645,7 +1682,7 @@ private:
 
     // With `generic` (outside a transaction) the server may keep one plan
     // for the statement: it runs under plan_cache_mode = auto, set before it
-    // and set back after its sync, all in the one exchange.
+    // and set back after it, all in the one exchange and one transaction.
     Result execPrepared(const QByteArray& name, const Bound& b, bool generic = false)
     {
         sendBegin();
@@ -1653,17 +1690,22 @@ private:
         if (!generic || inTx_ || PQenterPipelineMode(conn_) != 1)
             return Result(PQexecPrepared(conn_, name.constData(), int(b.values.size()), b.values.data(), b.lengths.data(),
                                          b.formats.data(), 0));
-        PQsendQueryParams(conn_, kGenericPlans, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        sendPlain(kGenericPlans);
         PQsendQueryPrepared(conn_, name.constData(), int(b.values.size()), b.values.data(), b.lengths.data(), b.formats.data(),
                             0);
+        sendPlain(kCustomPlans);
         PQpipelineSync(conn_);
-        PQsendQueryParams(conn_, kCustomPlans, 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQpipelineSync(conn_);
-        std::vector<Result> rs = readPipeline(2);
+        std::vector<Result> rs = readPipeline(1);
         PQexitPipelineMode(conn_);
-        noteCustomPlansBack(rs.size() == 3 ? rs[2].r : nullptr);
-        if (rs.size() == 3)
+        if (rs.size() == 3) {
+            // one implicit transaction: a failed statement undoes the setting
+            // with it, and a failed setting undoes the statement (its failure
+            // is the answer then)
+            for (const size_t i : {size_t(0), size_t(2)})
+                if (PQresultStatus(rs[i].r) == PGRES_FATAL_ERROR)
+                    return std::move(rs[i]);
             return std::move(rs[1]);
+        }
         if (PQstatus(conn_) != CONNECTION_OK)
             return Result(); // the caller reports the connection's failure
         return Result(PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR));
@@ -1766,8 +1808,11 @@ private:
     void forgetPrepared(const QByteArray& text)
     {
         if (text.isEmpty()) {
-            if (!prepared_.isEmpty())
-                Result gone(exec("DEALLOCATE ALL"));
+            if (!prepared_.isEmpty()) {
+                const QByteArray sql = "DEALLOCATE ALL; " + preparePlanSettings();
+                Result gone(exec(sql.constData()));
+                settingsPrepared_ = gone.r && PQresultStatus(gone.r) == PGRES_COMMAND_OK;
+            }
             prepared_.clear();
             refused_.clear();
             return;
@@ -2007,7 +2052,7 @@ private:
                 PQsendPrepare(conn_, st.name, st.text, st.parameterCount, st.types);
             else if (!st.bound) {
                 countSavepoint(st.text);
-                PQsendQueryParams(conn_, st.text, 0, nullptr, nullptr, nullptr, nullptr, 0);
+                sendPlain(st.text);
             }
             else if (st.name)
                 PQsendQueryPrepared(conn_, st.name, int(st.bound->values.size()), st.bound->values.data(),
@@ -2455,6 +2500,7 @@ private:
     bool gateUncounted_ = false; // the gate sent without waiting, no round trip counted for it yet
     bool sessionChanged_ = false; // a text changed the session's own state
     bool plansSet_ = false;       // the transaction plans its keyed writes once (kKeyedWritePlans under savepoints)
+    bool settingsPrepared_ = false; // kPlanSettings are prepared on the server
     static constexpr qsizetype kMostPrepared = 200;
     QHash<QByteArray, QByteArray> prepared_;   // prepared text -> its name on the server (kept while pooled)
     QHash<QByteArray, bool> keyedFits_;        // text -> keyedWriteFits of it

@@ -6,7 +6,10 @@
 
 #include "platform/db/Backend.h"
 #include "platform/db/Error.h"
+#include "platform/db/LayerSettings.h"
 #include "platform/db/PgPlanChoice.h"
+
+#include <functional>
 
 using namespace layertest;
 
@@ -162,4 +165,58 @@ TEST_P(PlanChoiceTest, AKeyedReadKeepsOnePlanARangeNeverAndTheSessionPlansEachRu
     EXPECT_EQ(names(c.Query(keyed, {db::Value(2)})), QStringLiteral("jones"));
     EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan"));
     c.RollbackTransaction();
+}
+
+// The session's prepared texts dropped (the catalog changed through this
+// program) and the session reset in full by the pool (a setting changed):
+// after each, keyed reads, alone and sent ahead, give their rows (once
+// prepared again) in as many round trips as on a session as made, keep one
+// plan again, and the session
+// plans each run after them.
+TEST_P(PlanChoiceTest, AKeyedReadKeepsOnePlanAgainAfterTheSessionsTextsWereDroppedOrItWasReset)
+{
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        makeThings(c);
+    }
+    const QString keyed = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
+    const std::pair<const char*, std::function<void(db::Connection&)>> drops[] = {
+        {"as made", [](db::Connection&) {}},
+        {"the catalog changed", [](db::Connection& c) { c.Execute(QStringLiteral("CREATE TABLE [Other Things] (ID INTEGER)")); }},
+        {"a setting changed, reset by the pool",
+         [this](db::Connection& c) {
+             if (!isSqlite())
+                 c.backend().run(QStringLiteral("SET work_mem = '77kB'"), {}, 0);
+             c.Close();
+             c.Open(connectionString());
+         }},
+    };
+    db::Connection c;
+    c.Open(connectionString());
+    quint64 madeTrips = 0;
+    for (const auto& [what, drop] : drops) {
+        SCOPED_TRACE(what);
+        drop(c);
+        quint64 start = 0;
+        for (int run = 0; run < 8; ++run) {
+            if (run == 1)
+                start = db::layerCounters().roundTrips; // the texts prepared again (and the catalog read) before
+            c.ReadAhead({{keyed, {db::Value(3)}}});
+            EXPECT_EQ(names(c.Query(keyed, {db::Value(3)})), QStringLiteral("O'Brien"));
+            EXPECT_EQ(names(c.Query(keyed, {db::Value(2)})), QStringLiteral("jones"));
+        }
+        const quint64 trips = db::layerCounters().roundTrips - start;
+        if (madeTrips == 0)
+            madeTrips = trips;
+        EXPECT_EQ(trips, madeTrips);
+        if (isSqlite())
+            continue;
+        qint64 generic = -1;
+        for (auto [text, plans] : genericPlans(c).asKeyValueRange())
+            if (text.contains(QLatin1String(R"("Last Name" FROM "Things Table" WHERE "Count" = $1)")))
+                generic = plans;
+        EXPECT_GT(generic, 0) << "the keyed read kept one plan";
+        EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan"));
+    }
 }
