@@ -1811,7 +1811,9 @@ private:
             if (!prepared_.isEmpty()) {
                 const QByteArray sql = "DEALLOCATE ALL; " + preparePlanSettings();
                 Result gone(exec(sql.constData()));
-                settingsPrepared_ = gone.r && PQresultStatus(gone.r) == PGRES_COMMAND_OK;
+                // no answer in pipeline mode: nothing was sent, the settings stay prepared
+                if (gone.r)
+                    settingsPrepared_ = PQresultStatus(gone.r) == PGRES_COMMAND_OK;
             }
             prepared_.clear();
             refused_.clear();
