@@ -716,6 +716,12 @@ public:
         if ((!allTaken && shared().writeGeneration != readsWriteGeneration_) || (allTaken && readsArrived_ >= readsAhead_.size()))
             dropReadsAhead();
         const bool onTheirWay = readsInPipeline_;
+        // a schema change made through this program since: the prepared texts
+        // are dropped on the server now, which pipeline mode would not allow
+        if (!onTheirWay && preparedGeneration_ != shared().generation) {
+            forgetPrepared(QByteArray());
+            preparedGeneration_ = shared().generation;
+        }
         if (!onTheirWay && PQenterPipelineMode(conn_) != 1)
             return;
         const size_t before = readsAhead_.size();

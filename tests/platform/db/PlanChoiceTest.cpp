@@ -9,6 +9,8 @@
 #include "platform/db/LayerSettings.h"
 #include "platform/db/PgPlanChoice.h"
 
+#include <QSet>
+
 #include <functional>
 
 using namespace layertest;
@@ -219,4 +221,38 @@ TEST_P(PlanChoiceTest, AKeyedReadKeepsOnePlanAgainAfterTheSessionsTextsWereDropp
         EXPECT_GT(generic, 0) << "the keyed read kept one plan";
         EXPECT_EQ(planSetting(c), QStringLiteral("force_custom_plan"));
     }
+}
+
+// Another connection of the program changes the schema; this session's next
+// call is a read sent ahead: its rows come, and the texts it had prepared
+// before are gone from the server, not left beside those prepared anew.
+TEST_P(PlanChoiceTest, ASchemaChangeDropsTheSessionsTextsAlsoBeforeAReadSentAhead)
+{
+    if (isSqlite())
+        GTEST_SKIP() << "SQLite keeps no prepared texts on a server";
+    db::Connection c;
+    c.Open(connectionString());
+    makeThings(c);
+    const QString keyed = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
+    const auto preparedNames = [&] {
+        QSet<QString> out;
+        for (const auto& row :
+             c.backend().run(QStringLiteral("SELECT name FROM pg_prepared_statements WHERE name LIKE 'corvane_p%'"), {}, 0).rows)
+            if (!row[0].toString().startsWith(QLatin1String("corvane_plans_"))) // prepared again under their names
+                out.insert(row[0].toString());
+        return out;
+    };
+    EXPECT_EQ(names(c.Query(keyed, {db::Value(3)})), QStringLiteral("O'Brien"));
+    const QSet<QString> before = preparedNames();
+    ASSERT_FALSE(before.isEmpty());
+    {
+        db::Connection other;
+        other.Open(connectionString());
+        other.Execute(QStringLiteral("CREATE TABLE [Other Things] (ID INTEGER)"));
+    }
+    c.ReadAhead({{keyed, {db::Value(2)}}});
+    EXPECT_EQ(names(c.Query(keyed, {db::Value(2)})), QStringLiteral("jones"));
+    const QSet<QString> after = preparedNames();
+    EXPECT_FALSE(after.isEmpty());
+    EXPECT_FALSE(after.intersects(before)) << "texts prepared before the schema change are still on the server";
 }
