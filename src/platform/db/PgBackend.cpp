@@ -715,13 +715,15 @@ public:
         const bool allTaken = std::all_of(readsAhead_.begin(), readsAhead_.end(), [](const ReadAhead& x) { return x.taken; });
         if ((!allTaken && shared().writeGeneration != readsWriteGeneration_) || (allTaken && readsArrived_ >= readsAhead_.size()))
             dropReadsAhead();
-        const bool onTheirWay = readsInPipeline_;
         // a schema change made through this program since: the prepared texts
-        // are dropped on the server now, which pipeline mode would not allow
-        if (!onTheirWay && preparedGeneration_ != shared().generation) {
-            forgetPrepared(QByteArray());
-            preparedGeneration_ = shared().generation;
+        // are dropped on the server first, which pipeline mode would not
+        // allow: answers still on their way are taken in before
+        if (preparedGeneration_ != shared().generation) {
+            if (!prepared_.isEmpty())
+                collectAhead();
+            dropStalePrepared();
         }
+        const bool onTheirWay = readsInPipeline_;
         if (!onTheirWay && PQenterPipelineMode(conn_) != 1)
             return;
         const size_t before = readsAhead_.size();
@@ -752,10 +754,7 @@ public:
     // each with its sync, and notes them in readsAhead_.
     void queueReads(const std::vector<AheadRead>& reads)
     {
-        if (preparedGeneration_ != shared().generation) {
-            forgetPrepared(QByteArray());
-            preparedGeneration_ = shared().generation;
-        }
+        Q_ASSERT(preparedGeneration_ == shared().generation); // stale texts dropped before pipeline mode
         QHash<QByteArray, QByteArray> preparing; // typed keys prepared in this exchange
         // reads that fit one plan run under auto: set where that changes,
         // each setting with a sync of its own (never skipped by a failed read)
@@ -1768,11 +1767,7 @@ private:
     Result runPrepared(const QByteArray& key, const QByteArray& text, const Bound& b, int parameterCount, bool commitAfter,
                        const unsigned* types)
     {
-        // a schema change made through this program since: prepare anew
-        if (preparedGeneration_ != shared().generation) {
-            forgetPrepared(QByteArray());
-            preparedGeneration_ = shared().generation;
-        }
+        dropStalePrepared();
         if (const auto it = prepared_.constFind(key); it != prepared_.cend())
             return inTx_ ? execInSavepoint(text, b, *it, commitAfter) : execPrepared(*it, b, types && planFits(*it, text));
         if (refused_.contains(key))
@@ -1808,6 +1803,18 @@ private:
     {
         const char* message = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         return message && std::strstr(message, kNoRowMatched);
+    }
+
+    // After a schema change made through this program since the session's
+    // texts were prepared: they are dropped on the server and prepared anew
+    // as they are needed. Never called in pipeline mode (nothing would go).
+    void dropStalePrepared()
+    {
+        if (preparedGeneration_ == shared().generation)
+            return;
+        Q_ASSERT(prepared_.isEmpty() || PQpipelineStatus(conn_) == PQ_PIPELINE_OFF);
+        forgetPrepared(QByteArray());
+        preparedGeneration_ = shared().generation;
     }
 
     // Drops one prepared text, or all of them for an empty text.
@@ -2012,10 +2019,13 @@ private:
         // by its prepared name (prepared in this exchange when new to the session)
         std::vector<Pending> waiting = std::move(pending_);
         pending_.clear();
-        if (!waiting.empty() && preparedGeneration_ != shared().generation) {
-            forgetPrepared(QByteArray());
-            preparedGeneration_ = shared().generation;
-        }
+        // the reads asked for after the COMMIT follow it in this exchange
+        const bool readsAfter = !afterCommit_.empty() && std::any_of(steps.begin(), steps.end(), [](const Step& st) {
+            return !st.bound && qstrcmp(st.text, "COMMIT") == 0;
+        });
+        // names prepared in this exchange: texts prepared before a schema change go first
+        if (!waiting.empty() || readsAfter)
+            dropStalePrepared();
         const std::vector<Step> asked = steps;
         std::vector<Step> before;
         if (withBegin)
@@ -2070,10 +2080,8 @@ private:
                                   st.bound->lengths.data(), st.bound->formats.data(), 0);
         }
         sync();
-        // the reads asked for after the COMMIT follow it in this exchange
         std::vector<AheadRead> after;
-        if (!afterCommit_.empty()
-            && std::any_of(asked.begin(), asked.end(), [](const Step& st) { return !st.bound && qstrcmp(st.text, "COMMIT") == 0; }))
+        if (readsAfter)
             after = std::exchange(afterCommit_, {});
         if (!after.empty()) {
             readsAhead_.clear(); // all taken in above; sent before the transaction began: not taken now

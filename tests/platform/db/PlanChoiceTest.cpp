@@ -5,13 +5,16 @@
 #include "LayerFixture.h"
 
 #include "platform/db/Backend.h"
+#include "platform/db/ConnectionHold.h"
 #include "platform/db/Error.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/PgPlanChoice.h"
+#include "platform/db/ReadAfterCommit.h"
 
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 using namespace layertest;
 
@@ -224,35 +227,90 @@ TEST_P(PlanChoiceTest, AKeyedReadKeepsOnePlanAgainAfterTheSessionsTextsWereDropp
 }
 
 // Another connection of the program changes the schema; this session's next
-// call is a read sent ahead: its rows come, and the texts it had prepared
-// before are gone from the server, not left beside those prepared anew.
-TEST_P(PlanChoiceTest, ASchemaChangeDropsTheSessionsTextsAlsoBeforeAReadSentAhead)
+// call is a read sent ahead: alone, behind the answers of its own checkout
+// still on their way, or in the exchange of its transaction's COMMIT. Its
+// rows come as sent (no exchange of their own), on the same session, and the
+// texts it had prepared before are gone from the server, not left beside
+// those prepared anew.
+TEST_P(PlanChoiceTest, ASchemaChangeDropsTheSessionsTextsAlsoBeforeReadsSentAhead)
 {
     if (isSqlite())
         GTEST_SKIP() << "SQLite keeps no prepared texts on a server";
-    db::Connection c;
-    c.Open(connectionString());
-    makeThings(c);
-    const QString keyed = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
-    const auto preparedNames = [&] {
-        QSet<QString> out;
-        for (const auto& row :
-             c.backend().run(QStringLiteral("SELECT name FROM pg_prepared_statements WHERE name LIKE 'corvane_p%'"), {}, 0).rows)
-            if (!row[0].toString().startsWith(QLatin1String("corvane_plans_"))) // prepared again under their names
-                out.insert(row[0].toString());
-        return out;
-    };
-    EXPECT_EQ(names(c.Query(keyed, {db::Value(3)})), QStringLiteral("O'Brien"));
-    const QSet<QString> before = preparedNames();
-    ASSERT_FALSE(before.isEmpty());
     {
-        db::Connection other;
-        other.Open(connectionString());
-        other.Execute(QStringLiteral("CREATE TABLE [Other Things] (ID INTEGER)"));
+        db::Connection c;
+        c.Open(connectionString());
+        makeThings(c);
     }
-    c.ReadAhead({{keyed, {db::Value(2)}}});
-    EXPECT_EQ(names(c.Query(keyed, {db::Value(2)})), QStringLiteral("jones"));
-    const QSet<QString> after = preparedNames();
-    EXPECT_FALSE(after.isEmpty());
-    EXPECT_FALSE(after.intersects(before)) << "texts prepared before the schema change are still on the server";
+    const QString keyed = QStringLiteral("SELECT [Last Name] FROM [Things Table] WHERE [Count] = ?");
+    const std::vector<db::ReadAheadStatement> reads = {{keyed, {db::Value(2)}}};
+    int tables = 0;
+    // another connection of this program adds a table and reads the catalog again
+    const auto changeSchema = [&](db::Connection& other) {
+        other.Execute(QStringLiteral("CREATE TABLE [Other Things %1] (ID INTEGER)").arg(++tables));
+        other.Query(QStringLiteral("SELECT [ID] FROM [Things Table] WHERE [ID] = 0"));
+    };
+    struct Way {
+        const char* name;
+        bool hold;
+        std::function<void(db::Connection&)> send; // changes the schema, sends the read
+    };
+    const Way ways[] = {
+        {"alone", false,
+         [&](db::Connection& c) {
+             db::Connection other;
+             other.Open(connectionString());
+             changeSchema(other);
+             c.ReadAhead(reads);
+         }},
+        {"behind the checkout's answers", false,
+         [&](db::Connection& c) {
+             db::Connection other; // a session of its own: c's goes back to the pool
+             other.Open(connectionString());
+             c.Close();
+             changeSchema(other);
+             c.Open(connectionString()); // c's session again, its checkout not waited for
+             c.ReadAhead(reads);
+         }},
+        {"in the COMMIT's exchange", true,
+         [&](db::Connection& c) {
+             db::Connection other;
+             other.Open(connectionString());
+             c.BeginTransaction();
+             EXPECT_EQ(names(c.Query(keyed, {db::Value(1)})), QStringLiteral("Smith"));
+             changeSchema(other);
+             db::ReadAheadAfterCommit(c, reads);
+             c.CommitTransaction();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::optional<db::ConnectionHold> hold;
+        if (way.hold)
+            hold.emplace();
+        db::Connection c;
+        c.Open(connectionString());
+        const auto preparedNames = [&c] {
+            QSet<QString> out;
+            for (const auto& row :
+                 c.backend()
+                     .run(QStringLiteral("SELECT name FROM pg_prepared_statements WHERE name LIKE 'corvane_p%'"), {}, 0)
+                     .rows)
+                if (!row[0].toString().startsWith(QLatin1String("corvane_plans_"))) // prepared again under their names
+                    out.insert(row[0].toString());
+            return out;
+        };
+        const auto session = [&c] { return c.backend().run(QStringLiteral("SELECT pg_backend_pid()"), {}, 0).rows.at(0).at(0); };
+        EXPECT_EQ(names(c.Query(keyed, {db::Value(3)})), QStringLiteral("O'Brien"));
+        const QSet<QString> before = preparedNames();
+        ASSERT_FALSE(before.isEmpty());
+        const db::Value pid = session();
+        way.send(c);
+        const quint64 start = db::layerCounters().roundTrips;
+        EXPECT_EQ(names(c.Query(keyed, {db::Value(2)})), QStringLiteral("jones"));
+        EXPECT_EQ(db::layerCounters().roundTrips - start, 0u) << "the read was taken as it was sent";
+        EXPECT_EQ(session(), pid);
+        const QSet<QString> after = preparedNames();
+        EXPECT_FALSE(after.isEmpty());
+        EXPECT_FALSE(after.intersects(before)) << "texts prepared before the schema change are still on the server";
+    }
 }
