@@ -33,7 +33,7 @@ frmCaseMaint& openCase(const CaseOfRun& c, bool shown)
         w.show();
     w.Form_Activate();
     if (shown)
-        w.repaint();
+        benchsupport::paintShown(w);
     return w;
 }
 

@@ -28,7 +28,7 @@ void openClient(int id, bool shown)
         w.show();
     w.Form_Activate();
     if (shown)
-        w.repaint();
+        benchsupport::paintShown(w);
 }
 
 void closeClient()

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QSet>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <malloc.h>
 
@@ -51,6 +52,15 @@ QSet<QByteArray> serverSessions(Raw& raw)
 } // namespace
 
 [[gnu::noipa]] void makeWindowWidgets(const std::function<void()>& make) { make(); }
+
+void paintShown(QWidget& window)
+{
+    // the offscreen platform queues the expose of a window shown: delivered
+    // here, it paints the window (a repaint() before it paints nothing)
+    QCoreApplication::processEvents();
+    if (!window.windowHandle() || !window.windowHandle()->isExposed())
+        throw std::runtime_error("the shown window was not exposed");
+}
 
 void savePicturesOfTabs(QWidget& window, QTabWidget& tabs, const QString& stem, const std::function<void()>& shown)
 {

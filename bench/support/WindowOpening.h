@@ -58,6 +58,12 @@ struct OpeningFigure {
 // function of its own, whose instructions callgrind-openings.sh gives apart.
 void makeWindowWidgets(const std::function<void()>& make);
 
+// The first paint of a shown `window`, as the event loop gives it: what was
+// posted meanwhile (layout requests, updates) and the window system's expose
+// of the window delivered, the expose painting the window in full. Throws
+// when the window is not exposed after it.
+void paintShown(QWidget& window);
+
 // With CORVANE_BENCH_PICTURES naming a folder, each shown tab of a shown
 // `window` as a PNG there, `stem`-N-tab-I.png (N counts the calls of the
 // run), `shown` run after each tab is chosen; otherwise nothing. For

@@ -1,11 +1,20 @@
 #include "platform/ui/DataCombo.h"
 
+#include "platform/base/AppContext.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/KeptSizes.h"
 #include "platform/ui/ValueText.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
+#include <QtMath>
+
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -66,10 +75,14 @@ private:
     std::optional<QVariant> set_; // a value set to the row after it was made
 };
 
+// The widths of the run's list texts (an application-context service).
+struct ItemWidths {
+    KeptSizes<TextKey, 4096> sizes;
+};
+
 } // namespace
 
-DataCombo::DataCombo(QWidget* parent)
-    : QComboBox(parent)
+DataCombo::DataCombo(QWidget* parent) : QComboBox(parent)
 {
     setProperty("dataBound", true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -169,6 +182,57 @@ void DataCombo::setBoundText(const db::Value& value)
     setCurrentIndex(found);
     if (found < 0 && isEditable())
         setEditText(value.isNull() ? QString() : value.toString());
+}
+
+QSize DataCombo::sizeHint() const
+{
+    if (sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow || minimumContentsLength() != 0
+        || !placeholderText().isEmpty())
+        return QComboBox::sizeHint();
+    if (hint_.isValid())
+        return hint_;
+    const int n = count();
+    for (int i = 0; i < n; ++i)
+        if (!itemIcon(i).isNull())
+            return QComboBox::sizeHint();
+    // as QComboBox measures: the widest item's text (seven x's when empty),
+    // the font's line height, and the style's frame and arrow around them
+    ensurePolished();
+    const QFontMetrics fm = fontMetrics();
+    QSize sh;
+    if (n == 0) {
+        sh.setWidth(7 * fm.horizontalAdvance(u'x'));
+    } else {
+        auto& widths = platform::AppContext::instance().get<ItemWidths>().sizes;
+        const QFont f = font();
+        const qreal dpi = fm.fontDpi();
+        for (int i = 0; i < n; ++i) {
+            const QString text = itemText(i);
+            const int w =
+                widths.of(TextKey{f, dpi, style(), text}, [&] { return QSize(fm.boundingRect(text).width(), 0); }).width();
+            sh.setWidth(std::max(sh.width(), w));
+        }
+    }
+    sh.setHeight(std::max(qCeil(QFontMetricsF(fm).height()), 14) + 2);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    hint_ = style()->sizeFromContents(QStyle::CT_ComboBox, &opt, sh, this);
+    return hint_;
+}
+
+void DataCombo::showEvent(QShowEvent* e)
+{
+    // fitted to the items it holds when first shown, as QComboBox does
+    if (!std::exchange(shownOnce_, true))
+        hint_ = QSize();
+    QComboBox::showEvent(e);
+}
+
+void DataCombo::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange)
+        hint_ = QSize();
+    QComboBox::changeEvent(e);
 }
 
 } // namespace ui

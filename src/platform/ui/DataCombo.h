@@ -42,6 +42,16 @@ public:
     // Fills the list from the row source as it stands, keeping the choice.
     void reload();
 
+    // As QComboBox's, fitted to the items when first shown, each item's text
+    // measured once a run (its font, style and text): the lists a window
+    // loads are measured at each opening otherwise. Any other adjusting, a
+    // placeholder or an item with an icon asks QComboBox.
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
 private:
     // The bound value of row `i`.
     db::Value valueAt(int i) const;
@@ -50,6 +60,8 @@ private:
     QString listField_;
     QString boundColumn_;
     bool keepsUnlisted_ = false;
+    bool shownOnce_ = false;
+    mutable QSize hint_; // invalid: measured at the next ask
 };
 
 } // namespace ui

@@ -53,6 +53,10 @@ public:
     void setColumnHidden(int column, bool hide);
     bool isColumnHidden(int column) const;
 
+    // The view hooked to its model now, as its first show or a reader of the
+    // current row would do (once): a window made ahead does it while idle.
+    void takeUpModel() const;
+
 Q_SIGNALS:
     // A key went down in the grid (before the grid's own handling).
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -66,9 +70,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    // Hooks the view to its model (once); const, as the readers of the
-    // current row take it up too.
-    void takeUpModel() const;
     void applyWidths();
     // The size a column's heading asks for, kept for the run (HeadingSizes).
     QVariant headingSize(int column) const;

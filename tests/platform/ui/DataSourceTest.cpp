@@ -312,26 +312,32 @@ TEST_P(DataSourceTest, AShownGridReadAgainShowsAsOneFirstShownOnTheResult)
     };
     for (const Grid& g : grids) {
         SCOPED_TRACE(g.what);
-        // `shown` is on screen when its source reads again; `fresh` is first shown after
-        DataSource shownSource, freshSource;
-        ui::DataGrid shown, fresh;
-        for (auto [grid, source] : {std::pair{&shown, &shownSource}, std::pair{&fresh, &freshSource}}) {
+        // `shown` is on screen when its source reads again; `fresh` is first shown after;
+        // `ahead` is put on its model hidden before any read (a window made ahead), shown after
+        DataSource shownSource, freshSource, aheadSource;
+        ui::DataGrid shown, fresh, ahead;
+        for (auto [grid, source] :
+             {std::pair{&shown, &shownSource}, std::pair{&fresh, &freshSource}, std::pair{&ahead, &aheadSource}}) {
             grid->setDataSource(source);
             grid->setColumns(g.columns);
             for (const int c : g.hidden)
                 grid->setColumnHidden(c, true);
             grid->resize(420, 260);
         }
+        ahead.takeUpModel();
         list(shownSource, QString::fromLatin1(g.before));
         shown.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
-        for (auto [grid, source] : {std::pair{&shown, &shownSource}, std::pair{&fresh, &freshSource}}) {
+        for (auto [grid, source] :
+             {std::pair{&shown, &shownSource}, std::pair{&fresh, &freshSource}, std::pair{&ahead, &aheadSource}}) {
             if (!g.afterColumns.isEmpty())
                 grid->setColumns(g.afterColumns);
             list(*source, QString::fromLatin1(g.after));
         }
-        fresh.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        for (ui::DataGrid* grid : {&fresh, &ahead}) {
+            grid->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
+        }
 
         const int rows = int(freshSource.RecordCount());
         EXPECT_EQ(shown.row(), rows > 0 ? 0 : -1);
@@ -344,6 +350,16 @@ TEST_P(DataSourceTest, AShownGridReadAgainShowsAsOneFirstShownOnTheResult)
             EXPECT_EQ(shown.isColumnHidden(c), fresh.isColumnHidden(c)) << c;
         }
         EXPECT_EQ(shown.grab().toImage(), fresh.grab().toImage());
+
+        ahead.clearFocus(); // shown last, it took the focus: compared as `fresh`, without it
+        EXPECT_EQ(ahead.row(), fresh.row());
+        EXPECT_EQ(aheadSource.currentRow(), freshSource.currentRow());
+        EXPECT_EQ(ahead.selectionModel()->selectedRows().size(), fresh.selectionModel()->selectedRows().size());
+        for (int c = 0; c < fresh.model()->columnCount(); ++c) {
+            EXPECT_EQ(ahead.columnWidth(c), fresh.columnWidth(c)) << c;
+            EXPECT_EQ(ahead.isColumnHidden(c), fresh.isColumnHidden(c)) << c;
+        }
+        EXPECT_EQ(ahead.grab().toImage(), fresh.grab().toImage());
     }
 }
 
