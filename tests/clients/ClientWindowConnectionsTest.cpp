@@ -83,10 +83,10 @@ TEST_P(ClientWindowConnections, AWarmOpeningMakesNoConnectionAndEveryListShowsIt
 // The opening's reads that need nothing read before them go to the server
 // together (PostgreSQL): each one sent ahead is taken by the read it stands
 // for, and the warning and the Cases page they feed show the client's
-// offences and cases; a warm opening's exchanges with the server are six:
-// the lists, the lock's look, its COMMIT with the record, the reads after
-// the record (sent before the claim, answered while it is made), the claim
-// and the Cases page's rows.
+// offences and cases. A warm opening waits for the server at most six times
+// (the lists; the lock with its COMMIT and the record; the reads after the
+// record, sent before the claim and answered while it is made; the claim;
+// the Cases page's rows; the checkouts' answers).
 TEST_P(ClientWindowConnections, EveryReadAnOpeningSendsAheadIsTaken)
 {
     const int charge = insert(QStringLiteral("Court Charges"), {{"Description", Value("DWI")}, {"Alcohol_Related", Value(true)}});
