@@ -100,11 +100,6 @@ void frmClientMaint::LoadRecord()
     });
     if (!opened)
         return; // no client to show: the window has unloaded
-    // the reads after the record that need nothing read before them, together
-    std::vector<db::ReadAheadStatement> reads{AlcoholRelatedOffensesRead(DataID())};
-    if (std::optional<db::ReadAheadStatement> settings = core::SettingsReadAhead())
-        reads.push_back(std::move(*settings));
-    db::ReadAhead(core::session().MainConnectionString, reads);
     if (!AddMode())
         changeLogs_->lockFilledGroups();
     if (!editable()) {
@@ -138,22 +133,30 @@ void frmClientMaint::LoadRecord()
 bool frmClientMaint::OpenRecord()
 {
     ui::WaitCursor hourglass;
-    // the shown page's row keys go with the two lists, or after them when
-    // those went while the window was made
-    std::vector<db::ReadAheadStatement> reads;
+    // the two lists, when they did not go while the window was made
     if (!std::exchange(listsSentAhead_, false))
-        reads = {{kClientTypesSql, {}}, {kEthnicitiesSql, {}}};
-    if (std::optional<db::ReadAheadStatement> keys = tabs_->currentTabKeysRead())
-        reads.insert(reads.begin(), std::move(*keys));
-    db::ReadAhead(core::ConnectionStringOf(core::ControlDatabase::Main), reads);
-    tabs_->RefreshCurrentTab();
-    tabJustRead_ = true;
+        db::ReadAhead(core::ConnectionStringOf(core::ControlDatabase::Main), {{kClientTypesSql, {}}, {kEthnicitiesSql, {}}});
     core::RefreshDataControl(adoTypes, kClientTypesSql);
     core::RefreshDataControl(adoEthnicities, kEthnicitiesSql);
     if (!core::session().SystemConnectionString.isEmpty())
         core::RefreshDataControl(adoCountries, QStringLiteral("SELECT ID, [Independent Sovereignty], Name FROM Countries "
                                                               "WHERE [Independent Sovereignty] = True ORDER BY Name"));
-    return useAccess(edit_.open(DataID(), QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?"), QStringLiteral("Last Name")));
+    // the reads after the record that need nothing read before them (the
+    // shown page's row keys, the offences, the settings) go while the row
+    // is claimed
+    std::vector<db::ReadAheadStatement> next;
+    if (std::optional<db::ReadAheadStatement> keys = tabs_->currentTabKeysRead())
+        next.push_back(std::move(*keys));
+    next.push_back(AlcoholRelatedOffensesRead(DataID()));
+    if (std::optional<db::ReadAheadStatement> settings = core::SettingsReadAhead())
+        next.push_back(std::move(*settings));
+    const core::DetailWindowSession::Access access =
+        edit_.open(DataID(), QStringLiteral("SELECT * FROM Clients WHERE [ID] = ?"), QStringLiteral("Last Name"), next);
+    if (access == core::DetailWindowSession::Access::Editable || access == core::DetailWindowSession::Access::ReadOnly) {
+        tabs_->RefreshCurrentTab();
+        tabJustRead_ = true;
+    }
+    return useAccess(access);
 }
 
 void frmClientMaint::Activated()

@@ -6,6 +6,7 @@
 #include "core/RetryRules.h"
 #include "core/RowWrites.h"
 #include "core/Session.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MousePointer.h"
@@ -57,6 +58,12 @@ std::int32_t DetailWindowSession::createRow(const std::function<void(db::Records
 
 DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QString& recordSql, const QString& claimField)
 {
+    return open(id, recordSql, claimField, {});
+}
+
+DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QString& recordSql, const QString& claimField,
+                                                      const std::vector<db::ReadAheadStatement>& nextReads)
+{
     ui::WaitCursor hourglass;
     id_ = id;
     claimedElsewhere_ = false;
@@ -77,6 +84,8 @@ DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QSt
         lock_.release();
         return access_ = Access::Refused;
     }
+    // the record's connection keeps the lock's: these go on another one
+    db::ReadAhead(session().MainConnectionString, nextReads);
     if (!locked)
         return access_ = Access::ReadOnly;
     record_.recordset()->SetCheckedColumns(checked_);

@@ -30,6 +30,10 @@ QSet<QPair<QString, qint64>>& heldLocks() { return platform::AppContext::instanc
 
 const QString kSelectLocks = QStringLiteral(
     "SELECT * FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ? ORDER BY ID");
+// The row goes in only when the record has none (its lock key held meanwhile).
+const QString kAddLockRow = QStringLiteral(
+    "INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) SELECT ?, ?, ?, ?, ? "
+    "WHERE NOT EXISTS (SELECT ID FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?)");
 const QString kDeleteLockRow = QStringLiteral("DELETE FROM CV_Lock_Queue WHERE ID = ? AND Table_Name = ? AND Table_ID = ?");
 
 struct LockHolder {
@@ -38,43 +42,56 @@ struct LockHolder {
     QDateTime since;
 };
 
-// Looks for a holder and, when there is none, adds this session's row: one
-// short transaction that holds the record's lock key from its first exchange
-// (with the look) to its end, so that lockers of one record take turns. The
-// added row's ID goes to lockRowId.
+// Adds this session's row unless the record has one: one short transaction
+// that holds the record's lock key (lockers of one record take turns), sent
+// whole with its COMMIT in one exchange on PostgreSQL. The record's lock rows
+// are read after that COMMIT (in its exchange, with the reads after it): the
+// holder, or this session's row, whose ID goes to lockRowId.
 std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& table, std::int32_t id, qint64& lockRowId,
                                      const std::vector<db::ReadAheadStatement>& readsAfter)
 {
-    std::optional<LockHolder> holder;
-    try {
-        connection.BeginTransaction();
-        connection.LockInTransaction(RecordLockKey(table), id);
-        db::ReadAheadAfterCommit(connection, readsAfter);
-        const db::ResultTable rows = connection.Query(kSelectLocks, {db::Value(table), db::Value(id)});
+    const Session& s = session();
+    const db::Params key{db::Value(table), db::Value(id)};
+    std::vector<db::ReadAheadStatement> reads{{kSelectLocks, key}};
+    reads.insert(reads.end(), readsAfter.begin(), readsAfter.end());
+    for (int look = 0;; ++look) {
+        long long added = 0;
+        try {
+            connection.BeginTransaction();
+            connection.LockInTransaction(RecordLockKey(table), id);
+            db::ReadAheadAfterCommit(connection, reads);
+            added = connection.ExecuteAndCommit(
+                kAddLockRow, {db::Value(table), db::Value(id), db::Value(s.CurrentUserName), db::Value(s.CurrentWorkstationName),
+                              db::Value(platform::clock().now()), db::Value(table), db::Value(id)});
+        } catch (...) {
+            try {
+                if (connection.InTransaction())
+                    connection.RollbackTransaction();
+            } catch (const db::DbError&) {
+            }
+            throw;
+        }
+        const db::ResultTable rows = connection.Query(kSelectLocks, key);
+        const int user = rows.columnIndex(u"User_Name"), workstation = rows.columnIndex(u"Workstation_Name");
+        if (added > 0) {
+            // the record's one row just after the COMMIT: this session's
+            for (const auto& r : rows.rows)
+                if (r[size_t(user)].toString() == s.CurrentUserName
+                    && r[size_t(workstation)].toString() == s.CurrentWorkstationName) {
+                    lockRowId = r[size_t(rows.columnIndex(u"ID"))].toLong();
+                    break;
+                }
+            return std::nullopt;
+        }
         if (!rows.rows.empty()) {
             const auto& first = rows.rows.front();
-            holder = LockHolder{first[size_t(rows.columnIndex(u"User_Name"))].toString(),
-                                first[size_t(rows.columnIndex(u"Workstation_Name"))].toString(),
-                                first[size_t(rows.columnIndex(u"Date_Locked"))].toDateTime()};
-            connection.CommitTransaction();
-        } else {
-            const Session& s = session();
-            connection.ExecuteAndCommit(
-                QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
-                               "VALUES (?, ?, ?, ?, ?)"),
-                {db::Value(table), db::Value(id), db::Value(s.CurrentUserName), db::Value(s.CurrentWorkstationName),
-                 db::Value(platform::clock().now())});
-            lockRowId = connection.LastInsertId();
+            return LockHolder{first[size_t(user)].toString(), first[size_t(workstation)].toString(),
+                              first[size_t(rows.columnIndex(u"Date_Locked"))].toDateTime()};
         }
-    } catch (...) {
-        try {
-            if (connection.InTransaction())
-                connection.RollbackTransaction();
-        } catch (const db::DbError&) {
-        }
-        throw;
+        // the holder let go in between: add again
+        if (look == 2)
+            throw db::DbError(db::err::Busy, QStringLiteral("The record's lock changed hands while it was looked at."));
     }
-    return holder;
 }
 
 bool lockRecord(const QString& table, std::int32_t id, qint64& lockRowId,

@@ -8,6 +8,7 @@
 
 #include "platform/db/LayerSettings.h"
 #include "platform/db/Pool.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -81,7 +82,11 @@ TEST_P(ClientWindowConnections, AWarmOpeningMakesNoConnectionAndEveryListShowsIt
 
 // The opening's reads that need nothing read before them go to the server
 // together (PostgreSQL): each one sent ahead is taken by the read it stands
-// for, and the warning they feed shows the client's offences.
+// for, and the warning and the Cases page they feed show the client's
+// offences and cases. A warm opening waits for the server at most six times
+// (the lists; the lock with its COMMIT and the record; the reads after the
+// record, sent before the claim and answered while it is made; the claim;
+// the Cases page's rows; the checkouts' answers).
 TEST_P(ClientWindowConnections, EveryReadAnOpeningSendsAheadIsTaken)
 {
     const int charge = insert(QStringLiteral("Court Charges"), {{"Description", Value("DWI")}, {"Alcohol_Related", Value(true)}});
@@ -91,13 +96,17 @@ TEST_P(ClientWindowConnections, EveryReadAnOpeningSendsAheadIsTaken)
     const db::LayerCounters& k = db::layerCounters();
     for (int opening = 0; opening < 2; ++opening) { // a cold pool, then a warm one
         SCOPED_TRACE(opening);
-        const quint64 sent = k.readsSentAhead, taken = k.readsTakenAhead;
+        const quint64 sent = k.readsSentAhead, taken = k.readsTakenAhead, trips = k.roundTrips;
         frmClientMaint* w = open(client);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(k.readsSentAhead - sent, k.readsTakenAhead - taken) << "sent ahead for nothing";
         if (!isSqlite())
-            EXPECT_GE(k.readsSentAhead - sent, 3u) << "the two lists and the offences";
+            EXPECT_GE(k.readsSentAhead - sent, 5u) << "the two lists, the record, the Cases page's keys and the offences";
+        if (!isSqlite() && opening == 1) {
+            EXPECT_LE(k.roundTrips - trips, 6u);
+        }
         EXPECT_EQ(w->controls().lblDWIWarning->text(), clients::DwiWarningText(2));
+        EXPECT_EQ(w->controls().grdCases->model()->rowCount(), 2);
         w->controls().CancelButton->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

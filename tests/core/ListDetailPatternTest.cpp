@@ -64,11 +64,21 @@ public:
 protected:
     void LoadRecord() override
     {
-        openEntry([](db::Recordset& rs) { rs[u"Code"] = QStringLiteral("N"); });
+        if (!openEntry([](db::Recordset& rs) { rs[u"Code"] = QStringLiteral("N"); }))
+            return;
+        nextValues.clear();
+        for (const db::ReadAheadStatement& r : nextReads) {
+            db::Connection n;
+            n.Open(core::session().MainConnectionString);
+            nextValues.push_back(n.QueryValue(r.sql, r.params));
+            n.Close();
+        }
     }
     bool OpenRecord() override
     {
-        access = edit_.open(DataID(), QStringLiteral("SELECT * FROM [Client Types] WHERE [ID] = ?"), QStringLiteral("Description"));
+        const QString sql = QStringLiteral("SELECT * FROM [Client Types] WHERE [ID] = ?");
+        access = nextReads.empty() ? edit_.open(DataID(), sql, QStringLiteral("Description"))
+                                   : edit_.open(DataID(), sql, QStringLiteral("Description"), nextReads);
         return useAccess(access);
     }
     bool IsValid() override { return !txtCode->text().isEmpty(); }
@@ -79,6 +89,9 @@ public:
     using core::DetailWindowBase::skipActivationFrom;
     int activations = 0;
     static inline std::vector<bool> cancels; // what each Cancel told afterCancel
+    // Reads the load runs after the open, sent with it; what they gave.
+    static inline std::vector<db::ReadAheadStatement> nextReads;
+    std::vector<db::Value> nextValues;
 };
 
 class frmClientTypeList : public core::ListWindowBase {
@@ -303,6 +316,54 @@ TEST_P(ListDetailPatternTest, TheRecordIsReadWithTheLocksCommitAsItStandsThen)
         other.Execute(QStringLiteral("DELETE * FROM CV_Lock_Queue"));
         EXPECT_EQ(cell("Description", 1).toString(), changed);
     }
+}
+
+// The reads a window runs after its record go to the server once the row is
+// read (PostgreSQL), after the lock's COMMIT, and are taken by the window's
+// own reads of them: they show what another workstation committed before
+// the opening, whether this window took the lock or found it held.
+TEST_P(ListDetailPatternTest, TheReadsAfterTheRecordGoAheadAndSeeWhatOthersCommitted)
+{
+    struct Case {
+        const char* name;
+        bool heldElsewhere;
+        core::DetailWindowSession::Access access;
+        const char* changed; // the other row's description another workstation wrote
+    };
+    const Case cases[] = {
+        {"the lock taken", false, core::DetailWindowSession::Access::Editable, "Youth"},
+        {"the lock held by another workstation", true, core::DetailWindowSession::Access::ReadOnly, "Minor"},
+    };
+    frmClientTypeMaint::nextReads = {{QStringLiteral("SELECT Description FROM [Client Types] WHERE ID = ?"), {db::Value(2)}},
+                                     {QStringLiteral("SELECT COUNT(*) FROM CV_Lock_Queue WHERE Table_ID = ?"), {db::Value(1)}}};
+    db::Connection other;
+    other.Open(connectionString());
+    const db::LayerCounters& k = db::layerCounters();
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        const QString changed = QString::fromUtf8(t.changed);
+        other.Execute(QStringLiteral("UPDATE [Client Types] SET Description = ? WHERE ID = 2"), {changed});
+        if (t.heldElsewhere)
+            other.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, "
+                                         "Date_Locked) VALUES ('Client Types', 1, 'BOB', 'WS2', ?)"),
+                          {QDateTime(QDate(2026, 12, 13), QTime(9, 0))});
+        ScriptedBoxes boxes;
+        if (t.heldElsewhere)
+            boxes.answer(ui::vbOK, "BOB started updating this record at");
+        const quint64 sent = k.readsSentAhead, taken = k.readsTakenAhead;
+        frmClientTypeMaint* w = open(false);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->access, t.access);
+        // the other row as committed, and one lock row: this window's or BOB's
+        EXPECT_EQ(w->nextValues, (std::vector<db::Value>{db::Value(changed), db::Value(1)}));
+        EXPECT_EQ(k.readsSentAhead - sent, k.readsTakenAhead - taken) << "sent ahead for nothing";
+        if (!isSqlite())
+            EXPECT_GE(k.readsTakenAhead - taken, 3u) << "the record's read and both reads after it";
+        w->cancel();
+        other.Execute(QStringLiteral("DELETE * FROM CV_Lock_Queue"));
+        EXPECT_EQ(locks(), 0);
+    }
+    frmClientTypeMaint::nextReads.clear();
 }
 
 TEST_P(ListDetailPatternTest, OnlyAWindowShownByTheWorkSkipsTheActivationItGivesBack)

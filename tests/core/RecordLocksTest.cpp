@@ -5,6 +5,8 @@
 #include "CoreDbTest.h"
 #include "support/ScriptedBoxes.h"
 
+#include "platform/db/ConnectionHold.h"
+#include "platform/db/LayerSettings.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLocale>
@@ -60,6 +62,58 @@ TEST_P(RecordLocksTest, ALockRowNamesItsHolderAndRefusesEveryoneElseTheSameUserI
     // a name with an apostrophe is a value like any other
     EXPECT_TRUE(core::LockRecord(QStringLiteral("O'Brien's Table"), 7));
     EXPECT_EQ(locks(QStringLiteral("O'Brien's Table"), 7), 1);
+}
+
+// Under an opening's hold a lock is one exchange with the server
+// (PostgreSQL): the row added unless the record has one, the COMMIT, then
+// the record's lock rows and the reads after the lock, which the lock and the
+// window take as they came.
+TEST_P(RecordLocksTest, UnderAnOpeningsHoldALockIsOneExchangeWithTheReadsAfterIt)
+{
+    struct Case {
+        const char* name;
+        const char* holder; // whose lock row the record has, none: free
+        bool locked;
+    };
+    const Case cases[] = {{"a free record", nullptr, true}, {"a record BOB holds", "BOB", false}};
+    const db::LayerCounters& k = db::layerCounters();
+    const QString read = QStringLiteral("SELECT COUNT(*) FROM CV_Lock_Queue WHERE Table_ID = ?");
+    int id = 20;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        ++id;
+        if (t.holder)
+            exec(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name) VALUES "
+                                "('Clients', ?, ?, 'WS2')"),
+                 {db::Value(id), db::Value(t.holder)});
+        ScriptedBoxes boxes;
+        if (t.holder)
+            boxes.answer(ui::vbOK, "BOB started updating this record at ");
+        core::RecordLock lock;
+        {
+            const db::ConnectionHold opening;
+            { // a checkout answered, as the opening's earlier reads leave it
+                db::Connection c;
+                c.Open(connectionString());
+                c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM CV_Lock_Queue"));
+            }
+            const quint64 trips = k.roundTrips, taken = k.readsTakenAhead;
+            EXPECT_EQ(lock.lock(QStringLiteral("Clients"), id, {{read, {db::Value(id)}}}), t.locked);
+            if (!isSqlite()) {
+                EXPECT_EQ(k.roundTrips - trips, 1u);
+            }
+            db::Connection c;
+            c.Open(connectionString());
+            EXPECT_EQ(c.QueryValue(read, {db::Value(id)}).toInt(), 1) << "the lock row, as it stood after the COMMIT";
+            if (!isSqlite()) {
+                EXPECT_EQ(k.roundTrips - trips, 1u) << "the read after the lock came with it";
+                EXPECT_EQ(k.readsTakenAhead - taken, 2u);
+            }
+        }
+        EXPECT_EQ(locks(QStringLiteral("Clients"), id), 1);
+        lock.release();
+        EXPECT_EQ(locks(QStringLiteral("Clients"), id), t.locked ? 0 : 1) << "only the lock it took goes";
+    }
 }
 
 TEST_P(RecordLocksTest, UnlockRemovesOneLockRowWhoeverTookIt)
