@@ -79,16 +79,15 @@ std::optional<LockHolder> lookAndAdd(db::Connection& connection, const QString& 
                 if (r[size_t(user)].toString() == s.CurrentUserName
                     && r[size_t(workstation)].toString() == s.CurrentWorkstationName) {
                     lockRowId = r[size_t(rows.columnIndex(u"ID"))].toLong();
-                    break;
+                    return std::nullopt;
                 }
-            return std::nullopt;
-        }
-        if (!rows.rows.empty()) {
+            // removed at once by someone else: never released by a guess at its row
+        } else if (!rows.rows.empty()) {
             const auto& first = rows.rows.front();
             return LockHolder{first[size_t(user)].toString(), first[size_t(workstation)].toString(),
                               first[size_t(rows.columnIndex(u"Date_Locked"))].toDateTime()};
         }
-        // the holder let go in between: add again
+        // the holder let go in between, or this session's row went at once: look again
         if (look == 2)
             throw db::DbError(db::err::Busy, QStringLiteral("The record's lock changed hands while it was looked at."));
     }
