@@ -1,14 +1,22 @@
 #include "posting/CaseColumns.h"
 
+#include "platform/db/Connection.h"
+#include "posting/ItemPass.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstddef>
+
 namespace posting {
 
 const char* const kCaseColumns = ", Cases.ID, Cases.[People ID], Cases.[Case Type], Cases.[Date Completed], "
-                                 "Cases.[Docket Number], Clients.ID, Clients.[First Name], Clients.[Last Name]";
+                                 "Cases.[Docket Number]";
 
 QString CaseJoin(const QString& itemTable, const QString& itemCaseColumn)
 {
-    return QStringLiteral(" FROM (") + itemTable + QStringLiteral(" LEFT JOIN Cases ON ") + itemCaseColumn
-           + QStringLiteral(" = Cases.ID) LEFT JOIN Clients ON Cases.[People ID] = Clients.ID");
+    return QStringLiteral(" FROM ") + itemTable + QStringLiteral(" LEFT JOIN Cases ON ") + itemCaseColumn
+           + QStringLiteral(" = Cases.ID");
 }
 
 CaseColumns CaseColumns::at(const std::vector<db::Value>& row, size_t first)
@@ -19,10 +27,56 @@ CaseColumns CaseColumns::at(const std::vector<db::Value>& row, size_t first)
     c.caseType = row[first + 2];
     c.facts.dateCompleted = row[first + 3];
     c.facts.docketNumber = row[first + 4];
-    c.facts.client.found = !row[first + 5].isNull();
-    c.facts.client.firstName = row[first + 6];
-    c.facts.client.lastName = row[first + 7];
+    // no case or no client ID: no client to read
+    c.clientRead = !c.found || c.peopleId.isNull();
     return c;
+}
+
+void ReadClients(db::Connection& c, const std::vector<CaseColumns*>& cases)
+{
+    db::Params ids;
+    QHash<qint64, std::vector<CaseColumns*>> byId;
+    for (CaseColumns* k : cases) {
+        if (k->clientRead)
+            continue;
+        auto& those = byId[k->peopleId.toLong()];
+        if (those.empty())
+            ids.push_back(k->peopleId);
+        those.push_back(k);
+    }
+    for (size_t at = 0; at < ids.size(); at += ItemPass::ChunkSize) {
+        const size_t n = std::min(ids.size() - at, size_t(ItemPass::ChunkSize));
+        const db::Params some(ids.begin() + std::ptrdiff_t(at), ids.begin() + std::ptrdiff_t(at + n));
+        const db::ResultTable t =
+            c.Query(QStringLiteral("SELECT ID, [First Name], [Last Name] FROM Clients WHERE ID ") + InList(n), some);
+        for (const auto& row : t.rows)
+            for (CaseColumns* k : byId.value(row[0].toLong()))
+                k->facts.client = {true, row[1], row[2]};
+    }
+    for (CaseColumns* k : cases)
+        k->clientRead = true; // not found: facts.client stays "no client"
+}
+
+void NameClients(db::Connection& c, std::vector<PassItem>& items, const std::function<CaseColumns*(size_t)>& caseOf,
+                 const std::function<void(size_t, PassItem&)>& check)
+{
+    std::vector<size_t> again;
+    std::vector<CaseColumns*> cases;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].notices.empty() || !items[i].postedNotices.empty())
+            if (CaseColumns* k = caseOf(i); k && !k->clientRead) {
+                again.push_back(i);
+                cases.push_back(k);
+            }
+    if (again.empty())
+        return;
+    ReadClients(c, cases);
+    for (size_t i : again) {
+        PassItem item;
+        item.id = items[i].id;
+        check(i, item);
+        items[i] = std::move(item);
+    }
 }
 
 } // namespace posting

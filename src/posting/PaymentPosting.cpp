@@ -57,6 +57,9 @@ protected:
             payments_.push_back(std::move(p));
             items.push_back(std::move(item));
         }
+        NameClients(
+            c, items, [&](size_t i) { return &payments_[i].caseColumns; },
+            [&](size_t i, PassItem& item) { check(payments_[i], item); });
         return items;
     }
 
@@ -115,7 +118,8 @@ protected:
 
     QString failureEntry(size_t index, const QString& reason) override
     {
-        const Payment& p = payments_[index];
+        Payment& p = payments_[index];
+        ReadClients(context_.connection, {&p.caseColumns});
         return PaymentEntryText(QStringLiteral("Payment could not be posted (") + reason + QStringLiteral(")."),
                                 p.caseColumns.facts, p.row[PayAmount], p.row[PayDate]);
     }

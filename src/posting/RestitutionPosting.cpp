@@ -51,6 +51,8 @@ protected:
             rows_.push_back(std::move(r));
             items.push_back(std::move(item));
         }
+        NameClients(
+            c, items, [&](size_t i) { return &rows_[i].caseColumns; }, [&](size_t i, PassItem& item) { check(rows_[i], item); });
         return items;
     }
 
@@ -93,7 +95,8 @@ protected:
 
     QString failureEntry(size_t index, const QString& reason) override
     {
-        const Restitution& r = rows_[index];
+        Restitution& r = rows_[index];
+        ReadClients(context_.connection, {&r.caseColumns});
         return RestitutionEntryText(QStringLiteral("Restitution could not be posted (") + reason + QStringLiteral(")."),
                                     r.caseColumns.facts, r.row[ResAmount], r.row[ResDate]);
     }

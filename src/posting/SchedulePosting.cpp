@@ -83,6 +83,13 @@ protected:
             schedules_.push_back(std::move(s));
             items.push_back(std::move(item));
         }
+        NameClients(
+            c, items,
+            [&](size_t i) {
+                // a missing agency's entry names the schedule's own client
+                return schedules_[i].row[AgencyRow].isNull() ? nullptr : &schedules_[i].caseColumns;
+            },
+            [&](size_t i, PassItem& item) { check(c, schedules_[i], item); });
         return items;
     }
 
@@ -129,6 +136,7 @@ protected:
 
     QString failureEntry(size_t index, const QString& reason) override
     {
+        ReadClients(context_.connection, {&schedules_[index].caseColumns});
         return entry(schedules_[index], QStringLiteral("Work Schedule could not be posted (") + reason + QStringLiteral(")."));
     }
 

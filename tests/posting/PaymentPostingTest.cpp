@@ -2,10 +2,10 @@
 // rejections, balances and the write that fails inside an item.
 #include "PostingTest.h"
 
-#include "posting/KeyLookups.h"
-#include "posting/PaymentPosting.h"
 #include "cases/CaseBalances.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/KeyLookups.h"
+#include "posting/PaymentPosting.h"
 
 using namespace postingtest;
 using posting::ProcessPayments;
@@ -14,7 +14,7 @@ class PaymentPosting : public PostingTest {
 protected:
     struct Receipt {
         QString date;
-        QString type;   // "<Null>" for Null
+        QString type; // "<Null>" for Null
         QString user;
         QString amount;
         bool operator==(const Receipt&) const = default;
@@ -24,7 +24,8 @@ protected:
         db::Connection c;
         c.Open(connectionString());
         std::vector<Receipt> out;
-        for (const auto& r : c.Query(QStringLiteral("SELECT [Date], [Payment Type], [User], Amount FROM [Daily Receipts] ORDER BY ID")).rows)
+        for (const auto& r :
+             c.Query(QStringLiteral("SELECT [Date], [Payment Type], [User], Amount FROM [Daily Receipts] ORDER BY ID")).rows)
             out.push_back({r[0].toDateTime().toString(Qt::ISODate), r[1].isNull() ? QStringLiteral("<Null>") : r[1].toString(),
                            r[2].toString(), r[3].toCurrency().toString()});
         return out;
@@ -46,12 +47,12 @@ TEST_P(PaymentPosting, ReceiptRowsByDateCaseTypeAndUser)
         QDateTime date;
         db::Value user;
     } payments[] = {
-        {typed, 10, d, "ANN"},   {typed, 20, d, "ann"},            // one row: the user compares without case
-        {typed, 5, d, "BOB"},                                      // another user: a row of its own
-        {typed, 1, withTime, "ANN"},                               // the time is part of the date
-        {untyped, 2, d, "ANN"},  {untyped, 3, d, "ANN"},           // cases without a type share the Null row
-        {typed, 4, d, db::Value()}, {typed, 6, d, ""},             // no Created By: "Unknown"
-        {quoted, 7, d, "O'Brien"}, {quoted, 8, d, "o'brien"},      // apostrophes
+        {typed, 10, d, "ANN"},       {typed, 20, d, "ann"}, // one row: the user compares without case
+        {typed, 5, d, "BOB"}, // another user: a row of its own
+        {typed, 1, withTime, "ANN"}, // the time is part of the date
+        {untyped, 2, d, "ANN"},      {untyped, 3, d, "ANN"}, // cases without a type share the Null row
+        {typed, 4, d, db::Value()},  {typed, 6, d, ""}, // no Created By: "Unknown"
+        {quoted, 7, d, "O'Brien"},   {quoted, 8, d, "o'brien"}, // apostrophes
     };
     for (const auto& p : payments)
         addPayment(p.caseId, db::Value(money(p.amount)), db::Value(p.date), p.user);
@@ -62,8 +63,8 @@ TEST_P(PaymentPosting, ReceiptRowsByDateCaseTypeAndUser)
     EXPECT_EQ(counts.processed, 10);
     EXPECT_EQ(counts.posted, 10);
     const std::vector<Receipt> expected{
-        {"2020-03-14T00:00:00", "A", "ANN", "30.00"},    {"2020-03-14T00:00:00", "A", "BOB", "5.00"},
-        {"2020-03-14T10:30:00", "A", "ANN", "1.00"},     {"2020-03-14T00:00:00", "<Null>", "ANN", "5.00"},
+        {"2020-03-14T00:00:00", "A", "ANN", "30.00"},     {"2020-03-14T00:00:00", "A", "BOB", "5.00"},
+        {"2020-03-14T10:30:00", "A", "ANN", "1.00"},      {"2020-03-14T00:00:00", "<Null>", "ANN", "5.00"},
         {"2020-03-14T00:00:00", "A", "Unknown", "10.00"}, {"2020-03-14T00:00:00", "'", "O'Brien", "15.00"},
     };
     EXPECT_EQ(receipts(), expected);
@@ -155,10 +156,13 @@ TEST_P(PaymentPosting, ChecksAndRejections)
     const qint64 noAmount = addPayment(caseId, db::Value());
     const qint64 clientZero = addPayment(noClient, db::Value(money(1)));
     const qint64 caseGone = addPayment(999999, db::Value(money(1)));
-    exec(QStringLiteral("UPDATE [Payments Received] SET [Client ID] = ? WHERE ID = ?"), {db::Value(otherClient), db::Value(inStart)});
+    exec(QStringLiteral("UPDATE [Payments Received] SET [Client ID] = ? WHERE ID = ?"),
+         {db::Value(otherClient), db::Value(inStart)});
 
     ScriptedBoxes boxes;
-    boxes.answer(ui::vbOK, "has a bad year.").answer(ui::vbOK, "Unknown Payment date.").answer(ui::vbOK, "Unknown Payment amount.");
+    boxes.answer(ui::vbOK, "has a bad year.")
+        .answer(ui::vbOK, "Unknown Payment date.")
+        .answer(ui::vbOK, "Unknown Payment amount.");
     StageRun run(connectionString());
     const posting::PassCounts counts = ProcessPayments(run.context());
     EXPECT_EQ(counts.processed, 7);
@@ -174,11 +178,64 @@ TEST_P(PaymentPosting, ChecksAndRejections)
     // the entries name the payment
     const auto texts = boxes.texts();
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_NE(texts[0].find("for Client 'Ann Lee'\r\nDocket Number: D-1\r\nfor the amount of: $1.00\r\nPaid on "), std::string::npos);
+    EXPECT_NE(texts[0].find("for Client 'Ann Lee'\r\nDocket Number: D-1\r\nfor the amount of: $1.00\r\nPaid on "),
+              std::string::npos);
     EXPECT_NE(texts[1].find("No Payment Date"), std::string::npos);
     EXPECT_NE(texts[2].find("for an unspecified amount."), std::string::npos);
     // the Null amount left the day's total alone
     EXPECT_EQ(count(QStringLiteral("[Daily Receipts]")), 2);
+}
+
+TEST_P(PaymentPosting, EntriesNameEachItemsOwnClient)
+{
+    // one chunk: rejections and a failed write among posted items, of
+    // several clients, one client twice and a case whose client is not on file
+    const qint64 ann = addClient();
+    const qint64 bo = addClient("Bo", "Ng");
+    const qint64 annCase = addCase(ann);
+    const qint64 annRefused = addCase(ann);
+    const qint64 boCase = addCase(bo);
+    const qint64 lostCase = addCase(424242);
+    const struct {
+        qint64 caseId;
+        db::Value amount;
+        QDateTime date;
+        const char* entry; // nullptr: posted
+    } items[] = {
+        {annCase, db::Value(money(1)), day(2014, 1, 1), "has a bad year.\r\n\r\nfor Client 'Ann Lee'\r\n"},
+        {boCase, db::Value(money(2)), day(2020, 1, 1), nullptr},
+        {boCase, db::Value(), day(2020, 1, 1), "Unknown Payment amount.\r\n\r\nfor Client 'Bo Ng'\r\n"},
+        {lostCase, db::Value(money(3)), day(2014, 1, 1), "has a bad year.\r\n\r\nUnknown Client Name\r\n"},
+        {annRefused, db::Value(money(4)), day(2020, 1, 1), "could not be posted (Error "},
+        {annCase, db::Value(money(5)), day(2020, 1, 1), nullptr},
+        {boCase, db::Value(money(6)), day(2026, 1, 1), "has a bad year.\r\n\r\nfor Client 'Bo Ng'\r\n"},
+    };
+    std::vector<qint64> ids;
+    for (const auto& item : items)
+        ids.push_back(addPayment(item.caseId, item.amount, db::Value(item.date)));
+    refuseWrites(QStringLiteral("refuse_case"), "Cases", "BEFORE UPDATE",
+                 newColumn("ID") + QStringLiteral(" = ") + QString::number(annRefused));
+
+    ScriptedBoxes boxes;
+    for (int i = 0; i < 5; ++i)
+        boxes.answer(ui::vbOK);
+    StageRun run(connectionString());
+    const posting::PassCounts counts = ProcessPayments(run.context());
+    EXPECT_EQ(counts.processed, 7);
+    EXPECT_EQ(counts.posted, 2);
+    const auto texts = boxes.texts();
+    ASSERT_EQ(texts.size(), 5u);
+    size_t at = 0;
+    for (size_t i = 0; i < std::size(items); ++i) {
+        EXPECT_EQ(posted(QStringLiteral("[Payments Received]"), ids[i]), items[i].entry == nullptr) << i;
+        if (!items[i].entry)
+            continue;
+        EXPECT_NE(texts[at].find(items[i].entry), std::string::npos) << i << ": " << texts[at];
+        ++at;
+    }
+    // the failed write's entry names its client too
+    EXPECT_NE(texts[3].find("for Client 'Ann Lee'\r\nDocket Number: D-1\r\nfor the amount of: $4.00"), std::string::npos)
+        << texts[3];
 }
 
 TEST_P(PaymentPosting, BalanceIsTheTotalLessEveryPayment)
@@ -240,9 +297,10 @@ TEST_P(PaymentPosting, ManyPaymentsInChunks)
         for (int i = 0; i < 1200; ++i)
             rows.push_back({db::Value(i % 3 ? a : b), db::Value(money(1.25)), db::Value(day(2020, 1 + i % 12, 1 + i % 28)),
                             db::Value(i % 5 ? "ANN" : "BOB")});
-        c.ExecuteBatch(QStringLiteral("INSERT INTO [Payments Received] ([Case ID], [Payment Amount], [Payment Date], [Created By]) "
-                                      "VALUES (?, ?, ?, ?)"),
-                       rows);
+        c.ExecuteBatch(
+            QStringLiteral("INSERT INTO [Payments Received] ([Case ID], [Payment Amount], [Payment Date], [Created By]) "
+                           "VALUES (?, ?, ?, ?)"),
+            rows);
     }
     std::vector<long> progress;
     StageRun run(connectionString());
@@ -267,7 +325,8 @@ TEST_P(PaymentPosting, AFailedWriteLeavesTheItemWhollyUnposted)
     const qint64 p2 = addPayment(refused, db::Value(money(20)));
     const qint64 p3 = addPayment(good, db::Value(money(30)));
     // the case balance is the item's last write
-    refuseWrites(QStringLiteral("refuse_case"), "Cases", "BEFORE UPDATE", newColumn("ID") + QStringLiteral(" = ") + QString::number(refused));
+    refuseWrites(QStringLiteral("refuse_case"), "Cases", "BEFORE UPDATE",
+                 newColumn("ID") + QStringLiteral(" = ") + QString::number(refused));
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "Payment could not be posted");
