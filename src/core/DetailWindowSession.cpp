@@ -56,11 +56,6 @@ std::int32_t DetailWindowSession::createRow(const std::function<void(db::Records
     return created_;
 }
 
-DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QString& recordSql, const QString& claimField)
-{
-    return open(id, recordSql, claimField, {});
-}
-
 DetailWindowSession::Access DetailWindowSession::open(std::int32_t id, const QString& recordSql, const QString& claimField,
                                                       const std::vector<db::ReadAheadStatement>& nextReads)
 {

@@ -59,15 +59,13 @@ public:
     // releases the lock it took; a read that fails (shown) is Refused, never
     // Missing. The row's read goes to the server with the lock's COMMIT,
     // after it (the record then reads on the lock's connection under the
-    // opening's hold).
-    Access open(std::int32_t id, const QString& recordSql, const QString& claimField);
-    // The same; once the row is read, `nextReads` (reads of the main
+    // opening's hold). Once the row is read, `nextReads` (reads of the main
     // database that the window runs after the open, needing nothing read
     // before them) go to the server on another connection of the opening's
     // hold, so that it answers them while the row is claimed. They are sent
     // after the lock's COMMIT: they see what it and others committed.
     Access open(std::int32_t id, const QString& recordSql, const QString& claimField,
-                const std::vector<db::ReadAheadStatement>& nextReads);
+                const std::vector<db::ReadAheadStatement>& nextReads = {});
     // Reads the row read-only, without the record lock or the claim: a
     // read-only window that loads its record again. ReadOnly, or Missing
     // ("Internal Error: Unable to re-read record #..." shown).

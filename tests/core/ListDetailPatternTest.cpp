@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -76,9 +77,8 @@ protected:
     }
     bool OpenRecord() override
     {
-        const QString sql = QStringLiteral("SELECT * FROM [Client Types] WHERE [ID] = ?");
-        access = nextReads.empty() ? edit_.open(DataID(), sql, QStringLiteral("Description"))
-                                   : edit_.open(DataID(), sql, QStringLiteral("Description"), nextReads);
+        access = edit_.open(DataID(), QStringLiteral("SELECT * FROM [Client Types] WHERE [ID] = ?"),
+                            QStringLiteral("Description"), nextReads);
         return useAccess(access);
     }
     bool IsValid() override { return !txtCode->text().isEmpty(); }
@@ -275,28 +275,39 @@ TEST_P(ListDetailPatternTest, SomeoneElsesLockOrClaimGivesAReadOnlyWindow)
 }
 
 // The record's read goes to the server with the record lock's COMMIT
-// (PostgreSQL) and is taken by the window's read of it: the window shows the
-// row as another workstation last committed it, whether this window took
-// the lock or found it held.
-TEST_P(ListDetailPatternTest, TheRecordIsReadWithTheLocksCommitAsItStandsThen)
+// (PostgreSQL) and is taken by the window's read of it, and so do the reads
+// a window runs after its record, once the row is read: the window shows
+// the rows as another workstation last committed them, whether this window
+// took the lock or found it held.
+TEST_P(ListDetailPatternTest, TheRecordAndTheReadsAfterItComeWithTheLocksCommitAsTheyStandThen)
 {
     struct Case {
         const char* name;
         bool heldElsewhere;
+        bool readsAfter; // two reads after the record: the other row, the lock rows
         core::DetailWindowSession::Access access;
         const char* changed; // the description another workstation wrote
     };
     const Case cases[] = {
-        {"the lock taken", false, core::DetailWindowSession::Access::Editable, "Grown"},
-        {"the lock held by another workstation", true, core::DetailWindowSession::Access::ReadOnly, "Minor"},
+        {"the lock taken", false, false, core::DetailWindowSession::Access::Editable, "Grown"},
+        {"the lock held by another workstation", true, false, core::DetailWindowSession::Access::ReadOnly, "Minor"},
+        {"the lock taken, reads after the record", false, true, core::DetailWindowSession::Access::Editable, "Youth"},
+        {"the lock held by another workstation, reads after the record", true, true, core::DetailWindowSession::Access::ReadOnly,
+         "Elder"},
     };
+    const auto noReadsAfter = qScopeGuard([] { frmClientTypeMaint::nextReads.clear(); });
     db::Connection other;
     other.Open(connectionString());
     const db::LayerCounters& k = db::layerCounters();
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
         const QString changed = QString::fromUtf8(t.changed);
-        other.Execute(QStringLiteral("UPDATE [Client Types] SET Description = ? WHERE ID = 1"), {changed});
+        other.Execute(QStringLiteral("UPDATE [Client Types] SET Description = ? WHERE ID IN (1, 2)"), {changed});
+        frmClientTypeMaint::nextReads.clear();
+        if (t.readsAfter)
+            frmClientTypeMaint::nextReads = {
+                {QStringLiteral("SELECT Description FROM [Client Types] WHERE ID = ?"), {db::Value(2)}},
+                {QStringLiteral("SELECT COUNT(*) FROM CV_Lock_Queue WHERE Table_ID = ?"), {db::Value(1)}}};
         if (t.heldElsewhere)
             other.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, "
                                          "Date_Locked) VALUES ('Client Types', 1, 'BOB', 'WS2', ?)"),
@@ -309,61 +320,18 @@ TEST_P(ListDetailPatternTest, TheRecordIsReadWithTheLocksCommitAsItStandsThen)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->access, t.access);
         EXPECT_EQ(w->txtDescription->text(), changed);
+        // the other row as committed, and one lock row: this window's or BOB's
+        if (t.readsAfter)
+            EXPECT_EQ(w->nextValues, (std::vector<db::Value>{db::Value(changed), db::Value(1)}));
         EXPECT_EQ(k.readsSentAhead - sent, k.readsTakenAhead - taken) << "sent ahead for nothing";
         if (!isSqlite())
-            EXPECT_GE(k.readsTakenAhead - taken, 1u) << "the record's read came with the lock's COMMIT";
+            EXPECT_GE(k.readsTakenAhead - taken, t.readsAfter ? 3u : 1u)
+                << "the record's read (and the reads after it) came with the lock's COMMIT";
         w->cancel();
         other.Execute(QStringLiteral("DELETE * FROM CV_Lock_Queue"));
         EXPECT_EQ(cell("Description", 1).toString(), changed);
-    }
-}
-
-// The reads a window runs after its record go to the server once the row is
-// read (PostgreSQL), after the lock's COMMIT, and are taken by the window's
-// own reads of them: they show what another workstation committed before
-// the opening, whether this window took the lock or found it held.
-TEST_P(ListDetailPatternTest, TheReadsAfterTheRecordGoAheadAndSeeWhatOthersCommitted)
-{
-    struct Case {
-        const char* name;
-        bool heldElsewhere;
-        core::DetailWindowSession::Access access;
-        const char* changed; // the other row's description another workstation wrote
-    };
-    const Case cases[] = {
-        {"the lock taken", false, core::DetailWindowSession::Access::Editable, "Youth"},
-        {"the lock held by another workstation", true, core::DetailWindowSession::Access::ReadOnly, "Minor"},
-    };
-    frmClientTypeMaint::nextReads = {{QStringLiteral("SELECT Description FROM [Client Types] WHERE ID = ?"), {db::Value(2)}},
-                                     {QStringLiteral("SELECT COUNT(*) FROM CV_Lock_Queue WHERE Table_ID = ?"), {db::Value(1)}}};
-    db::Connection other;
-    other.Open(connectionString());
-    const db::LayerCounters& k = db::layerCounters();
-    for (const Case& t : cases) {
-        SCOPED_TRACE(t.name);
-        const QString changed = QString::fromUtf8(t.changed);
-        other.Execute(QStringLiteral("UPDATE [Client Types] SET Description = ? WHERE ID = 2"), {changed});
-        if (t.heldElsewhere)
-            other.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, "
-                                         "Date_Locked) VALUES ('Client Types', 1, 'BOB', 'WS2', ?)"),
-                          {QDateTime(QDate(2026, 12, 13), QTime(9, 0))});
-        ScriptedBoxes boxes;
-        if (t.heldElsewhere)
-            boxes.answer(ui::vbOK, "BOB started updating this record at");
-        const quint64 sent = k.readsSentAhead, taken = k.readsTakenAhead;
-        frmClientTypeMaint* w = open(false);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->access, t.access);
-        // the other row as committed, and one lock row: this window's or BOB's
-        EXPECT_EQ(w->nextValues, (std::vector<db::Value>{db::Value(changed), db::Value(1)}));
-        EXPECT_EQ(k.readsSentAhead - sent, k.readsTakenAhead - taken) << "sent ahead for nothing";
-        if (!isSqlite())
-            EXPECT_GE(k.readsTakenAhead - taken, 3u) << "the record's read and both reads after it";
-        w->cancel();
-        other.Execute(QStringLiteral("DELETE * FROM CV_Lock_Queue"));
         EXPECT_EQ(locks(), 0);
     }
-    frmClientTypeMaint::nextReads.clear();
 }
 
 TEST_P(ListDetailPatternTest, OnlyAWindowShownByTheWorkSkipsTheActivationItGivesBack)
