@@ -1,5 +1,7 @@
 #include "WriterReadBack.h"
 
+#include "support/Soffice.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,19 +66,18 @@ QString PdfTextOf(const QString& document, const QString& work, QString* error)
     const QString out = work + QStringLiteral("/lo-out");
     QDir().mkpath(profile);
     QDir().mkpath(out);
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                      QStringLiteral("pdf"), QStringLiteral("--outdir"), out, document});
-    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
-        *error = QStringLiteral("soffice failed: ") + QString::fromLocal8Bit(p.readAll());
-        p.kill();
+    QString printed;
+    if (!testenv::RunSoffice(soffice,
+                             {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                              QStringLiteral("pdf"), QStringLiteral("--outdir"), out, document},
+                             &printed)) {
+        *error = QStringLiteral("soffice failed: ") + printed;
         return {};
     }
     const QString pdf = out + u'/' + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf");
     if (!QFileInfo::exists(pdf)) {
-        *error = QStringLiteral("LibreOffice made no PDF: ") + QString::fromLocal8Bit(p.readAll());
+        *error = QStringLiteral("LibreOffice made no PDF: ") + printed;
         return {};
     }
     QProcess t;

@@ -1,11 +1,11 @@
 #include "support/XlsxFile.h"
 
 #include "platform/base/CsvReader.h"
+#include "support/Soffice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
@@ -213,19 +213,15 @@ std::vector<std::vector<QStringList>> ConvertWithLibreOffice(const QStringList& 
                      QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"), QStringLiteral("--outdir"),
                      out};
     args << workbooks;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(soffice, args);
-    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
-        *error = QStringLiteral("soffice failed: ") + QString::fromLocal8Bit(p.readAll());
-        p.kill();
+    QString printed;
+    if (!RunSoffice(soffice, args, &printed)) {
+        *error = QStringLiteral("soffice failed: ") + printed;
         return tables;
     }
     for (const QString& w : workbooks) {
         QFile csv(out + u'/' + QFileInfo(w).completeBaseName() + QStringLiteral(".csv"));
         if (!csv.open(QIODevice::ReadOnly)) {
-            *error =
-                QStringLiteral("LibreOffice made no CSV of ") + w + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll());
+            *error = QStringLiteral("LibreOffice made no CSV of ") + w + QStringLiteral(": ") + printed;
             tables.clear();
             return tables;
         }
