@@ -39,6 +39,7 @@
 #include "support/BenchSession.h"
 #include "support/Comparison.h"
 #include "support/RawQueries.h"
+#include "support/WindowOpening.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,7 +133,7 @@ void measureOpening(Run& r, int id)
         QStringLiteral("opening an agency"),
         [&](int) {
             frmAgencyMaint& w = openAgency(id);
-            w.repaint();
+            benchsupport::paintShown(w); // the expose paints the whole window
             w.CancelButton_Click(); // timed too: the lock row goes again
         },
         [&](int) {

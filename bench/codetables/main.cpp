@@ -32,6 +32,7 @@
 #include "support/BenchSession.h"
 #include "support/Comparison.h"
 #include "support/RawQueries.h"
+#include "support/WindowOpening.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -145,7 +146,7 @@ void measureCaseType(Run& r, const Types& types)
             w.Form_Activate();
             if (!w.editable() || !w.chkActiveOnly->isChecked())
                 throw std::runtime_error("the case type did not open editable with Active Only");
-            w.repaint();
+            benchsupport::paintShown(w); // the expose paints the whole window
             w.CancelButton_Click();
         },
         [&] {
@@ -188,7 +189,7 @@ void measureClientType(Run& r, const Types& types)
             w.setOpenRequest(core::OpenRequest::record(id));
             w.show();
             w.Form_Activate();
-            w.repaint();
+            benchsupport::paintShown(w); // the expose paints the whole window
             w.CancelButton_Click();
         },
         [&] {

@@ -25,6 +25,7 @@
 #include "support/BenchSession.h"
 #include "support/Comparison.h"
 #include "support/RawQueries.h"
+#include "support/WindowOpening.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,7 +113,7 @@ void measureOpen(const QString& engine, Raw& raw, Raw& system, db::Connection& c
             w.Form_Activate();
             if (!w.editable())
                 throw std::runtime_error("the jurisdiction did not open editable");
-            w.repaint();
+            benchsupport::paintShown(w); // the expose paints the whole window
             w.CancelButton_Click(); // timed too: the lock row goes again
         },
         [&](int) {

@@ -28,6 +28,7 @@
 #include "support/Comparison.h"
 #include "support/RawQueries.h"
 #include "support/Timing.h"
+#include "support/WindowOpening.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,7 +74,8 @@ struct CombineTable {
     reference::CombineKind kind;
     const char* what;
     const char* table;
-    const char* insert; // with one "?", the true of a Yes/No column
+    const char* insert; // with one "?": the record's Yes/No column
+    bool flag; // its value: an active record
     const char* caseColumn;
 };
 
@@ -90,7 +92,7 @@ int addCharge(db::Connection& c, const char* description)
 // A new record of the table named by kCombinedCases cases from `firstCase` on.
 int namedRecord(db::Connection& c, const CombineTable& t, int firstCase)
 {
-    c.Execute(QString::fromLatin1(t.insert), {Value(true)});
+    c.Execute(QString::fromLatin1(t.insert), {Value(t.flag)});
     const int id = int(c.LastInsertId());
     c.Execute(QStringLiteral("UPDATE Cases SET [%1] = ? WHERE ID >= ? AND ID < ?").arg(QString::fromLatin1(t.caseColumn)),
               {Value(id), Value(firstCase), Value(firstCase + kCombinedCases)});
@@ -103,10 +105,10 @@ void measureCombine(const QString& engine, Raw& raw, db::Connection& c, int runs
     boxes.activate([](const QString& failure) { throw std::runtime_error(failure.toStdString()); });
     const CombineTable tables[] = {
         {reference::CombineKind::Jurisdictions, "combine a jurisdiction, 20,000 cases", "Jurisdictions",
-         "INSERT INTO Jurisdictions ([Office Name], Active) VALUES ('Bench Court', ?)", "Referred By"},
+         "INSERT INTO Jurisdictions ([Office Name], Active) VALUES ('Bench Court', ?)", true, "Referred By"},
         {reference::CombineKind::ProbationOfficers, "combine an officer, 20,000 cases", "Probation_Officers",
-         "INSERT INTO Probation_Officers (Last_Name, First_Name, Organization, Inactive) VALUES ('Bench', 'Ann', '', NOT ?)",
-         "Probation_Officer_ID"},
+         "INSERT INTO Probation_Officers (Last_Name, First_Name, Organization, Inactive) VALUES ('Bench', 'Ann', '', ?)",
+         false, "Probation_Officer_ID"},
     };
     for (const CombineTable& t : tables) {
         std::vector<double> l, r;
@@ -162,7 +164,7 @@ void measureCasesGrid(const QString& engine, Raw& raw, db::Connection& c, int ru
             w.setOpenRequest(core::OpenRequest::record(charge));
             w.show();
             w.Form_Activate();
-            w.repaint();
+            benchsupport::paintShown(w); // the expose paints the whole window
             if (w.adoCases.RecordCount() != kGridCases)
                 throw std::runtime_error("the grid does not hold the charge's cases");
             w.CancelButton_Click();

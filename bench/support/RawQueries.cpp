@@ -20,8 +20,8 @@ RawStatement rawStatement(db::Connection& c, const QString& sql, const db::Param
 {
     RawStatement s;
     s.sql = db::rewriteSql(sql, c.engine(), c.catalog()).sql.toUtf8();
-    for (const db::Value& v : params)
-        s.values.push_back(v.toString().toUtf8());
+    for (const db::Value& v : params) // a Yes/No as the engines store it (a text "True" matches no row)
+        s.values.push_back(v.kind() == db::Value::Kind::Bool ? QByteArray(v.toBool() ? "1" : "0") : v.toString().toUtf8());
     return s;
 }
 
