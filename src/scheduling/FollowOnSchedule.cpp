@@ -8,10 +8,12 @@ namespace scheduling {
 FollowOnDefaults GetLastScheduleDefaults(db::Connection& connection, qint32 caseId)
 {
     FollowOnDefaults d;
-    const db::ResultTable latest =
-        connection.Query(QStringLiteral("SELECT TOP 1 Occurance, [Agency ID], Supervisor, Date_Completed FROM [Work Schedules] "
-                                        "WHERE [Case ID] = ? AND Occurance IS NOT NULL ORDER BY Occurance DESC, ID"),
-                         {db::Value(caseId)});
+    const QString latestSql =
+        QStringLiteral("SELECT TOP 1 Occurance, [Agency ID], Supervisor, Date_Completed FROM [Work Schedules] "
+                       "WHERE [Case ID] = ? AND Occurance IS NOT NULL ORDER BY Occurance DESC, ID");
+    const QString clientSql = QStringLiteral("SELECT [People ID] FROM Cases WHERE [ID] = ?");
+    connection.ReadAhead({{latestSql, {db::Value(caseId)}}, {clientSql, {db::Value(caseId)}}}); // one exchange for both
+    const db::ResultTable latest = connection.Query(latestSql, {db::Value(caseId)});
     if (!latest.rows.empty()) {
         const auto& row = latest.rows[0];
         d.nextOccurrence = row[0].toInt() + 1;
@@ -20,8 +22,7 @@ FollowOnDefaults GetLastScheduleDefaults(db::Connection& connection, qint32 case
         if (!row[3].isNull())
             d.lastCompleted = row[3].toDateTime();
     }
-    d.clientId =
-        connection.QueryValue(QStringLiteral("SELECT [People ID] FROM Cases WHERE [ID] = ?"), {db::Value(caseId)}).toInt();
+    d.clientId = connection.QueryValue(clientSql, {db::Value(caseId)}).toInt();
     return d;
 }
 

@@ -8,6 +8,7 @@
 #include "core/GeneralDate.h"
 #include "core/NotesBox.h"
 #include "core/Openers.h"
+#include "platform/db/LayerSettings.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
@@ -84,7 +85,9 @@ TEST_P(QuickAddWindowTest, TheFollowOnTakesOverTheHighestNumberedSchedule)
             done(caseId, number, agencyId, supervisor, completed);
         db::Connection conn;
         conn.Open(connectionString());
+        const quint64 before = db::layerCounters().roundTrips;
         const FollowOnDefaults d = GetLastScheduleDefaults(conn, caseId);
+        EXPECT_EQ(db::layerCounters().roundTrips - before, isSqlite() ? 0u : 1u) << "both reads in one exchange";
         EXPECT_EQ(d.nextOccurrence, c.expected.nextOccurrence) << c.what;
         EXPECT_EQ(d.agencyId, c.expected.agencyId) << c.what;
         EXPECT_EQ(d.supervisor, c.expected.supervisor) << c.what;
