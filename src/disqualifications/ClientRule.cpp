@@ -238,10 +238,16 @@ RuleResult rebuildClients(db::Connection& c, const std::vector<int>& ids, const 
 
 RuleResult RebuildClientDisqualifications(int clientId, const ClientRebuildOptions& options, const Progress& progress)
 {
+    return RebuildClientDisqualifications(std::vector<int>{clientId}, options, progress);
+}
+
+RuleResult RebuildClientDisqualifications(const std::vector<int>& clientIds, const ClientRebuildOptions& options,
+                                          const Progress& progress)
+{
     db::Connection c;
     if (RuleResult opened = detail::openMainDatabase(c); !opened)
         return opened;
-    RuleResult r = detail::rebuildClients(c, {clientId}, options, progress);
+    RuleResult r = detail::rebuildClients(c, clientIds, options, progress);
     c.Close();
     progress.letThrough();
     return r;

@@ -28,6 +28,11 @@ struct ClientRebuildOptions {
 RuleResult RebuildClientDisqualifications(int clientId, const ClientRebuildOptions& options = {},
                                           const Progress& progress = {});
 
+// The same for several clients (ascending IDs) in one transaction: all of
+// them or none.
+RuleResult RebuildClientDisqualifications(const std::vector<int>& clientIds, const ClientRebuildOptions& options = {},
+                                          const Progress& progress = {});
+
 namespace detail {
 
 // The rule for several clients (ascending IDs) in one transaction on an open

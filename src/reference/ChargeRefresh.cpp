@@ -30,11 +30,51 @@ const Pass kPasses[] = {
      " Client History disqualification entries for "},
 };
 
-disqualifications::RuleResult ruleInMessageWindow(int clientId)
+// Clients of a pass given to the rule at once, in one transaction: a
+// client at a time costs a transaction each (on a server its round trips,
+// in a file its commit).
+constexpr std::size_t kClientsAtOnce = 250;
+
+disqualifications::RuleResult ruleInMessageWindow(const std::vector<int>& clientIds)
 {
     disqualifications::ClientRebuildOptions options;
     options.showProgress = true;
-    return disqualifications::RebuildClientDisqualifications(clientId, options, disqualifications::MessageWindowProgress(true));
+    return disqualifications::RebuildClientDisqualifications(clientIds, options, disqualifications::MessageWindowProgress(true));
+}
+
+// Runs the rule over the clients of one pass, a batch at a time; a batch
+// that fails goes again a client at a time, so that only the clients that
+// fail alone are left and told.
+void runPass(const std::vector<int>& ids, const ClientRebuild& rule, ChargeRefreshResult& result)
+{
+    const auto failedAlone = [&result](int client, const disqualifications::RuleResult& r) {
+        core::SetMessageWindowText(
+            QStringLiteral("Could not update the disqualifications of client %1: %2").arg(client).arg(r.description));
+        if (std::find(result.failed.begin(), result.failed.end(), client) == result.failed.end())
+            result.failed.push_back(client);
+    };
+    for (std::size_t at = 0; at < ids.size(); at += kClientsAtOnce) {
+        const std::vector<int> batch(ids.begin() + qsizetype(at),
+                                     ids.begin() + qsizetype(std::min(ids.size(), at + kClientsAtOnce)));
+        const disqualifications::RuleResult r = rule(batch);
+        if (r)
+            result.held += r.held;
+        else if (batch.size() == 1)
+            failedAlone(batch.front(), r);
+        else
+            for (int client : batch) {
+                const disqualifications::RuleResult alone = rule({client});
+                if (alone)
+                    result.held += alone.held;
+                else
+                    failedAlone(client, alone);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        result.rebuilds += long(batch.size());
+        if (ids.size() > 1)
+            core::SetMessageWindowStatus(QStringLiteral("Processed %1 of %2 clients").arg(at + batch.size()).arg(ids.size()));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 QString failureSummary(const std::vector<int>& failed)
@@ -75,19 +115,11 @@ ChargeRefreshResult RefreshChargeDisqualifications(std::int32_t chargeId, const 
                 core::SetMessageWindowText(QStringLiteral("Updating ") + QString::number(clients.rows.size())
                                            + QString::fromLatin1(pass.text) + QString::fromLatin1(kOffenceWords[flag])
                                            + QStringLiteral("-related offenses..."));
-                for (const auto& row : clients.rows) {
-                    const int client = row[0].toInt();
-                    const disqualifications::RuleResult r = rule(client);
-                    ++result.rebuilds;
-                    if (!r) {
-                        core::SetMessageWindowText(QStringLiteral("Could not update the disqualifications of client %1: %2")
-                                                       .arg(client)
-                                                       .arg(r.description));
-                        if (std::find(result.failed.begin(), result.failed.end(), client) == result.failed.end())
-                            result.failed.push_back(client);
-                    }
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                }
+                std::vector<int> ids;
+                ids.reserve(clients.rows.size());
+                for (const auto& row : clients.rows)
+                    ids.push_back(row[0].toInt());
+                runPass(ids, rule, result);
             }
         }
     } catch (const db::DbError& e) {
@@ -101,6 +133,11 @@ ChargeRefreshResult RefreshChargeDisqualifications(std::int32_t chargeId, const 
         core::SetMessageWindowText(summary);
         ui::MsgBox(summary, ui::vbExclamation);
     }
+    if (result.held > 0)
+        ui::MsgBox(QStringLiteral("%1 automatic disqualifications are being updated elsewhere and were left as they are. "
+                                  "Run Rebuild Disqualifications again later to rebuild them.")
+                       .arg(result.held),
+                   ui::vbOKOnly | ui::vbInformation);
     disqualifications::CloseProgressWindow();
     return result;
 }

@@ -12,19 +12,24 @@
 
 namespace reference {
 
-// One client's rebuild; by default the client rule with its progress in the
-// message window.
-using ClientRebuild = std::function<disqualifications::RuleResult(int clientId)>;
+// The rebuild of some clients of a pass (ascending IDs), all of them or
+// none; by default the client rule with its progress in the message window.
+using ClientRebuild = std::function<disqualifications::RuleResult(const std::vector<int>& clientIds)>;
 
 struct ChargeRefreshResult {
-    long rebuilds = 0; // rule calls made
+    long rebuilds = 0; // clients rebuilt, once for each pass they are in
     std::vector<int> failed; // the clients whose rebuild failed, each once
+    long long held = 0; // automatic entries left: open in a window elsewhere
 };
 
-// Nothing happens when the four flags are as they were loaded. A rebuild
-// that fails is told in the message window with the client's ID and the
-// others go on; at the end the window, and a message box, say how many
-// clients failed. Runs after the charge is committed and its lock released.
+// Nothing happens when the four flags are as they were loaded. The clients
+// of a pass go to the rule many at a time, one transaction a batch; when a
+// batch fails, its clients go again one by one.
+// A client whose rebuild fails is told in the message window with its ID
+// and the others go on; at the end the window, and a message box, say how
+// many clients failed, and a message box how many automatic entries were
+// left because a window elsewhere has them open. Runs after the charge is
+// committed and its lock released.
 ChargeRefreshResult RefreshChargeDisqualifications(std::int32_t chargeId, const disqualifications::OffenceFlags& loaded,
                                                    const disqualifications::OffenceFlags& written,
                                                    const ClientRebuild& rebuild = {});

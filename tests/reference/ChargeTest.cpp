@@ -210,12 +210,16 @@ TEST_P(ChargeTest, TheRefreshRunsThePassesOfTheChangedFlagsOnceAClientAndPass)
         shown.clear();
         messages.clear();
         std::vector<int> calls;
-        const auto r = reference::RefreshChargeDisqualifications(charge, c.loaded, c.written, [&calls](int client) {
-            calls.push_back(client);
-            return disqualifications::RuleResult{};
-        });
+        std::size_t batches = 0;
+        const auto r =
+            reference::RefreshChargeDisqualifications(charge, c.loaded, c.written, [&](const std::vector<int>& clients) {
+                calls.insert(calls.end(), clients.begin(), clients.end());
+                ++batches;
+                return disqualifications::RuleResult{};
+            });
         EXPECT_EQ(calls, c.calls) << c.what;
         EXPECT_EQ(r.rebuilds, long(c.calls.size())) << c.what;
+        EXPECT_EQ(batches, c.labels.size()) << c.what; // a pass's clients at once
         EXPECT_EQ(messages, c.labels) << c.what;
         EXPECT_EQ(shown.size(), c.calls.empty() ? 0 : 1) << c.what;
         if (!shown.isEmpty())
@@ -225,10 +229,11 @@ TEST_P(ChargeTest, TheRefreshRunsThePassesOfTheChangedFlagsOnceAClientAndPass)
     // a charge that nothing carries: the window shows, no rule runs
     shown.clear();
     int calls = 0;
-    reference::RefreshChargeDisqualifications(addCharge("New"), {}, {false, true, false, false}, [&calls](int) {
-        ++calls;
-        return disqualifications::RuleResult{};
-    });
+    reference::RefreshChargeDisqualifications(addCharge("New"), {}, {false, true, false, false},
+                                              [&calls](const std::vector<int>&) {
+                                                  ++calls;
+                                                  return disqualifications::RuleResult{};
+                                              });
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(shown.size(), 1);
 }
@@ -242,24 +247,66 @@ TEST_P(ChargeTest, AClientWhoseRebuildFailsIsToldByIdAndTheOthersGoOn)
     for (int client : {doe, roe, poe})
         onCase(client, charge);
     inHistory(roe, charge);
-    std::vector<int> calls;
+    std::vector<int> rebuilt;
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "The disqualifications of 1 client(s) could not be updated (client ID 2)");
-    const auto r = reference::RefreshChargeDisqualifications(charge, {}, {true, false, false, false}, [&](int client) {
-        calls.push_back(client);
-        disqualifications::RuleResult result;
-        if (client == roe) {
-            result.ok = false;
-            result.errorNumber = 3218;
-            result.description = QStringLiteral("Could not update; currently locked.");
-        }
-        return result;
-    });
-    EXPECT_EQ(calls, (std::vector<int>{doe, roe, poe, roe}));
+    // any rebuild that takes Roe in fails whole
+    const auto r =
+        reference::RefreshChargeDisqualifications(charge, {}, {true, false, false, false}, [&](const std::vector<int>& clients) {
+            disqualifications::RuleResult result;
+            if (std::find(clients.begin(), clients.end(), roe) != clients.end()) {
+                result.ok = false;
+                result.errorNumber = 3218;
+                result.description = QStringLiteral("Could not update; currently locked.");
+                return result;
+            }
+            rebuilt.insert(rebuilt.end(), clients.begin(), clients.end());
+            return result;
+        });
+    EXPECT_EQ(rebuilt, (std::vector<int>{doe, poe}));
     EXPECT_EQ(r.failed, std::vector<int>{roe});
-    EXPECT_TRUE(messages.contains(
-        QStringLiteral("Could not update the disqualifications of client 2: Could not update; currently locked.")));
+    EXPECT_EQ(r.rebuilds, 4);
+    EXPECT_EQ(
+        messages.count(QStringLiteral("Could not update the disqualifications of client 2: Could not update; currently locked.")),
+        2);
     EXPECT_TRUE(messages.last().startsWith(QLatin1String("The disqualifications of 1 client(s)")));
+}
+
+TEST_P(ChargeTest, TheRefreshRebuildsEveryClientOfItsPassesAndLeavesAnEntryOpenElsewhere)
+{
+    const int charge = addCharge("Possession");
+    const int doe = addClient("Doe");
+    const int roe = addClient("Roe");
+    const int poe = addClient("Poe");
+    for (int client : {doe, roe, poe})
+        onCase(client, charge);
+    inHistory(poe, charge);
+    const int drugFree = addAgency("Drug Free Zone", {true, false, false, false});
+    const int store = addAgency("Store", {false, false, true, false});
+    const auto entry = [this](int client, int agency, bool manual) {
+        return insert(
+            QStringLiteral("Blacklist"),
+            {{"Client_ID", db::Value(client)}, {"Agency_ID", db::Value(agency)}, {"Manually_Entered", db::Value(manual)}});
+    };
+    entry(doe, store, false); // automatic, given by nothing now
+    const int open = entry(roe, store, false);
+    entry(poe, drugFree, true);
+    db::Connection c;
+    c.Open(connectionString());
+    c.Execute(QStringLiteral("UPDATE [Court Charges] SET Drug_Related = ? WHERE ID = ?"), {db::Value(true), db::Value(charge)});
+    // another workstation has Roe's stale entry open
+    referencetest::ReferenceProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
+    ASSERT_EQ(other.send(QStringLiteral("claim Blacklist %1").arg(open)), "ok claimed");
+
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "1 automatic disqualifications are being updated elsewhere and were left as they are.");
+    const auto r = reference::RefreshChargeDisqualifications(charge, {}, {true, false, false, false});
+    EXPECT_TRUE(r.failed.empty());
+    EXPECT_EQ(r.rebuilds, 4); // three clients of cases, one of history
+    EXPECT_EQ(r.held, 1);
+    EXPECT_EQ(barred(doe), (std::set<std::pair<int, bool>>{{drugFree, false}}));
+    EXPECT_EQ(barred(roe), (std::set<std::pair<int, bool>>{{drugFree, false}, {store, false}}));
+    EXPECT_EQ(barred(poe), (std::set<std::pair<int, bool>>{{drugFree, true}}));
 }
 
 TEST_P(ChargeTest, SettingAndClearingTheDrugFlagBarsAndFreesTheClientKeepingManualEntries)
