@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <array>
 #include <set>
 
 namespace {
@@ -66,6 +67,14 @@ protected:
         return insert(
             QStringLiteral("Cases"),
             {{"People ID", db::Value(client)}, {"Court Charge", db::Value(charge)}, {"Completion Code", db::Value(completion)}});
+    }
+    // Doe, Roe and Poe, each with a case on the charge.
+    std::array<int, 3> threeClientsOn(int charge)
+    {
+        const std::array<int, 3> ids{addClient("Doe"), addClient("Roe"), addClient("Poe")};
+        for (int client : ids)
+            onCase(client, charge);
+        return ids;
     }
     void inHistory(int client, int charge)
     {
@@ -222,8 +231,9 @@ TEST_P(ChargeTest, TheRefreshRunsThePassesOfTheChangedFlagsOnceAClientAndPass)
         EXPECT_EQ(batches, c.labels.size()) << c.what; // a pass's clients at once
         EXPECT_EQ(messages, c.labels) << c.what;
         EXPECT_EQ(shown.size(), c.calls.empty() ? 0 : 1) << c.what;
-        if (!shown.isEmpty())
+        if (!shown.isEmpty()) {
             EXPECT_EQ(shown.front(), QStringLiteral("Updating Disqualifications. Please wait...")) << c.what;
+        }
     }
 
     // a charge that nothing carries: the window shows, no rule runs
@@ -241,11 +251,7 @@ TEST_P(ChargeTest, TheRefreshRunsThePassesOfTheChangedFlagsOnceAClientAndPass)
 TEST_P(ChargeTest, AClientWhoseRebuildFailsIsToldByIdAndTheOthersGoOn)
 {
     const int charge = addCharge("Possession");
-    const int doe = addClient("Doe");
-    const int roe = addClient("Roe");
-    const int poe = addClient("Poe");
-    for (int client : {doe, roe, poe})
-        onCase(client, charge);
+    const auto [doe, roe, poe] = threeClientsOn(charge);
     inHistory(roe, charge);
     std::vector<int> rebuilt;
     ScriptedBoxes boxes;
@@ -275,11 +281,7 @@ TEST_P(ChargeTest, AClientWhoseRebuildFailsIsToldByIdAndTheOthersGoOn)
 TEST_P(ChargeTest, TheRefreshRebuildsEveryClientOfItsPassesAndLeavesAnEntryOpenElsewhere)
 {
     const int charge = addCharge("Possession");
-    const int doe = addClient("Doe");
-    const int roe = addClient("Roe");
-    const int poe = addClient("Poe");
-    for (int client : {doe, roe, poe})
-        onCase(client, charge);
+    const auto [doe, roe, poe] = threeClientsOn(charge);
     inHistory(poe, charge);
     const int drugFree = addAgency("Drug Free Zone", {true, false, false, false});
     const int store = addAgency("Store", {false, false, true, false});
