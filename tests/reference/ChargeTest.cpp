@@ -281,7 +281,12 @@ TEST_P(ChargeTest, AClientWhoseRebuildFailsIsToldByIdAndTheOthersGoOn)
 TEST_P(ChargeTest, TheRefreshRebuildsEveryClientOfItsPassesAndLeavesAnEntryOpenElsewhere)
 {
     const int charge = addCharge("Possession");
-    const auto [doe, roe, poe] = threeClientsOn(charge);
+    const int doe = addClient("Doe");
+    const int moe = addClient("Moe"); // among them, on no case of the charge
+    const int roe = addClient("Roe");
+    const int poe = addClient("Poe");
+    for (int client : {doe, roe, poe})
+        onCase(client, charge);
     inHistory(poe, charge);
     const int drugFree = addAgency("Drug Free Zone", {true, false, false, false});
     const int store = addAgency("Store", {false, false, true, false});
@@ -290,7 +295,8 @@ TEST_P(ChargeTest, TheRefreshRebuildsEveryClientOfItsPassesAndLeavesAnEntryOpenE
             QStringLiteral("Blacklist"),
             {{"Client_ID", db::Value(client)}, {"Agency_ID", db::Value(agency)}, {"Manually_Entered", db::Value(manual)}});
     };
-    entry(doe, store, false); // automatic, given by nothing now
+    for (int client : {doe, moe})
+        entry(client, store, false); // automatic, given by nothing now
     const int open = entry(roe, store, false);
     entry(poe, drugFree, true);
     db::Connection c;
@@ -309,6 +315,7 @@ TEST_P(ChargeTest, TheRefreshRebuildsEveryClientOfItsPassesAndLeavesAnEntryOpenE
     EXPECT_EQ(barred(doe), (std::set<std::pair<int, bool>>{{drugFree, false}}));
     EXPECT_EQ(barred(roe), (std::set<std::pair<int, bool>>{{drugFree, false}, {store, false}}));
     EXPECT_EQ(barred(poe), (std::set<std::pair<int, bool>>{{drugFree, true}}));
+    EXPECT_EQ(barred(moe), (std::set<std::pair<int, bool>>{{store, false}})); // not the charge's: untouched
 }
 
 TEST_P(ChargeTest, SettingAndClearingTheDrugFlagBarsAndFreesTheClientKeepingManualEntries)
