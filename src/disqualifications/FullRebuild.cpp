@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "disqualifications/ClientRule.h"
 #include "disqualifications/FullRebuildPurge.h"
+#include "disqualifications/ProgressWindow.h"
 #include "disqualifications/ResumeFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RunGuard.h"
@@ -298,11 +299,7 @@ FullRebuildResult RunFullRebuild(const FullRebuildOptions& o, const Progress& p)
     c.Close();
     compact();
     result.outcome = Outcome::Finished;
-    if (result.entriesHeld > 0)
-        ui::MsgBox(QStringLiteral("%1 automatic disqualifications are being updated elsewhere and were left as they are. "
-                                  "Run Rebuild Disqualifications again later to rebuild them.")
-                       .arg(result.entriesHeld),
-                   ui::vbOKOnly | ui::vbInformation);
+    ReportEntriesLeftHeld(result.entriesHeld);
     return result;
 }
 

@@ -41,4 +41,13 @@ void ReportRuleFailure(const RuleResult& result)
                ui::vbOKOnly | ui::vbExclamation);
 }
 
+void ReportEntriesLeftHeld(long long held)
+{
+    if (held > 0)
+        ui::MsgBox(QStringLiteral("%1 automatic disqualifications are being updated elsewhere and were left as they are. "
+                                  "Run Rebuild Disqualifications again later to rebuild them.")
+                       .arg(held),
+                   ui::vbOKOnly | ui::vbInformation);
+}
+
 } // namespace disqualifications

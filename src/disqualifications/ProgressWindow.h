@@ -17,4 +17,8 @@ Progress MessageWindowProgress(bool details = true);
 // as they were.
 void ReportRuleFailure(const RuleResult& result);
 
+// How many automatic entries a rebuild left because windows elsewhere held
+// them; nothing when none.
+void ReportEntriesLeftHeld(long long held);
+
 } // namespace disqualifications

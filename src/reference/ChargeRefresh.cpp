@@ -133,11 +133,7 @@ ChargeRefreshResult RefreshChargeDisqualifications(std::int32_t chargeId, const 
         core::SetMessageWindowText(summary);
         ui::MsgBox(summary, ui::vbExclamation);
     }
-    if (result.held > 0)
-        ui::MsgBox(QStringLiteral("%1 automatic disqualifications are being updated elsewhere and were left as they are. "
-                                  "Run Rebuild Disqualifications again later to rebuild them.")
-                       .arg(result.held),
-                   ui::vbOKOnly | ui::vbInformation);
+    disqualifications::ReportEntriesLeftHeld(result.held);
     disqualifications::CloseProgressWindow();
     return result;
 }
