@@ -5,6 +5,7 @@
 #include "platform/base/AppContext.h"
 #include "platform/base/Paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -111,6 +112,7 @@ std::unique_ptr<Backend> Pool::takeHeld(const QString& key)
 
 void Pool::flush(const QString& key)
 {
+    fileKeys_.clear(); // the file may come back under another spelling
     idle_.erase(key);
     held_.erase(key);
     if (auto s = shared_.value(key))
@@ -122,18 +124,28 @@ void Pool::clear()
     held_.clear();
     idle_.clear();
     shared_.clear();
+    fileKeys_.clear();
+}
+
+QString Pool::fileKey(const QString& file)
+{
+    if (auto it = fileKeys_.constFind(file); it != fileKeys_.cend())
+        return *it;
+    const QString native = platform::nativePath(file);
+    const QFileInfo fi(platform::findFileNoCase(native));
+    if (!fi.exists())
+        return QStringLiteral("sqlite:") + fi.absoluteFilePath();
+    QString key = QStringLiteral("sqlite:") + fi.canonicalFilePath();
+    if (QDir::isAbsolutePath(native)) // a relative one follows the working folder
+        fileKeys_.insert(file, key);
+    return key;
 }
 
 Pool& pool() { return platform::AppContext::instance().get<Pool>(); }
 
 QString databaseKey(const ConnectionInfo& info)
 {
-    if (info.engine == Engine::Sqlite) {
-        const QString path = platform::findFileNoCase(platform::nativePath(info.file));
-        const QFileInfo fi(path);
-        return QStringLiteral("sqlite:") + (fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath());
-    }
-    return info.poolKey();
+    return info.engine == Engine::Sqlite ? pool().fileKey(info.file) : info.poolKey();
 }
 
 QString claimKey(const QString& table)

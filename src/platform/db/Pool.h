@@ -27,6 +27,9 @@ public:
     // Engine connections take() had to make because none was idle (new
     // server sessions on PostgreSQL): what tests and benchmarks count.
     long made() const { return made_; }
+    // The key of a database file (see databaseKey), kept for a file that
+    // exists under an absolute path until the next flush.
+    QString fileKey(const QString& file);
 
     // While a hold is on, connections closed leave their backends here still
     // acquired, and the next open on the database takes one back as it is;
@@ -44,6 +47,7 @@ private:
     std::map<QString, std::vector<std::unique_ptr<Backend>>> held_;
     int holds_ = 0;
     QHash<QString, std::shared_ptr<SharedDatabase>> shared_;
+    QHash<QString, QString> fileKeys_;
     long made_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/LayerSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -511,6 +512,26 @@ TEST(ConnectionErrors, FileNamesAreFoundWithoutRegardToCase)
     c.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(folder.file(QStringLiteral("CV.MDB"))));
     EXPECT_TRUE(c.IsOpen());
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("CV.MDB"))));
+}
+
+// A file removed and made again under another spelling is a new database to
+// the pool: no idle connection to the removed one is given for it.
+TEST(ConnectionErrors, AFileMadeAgainUnderAnotherSpellingIsANewDatabase)
+{
+    testenv::TestFolder folder;
+    const QString any =
+        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(folder.file(QStringLiteral("CV.MDB")));
+    db::CreateDatabaseFile(folder.file(QStringLiteral("cv.mdb")));
+    {
+        db::Connection c;
+        c.Open(any);
+        c.Execute(QStringLiteral("CREATE TABLE Removed (ID INTEGER)"));
+    }
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("cv.mdb"))));
+    db::CreateDatabaseFile(folder.file(QStringLiteral("Cv.Mdb")));
+    db::Connection c;
+    c.Open(any);
+    EXPECT_THROW(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Removed")), db::DbError) << "a connection to the removed file";
 }
 
 TEST(ConnectionErrors, MalformedConnectionStrings)
