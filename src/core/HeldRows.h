@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -41,6 +43,24 @@ struct HeldRows {
 // real transaction of `connection` (err::Command otherwise). A record lock
 // that this program took is not counted, as DeleteRecord does not count it.
 HeldRows FindHeldRows(db::Connection& connection, const RowSet& set);
+
+// What RemoveFreeRows did: the rows it deleted, and the rows of the set it
+// left because they are held elsewhere.
+struct RemovedRows {
+    long long removed = 0;
+    long long held = 0;
+};
+
+// Deletes the set's rows that nobody else holds, inside a real transaction
+// of `connection`, where the engine's claims are in the database
+// (PostgreSQL): in one statement, which leaves the rows claimed or
+// record-locked when it starts; then the claims and record locks are looked
+// at again, and one taken meanwhile on a row it deleted fails it as busy (the
+// caller rolls back and runs the batch again). Elsewhere (SQLite) does
+// nothing and answers nullopt: the caller looks first (FindHeldRows).
+// `between` (tests) runs between the delete and the look after it.
+std::optional<RemovedRows> RemoveFreeRows(db::Connection& connection, const RowSet& set,
+                                          const std::function<void()>& between = {});
 
 // The busy error that makes a waiting caller (DeleteRecordGuarded, the
 // removal flow) roll back, wait and remind: names the holder when known.

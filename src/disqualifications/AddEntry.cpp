@@ -114,28 +114,21 @@ long long removeAutomaticRows(db::Connection& connection, const QString& where, 
     db::Params params = whereParams;
     params.emplace_back(false);
     const QString set = where + QStringLiteral(" AND Manually_Entered = ?");
+    // on the server, the set's free rows in one statement by its condition
+    if (inOneStatement) {
+        if (const auto r = core::RemoveFreeRows(connection, {QStringLiteral("Blacklist"), set, params, {}}, afterLook)) {
+            held += r->held;
+            if (r->removed > 0 && afterBatch)
+                afterBatch(r->removed);
+            return r->removed;
+        }
+    }
     const core::HeldRows rows = core::FindHeldRows(connection, {QStringLiteral("Blacklist"), set, params, {}});
     if (afterLook)
         afterLook();
     held += static_cast<long long>(rows.held.size());
     if (rows.ids.size() == rows.held.size())
         return 0;
-    if (inOneStatement) {
-        // The set's rows less the held ones, found again through the set's
-        // own index. It holds every free row the look found (they are locked,
-        // so unchanged); a row that turned automatic since the look would
-        // make it larger: then nothing is kept and the transaction is tried
-        // again with a new look.
-        const long long free = static_cast<long long>(rows.ids.size() - rows.held.size());
-        const long long done = connection.Execute(QStringLiteral("DELETE FROM Blacklist WHERE ") + set
-                                                      + core::ExceptHeld(rows, params),
-                                                  params);
-        if (done != free)
-            throw db::DbError(db::err::Busy, QStringLiteral("Automatic disqualifications changed while they were removed."));
-        if (afterBatch)
-            afterBatch(done);
-        return done;
-    }
     // the look found and locked every row of the set: they go by their IDs,
     // `batch` a statement, whatever plan the set's condition would get
     std::vector<qint64> free;

@@ -39,11 +39,12 @@ void insertEntries(db::Connection& connection, const std::vector<NewEntry>& rows
 // and locked in one look, then `batch` of them a statement by their IDs; a
 // row that a window elsewhere holds (claimed or record-locked) stays and is
 // counted in `held`. Runs inside the rebuild's transaction. afterBatch gets
-// the running count. Answers the rows removed. inOneStatement: the free rows
-// go in one statement by `where` less the held ones, for a set whose rows
-// `where` finds on a few pages of an index while their IDs lie all over the
-// key's; a busy error when that removes other rows than the look found.
-// afterLook is called between the look and the first delete.
+// the running count. Answers the rows removed. inOneStatement: on the
+// server the free rows go by `where` in one statement, with no look before it
+// (core::RemoveFreeRows), for a set whose rows `where` finds on a few pages of
+// an index while their IDs lie all over the key's. afterLook is called
+// between the look and the first delete (there: between the delete and the
+// look after it).
 long long removeAutomaticRows(db::Connection& connection, const QString& where, const db::Params& whereParams, int batch,
                               long long& held, const std::function<void(long long removed)>& afterBatch = {},
                               bool inOneStatement = false, const std::function<void()>& afterLook = {});

@@ -18,7 +18,7 @@ struct ClientRebuildOptions {
     int createdBy = -1;        // the user ID of the new rows; -1: the logged-on user's
     RuleLimits limits;
     FaultHook fault;
-    std::function<void()> afterLook; // called between the removal's look and its deletes (tests)
+    std::function<void()> afterLook; // between the removal's look and its deletes (tests; see removeAutomaticRows)
 };
 
 // Recomputes the client's automatic Blacklist rows, all or nothing: its old

@@ -22,7 +22,7 @@ struct FullRebuildOptions {
     std::function<void()> compact; // compaction of the file database; default CompactJetDatabase
     RuleLimits limits;
     FaultHook fault;               // called with the first client of each transaction
-    std::function<void()> afterLook; // called between each removal's look and its deletes (tests)
+    std::function<void()> afterLook; // between each removal's look and its deletes (tests; see removeAutomaticRows)
 };
 
 enum class FullRebuildOutcome {

@@ -186,43 +186,59 @@ TEST_P(HeldAndConcurrent, ARunWithoutThePurgeRenewsEveryFreeRowAndKeepsTheHeldOn
     EXPECT_EQ(count(QStringLiteral("Blacklist")), qint64(ids.size()) + 2);
 }
 
-// On the server a batch's removal goes in one statement by its clients: a
-// manual row that a window turns automatic between the look and that
-// statement is not removed unseen; the batch runs again, its look finds the
-// row held, and the run leaves it and says so.
-TEST_P(HeldAndConcurrent, ARowTurnedAutomaticAfterTheLookIsLeftWhileHeld)
+// On the server a batch's removal is one statement by its clients, which
+// leaves the rows held when it starts. What a window elsewhere does while it
+// runs: a claim or record lock taken on a row it removed is found by the look
+// after it, and the batch runs again and leaves that row; a held manual row
+// turned automatic meanwhile was not in its set and is left. Each is told.
+TEST_P(HeldAndConcurrent, ARowTakenUpWhileTheRemovalRunsIsLeftAndTold)
 {
     if (isSqlite())
         GTEST_SKIP() << "the file database lets no other writer in during the rebuild's transaction";
-    const auto ids = clients(3);
-    const int stale = agency(drug(), true);
-    const int free = entry(ids[0], stale, false);
-    const int turned = entry(ids[1], stale, true);
-    Workstation other(connectionString());
-    ASSERT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(turned)), "ok held");
-    int looks = 0;
-    dq::FullRebuildOptions o;
-    o.compact = [] {};
-    o.afterLook = [&] {
-        if (++looks == 1)
-            conn.Execute(QStringLiteral("UPDATE Blacklist SET Manually_Entered = ? WHERE ID = ?"),
-                         {db::Value(false), db::Value(turned)});
+    struct Case {
+        const char* what;
+        int looks; // the batch's runs
     };
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbYes, "This option will take a while to run.")
-            .answer(ui::vbNo, "Do you want to delete all the old automatic disqualifications")
-            .answer(ui::vbOK, "1 automatic disqualifications are being updated elsewhere and were left as they are.");
-        const auto r = dq::RunFullRebuild(o, {});
-        EXPECT_EQ(r.outcome, dq::FullRebuildOutcome::Finished);
-        EXPECT_EQ(r.entriesHeld, 1);
+    for (const Case& k : {Case{"hold", 2}, Case{"lock", 2}, Case{"turn", 1}}) {
+        SCOPED_TRACE(k.what);
+        conn.Execute(QStringLiteral("DELETE FROM Blacklist"));
+        const auto ids = clients(3);
+        const int stale = agency(drug(), true);
+        const int free = entry(ids[0], stale, false);
+        const int taken = entry(ids[1], stale, QLatin1String(k.what) == "turn");
+        Workstation other(connectionString());
+        if (QLatin1String(k.what) == "turn")
+            ASSERT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(taken)), "ok held");
+        int looks = 0;
+        dq::FullRebuildOptions o;
+        o.compact = [] {};
+        o.afterLook = [&] {
+            if (++looks > 1)
+                return;
+            if (QLatin1String(k.what) == "hold")
+                EXPECT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(taken)), "ok held");
+            else if (QLatin1String(k.what) == "lock")
+                EXPECT_EQ(other.send(QStringLiteral("lock Blacklist %1").arg(taken)), "ok locked");
+            else
+                conn.Execute(QStringLiteral("UPDATE Blacklist SET Manually_Entered = ? WHERE ID = ?"),
+                             {db::Value(false), db::Value(taken)});
+        };
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbYes, "This option will take a while to run.")
+                .answer(ui::vbNo, "Do you want to delete all the old automatic disqualifications")
+                .answer(ui::vbOK, "1 automatic disqualifications are being updated elsewhere and were left as they are.");
+            const auto r = dq::RunFullRebuild(o, {});
+            EXPECT_EQ(r.outcome, dq::FullRebuildOutcome::Finished);
+            EXPECT_EQ(r.entriesHeld, 1);
+        }
+        EXPECT_EQ(looks, k.looks);
+        EXPECT_TRUE(exists(taken));
+        EXPECT_FALSE(exists(free));
+        EXPECT_EQ(rowsOf(ids[1]), (std::set<std::pair<int, bool>>{{drugAgency, false}, {stale, false}}));
+        for (int id : {ids[0], ids[2]})
+            EXPECT_EQ(rowsOf(id), (std::set<std::pair<int, bool>>{{drugAgency, false}})) << id;
     }
-    EXPECT_EQ(looks, 2) << "the batch ran again after its removal met the turned row";
-    EXPECT_TRUE(exists(turned));
-    EXPECT_FALSE(exists(free));
-    EXPECT_EQ(rowsOf(ids[1]), (std::set<std::pair<int, bool>>{{drugAgency, false}, {stale, false}}));
-    for (int id : {ids[0], ids[2]})
-        EXPECT_EQ(rowsOf(id), (std::set<std::pair<int, bool>>{{drugAgency, false}})) << id;
 }
 
 // The removal deletes runs of consecutive IDs as ranges: a run broken by a

@@ -246,6 +246,17 @@ public:
     // The IDs of `ids` (ascending) that another connection claims, found
     // without taking a lock or a server resource per row.
     virtual std::vector<qint64> claimedElsewhere(const QString& table, const std::vector<qint64>& ids) = 0;
+    // Every ID of the table that another connection claims, ascending.
+    virtual std::vector<qint64> claimedElsewhere(const QString& table) = 0;
+    // " AND NOT <key> IN (...)" in the engine's own SQL, appended to a
+    // statement's WHERE: true of the rows no other connection claims when the
+    // statement starts. "" where the claims are not in the database (the
+    // file's claims are locks on a side file).
+    virtual QString unclaimedCondition(const QString& table) const
+    {
+        Q_UNUSED(table);
+        return {};
+    }
 
     virtual void loadCatalog(Catalog& catalog) = 0;
     virtual QStringList physicalIndexes(const QString& table) = 0;

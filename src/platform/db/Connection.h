@@ -199,6 +199,16 @@ public:
     // its first write, and then the optimistic check.
     std::vector<qint64> LockRows(const QString& table, const QString& whereSql, const Params& params);
     std::vector<qint64> ClaimedElsewhere(const QString& table, const std::vector<qint64>& ids);
+    // Every ID of `table` that another connection claims, ascending.
+    std::vector<qint64> ClaimedElsewhere(const QString& table);
+    // Where the engine's claims are in the database (PostgreSQL), inside a
+    // real transaction: deletes the rows of the set that no other connection
+    // claims when the statement starts, in that one statement, and answers
+    // their IDs, ascending. A claim taken while it runs is not seen by it:
+    // the caller looks at the claims again (ClaimedElsewhere) before it
+    // commits. Elsewhere (SQLite) deletes nothing and answers nullopt: the
+    // caller locks and looks first (LockRows, ClaimedElsewhere).
+    std::optional<std::vector<qint64>> DeleteUnclaimedRows(const QString& table, const QString& whereSql, const Params& params);
 
     // The computers that have this database open (one entry per connection).
     QStringList ConnectedComputers();

@@ -1135,13 +1135,20 @@ public:
         releaseHeld(tables, ids);
     }
 
+    // The claims of other sessions on rows of a table: session advisory
+    // locks on (key, ID), classid and objid of pg_locks as unsigned numbers.
+    static QString claimsElsewhereSql(quint32 tableKey)
+    {
+        return QStringLiteral("SELECT objid::int8 FROM pg_locks WHERE locktype = 'advisory' AND granted AND objsubid = 2 "
+                              "AND pid <> pg_backend_pid() AND classid = %1::oid "
+                              "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")
+            .arg(tableKey);
+    }
+
     std::vector<qint64> claimedElsewhere(const QString& table, const std::vector<qint64>& ids) override
     {
         if (ids.empty())
             return {};
-        // the claims are session advisory locks on (key, ID): classid and
-        // objid of pg_locks, as unsigned numbers
-        const quint32 h = fnv1a32(claimKey(table).toUtf8());
         QString list = QStringLiteral("{");
         for (size_t i = 0; i < ids.size(); ++i) {
             if (i)
@@ -1149,20 +1156,37 @@ public:
             list += QString::number(quint32(ids[i]));
         }
         list += u'}';
-        Result r(execParams("SELECT DISTINCT objid::int8 FROM pg_locks WHERE locktype = 'advisory' AND granted "
-                            "AND objsubid = 2 AND pid <> pg_backend_pid() AND classid = $1::oid "
-                            "AND objid = ANY($2::oid[]) "
-                            "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())",
-                            2, nullptr, params({QString::number(h), list}).data(), nullptr, nullptr, 0));
-        check(r.r);
-        QSet<quint32> found;
-        for (int i = 0; i < PQntuples(r.r); ++i)
-            found.insert(quint32(QByteArray(PQgetvalue(r.r, i, 0)).toULongLong()));
+        const QSet<quint32> found = claimedIds(
+            claimsElsewhereSql(fnv1a32(claimKey(table).toUtf8())) + QStringLiteral(" AND objid = ANY($1::oid[])"), {list});
         std::vector<qint64> held;
         for (const qint64 id : ids)
             if (found.contains(quint32(id)))
                 held.push_back(id);
         return held;
+    }
+
+    std::vector<qint64> claimedElsewhere(const QString& table) override
+    {
+        const QSet<quint32> found = claimedIds(claimsElsewhereSql(fnv1a32(claimKey(table).toUtf8())), {});
+        std::vector<qint64> held(found.begin(), found.end());
+        std::sort(held.begin(), held.end());
+        return held;
+    }
+
+    QString unclaimedCondition(const QString& table) const override
+    {
+        return QStringLiteral(" AND NOT \"ID\" IN (") + claimsElsewhereSql(fnv1a32(claimKey(table).toUtf8())) + u')';
+    }
+
+    QSet<quint32> claimedIds(const QString& sql, std::initializer_list<QString> values)
+    {
+        const QByteArray text = sql.toUtf8();
+        Result r(execParams(text.constData(), int(values.size()), nullptr, params(values).data(), nullptr, nullptr, 0));
+        check(r.r);
+        QSet<quint32> found;
+        for (int i = 0; i < PQntuples(r.r); ++i)
+            found.insert(quint32(QByteArray(PQgetvalue(r.r, i, 0)).toULongLong()));
+        return found;
     }
 
     void releaseAllClaims() override

@@ -654,6 +654,16 @@ public:
         return held;
     }
 
+    std::vector<qint64> claimedElsewhere(const QString& table) override
+    {
+        const quint32 h = fnv1a32(claimKey(table).toUtf8());
+        std::vector<qint64> held;
+        for (const std::uint32_t id : side_->claimedByOthers(h, 0, 0xFFFFFFFFu))
+            held.push_back(qint64(id));
+        std::sort(held.begin(), held.end());
+        return held;
+    }
+
     void loadCatalog(Catalog& catalog) override
     {
         catalog.clear();

@@ -53,6 +53,11 @@ TEST_P(BatchRowsTest, TheClaimsOfAnotherProcessAreFoundInOneLook)
     EXPECT_EQ(held[2], 1000);
     EXPECT_EQ(held.back(), 2999);
     EXPECT_TRUE(c.ClaimedElsewhere(QStringLiteral("Things Table"), {5, 6, 8}).empty());
+    const std::vector<qint64> all = c.ClaimedElsewhere(QStringLiteral("Things Table"));
+    ASSERT_EQ(all.size(), 2003u) << "every claim of the table, its own left out";
+    EXPECT_EQ(std::vector<qint64>(all.begin(), all.begin() + 3), (std::vector<qint64>{3, 7, 1000}));
+    EXPECT_EQ(all.back(), 3000);
+    EXPECT_TRUE(c.ClaimedElsewhere(QStringLiteral("Other Table")).empty());
     EXPECT_TRUE(c.ClaimedElsewhere(QStringLiteral("Other Table"), ids).empty()) << "claims are per table";
     c.CommitTransaction();
 
@@ -60,6 +65,40 @@ TEST_P(BatchRowsTest, TheClaimsOfAnotherProcessAreFoundInOneLook)
     c.BeginTransaction();
     EXPECT_TRUE(c.ClaimedElsewhere(QStringLiteral("Things Table"), ids).empty()) << "gone with the connection";
     c.RollbackTransaction();
+}
+
+// On the server the rows of a set that nobody else claims go in one
+// statement; the file database's claims are not in it, and its callers look
+// first.
+TEST_P(BatchRowsTest, TheUnclaimedRowsOfASetGoInOneStatementOnTheServer)
+{
+    Probe other(connectionString());
+    ASSERT_EQ(other.send(QStringLiteral("open")), "ok");
+    for (const char* range : {"3 3", "10 12", "25 25"})
+        ASSERT_EQ(other.send(QStringLiteral("claimkeys ") + QLatin1String(range)), "ok") << range;
+    ASSERT_TRUE(c.TryClaim(QStringLiteral("Things Table"), 5)) << "this connection's own claim";
+    EXPECT_THROW(c.DeleteUnclaimedRows(QStringLiteral("Things Table"), QStringLiteral("ID <= ?"), {20}), db::DbError)
+        << "outside a transaction";
+    c.BeginTransaction();
+    const auto gone =
+        c.DeleteUnclaimedRows(QStringLiteral("Things Table"), QStringLiteral("[Count] <= ? OR [Count] = ?"), {20, 30});
+    c.CommitTransaction();
+    const qint64 left = c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table]")).toLong();
+    if (isSqlite()) {
+        EXPECT_FALSE(gone.has_value());
+        EXPECT_EQ(left, 3000);
+        return;
+    }
+    ASSERT_TRUE(gone.has_value());
+    std::vector<qint64> expected;
+    for (qint64 id = 1; id <= 20; ++id)
+        if (id != 3 && (id < 10 || id > 12))
+            expected.push_back(id);
+    expected.push_back(30);
+    EXPECT_EQ(*gone, expected) << "its own claim is no hold; the set's condition is kept whole";
+    EXPECT_EQ(left, 3000 - qint64(expected.size()));
+    for (const qint64 id : {3, 10, 12, 25})
+        EXPECT_EQ(cellOf(c, QStringLiteral("Count"), id).toLong(), id);
 }
 
 TEST_P(BatchRowsTest, LockedRowsKeepOtherWritersOffUntilTheTransactionEnds)
