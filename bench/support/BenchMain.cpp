@@ -58,12 +58,14 @@ public:
     }
 
     // Vacuums and analyzes every table, so that autovacuum finds nothing
-    // to do while the benchmark runs.
+    // to do while the benchmark runs, and writes out what the set-up left
+    // in the server's buffers, so that no measured step pays for it.
     void settle()
     {
         waitForAutovacuum();
         autovacuumOnTables("RESET (autovacuum_enabled)");
         run("VACUUM ANALYZE");
+        run("CHECKPOINT");
     }
 
 private:

@@ -46,7 +46,8 @@ void prepareOffice(const EngineDatabase& database, quint64 seed, double scale);
 
 // After a benchmark's own set-up changed many rows: on PostgreSQL vacuums and
 // analyzes, so that the server plans with what the tables hold (as its
-// autovacuum would soon after) rather than with what they held before.
+// autovacuum would soon after) rather than with what they held before, and
+// checkpoints, so that the set-up's writes are not left to the measured work.
 void settleServer(const EngineDatabase& database);
 
 } // namespace benchsupport
