@@ -105,6 +105,20 @@ TEST_P(AgencyRuleTest, NotesOfTheFirstScanThatFindsThePair)
     EXPECT_EQ(count(QStringLiteral("Blacklist"), QStringLiteral("WHERE Created_By = '42'")), 4);
 }
 
+TEST_P(AgencyRuleTest, RowsAreWrittenInTheOrderTheScansFindThem)
+{
+    // a client of a lower ID than twoFlags whose drug case comes after theirs
+    onCase(historyViolent, charge(drug()));
+    const int a = agency({}, false);
+    ASSERT_TRUE(RebuildAgencyDisqualifications(a, {true, false, true, true}, {}, false).ok);
+    std::vector<int> order;
+    for (const auto& r :
+         conn.Query(QStringLiteral("SELECT Client_ID FROM Blacklist WHERE Agency_ID = ? ORDER BY ID"), {db::Value(a)}).rows)
+        order.push_back(r[0].toInt());
+    EXPECT_EQ(order, (std::vector<int>{caseDrug, twoFlags, historyViolent, historyTheftCaseSex}))
+        << "scan by scan, each in the order of its cases or history rows";
+}
+
 TEST_P(AgencyRuleTest, RemovalInBatchesAndAFailureHalfWay)
 {
     const int a = agency(drug());
