@@ -32,6 +32,7 @@ std::vector<qint64> recordLockedElsewhere(db::Connection& c, const QString& lock
     return ids;
 }
 
+// The IDs as a list of marks, their values appended to params.
 QString idList(const std::vector<qint64>& ids, db::Params& params)
 {
     QString marks;
@@ -125,12 +126,7 @@ QString ExceptHeld(const HeldRows& rows, db::Params& params)
 {
     if (rows.held.empty())
         return QString();
-    QString marks;
-    for (const qint64 id : rows.held) {
-        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        params.emplace_back(id);
-    }
-    return QStringLiteral(" AND NOT ID IN (") + marks + u')';
+    return QStringLiteral(" AND NOT ID IN (") + idList(rows.held, params) + u')';
 }
 
 } // namespace core
