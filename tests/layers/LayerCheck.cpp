@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <QSet>
+
 #include <set>
 
 namespace layers {
@@ -108,23 +110,138 @@ QStringList treeIncludes(const QString& text, const QDir& root)
     return out;
 }
 
-// The first window class `header` declares, or "".
-QString windowClassIn(const QString& header)
+struct ClassHead {
+    QString name;
+    QStringList bases; // unqualified, a template without its arguments
+    bool defined = true; // false: a forward declaration
+};
+
+// The classes declared in `text`. An enum's underlying type is no base.
+std::vector<ClassHead> classesIn(const QString& text)
 {
-    static const QRegularExpression cls(
-        QStringLiteral("^\\s*class\\s+(\\w+)\\s*(?:final\\s*)?(?::\\s*(?:public|protected|private)?\\s*([\\w:]+))?"),
-        QRegularExpression::MultilineOption);
-    static const QRegularExpression windowBase(
-        QStringLiteral("^(?:\\w+::)*(?:Form|QWidget|QDialog|QMainWindow|QFrame|frm\\w*|\\w*Window\\w*|\\w*Dialog)$"));
-    auto m = cls.globalMatch(readAll(header));
+    static const QRegularExpression head(
+        QStringLiteral("\\b(?:class|struct)\\s+(\\w+)\\s*(?:final\\s*)?(?:(;)|:(?!:)([^;{]*)\\{|\\{)"));
+    static const QRegularExpression enumBefore(QStringLiteral("\\benum\\s+$"));
+    std::vector<ClassHead> out;
+    auto m = head.globalMatch(text);
     while (m.hasNext()) {
         const QRegularExpressionMatch match = m.next();
-        if (match.captured(1).startsWith(u"frm")
-            || (!match.captured(2).isEmpty() && windowBase.match(match.captured(2)).hasMatch()))
-            return match.captured(1);
+        if (enumBefore.match(text.left(match.capturedStart())).hasMatch())
+            continue;
+        QStringList bases;
+        // the base list, split at the commas outside template arguments
+        int depth = 0;
+        QString base;
+        const QString list = match.captured(3) + u',';
+        for (const QChar c : list) {
+            if (c == u'<')
+                ++depth;
+            else if (c == u'>')
+                --depth;
+            else if (c == u',' && depth == 0) {
+                QStringList words = base.simplified().split(u' ', Qt::SkipEmptyParts);
+                words.removeIf(
+                    [](const QString& w) { return w == u"public" || w == u"protected" || w == u"private" || w == u"virtual"; });
+                if (!words.isEmpty())
+                    bases << words.join(u' ').section(QStringLiteral("::"), -1);
+                base.clear();
+            } else if (depth == 0)
+                base += c;
+        }
+        out.push_back({match.captured(1), bases, match.captured(2).isEmpty()});
     }
-    return QString();
+    return out;
 }
+
+// The bases a window stands on outside the tree (Qt's).
+bool isWindowRoot(const QString& name)
+{
+    return name == u"QWidget" || name == u"QDialog" || name == u"QMainWindow" || name == u"QFrame";
+}
+
+// The include graph of the tree's headers and the class hierarchy they
+// declare: a window is a class named frm..., or one whose bases, followed
+// through the tree's classes, reach a Qt window class.
+class Tree {
+public:
+    explicit Tree(const QDir& root)
+    {
+        for (const QString& file : sourceFiles(root)) {
+            const QString text = readAll(root.filePath(file));
+            for (const ClassHead& c : classesIn(text)) {
+                bases_[c.name] << c.bases;
+                // a forward declaration names a window only by its name
+                if (file.endsWith(u".h") && (c.defined || c.name.startsWith(u"frm")))
+                    declared_[file] << c.name;
+            }
+            QStringList includes = treeIncludes(text, root);
+            // a header beside the file, for following includes
+            static const QRegularExpression local(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"/]+\\.h)\""),
+                                                  QRegularExpression::MultilineOption);
+            auto m = local.globalMatch(text);
+            while (m.hasNext()) {
+                const QString beside = QFileInfo(file).path() + u'/' + m.next().captured(1);
+                if (QFileInfo::exists(root.filePath(beside)))
+                    includes << beside;
+            }
+            includes_[file] = includes;
+        }
+    }
+
+    // The first window class `header` declares, or "".
+    QString windowIn(const QString& header)
+    {
+        const auto it = declared_.find(header);
+        if (it != declared_.end())
+            for (const QString& name : it->second)
+                if (isWindow(name))
+                    return name;
+        return QString();
+    }
+
+    // The headers `header` includes, directly or through others, in the
+    // order met (breadth first), `header` first; not followed into those
+    // for which `stop` holds.
+    template <class Stop> QStringList reached(const QString& header, Stop stop) const
+    {
+        QStringList order{header};
+        QSet<QString> seen{header};
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (stop(order[i]))
+                continue;
+            const auto it = includes_.find(order[i]);
+            if (it == includes_.end())
+                continue;
+            for (const QString& next : it->second)
+                if (!seen.contains(next)) {
+                    seen.insert(next);
+                    order << next;
+                }
+        }
+        return order;
+    }
+
+private:
+    bool isWindow(const QString& name)
+    {
+        if (name.startsWith(u"frm") || isWindowRoot(name))
+            return true;
+        if (const auto known = window_.find(name); known != window_.end())
+            return known->second;
+        window_[name] = false; // a cycle of names is no window
+        bool window = false;
+        if (const auto it = bases_.find(name); it != bases_.end())
+            for (const QString& base : it->second)
+                window = window || isWindow(base);
+        window_[name] = window;
+        return window;
+    }
+
+    std::map<QString, QStringList> bases_; // class -> its bases, of every class of that name
+    std::map<QString, QStringList> declared_; // header -> the classes it declares
+    std::map<QString, QStringList> includes_; // file -> the tree's headers it includes
+    std::map<QString, bool> window_;
+};
 
 } // namespace
 
@@ -149,16 +266,33 @@ QStringList WindowIncludes(const QString& srcRoot, const AllowedTable& table)
 {
     QStringList out;
     const QDir root(srcRoot);
+    Tree tree(root);
     for (const QString& file : sourceFiles(root)) {
         const QString folder = folderOf(file, table);
         if (folder.isEmpty() || anything(folder, table))
             continue;
+        // a header of the file's own folder or of a base layer is checked as
+        // a file of its own (the base layers include nothing above them)
+        const auto ownOrBase = [&](const QString& header) {
+            const QString other = folderOf(header, table);
+            return other.isEmpty() || other == folder || isBaseLayer(other) || header.startsWith(folder + u'/');
+        };
         for (const QString& include : treeIncludes(readAll(root.filePath(file)), root)) {
-            const QString other = folderOf(include, table);
-            if (other.isEmpty() || other == folder || isBaseLayer(other) || include.startsWith(folder + u'/'))
+            if (ownOrBase(include))
                 continue;
-            if (const QString window = windowClassIn(root.filePath(include)); !window.isEmpty())
-                out << file + QStringLiteral(": ") + include + QStringLiteral(" declares a window (") + window + u')';
+            for (const QString& header : tree.reached(include, ownOrBase)) {
+                if (header != include && ownOrBase(header))
+                    continue;
+                const QString window = tree.windowIn(header);
+                if (window.isEmpty())
+                    continue;
+                if (header == include)
+                    out << file + QStringLiteral(": ") + include + QStringLiteral(" declares a window (") + window + u')';
+                else
+                    out << file + QStringLiteral(": ") + include + QStringLiteral(" includes a window (") + window
+                               + QStringLiteral(", in ") + header + u')';
+                break;
+            }
         }
     }
     return out;

@@ -28,9 +28,13 @@ QStringList ForbiddenIncludes(const QString& srcRoot, const AllowedTable& table)
 
 // Every include of another subsystem's header (not of platform, schema or
 // core; folders that may include anything are exempt) that declares a
-// window class (a class named frm..., or one derived from a form, a widget,
-// a dialog or a window base), as "file: include declares a window (Class)".
-// One subsystem reaches another's windows through hooks, never a header.
+// window class, as "file: include declares a window (Class)", or that
+// brings one in through the headers it includes in turn (followed to any
+// depth, through headers beside them too), as "file: include includes a
+// window (Class, in header)". A window is a class named frm... or one whose
+// bases, followed through the tree's classes, reach QWidget, QDialog,
+// QMainWindow or QFrame. One subsystem reaches another's windows through
+// hooks, never a header.
 QStringList WindowIncludes(const QString& srcRoot, const AllowedTable& table);
 
 // Every link dependency between the tree's libraries (corvane_library(NAME

@@ -101,6 +101,48 @@ TEST(Layers, AWidenedRowThatLetsAWindowThroughIsFound)
                            "cases/Case.cpp: clients/Picker.h declares a window (ClientPicker)"}));
 }
 
+TEST(Layers, AWindowBehindAnAllowedHeaderOrAPlainBaseNameIsFound)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    // cases may include four headers of clients, each allowed by name
+    write(root, QStringLiteral("ARCH.md"),
+          "<!-- allowed includes -->\n| folder | may include |\n|---|---|\n"
+          "| `platform/ui` | |\n| `core` | platform |\n| `clients` | platform, core |\n"
+          "| `cases` | platform, core, clients/ClientHooks.h, clients/ClientView.h, clients/ClientFacts.h, "
+          "clients/ClientModel.h |\n\n");
+    const layers::AllowedTable table = layers::ReadAllowedTable(root.filePath(QStringLiteral("ARCH.md")));
+    write(root, QStringLiteral("src/platform/ui/Form.h"), "namespace ui {\nclass Form : public QWidget {\n};\n}\n");
+    write(root, QStringLiteral("src/core/RecordView.h"),
+          "#include \"platform/ui/Form.h\"\nnamespace core {\nclass RecordView : public QObject, public ui::Form {};\n}\n");
+    write(root, QStringLiteral("src/clients/frmClientMaint.h"), "class frmClientMaint : public core::RecordView {};\n");
+    // a window whose name and base name say nothing of a window, its head
+    // over two lines
+    write(
+        root, QStringLiteral("src/clients/ClientView.h"),
+        "#include \"core/RecordView.h\"\nnamespace clients {\nclass ClientView final\n    : public core::RecordView {\n};\n}\n");
+    // an allowed header that brings a window in through another header of
+    // its folder (one named by its folder, one beside it)
+    write(root, QStringLiteral("src/clients/ClientHooks.h"), "#include \"clients/ClientWindows.h\"\nstruct ClientHooks {};\n");
+    write(root, QStringLiteral("src/clients/ClientWindows.h"), "#include \"Opener.h\"\nstruct Openers {};\n");
+    write(root, QStringLiteral("src/clients/Opener.h"), "#include \"clients/frmClientMaint.h\"\n");
+    // plain headers: one including a base of core, one a model and an enum
+    write(root, QStringLiteral("src/clients/ClientFacts.h"),
+          "#include \"core/RecordView.h\"\nstruct ClientFacts {};\nenum class Kind : int { A };\n");
+    write(root, QStringLiteral("src/clients/ClientModel.h"), "class ClientModel : public QAbstractTableModel {\n};\n");
+    write(root, QStringLiteral("src/cases/Case.cpp"),
+          "#include \"clients/ClientHooks.h\"\n#include \"clients/ClientView.h\"\n#include \"clients/ClientFacts.h\"\n"
+          "#include \"clients/ClientModel.h\"\n");
+    const QString src = root.filePath(QStringLiteral("src"));
+    EXPECT_TRUE(layers::ForbiddenIncludes(src, table).isEmpty())
+        << layers::ForbiddenIncludes(src, table).join(u'\n').toStdString();
+    EXPECT_EQ(
+        layers::WindowIncludes(src, table),
+        (QStringList{"cases/Case.cpp: clients/ClientHooks.h includes a window (frmClientMaint, in clients/frmClientMaint.h)",
+                     "cases/Case.cpp: clients/ClientView.h declares a window (ClientView)"}));
+}
+
 TEST(Layers, ALinkDependencyTheTableDoesNotAllowIsFound)
 {
     QTemporaryDir dir;
