@@ -141,6 +141,7 @@ private:
     void BindFields();
     void connectButtons();
     void makeHelpers();
+    void makeFocus();
     // The availability page's boxes, made with their page: bound, filled and
     // put in the Tab order.
     void availabilityMade();

@@ -226,6 +226,31 @@ void frmClientMaint::makeHelpers()
     places.fields = &fields();
     places_ = std::make_unique<ClientMaintPlaces>(places);
 
+    makeFocus();
+
+    photo_ = std::make_unique<ClientMaintPhoto>(
+        ClientMaintPhoto::Parts{this, nullptr, nullptr, nullptr, Text3, [this] { return DataID(); }, [this] { return IsValid(); },
+                                [this] { return RemovePhoto(); }, [this](bool remove) { setRemovePhoto(remove); },
+                                [this](const QString& file) { setPhoto(file); }});
+    // the photo page's controls, made with their page
+    lazyPages[Photos]->whenMade([this] {
+        photo_->controlsMade(imgClient, cmdPhoto, cmdPhotoImport);
+        tabs_->buttons().controlsMade();
+        focus_->controlsMade(Photos, {{60, cmdPhoto}, {61, cmdPhotoImport}});
+    });
+
+    rules_ = std::make_unique<ClientMaintRules>(ClientMaintRules::Parts{
+        this, Text16, txtSSN, Text4, Text18, DataCombo1, [this] { return cancelPressed(); }, [this] { return IsSSNValid(); },
+        [this] { ShowSSNOptions(); }, [this] { duplicates_->CheckDuplicateBirthdate(); },
+        [this] { duplicates_->CheckDuplicateSSN(); }});
+    // the availability page's boxes (tab indexes 36 to 43) are made with their page
+    lazyPages[Availability]->whenMade([this] { availabilityMade(); });
+}
+
+// The keyboard order of the controls (their tab indexes), the pages they
+// stand on, and the controls of the pages made when first shown.
+void frmClientMaint::makeFocus()
+{
     ClientMaintFocus::Parts focus;
     focus.window = this;
     focus.tabIndexes = {
@@ -317,24 +342,6 @@ void frmClientMaint::makeHelpers()
         focus_->controlMade(35, txtPhoneAudit, AddressPhoneHistory);
         changeLogs_->showLogs();
     });
-
-    photo_ = std::make_unique<ClientMaintPhoto>(ClientMaintPhoto::Parts{
-        this, nullptr, nullptr, nullptr, Text3, [this] { return DataID(); }, [this] { return IsValid(); },
-        [this] { return RemovePhoto(); }, [this](bool remove) { setRemovePhoto(remove); },
-        [this](const QString& file) { setPhoto(file); }});
-    // the photo page's controls, made with their page
-    lazyPages[Photos]->whenMade([this] {
-        photo_->controlsMade(imgClient, cmdPhoto, cmdPhotoImport);
-        tabs_->buttons().controlsMade();
-        focus_->controlsMade(Photos, {{60, cmdPhoto}, {61, cmdPhotoImport}});
-    });
-
-    rules_ = std::make_unique<ClientMaintRules>(ClientMaintRules::Parts{
-        this, Text16, txtSSN, Text4, Text18, DataCombo1, [this] { return cancelPressed(); }, [this] { return IsSSNValid(); },
-        [this] { ShowSSNOptions(); }, [this] { duplicates_->CheckDuplicateBirthdate(); },
-        [this] { duplicates_->CheckDuplicateSSN(); }});
-    // the availability page's boxes (tab indexes 36 to 43) are made with their page
-    lazyPages[Availability]->whenMade([this] { availabilityMade(); });
 }
 
 void frmClientMaint::setupDataControls()

@@ -45,7 +45,24 @@ void CaseDetailBlock::PrintClientCaseBlock(db::Connection& connection, const db:
 {
     const ResultRow cl{client};
     const ResultRow cs{caseRow};
+    const double h = m_.textHeight(QStringLiteral("Testing"));
+    printClientLines(cl, h);
+    printEmployerLines(cl, h);
+    printCaseLines(connection, cs, h);
+    // the case notes, stored as rich text
+    if (!cs.missing("Notes")) {
+        m_.setBold(true);
+        m_.setFontSize(9);
+        m_.print(QString());
+        m_.print(QStringLiteral("Case Notes:"));
+        m_.setBold(false);
+        out_.RtfToPlainText(cs.text("Notes"));
+    }
+}
 
+// Lines 1 to 5: the name and address on the left, the client's facts beside it.
+void CaseDetailBlock::printClientLines(const ResultRow& cl, double h)
+{
     std::array<QString, 4> address;
     QString& name = address[0];
     for (const char* part : {"First Name", "Middle_Name", "Last Name"})
@@ -65,13 +82,11 @@ void CaseDetailBlock::PrintClientCaseBlock(db::Connection& connection, const db:
         address[size_t(++k)] = city;
     }
 
-    // lines 1 to 5: the address on the left, the client's facts beside it
     m_.printPart(address[0]);
     out_.printAt(51, cl.isNull("Gender") ? QStringLiteral("Gender: Not Given") : QStringLiteral("Gender: ") + cl.text("Gender"));
     out_.printAt(77, cl.missing("Public_Limitations") ? QStringLiteral("Limitations: None Given")
                                                       : QStringLiteral("Limitations: ") + cl.text("Public_Limitations"));
     m_.endLine();
-    const double h = m_.textHeight(QStringLiteral("Testing"));
     out_.EnsurePageRoom(h);
     m_.printPart(address[1]);
     out_.printAt(51, cl.isNull("Birthdate") ? QStringLiteral("DOB: Not Given") : QStringLiteral("DOB: ") + cl.date("Birthdate"));
@@ -96,8 +111,11 @@ void CaseDetailBlock::PrintClientCaseBlock(db::Connection& connection, const db:
                                                   : QStringLiteral("Education Level: ") + cl.text("Education Level"));
     m_.endLine();
     out_.EnsurePageRoom(h);
+}
 
-    // lines 6 to 8: the employer between empty lines
+// Lines 6 to 8: the employer between empty lines.
+void CaseDetailBlock::printEmployerLines(const ResultRow& cl, double h)
+{
     m_.print(QString());
     out_.EnsurePageRoom(h);
     const QString employer = cl.missing("Employer") ? QStringLiteral("Not Given") : cl.text("Employer");
@@ -113,8 +131,11 @@ void CaseDetailBlock::PrintClientCaseBlock(db::Connection& connection, const db:
     out_.EnsurePageRoom(h);
     m_.print(QString());
     out_.EnsurePageRoom(h);
+}
 
-    // lines 9 to 16: the case
+// Lines 9 to 16: the case.
+void CaseDetailBlock::printCaseLines(db::Connection& connection, const ResultRow& cs, double h)
+{
     QString charge;
     if (!cs.isNull("Court Charge") && cs["Court Charge"].toLong() > 0)
         charge = LookUpValue(connection, QStringLiteral("SELECT Description FROM [Court Charges] WHERE ID = ?"),
@@ -163,16 +184,6 @@ void CaseDetailBlock::PrintClientCaseBlock(db::Connection& connection, const db:
                                               : QStringLiteral("Completion Code: ") + cs.text("Description"),
          cs.isNull("Jail Time") ? QStringLiteral("Jail Time: Not Provided")
                                 : QStringLiteral("Jail Time: ") + cs.text("Jail Time"));
-
-    // the case notes, stored as rich text
-    if (!cs.missing("Notes")) {
-        m_.setBold(true);
-        m_.setFontSize(9);
-        m_.print(QString());
-        m_.print(QStringLiteral("Case Notes:"));
-        m_.setBold(false);
-        out_.RtfToPlainText(cs.text("Notes"));
-    }
 }
 
 void CaseDetailBlock::PrintChangeHistories(const db::ResultTable& client)

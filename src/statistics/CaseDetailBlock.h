@@ -11,6 +11,8 @@ struct ResultTable;
 
 namespace statistics {
 
+struct ResultRow;
+
 class CaseDetailBlock {
 public:
     explicit CaseDetailBlock(CaseDetailPrintout& out) : out_(out), m_(out.model()) { }
@@ -21,6 +23,10 @@ public:
     void PrintChangeHistories(const db::ResultTable& client);
 
 private:
+    void printClientLines(const ResultRow& cl, double h);
+    void printEmployerLines(const ResultRow& cl, double h);
+    void printCaseLines(db::Connection& connection, const ResultRow& cs, double h);
+
     CaseDetailPrintout& out_;
     core::PrintingModel& m_;
 };

@@ -116,11 +116,10 @@ ReportError dataError(const QString& fileName, const db::DbError& e)
     return ReportError(QStringLiteral("The report %1 could not read its data:\n%2").arg(fileName, e.description()));
 }
 
-} // namespace
-
-QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
+// The plan's slots: one a column that a formula, the selection, an element
+// or a group reads, each field of their trees given its slot.
+void assignSlots(QueryPlan& plan, Definition& def)
 {
-    QueryPlan plan;
     const auto slotOf = [&plan](int table, const QString& column, db::ColumnType type) {
         for (size_t i = 0; i < plan.slots.size(); ++i)
             if (plan.slots[i].tableIndex == table && plan.slots[i].column == column)
@@ -146,6 +145,14 @@ QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
         const TableRef& t = def.tables[size_t(g.field.tableIndex)];
         slotOf(g.field.tableIndex, g.field.column, t.columnTypes[size_t(t.columns.indexOf(g.field.column))]);
     }
+}
+
+} // namespace
+
+QueryPlan planQuery(Definition& def, const std::vector<SortField>& order)
+{
+    QueryPlan plan;
+    assignSlots(plan, def);
 
     QStringList select;
     for (size_t i = 0; i < plan.slots.size(); ++i)
@@ -245,16 +252,12 @@ QStringList tableIds(const Definition& def)
 
 } // namespace
 
-RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, const Definition& def, bool firstRowsApart)
-    : plan_(plan), def_(def), fileName_(def.fileName)
+// The texts of the reads in order: one, or the Nulls of the first key and
+// the others apart (nullsAt: the Nulls' read), and when the first key is a
+// joined table's (byKeys) the reads of its values and of the rest.
+QStringList RowSource::readTexts(const QueryPlan& plan, const Definition& def, int& nullsAt, bool& byKeys)
 {
-    // the columns' types are those of the slots: no cursor needs to ask
-    std::vector<db::ColumnType> types;
-    for (const QuerySlot& s : plan.slots)
-        types.push_back(s.type);
     QStringList texts;
-    int nullsAt = -1; // the read of the first key's Nulls, in texts
-    bool byKeys = false;
     const TableRef* keyTable = plan.firstKey.isEmpty() ? nullptr : &def.tables[size_t(plan.firstTable)];
     if (!keyTable || !keyTable->indexed.contains(plan.firstColumn)) {
         // no index serves the order: one read, sorted once
@@ -298,6 +301,85 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
         texts = plan.firstDescending ? QStringList{values, nulls} : QStringList{nulls, values};
         nullsAt = plan.firstDescending ? 1 : 0;
     }
+    return texts;
+}
+
+// The parts of the read prepared on the connection, every text made ready
+// here (the reading may go on on another thread).
+void RowSource::prepareParts(const QStringList& texts, int nullsAt, bool byKeys, bool firstRowsApart, bool server,
+                             const std::vector<db::ColumnType>& types)
+{
+    const QueryPlan& plan = plan_;
+    const QStringList ids = tableIds(def_);
+    const QString id = columnSql(0, QStringLiteral("ID"));
+    const auto add = [&](Part p, const QString& text, bool allRows = false) {
+        p.statement = connection_->PrepareCursor(text);
+        p.statement.columnTypes = types;
+        p.statement.allRows = allRows;
+        parts_.push_back(std::move(p));
+    };
+    // every text made ready here: the reading may go on on another thread
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString& sql = texts[i];
+        Part p;
+        p.params = plan.params;
+        p.byKeys = byKeys && i != nullsAt;
+        const bool sorted = sql.contains(QStringLiteral(" ORDER BY "));
+        if (server && !p.byKeys && !ids.isEmpty()) {
+            // both in one whole order, ended by every table's ID
+            const QString text =
+                sql + (sorted ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + ids.join(QStringLiteral(", "));
+            if (firstRowsApart) {
+                Part first;
+                first.first = true;
+                first.params = plan.params;
+                add(std::move(first), QStringLiteral("SELECT TOP %1 ").arg(FirstRows) + text.mid(7));
+            }
+            add(std::move(p), text, true);
+        } else if (!server && plan.toOne && i == nullsAt && byKeys) {
+            // SQLite reads the table's row for every row of the index it
+            // ranges over before it can join the key's table: the Nulls
+            // are picked by their IDs first, where an index holding the
+            // selection's columns serves alone
+            const QString from = (plan.nullsHead.isEmpty() ? plan.head : plan.nullsHead).mid(plan.fromAt);
+            const QString isNull = plan.firstKey + QStringLiteral(" IS NULL");
+            const QString pick = composed(QStringLiteral("SELECT ") + id + from, plan.where, isNull, {});
+            p.params.insert(p.params.end(), plan.params.begin(), plan.params.end());
+            add(std::move(p),
+                composed(plan.nullsHead.isEmpty() ? plan.head : plan.nullsHead, plan.where,
+                         isNull + QStringLiteral(" AND ") + id + QStringLiteral(" IN (") + pick + u')', plan.orderBy));
+        } else if (!server && plan.toOne && texts.size() == 1 && sorted) {
+            // One sorted read: SQLite joins and sorts every row before
+            // the first. The first rows' IDs are picked on their own, the
+            // tables the selection and the order do not name left out
+            // (each row of the primary table is one row of the join),
+            // then the whole read passes over them, both ended by the ID.
+            const QStringList order = plan.orderBy + QStringList{id};
+            if (firstRowsApart) {
+                const QString pick = composed(QStringLiteral("SELECT TOP %1 ").arg(FirstRows) + id + plan.head.mid(plan.fromAt),
+                                              plan.where, QString(), order);
+                Part first;
+                first.first = true;
+                first.params = plan.params;
+                add(std::move(first), composed(plan.head, QString(), id + QStringLiteral(" IN (") + pick + u')', order));
+            }
+            add(std::move(p), composed(plan.head, plan.where, QString(), order));
+        } else {
+            add(std::move(p), sql);
+        }
+    }
+}
+
+RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, const Definition& def, bool firstRowsApart)
+    : plan_(plan), def_(def), fileName_(def.fileName)
+{
+    // the columns' types are those of the slots: no cursor needs to ask
+    std::vector<db::ColumnType> types;
+    for (const QuerySlot& s : plan.slots)
+        types.push_back(s.type);
+    int nullsAt = -1; // the read of the first key's Nulls, in texts
+    bool byKeys = false;
+    const QStringList texts = readTexts(plan, def, nullsAt, byKeys);
     try {
         connection_ = std::make_unique<db::Connection>();
         connection_->Open(connectionString);
@@ -306,64 +388,7 @@ RowSource::RowSource(const QString& connectionString, const QueryPlan& plan, con
         // are read on their own (planned for a few), then the whole read
         // (planned for every row) passes over them.
         const bool server = connection_->engine() == db::Engine::Postgres;
-        const QStringList ids = tableIds(def);
-        const QString id = columnSql(0, QStringLiteral("ID"));
-        const auto add = [&](Part p, const QString& text, bool allRows = false) {
-            p.statement = connection_->PrepareCursor(text);
-            p.statement.columnTypes = types;
-            p.statement.allRows = allRows;
-            parts_.push_back(std::move(p));
-        };
-        // every text made ready here: the reading may go on on another thread
-        for (qsizetype i = 0; i < texts.size(); ++i) {
-            const QString& sql = texts[i];
-            Part p;
-            p.params = plan.params;
-            p.byKeys = byKeys && i != nullsAt;
-            const bool sorted = sql.contains(QStringLiteral(" ORDER BY "));
-            if (server && !p.byKeys && !ids.isEmpty()) {
-                // both in one whole order, ended by every table's ID
-                const QString text =
-                    sql + (sorted ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + ids.join(QStringLiteral(", "));
-                if (firstRowsApart) {
-                    Part first;
-                    first.first = true;
-                    first.params = plan.params;
-                    add(std::move(first), QStringLiteral("SELECT TOP %1 ").arg(FirstRows) + text.mid(7));
-                }
-                add(std::move(p), text, true);
-            } else if (!server && plan.toOne && i == nullsAt && byKeys) {
-                // SQLite reads the table's row for every row of the index it
-                // ranges over before it can join the key's table: the Nulls
-                // are picked by their IDs first, where an index holding the
-                // selection's columns serves alone
-                const QString from = (plan.nullsHead.isEmpty() ? plan.head : plan.nullsHead).mid(plan.fromAt);
-                const QString isNull = plan.firstKey + QStringLiteral(" IS NULL");
-                const QString pick = composed(QStringLiteral("SELECT ") + id + from, plan.where, isNull, {});
-                p.params.insert(p.params.end(), plan.params.begin(), plan.params.end());
-                add(std::move(p),
-                    composed(plan.nullsHead.isEmpty() ? plan.head : plan.nullsHead, plan.where,
-                             isNull + QStringLiteral(" AND ") + id + QStringLiteral(" IN (") + pick + u')', plan.orderBy));
-            } else if (!server && plan.toOne && texts.size() == 1 && sorted) {
-                // One sorted read: SQLite joins and sorts every row before
-                // the first. The first rows' IDs are picked on their own, the
-                // tables the selection and the order do not name left out
-                // (each row of the primary table is one row of the join),
-                // then the whole read passes over them, both ended by the ID.
-                const QStringList order = plan.orderBy + QStringList{id};
-                if (firstRowsApart) {
-                    const QString pick = composed(QStringLiteral("SELECT TOP %1 ").arg(FirstRows) + id + plan.head.mid(plan.fromAt),
-                                                  plan.where, QString(), order);
-                    Part first;
-                    first.first = true;
-                    first.params = plan.params;
-                    add(std::move(first), composed(plan.head, QString(), id + QStringLiteral(" IN (") + pick + u')', order));
-                }
-                add(std::move(p), composed(plan.head, plan.where, QString(), order));
-            } else {
-                add(std::move(p), sql);
-            }
-        }
+        prepareParts(texts, nullsAt, byKeys, firstRowsApart, server, types);
         if (byKeys) {
             for (db::CursorStatement& k : keys_) {
                 std::vector<db::ColumnType> type = k.columnTypes;

@@ -100,6 +100,9 @@ private:
         bool first = false; // the first rows of the next part, which passes over them
     };
 
+    QStringList readTexts(const QueryPlan& plan, const Definition& def, int& nullsAt, bool& byKeys);
+    void prepareParts(const QStringList& texts, int nullsAt, bool byKeys, bool firstRowsApart, bool server,
+                      const std::vector<db::ColumnType>& types);
     bool fetch();
     void openNext();
     std::vector<db::Value> nextKeys();
