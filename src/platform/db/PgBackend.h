@@ -212,7 +212,7 @@ private:
 
     static constexpr qsizetype kMostPrepared = 200;
 
-    // reads sent ahead, in the order sent
+    // A read sent ahead.
     struct ReadAhead {
         QByteArray key; // text, values' types and values
         QByteArray prepareName; // prepared in the same exchange ("" when not)
@@ -346,7 +346,7 @@ private:
     QSet<QPair<quint32, quint32>> endRelease_; // released inside the transaction: freed when it ends
     QSet<QPair<quint32, quint32>> commitRelease_; // freed by the COMMIT being sent
     std::vector<Pending> pending_;
-    std::vector<ReadAhead> readsAhead_;
+    std::vector<ReadAhead> readsAhead_; // in the order sent
     std::vector<AheadRead> afterCommit_; // reads to send right after the transaction's COMMIT
     size_t readsArrived_ = 0; // how many of them were taken in
     bool readsInPipeline_ = false; // the rest are on their way (the connection is in pipeline mode)
