@@ -1,6 +1,10 @@
 #include "core/FocusEvents.h"
 
+#include "platform/ui/Form.h"
+#include "platform/ui/FormClosing.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,15 +25,33 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == type_) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (type_ == QEvent::FocusIn || (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason))
-                run_();
-        }
+        if (event->type() != type_)
+            return QObject::eventFilter(watched, event);
+        // the focus back from a popup (the box's own list, a menu) never left the box
+        const bool run = type_ == QEvent::FocusIn ? static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason
+                                                  : leftForAnotherBox(static_cast<QWidget*>(watched), event);
+        if (run)
+            run_();
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // The focus goes from the box to another box of its window, which stays:
+    // not to a popup (the box's own list, a menu) or another window, not to
+    // Cancel under the mouse (its press takes the focus before the button
+    // sees it), and not while the window is closing or going.
+    static bool leftForAnotherBox(QWidget* box, QEvent* event)
+    {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || QApplication::activePopupWidget())
+            return false;
+        if (ui::isClosing(*box))
+            return false;
+        const auto* window = qobject_cast<const ui::Form*>(box->window());
+        return !(reason == Qt::MouseFocusReason && window && window->cancelButton()
+                 && QApplication::focusWidget() == window->cancelButton());
+    }
+
     QEvent::Type type_;
     std::function<void()> run_;
 };

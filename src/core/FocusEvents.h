@@ -12,10 +12,13 @@ class QWidget;
 
 namespace core {
 
-// Runs `lost` whenever `box` loses the focus within its window: not when
-// another window or a popup (a list dropping down, a menu) takes it.
+// Runs `lost` whenever the focus goes from `box` to another box of its
+// window: not when another window or a popup (the box's own list dropping
+// down, a menu) takes it, nor the window's Cancel under the mouse, and never
+// once the window is closing or going.
 void OnLostFocus(QWidget* box, std::function<void()> lost);
-// Runs `got` whenever `box` gets the focus (for whatever reason).
+// Runs `got` whenever `box` gets the focus, but for its coming back from a
+// popup (the box's own list closing, a menu), which it never left.
 void OnFocusIn(QWidget* box, std::function<void()> got);
 
 // Keeps the whole text that the box's focus-in selected through the click

@@ -115,7 +115,7 @@ frmSelectMaint::frmSelectMaint() : LineEditor(QStringLiteral("frmSelectMaint"), 
             checkField();
     });
     core::OnLostFocus(Combo2, [this] {
-        if (Combo2->currentText().isEmpty())
+        if (!cancelPressed() && Combo2->currentText().isEmpty())
             ui::MsgBox(QStringLiteral("You must select a comparison operator."), ui::vbCritical);
     });
     core::OnLostFocus(Text1, [this] { Text1->setText(FormatFormulaValue(Text1->text(), fieldType_)); });

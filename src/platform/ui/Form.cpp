@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/FormClosing.h"
 #include "platform/ui/FormRegistry.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,8 @@ Form::Form(const QString& name, QWidget* parent)
 
 Form::~Form()
 {
+    // its boxes go next, none of them checked or handled on the way
+    markClosing(*this);
     if (modalLoop_)
         modalLoop_->quit();
     if (registry_)

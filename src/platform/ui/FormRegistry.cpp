@@ -1,6 +1,7 @@
 #include "platform/ui/FormRegistry.h"
 
 #include "platform/base/AppContext.h"
+#include "platform/ui/FormClosing.h"
 
 #include <QCoreApplication>
 
@@ -74,6 +75,7 @@ bool FormRegistry::unload(Form& form, CloseReason reason)
     if (!form.queryUnload(reason))
         return false;
     form.unloading_ = true;
+    markClosing(form);
     QPointer<Form> guard(&form);
     form.onUnload();
     // the window still counts as loaded (and as visible, when it was) here
