@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gmock/gmock.h>
 
 using namespace selectsort;
@@ -151,6 +152,204 @@ TEST_P(SavedQueryReportTest, AQuerySavedInTheWindowsSelectsAndSortsTheReport)
     EXPECT_EQ(dates, (QStringList{"5/1/2024", "4/1/2024", "3/1/2024"}));
     EXPECT_THAT(printed, ::testing::Not(::testing::Contains(QStringLiteral("Smith, Al"))));
     EXPECT_THAT(printed, ::testing::Not(::testing::Contains(QStringLiteral("Obrien, Bo"))));
+}
+
+// The line editors as a person uses them: the lists dropped down by a click
+// on their arrows or by Alt+Down, items clicked or picked with the keys,
+// names typed, Tab from box to box, Enter for OK. A box's own list opening
+// checks nothing; a line is checked when it is saved.
+TEST_P(SavedQueryReportTest, AQueryOfThreeLinesIsMadeWithTheMouseAndTheKeysSavedReadAgainAndUsed)
+{
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        c.Execute(QStringLiteral("INSERT INTO [Work Schedules] (ID, [Case ID], [Client ID], [Agency ID], [Date Ending], "
+                                 "Completed) VALUES (106, 11, 2, 2, ?, 0)"),
+                  {db::Value(QDate(2024, 1, 15))});
+    }
+    auto& report = reportWindow();
+    QTest::mouseClick(report.findChild<QPushButton*>(QStringLiteral("SelectButton")), Qt::LeftButton);
+    auto* list = ui::findForm<frmCriteriaList>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(testenv::focusOnceShown(*list), nullptr);
+    QTest::keyClick(list->grid(), Qt::Key_Insert);
+    auto* q = ui::findForm<frmCriteriaMaint>();
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(testenv::focusOnceShown(*q), nullptr);
+    const auto shown = [](auto* w) {
+        EXPECT_NE(w, nullptr);
+        if (w)
+            EXPECT_NE(testenv::focusOnceShown(*w), nullptr);
+        return w;
+    };
+    const auto listOpen = [](QComboBox* box) { return box->view()->isVisible(); };
+
+    // the first line with the mouse only
+    QTest::keyClick(q->SelectGrid, Qt::Key_Insert);
+    auto* w = shown(ui::findForm<frmSelectMaint>());
+    ASSERT_NE(w, nullptr);
+    testenv::clickComboArrow(w->Combo4);
+    ASSERT_TRUE(listOpen(w->Combo4)) << "the table list drops down";
+    testenv::clickListItem(w->Combo4, QStringLiteral("Clients"));
+    EXPECT_FALSE(listOpen(w->Combo4));
+    EXPECT_EQ(w->Combo4->currentText(), QStringLiteral("Clients"));
+    testenv::clickComboArrow(w->Combo1);
+    ASSERT_TRUE(listOpen(w->Combo1)) << "the field list drops down";
+    testenv::clickListItem(w->Combo1, QStringLiteral("Last Name"));
+    testenv::clickComboArrow(w->Combo2);
+    ASSERT_TRUE(listOpen(w->Combo2)) << "the operator list drops down";
+    testenv::clickListItem(w->Combo2, QStringLiteral("="));
+    QTest::mouseClick(w->Text1, Qt::LeftButton);
+    testenv::typeKeys(QStringLiteral("O'Brien"));
+    testenv::clickComboArrow(w->Combo3);
+    testenv::clickListItem(w->Combo3, QStringLiteral("AND"));
+    QTest::mouseClick(w->OkButton, Qt::LeftButton);
+    ASSERT_EQ(ui::findForm<frmSelectMaint>(), nullptr) << "the line is saved";
+
+    // the second line with the keys only
+    ASSERT_NE(testenv::focusOnceShown(*q), nullptr);
+    QTest::keyClick(q->SelectGrid, Qt::Key_Insert);
+    w = shown(ui::findForm<frmSelectMaint>());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), w->Text4);
+    testenv::pressKey(Qt::Key_Tab);
+    testenv::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->Combo4);
+    testenv::pressKey(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(listOpen(w->Combo4)) << "Alt+Down drops the list down";
+    testenv::pressKey(Qt::Key_Home); // Work Schedules, the first
+    testenv::pressKey(Qt::Key_Return);
+    EXPECT_FALSE(listOpen(w->Combo4));
+    EXPECT_EQ(w->Combo4->currentText(), QStringLiteral("Work Schedules"));
+    testenv::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->Combo1);
+    testenv::pressKey(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(listOpen(w->Combo1));
+    EXPECT_EQ(w->Combo1->findText(QStringLiteral("Date Ending")) >= 0, true) << "the schedules' fields";
+    testenv::pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(listOpen(w->Combo1));
+    ASSERT_NE(ui::findForm<frmSelectMaint>(), nullptr) << "Esc closes the list, not the window";
+    testenv::typeKeys(QStringLiteral("Date Ending"));
+    testenv::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->Combo2);
+    testenv::typeKeys(QStringLiteral(">="));
+    EXPECT_EQ(w->Combo2->currentText(), QStringLiteral(">="));
+    testenv::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->Text1);
+    testenv::typeKeys(QStringLiteral("3/1/2024"));
+    testenv::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("Date(2024,3,1)")) << "a date field's value in formula form";
+    for (int i = 0; i < 3; ++i)
+        testenv::pressKey(Qt::Key_Tab); // Prompt?, the prompt, the close parenthesis
+    ASSERT_EQ(QApplication::focusWidget(), w->Combo3);
+    testenv::pressKey(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(listOpen(w->Combo3));
+    testenv::pressKey(Qt::Key_End); // OR, the last
+    testenv::pressKey(Qt::Key_Return);
+    EXPECT_EQ(w->Combo3->currentText(), QStringLiteral("OR"));
+    testenv::pressKey(Qt::Key_Return);
+    ASSERT_EQ(ui::findForm<frmSelectMaint>(), nullptr) << "Enter is OK";
+
+    // a line begun and given up: Cancel closes at its first press, also
+    // from an empty operator box
+    ASSERT_NE(testenv::focusOnceShown(*q), nullptr);
+    QTest::keyClick(q->SelectGrid, Qt::Key_Insert);
+    w = shown(ui::findForm<frmSelectMaint>());
+    ASSERT_NE(w, nullptr);
+    testenv::clickComboArrow(w->Combo2);
+    testenv::pressKey(Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), w->Combo2);
+    QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+    ASSERT_EQ(ui::findForm<frmSelectMaint>(), nullptr);
+
+    // the third line: the mouse and the keys
+    ASSERT_NE(testenv::focusOnceShown(*q), nullptr);
+    QTest::keyClick(q->SelectGrid, Qt::Key_Insert);
+    w = shown(ui::findForm<frmSelectMaint>());
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->Text2, Qt::LeftButton);
+    testenv::typeKeys(QStringLiteral("("));
+    testenv::clickComboArrow(w->Combo4);
+    testenv::clickListItem(w->Combo4, QStringLiteral("Agencies"));
+    testenv::pressKey(Qt::Key_Tab);
+    testenv::pressKey(Qt::Key_Down, Qt::AltModifier);
+    testenv::clickListItem(w->Combo1, QStringLiteral("Name"));
+    testenv::pressKey(Qt::Key_Tab);
+    testenv::clickComboArrow(w->Combo2);
+    testenv::clickListItem(w->Combo2, QStringLiteral("="));
+    testenv::pressKey(Qt::Key_Tab);
+    testenv::typeKeys(QStringLiteral("Parks"));
+    QTest::mouseClick(w->Text3, Qt::LeftButton);
+    testenv::typeKeys(QStringLiteral(")"));
+    QTest::mouseClick(w->OkButton, Qt::LeftButton);
+    ASSERT_EQ(ui::findForm<frmSelectMaint>(), nullptr);
+
+    // a sort line with the mouse
+    ASSERT_NE(testenv::focusOnceShown(*q), nullptr);
+    QTest::keyClick(q->SortGrid, Qt::Key_Insert);
+    auto* s = shown(ui::findForm<frmSortMaint>());
+    ASSERT_NE(s, nullptr);
+    testenv::clickComboArrow(s->TableCombo);
+    testenv::clickListItem(s->TableCombo, QStringLiteral("Work Schedules"));
+    testenv::clickComboArrow(s->FieldCombo);
+    ASSERT_TRUE(listOpen(s->FieldCombo));
+    testenv::clickListItem(s->FieldCombo, QStringLiteral("Date Ending"));
+    QTest::mouseClick(s->Option2, Qt::LeftButton);
+    QTest::mouseClick(s->OkButton, Qt::LeftButton);
+    ASSERT_EQ(ui::findForm<frmSortMaint>(), nullptr);
+
+    ASSERT_NE(testenv::focusOnceShown(*q), nullptr);
+    ASSERT_EQ(q->SelectGrid->model()->rowCount(), 3);
+    QTest::mouseClick(q->Text1, Qt::LeftButton);
+    testenv::typeKeys(QStringLiteral("three lines"));
+    QTest::mouseClick(q->OkButton, Qt::LeftButton);
+    ASSERT_EQ(ui::findForm<frmCriteriaMaint>(), nullptr);
+
+    // read again: the query window and a line show what was saved
+    ASSERT_NE(testenv::focusOnceShown(*list), nullptr);
+    ASSERT_EQ(list->grid()->model()->rowCount(), 1);
+    QTest::keyClick(list->grid(), Qt::Key_Space);
+    q = shown(ui::findForm<frmCriteriaMaint>());
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->Text1->text(), QStringLiteral("Three Lines"));
+    ASSERT_EQ(q->SelectGrid->model()->rowCount(), 3);
+    EXPECT_EQ(q->SortGrid->model()->rowCount(), 1);
+    q->SelectGrid->setFocus();
+    QTest::keyClick(q->SelectGrid, Qt::Key_Down);
+    QTest::keyClick(q->SelectGrid, Qt::Key_Space);
+    w = shown(ui::findForm<frmSelectMaint>());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Combo4->currentText(), QStringLiteral("Work Schedules"));
+    EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("Date Ending"));
+    EXPECT_EQ(w->Combo2->currentText(), QStringLiteral(">="));
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("Date(2024,3,1)"));
+    EXPECT_EQ(w->Combo3->currentText(), QStringLiteral("OR"));
+    testenv::pressKey(Qt::Key_Escape);
+    ASSERT_EQ(ui::findForm<frmSelectMaint>(), nullptr) << "Esc is Cancel";
+    ASSERT_NE(testenv::focusOnceShown(*q), nullptr);
+    QTest::mouseClick(q->CancelButton, Qt::LeftButton);
+    ASSERT_EQ(ui::findForm<frmCriteriaMaint>(), nullptr);
+
+    // used by the report
+    ASSERT_NE(testenv::focusOnceShown(*list), nullptr);
+    QTest::mouseClick(list->UseButton, Qt::LeftButton);
+    EXPECT_EQ(ui::findForm<frmCriteriaList>(), nullptr);
+    EXPECT_EQ(report.request().SelectInfo.toStdString(),
+              "{Clients.Last Name} = 'O''Brien' AND {Work_Schedules.Date Ending} >= Date(2024,3,1) OR "
+              "({Agencies.Name} = 'Parks')  ");
+    EXPECT_EQ(report.request().SortInfo.toStdString(), "{Work Schedules.Date Ending} DESC");
+    QApplication::setActiveWindow(&report);
+    report.LoadReportWindow();
+    QTest::mouseClick(report.findChild<QPushButton*>(QStringLiteral("ProceedButton")), Qt::LeftButton);
+    const report::Document* doc = report.findChild<report::ReportViewer*>(QStringLiteral("crv1"))->document();
+    ASSERT_NE(doc, nullptr);
+    QStringList dates;
+    for (int p = 0; p < doc->pageCount(); ++p)
+        for (const QString& t : report::pageTexts(*doc, p))
+            if (t.endsWith(QLatin1String("/2024")))
+                dates << t;
+    // O'Brien's schedules from March 1 and the one at the park, latest first
+    EXPECT_EQ(dates, (QStringList{"5/1/2024", "4/1/2024", "3/1/2024", "1/15/2024"}));
 }
 
 INSTANTIATE_ENGINE_TESTS(SavedQueryReportTest);
