@@ -1,6 +1,7 @@
 #include "clienttools/frmPhotoUsage.h"
 
 #include "core/DateEntry.h"
+#include "core/FocusEvents.h"
 #include "core/GeneralDate.h"
 #include "core/Pictures.h"
 #include "core/Session.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,10 +26,6 @@
 #include <QVBoxLayout>
 
 namespace clienttools {
-
-namespace {
-
-} // namespace
 
 frmPhotoUsage::frmPhotoUsage() : RunWindow(QStringLiteral("frmPhotoUsage"))
 {
@@ -47,7 +43,10 @@ frmPhotoUsage::frmPhotoUsage() : RunWindow(QStringLiteral("frmPhotoUsage"))
     Label2 = core::Named(new QLabel(QStringLiteral("Prior to Date"), Frame1), "Label2");
     txtCutoffDate = core::Named(new QLineEdit(Frame1), "txtCutoffDate");
     txtCutoffDate->setText(core::ShortDateText(DefaultCutoffDate(platform::clock().now().date())));
-    txtCutoffDate->installEventFilter(this);
+    core::OnLostFocus(txtCutoffDate, [this] {
+        if (!running())
+            txtCutoffDate_LostFocus();
+    });
     auto* g1 = new QGridLayout(Frame1);
     g1->addWidget(chkArchive, 0, 0);
     g1->addWidget(chkDeceased, 1, 0);
@@ -89,13 +88,6 @@ frmPhotoUsage::frmPhotoUsage() : RunWindow(QStringLiteral("frmPhotoUsage"))
     connect(cmdClose, &QPushButton::clicked, this, [this] { unload(); });
     adjustSize();
     setMinimumSize(size());
-}
-
-bool frmPhotoUsage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtCutoffDate && event->type() == QEvent::FocusOut && !running())
-        txtCutoffDate_LostFocus();
-    return ui::Form::eventFilter(watched, event);
 }
 
 void frmPhotoUsage::txtCutoffDate_LostFocus()
@@ -142,38 +134,39 @@ void frmPhotoUsage::cmdScan_Click()
         && ui::MsgBox(QStringLiteral("Are you sure you want to go ahead and remove photos? "), ui::vbYesNo) != ui::vbYes)
         return;
     removeMode_ = optRemove->isChecked();
-    startRun();
     setInputsEnabled(false);
     ShowPhotoUsageResults({});
-
-    PhotoUsageEvents events;
-    events.progress = [this](const PhotoUsageCounts& counts) {
-        ShowPhotoUsageResults(counts);
-        ui::DoEvents();
-        return !stopAsked();
-    };
-    events.waitBusy = [this] {
-        ui::DoEvents();
-        platform::clock().sleep(500, true);
-        return !stopAsked();
-    };
-    PhotoUsageRun run;
-    const PhotoUsageOptions options = checkedNow();
-    try {
-        db::Connection c;
-        c.Open(core::session().MainConnectionString);
-        const QString folder = QFileInfo(core::ClientPhotoPath(0)).absolutePath() + u'/';
-        run = RunPhotoUsage(c, folder, options, events);
-    } catch (const db::DbError& e) {
-        run.error = QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\n\n") + e.description();
-    }
-    ShowPhotoUsageResults(run.counts);
-    if (!run.error.isEmpty())
-        ui::MsgBox(run.error, ui::vbCritical);
-    endRun();
+    // a close during the run stops it after its current client or file
+    const bool open = run(Close::StopsTheRun, [this] {
+        PhotoUsageEvents events;
+        events.progress = [this](const PhotoUsageCounts& counts) {
+            ShowPhotoUsageResults(counts);
+            ui::DoEvents();
+            return !stopAsked();
+        };
+        events.waitBusy = [this] {
+            ui::DoEvents();
+            platform::clock().sleep(500, true);
+            return !stopAsked();
+        };
+        PhotoUsageRun run;
+        const PhotoUsageOptions options = checkedNow();
+        try {
+            db::Connection c;
+            c.Open(core::session().MainConnectionString);
+            const QString folder = QFileInfo(core::ClientPhotoPath(0)).absolutePath() + u'/';
+            run = RunPhotoUsage(c, folder, options, events);
+        } catch (const db::DbError& e) {
+            run.error = QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\n\n") + e.description();
+        }
+        ShowPhotoUsageResults(run.counts);
+        if (!run.error.isEmpty())
+            ui::MsgBox(run.error, ui::vbCritical);
+    });
+    if (!open)
+        return;
     setInputsEnabled(true);
     (removeMode_ ? optRemove : optScanOnly)->setChecked(true);
-    closeIfAsked(); // the run stopped after its current client or file
 }
 
 void ShowPhotoUsage()

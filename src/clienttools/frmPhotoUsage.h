@@ -3,12 +3,12 @@
 // inactive clients and the orphaned photo files, and removes them on
 // request (administrators only, from the Utilities menu).
 #include "clienttools/PhotoUsage.h"
-#include "clienttools/RunWindow.h"
+#include "core/RunWindow.h"
 #include "platform/ui/WidgetsFwd.h"
 
 namespace clienttools {
 
-class frmPhotoUsage : public RunWindow {
+class frmPhotoUsage : public core::RunWindow {
     Q_OBJECT
 public:
     frmPhotoUsage();
@@ -29,9 +29,6 @@ public:
     QPushButton* cmdScan = nullptr;
     QPushButton* cmdClose = nullptr;
     QLabel* lblStats = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     PhotoUsageOptions checkedNow() const;

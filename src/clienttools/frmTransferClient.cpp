@@ -29,7 +29,7 @@ QLabel* named(QLabel* label, const QString& name)
 
 } // namespace
 
-frmTransferClient::frmTransferClient() : ui::Form(QStringLiteral("frmTransferClient"))
+frmTransferClient::frmTransferClient() : core::RunWindow(QStringLiteral("frmTransferClient"))
 {
     ui::WaitCursor hourglass;
     setWindowTitle(QStringLiteral("Transfer Client to Remote"));
@@ -176,14 +176,14 @@ void frmTransferClient::ShowTransferComparison()
 
 void frmTransferClient::cmdProceed_Click()
 {
-    AddClientToRemote(dataId_, remoteFile_);
-    unload();
+    if (run(Close::AfterTheRun, [this] { AddClientToRemote(dataId_, remoteFile_); }))
+        unload();
 }
 
 void frmTransferClient::cmdReplace_Click()
 {
-    ReplaceRemoteClient(dataId_, remoteFile_);
-    unload();
+    if (run(Close::AfterTheRun, [this] { ReplaceRemoteClient(dataId_, remoteFile_); }))
+        unload();
 }
 
 } // namespace clienttools

@@ -2,7 +2,7 @@
 // "Transfer Client to Remote": the laptop's client beside the office's client
 // of the same ID; Add sends it as a new client, Replace overwrites the
 // office's, Cancel closes.
-#include "platform/ui/Form.h"
+#include "core/RunWindow.h"
 
 class QGroupBox;
 class QLabel;
@@ -12,7 +12,7 @@ namespace clienttools {
 
 struct ClientBlock;
 
-class frmTransferClient : public ui::Form {
+class frmTransferClient : public core::RunWindow {
     Q_OBJECT
 public:
     frmTransferClient();

@@ -87,40 +87,42 @@ void frmVerifyClientCaseLinks::cmdProceed_Click()
         labels[i]->hide();
         bars[i]->hide();
     }
-    startRun();
-    LinkCheckHooks hooks;
-    hooks.started = [&](int pass, qint64 total) {
-        labels[pass - 1]->show();
-        // the bar counts in steps that fit its range
-        bars[pass - 1]->setRange(0, int(std::min<qint64>(total, 1 << 30)));
-        bars[pass - 1]->setValue(0);
-        bars[pass - 1]->show();
-        repaint();
-    };
-    hooks.progress = [&](int pass, qint64 done) {
-        bars[pass - 1]->setValue(int(std::min<qint64>(done, bars[pass - 1]->maximum())));
-        ui::DoEvents();
-    };
-    hooks.stopRequested = [this] { return stopAsked(); };
-    LinkCheckResult result;
-    db::Connection c;
-    if (core::OpenConnection(c, core::session().MainConnectionString)) {
-        try {
-            result = VerifyClientCaseLinks(c, logPath, hooks);
-            if (!result.logCreated)
-                ui::MsgBox(QStringLiteral("Unable to create the log file ") + logPath + QStringLiteral("."), ui::vbCritical);
-        } catch (const db::DbError& e) {
-            ui::MsgBox(QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
-                       ui::vbCritical);
+    // a close during the run stops it before its next row
+    const bool open = run(Close::StopsTheRun, [&] {
+        LinkCheckHooks hooks;
+        hooks.started = [&](int pass, qint64 total) {
+            labels[pass - 1]->show();
+            // the bar counts in steps that fit its range
+            bars[pass - 1]->setRange(0, int(std::min<qint64>(total, 1 << 30)));
+            bars[pass - 1]->setValue(0);
+            bars[pass - 1]->show();
+            repaint();
+        };
+        hooks.progress = [&](int pass, qint64 done) {
+            bars[pass - 1]->setValue(int(std::min<qint64>(done, bars[pass - 1]->maximum())));
+            ui::DoEvents();
+        };
+        hooks.stopRequested = [this] { return stopAsked(); };
+        LinkCheckResult result;
+        db::Connection c;
+        if (core::OpenConnection(c, core::session().MainConnectionString)) {
+            try {
+                result = VerifyClientCaseLinks(c, logPath, hooks);
+                if (!result.logCreated)
+                    ui::MsgBox(QStringLiteral("Unable to create the log file ") + logPath + QStringLiteral("."), ui::vbCritical);
+            } catch (const db::DbError& e) {
+                ui::MsgBox(QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
+                           ui::vbCritical);
+            }
+            core::CloseConnection(c);
         }
-        core::CloseConnection(c);
-    }
-    endRun();
-    if (result.discrepancies > 0)
-        offerLog(logPath);
+        if (result.discrepancies > 0)
+            offerLog(logPath);
+    });
+    if (!open)
+        return;
     cmdProceed->setEnabled(true);
     cmdCancel->setText(QStringLiteral("Close"));
-    closeIfAsked();
 }
 
 void frmVerifyClientCaseLinks::offerLog(const QString& path)

@@ -1,7 +1,7 @@
 #pragma once
 // "Verify Client/Case Links": runs the link check with a bar per pass and
 // offers the log of what it found.
-#include "clienttools/RunWindow.h"
+#include "core/RunWindow.h"
 
 class QLabel;
 class QProgressBar;
@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace clienttools {
 
-class frmVerifyClientCaseLinks : public RunWindow {
+class frmVerifyClientCaseLinks : public core::RunWindow {
     Q_OBJECT
 public:
     frmVerifyClientCaseLinks();

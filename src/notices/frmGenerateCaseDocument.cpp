@@ -11,7 +11,6 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/DoEvents.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
@@ -43,7 +42,7 @@ QLabel* statusLine(QWidget* parent, const char* name)
 
 } // namespace
 
-frmGenerateCaseDocument::frmGenerateCaseDocument() : ui::Form(QStringLiteral("frmGenerateCaseDocument"))
+frmGenerateCaseDocument::frmGenerateCaseDocument() : core::RunWindow(QStringLiteral("frmGenerateCaseDocument"))
 {
     setWindowTitle(QStringLiteral("Generate Case Document"));
     lblClient = new QLabel(this);
@@ -177,10 +176,11 @@ void frmGenerateCaseDocument::OkButton_Click()
         lblFieldStatus->setText(s);
         lblFieldStatus->repaint();
     };
-    {
-        ui::WaitCursor hourglass;
-        GenerateCaseDocument(request, status);
-    }
+    if (!run(Close::AfterTheRun, [&] {
+            ui::WaitCursor hourglass;
+            GenerateCaseDocument(request, status);
+        }))
+        return;
     unload(ui::vbFormCode);
 }
 

@@ -2,7 +2,7 @@
 // "Generate Case Document": a document of one case from a document type's
 // template, merged and opened in the word processor; closes after a
 // generation.
-#include "platform/ui/Form.h"
+#include "core/RunWindow.h"
 
 class QCheckBox;
 class QLabel;
@@ -16,7 +16,7 @@ class DataSource;
 
 namespace notices {
 
-class frmGenerateCaseDocument : public ui::Form {
+class frmGenerateCaseDocument : public core::RunWindow {
     Q_OBJECT
 public:
     frmGenerateCaseDocument();

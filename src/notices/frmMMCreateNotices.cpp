@@ -23,7 +23,7 @@
 
 namespace notices {
 
-frmMMCreateNotices::frmMMCreateNotices() : ui::Form(QStringLiteral("frmMMCreateNotices"))
+frmMMCreateNotices::frmMMCreateNotices() : core::RunWindow(QStringLiteral("frmMMCreateNotices"))
 {
     setWindowTitle(QStringLiteral("Mail Merge - Create Notices"));
     types_.create(this, QStringLiteral("adoData1"));
@@ -83,8 +83,6 @@ void frmMMCreateNotices::onActivate()
     cmdProceed->setEnabled(true);
 }
 
-bool frmMMCreateNotices::queryUnload(ui::CloseReason reason) { return !running_ && ui::Form::queryUnload(reason); }
-
 bool frmMMCreateNotices::checkDate(QLineEdit* box)
 {
     if (cancelWatch_->pressed())
@@ -128,12 +126,11 @@ void frmMMCreateNotices::cmdProceed_Click()
     };
     cmdProceed->setEnabled(false);
     CreationResult result;
-    running_ = true;
-    {
-        ui::WaitCursor hourglass;
-        result = CreateNotices(request, progress);
-    }
-    running_ = false;
+    if (!run(Close::AfterTheRun, [&] {
+            ui::WaitCursor hourglass;
+            result = CreateNotices(request, progress);
+        }))
+        return;
     if (result.outcome == CreationResult::Outcome::NoCases)
         txtTestDate->setFocus();
     lblProgress->clear();

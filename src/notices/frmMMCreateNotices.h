@@ -2,8 +2,8 @@
 // "Mail Merge - Create Notices": the notices of a notice type for a notice
 // date, by the type's stored rule. Proceed runs the creation with its
 // progress shown; the window stays open.
+#include "core/RunWindow.h"
 #include "notices/NoticeTypeList.h"
-#include "platform/ui/Form.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +16,7 @@ class CancelPressWatch;
 
 namespace notices {
 
-class frmMMCreateNotices : public ui::Form {
+class frmMMCreateNotices : public core::RunWindow {
     Q_OBJECT
 public:
     frmMMCreateNotices();
@@ -33,14 +33,12 @@ public:
 
 protected:
     void onActivate() override;
-    bool queryUnload(ui::CloseReason reason) override;
 
 private:
     bool checkDate(QLineEdit* box);
 
     NoticeTypeList types_;
     bool listLoaded_ = false;
-    bool running_ = false; // a run processes events: the window stays until it ends
     core::CancelPressWatch* cancelWatch_ = nullptr;
 };
 

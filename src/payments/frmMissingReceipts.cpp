@@ -48,7 +48,7 @@ std::optional<qint64> wholeNumber(const QString& text)
 
 } // namespace
 
-frmMissingReceipts::frmMissingReceipts() : ui::Form(QStringLiteral("frmMissingReceipts"))
+frmMissingReceipts::frmMissingReceipts() : core::RunWindow(QStringLiteral("frmMissingReceipts"))
 {
     setWindowTitle(QStringLiteral("Search for Missing Receipts"));
     buildControls();
@@ -157,7 +157,9 @@ void frmMissingReceipts::ShowRangeControls()
 
 void frmMissingReceipts::cmdProceed_Click()
 {
-    const bool done = optDates->isChecked() ? ScanReceiptsByDate() : ScanReceiptsByNumber();
+    bool done = false;
+    if (!run(Close::AfterTheRun, [&] { done = optDates->isChecked() ? ScanReceiptsByDate() : ScanReceiptsByNumber(); }))
+        return;
     if (done)
         unload();
 }

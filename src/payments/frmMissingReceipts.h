@@ -2,8 +2,8 @@
 // "Search for Missing Receipts": the check over a range of receipt numbers
 // or over the fee payments of a date range; the log goes to the data folder
 // and, when something was found, is offered in the text editor.
+#include "core/RunWindow.h"
 #include "payments/MissingReceipts.h"
-#include "platform/ui/Form.h"
 
 #include <QDateTime>
 
@@ -21,7 +21,7 @@ class QRadioButton;
 
 namespace payments {
 
-class frmMissingReceipts : public ui::Form {
+class frmMissingReceipts : public core::RunWindow {
     Q_OBJECT
 public:
     frmMissingReceipts();

@@ -41,8 +41,7 @@ QLineEdit* yearBox(const char* name, const QString& text, QWidget* parent)
 
 } // namespace
 
-frmCVPost::frmCVPost()
-    : ui::Form(QStringLiteral("frmCVPost"))
+frmCVPost::frmCVPost() : core::RunWindow(QStringLiteral("frmCVPost"))
 {
     setWindowTitle(QStringLiteral("Post Transactions "));
     buildControls();
@@ -228,7 +227,9 @@ void frmCVPost::cmdProceed_Click()
     cmdProceed->setEnabled(false);
     cmdCancel->setEnabled(false);
     setOptionsEnabled(false);
-    lastRun_ = RunPosting(options(), state_, feedback());
+    // posting is never stopped half-way: a close during the run waits for its end
+    if (!run(Close::AfterTheRun, [this] { lastRun_ = RunPosting(options(), state_, feedback()); }))
+        return;
     switch (lastRun_.outcome) {
     case RunOutcome::Refused:
         // the options stay as they are for the next Proceed

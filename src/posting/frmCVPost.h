@@ -3,8 +3,8 @@
 // the posting (PostingRun.h); a refusal because the database is in use keeps
 // the options for the next Proceed. The window cannot be closed from its
 // title bar once shown, only with Cancel or by the end of a run.
+#include "core/RunWindow.h"
 #include "posting/PostingRun.h"
-#include "platform/ui/Form.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -16,7 +16,7 @@ class QRadioButton;
 
 namespace posting {
 
-class frmCVPost : public ui::Form {
+class frmCVPost : public core::RunWindow {
     Q_OBJECT
 public:
     frmCVPost();

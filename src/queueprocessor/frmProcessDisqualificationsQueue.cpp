@@ -39,7 +39,7 @@ void paint(QLabel* l, const QString& text)
 } // namespace
 
 frmProcessDisqualificationsQueue::frmProcessDisqualificationsQueue()
-    : ui::Form(QStringLiteral("frmProcessDisqualificationsQueue"))
+    : core::RunWindow(QStringLiteral("frmProcessDisqualificationsQueue"))
 {
     setWindowTitle(QStringLiteral("Process Disqualifications Queue"));
     lblLaunchTime = label(this, "lblLaunchTime", 240, 375, true);
@@ -64,11 +64,15 @@ void frmProcessDisqualificationsQueue::activateOnce()
     Activated = true;
     showNormal();
     repaint();
-    if (SetupIncomplete)
-        paint(lblQueueSize, QStringLiteral("Information to rebuild is missing. Rebuild not performed."));
-    else
-        CheckRebuildRequest(display(), clock, options);
-    clock.pause(kClosingPauseMs);
+    // nobody stops an unattended run: a close meanwhile waits for its end
+    if (!run(Close::AfterTheRun, [this] {
+            if (SetupIncomplete)
+                paint(lblQueueSize, QStringLiteral("Information to rebuild is missing. Rebuild not performed."));
+            else
+                CheckRebuildRequest(display(), clock, options);
+            clock.pause(kClosingPauseMs);
+        }))
+        return;
     unload();
 }
 

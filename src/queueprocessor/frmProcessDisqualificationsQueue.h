@@ -3,14 +3,14 @@
 // checks the request, waits, runs the queue and closes 5 seconds after the
 // run or the refusal. It asks nothing and offers no close: every outcome is
 // a text on its labels.
-#include "platform/ui/Form.h"
+#include "core/RunWindow.h"
 #include "queueprocessor/QueueTypes.h"
 
 class QLabel;
 
 namespace queueprocessor {
 
-class frmProcessDisqualificationsQueue : public ui::Form {
+class frmProcessDisqualificationsQueue : public core::RunWindow {
     Q_OBJECT
 public:
     frmProcessDisqualificationsQueue();

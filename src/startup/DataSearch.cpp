@@ -35,7 +35,7 @@ DriveKind VolumeKind(const QString& root)
     return DriveFixed;
 }
 
-QStringList ListDriveFolders(const QString& root, const std::function<void()>& yield)
+QStringList ListDriveFolders(const QString& root, const std::function<bool()>& yield)
 {
     QStringList all;
     dev_t rootDevice = 0;
@@ -45,8 +45,8 @@ QStringList ListDriveFolders(const QString& root, const std::function<void()>& y
     while (!level.isEmpty()) {
         QStringList next;
         for (const QString& folder : std::as_const(level)) {
-            if (yield)
-                yield();
+            if (yield && !yield())
+                return all;
             const QFileInfoList entries =
                 QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
             for (const QFileInfo& e : entries) {
@@ -71,7 +71,7 @@ bool FolderHoldsData(const QString& folder, const QString& app)
     return true;
 }
 
-QStringList FoldersWithData(const QString& root, const QString& app, const std::function<void()>& yield)
+QStringList FoldersWithData(const QString& root, const QString& app, const std::function<bool()>& yield)
 {
     const QString r = withSlash(root);
     QStringList candidates{r};
@@ -79,8 +79,8 @@ QStringList FoldersWithData(const QString& root, const QString& app, const std::
         candidates += ListDriveFolders(r, yield);
     QStringList found;
     for (const QString& folder : std::as_const(candidates)) {
-        if (yield)
-            yield();
+        if (yield && !yield())
+            return found;
         if (FolderHoldsData(folder, app))
             found << folder;
     }

@@ -56,8 +56,7 @@ QString driveOf(const QString& folder, const QStringList& drives)
 
 } // namespace
 
-GetDataPath::GetDataPath()
-    : ui::Form(QStringLiteral("GetDataPath"))
+GetDataPath::GetDataPath() : core::RunWindow(QStringLiteral("GetDataPath"))
 {
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
@@ -315,19 +314,22 @@ int GetDataPath::SearchDriveForData(const QString& drive, const QStringList& ski
 {
     if (!activated_)
         prepare();
-    // the window events let through during the search may close this window
-    const QPointer<GetDataPath> alive(this);
-    const QString app = dbApp;
+    // a close during the search ends it, and the window closes
     QStringList found;
-    {
-        ui::WaitCursor wait;
-        found = FoldersWithData(drive, app, [] { ui::DoEvents(); });
-    }
-    if (!alive || !isLoaded())
+    if (!run(Close::StopsTheRun, [&] { found = searchFolders(drive); }))
         return 0;
     for (const QString& f : skip)
         found.removeAll(FolderWithSlash(f));
     return offerCopies(found, drive);
+}
+
+QStringList GetDataPath::searchFolders(const QString& root)
+{
+    ui::WaitCursor wait;
+    return FoldersWithData(root, dbApp, [this] {
+        ui::DoEvents();
+        return !stopAsked();
+    });
 }
 
 QString GetDataPath::copyText(const QString& folder) const
@@ -376,14 +378,9 @@ void GetDataPath::cmdLocate_Click()
         setButtonsEnabled(true);
         return;
     }
-    const QPointer<GetDataPath> alive(this);
     // first this account's default data folder and the folders under it
     QStringList atHome;
-    {
-        ui::WaitCursor wait;
-        atHome = FoldersWithData(DefaultDataFolder(), dbApp, [] { ui::DoEvents(); });
-    }
-    if (!alive || !isLoaded())
+    if (!run(Close::StopsTheRun, [&] { atHome = searchFolders(DefaultDataFolder()); }))
         return; // closed during the search
     int chosen = offerCopies(atHome, driveOf(DefaultDataFolder(), drives));
     for (const QString& d : drives) {
@@ -392,7 +389,7 @@ void GetDataPath::cmdLocate_Click()
         const DriveKind kind = VolumeKind(d);
         if (kind == DriveFixed || kind == DriveRemote)
             chosen = SearchDriveForData(d, atHome);
-        if (!alive || !isLoaded())
+        if (!isLoaded())
             return; // closed during the search
         if (chosen)
             break;

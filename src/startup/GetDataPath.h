@@ -4,7 +4,7 @@
 // letting Locate search them), or creates a new installation in a folder.
 // OK stores the folder and rebuilds the data-location values; Cancel ends
 // the program; closing it otherwise changes nothing.
-#include "platform/ui/Form.h"
+#include "core/RunWindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace startup {
 
-class GetDataPath : public ui::Form {
+class GetDataPath : public core::RunWindow {
     Q_OBJECT
 public:
     GetDataPath();
@@ -63,6 +63,8 @@ private:
     bool offerCopy(const QString& folder, const QString& drive);
     // One copy or several found on a volume (or in the default data folder):
     // offered one by one with their owners; 1 when one was chosen.
+    // The folders under root that hold the data; a close meanwhile ends the search.
+    QStringList searchFolders(const QString& root);
     int offerCopies(const QStringList& found, const QString& drive);
     // A found folder as the messages name it: with the account that owns it.
     QString copyText(const QString& folder) const;

@@ -27,11 +27,7 @@
 
 namespace statistics {
 
-namespace {
-
-} // namespace
-
-frmRptCVR026::frmRptCVR026() : ui::Form(QStringLiteral("frmRptCVR026"))
+frmRptCVR026::frmRptCVR026() : core::RunWindow(QStringLiteral("frmRptCVR026"))
 {
     setWindowTitle(QStringLiteral("Referral Source by Jurisdiction (Excel)"));
     layOut();
@@ -64,8 +60,9 @@ frmRptCVR026::frmRptCVR026() : ui::Form(QStringLiteral("frmRptCVR026"))
     connect(cmdProceed, &QPushButton::clicked, this, [this] {
         if (!ValidateSuccessAnalysisCriteria())
             return;
-        proceeded_ = true;
-        unload(ui::vbFormCode);
+        // the window stays with its progress until the run has ended
+        if (run(Close::AfterTheRun, [this] { runAnalysis(); }))
+            unload(ui::vbFormCode);
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         cancelled_ = true;
@@ -300,10 +297,8 @@ void frmRptCVR026::showProgress(bool shown)
         w->setVisible(shown);
 }
 
-void frmRptCVR026::onUnload()
+void frmRptCVR026::runAnalysis()
 {
-    if (!proceeded_)
-        return;
     ui::WaitCursor hourglass;
     cmdProceed->setEnabled(false);
     cmdCancel->setEnabled(false);

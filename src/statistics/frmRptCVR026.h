@@ -1,10 +1,9 @@
 #pragma once
 // "Referral Source by Jurisdiction (Excel)": the period, the case date that
 // defines it, the threshold and the assumed minimum wage of the jurisdiction
-// success analysis. Proceed closes the window, which on its way out counts
-// the cases, shows its progress and hands the workbook to the spreadsheet
-// program.
-#include "platform/ui/Form.h"
+// success analysis. Proceed counts the cases, shows its progress, hands the
+// workbook to the spreadsheet program and closes the window.
+#include "core/RunWindow.h"
 #include "statistics/SuccessRun.h"
 
 class QLabel;
@@ -20,7 +19,7 @@ class CancelPressWatch;
 
 namespace statistics {
 
-class frmRptCVR026 : public ui::Form {
+class frmRptCVR026 : public core::RunWindow {
     Q_OBJECT
 public:
     frmRptCVR026();
@@ -50,7 +49,6 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 protected:
-    void onUnload() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -64,9 +62,9 @@ private:
     bool checkMinCases();
     bool cancelling() const;
     void showProgress(bool shown);
+    void runAnalysis();
 
     core::CancelPressWatch* cancelWatch_ = nullptr;
-    bool proceeded_ = false;
     bool cancelled_ = false;
 };
 

@@ -20,7 +20,7 @@
 
 namespace statistics {
 
-frmStatsWorksheets::frmStatsWorksheets() : ui::Form(QStringLiteral("frmStatsWorksheets"))
+frmStatsWorksheets::frmStatsWorksheets() : core::RunWindow(QStringLiteral("frmStatsWorksheets"))
 {
     setWindowTitle(QStringLiteral("Processing Stats Parameters"));
     const QString today = core::ShortDateText(platform::clock().now().date());
@@ -87,10 +87,11 @@ void frmStatsWorksheets::cmdProceed_Click()
     const QDate end = *core::ParseDateEntry(txtEnd->text());
     cmdProceed->setEnabled(false);
     cmdCancel->setEnabled(false);
-    {
-        ui::WaitCursor hourglass;
-        BuildProcessingStatsWorkbook(start, end, [] { ui::DoEvents(); });
-    }
+    if (!run(Close::AfterTheRun, [&] {
+            ui::WaitCursor hourglass;
+            BuildProcessingStatsWorkbook(start, end, [] { ui::DoEvents(); });
+        }))
+        return;
     cmdProceed->setEnabled(true);
     cmdCancel->setEnabled(true);
     unload(ui::vbFormCode);

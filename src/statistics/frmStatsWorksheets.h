@@ -2,7 +2,7 @@
 // "Processing Stats Parameters": the date range whose waiting-list
 // processing statistics an administrator copies into a "RawData" workbook.
 // Proceed, once both dates pass, runs and then closes the window.
-#include "platform/ui/Form.h"
+#include "core/RunWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +14,7 @@ class CancelPressWatch;
 
 namespace statistics {
 
-class frmStatsWorksheets : public ui::Form {
+class frmStatsWorksheets : public core::RunWindow {
     Q_OBJECT
 public:
     frmStatsWorksheets();

@@ -42,7 +42,7 @@ void paint(QLabel* l, const QString& text)
 
 } // namespace
 
-frmVerifyReceipts::frmVerifyReceipts() : ui::Form(QStringLiteral("frmVerifyReceipts"))
+frmVerifyReceipts::frmVerifyReceipts() : core::RunWindow(QStringLiteral("frmVerifyReceipts"))
 {
     setWindowTitle(QStringLiteral("Verifying Receipt Book"));
     lblErrorCount = label(this, QStringLiteral("lblErrorCount"), 120, 180, 2955, false);
@@ -62,25 +62,17 @@ void frmVerifyReceipts::Form_Load() { SetupIncomplete = !BuildVerifyConnectionSt
 
 void frmVerifyReceipts::cmdProceed_Click()
 {
-    if (SetupIncomplete || verifying_)
+    if (SetupIncomplete || running())
         return;
-    verifying_ = true;
     cmdClose->setEnabled(false);
     cmdProceed->setVisible(false);
-    last_ = VerifyReceipts(display(), options);
+    if (!run(Close::AfterTheRun, [this] { last_ = VerifyReceipts(display(), options); }))
+        return;
     cmdProceed->setVisible(true);
     cmdClose->setEnabled(true);
-    verifying_ = false;
 }
 
 void frmVerifyReceipts::cmdClose_Click() { unload(); }
-
-bool frmVerifyReceipts::queryUnload(ui::CloseReason)
-{
-    // the passes let the window's events through: a close then would pull
-    // the window from under them
-    return !verifying_;
-}
 
 VerifyDisplay frmVerifyReceipts::display()
 {

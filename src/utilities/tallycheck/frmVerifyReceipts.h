@@ -1,9 +1,9 @@
 #pragma once
 // Tallycheck's one window: Proceed verifies the receipts (the labels show
 // each pass and the errors found), Close ends the program. While a
-// verification runs, Proceed is hidden and Close (and the window's own
-// close) do nothing.
-#include "platform/ui/Form.h"
+// verification runs, Proceed is hidden and Close disabled; the window's own
+// close waits for the verification's end.
+#include "core/RunWindow.h"
 #include "utilities/tallycheck/VerifyReceipts.h"
 
 #include <array>
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace tallycheck {
 
-class frmVerifyReceipts : public ui::Form {
+class frmVerifyReceipts : public core::RunWindow {
     Q_OBJECT
 public:
     frmVerifyReceipts();
@@ -30,7 +30,6 @@ public:
     void cmdClose_Click();
 
     bool setupIncomplete() const { return SetupIncomplete; }
-    bool verifying() const { return verifying_; }
     // The last verification's outcome.
     const VerifyResult& lastResult() const { return last_; }
 
@@ -40,12 +39,8 @@ public:
     // Tests replace these before Proceed.
     VerifyOptions options;
 
-protected:
-    bool queryUnload(ui::CloseReason reason) override;
-
 private:
     bool SetupIncomplete = false;
-    bool verifying_ = false;
     VerifyResult last_;
 };
 
