@@ -184,10 +184,22 @@ bool frmRptCVR026::eventFilter(QObject* watched, QEvent* e)
 {
     if ((watched == txtPercent || watched == txtMinCases) && e->type() == QEvent::KeyPress) {
         // digits and Backspace; any other character typed, control
-        // characters too, is dropped with a beep (keys that type nothing pass)
+        // characters too, is dropped with a beep. The keys that move on
+        // (Tab, Enter, Esc) and those that type nothing pass.
         const auto* key = static_cast<QKeyEvent*>(e);
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Backspace:
+            return ui::Form::eventFilter(watched, e);
+        default:
+            break;
+        }
         const QString typed = key->text();
-        if (key->key() != Qt::Key_Backspace && !typed.isEmpty())
+        if (!typed.isEmpty())
             for (const QChar c : typed)
                 if (c < u'0' || c > u'9') {
                     QApplication::beep();

@@ -165,6 +165,37 @@ TEST_P(StatisticsWindowsTest, ProceedWithTheDefaultsBuildsTheWorkbookOfCasesComp
     EXPECT_EQ(x.number(QStringLiteral("B3")), 2);
 }
 
+// Tab, Esc and Enter in the threshold boxes move on, cancel and proceed;
+// what they type is no digit, but they are keys that move on.
+TEST_P(StatisticsWindowsTest, TheThresholdBoxesLetTabEscAndEnterThrough)
+{
+    completionCodes();
+    caseOf(jurisdiction("Adams Court"), kToday.addDays(-30), Value(1), kToday);
+    auto& w = ui::form<frmRptCVR026>();
+    ASSERT_NE(testenv::focusOnceShown(w), nullptr);
+    QTest::mouseClick(w.optThreshold[2], Qt::LeftButton);
+    QTest::mouseClick(w.txtMinCases, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w.txtMinCases);
+    QTest::keyClick(w.txtMinCases, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w.txtMinCases) << "Tab moves on";
+    QTest::mouseClick(w.optThreshold[1], Qt::LeftButton);
+    QTest::mouseClick(w.txtPercent, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w.txtPercent);
+    QTest::keyClick(w.txtPercent, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), w.txtPercent) << "Shift+Tab moves back";
+    QTest::mouseClick(w.txtPercent, Qt::LeftButton);
+    QTest::keyClick(w.txtPercent, Qt::Key_Return);
+    EXPECT_FALSE(ui::findForm<frmRptCVR026>()) << "Enter is Proceed: the run, then the window closes";
+
+    auto& again = ui::form<frmRptCVR026>();
+    ASSERT_NE(testenv::focusOnceShown(again), nullptr);
+    QTest::mouseClick(again.optThreshold[2], Qt::LeftButton);
+    QTest::mouseClick(again.txtMinCases, Qt::LeftButton);
+    QTest::keyClick(again.txtMinCases, Qt::Key_Escape);
+    EXPECT_FALSE(ui::findForm<frmRptCVR026>()) << "Esc is Cancel";
+    EXPECT_EQ(opened.size(), 1u) << "one run: Enter's";
+}
+
 TEST_P(StatisticsWindowsTest, TheCaseDetailListFromTheLauncher)
 {
     const qint64 client = insert("Clients", {{"First Name", Value("Ann")}, {"Last Name", Value("Lee")}});
