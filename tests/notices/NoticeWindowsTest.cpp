@@ -3,6 +3,7 @@
 // document window from its labels to the Document History row.
 #include "NoticeFixture.h"
 #include "WriterReadBack.h"
+#include "support/CloseDuringRun.h"
 
 #include "core/GeneralDate.h"
 #include "core/MenuTargets.h"
@@ -116,6 +117,27 @@ TEST_P(NoticeWindowsTest, CreateRemoveAndAskAboutNoticesOnFile)
         QTest::keyClick(r->txtTestDate, Qt::Key_Return);
     }
     EXPECT_EQ(notices(), 0);
+}
+
+// A close during the creation (the title bar's) waits for its end: the
+// notices are all written and the window goes after them.
+TEST_P(NoticeWindowsTest, ACloseDuringTheCreationClosesTheWindowAfterIt)
+{
+    addClient(2, "Ann", nullptr, "Lee");
+    addCase(11, 2, QStringLiteral("D-11"), kDay);
+    addNoticeDate(11, 1, kDay);
+    auto* w = show<notices::frmMMCreateNotices>("frmMMCreateNotices");
+    ASSERT_NE(w, nullptr);
+    choose(w->DataCombo1, QStringLiteral("Reminder"));
+    setText(w->txtTestDate, day());
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "There are 2 cases for that date.");
+    testenv::CloseDuringRun close(*w);
+    QTest::mouseClick(w->cmdProceed, Qt::LeftButton);
+    EXPECT_TRUE(close.fired());
+    EXPECT_TRUE(close.stayed()) << "the close waits for the creation";
+    EXPECT_EQ(ui::findForm<notices::frmMMCreateNotices>(), nullptr) << "closed after it";
+    EXPECT_EQ(notices(), 2);
 }
 
 TEST_P(NoticeWindowsTest, ExportAsksBeforeReplacing)

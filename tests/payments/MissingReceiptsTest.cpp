@@ -6,12 +6,15 @@
 #include "payments/MissingReceipts.h"
 #include "payments/frmMissingReceipts.h"
 #include "platform/ui/Desktop.h"
+#include "support/CloseDuringRun.h"
 
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QUrl>
 
 namespace {
@@ -221,6 +224,28 @@ TEST_P(MissingReceiptsTest, WindowFillsItsRangesScansAndOpensTheLog)
     file.close();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).startsWith(QStringLiteral("Scanning receipts by number from 101 to 102")));
+}
+
+// A close during the scan (the title bar's) waits for its end: the log is
+// whole and the window goes after it.
+TEST_P(MissingReceiptsTest, AWindowClosedDuringItsScanClosesAfterIt)
+{
+    fee(march4, Value(101));
+    fee(QDate(2026, 3, 20), Value(104));
+    auto& w = ui::form<payments::frmMissingReceipts>();
+    w.show();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbNo, "Errors found. Do you want to see them now?");
+    testenv::CloseDuringRun close(w);
+    QTest::mouseClick(w.cmdProceed, Qt::LeftButton);
+    EXPECT_TRUE(close.fired());
+    EXPECT_TRUE(close.stayed()) << "the close waits for the scan";
+    EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmMissingReceipts")));
+    QFile file(core::session().DataFolder + QStringLiteral("Receipt Check Log - 2026-03-15 14-05.log"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nMissing receipt number 102\r\nMissing receipt number 103\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Counted 2 receipts.\r\n")));
 }
 
 // Each missing number reaches the log as it is found, and a range past what

@@ -14,6 +14,7 @@
 #include "posting/PostingWindows.h"
 #include "posting/frmCVPost.h"
 #include "support/BuildPaths.h"
+#include "support/CloseDuringRun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,6 +103,32 @@ TEST_P(PostingWindow, OnlyCancelOrTheEndOfARunClosesIt)
     EXPECT_TRUE(ui::findForm<frmCVPost>());
     w.cmdCancel->click();
     EXPECT_FALSE(ui::findForm<frmCVPost>());
+    EXPECT_FALSE(core::session().PostingInProgress);
+}
+
+// A run is never stopped half-way: the title bar has no close, and the
+// program's own unload (the desktop session ending) waits for the run's end.
+TEST_P(PostingWindow, AnUnloadDuringARunWaitsForItsEnd)
+{
+    const qint64 caseId = addCase(addClient());
+    addPayment(caseId, db::Value(money(10)));
+    addPayment(caseId, db::Value(money(15)));
+    frmCVPost& w = open();
+    w.chkPayments->setChecked(true);
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Done with ProcessPayments")
+        .answer(ui::vbOK, "2 out of 2 fee payments posted.")
+        .answer(ui::vbOK, "Posting is Complete.");
+    testenv::CloseDuringRun close(w, [](ui::Form& f) {
+        f.close();
+        f.unload(ui::vbAppWindows);
+    });
+    w.cmdProceed->click();
+    EXPECT_TRUE(close.fired());
+    EXPECT_TRUE(close.stayed()) << "the unload waits for the run";
+    EXPECT_FALSE(ui::findForm<frmCVPost>());
+    EXPECT_EQ(feeBalance(caseId), money(75)) << "both payments posted";
+    EXPECT_EQ(count(QStringLiteral("[Payments Received]"), QStringLiteral("WHERE [When Posted] IS NULL")), 0);
     EXPECT_FALSE(core::session().PostingInProgress);
 }
 

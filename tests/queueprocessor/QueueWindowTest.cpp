@@ -8,6 +8,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
 #include "support/BuildPaths.h"
+#include "support/CloseDuringRun.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QCoreApplication>
@@ -144,6 +145,40 @@ TEST_P(QueueWalkThroughTest, AScheduledRebuildFromCloseToEnd)
     boxes.answer(ui::vbYes, "There are items in the disqualification rebuild queue.");
     boxes.input(core::GeneralDateText(platform::clock().now().addSecs(60)), "Enter the date and time");
     EXPECT_TRUE(mainwindow::ScheduleDisqualificationRebuild());
+}
+
+// Nobody stops an unattended run: the program's own unload during it (the
+// desktop session ending) waits for its end, and the queue is done whole.
+TEST_P(QueueWalkThroughTest, AnUnloadDuringTheRunWaitsForItsEnd)
+{
+    const QDateTime closing(QDate(2026, 3, 2), QTime(17, 30, 0));
+    platform::clock().fixNow(closing);
+    core::Session& s = core::session();
+    s.CurrentUserID = kAdminId;
+    const int c1 = client(QStringLiteral("One"));
+    onCase(c1, charge(drug()));
+    const int shelter = agency(Flags{true, true, false, false}, false, QStringLiteral("Shelter"));
+    queue("Agencies", shelter, 1);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "There are items in the disqualification rebuild queue.");
+        boxes.input(core::GeneralDateText(closing), "Enter the date and time you wish the rebuild to begin");
+        ASSERT_TRUE(mainwindow::ScheduleDisqualificationRebuild());
+    }
+    s.CurrentUserID = 0;
+    s.CurrentUserName.clear();
+    frmQueue& w = ui::form<frmQueue>();
+    w.show();
+    testenv::CloseDuringRun close(w, [](ui::Form& f) {
+        f.close();
+        f.unload(ui::vbAppWindows);
+    });
+    w.activateOnce();
+    EXPECT_TRUE(close.fired());
+    EXPECT_TRUE(close.stayed()) << "the unload waits for the run";
+    ASSERT_TRUE(closes());
+    EXPECT_EQ(automaticOf(shelter), (std::set<std::pair<int, QString>>{{c1, "Drug Related - Case On File (Automatic)"}}));
+    EXPECT_EQ(count(QStringLiteral("Disqualifications_Queue")), 0);
 }
 
 // The program itself, as CV starts it: no arguments, the settings store of

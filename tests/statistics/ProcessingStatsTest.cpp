@@ -10,6 +10,7 @@
 #include "statistics/ProcessingStatsWorkbook.h"
 #include "statistics/frmStatsWorksheets.h"
 
+#include "support/CloseDuringRun.h"
 #include "support/QtPrinters.h"
 #include "support/WindowInput.h"
 #include "support/XlsxFile.h"
@@ -142,6 +143,27 @@ TEST_P(ProcessingStatsTest, TheWindowChecksTheDatesAndClosesAfterARun)
     QTest::keyClick(w.cmdProceed, Qt::Key_Space);
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_FALSE(ui::findForm<frmStatsWorksheets>()) << "closes after the run";
+}
+
+TEST_P(ProcessingStatsTest, AWindowClosedDuringItsRunClosesAfterTheWholeWorkbook)
+{
+    platform::clock().fixNow(QDateTime(kDay, QTime(15, 0)));
+    // enough rows for the run to let events through
+    for (int i = 0; i < 450; ++i)
+        visit(i + 1, QDateTime(kDay, QTime(8, 0)).addSecs(i * 60));
+    auto& w = ui::form<frmStatsWorksheets>();
+    w.show();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "There are 450 entries selected.");
+    testenv::CloseDuringRun close(w);
+    QTest::mouseClick(w.cmdProceed, Qt::LeftButton);
+    EXPECT_TRUE(close.fired());
+    EXPECT_TRUE(close.stayed()) << "the close waits for the run";
+    EXPECT_FALSE(ui::findForm<frmStatsWorksheets>()) << "closed after the run";
+    ASSERT_EQ(opened.size(), 1u);
+    const XlsxFile x(opened[0]);
+    ASSERT_TRUE(x.ok());
+    EXPECT_EQ(x.value(QStringLiteral("A450")), u"450") << "every row written";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "statistics/frmRptCVR026.h"
 #include "statistics/frmStatsWorksheets.h"
 
+#include "support/CloseDuringRun.h"
 #include "support/QtPrinters.h"
 #include "support/ScreenFit.h"
 #include "support/WindowInput.h"
@@ -194,6 +195,29 @@ TEST_P(StatisticsWindowsTest, TheThresholdBoxesLetTabEscAndEnterThrough)
     QTest::keyClick(again.txtMinCases, Qt::Key_Escape);
     EXPECT_FALSE(ui::findForm<frmRptCVR026>()) << "Esc is Cancel";
     EXPECT_EQ(opened.size(), 1u) << "one run: Enter's";
+}
+
+// A close during the run (the title bar's) waits for the run's end: the
+// workbook is whole and the window goes after it.
+TEST_P(StatisticsWindowsTest, TheSuccessWindowClosedDuringItsRunClosesAfterIt)
+{
+    completionCodes();
+    const qint64 a = jurisdiction("Adams Court");
+    caseOf(a, kToday.addDays(-30), Value(1), kToday);
+    caseOf(a, kToday.addDays(-30), Value(2), kToday);
+    auto& w = ui::form<frmRptCVR026>();
+    w.show();
+    testenv::CloseDuringRun close(w);
+    QTest::mouseClick(w.cmdProceed, Qt::LeftButton);
+    EXPECT_TRUE(close.fired());
+    EXPECT_TRUE(close.stayed()) << "the close waits for the run";
+    EXPECT_FALSE(ui::findForm<frmRptCVR026>()) << "closed after the run";
+    ASSERT_EQ(opened.size(), 1u);
+    const testenv::XlsxFile x(opened[0]);
+    ASSERT_TRUE(x.ok());
+    EXPECT_EQ(x.value(QStringLiteral("A6")), u"Adams Court");
+    EXPECT_EQ(x.value(QStringLiteral("D6")), u"1");
+    EXPECT_EQ(x.value(QStringLiteral("E6")), u"1");
 }
 
 TEST_P(StatisticsWindowsTest, TheCaseDetailListFromTheLauncher)

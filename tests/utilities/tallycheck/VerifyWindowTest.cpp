@@ -5,6 +5,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
+#include "support/CloseDuringRun.h"
 #include "support/ScreenFit.h"
 #include "support/ScriptedBoxes.h"
 #include "utilities/tallycheck/VerifyLog.h"
@@ -119,11 +120,10 @@ TEST_P(VerifyWindowTest, ProceedVerifiesShowsTheCountAndOffersTheLog)
     testenv::ExpectFitsWidth(w, testenv::kSmallScreen);
     testenv::ExpectAllInside(w);
 
-    bool hiddenWhileRunning = false, closeRefused = false;
+    bool hiddenWhileRunning = false;
     QString opened;
     ui::setDesktopOpener([&](const QUrl& url) {
         hiddenWhileRunning = !w.cmdProceed->isVisible() && !w.cmdClose->isEnabled();
-        closeRefused = !w.unload(ui::vbFormControlMenu);
         opened = url.toLocalFile();
         return true;
     });
@@ -134,7 +134,6 @@ TEST_P(VerifyWindowTest, ProceedVerifiesShowsTheCountAndOffersTheLog)
     }
     ui::setDesktopOpener({});
     EXPECT_TRUE(hiddenWhileRunning);
-    EXPECT_TRUE(closeRefused) << "the window stays while the verification runs";
     EXPECT_EQ(opened, tallycheck::VerifyLogPath(folder().path() + '/', tallytest::kStarted));
     EXPECT_EQ(w.lblErrorCount->text(), "Errors Found: 1");
     EXPECT_EQ(w.lblMajor[0]->text(), "Scan of Receipts with Receipt Date Complete");
@@ -157,6 +156,26 @@ TEST_P(VerifyWindowTest, ProceedVerifiesShowsTheCountAndOffersTheLog)
     EXPECT_EQ(w.lblMinor[1]->text(), "All receipts already have receipt dates.");
     press(w.cmdClose);
     EXPECT_EQ(ui::findForm<frmVerifyReceipts>(), nullptr);
+}
+
+// A close during the verification (the title bar's) waits for its end: both
+// passes run, the undated receipt gets its date, the log is whole, and then
+// the window closes.
+TEST_P(VerifyWindowTest, ACloseDuringTheVerificationClosesTheWindowAfterIt)
+{
+    const qint64 paid = payment(db::Value(QDateTime(QDate(2026, 2, 3), QTime(10, 0))));
+    receipt(11, db::Value(paid), db::Value(0), db::Value());
+    receipt(12, db::Value(404), db::Value(0), db::Value(QDateTime(QDate(2026, 2, 1), QTime(0, 0))));
+    frmVerifyReceipts& w = shownWindow();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbNo, "Errors were detected during receipts verification.");
+    testenv::CloseDuringRun close(w);
+    press(w.cmdProceed);
+    EXPECT_TRUE(close.fired());
+    EXPECT_TRUE(close.stayed()) << "the window stays while the verification runs";
+    EXPECT_EQ(ui::findForm<frmVerifyReceipts>(), nullptr) << "and closes after it";
+    EXPECT_EQ(count("Receipts", "WHERE Receipt_Date IS NULL"), 0);
+    EXPECT_EQ(logEntries(tallycheck::VerifyLogPath(folder().path() + '/', tallytest::kStarted)).size(), 1);
 }
 
 } // namespace
