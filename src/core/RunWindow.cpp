@@ -8,6 +8,8 @@ RunWindow::RunWindow(const QString& name, QWidget* parent) : ui::Form(name, pare
 
 bool RunWindow::run(Close close, const std::function<void()>& work)
 {
+    if (running_)
+        return false;
     running_ = true;
     close_ = close;
     stopAsked_ = closeAsked_ = false;

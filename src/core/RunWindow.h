@@ -23,8 +23,9 @@ public:
 
 protected:
     // Runs `work` as the window's run. False when a close came meanwhile and
-    // the window has closed since: the caller returns at once, touching
-    // nothing of the window.
+    // the window has closed since, or when a run goes already (a second
+    // press let through during it, which does nothing): the caller returns
+    // at once, touching nothing of the window.
     bool run(Close close, const std::function<void()>& work);
     // A close or a stop was asked during a run that stops.
     bool stopAsked() const { return stopAsked_; }
