@@ -237,6 +237,40 @@ TEST(Help, ContentsAndIndexListEveryPage)
     }
 }
 
+// Each page has a title of its own: two pages of one title are one window's
+// page written twice (a stub beside the page itself), and the contents list
+// both.
+TEST(Help, EveryPageHasATitleOfItsOwn)
+{
+    std::map<QString, QString> pageOf;
+    for (const QString& page : sourcePages()) {
+        const QStringList title = captures(readFile(helpSource() + u'/' + page), QStringLiteral("<title>([^<]+)</title>"));
+        ASSERT_EQ(title.size(), 1) << page.toStdString();
+        const auto [at, added] = pageOf.emplace(title.at(0), page);
+        EXPECT_TRUE(added) << page.toStdString() << " and " << at->second.toStdString() << " are both \""
+                           << title.at(0).toStdString() << '"';
+    }
+}
+
+// Every picture the screenshot programs put into help/images is shown by a
+// page.
+TEST(Help, EveryPictureIsShown)
+{
+    QSet<QString> shown;
+    for (const QString& page : sourcePages())
+        for (const QString& src :
+             captures(readFile(helpSource() + u'/' + page), QStringLiteral(R"re(<img\s[^>]*src="([^"]+)")re")))
+            shown.insert(QDir::cleanPath(src));
+    const QStringList pictures =
+        QDir(helpSource() + QStringLiteral("/images")).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    ASSERT_GT(pictures.size(), 10);
+    QStringList unused;
+    for (const QString& picture : pictures)
+        if (!shown.contains(QStringLiteral("images/") + picture))
+            unused << picture;
+    EXPECT_TRUE(unused.isEmpty()) << "pictures no page shows: " << unused.join(u' ').toStdString();
+}
+
 // Each menu of the main window has its page, which names every item of it.
 TEST(Help, EveryMainMenuItemIsExplained)
 {
