@@ -94,8 +94,9 @@ bool CaseNotes::ShowNotesInNotepad()
     file.close();
     // the editor reads the file after it has started: it goes when the program ends
     cases::RemoveAtProgramEnd(path);
-    if (!ui::OpenInTextEditor(path)) {
-        ui::MsgBox(QStringLiteral("The text editor could not be started."), ui::vbExclamation);
+    const auto failed = [] { ui::MsgBox(QStringLiteral("The text editor could not be started."), ui::vbExclamation); };
+    if (!ui::OpenInTextEditor(path, failed)) {
+        failed();
         return false;
     }
     return true;

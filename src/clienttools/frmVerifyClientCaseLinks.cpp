@@ -128,12 +128,10 @@ void frmVerifyClientCaseLinks::cmdProceed_Click()
 void frmVerifyClientCaseLinks::offerLog(const QString& path)
 {
     const int answer = ui::MsgBox(QStringLiteral("Errors found during verify.\r\n\rView the log now?"), ui::vbYesNo);
-    if (answer == ui::vbYes) {
-        if (!ui::OpenInTextEditor(path))
-            ui::MsgBox(QStringLiteral("Log file is called ") + path, ui::vbInformation);
-    } else {
+    if (answer == ui::vbYes)
+        ui::ShowInTextEditor(path);
+    else
         ui::MsgBox(QStringLiteral("Log file is called ") + path, ui::vbInformation);
-    }
 }
 
 } // namespace clienttools

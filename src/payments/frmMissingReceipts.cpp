@@ -167,7 +167,7 @@ void frmMissingReceipts::cmdProceed_Click()
 void frmMissingReceipts::offerLog()
 {
     if (ui::MsgBox(QStringLiteral("Errors found. Do you want to see them now?"), ui::vbYesNo) == ui::vbYes)
-        ui::OpenInTextEditor(logPath_);
+        ui::ShowInTextEditor(logPath_);
 }
 
 namespace {

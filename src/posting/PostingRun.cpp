@@ -177,8 +177,7 @@ void ClosePostingLog(PostingState& state, long held)
         return;
     if (ui::MsgBox(QStringLiteral("Errors were detected during posting. Do you want to view them now?"), ui::vbYesNo) != ui::vbYes)
         return;
-    if (!ui::OpenInTextEditor(state.log.path()))
-        inform(QStringLiteral("The text editor could not be started to show ") + state.log.path() + u'.');
+    ui::ShowInTextEditor(state.log.path());
 }
 
 } // namespace posting

@@ -16,6 +16,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichText.h"
+#include "support/NoOpener.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -169,10 +171,11 @@ TEST_P(CaseTools, TheTextEditorGetsAPrivatePlainCopyRemovedWhenTheProgramEnds)
         addFullCase(client, {{"Notes", db::Value(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\b Keep\\b0  calm}"))}});
     QStringList opened;
     bool editorStarts = false;
-    ui::setDesktopOpener([&](const QUrl& url) {
+    const auto recording = [&](const QUrl& url) {
         opened << url.toLocalFile();
         return editorStarts;
-    });
+    };
+    ui::setDesktopOpener(recording);
     cases::frmCaseMaint* w = openOn(id, client, cases::CaseTabControls::Notes);
     ASSERT_NE(w, nullptr);
     {
@@ -180,6 +183,15 @@ TEST_P(CaseTools, TheTextEditorGetsAPrivatePlainCopyRemovedWhenTheProgramEnds)
         boxes.answer(ui::vbOK, "The text editor could not be started.");
         w->controls().cmdViewNotes->click();
     }
+    {
+        // the desktop's opener starts, then gives up: the same word
+        testenv::NoOpener noOpener;
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The text editor could not be started.");
+        w->controls().cmdViewNotes->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 1; }, 10000)) << "nothing was said";
+    }
+    ui::setDesktopOpener(recording);
     editorStarts = true;
     w->controls().cmdViewNotes->click();
     ASSERT_EQ(opened.size(), 2);

@@ -7,9 +7,11 @@
 #include "payments/frmMissingReceipts.h"
 #include "platform/ui/Desktop.h"
 #include "support/CloseDuringRun.h"
+#include "support/NoOpener.h"
 
 #include <QDateEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -246,6 +248,23 @@ TEST_P(MissingReceiptsTest, AWindowClosedDuringItsScanClosesAfterIt)
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nMissing receipt number 102\r\nMissing receipt number 103\r\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("Counted 2 receipts.\r\n")));
+}
+
+// A log that nothing can open is named, with its folder, once the desktop's
+// opener gives up.
+TEST_P(MissingReceiptsTest, ALogNothingCanOpenIsNamedWithItsFolder)
+{
+    fee(march4, Value(101));
+    fee(march4, Value(103));
+    testenv::NoOpener noOpener;
+    auto* w = &ui::form<payments::frmMissingReceipts>();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Do you want to see them now?").answer(ui::vbOK, "could not be opened");
+    w->cmdProceed_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 2; }, 10000)) << "nothing was said";
+    const QFileInfo log(core::session().DataFolder + QStringLiteral("Receipt Check Log - 2026-03-15 14-05.log"));
+    EXPECT_NE(boxes.texts()[1].find(log.fileName().toStdString()), std::string::npos) << boxes.texts()[1];
+    EXPECT_NE(boxes.texts()[1].find(log.absolutePath().toStdString()), std::string::npos) << boxes.texts()[1];
 }
 
 // Each missing number reaches the log as it is found, and a range past what

@@ -2,17 +2,20 @@
 // same log, the failures that stop a run, and one run per server database.
 #include "PostingTest.h"
 
-#include "posting/CaseDateCheck.h"
-#include "posting/PostingRun.h"
 #include "core/Connections.h"
 #include "core/GeneralDate.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/CaseDateCheck.h"
+#include "posting/PostingRun.h"
+#include "support/NoOpener.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUrl>
 
 using namespace postingtest;
@@ -114,6 +117,23 @@ TEST_P(Run, LogToFileLayout)
     EXPECT_EQ(logLines(logPath()), expected);
     EXPECT_TRUE(posted(QStringLiteral("[Payments Received]"), good_));
     EXPECT_FALSE(posted(QStringLiteral("[Payments Received]"), bad_));
+}
+
+// A log that nothing can open is named, with its folder, once the desktop's
+// opener gives up.
+TEST_P(Run, ALogNothingCanOpenIsNamedWithItsFolder)
+{
+    posting::PostingState state;
+    testenv::NoOpener noOpener;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Done with ProcessPayments")
+        .answer(ui::vbYes, "Errors were detected during posting.")
+        .answer(ui::vbOK, "could not be opened");
+    posting::RunPosting(options(LogDestination::File), state, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 3; }, 10000)) << "nothing was said";
+    const QFileInfo log(logPath());
+    EXPECT_NE(boxes.texts()[2].find(log.fileName().toStdString()), std::string::npos) << boxes.texts()[2];
+    EXPECT_NE(boxes.texts()[2].find(log.absolutePath().toStdString()), std::string::npos) << boxes.texts()[2];
 }
 
 TEST_P(Run, LogToScreenCountsAndComplete)

@@ -2,10 +2,13 @@
 #include "UpdaterTest.h"
 
 #include "platform/ui/Desktop.h"
+#include "support/NoOpener.h"
 #include "updater/CountyStateCheck.h"
 #include "updater/UpgradeLog.h"
 #include "updater/steps/Steps.h"
 
+#include <QFileInfo>
+#include <QTest>
 #include <QUrl>
 
 using namespace updatertest;
@@ -127,6 +130,23 @@ TEST_P(CountyStateTest, TheStepOffersTheLogOnlyWhenTheCheckFoundSomethingAndRepl
         EXPECT_EQ(entries().size(), 1); // replaced, not appended to
     }
     EXPECT_EQ(opened, QStringList({updater::UpgradeLogPath()}));
+}
+
+// A log that nothing can open is named, with its folder, once the desktop's
+// opener gives up.
+TEST_P(CountyStateTest, ALogNothingCanOpenIsNamedWithItsFolder)
+{
+    agency("Nowhere", db::Value("Atlantis"), db::Value("CA"));
+    testenv::NoOpener noOpener;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Errors detected during upgrade.").answer(ui::vbOK, "could not be opened");
+    RunContext run;
+    prepare(run);
+    EXPECT_TRUE(updater::UpgradeTo2_3(run));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 2; }, 10000)) << "nothing was said";
+    const QFileInfo log(updater::UpgradeLogPath());
+    EXPECT_NE(boxes.texts()[1].find(log.fileName().toStdString()), std::string::npos) << boxes.texts()[1];
+    EXPECT_NE(boxes.texts()[1].find(log.absolutePath().toStdString()), std::string::npos) << boxes.texts()[1];
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include "platform/base/AppContext.h"
 #include "platform/base/Paths.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -54,12 +56,32 @@ bool openThroughHook(const QUrl& url, std::function<void()> failedLater = {})
 
 } // namespace
 
-bool OpenInTextEditor(const QString& path)
+bool OpenInTextEditor(const QString& path, std::function<void()> failedLater)
 {
     const QFileInfo file(platform::nativePath(path));
     if (path.isEmpty() || !file.isFile())
         return false;
-    return openThroughHook(QUrl::fromLocalFile(file.absoluteFilePath()));
+    return openThroughHook(QUrl::fromLocalFile(file.absoluteFilePath()), std::move(failedLater));
+}
+
+QString FileNotShownMessage(const QString& path)
+{
+    const QFileInfo file(platform::nativePath(path));
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    if (!file.isFile())
+        return QStringLiteral("The file \"") + file.fileName()
+               + QStringLiteral("\" could not be opened: it is not in the folder ") + folder + u'.';
+    return QStringLiteral("The file \"") + file.fileName()
+           + QStringLiteral("\" could not be opened: no text editor could be started.\n\nIt is in the folder ") + folder + u'.';
+}
+
+bool ShowInTextEditor(const QString& path)
+{
+    const QString failed = FileNotShownMessage(path);
+    if (OpenInTextEditor(path, [failed] { MsgBox(failed, vbInformation); }))
+        return true;
+    MsgBox(FileNotShownMessage(path), vbInformation);
+    return false;
 }
 
 bool OpenUrl(const QUrl& url, std::function<void()> failedLater)

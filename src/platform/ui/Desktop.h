@@ -10,15 +10,24 @@ class QUrl;
 
 namespace ui {
 
-// Opens an existing file in the text editor; false when the file is missing
-// or nothing could open it. "\" in the path is read as "/".
-bool OpenInTextEditor(const QString& path);
 // Opens an address (http, https, mailto, file ...) in its program; false when
 // the address is not valid or nothing could open it. The desktop's opener
 // (xdg-open) may learn only after it started that no program takes the
 // address ("no method available"): `failedLater` then runs from the event
 // loop.
 bool OpenUrl(const QUrl& url, std::function<void()> failedLater = {});
+// Opens an existing file in the text editor; false when the file is missing
+// or nothing could open it. "\" in the path is read as "/". `failedLater` as
+// for OpenUrl.
+bool OpenInTextEditor(const QString& path, std::function<void()> failedLater = {});
+// Shows a file the person asked to see (a log) in the text editor; when no
+// editor can be started, now or once the desktop's opener gives up, says
+// which file could not be opened and the folder it is in. False when it
+// could not be opened now.
+bool ShowInTextEditor(const QString& path);
+// What ShowInTextEditor says when the file could not be opened: that no
+// editor could be started, or that the file is missing, with the folder.
+QString FileNotShownMessage(const QString& path);
 
 // Replaces the desktop as opener; an empty function puts the desktop back.
 void setDesktopOpener(std::function<bool(const QUrl&)> opener);

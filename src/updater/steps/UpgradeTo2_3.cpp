@@ -159,7 +159,7 @@ bool UpgradeTo2_3(RunContext& run)
     if (errorCount > 0
         && ui::MsgBox(QStringLiteral("Errors detected during upgrade. Would you like to view them now?"), ui::vbYesNo)
                == ui::vbYes)
-        ui::OpenInTextEditor(logPath);
+        ui::ShowInTextEditor(logPath);
     ui::setMousePointer(ui::vbDefault);
     return run.complete();
 }

@@ -160,9 +160,8 @@ VerifyResult VerifyReceipts(const VerifyDisplay& display, const VerifyOptions& o
                                                      "view them now?"),
                                       ui::vbYesNo, QLatin1String(kProgramTitle));
         ui::setMousePointer(saved);
-        if (answer == ui::vbYes && !ui::OpenInTextEditor(log.path()))
-            ui::MsgBox(QStringLiteral("The log could not be opened in the text editor: ") + log.path(),
-                       ui::vbOKOnly | ui::vbInformation);
+        if (answer == ui::vbYes)
+            ui::ShowInTextEditor(log.path());
     }
     return result;
 }

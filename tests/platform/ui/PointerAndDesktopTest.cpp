@@ -1,12 +1,16 @@
+#include "platform/base/AppContext.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/MsgBox.h"
+#include "support/NoOpener.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedBoxes.h"
 #include "support/TestEnv.h"
-#include "platform/base/AppContext.h"
 
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -84,4 +88,40 @@ TEST(Desktop, FilesAndAddressesGoThroughTheOpener)
 
     setDesktopOpener([](const QUrl&) { return false; });
     EXPECT_FALSE(OpenInTextEditor(log)); // nothing could open it
+}
+
+// A file the person asked to see that cannot be shown is named with its
+// folder: no editor could be started, at once or once the desktop's opener
+// gave up, or the file is not there.
+TEST(Desktop, AFileNothingCanShowIsNamedWithItsFolder)
+{
+    testenv::TestFolder folder;
+    const QString log = folder.file(QStringLiteral("Post Log 1.log"));
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const std::string name = "\"Post Log 1.log\"", where = "in the folder " + folder.path().toStdString() + ".";
+
+    setDesktopOpener([](const QUrl&) { return false; });
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(vbOK, "could not be opened: no text editor could be started.");
+        EXPECT_FALSE(ShowInTextEditor(log));
+        EXPECT_NE(boxes.texts()[0].find(name), std::string::npos) << boxes.texts()[0];
+        EXPECT_NE(boxes.texts()[0].find(where), std::string::npos) << boxes.texts()[0];
+    }
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(vbOK, "could not be opened: it is not in the folder");
+        EXPECT_FALSE(ShowInTextEditor(folder.file(QStringLiteral("gone.log"))));
+        EXPECT_NE(boxes.texts()[0].find(where), std::string::npos) << boxes.texts()[0];
+    }
+    {
+        testenv::NoOpener noOpener;
+        ScriptedBoxes boxes;
+        boxes.answer(vbOK, "could not be opened: no text editor could be started.");
+        EXPECT_TRUE(ShowInTextEditor(log)); // started; it gives up afterwards
+        EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 1; }, 10000)) << "nothing was said";
+        EXPECT_NE(boxes.texts()[0].find(name), std::string::npos) << boxes.texts()[0];
+    }
 }

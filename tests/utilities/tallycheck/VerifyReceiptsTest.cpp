@@ -5,11 +5,14 @@
 #include "platform/db/Pool.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MsgBox.h"
+#include "support/NoOpener.h"
 #include "support/ProbeProcess.h"
 #include "support/ScriptedBoxes.h"
 #include "utilities/tallycheck/VerifyLog.h"
 #include "utilities/tallycheck/VerifyReceipts.h"
 
+#include <QFileInfo>
+#include <QTest>
 #include <QUrl>
 
 namespace {
@@ -165,6 +168,21 @@ TEST_P(VerifyReceiptsTest, TheLogIsNamedByTheTimeInTheDataFolderAndASecondRunInT
     }
     EXPECT_EQ(QDir(folderWithColon).entryList(QDir::Files), QStringList{name});
     EXPECT_EQ(logEntries(folderWithColon + name).size(), 1);
+}
+
+// A log that nothing can open is named, with its folder, once the desktop's
+// opener gives up.
+TEST_P(VerifyReceiptsTest, ALogNothingCanOpenIsNamedWithItsFolder)
+{
+    receipt(1, Value(0), Value(0), Value(at(1)));
+    testenv::NoOpener noOpener;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "Errors were detected").answer(ui::vbOK, "could not be opened");
+    const auto result = tallycheck::VerifyReceipts(rec.display());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 2; }, 10000)) << "nothing was said";
+    const QFileInfo log(result.logPath);
+    EXPECT_NE(boxes.texts()[1].find(log.fileName().toStdString()), std::string::npos) << boxes.texts()[1];
+    EXPECT_NE(boxes.texts()[1].find(log.absolutePath().toStdString()), std::string::npos) << boxes.texts()[1];
 }
 
 // A busy database while a group's dates are written: OK tries again, Cancel
