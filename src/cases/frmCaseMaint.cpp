@@ -556,6 +556,8 @@ void frmCaseMaint::AddWaitingListEntryOnClose()
         ui::MsgBox(message, ui::vbOKOnly | ui::vbExclamation);
         return;
     }
+    if (!entry.cut.isEmpty())
+        ui::MsgBox(entry.cut.trimmed(), ui::vbOKOnly | ui::vbInformation);
     const core::DetailWindowRef& window = clients::clientWindowHooks().waitingListEntry;
     if (!window)
         return;

@@ -26,8 +26,20 @@ WaitingListResult PutOnWaitingList(int clientId, const QString& firstName, const
         if (core::AdoAutoAddRS(rs)) {
             rs[u"Check_In_Time"] = db::Value(platform::clock().now());
             rs[u"Client_ID"] = db::Value(clientId);
-            rs[u"Last_Name"] = lastName;
-            rs[u"First_Name"] = firstName;
+            const auto put = [&rs, &result](const char16_t* field, const char* what, const QString& name) {
+                const int width = rs.Fields(field).DefinedSize();
+                if (width > 0 && name.size() > width) {
+                    result.cut += QStringLiteral("The waiting list holds %1 characters of a %2: \"%3\" was left out there "
+                                                 "(the client's record keeps the whole name).\n")
+                                      .arg(width)
+                                      .arg(QLatin1String(what), name.mid(width));
+                    rs[field] = name.left(width);
+                } else {
+                    rs[field] = name;
+                }
+            };
+            put(u"Last_Name", "last name", lastName);
+            put(u"First_Name", "first name", firstName);
             rs[u"Waiting_For"] = QString();
             rs[u"Purpose"] = QString();
             if (core::UpdateRecord(rs, false))
@@ -50,6 +62,8 @@ WaitingListResult PutOnWaitingList(int clientId, const QString& firstName, const
         result.error = QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral("\n\n") + e.description();
     }
     core::CloseConnection(c);
+    if (!id)
+        result.cut.clear();
     return result;
 }
 

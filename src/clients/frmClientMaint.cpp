@@ -426,6 +426,8 @@ void frmClientMaint::cmdWaiting_Click()
         reloadNow();
         return;
     }
+    if (!entry.cut.isEmpty())
+        ui::MsgBox(entry.cut.trimmed(), ui::vbOKOnly | ui::vbInformation);
     if (entryWindow) {
         ui::Form& w = entryWindow.load();
         entryWindow.request(w, core::OpenRequest::record(entry.id));

@@ -17,6 +17,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/PasteNotice.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -352,8 +353,10 @@ void frmWaitingListMaint::cmdProcess_Click()
     Processed p;
     p.id = leadingNumber(Text3->text());
     p.clientId = leadingNumber(Text4->text());
-    p.lastName = Text1->text();
-    p.firstName = Text5->text();
+    // the names whole: the entry keeps what its columns hold, a new client
+    // takes what a paste had to leave out (its middle name is no wider)
+    p.lastName = ui::WholeText(Text1);
+    p.firstName = ui::WholeText(Text5);
     p.middleName = Text7->text();
     ProcessedEntry stats;
     stats.clientId = p.clientId;

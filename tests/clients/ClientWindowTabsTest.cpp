@@ -510,6 +510,32 @@ TEST_P(ClientTabs, TheWaitingButtonSavesTheClientAndOpensItsWaitingListEntry)
     list->unload();
 }
 
+// A last name longer than the waiting list's column: the entry holds what
+// fits and the person is told what it left out; the client keeps it whole.
+TEST_P(ClientTabs, ANameLongerThanTheWaitingListHoldsIsCutAndTold)
+{
+    setParameter("Use_Waiting_List", Value(true));
+    mainwindow::RegisterMainWindowWindows();
+    const QString name = QStringLiteral("Papadimitriou Konstantinopoulos Vanderbilt Delacroix Ashbee"); // 59
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    w->controls().Text2->setText(name);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The waiting list holds 25 characters of a last name");
+        w->cmdWaiting_Click();
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        EXPECT_NE(boxes.texts()[0].find(name.mid(25).toStdString()), std::string::npos) << boxes.texts()[0];
+    }
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(cell("Last Name", client).toString(), name);
+    const db::Value entry = value(QStringLiteral("SELECT ID FROM Waiting_List WHERE Client_ID = ?"), {Value(client)});
+    ASSERT_FALSE(entry.isNull());
+    EXPECT_EQ(cell("Last_Name", entry.toInt(), QStringLiteral("Waiting_List")).toString(), name.left(25));
+    if (auto* list = ui::findForm<mainwindow::frmWaitingListMaint>())
+        list->unload();
+}
+
 TEST_P(ClientTabs, AWaitingListEntryThatCannotBeWrittenIsToldAndTheWindowStays)
 {
     setParameter("Use_Waiting_List", Value(true));

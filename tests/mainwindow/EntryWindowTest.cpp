@@ -5,12 +5,15 @@
 #include "mainwindow/frmWaitingListMaint.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormRegistry.h"
+#include "support/ScriptedBoxes.h"
 #include "support/WindowInput.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using mainwindow::frmWaitingListMaint;
 
@@ -242,6 +245,31 @@ TEST_P(ProcessEntry, ANewClientWithTheNamesAndTheStatisticsRow)
     EXPECT_EQ(r[5].toString(), QStringLiteral("WS1"));
     EXPECT_EQ(r[6].toString(), QStringLiteral("Visit"));
     EXPECT_EQ(r[7].toString(), QStringLiteral("late"));
+}
+
+// A last name pasted into the check-in longer than its column: the box keeps
+// what fits and says what it left out; the new client gets the whole name.
+TEST_P(ProcessEntry, APastedNameTheEntryCannotHoldIsToldAndTheNewClientGetsItWhole)
+{
+    const QString name = QStringLiteral("Papadimitriou Konstantinopoulos Vanderbilt Delacroix Ashbee"); // 59
+    const qint64 id = addEntry(QStringLiteral("Amy"), QStringLiteral("Able"), db::Value(), at(9, 0));
+    auto& f = open(false, int(id));
+    f.show();
+    f.Text1->setFocus();
+    f.Text1->selectAll();
+    QGuiApplication::clipboard()->setText(name);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "holds no more than 25 characters");
+        QTest::keyClick(f.Text1, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().empty(); }, 5000)) << "nothing was said";
+        EXPECT_NE(boxes.texts()[0].find(name.mid(25).toStdString()), std::string::npos) << boxes.texts()[0];
+    }
+    EXPECT_EQ(f.Text1->text(), name.left(25));
+    f.cmdProcess->click();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].lastName, name);
+    EXPECT_EQ(requests[0].firstName, QStringLiteral("Amy"));
 }
 
 TEST_P(ProcessEntry, AKnownClientWithoutStatisticsWhenTrackingIsOff)

@@ -2,6 +2,7 @@
 #include "platform/base/PasswordHash.h"
 #include "platform/base/Process.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PasteNotice.h"
 #include "support/ScriptedBoxes.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ class ContextReset : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         startUnattendedBoxes();
+        ui::installPasteNotice(); // as every program does
         platform::setLowestPasswordCost(true); // password hashes at the lowest cost
     }
     void OnTestEnd(const ::testing::TestInfo&) override { platform::AppContext::instance().reset(); }

@@ -18,6 +18,7 @@
 #include "notices/NoticeWindows.h"
 #include "payments/PaymentsWindows.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/PasteNotice.h"
 #include "posting/PostingWindows.h"
 #include "reference/ReferenceWindows.h"
 #include "reports/Launchers.h"
@@ -46,6 +47,7 @@ void ConnectLayers()
 {
     core::InstallWindowHooks();
     mainwindow::InstallHelpKey();
+    ui::installPasteNotice(); // a paste a box cuts is told
     core::setMessageWindowHooks(startup::MessageWindowHookSet());
     startup::InstallStartupHooks();
     startup::setShowMainWindowHook(&mainwindow::ShowMainWindow);

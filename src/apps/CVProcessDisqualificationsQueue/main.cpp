@@ -8,6 +8,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/PasteNotice.h"
 #include "queueprocessor/frmProcessDisqualificationsQueue.h"
 #include "startup/frmMessage.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     ui::setProgramTitle(QLatin1String(queueprocessor::kProgramTitle));
     core::InstallWindowHooks();
     ui::installHelpKey(); // F1: the pages of the installed help
+    ui::installPasteNotice(); // a paste a box cuts is told
     core::setMessageWindowHooks(startup::MessageWindowHookSet());
     ui::form<queueprocessor::frmProcessDisqualificationsQueue>().Form_Load();
     const int result = app.run();

@@ -7,6 +7,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/PasteNotice.h"
 #include "startup/DataLocation.h"
 #include "startup/frmMessage.h"
 #include "updater/frmCVUpdate.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     ui::setProgramTitle(QStringLiteral("CVUpdate"));
     core::InstallWindowHooks();
     ui::installHelpKey(); // F1: the pages of the installed help
+    ui::installPasteNotice(); // a paste a box cuts is told
     core::setMessageWindowHooks(startup::MessageWindowHookSet());
     startup::InstallStartupHooks();
     const QString argument = updater::CommandLineArgument(QCoreApplication::arguments());

@@ -6,6 +6,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/PasteNotice.h"
 #include "utilities/locshift/frmLocshift.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     ui::setProgramTitle(QLatin1String(locshift::kProgramTitle));
     core::InstallWindowHooks();
     ui::installHelpKey(); // F1: the pages of the installed help
+    ui::installPasteNotice(); // a paste a box cuts is told
     auto& w = ui::form<locshift::frmLocshift>();
     w.Form_Load();
     w.show();

@@ -6,6 +6,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/PasteNotice.h"
 #include "startup/DataLocation.h"
 #include "startup/frmMessage.h"
 #include "utilities/tallycheck/frmVerifyReceipts.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     ui::setProgramTitle(QLatin1String(tallycheck::kProgramTitle));
     core::InstallWindowHooks();
     ui::installHelpKey(); // F1: the pages of the installed help
+    ui::installPasteNotice(); // a paste a box cuts is told
     core::setMessageWindowHooks(startup::MessageWindowHookSet());
     startup::InstallStartupHooks(); // the locate dialog for a missing database file
     auto& w = ui::form<tallycheck::frmVerifyReceipts>();
