@@ -10,10 +10,16 @@ namespace cases {
 
 namespace {
 
-const QString kJurisdictions = QStringLiteral("SELECT [ID],[Contact's Name] + ' (' + [Office Name] + ')' AS [Display Name] "
-                                              "FROM [Jurisdictions]");
-const QString kOfficers = QStringLiteral("SELECT Last_Name + ', ' + First_Name + ' (' + Organization + ')' AS Full_Name, ID "
-                                         "FROM Probation_Officers");
+// A name left empty leaves out its part of the line ("Office" alone, "Last
+// (Organization)"), never the whole line.
+const QString kJurisdictions = QStringLiteral(
+    "SELECT [ID], CASE WHEN [Contact's Name] > '' AND [Office Name] > '' "
+    "THEN [Contact's Name] & ' (' & [Office Name] & ')' ELSE [Contact's Name] & [Office Name] END AS [Display Name] "
+    "FROM [Jurisdictions]");
+const QString kOfficers =
+    QStringLiteral("SELECT Last_Name & CASE WHEN First_Name > '' THEN ', ' & First_Name ELSE '' END "
+                   "& CASE WHEN Organization > '' THEN ' (' & Organization & ')' ELSE '' END AS Full_Name, ID "
+                   "FROM Probation_Officers");
 
 } // namespace
 
@@ -75,7 +81,7 @@ void CaseLookups::LoadLists(bool sentAhead)
 
 db::ReadAheadStatement CaseLookups::jurisdictionListRead(int current)
 {
-    const QString order = QStringLiteral(" ORDER BY [Contact's Name], [Office Name]");
+    const QString order = QStringLiteral(" ORDER BY [Contact's Name] NULLS FIRST, [Office Name] NULLS FIRST");
     if (current != 0)
         return {kJurisdictions + order, {}};
     return {kJurisdictions + QStringLiteral(" WHERE Active = ?") + order, {db::Value(true)}};
@@ -83,7 +89,7 @@ db::ReadAheadStatement CaseLookups::jurisdictionListRead(int current)
 
 db::ReadAheadStatement CaseLookups::probationOfficerListRead(int current)
 {
-    const QString order = QStringLiteral(" ORDER BY Last_Name, First_Name, Organization");
+    const QString order = QStringLiteral(" ORDER BY Last_Name NULLS FIRST, First_Name NULLS FIRST, Organization NULLS FIRST");
     if (current != 0)
         return {kOfficers + QStringLiteral(" WHERE Inactive <> ? OR ID = ?") + order, {db::Value(true), db::Value(current)}};
     return {kOfficers + QStringLiteral(" WHERE Inactive <> ?") + order, {db::Value(true)}};

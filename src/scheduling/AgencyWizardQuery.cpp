@@ -5,6 +5,9 @@
 
 namespace scheduling {
 
+const QString kAgencyListSelect =
+    QStringLiteral("SELECT ID, CASE WHEN City > '' THEN Name & ' (' & City & ')' ELSE Name END AS [Display Name] FROM Agencies");
+
 WizardClient ReadWizardClient(db::Connection& connection, qint32 caseId)
 {
     WizardClient client;
@@ -75,8 +78,7 @@ AgencyListQuery AgencyWizardQuery(AgencyWizardOption option, const AgencyWizardS
         }
         break;
     }
-    q.sql = QStringLiteral("SELECT ID, Name + ' (' + City + ')' AS [Display Name] FROM Agencies ") + filter
-            + QStringLiteral(" ORDER BY [Sort Name], City");
+    q.sql = kAgencyListSelect + u' ' + filter + QStringLiteral(" ORDER BY [Sort Name] NULLS FIRST, City NULLS FIRST");
     return q;
 }
 

@@ -40,6 +40,10 @@ struct AgencyWizardState {
     qint32 scheduleAgency = 0; // the row's Agency ID (0 for none)
 };
 
+// The start of every agency list of a schedule: ID and [Display Name],
+// "Name (City)" or the name alone when the agency has no city.
+extern const QString kAgencyListSelect;
+
 struct AgencyListQuery {
     QString sql;
     db::Params params;

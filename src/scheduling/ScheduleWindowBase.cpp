@@ -14,6 +14,7 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 #include "scheduling/AgencyCheck.h"
+#include "scheduling/AgencyWizardQuery.h"
 #include "scheduling/ScheduleDateChecks.h"
 #include "scheduling/ScheduleFieldRules.h"
 #include "scheduling/ScheduleView.h"
@@ -60,9 +61,8 @@ ScheduleWindowBase::ScheduleWindowBase(const QString& name, const QString& capti
     setCloseButtonDisabled(false); // the close box stays: it acts as Cancel
     const QString& cs = core::session().MainConnectionString;
     // the agency list is read whole by its box: in pages of 1,000 rows
-    core::SetupDataControl(adoAgencies, cs,
-                           QStringLiteral("SELECT ID, Name + ' (' + City + ')' AS [Display Name] FROM Agencies WHERE [ID] = -1"),
-                           ui::DataSource::adUseClient, 1000);
+    core::SetupDataControl(adoAgencies, cs, kAgencyListSelect + QStringLiteral(" WHERE [ID] = -1"), ui::DataSource::adUseClient,
+                           1000);
     core::SetupDataControl(adoCases, cs, QStringLiteral("SELECT ID, [Docket Number] FROM Cases WHERE [ID] = -1"),
                            ui::DataSource::adUseClient, 25);
     ignoreDataErrors({&adoAgencies, &adoCases});

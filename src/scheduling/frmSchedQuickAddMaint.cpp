@@ -10,6 +10,7 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 #include "scheduling/AgencyCheck.h"
+#include "scheduling/AgencyWizardQuery.h"
 #include "scheduling/FollowOnSchedule.h"
 #include "scheduling/Occurrences.h"
 #include "scheduling/ScheduleDateChecks.h"
@@ -40,9 +41,8 @@ void frmSchedQuickAddMaint::BuildAgencyQuery()
 {
     ui::WaitCursor hourglass;
     const db::Value chosen = DataCombo1->boundText();
-    core::RefreshDataControl(
-        adoAgencies,
-        QStringLiteral("SELECT ID, Name + ' (' + City + ')' AS [Display Name] FROM Agencies ORDER BY [Sort Name], City"));
+    core::RefreshDataControl(adoAgencies,
+                             kAgencyListSelect + QStringLiteral(" ORDER BY [Sort Name] NULLS FIRST, City NULLS FIRST"));
     DataCombo1->setBoundText(chosen);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/RichText.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -275,6 +276,47 @@ TEST_P(CaseWindow, OkWritesTheCaseWithItsBalancesAndCarriesItOver)
     EXPECT_EQ(ui::RichTextToPlain(caseValue(id, "Notes").toString()).trimmed(), "Called the court.");
     EXPECT_EQ(rebuilt, std::vector<int>{client}) << "the charge changed";
     EXPECT_EQ(locks(), 0);
+}
+
+// A jurisdiction without a contact is its office in the Referred By list (an
+// officer without first name and organization, his last name), first where
+// the system sorts Nulls; chosen with the keys, each shows at the next opening.
+TEST_P(CaseWindow, AJurisdictionWithoutAContactIsItsOfficeInReferredBy)
+{
+    insert(QStringLiteral("Jurisdictions"),
+           {{"Contact's Name", db::Value("Ann Lee")}, {"Office Name", db::Value("North")}, {"Active", db::Value(true)}});
+    insert(QStringLiteral("Jurisdictions"), {{"Office Name", db::Value("South Court")}, {"Active", db::Value(true)}});
+    insert(QStringLiteral("Probation_Officers"), {{"Last_Name", db::Value("Ray")},
+                                                  {"First_Name", db::Value("Sam")},
+                                                  {"Organization", db::Value("County")},
+                                                  {"Inactive", db::Value(false)}});
+    insert(QStringLiteral("Probation_Officers"), {{"Last_Name", db::Value("Solo")}, {"Inactive", db::Value(false)}});
+    const int id = addFullCase(client);
+    const auto texts = [](const QComboBox* combo) {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemText(i);
+        return out;
+    };
+    cases::frmCaseMaint* w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(texts(w->controls().DataCombo2), (QStringList{"South Court", "Ann Lee (North)"}));
+    EXPECT_EQ(texts(w->controls().DataCombo6), (QStringList{"Ray, Sam (County)", "Solo"}));
+    w->show();
+    w->controls().DataCombo2->setFocus();
+    QTest::keyClick(w->controls().DataCombo2, Qt::Key_Home);
+    w->controls().DataCombo6->setFocus();
+    QTest::keyClick(w->controls().DataCombo6, Qt::Key_End);
+    QTest::mouseClick(w->controls().OkButton, Qt::LeftButton);
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_EQ(caseValue(id, "Referred By").toInt(), 2);
+    EXPECT_EQ(caseValue(id, "Probation_Officer_ID").toInt(), 2);
+
+    w = open(id, client);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->controls().DataCombo2->currentText(), QStringLiteral("South Court"));
+    EXPECT_EQ(w->controls().DataCombo6->currentText(), QStringLiteral("Solo"));
+    w->CancelButton_Click();
 }
 
 TEST_P(CaseWindow, APaymentMadeElsewhereIsAnnouncedOnceAndAFailedWriteKeepsTheWindow)

@@ -109,7 +109,7 @@ TEST_P(AgencyWizardTest, EachOptionNarrowsANewSchedulesListToTheClient)
     const int noneCase = caseOf(&none);
     const int nullCountryCase = caseOf(&nullCountry);
     const int noClientCase = caseOf(nullptr);
-    const QStringList all{"Ark (Dayton)", "Bay (Kettering)", "Cove (Dayton)", "Elm (Dayton)", "Fir ()", "Zoo (Dayton)"};
+    const QStringList all{"Ark (Dayton)", "Bay (Kettering)", "Cove (Dayton)", "Elm (Dayton)", "Fir", "Zoo (Dayton)"};
     const struct {
         const char* what;
         AgencyWizardOption option;
@@ -126,16 +126,25 @@ TEST_P(AgencyWizardTest, EachOptionNarrowsANewSchedulesListToTheClient)
          AgencyWizardOption::County,
          danaCase,
          {"Bay (Kettering)", "Cove (Dayton)", "Zoo (Dayton)"}},
-        {"county: only the last alternate filled", AgencyWizardOption::County, warrenCase, {"Fir ()"}},
+        {"county: only the last alternate filled", AgencyWizardOption::County, warrenCase, {"Fir"}},
         {"county: no county at all lists the base", AgencyWizardOption::County, noneCase, all},
         {"null country counts as country 1", AgencyWizardOption::PostalCode, nullCountryCase, {"Cove (Dayton)", "Zoo (Dayton)"}},
-        {"no client row: empty code of country 1", AgencyWizardOption::PostalCode, noClientCase, {"Fir ()"}},
+        {"no client row: empty code of country 1", AgencyWizardOption::PostalCode, noClientCase, {"Fir"}},
         {"no client row: empty city and state", AgencyWizardOption::City, noClientCase, {}},
         {"no client row: county lists the base", AgencyWizardOption::County, noClientCase, all},
         {"no case at all", AgencyWizardOption::County, 0, all},
     };
     for (const auto& c : cases)
         EXPECT_EQ(list(c.option, kNew, c.caseId), c.expected) << c.what;
+}
+
+// An agency without a city is its name alone in the list, never a blank
+// line.
+TEST_P(AgencyWizardTest, AnAgencyWithoutACityIsItsNameAlone)
+{
+    agency({"Gum", nullptr, "OH", "45402", "Greene"});
+    agency({"Hay", "Xenia", "OH", "45385", "Greene"});
+    EXPECT_EQ(list(AgencyWizardOption::All, kNew, caseOf(nullptr)), (QStringList{"Gum", "Hay (Xenia)"}));
 }
 
 TEST_P(AgencyWizardTest, AQuoteInTheClientsValuesIsComparedNotRun)
@@ -157,7 +166,7 @@ TEST_P(AgencyWizardTest, TheSchedulesOwnAgencyStaysAndAnExistingScheduleWithoutO
     const int caseId = caseOf(&dana);
     const AgencyWizardState hiddenOwn{false, true, false, dell};
     EXPECT_EQ(list(AgencyWizardOption::All, hiddenOwn, caseId),
-              (QStringList{"Ark (Dayton)", "Bay (Kettering)", "Cove (Dayton)", "Dell (Dayton)", "Elm (Dayton)", "Fir ()",
+              (QStringList{"Ark (Dayton)", "Bay (Kettering)", "Cove (Dayton)", "Dell (Dayton)", "Elm (Dayton)", "Fir",
                            "Zoo (Dayton)"}))
         << "an inactive agency of the schedule stays in its list";
     AgencyWizardState newOwn = kNew;
