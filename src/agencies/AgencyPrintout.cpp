@@ -183,11 +183,11 @@ void AgencyPrintout::PrintHoursOfOperationSection(const db::ResultTable& agency)
 void AgencyPrintout::PrintDisqualifiedClientsSection(db::Connection& connection, std::int32_t agencyId)
 {
     const double h = m_.textHeight(QStringLiteral("Test"));
-    const db::ResultTable t = connection.Query(
-        QStringLiteral(
-            "SELECT Clients.[First Name], Clients.[Last Name] FROM Blacklist LEFT JOIN Clients "
-            "ON Blacklist.Client_ID = Clients.ID WHERE Agency_ID = ? ORDER BY Clients.[Last Name], Clients.[First Name]"),
-        {db::Value(agencyId)});
+    const db::ResultTable t =
+        connection.Query(QStringLiteral("SELECT Clients.[First Name], Clients.[Last Name] FROM Blacklist LEFT JOIN Clients "
+                                        "ON Blacklist.Client_ID = Clients.ID WHERE Agency_ID = ? ORDER BY Clients.[Last Name] "
+                                        "NULLS FIRST, Clients.[First Name] NULLS FIRST"),
+                         {db::Value(agencyId)});
     sectionHeading(t.rows.empty() ? QStringLiteral("No Disqualified Clients") : QStringLiteral("Client Name"), h);
     for (const auto& row : t.rows) {
         m_.print(row[1].toString() + QStringLiteral(", ") + row[0].toString());
@@ -202,7 +202,7 @@ void AgencyPrintout::PrintWorkAssignmentsSection(db::Connection& connection, std
         QStringLiteral(
             "SELECT [Work Schedules].*, Clients.[First Name], Clients.[Last Name] FROM [Work Schedules] LEFT JOIN Clients "
             "ON [Work Schedules].[Client ID] = [Clients].[ID] WHERE [Agency ID] = ? AND Completed = ")
-            + core::session().SQLFalse + QStringLiteral(" ORDER BY [Date Starting]"),
+            + core::session().SQLFalse + QStringLiteral(" ORDER BY [Date Starting] NULLS FIRST"),
         {db::Value(agencyId)});
     if (t.rows.empty()) {
         sectionHeading(QStringLiteral("No Active Work Schedules"), h);

@@ -15,7 +15,8 @@ Query AgencyListQuery(const QString& search, bool activeOnly, bool postalOrder)
     if (!search.isEmpty())
         where.addPrefix(QStringLiteral("Name"), search);
     Query q{QStringLiteral("SELECT * FROM Agencies") + where.text(), where.params()};
-    q.sql += postalOrder ? QStringLiteral(" ORDER BY [Postal Code], [Sort Name]") : QStringLiteral(" ORDER BY [Sort Name]");
+    q.sql += postalOrder ? QStringLiteral(" ORDER BY [Postal Code] NULLS FIRST, [Sort Name] NULLS FIRST")
+                         : QStringLiteral(" ORDER BY [Sort Name] NULLS FIRST");
     return q;
 }
 
@@ -38,7 +39,7 @@ Query DisqualifiedClientsQuery(std::int32_t agencyId, bool manualOnly, const QSt
             q.sql += QStringLiteral(" AND (Clients.State = ? AND Clients.County = ?)");
         }
     }
-    q.sql += QStringLiteral(" ORDER BY Clients.[Last Name], Clients.[First Name]");
+    q.sql += QStringLiteral(" ORDER BY Clients.[Last Name] NULLS FIRST, Clients.[First Name] NULLS FIRST");
     return q;
 }
 
@@ -46,7 +47,7 @@ Query AgencySkillsQuery(std::int32_t agencyId)
 {
     return {QStringLiteral("SELECT [Agency/Skills Cross Reference].*, Skills.Description FROM [Agency/Skills Cross Reference] "
                            "LEFT JOIN [Skills] ON [Agency/Skills Cross Reference].[Skill ID] = [Skills].[ID] "
-                           "WHERE [Agency/Skills Cross Reference].[Agency ID] = ? ORDER BY Skills.Description"),
+                           "WHERE [Agency/Skills Cross Reference].[Agency ID] = ? ORDER BY Skills.Description NULLS FIRST"),
             {db::Value(agencyId)}};
 }
 

@@ -93,23 +93,24 @@ QString CaseTabQuery(int tab)
     case CaseTabControls::Dates:
         return QStringLiteral(
             "SELECT [Notice Types].Prompt, [Case Notice Dates].* FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON "
-            "[Case Notice Dates].[Notice Type ID] = [Notice Types].ID WHERE [Case ID] = ? ORDER BY [Notice Types].Prompt");
+            "[Case Notice Dates].[Notice Type ID] = [Notice Types].ID WHERE [Case ID] = ? "
+            "ORDER BY [Notice Types].Prompt NULLS FIRST");
     case CaseTabControls::DocumentHistory:
         return QStringLiteral(
             "SELECT Case_Document_Types.Description as BigDescription, Case_Document_Log.* FROM Case_Document_Log LEFT JOIN "
             "Case_Document_Types ON Case_Document_Log.Case_Document_Type_ID = Case_Document_Types.ID WHERE Case_ID = ? "
-            "ORDER BY Date_Generated DESC");
+            "ORDER BY Date_Generated DESC NULLS LAST");
     case CaseTabControls::FeePayments:
-        return QStringLiteral("SELECT * FROM [Payments Received] WHERE [Case ID] = ? ORDER BY [Payment Date] DESC");
+        return QStringLiteral("SELECT * FROM [Payments Received] WHERE [Case ID] = ? ORDER BY [Payment Date] DESC NULLS LAST");
     case CaseTabControls::Restitutions:
         return QStringLiteral(
             "SELECT [Restitution Types].Description AS GeneralDescription, [Restitution Orders].* FROM [Restitution Orders] "
             "LEFT JOIN [Restitution Types] ON [Restitution Orders].[Type ID] = [Restitution Types].[ID] "
-            "WHERE [Restitution Orders].[Case ID] = ? ORDER BY [Total]");
+            "WHERE [Restitution Orders].[Case ID] = ? ORDER BY [Total] NULLS FIRST");
     case CaseTabControls::WorkSchedules:
         return QStringLiteral("SELECT Agencies.Name, [Work Schedules].* FROM [Work Schedules] LEFT JOIN [Agencies] ON "
                               "[Work Schedules].[Agency ID] = [Agencies].[ID] WHERE [Case ID] = ? ORDER BY "
-                              "[Work Schedules].[Occurance]");
+                              "[Work Schedules].[Occurance] NULLS FIRST");
     default:
         return QString();
     }

@@ -32,14 +32,14 @@ const QString kBlacklist = QStringLiteral(
     "SELECT Blacklist.*, Agencies.Name FROM Blacklist INNER JOIN Agencies ON Blacklist.Agency_ID = Agencies.[ID] WHERE Client_ID = ?");
 const QString kCases = QStringLiteral("SELECT Cases.*,[Completion Codes].Description FROM Cases LEFT JOIN [Completion Codes] ON "
                                       "Cases.[Completion Code] = [Completion Codes].ID WHERE [People ID] = ?");
-const QString kHistory = QStringLiteral(
-    "SELECT [Client Criminal History].*, [Court Charges].Description FROM [Client Criminal History] "
-    "LEFT JOIN [Court Charges] ON [Client Criminal History].[Court Charge ID] = [Court Charges].[ID] "
-    "WHERE [Client Criminal History].[Client ID] = ? ORDER BY [Date] DESC");
-const QString kSkills = QStringLiteral(
-    "SELECT [Clients/Skills Cross Reference].*, Skills.Description FROM [Clients/Skills Cross Reference] "
-    "INNER JOIN [Skills] ON [Clients/Skills Cross Reference].[Skill ID] = [Skills].[ID] "
-    "WHERE [Clients/Skills Cross Reference].[Client ID] = ? ORDER BY Skills.Description");
+const QString kHistory =
+    QStringLiteral("SELECT [Client Criminal History].*, [Court Charges].Description FROM [Client Criminal History] "
+                   "LEFT JOIN [Court Charges] ON [Client Criminal History].[Court Charge ID] = [Court Charges].[ID] "
+                   "WHERE [Client Criminal History].[Client ID] = ? ORDER BY [Date] DESC NULLS LAST");
+const QString kSkills =
+    QStringLiteral("SELECT [Clients/Skills Cross Reference].*, Skills.Description FROM [Clients/Skills Cross Reference] "
+                   "INNER JOIN [Skills] ON [Clients/Skills Cross Reference].[Skill ID] = [Skills].[ID] "
+                   "WHERE [Clients/Skills Cross Reference].[Client ID] = ? ORDER BY Skills.Description NULLS FIRST");
 
 core::RemoveSteps historyRemoval()
 {
@@ -266,7 +266,7 @@ QString ClientMaintTabs::disqualificationsQuery() const
     QString sql = kBlacklist;
     if (c_.chkManual && c_.chkManual->isChecked()) // none before its page is made
         sql += QStringLiteral(" AND Manually_Entered = ") + core::session().SQLTrue;
-    return sql + QStringLiteral(" ORDER BY Name");
+    return sql + QStringLiteral(" ORDER BY Name NULLS FIRST");
 }
 
 void ClientMaintTabs::RefreshDisqualifications()

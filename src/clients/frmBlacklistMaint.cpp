@@ -112,8 +112,9 @@ bool frmBlacklistMaint::OpenRecord()
     if (access == core::DetailWindowSession::Access::Missing || access == core::DetailWindowSession::Access::Refused)
         return false;
     if (parentId(core::Parent::AgencyID) <= 0)
-        core::RefreshDataControl(adoAgency, kAgencyList + QStringLiteral("WHERE Inactive <> ") + yes
-                                                + QStringLiteral(" ORDER BY Name, City, State"));
+        core::RefreshDataControl(adoAgency,
+                                 kAgencyList + QStringLiteral("WHERE Inactive <> ") + yes
+                                     + QStringLiteral(" ORDER BY Name NULLS FIRST, City NULLS FIRST, State NULLS FIRST"));
     else
         core::RefreshDataControl(adoAgency, kAgencyList + QStringLiteral("WHERE ID = ?"), {db::Value(parentId(core::Parent::AgencyID))});
     if (parentId(core::Parent::ClientID) <= 0)

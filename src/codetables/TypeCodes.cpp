@@ -91,14 +91,14 @@ QString CaseGridSql(bool hasCode, bool activeOnly)
 {
     return kCaseGridColumns + (hasCode ? QStringLiteral("WHERE [Case Type] = ?") : QStringLiteral("WHERE [Case Type] IS NULL"))
            + (activeOnly ? QStringLiteral(" AND [Completion Code] = 0") : QString())
-           + QStringLiteral(" ORDER BY Clients.[Last Name], Clients.[First Name]");
+           + QStringLiteral(" ORDER BY Clients.[Last Name] NULLS FIRST, Clients.[First Name] NULLS FIRST");
 }
 
 QString ClientGridSql(bool hasCode)
 {
     return QStringLiteral("SELECT TOP 1000 * FROM Clients WHERE ")
            + (hasCode ? QStringLiteral("[Type] = ?") : QStringLiteral("[Type] IS NULL OR LEN([Type]) = 0"))
-           + QStringLiteral(" ORDER BY [Last Name], [First Name]");
+           + QStringLiteral(" ORDER BY [Last Name] NULLS FIRST, [First Name] NULLS FIRST");
 }
 
 } // namespace codetables

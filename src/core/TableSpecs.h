@@ -27,6 +27,19 @@ class Recordset;
 
 namespace core {
 
+// `orderBy`'s keys ("[Sort Name], ID") with their Nulls where the system
+// sorts them on either engine: first, last where descending.
+inline QString nullsFirst(const QString& orderBy)
+{
+    QStringList keys = orderBy.split(u',');
+    for (QString& key : keys) {
+        key = key.trimmed();
+        key += key.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive) ? QStringLiteral(" NULLS LAST")
+                                                                         : QStringLiteral(" NULLS FIRST");
+    }
+    return keys.join(QStringLiteral(", "));
+}
+
 // The list window.
 struct TableListSpec {
     QString caption; // the window's caption
@@ -51,8 +64,8 @@ struct TableListSpec {
     QSize size{720, 420}; // the first size, which is also the smallest
 
     // The list of all of `table`'s rows (`table` as the SQL writes it,
-    // "[Court Charges]") ordered by `orderBy`, under `caption`, in the grid
-    // `gridName` over the list control `controlName`.
+    // "[Court Charges]") ordered by `orderBy` (its Nulls first), under
+    // `caption`, in the grid `gridName` over the list control `controlName`.
     static TableListSpec ofTable(const QString& caption, const QString& gridName, const QString& controlName,
                                  const QString& table, const QString& orderBy)
     {
@@ -61,7 +74,7 @@ struct TableListSpec {
         s.gridName = gridName;
         s.controlName = controlName;
         s.emptySql = QStringLiteral("SELECT * FROM %1 WHERE [ID] = -1").arg(table);
-        s.listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, orderBy);
+        s.listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, nullsFirst(orderBy));
         return s;
     }
 };

@@ -30,7 +30,7 @@ core::TableListSpec NoticeListSpec()
     s.gridName = QStringLiteral("grdNotices");
     s.controlName = QStringLiteral("adoNotices");
     s.emptySql = kNotices + QStringLiteral(" WHERE [Mail Merge Notices].ID = -1 ORDER BY [Sort Name]");
-    s.listSql = kNotices + QStringLiteral(" ORDER BY [Sort Name]");
+    s.listSql = kNotices + QStringLiteral(" ORDER BY [Sort Name] NULLS FIRST");
     s.columns = {{QStringLiteral("ID"), QString(), 3},
                  {QStringLiteral("Notice_Type_Name"), QStringLiteral("Notice Type"), 101},
                  {QStringLiteral("Notice Date"), QString(), 80},

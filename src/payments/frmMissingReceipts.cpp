@@ -128,7 +128,7 @@ void frmMissingReceipts::FillReceiptRange()
                 QStringLiteral(
                     "SELECT TOP 1 [Receipts].[Receipt Number], [Payment Date] FROM [Receipts] LEFT JOIN [Payments Received] "
                     "ON [Receipts].[Fee Payment ID] = [Payments Received].[ID] ORDER BY [Receipts].[Receipt Number]")
-                + (last ? QStringLiteral(" DESC") : QString()));
+                + (last ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST")));
             if (rows.rows.empty())
                 continue;
             const db::Value number = rows.rows.front()[0];

@@ -29,7 +29,7 @@ namespace {
 
 const QString kRecordSql = QStringLiteral("SELECT * FROM [Restitution Orders] WHERE [ID] = ?");
 const QString kPaymentsSql =
-    QStringLiteral("SELECT * FROM [Restitution Received] WHERE [Order ID] = ? ORDER BY [Date Received] DESC");
+    QStringLiteral("SELECT * FROM [Restitution Received] WHERE [Order ID] = ? ORDER BY [Date Received] DESC NULLS LAST");
 
 } // namespace
 

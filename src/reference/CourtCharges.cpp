@@ -75,7 +75,8 @@ QString ChargeCasesSql(bool openOnly)
 {
     return kCasesWithNames + QStringLiteral("WHERE [Cases].[Court Charge] = ? ")
            + (openOnly ? QStringLiteral("AND [Completion Code] = 0 ") : QString())
-           + QStringLiteral("ORDER BY [Last Name], [First Name], Middle_Name, [Date Referred]");
+           + QStringLiteral("ORDER BY [Last Name] NULLS FIRST, [First Name] NULLS FIRST, Middle_Name NULLS FIRST, [Date "
+                            "Referred] NULLS FIRST");
 }
 
 } // namespace reference

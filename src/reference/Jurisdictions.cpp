@@ -42,8 +42,8 @@ core::TableListSpec JurisdictionList()
     s.gridName = QStringLiteral("CourtGrid");
     s.controlName = QStringLiteral("adoJurisdictions");
     s.emptySql = kJurisdictionsWithType + QStringLiteral(" WHERE Jurisdictions.ID = -1");
-    s.listSql = kJurisdictionsWithType + QStringLiteral(" ORDER BY [Sort Name]");
-    s.activeSql = kJurisdictionsWithType + QStringLiteral(" WHERE Active = TRUE ORDER BY [Sort Name]");
+    s.listSql = kJurisdictionsWithType + QStringLiteral(" ORDER BY [Sort Name] NULLS FIRST");
+    s.activeSql = kJurisdictionsWithType + QStringLiteral(" WHERE Active = TRUE ORDER BY [Sort Name] NULLS FIRST");
     s.columns = {{QStringLiteral("ID"), QString(), 50},
                          {QStringLiteral("Office Name"), QString(), 200},
                          {QStringLiteral("Contact's Title")},
@@ -78,7 +78,7 @@ core::TableDetailSpec JurisdictionDetail()
          QStringLiteral("adoTypes"),
          false,
          QStringLiteral("SELECT ID, Description FROM [Jurisdiction Types] WHERE ID = -1"),
-         QStringLiteral("SELECT ID, Description FROM [Jurisdiction Types] ORDER BY Description"),
+         QStringLiteral("SELECT ID, Description FROM [Jurisdiction Types] ORDER BY Description NULLS FIRST"),
          {},
          QStringLiteral("Description"),
          QStringLiteral("ID")},
@@ -139,8 +139,9 @@ core::TableDetailSpec JurisdictionTypeDetail()
 
 QString JurisdictionsOfTypeSql(bool activeOnly)
 {
-    return activeOnly ? QStringLiteral("SELECT * FROM Jurisdictions WHERE [Type] = ? AND Active = TRUE ORDER BY [Sort Name]")
-                      : QStringLiteral("SELECT * FROM Jurisdictions WHERE [Type] = ? ORDER BY [Sort Name]");
+    return activeOnly
+               ? QStringLiteral("SELECT * FROM Jurisdictions WHERE [Type] = ? AND Active = TRUE ORDER BY [Sort Name] NULLS FIRST")
+               : QStringLiteral("SELECT * FROM Jurisdictions WHERE [Type] = ? ORDER BY [Sort Name] NULLS FIRST");
 }
 
 long CountJurisdictionCases(db::Connection& connection, std::int32_t jurisdictionId)

@@ -25,7 +25,8 @@ core::TableListSpec OfficerList()
     core::TableListSpec s = core::TableListSpec::ofTable(QStringLiteral("Probation Officers"), QStringLiteral("grdOfficers"),
                                                          QStringLiteral("adoOfficers"), QStringLiteral("Probation_Officers"),
                                                          QStringLiteral("Last_Name, First_Name, ID"));
-    s.activeSql = QStringLiteral("SELECT * FROM Probation_Officers WHERE Inactive <> TRUE ORDER BY Last_Name, First_Name, ID");
+    s.activeSql = QStringLiteral(
+        "SELECT * FROM Probation_Officers WHERE Inactive <> TRUE ORDER BY Last_Name NULLS FIRST, First_Name NULLS FIRST, ID");
     s.filterOptions = true;
     s.closeButton = false;
     s.columns = {{QStringLiteral("ID"), QString(), 50},
@@ -62,7 +63,7 @@ QString OfficerCasesSql(bool openOnly)
     return QStringLiteral("SELECT Cases.ID AS Case_ID, Clients.ID AS Client_ID, [Docket Number], [Last Name], [First Name], "
                           "[Assigned Completion] FROM Cases LEFT JOIN Clients ON Cases.[People ID] = Clients.ID WHERE ")
            + (openOnly ? QStringLiteral("[Completion Code] = 0 AND ") : QString())
-           + QStringLiteral("Probation_Officer_ID = ? ORDER BY [Last Name], [First Name]");
+           + QStringLiteral("Probation_Officer_ID = ? ORDER BY [Last Name] NULLS FIRST, [First Name] NULLS FIRST");
 }
 
 bool OfficerHasOpenCase(std::int32_t officerId)

@@ -50,15 +50,16 @@ QString SkillAgenciesSql()
 {
     return QStringLiteral("SELECT [Agency/Skills Cross Reference].*, [Agencies].[Name] FROM [Agency/Skills Cross Reference] "
                           "LEFT JOIN [Agencies] ON [Agency/Skills Cross Reference].[Agency ID] = [Agencies].[ID] "
-                          "WHERE [Skill ID] = ? ORDER BY [Name]");
+                          "WHERE [Skill ID] = ? ORDER BY [Name] NULLS FIRST");
 }
 
 QString SkillClientsSql()
 {
-    return QStringLiteral("SELECT [Clients/Skills Cross Reference].*, [Clients].[Last Name], [Clients].[First Name], "
-                          "Clients.Middle_Name FROM [Clients/Skills Cross Reference] "
-                          "LEFT JOIN [Clients] ON [Clients/Skills Cross Reference].[Client ID] = [Clients].[ID] "
-                          "WHERE [Skill ID] = ? ORDER BY [Last Name], [First Name], Middle_Name");
+    return QStringLiteral(
+        "SELECT [Clients/Skills Cross Reference].*, [Clients].[Last Name], [Clients].[First Name], "
+        "Clients.Middle_Name FROM [Clients/Skills Cross Reference] "
+        "LEFT JOIN [Clients] ON [Clients/Skills Cross Reference].[Client ID] = [Clients].[ID] "
+        "WHERE [Skill ID] = ? ORDER BY [Last Name] NULLS FIRST, [First Name] NULLS FIRST, Middle_Name NULLS FIRST");
 }
 
 } // namespace reference

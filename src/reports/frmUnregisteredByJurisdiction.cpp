@@ -106,9 +106,10 @@ void frmUnregisteredByJurisdiction::FillJurisdictions()
     const db::Value type = dcmbTypes->boundText();
     if (!dcmbTypes->currentText().isEmpty() && !type.isNull())
         core::RefreshDataControl(*adoJurisdictions,
-                                 kJurisdictionText + QStringLiteral(" WHERE [Type] = ? ORDER BY [Office Name]"), {type});
+                                 kJurisdictionText + QStringLiteral(" WHERE [Type] = ? ORDER BY [Office Name] NULLS FIRST"),
+                                 {type});
     else
-        core::RefreshDataControl(*adoJurisdictions, kJurisdictionText + QStringLiteral(" ORDER BY [Office Name]"));
+        core::RefreshDataControl(*adoJurisdictions, kJurisdictionText + QStringLiteral(" ORDER BY [Office Name] NULLS FIRST"));
 }
 
 bool frmUnregisteredByJurisdiction::checkBox(QLineEdit* box)

@@ -216,7 +216,7 @@ bool ScheduleWindowBase::OpenRecord()
     if (CaseID() != 0)
         core::RefreshDataControl(adoCases, QStringLiteral("SELECT * FROM [Cases] WHERE [ID] = ?"), {db::Value(CaseID())});
     else
-        core::RefreshDataControl(adoCases, QStringLiteral("SELECT * FROM [Cases] ORDER BY [Docket Number]"));
+        core::RefreshDataControl(adoCases, QStringLiteral("SELECT * FROM [Cases] ORDER BY [Docket Number] NULLS FIRST"));
     if (!useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Date Starting"))))
         return false;
     buildAgencyList();

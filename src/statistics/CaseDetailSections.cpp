@@ -35,7 +35,7 @@ void CaseDetailSections::PrintFeePaymentsSection(db::Connection& connection, db:
 {
     PrintMoneySection(connection,
                       {QStringLiteral("SELECT [Payment Date], [Payment Amount] FROM [Payments Received] WHERE [Case ID] = ? "
-                                      "ORDER BY [Payment Date], ID"),
+                                      "ORDER BY [Payment Date] NULLS FIRST, ID"),
                        "Payment Date", "Payment Amount", QStringLiteral("No Payments Received"), QStringLiteral("Fee Paid"),
                        QStringLiteral("Amount"), 18,
                        QStringLiteral("Owed Total of ") + CurrencyText(totalFee) + QStringLiteral(" in fees.")});
@@ -45,9 +45,9 @@ void CaseDetailSections::PrintRestitutionSection(db::Connection& connection, db:
 {
     PrintMoneySection(connection,
                       {QStringLiteral("SELECT [Date Received], [Amount Received] FROM [Restitution Received] WHERE [Case ID] = ? "
-                                      "ORDER BY [Date Received], ID"),
-                       "Date Received", "Amount Received", QStringLiteral("No Restitution Received"),
-                       QStringLiteral("Date Paid"), QStringLiteral("Restitution Amount"), 16,
+                                      "ORDER BY [Date Received] NULLS FIRST, ID"),
+                       "Date Received", "Amount Received", QStringLiteral("No Restitution Received"), QStringLiteral("Date Paid"),
+                       QStringLiteral("Restitution Amount"), 16,
                        QStringLiteral("Owed Total of ") + CurrencyText(totalRestitution) + QStringLiteral(" in restitution.")});
 }
 
@@ -58,7 +58,7 @@ void CaseDetailSections::PrintNoticeDatesSection(db::Connection& connection)
         QStringLiteral(
             "SELECT [Notice Types].Name, [Case Notice Dates].[Date], [Case Notice Dates].Code "
             "FROM [Case Notice Dates] LEFT JOIN [Notice Types] ON [Case Notice Dates].[Notice Type ID] = [Notice Types].[ID] "
-            "WHERE [Case Notice Dates].[Case ID] = ? ORDER BY [Case Notice Dates].[Date], [Case Notice Dates].ID"),
+            "WHERE [Case Notice Dates].[Case ID] = ? ORDER BY [Case Notice Dates].[Date] NULLS FIRST, [Case Notice Dates].ID"),
         {db::Value(caseId_)});
     m_.print(QString());
     out_.EnsurePageRoom(h);
@@ -89,10 +89,11 @@ void CaseDetailSections::PrintWorkAssignmentsSection(db::Connection& connection)
 {
     double h = m_.textHeight(QStringLiteral("Test"));
     const db::ResultTable t = connection.Query(
-        QStringLiteral("SELECT [Work Schedules].[Date Starting], [Work Schedules].[Date Ending], [Work Schedules].Time_Assigned, "
-                       "[Work Schedules].Completed, [Work Schedules].Supervisor, [Work Schedules].Notes, Agencies.Name "
-                       "FROM [Work Schedules] LEFT JOIN [Agencies] ON [Work Schedules].[Agency ID] = [Agencies].[ID] "
-                       "WHERE [Work Schedules].[Case ID] = ? ORDER BY [Work Schedules].[Date Starting], [Work Schedules].ID"),
+        QStringLiteral(
+            "SELECT [Work Schedules].[Date Starting], [Work Schedules].[Date Ending], [Work Schedules].Time_Assigned, "
+            "[Work Schedules].Completed, [Work Schedules].Supervisor, [Work Schedules].Notes, Agencies.Name "
+            "FROM [Work Schedules] LEFT JOIN [Agencies] ON [Work Schedules].[Agency ID] = [Agencies].[ID] "
+            "WHERE [Work Schedules].[Case ID] = ? ORDER BY [Work Schedules].[Date Starting] NULLS FIRST, [Work Schedules].ID"),
         {db::Value(caseId_)});
     m_.print(QString());
     if (t.rows.empty()) {
@@ -145,7 +146,7 @@ void CaseDetailSections::PrintOtherCasesSection(db::Connection& connection, qint
                        "[Completion Codes].Description, Jurisdictions.[Office Name] "
                        "FROM ((Cases LEFT JOIN [Completion Codes] ON Cases.[Completion Code] = [Completion Codes].ID) "
                        "LEFT JOIN Jurisdictions ON Cases.[Referred By] = Jurisdictions.ID) "
-                       "WHERE Cases.[People ID] = ? AND Cases.ID <> ? ORDER BY Cases.[Date Referred], Cases.ID"),
+                       "WHERE Cases.[People ID] = ? AND Cases.ID <> ? ORDER BY Cases.[Date Referred] NULLS FIRST, Cases.ID"),
         {db::Value(clientId), db::Value(caseId_)});
     if (t.rows.empty()) {
         m_.print(QString());

@@ -97,7 +97,7 @@ QString EmptyHoursMessage(qint64 caseId)
 QString JurisdictionsSql()
 {
     return QStringLiteral("SELECT ID, [Office Name], [Contact's Title], [Contact's Name], [Address Line 1], [Address Line 2], "
-                          "City, State, [Postal Code] FROM Jurisdictions ORDER BY [Sort Name], ID");
+                          "City, State, [Postal Code] FROM Jurisdictions ORDER BY [Sort Name] NULLS FIRST, ID");
 }
 
 QString CaseCountsSql(const PeriodCondition& period)

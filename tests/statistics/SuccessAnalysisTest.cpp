@@ -103,6 +103,18 @@ TEST_P(SuccessAnalysisTest, TheTotalCountsCasesOfJurisdictionsOnFile)
     EXPECT_EQ(s.totalCases, 3);
 }
 
+// A jurisdiction without a sort name comes first on either engine, as the
+// system sorts Nulls.
+TEST_P(SuccessAnalysisTest, AJurisdictionWithoutASortNameComesFirst)
+{
+    jurisdiction("Adams Court");
+    insert("Jurisdictions", {{"Office Name", Value("Zeta Court")}});
+    const SuccessAnalysis s = analyse(CaseDateBasis::Creation, kJan1, kJan31);
+    ASSERT_EQ(s.jurisdictions.size(), 2u);
+    EXPECT_EQ(s.jurisdictions[0].officeName.toString(), u"Zeta Court");
+    EXPECT_EQ(s.jurisdictions[1].officeName.toString(), u"Adams Court");
+}
+
 TEST_P(SuccessAnalysisTest, ThePeriodEndsAtMidnightOfTheEndDate)
 {
     completionCodes();
