@@ -228,6 +228,28 @@ TEST_P(ClientTabs, AfterADisqualificationEntryAnEntryWindowStillGivesTheClientBa
     EXPECT_EQ(locks(), 0);
 }
 
+// While a window of the client's entries is open, the client window (its
+// record saved and given up for that window) still shows the client.
+TEST_P(ClientTabs, TheClientStaysShownWhileAnEntryWindowHasItsRecord)
+{
+    frmClientMaint* w = open(client);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->tabs().AddHistoryEntry();
+    auto* entry = ui::findForm<clients::frmClientCriminalMaint>();
+    ASSERT_NE(entry, nullptr);
+    entry->Form_Activate();
+    ASSERT_FALSE(w->editable());
+    EXPECT_EQ(w->controls().Text1->text(), QStringLiteral("John"));
+    EXPECT_EQ(w->controls().DataCombo1->currentText(), QStringLiteral("Adult"));
+    entry->CancelButton_Click();
+    w->Form_Activate();
+    EXPECT_TRUE(w->editable());
+    EXPECT_EQ(w->controls().Text1->text(), QStringLiteral("John"));
+    w->CancelButton_Click();
+    EXPECT_EQ(locks(), 0);
+}
+
 TEST_P(ClientTabs, OkWhileTheClientWaitsForAnEntryWindowLoadsItAndKeepsTheWindowOpen)
 {
     frmClientMaint* w = open(client);

@@ -72,6 +72,10 @@ FieldBindings::FieldBindings(DataSource& source, QObject* parent)
     : QObject(parent), source_(source)
 {
     connect(&source_, &DataSource::reset, this, [this] {
+        // a source closed (its record saved while the window stays open for
+        // another window of its record) leaves the controls as they were
+        if (!source_.isOpen())
+            return;
         try {
             read();
         } catch (const db::DbError& e) {

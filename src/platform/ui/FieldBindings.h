@@ -1,6 +1,7 @@
 #pragma once
 // Binds a detail window's controls to the columns of a DataSource's current
-// row: read() fills them (also after every Refresh of the source), write()
+// row: read() fills them (also after every Refresh of the source; a source
+// closed leaves them as they are until it opens again), write()
 // puts what changed into the recordset's edit buffer, for the window's save
 // to write. A box's length limit limits typing only: a stored value longer
 // than it is shown whole and written back as it was unless the person

@@ -486,6 +486,16 @@ TEST_P(DataSourceTest, BoundFieldsReadTheRecordAndWriteOnlyWhatChanged)
     EXPECT_TRUE(t.rows[0][3].isNull());
     EXPECT_EQ(t.rows[0][4].toString(), QStringLiteral("first line\nsecond"));
 
+    // the record closed (saved while its window stays open, under another
+    // window of its record): the fields show it until the source opens again
+    record.Close();
+    EXPECT_EQ(txtName.text(), QStringLiteral("Renamed"));
+    EXPECT_EQ(cboKind.currentText(), QStringLiteral("Juvenile"));
+    EXPECT_EQ(rtxtNotes.toPlainText(), QStringLiteral("first line\nsecond"));
+    record.setRecordSource(QStringLiteral("SELECT * FROM People WHERE ID = ?"), {3});
+    record.Refresh();
+    EXPECT_EQ(txtName.text(), QStringLiteral("Person 000003"));
+
     // a list source holds no record to write into
     ui::FieldBindings listFields(kinds);
     EXPECT_FALSE(listFields.write());
