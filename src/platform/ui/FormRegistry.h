@@ -26,6 +26,8 @@ public:
     bool unloadAll(CloseReason reason);
 
     void setClosingHook(std::function<void(Form&)> hook) { closingHook_ = std::move(hook); }
+    // The window that was activated last (null once it has gone).
+    Form* lastActive() const { return active_; }
     void setAllUnloadedHook(std::function<void()> hook) { allUnloadedHook_ = std::move(hook); }
 
 private:

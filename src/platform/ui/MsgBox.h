@@ -28,7 +28,8 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 
 // Shows a modal message box; an empty title shows the program title
 // ("Corvane"). Returns the button pressed (closing the box answers Cancel
-// where there is one, else the only button).
+// where there is one, else the only button). The box stands over the active
+// window, or, while none is, over the program's window that was active last.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 
 // Asks for one line of text; returns "" when cancelled, as the system expects.

@@ -91,9 +91,10 @@ bool MsgBoxScript::takeExpected(bool input, const QString& prompt, Expected& out
     return true;
 }
 
-int MsgBoxScript::answerMsgBox(const QString& prompt, int style, const QString& title)
+int MsgBoxScript::answerMsgBox(const QString& prompt, int style, const QString& title, const QString& owner)
 {
     ShownBox box;
+    box.owner = owner;
     box.prompt = prompt;
     box.style = style;
     box.title = title;

@@ -23,6 +23,7 @@ struct ShownBox {
     QString defaultText; // InputBox
     int answer = 0;      // MsgBox: the button answered
     QString text;        // InputBox: the text answered ("" is Cancel)
+    QString owner; // the window it stands over (its name), "" for none
 };
 
 class MsgBoxScript {
@@ -46,7 +47,7 @@ public:
     QStringList unusedAnswers() const;
 
     // Used by MsgBox and InputBox while the script is active.
-    int answerMsgBox(const QString& prompt, int style, const QString& title);
+    int answerMsgBox(const QString& prompt, int style, const QString& title, const QString& owner = QString());
     QString answerInputBox(const QString& prompt, const QString& title, const QString& defaultText);
 
 private:

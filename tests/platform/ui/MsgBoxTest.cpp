@@ -1,17 +1,20 @@
-#include "platform/base/AppContext.h"
-#include "platform/ui/InputBoxDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "ModalDriver.h"
+#include "platform/base/AppContext.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/InputBoxDialog.h"
 #include "platform/ui/MsgBoxDialog.h"
 #include "platform/ui/MsgBoxScript.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
-#include "ModalDriver.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -199,4 +202,27 @@ TEST(InputBoxShown, OkGivesTheTextAndCancelGivesEmpty)
         QApplication::sendEvent(w, &esc);
     });
     EXPECT_EQ(InputBox(QStringLiteral("Name?"), QString(), QStringLiteral("default")), QString());
+}
+
+// A box shown while no window of the program is active (from the event loop,
+// the desktop's focus elsewhere) stands over the window that was active last,
+// so that it never lands behind it.
+TEST(MsgBox, ABoxWhileNoWindowIsActiveStandsOverTheWindowActiveLast)
+{
+    auto* window = new Form(QStringLiteral("frmAsking"));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(vbOK).answer(vbOK);
+        MsgBox(QStringLiteral("now"));
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_EQ(QApplication::activeWindow(), nullptr);
+        MsgBox(QStringLiteral("later"));
+        ASSERT_EQ(boxes.shown().size(), 2u);
+        EXPECT_EQ(boxes.shown()[0].owner, QStringLiteral("frmAsking"));
+        EXPECT_EQ(boxes.shown()[1].owner, QStringLiteral("frmAsking"));
+    }
+    window->unload();
 }
