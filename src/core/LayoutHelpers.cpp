@@ -61,6 +61,47 @@ public:
     }
 };
 
+// Whether the desktop has put its frame (title bar, borders) around the
+// window: until then the frame is a guess (WindowOuterSize).
+bool framed(const QWidget* window) { return window->frameGeometry() != window->geometry(); }
+
+void moveToWorkAreaRight(QWidget* window, bool atTop);
+
+// Places a window again once the desktop has framed it, with the frame it
+// really has: a frame taller than the guess would put the window's bottom
+// below the work area. Only while the window stands where it was put.
+class PlaceAgainWhenFramed : public QObject {
+public:
+    static void watch(QWidget* window, bool atTop)
+    {
+        auto* watcher = window->findChild<PlaceAgainWhenFramed*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!watcher) {
+            watcher = new PlaceAgainWhenFramed(window);
+            window->installEventFilter(watcher);
+        }
+        watcher->atTop_ = atTop;
+        watcher->placed_ = window->pos();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        auto* window = static_cast<QWidget*>(watched);
+        if ((type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show) || !framed(window))
+            return false;
+        window->removeEventFilter(this);
+        deleteLater();
+        if (window->frameGeometry().topLeft() == placed_)
+            moveToWorkAreaRight(window, atTop_);
+        return false;
+    }
+
+private:
+    explicit PlaceAgainWhenFramed(QWidget* window) : QObject(window) { }
+    bool atTop_ = false;
+    QPoint placed_;
+};
+
 // Puts the window at the right of its screen's work area, its bottom on the
 // area's bottom or (`atTop`) its top on the area's top.
 void moveToWorkAreaRight(QWidget* window, bool atTop)
@@ -73,6 +114,8 @@ void moveToWorkAreaRight(QWidget* window, bool atTop)
     const TwipsRect w = WindowGeometry(window);
     const QPointF p = layout::bottomRightPosition(wa, w.width, w.height);
     moveTwips(window, p.x(), atTop ? std::max(1.0, wa.top) : p.y());
+    if (!framed(window))
+        PlaceAgainWhenFramed::watch(window, atTop);
 }
 
 } // namespace

@@ -8,7 +8,9 @@ class QWidget;
 namespace core {
 
 // Puts the window's right and bottom edges on those of the desktop work area
-// (neither Left nor Top below 1 twip); its size is kept.
+// (neither Left nor Top below 1 twip); its size is kept. A window the
+// desktop has not framed yet is placed again with its real frame once it
+// has, unless it was moved meanwhile.
 void MoveToWorkAreaBottomRight(QWidget* window);
 // The same horizontally; its top edge on the work area's top.
 void MoveToWorkAreaTopRight(QWidget* window);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,28 @@ TEST_F(PlacementTest, DetailWindowsGoToTheWorkAreasCorners)
     window.resize(200, workArea().height() + 50);
     core::MoveToWorkAreaBottomRight(&window);
     EXPECT_EQ(window.y(), 0) << "a window taller than the work area goes to the top, not above it";
+}
+
+// Placed before the desktop framed it, a window is placed again with the
+// frame it got: its frame's bottom right on the work area's, whatever the
+// guess of its title bar was; a window moved meanwhile stays where it is.
+TEST_F(PlacementTest, AWindowIsPlacedAgainWithTheFrameTheDesktopGaveIt)
+{
+    core::MoveToWorkAreaBottomRight(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); });
+    ASSERT_NE(window.frameGeometry(), window.geometry()) << "the desktop gives no frame";
+    EXPECT_EQ(window.frameGeometry().bottomRight(), workArea().bottomRight());
+
+    QWidget moved;
+    moved.resize(200, 100);
+    core::MoveToWorkAreaBottomRight(&moved);
+    moved.move(10, 20);
+    moved.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&moved));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(moved.frameGeometry().topLeft(), QPoint(10, 20));
 }
 
 TEST_F(PlacementTest, CombineWindowsGoToTheScreensBottomLeftInTheNormalStateOnly)
