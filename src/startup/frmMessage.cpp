@@ -3,13 +3,23 @@
 #include "platform/ui/FormRegistry.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace startup {
+
+namespace {
+
+// How long the message waits for the desktop to show it at most.
+constexpr qint64 kExposeWaitMs = 2000;
+
+} // namespace
 
 frmMessage::frmMessage()
     : ui::Form(QStringLiteral("frmMessage"))
@@ -40,10 +50,19 @@ frmMessage::frmMessage()
 frmMessage& ShowMessageWindow(const QString& caption, const QString& message)
 {
     frmMessage& w = ui::form<frmMessage>();
-    w.show();
     w.setWindowTitle(caption);
     w.lblMessage->setText(message);
+    w.show();
+    // the work that follows holds the event loop: the window is drawn once the
+    // desktop has put it on the screen, which a window manager does in its own
+    // time (drawn before, nothing shows; not at all, it stays black)
+    QElapsedTimer waited;
+    waited.start();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (w.isVisible() && !(w.windowHandle() && w.windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs) {
+        QThread::msleep(5);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     w.repaint();
     return w;
 }
