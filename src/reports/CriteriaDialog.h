@@ -53,7 +53,7 @@ public:
         bool checkOnLeave = true; // a box's check runs when it is left
         bool requiredDates = true; // an empty box fails
         QString startLabel = QStringLiteral("Starting Date:");
-        QString endLabel = QStringLiteral("Endng Date:");
+        QString endLabel = QStringLiteral("Ending Date:");
         bool cancelBeforeProceed = false; // Tab order
     };
 

@@ -85,7 +85,7 @@ void frmRptCVR026::layOut()
     for (QRadioButton* o : {Option1, Option2, Option3, Option4})
         datesLayout->addWidget(o);
 
-    const char* prompts[] = {"Starting Date:", "Endng Date:", "Jurisdiction Progress", "Cases per Jurisdiction Progress", "",
+    const char* prompts[] = {"Starting Date:", "Ending Date:", "Jurisdiction Progress", "Cases per Jurisdiction Progress", "",
                              "Minimum Wage:"};
     for (int i = 0; i < 6; ++i)
         lblPrompts[i] = core::Named(new QLabel(QString::fromLatin1(prompts[i]), this), QStringLiteral("lblPrompts_%1").arg(i));

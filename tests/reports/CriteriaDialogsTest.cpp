@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,6 +110,12 @@ TEST_P(CriteriaDialogs, EachMenuItemOpensItsDialogWithItsDefaults)
         auto* end = w->findChild<QLineEdit*>(QStringLiteral("txtEndDate"));
         EXPECT_EQ(start ? start->text() : QString(), d.start);
         EXPECT_EQ(end ? end->text() : QString(), d.end);
+        if (end) {
+            QStringList prompts;
+            for (const QLabel* label : w->findChildren<QLabel*>())
+                prompts << label->text();
+            EXPECT_TRUE(prompts.contains(QStringLiteral("Ending Date:"))) << prompts.join(u'|').toStdString();
+        }
         if (d.chosen) {
             EXPECT_TRUE(child<QRadioButton>(w, d.chosen)->isChecked());
         }
