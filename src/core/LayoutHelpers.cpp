@@ -74,7 +74,7 @@ class PlaceAgainWhenFramed : public QObject {
 public:
     static void watch(QWidget* window, bool atTop)
     {
-        auto* watcher = window->findChild<PlaceAgainWhenFramed*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* watcher = dynamic_cast<PlaceAgainWhenFramed*>(window->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
         if (!watcher) {
             watcher = new PlaceAgainWhenFramed(window);
             window->installEventFilter(watcher);
@@ -86,18 +86,26 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show && type != QEvent::Paint)
+            return false;
+        // the desktop frames a window before it is first drawn: one without
+        // a frame then has none
         auto* window = static_cast<QWidget*>(watched);
-        if ((type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show) || !framed(window))
+        const bool hasFrame = framed(window);
+        if (!hasFrame && type != QEvent::Paint)
             return false;
         window->removeEventFilter(this);
         deleteLater();
-        if (window->frameGeometry().topLeft() == placed_)
+        // where it was put: its frame there, or its own area before the
+        // toolkit has moved it in by the frame
+        if (hasFrame && (window->frameGeometry().topLeft() == placed_ || window->geometry().topLeft() == placed_))
             moveToWorkAreaRight(window, atTop_);
         return false;
     }
 
 private:
-    explicit PlaceAgainWhenFramed(QWidget* window) : QObject(window) { }
+    static constexpr QLatin1StringView kName{"core_PlaceAgainWhenFramed"};
+    explicit PlaceAgainWhenFramed(QWidget* window) : QObject(window) { setObjectName(kName); }
     bool atTop_ = false;
     QPoint placed_;
 };
