@@ -1,5 +1,7 @@
 #include "platform/office/Sheet.h"
 
+#include "platform/office/XmlText.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -139,7 +141,7 @@ void Sheet::setText(int row, int column, const QString& text)
 {
     Cell& c = cellAt(row, column);
     c.kind = Cell::Kind::Text;
-    c.text = text;
+    c.text = XmlSafeText(text); // the sheet's XML holds no control character but TAB, LF and CR
 }
 
 void Sheet::setNumber(int row, int column, double number)

@@ -73,7 +73,9 @@ public:
     QString name() const { return name_; }
     void setName(const QString& name) { name_ = name; }
 
-    // Rows and columns count from 1, as the automation numbers them.
+    // Rows and columns count from 1, as the automation numbers them. A text's
+    // vertical tab or form feed becomes a line break, and the other
+    // characters an .xlsx file cannot hold are left out.
     void setText(int row, int column, const QString& text);
     void setNumber(int row, int column, double number);
     // Shown in `format` (DateTimeFormat() when empty).

@@ -117,6 +117,30 @@ TEST(OfficeWorkbook, WrittenAsAnXlsxFileAndReadBack)
     EXPECT_THROW(wb.SaveAs(folder.file(QStringLiteral("missing/book.xlsx"))), OfficeError);
 }
 
+// A stored text may hold characters an .xlsx file cannot: a line break
+// copied out of a word processor (vertical tab), a form feed, other control
+// characters, U+FFFF. The workbook still opens, the breaks as line breaks.
+TEST(OfficeWorkbook, TextsWithControlCharactersOpenInTheSpreadsheet)
+{
+    testenv::TestFolder folder;
+    Workbook wb;
+    Sheet& s = wb.ActiveSheet();
+    s.setText(1, 1, QStringLiteral("12 Oak St\vApt 4"));
+    s.setText(1, 2, QStringLiteral("Page\f2"));
+    s.setText(1, 3, QStringLiteral("Ann\x01 Lee") + QChar(0xFFFF) + QChar(0xFFFE));
+    s.setText(1, 4, QStringLiteral("tab\there"));
+    EXPECT_EQ(s.shownText(1, 1), u"12 Oak St\nApt 4");
+    const QString path = folder.file(QStringLiteral("book.xlsx"));
+    wb.SaveAs(path);
+    QString error;
+    const auto tables = testenv::ConvertWithLibreOffice({path}, folder.path(), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_FALSE(tables[0].empty());
+    EXPECT_EQ(tables[0][0], (QStringList{QStringLiteral("12 Oak St\nApt 4"), QStringLiteral("Page\n2"), QStringLiteral("Ann Lee"),
+                                         QStringLiteral("tab\there")}));
+}
+
 TEST(OfficeWorkbook, NewWorkbooksAreUniqueAndPrivate)
 {
     testenv::TestFolder folder;
