@@ -89,6 +89,33 @@ QString PdfTextOf(const QString& document, const QString& work, QString* error)
     return QString::fromUtf8(t.readAllStandardOutput());
 }
 
+QString ConvertWithWriter(const QString& document, const QString& format, const QString& out, const QString& work, QString* error)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        *error = QStringLiteral("soffice (libreoffice-writer-nogui) is not installed");
+        return {};
+    }
+    const QString profile = work + QStringLiteral("/lo-profile");
+    QDir().mkpath(profile);
+    QDir().mkpath(out);
+    QString printed;
+    if (!testenv::RunSoffice(soffice,
+                             {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format,
+                              QStringLiteral("--outdir"), out, document},
+                             &printed)) {
+        *error = QStringLiteral("soffice failed: ") + printed;
+        return {};
+    }
+    const QString made = out + u'/' + QFileInfo(document).completeBaseName() + u'.' + format;
+    if (!QFileInfo::exists(made)) {
+        *error = QStringLiteral("Writer made no ") + format + QStringLiteral(": ") + printed;
+        return {};
+    }
+    return made;
+}
+
 bool WriteDocx(const QString& path, const QByteArray& bodyParagraphs, const QByteArray& headerParagraphs)
 {
     const QByteArray w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "

@@ -19,6 +19,12 @@ QByteArray ReadZipPart(const QString& path, const QString& part);
 // when it cannot.
 QString PdfTextOf(const QString& document, const QString& work, QString* error);
 
+// The document converted by LibreOffice Writer into `format` ("odt",
+// "docx") in the folder `out`: the path of the new file, empty with `error`
+// set when it cannot.
+QString ConvertWithWriter(const QString& document, const QString& format, const QString& out, const QString& work,
+                          QString* error);
+
 // A small .docx made by code: the body, a table and a header, with the
 // fields given as raw WordprocessingML paragraphs.
 bool WriteDocx(const QString& path, const QByteArray& bodyParagraphs, const QByteArray& headerParagraphs);
