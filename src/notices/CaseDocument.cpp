@@ -5,6 +5,7 @@
 #include "core/Connections.h"
 #include "core/PostalCode.h"
 #include "core/Session.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -29,7 +30,7 @@ QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(
 
 QString longDate(const db::Value& v) { return v.isNullOrEmpty() ? QString() : LongDateText(v.toDateTime().date()); }
 
-QString wordProcessorName() { return QStringLiteral("the word processor"); }
+QString wordProcessorName() { return QStringLiteral("word processor"); }
 
 } // namespace
 
@@ -266,9 +267,9 @@ QString FindCaseTemplate(const QString& folderSetting, const QString& storedName
     return QString();
 }
 
-QString PrivateDocumentFolder()
+QString DocumentFolder()
 {
-    const QString folder = platform::runtimeFolder() + QStringLiteral("/corvane-documents");
+    const QString folder = platform::userDataFolder() + QStringLiteral("/Documents");
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return folder;
@@ -290,7 +291,7 @@ GenerationResult GenerateCaseDocument(const GenerationRequest& request, const Ge
         ui::MsgBox(text, ui::vbCritical);
         return result;
     };
-    const QString folder = PrivateDocumentFolder();
+    const QString folder = DocumentFolder();
     step(QStringLiteral("Reading the case..."));
     field(QString());
     const CaseMergeData data = ReadCaseMergeRecord(request.caseId, request.documentDate);
@@ -337,13 +338,16 @@ GenerationResult GenerateCaseDocument(const GenerationRequest& request, const Ge
     }
     result.document = document;
     step(QStringLiteral("Closing everything..."));
-    if (!ui::OpenUrl(QUrl::fromLocalFile(document)))
-        return fail(QStringLiteral("The merged document could not be opened in ") + wordProcessorName() + QStringLiteral(".\n")
-                    + document);
+    // the question is for a document the person has seen
+    if (!ui::ShowFile(document)) {
+        step(QString());
+        ui::MsgBox(ui::NotOpenedText(document, wordProcessorName()), ui::vbInformation);
+        return result;
+    }
     result.shown = true;
     step(QString());
 
-    if (ui::MsgBox(QStringLiteral("Will you use the resulting document?."), ui::vbYesNo,
+    if (ui::MsgBox(QStringLiteral("Will you use the resulting document?"), ui::vbYesNo,
                    QStringLiteral("Generating Case Document"))
         != ui::vbYes)
         return result;
@@ -354,7 +358,7 @@ GenerationResult GenerateCaseDocument(const GenerationRequest& request, const Ge
         conn.Execute(
             QStringLiteral("INSERT INTO Case_Document_Log (Case_ID, Case_Document_Type_ID, Date_Generated, Generated_By) "
                            "VALUES (?, ?, ?, ?)"),
-            {db::Value(request.caseId), db::Value(request.documentTypeId), db::Value(QDateTime::currentDateTime()),
+            {db::Value(request.caseId), db::Value(request.documentTypeId), db::Value(platform::clock().now()),
              db::Value(core::session().CurrentUserName.left(20))});
         result.logged = true;
     } catch (const db::DbError& e) {

@@ -46,15 +46,16 @@ TemplateCheck CheckDocumentType(int documentTypeId, const QString& folderSetting
 // found. Empty when there is no such file.
 QString FindCaseTemplate(const QString& folderSetting, const QString& storedName);
 
-// The user's private folder for merged documents and merge data (0700).
-QString PrivateDocumentFolder();
+// The user's folder for merged documents and merge data: "Documents" in the
+// user's data folder, where they outlive the session, owner-only (0700).
+QString DocumentFolder();
 
 struct GenerationRequest {
     QString templatePath;
     int caseId = 0;
     int documentTypeId = 0;
     QDate documentDate;
-    bool saveMergeData = false; // "Save merge data": CaseData<ID>.csv in the private folder
+    bool saveMergeData = false; // "Save merge data": CaseData<ID>.csv in the documents folder
 };
 
 struct GenerationStatus {
@@ -63,7 +64,7 @@ struct GenerationStatus {
 };
 
 struct GenerationResult {
-    bool shown = false; // the merged document was handed to the word processor
+    bool shown = false; // the merged document was shown in the word processor
     bool logged = false; // a Document History row was added
     QString document; // the merged file
     QString mergeData; // the merge data file, when saved

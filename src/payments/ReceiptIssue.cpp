@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <initializer_list>
 #include <utility>
@@ -302,10 +301,8 @@ bool RecordReceipt(db::Connection& connection, const ReceiptFigures& figures)
             job->canvas().setBold(false);
             if (!job->end())
                 throw PrinterError{482, QStringLiteral("The page could not be sent to the printer.")};
-            if (!pdf.isEmpty() && !ui::OpenUrl(QUrl::fromLocalFile(pdf)))
-                ui::MsgBox(QStringLiteral("The receipt was saved as ") + QDir::toNativeSeparators(pdf)
-                               + QStringLiteral(".\r\n\r\nNo program could be started to show it."),
-                           ui::vbInformation);
+            if (!pdf.isEmpty())
+                ui::OpenFileOrSay(pdf, QStringLiteral("PDF viewer")); // also when the opener gives up later
         } catch (const PrinterError& e) {
             job->abort(); // nothing half drawn goes out
             printerError(e);

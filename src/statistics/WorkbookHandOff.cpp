@@ -4,9 +4,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QDir>
 #include <QFile>
-#include <QUrl>
 
 namespace statistics {
 
@@ -22,10 +20,8 @@ QString HandOverWorkbook(const office::Workbook& workbook, const QString& stem)
         ui::MsgBox(e.message(), ui::vbCritical);
         return QString();
     }
-    if (!ui::OpenUrl(QUrl::fromLocalFile(path)))
-        ui::MsgBox(QStringLiteral("The spreadsheet program could not be started to show the workbook. It was saved as ")
-                       + QDir::toNativeSeparators(path) + u'.',
-                   ui::vbInformation);
+    // also when the desktop's opener gives up after it started
+    ui::OpenFileOrSay(path, QStringLiteral("spreadsheet program"));
     return path;
 }
 

@@ -2,7 +2,8 @@
 // Hands a finished workbook to the person: written as a new .xlsx in the
 // user's private workbook folder and opened in the desktop's spreadsheet
 // program, left open and unsaved there. When it cannot be written, or
-// nothing opens it, a message says so (and where the file is).
+// nothing opens it (at once, or once the desktop's opener gives up), a
+// message says so, naming the file and its folder.
 #include <QString>
 
 namespace office {

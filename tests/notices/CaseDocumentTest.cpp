@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTest>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -18,13 +20,20 @@ using namespace noticetest;
 
 namespace {
 
+unsigned modeOf(const QString& path)
+{
+    struct stat st { };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 0777;
+}
+
 class CaseDocumentTest : public NoticeFixture {
 protected:
     void SetUp() override
     {
         NoticeFixture::SetUp();
-        qputenv("XDG_RUNTIME_DIR", folder().path().toUtf8() + "/run");
-        QDir().mkpath(folder().path() + QStringLiteral("/run"));
+        qputenv("XDG_DATA_HOME", folder().path().toUtf8() + "/data");
         ui::setDesktopOpener([this](const QUrl& u) {
             opened_ << u.toLocalFile();
             return true;
@@ -46,6 +55,7 @@ protected:
     }
     void TearDown() override
     {
+        qunsetenv("XDG_DATA_HOME");
         ui::setDesktopOpener({});
         NoticeFixture::TearDown();
     }
@@ -92,7 +102,7 @@ TEST_P(CaseDocumentTest, MissingOfficeLocationShowsItsMessageAndMergesEmpty)
 {
     exec(QStringLiteral("UPDATE Cases SET Office_Location_ID = 77 WHERE ID = 40"));
     ScriptedBoxes boxes;
-    boxes.answer(ui::vbOK, "Unable to retrieve Office Location ID 77").answer(ui::vbNo, "Will you use the resulting document?.");
+    boxes.answer(ui::vbOK, "Unable to retrieve Office Location ID 77").answer(ui::vbNo, "Will you use the resulting document?");
     const auto result = notices::GenerateCaseDocument(request(false));
     EXPECT_TRUE(result.shown);
     EXPECT_FALSE(result.logged);
@@ -107,7 +117,7 @@ TEST_P(CaseDocumentTest, YesLogsAndMergeDataOnlyWhenAskedAndPrivate)
 {
     {
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbYes, "Will you use the resulting document?.");
+        boxes.answer(ui::vbYes, "Will you use the resulting document?");
         const auto result = notices::GenerateCaseDocument(request(false));
         EXPECT_TRUE(result.logged);
         EXPECT_TRUE(result.mergeData.isEmpty());
@@ -116,20 +126,23 @@ TEST_P(CaseDocumentTest, YesLogsAndMergeDataOnlyWhenAskedAndPrivate)
                                                                         "AND Generated_By = 'ANN'")),
               1);
     ASSERT_EQ(opened_.size(), 1);
-    EXPECT_TRUE(opened_[0].startsWith(folder().path() + QStringLiteral("/run/")));
+    // kept where it outlives the session, the owner's only
+    const QString documents = folder().path() + QStringLiteral("/data/Corvane/Documents");
+    EXPECT_EQ(QFileInfo(opened_[0]).absolutePath(), documents);
+    EXPECT_EQ(modeOf(opened_[0]), 0600u);
+    EXPECT_EQ(modeOf(documents), 0700u);
     const QByteArray doc = ReadZipPart(opened_[0], QStringLiteral("word/document.xml"));
     EXPECT_TRUE(doc.contains("Sean O'Brien"));
     EXPECT_TRUE(doc.contains("36.67"));
     EXPECT_TRUE(ReadZipPart(opened_[0], QStringLiteral("word/header1.xml")).contains("O'Neil Office"));
     {
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbNo, "Will you use the resulting document?.");
+        boxes.answer(ui::vbNo, "Will you use the resulting document?");
         const auto result = notices::GenerateCaseDocument(request(true));
         ASSERT_FALSE(result.mergeData.isEmpty());
         EXPECT_TRUE(result.mergeData.endsWith(QStringLiteral("/CaseData40.csv")));
-        struct stat st { };
-        ASSERT_EQ(::stat(QFile::encodeName(result.mergeData).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(QFileInfo(result.mergeData).absolutePath(), documents);
+        EXPECT_EQ(modeOf(result.mergeData), 0600u);
         QFile f(result.mergeData);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = f.readAll().split('\n');
@@ -139,6 +152,54 @@ TEST_P(CaseDocumentTest, YesLogsAndMergeDataOnlyWhenAskedAndPrivate)
     EXPECT_EQ(count(QStringLiteral("Case_Document_Log")), 1);
     // nothing is ever written into the template folder
     EXPECT_EQ(QDir(templates_).entryList(QDir::Files), QStringList{QStringLiteral("Warning.docx")});
+}
+
+// Nothing can open the merged document: the person is told which file and
+// where it is, and is not asked about a document nobody saw; it is kept.
+// Then the desktop's own opener, which starts and gives up afterwards, and
+// which hands the file over.
+TEST_P(CaseDocumentTest, ADocumentNothingCanOpenIsNamedAndNotAskedAbout)
+{
+    ui::setDesktopOpener([](const QUrl&) { return false; });
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "could not be opened: no word processor could be started to show it. It is in the folder ");
+        const auto result = notices::GenerateCaseDocument(request(false));
+        EXPECT_FALSE(result.shown);
+        EXPECT_FALSE(result.logged);
+        ASSERT_TRUE(QFileInfo::exists(result.document));
+        const std::string text = boxes.texts().at(0);
+        EXPECT_NE(text.find(QFileInfo(result.document).fileName().toStdString()), std::string::npos) << text;
+        EXPECT_NE(text.find(QFileInfo(result.document).absolutePath().toStdString()), std::string::npos) << text;
+    }
+
+    ui::setDesktopOpener({}); // the desktop's own opener
+    const QString bin = folder().file(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    QFile opener(bin + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nsleep 0.3\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
+    opener.close();
+    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "could not be opened: no word processor could be started to show it.");
+        const auto result = notices::GenerateCaseDocument(request(false));
+        EXPECT_FALSE(result.shown);
+    }
+    // an opener that hands the file over: the question follows
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    opener.write("#!/bin/sh\nexit 0\n");
+    opener.close();
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbNo, "Will you use the resulting document?");
+        EXPECT_TRUE(notices::GenerateCaseDocument(request(false)).shown);
+    }
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(count(QStringLiteral("Case_Document_Log")), 0);
 }
 
 TEST_P(CaseDocumentTest, TemplateRule)

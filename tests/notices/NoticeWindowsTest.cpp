@@ -273,8 +273,7 @@ TEST_P(NoticeWindowsTest, ListAndDetailSaveACorrectedAddress)
 
 TEST_P(NoticeWindowsTest, CaseDocumentFromLabelsToDocumentHistory)
 {
-    qputenv("XDG_RUNTIME_DIR", folder().path().toUtf8() + "/run");
-    QDir().mkpath(folder().path() + QStringLiteral("/run"));
+    qputenv("XDG_DATA_HOME", folder().path().toUtf8() + "/data");
     QStringList opened;
     ui::setDesktopOpener([&opened](const QUrl& u) {
         opened << u.toLocalFile();
@@ -312,7 +311,7 @@ TEST_P(NoticeWindowsTest, CaseDocumentFromLabelsToDocumentHistory)
     choose(w->DataCombo1, QStringLiteral("Warning"));
     {
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbYes, "Will you use the resulting document?.");
+        boxes.answer(ui::vbYes, "Will you use the resulting document?");
         QTest::mouseClick(w->OkButton, Qt::LeftButton);
     }
     EXPECT_EQ(ui::findForm<notices::frmGenerateCaseDocument>(), nullptr);
@@ -320,6 +319,7 @@ TEST_P(NoticeWindowsTest, CaseDocumentFromLabelsToDocumentHistory)
     EXPECT_TRUE(ReadZipPart(opened[0], QStringLiteral("word/document.xml")).contains("Sean O'Brien"));
     EXPECT_EQ(count(QStringLiteral("Case_Document_Log"), QStringLiteral("WHERE Case_ID = 10 AND Case_Document_Type_ID = 1")), 1);
     EXPECT_EQ(QDir(templates).entryList(QDir::Files), QStringList{QStringLiteral("Warning.docx")});
+    qunsetenv("XDG_DATA_HOME");
 }
 
 INSTANTIATE_ENGINE_TESTS(NoticeWindowsTest);

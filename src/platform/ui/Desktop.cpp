@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 namespace ui {
@@ -89,6 +91,61 @@ bool OpenUrl(const QUrl& url, std::function<void()> failedLater)
     if (!url.isValid() || url.isEmpty() || url.scheme().isEmpty())
         return false;
     return openThroughHook(url, std::move(failedLater));
+}
+
+bool ShowFile(const QString& path, int settleMs)
+{
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(platform::nativePath(path)).absoluteFilePath());
+    const auto& hook = platform::AppContext::instance().get<DesktopOpener>().open;
+    if (hook)
+        return hook(url);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url);
+    // the opener ends at once when it hands the file over or finds no
+    // program; it runs on while it waits for a program it started itself
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({url.toLocalFile()});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process] { process->deleteLater(); });
+    QEventLoop wait;
+    bool ended = false;
+    bool failed = false;
+    // the loop's own connection goes with it when the wait ends first
+    QObject::connect(process, &QProcess::finished, &wait, [&](int code, QProcess::ExitStatus status) {
+        ended = true;
+        failed = status != QProcess::NormalExit || code != 0;
+        wait.quit();
+    });
+    process->start();
+    if (!process->waitForStarted(10000)) {
+        process->deleteLater();
+        return false;
+    }
+    QTimer::singleShot(settleMs, &wait, &QEventLoop::quit);
+    if (!ended)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    return !failed;
+}
+
+QString NotOpenedText(const QString& path, const QString& program)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("The file ") + file.fileName() + QStringLiteral(" could not be opened: no ") + program
+           + QStringLiteral(" could be started to show it. It is in the folder ") + QDir::toNativeSeparators(file.absolutePath())
+           + u'.';
+}
+
+bool OpenFileOrSay(const QString& path, const QString& program)
+{
+    const QString text = NotOpenedText(path, program);
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(platform::nativePath(path)).absoluteFilePath());
+    if (OpenUrl(url, [text] { MsgBox(text, vbInformation); }))
+        return true;
+    MsgBox(text, vbInformation);
+    return false;
 }
 
 void setDesktopOpener(std::function<bool(const QUrl&)> opener)

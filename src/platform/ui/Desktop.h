@@ -29,6 +29,21 @@ bool ShowInTextEditor(const QString& path);
 // editor could be started, or that the file is missing, with the folder.
 QString FileNotShownMessage(const QString& path);
 
+// Opens a file in its program, as OpenUrl does, and waits (the windows
+// painted, no input taken) until the desktop's opener has ended or has run
+// for `settleMs`: false when nothing could open the file, so that the caller
+// asks about a file only once it was shown.
+bool ShowFile(const QString& path, int settleMs = 2000);
+
+// Opens a file in its program; when nothing can (at once, or once the
+// opener gives up) a message says so with NotOpenedText. False when it
+// could not be started at all.
+bool OpenFileOrSay(const QString& path, const QString& program);
+
+// "The file X could not be opened: no <program> could be started to show
+// it. It is in the folder Y."
+QString NotOpenedText(const QString& path, const QString& program);
+
 // Replaces the desktop as opener; an empty function puts the desktop back.
 void setDesktopOpener(std::function<bool(const QUrl&)> opener);
 

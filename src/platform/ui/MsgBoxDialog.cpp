@@ -4,14 +4,21 @@
 #include "platform/ui/MsgBoxScript.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace ui {
 
 namespace {
 
 const char* const kAnswer = "vbAnswer";
+// Room a title bar takes besides its title: the window's icon and its
+// buttons, as a window manager draws them.
+constexpr int kTitleBarRoom = 160;
 
 QMessageBox::StandardButton standardButton(int answer)
 {
@@ -63,6 +70,14 @@ QMessageBox* createMsgBox(const QString& prompt, int style, const QString& title
     for (std::size_t i = 0; i < answers.size(); ++i)
         if (answers[i] == escape)
             box->setEscapeButton(buttons[i]);
+    // a short prompt under a long title: the box is made wide enough for the
+    // window manager to show the title whole, not cut in its middle
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarRoom;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     return box;
 }
 

@@ -9,6 +9,7 @@
 #include "support/ScriptedBoxes.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,6 +158,18 @@ TEST(MsgBoxDialog, LinesBreakAtCarriageReturnsAsWell)
 {
     std::unique_ptr<QMessageBox> box(createMsgBox(QStringLiteral("a\rb\r\nc\n\nd\r\re"), vbOKOnly, QStringLiteral("T")));
     EXPECT_EQ(box->text(), QStringLiteral("a\nb\nc\n\nd\n\ne"));
+}
+
+// A short question under a long title: the box is wide enough for its title
+// and a title bar's icon and buttons, so the title is not cut in its middle.
+TEST(MsgBoxDialog, WideEnoughForItsTitle)
+{
+    const QString title = QStringLiteral("Generating Case Document");
+    std::unique_ptr<QMessageBox> box(createMsgBox(QStringLiteral("Will you use the resulting document?"), vbYesNo, title));
+    box->show();
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 150);
 }
 
 TEST(MsgBoxShown, EscapeAnswersCancelAndAClickAnswersItsButton)
