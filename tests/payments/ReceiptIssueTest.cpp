@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 
 #include <memory>
@@ -280,16 +281,41 @@ TEST_P(ReceiptIssueTest, WithoutAPrinterTheReceiptCanBeSavedAsAPdfAndOpened)
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_EQ(count(QStringLiteral("Receipts")), 1);
 
-    // nothing can show it: told where it is
+    // nothing can show it: told which file and where it is
     ui::setDesktopOpener([](const QUrl&) { return false; });
-    frmPaymentMaint* w = openPayment(id);
-    ASSERT_NE(w, nullptr);
-    ScriptedBoxes boxes;
-    boxes.answer(ui::vbYes, "No printer is set up on this workstation.");
-    boxes.answer(ui::vbOK, "No program could be started to show it.");
-    w->cmdReceipt_Click();
-    EXPECT_NE(boxes.texts().at(1).find("Receipt 58 (3).pdf"), std::string::npos);
+    {
+        frmPaymentMaint* w = openPayment(id);
+        ASSERT_NE(w, nullptr);
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "No printer is set up on this workstation.");
+        boxes.answer(ui::vbOK, "could not be opened: no PDF viewer could be started to show it. It is in the folder ");
+        w->cmdReceipt_Click();
+        EXPECT_NE(boxes.texts().at(1).find("Receipt 58 (3).pdf"), std::string::npos);
+        EXPECT_NE(boxes.texts().at(1).find(receipts.toStdString()), std::string::npos);
+    }
+    // the desktop's own opener starts and gives up afterwards: told all the same
     ui::setDesktopOpener({});
+    const QString bin = folder().file(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    QFile opener(bin + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
+    opener.close();
+    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
+    {
+        frmPaymentMaint* w = openPayment(id);
+        ASSERT_NE(w, nullptr);
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "No printer is set up on this workstation.");
+        boxes.answer(ui::vbOK, "could not be opened: no PDF viewer could be started to show it.");
+        w->cmdReceipt_Click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 2; }, 10000)) << "nothing was said";
+        if (boxes.shown().size() == 2)
+            EXPECT_NE(boxes.texts().at(1).find("Receipt 58 (4).pdf"), std::string::npos);
+    }
+    qputenv("PATH", oldPath);
     payments::setReceiptPdfFolder({});
 }
 
