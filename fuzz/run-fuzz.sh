@@ -6,7 +6,8 @@
 #   fuzz/run-fuzz.sh -n RUNS         each target for RUNS executions
 #   fuzz/run-fuzz.sh --corpus-once   each target over its seed corpus once (CI)
 #   fuzz/run-fuzz.sh -j JOBS TARGET  one target (sql_rewrite, selection_formula,
-#                                    report_definition, rich_text, csv_reader)
+#                                    report_definition, rich_text, csv_reader,
+#                                    merge_template)
 #                                    in JOBS processes
 # New inputs go to build/fuzz/corpus/<target>; a crash or hang is written to
 # build/fuzz/findings/<target>/ and the script exits non-zero.
@@ -22,7 +23,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(sql_rewrite selection_formula report_definition rich_text csv_reader)
+[ ${#targets[@]} -gt 0 ] || targets=(sql_rewrite selection_formula report_definition rich_text csv_reader merge_template)
 
 scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

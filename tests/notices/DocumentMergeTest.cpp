@@ -150,6 +150,21 @@ TEST(DocumentMerge, RefusesWhatItCannotRead)
     EXPECT_FALSE(QFile::exists(out));
     r = office::MergeDocument(folder.path() + QStringLiteral("/x.doc"), out, kValues);
     EXPECT_FALSE(r.ok);
+    // an archive without the document's body is no template (an empty file is an empty archive)
+    for (const auto& [name, parts] :
+         {std::pair{QStringLiteral("/empty.odt"), std::vector<std::pair<QString, QByteArray>>{}},
+          std::pair{QStringLiteral("/bodiless.docx"),
+                    std::vector<std::pair<QString, QByteArray>>{{QStringLiteral("word/header1.xml"), "<w:hdr/>"}}}}) {
+        const QString path = folder.path() + name;
+        if (parts.empty())
+            QFile(path).open(QIODevice::WriteOnly);
+        else
+            ASSERT_TRUE(WriteZip(path, parts));
+        r = office::MergeDocument(path, out, kValues);
+        EXPECT_FALSE(r.ok) << name.toStdString();
+        EXPECT_TRUE(r.error.contains(QStringLiteral("it has no"))) << r.error.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
 }
 
 // A value holding what XML cannot (a line break copied out of a word

@@ -250,6 +250,10 @@ void MergeTemplate::Data::read()
         error = QStringLiteral("The template is not a readable document (damaged or not a zip archive).");
         return;
     }
+    // the body of the document: without it the archive is no document
+    const char* main = word ? "word/document.xml" : "content.xml";
+    if (zip_name_locate(za, main, 0) < 0)
+        error = QStringLiteral("The template is not a readable document: it has no ") + QLatin1String(main) + u'.';
     zip_uint64_t unpacked = 0;
     const zip_int64_t count = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count && error.isEmpty(); ++i) {
