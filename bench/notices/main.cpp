@@ -81,42 +81,7 @@ QString loadAverage()
 }
 
 // The notice columns the creation writes, in its order.
-const QStringList& noticeColumns()
-{
-    static const QStringList columns{"Client ID",
-                                     "Notice Type ID",
-                                     "Notice Date",
-                                     "Docket Number",
-                                     "Name",
-                                     "Sort Name",
-                                     "Address Line 1",
-                                     "Address Line 2",
-                                     "Address Line 3",
-                                     "Referred By",
-                                     "Date Referred",
-                                     "Hours Assigned",
-                                     "Hours_Completed",
-                                     "Hours_Remaining",
-                                     "Date Completed",
-                                     "Court Officer",
-                                     "Offense",
-                                     "Total Fee",
-                                     "Fee Balance Due",
-                                     "Jurisdiction Address 1",
-                                     "Jurisdiction Address 2",
-                                     "Jurisdiction Address 3",
-                                     "Next Scheduled Visit",
-                                     "Date Sent",
-                                     "Postal Code",
-                                     "Probation_Officer",
-                                     "Location_Name",
-                                     "Location_Address_1",
-                                     "Location_Address_2",
-                                     "Location_Address_3",
-                                     "Date Created",
-                                     "Created By"};
-    return columns;
-}
+const QStringList& noticeColumns() { return notices::NoticeInsertColumns(); }
 
 QString bracketed(const QStringList& columns)
 {
@@ -300,7 +265,6 @@ void measureCreation(Run& r, const NoticeType& t)
     qint64 written = 0;
     for (int run = 0; run <= r.runs; ++run) {
         r.c.Execute(QStringLiteral("DELETE FROM [Mail Merge Notices] WHERE [Notice Type ID] = ?"), {type});
-        boxes().expectAnswer(ui::vbOK, QStringLiteral("cases for that date."));
         notices::CreationResult result;
         const double lt = timed([&] { result = notices::CreateNotices(request); });
         if (result.outcome != notices::CreationResult::Outcome::Done || result.skipped != 0 || result.written != result.selected)

@@ -1,7 +1,5 @@
 #include "notices/CaseDocument.h"
 
-#include "notices/NoticeCreation.h"
-
 #include "core/Connections.h"
 #include "core/PostalCode.h"
 #include "core/Session.h"
@@ -9,18 +7,19 @@
 #include "platform/base/Paths.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NamedRow.h"
 #include "platform/office/DocumentMerge.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QUrl>
 
+#include <array>
 #include <optional>
+#include <tuple>
 
 namespace notices {
 
@@ -28,112 +27,149 @@ namespace {
 
 QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
-QString longDate(const db::Value& v) { return v.isNullOrEmpty() ? QString() : LongDateText(v.toDateTime().date()); }
-
 QString wordProcessorName() { return QStringLiteral("word processor"); }
+
+// The present parts joined by one blank.
+QString joined(std::initializer_list<db::Value> parts)
+{
+    QString out;
+    for (const db::Value& part : parts)
+        if (!part.isNullOrEmpty())
+            out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + part.toString();
+    return out;
+}
+
+// The address block of a row of the case document's read, whose address
+// columns begin with `prefix`.
+std::array<QString, 3> addressBlock(const db::NamedRow& row, const QString& prefix)
+{
+    const auto at = [&](const char* column) -> const db::Value& { return row[QString(prefix + QLatin1String(column))]; };
+    return PackMergeAddress(at("Line_1"), at("Line_2"), at("City"), at("State"), at("Postal_Code"));
+}
+
+// The address columns of `table` named with `prefix` ("Client_Line_1" ...).
+QStringList addressColumns(const QString& table, const QString& prefix, const char* const (&columns)[5])
+{
+    static const char* const names[5] = {"Line_1", "Line_2", "City", "State", "Postal_Code"};
+    QStringList out;
+    for (int i = 0; i < 5; ++i)
+        out << table + u'.' + QLatin1String(columns[i]) + QStringLiteral(" AS ") + prefix + QLatin1String(names[i]);
+    return out;
+}
+
+// The case document's one read: the case with its client, jurisdiction,
+// office location, officer, charge and completed hours; each field with a
+// source of its own under its case document name.
+const QString& caseMergeSql()
+{
+    static const QString sql = []() -> QString {
+        QStringList columns{QStringLiteral("Cases.[People ID] AS People_Ref"),
+                            QStringLiteral("Cases.[Referred By] AS Referred_By_Ref"),
+                            QStringLiteral("Cases.Office_Location_ID AS Office_Location_Ref"),
+                            QStringLiteral("Clients.ID AS Client_Key"),
+                            QStringLiteral("Jurisdictions.ID AS Jurisdiction_Key"),
+                            QStringLiteral("Office_Locations.ID AS Office_Key"),
+                            QStringLiteral("Clients.[First Name] AS Client_First"),
+                            QStringLiteral("Clients.Middle_Name AS Client_Middle"),
+                            QStringLiteral("Clients.[Last Name] AS Client_Last"),
+                            QStringLiteral("Probation_Officers.Title AS Officer_Title"),
+                            QStringLiteral("Probation_Officers.First_Name AS Officer_First"),
+                            QStringLiteral("Probation_Officers.Last_Name AS Officer_Last"),
+                            QStringLiteral("Probation_Officers.Post_Title AS Officer_Post_Title"),
+                            QStringLiteral("(SELECT SUM([Total Hours]) FROM [Work Schedules] WHERE [Work Schedules].[Case ID] = "
+                                           "Cases.ID AND [Work Schedules].Completed = ?) AS Completed_Hours"),
+                            QStringLiteral("(SELECT SUM(Total_Minutes) FROM [Work Schedules] WHERE [Work Schedules].[Case ID] = "
+                                           "Cases.ID AND [Work Schedules].Completed = ?) AS Completed_Minutes")};
+        static const char* const spaced[5] = {"[Address Line 1]", "[Address Line 2]", "City", "State", "[Postal Code]"};
+        static const char* const underscored[5] = {"Address_Line_1", "Address_Line_2", "City", "State", "Postal_Code"};
+        columns << addressColumns(QStringLiteral("Clients"), QStringLiteral("Client_"), spaced)
+                << addressColumns(QStringLiteral("Jurisdictions"), QStringLiteral("Jurisdiction_"), spaced)
+                << addressColumns(QStringLiteral("Office_Locations"), QStringLiteral("Office_"), underscored);
+        for (const MergeFieldSpec& f : MergeFields())
+            if (f.caseFormat != MergeFormat::Composed)
+                columns << QLatin1String(f.caseSource) + QStringLiteral(" AS ") + CaseFieldName(f.field);
+        return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+               + QStringLiteral(" FROM (((((Cases LEFT JOIN Clients ON Cases.[People ID] = Clients.ID) "
+                                "LEFT JOIN Jurisdictions ON Cases.[Referred By] = Jurisdictions.ID) "
+                                "LEFT JOIN Office_Locations ON Cases.Office_Location_ID = Office_Locations.ID) "
+                                "LEFT JOIN Probation_Officers ON Cases.Probation_Officer_ID = Probation_Officers.ID) "
+                                "LEFT JOIN [Court Charges] ON Cases.[Court Charge] = [Court Charges].ID) "
+                                "WHERE Cases.ID = ?");
+    }();
+    return sql;
+}
 
 } // namespace
 
 CaseMergeData ReadCaseMergeRecord(int caseId, const QDate& documentDate)
 {
+    db::Connection conn;
+    if (!core::OpenConnection(conn, core::session().MainConnectionString, false)) {
+        CaseMergeData data;
+        for (auto& v : data.record)
+            v = QString();
+        data.missing << QStringLiteral("Unable to retrieve Case ID ") + QString::number(caseId);
+        return data;
+    }
+    CaseMergeData data = ReadCaseMergeRecord(conn, caseId, documentDate);
+    core::CloseConnection(conn);
+    return data;
+}
+
+CaseMergeData ReadCaseMergeRecord(db::Connection& conn, int caseId, const QDate& documentDate)
+{
     CaseMergeData data;
     for (auto& v : data.record)
         v = QString();
-    db::Connection conn;
-    if (!core::OpenConnection(conn, core::session().MainConnectionString, false)) {
+    const db::ResultTable read = conn.Query(caseMergeSql(), {db::Value(true), db::Value(true), db::Value(caseId)});
+    const std::optional<db::NamedRow> found = db::FirstNamedRow(read);
+    if (!found) {
         data.missing << QStringLiteral("Unable to retrieve Case ID ") + QString::number(caseId);
         return data;
     }
-    const auto caseRow = FirstRowById(
-        conn,
-        QStringLiteral("SELECT [Docket Number], [People ID], [Referred By], Office_Location_ID, Probation_Officer_ID, "
-                       "[Court Charge], [Date Referred], [Hours Assigned], [Date Completed], [Total Fee], [Fee Balance Due], "
-                       "[Next Scheduled Visit] FROM Cases WHERE ID = ?"),
-        db::Value(caseId));
-    if (!caseRow) {
-        data.missing << QStringLiteral("Unable to retrieve Case ID ") + QString::number(caseId);
-        core::CloseConnection(conn);
+    const db::NamedRow& row = *found;
+    // the rows the document cannot do without: their absence is said, in this order
+    for (const auto& [key, id, what] :
+         {std::tuple{u"Client_Key", u"People_Ref", "Client"}, std::tuple{u"Jurisdiction_Key", u"Referred_By_Ref", "Jurisdiction"},
+          std::tuple{u"Office_Key", u"Office_Location_Ref", "Office Location"}})
+        if (row[key].isNull())
+            data.missing << QStringLiteral("Unable to retrieve ") + QLatin1String(what) + QStringLiteral(" ID ")
+                                + textOf(row[id]);
+    if (!data.missing.isEmpty())
         return data;
-    }
-    const auto& c = *caseRow;
-    // a row the document cannot do without: its absence is said
-    const auto required = [&](const QString& sql, const db::Value& id, const QString& what) {
-        auto row = FirstRowById(conn, sql, id);
-        if (!row)
-            data.missing << QStringLiteral("Unable to retrieve ") + what + QStringLiteral(" ID ") + textOf(id);
-        return row;
-    };
-    const auto client = required(QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], "
-                                                "[Address Line 2], City, State, [Postal Code], Birthdate, "
-                                                "[Social Security Number] FROM Clients WHERE ID = ?"),
-                                 c[1], QStringLiteral("Client"));
-    const auto jur = required(QStringLiteral("SELECT [Office Name], [Contact's Name], [Address Line 1], [Address Line 2], "
-                                             "City, State, [Postal Code] FROM Jurisdictions WHERE ID = ?"),
-                              c[2], QStringLiteral("Jurisdiction"));
-    const auto office = required(QStringLiteral("SELECT Location_Name, Address_Line_1, Address_Line_2, City, State, "
-                                                "Postal_Code FROM Office_Locations WHERE ID = ?"),
-                                 c[3], QStringLiteral("Office Location"));
-    const auto officer = FirstRowById(
-        conn, QStringLiteral("SELECT Title, First_Name, Last_Name, Post_Title FROM Probation_Officers WHERE ID = ?"), c[4]);
-    const auto charge = FirstRowById(conn, QStringLiteral("SELECT Description FROM [Court Charges] WHERE ID = ?"), c[5]);
-    if (!data.missing.isEmpty()) {
-        core::CloseConnection(conn);
-        return data;
-    }
-    const db::ResultTable hours = conn.Query(
-        QStringLiteral(
-            "SELECT SUM([Total Hours]), SUM(Total_Minutes) FROM [Work Schedules] WHERE [Case ID] = ? AND Completed = ?"),
-        {db::Value(caseId), db::Value(true)});
-    core::CloseConnection(conn);
-    qint64 h = 0, m = 0;
-    if (!hours.rows.empty()) {
-        h = qRound64(hours.rows[0][0].isNull() ? 0.0 : hours.rows[0][0].toDouble());
-        m = qRound64(hours.rows[0][1].isNull() ? 0.0 : hours.rows[0][1].toDouble());
-    }
-    const double completed = CompletedHours(h, m);
 
-    const auto& cl = *client;
-    const auto& j = *jur;
-    const auto& o = *office;
+    const auto total = [&](QStringView column) {
+        const db::Value& v = row[column];
+        return qRound64(v.isNull() ? 0.0 : v.toDouble());
+    };
+    const double completed = CompletedHours(total(u"Completed_Hours"), total(u"Completed_Minutes"));
+    const db::Value& assigned = row[CaseFieldName(MergeField::HoursAssigned)];
+
     NoticeMergeRecord& r = data.record;
-    const QString date = LongDateText(documentDate);
-    r[0] = date;
-    r[1] = textOf(c[0]);
-    QString name;
-    for (int i : {0, 1, 2})
-        if (!cl[size_t(i)].isNullOrEmpty())
-            name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + cl[size_t(i)].toString();
-    r[2] = name;
-    const auto clientBlock = PackMergeAddress(cl[3], cl[4], cl[5], cl[6], cl[7]);
-    for (int i = 0; i < 3; ++i)
-        r[size_t(3 + i)] = clientBlock[size_t(i)];
-    r[6] = textOf(j[0]);
-    r[7] = longDate(c[6]);
-    r[8] = c[7].isNullOrEmpty() ? QString() : PlainNumberText(c[7].toDouble());
-    r[9] = FormatMergeHours(completed);
-    r[10] = FormatMergeHours(double(float(c[7].isNullOrEmpty() ? 0.0 : c[7].toDouble()) - float(completed)));
-    r[11] = date;
-    r[12] = textOf(j[1]);
-    r[13] = charge ? textOf((*charge)[0]) : QString();
-    r[14] = longDate(c[8]);
-    r[15] = c[9].isNullOrEmpty() ? QString() : CurrencyText(c[9].toCurrency());
-    r[16] = c[10].isNullOrEmpty() ? QString() : CurrencyText(c[10].toCurrency());
-    r[17] = longDate(cl[8]);
-    r[18] = cl[9].isNullOrEmpty() ? QString() : MergeSocialSecurity(cl[9].toString());
-    const auto jurBlock = PackMergeAddress(j[2], j[3], j[4], j[5], j[6]);
-    for (int i = 0; i < 3; ++i)
-        r[size_t(19 + i)] = jurBlock[size_t(i)];
-    r[22] = longDate(c[11]);
-    QString officerName;
-    if (officer)
-        for (const auto& part : *officer)
-            if (!part.isNullOrEmpty())
-                officerName += (officerName.isEmpty() ? QString() : QStringLiteral(" ")) + part.toString();
-    r[23] = officerName;
-    r[24] = textOf(o[0]);
-    const auto officeBlock = PackMergeAddress(o[1], o[2], o[3], o[4], o[5]);
-    for (int i = 0; i < 3; ++i)
-        r[size_t(25 + i)] = officeBlock[size_t(i)];
+    for (const MergeFieldSpec& f : MergeFields())
+        if (f.caseFormat != MergeFormat::Composed)
+            r[f.field] = FormatMergeValue(f.caseFormat, row[CaseFieldName(f.field)]);
+    r[MergeField::NoticeDate] = LongDateText(documentDate);
+    r[MergeField::DateSent] = LongDateText(documentDate);
+    r[MergeField::Name] = joined({row[u"Client_First"], row[u"Client_Middle"], row[u"Client_Last"]});
+    r[MergeField::HoursCompleted] = FormatMergeHours(completed);
+    r[MergeField::HoursRemaining] =
+        FormatMergeHours(double(float(assigned.isNullOrEmpty() ? 0.0 : assigned.toDouble()) - float(completed)));
+    r[MergeField::ProbationOfficer] =
+        joined({row[u"Officer_Title"], row[u"Officer_First"], row[u"Officer_Last"], row[u"Officer_Post_Title"]});
+    const struct {
+        const char* prefix;
+        std::array<MergeField, 3> lines;
+    } blocks[] = {
+        {"Client_", {MergeField::AddressLine1, MergeField::AddressLine2, MergeField::AddressLine3}},
+        {"Jurisdiction_", {MergeField::JurisdictionAddress1, MergeField::JurisdictionAddress2, MergeField::JurisdictionAddress3}},
+        {"Office_", {MergeField::OfficeAddress1, MergeField::OfficeAddress2, MergeField::OfficeAddress3}},
+    };
+    for (const auto& block : blocks) {
+        const std::array<QString, 3> lines = addressBlock(row, QLatin1String(block.prefix));
+        for (size_t i = 0; i < 3; ++i)
+            r[block.lines[i]] = lines[i];
+    }
     return data;
 }
 
@@ -144,26 +180,34 @@ CaseLabels ReadCaseLabels(int caseId)
     if (!core::OpenConnection(conn, core::session().MainConnectionString, false))
         return labels;
     try {
-        const auto c =
-            FirstRowById(conn, QStringLiteral("SELECT [People ID], [Docket Number], [Referred By] FROM Cases WHERE ID = ?"),
-                         db::Value(caseId));
+        const db::ResultTable caseRead = conn.Query(
+            QStringLiteral("SELECT [People ID], [Docket Number], [Referred By] FROM Cases WHERE ID = ?"), {db::Value(caseId)});
+        const auto c = db::FirstNamedRow(caseRead);
         if (!c) {
             labels.error = QStringLiteral("Unable to retrieve case ID ") + QString::number(caseId);
             core::CloseConnection(conn);
             return labels;
         }
-        const auto cl =
-            FirstRowById(conn,
-                         QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], [Address Line 2], "
-                                        "City, State, [Postal Code] FROM Clients WHERE ID = ?"),
-                         (*c)[0]);
+        const db::Value people = (*c)[u"People ID"];
+        const db::ResultTable clientRead =
+            people.isNullOrEmpty()
+                ? db::ResultTable()
+                : conn.Query(QStringLiteral("SELECT [First Name], Middle_Name, [Last Name], [Address Line 1], [Address Line 2], "
+                                            "City, State, [Postal Code] FROM Clients WHERE ID = ?"),
+                             {people});
+        const auto cl = db::FirstNamedRow(clientRead);
         if (!cl) {
-            labels.error = QStringLiteral("Unable to retrieve Client ID ") + textOf((*c)[0]);
+            labels.error = QStringLiteral("Unable to retrieve Client ID ") + textOf(people);
             core::CloseConnection(conn);
             return labels;
         }
-        const auto j =
-            FirstRowById(conn, QStringLiteral("SELECT [Office Name], [Contact's Name] FROM Jurisdictions WHERE ID = ?"), (*c)[2]);
+        const db::Value referred = (*c)[u"Referred By"];
+        const db::ResultTable jurisdictionRead =
+            referred.isNullOrEmpty()
+                ? db::ResultTable()
+                : conn.Query(QStringLiteral("SELECT [Office Name], [Contact's Name] FROM Jurisdictions WHERE ID = ?"),
+                             {referred});
+        const auto j = db::FirstNamedRow(jurisdictionRead);
         auto add = [](QString& text, const QString& part, bool newLine) {
             if (part.isEmpty())
                 return;
@@ -172,22 +216,22 @@ CaseLabels ReadCaseLabels(int caseId)
             text += part;
         };
         QString name;
-        for (int i : {0, 1, 2})
-            add(name, textOf((*cl)[size_t(i)]), false);
+        for (const char16_t* part : {u"First Name", u"Middle_Name", u"Last Name"})
+            add(name, textOf((*cl)[part]), false);
         labels.client = name;
-        add(labels.client, textOf((*cl)[3]), true);
-        add(labels.client, textOf((*cl)[4]), true);
+        add(labels.client, textOf((*cl)[u"Address Line 1"]), true);
+        add(labels.client, textOf((*cl)[u"Address Line 2"]), true);
         QString place;
-        add(place, textOf((*cl)[5]), false);
-        add(place, textOf((*cl)[6]), false);
-        if (!(*cl)[7].isNullOrEmpty())
-            add(place, core::FormatPostalCode((*cl)[7].toString()), false);
+        add(place, textOf((*cl)[u"City"]), false);
+        add(place, textOf((*cl)[u"State"]), false);
+        if (!(*cl)[u"Postal Code"].isNullOrEmpty())
+            add(place, core::FormatPostalCode((*cl)[u"Postal Code"].toString()), false);
         add(labels.client, place, true);
-        if (!(*c)[1].isNullOrEmpty())
-            labels.caseText = QStringLiteral("Docket: ") + (*c)[1].toString();
+        if (!(*c)[u"Docket Number"].isNullOrEmpty())
+            labels.caseText = QStringLiteral("Docket: ") + (*c)[u"Docket Number"].toString();
         if (j) {
-            add(labels.caseText, textOf((*j)[0]), true);
-            add(labels.caseText, textOf((*j)[1]), true);
+            add(labels.caseText, textOf((*j)[u"Office Name"]), true);
+            add(labels.caseText, textOf((*j)[u"Contact's Name"]), true);
         } else {
             add(labels.caseText, QStringLiteral("Unknown Jurisdiction"), true);
         }
@@ -207,10 +251,10 @@ TemplateCheck CheckDocumentType(int documentTypeId, const QString& folderSetting
         check.icon = ui::vbCritical;
         return check;
     }
-    std::optional<std::vector<db::Value>> row;
+    db::ResultTable read;
     try {
-        row = FirstRowById(conn, QStringLiteral("SELECT Document_Template FROM Case_Document_Types WHERE ID = ?"),
-                           db::Value(documentTypeId));
+        read = conn.Query(QStringLiteral("SELECT Document_Template FROM Case_Document_Types WHERE ID = ?"),
+                          {db::Value(documentTypeId)});
     } catch (const db::DbError& e) {
         check.message = e.description();
         check.icon = ui::vbCritical;
@@ -218,18 +262,20 @@ TemplateCheck CheckDocumentType(int documentTypeId, const QString& folderSetting
     core::CloseConnection(conn);
     if (!check.message.isEmpty())
         return check;
+    const auto row = db::FirstNamedRow(read);
     if (!row) {
         check.message = QStringLiteral("Unable to retrieve case document type ") + QString::number(documentTypeId)
                         + QStringLiteral("\n\nThis should never happen.");
         check.icon = ui::vbCritical;
         return check;
     }
-    if ((*row)[0].isNullOrEmpty()) {
+    const db::Value stored = (*row)[u"Document_Template"];
+    if (stored.isNullOrEmpty()) {
         check.message = QStringLiteral("This case document type does not have a specified template file.");
         check.icon = ui::vbInformation;
         return check;
     }
-    check.path = FindCaseTemplate(folderSetting, (*row)[0].toString());
+    check.path = FindCaseTemplate(folderSetting, stored.toString());
     if (check.path.isEmpty()) {
         check.message = QStringLiteral("This template file cannot be found and may no longer exists.");
         check.icon = ui::vbInformation;
@@ -329,8 +375,8 @@ GenerationResult GenerateCaseDocument(const GenerationRequest& request, const Ge
     out.close();
     step(QStringLiteral("Creating Merge Document..."));
     QHash<QString, QString> values;
-    for (int i = 0; i < kMergeFieldCount; ++i)
-        values.insert(CaseMergeFieldNames()[i], data.record[size_t(i)].value_or(QString()));
+    for (const MergeFieldSpec& f : MergeFields())
+        values.insert(CaseFieldName(f.field), data.record[f.field].value_or(QString()));
     const office::MergeOutcome merged = office::MergeDocument(request.templatePath, document, values);
     if (!merged.ok) {
         QFile::remove(document);

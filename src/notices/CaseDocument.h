@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace db {
+class Connection;
+}
+
 namespace notices {
 
 // The merge values of one case. When the case, its client, jurisdiction or
@@ -20,6 +24,9 @@ struct CaseMergeData {
     bool complete() const { return missing.isEmpty(); }
 };
 CaseMergeData ReadCaseMergeRecord(int caseId, const QDate& documentDate);
+// The same on an open connection (a batch reads its cases on one), in one
+// statement.
+CaseMergeData ReadCaseMergeRecord(db::Connection& connection, int caseId, const QDate& documentDate);
 
 // The two labels of the case document window: the client's name and
 // address, and the docket with the referring jurisdiction. `error` holds

@@ -6,20 +6,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
-#include <optional>
-#include <vector>
-
-namespace db {
-class Connection;
-}
 
 namespace notices {
-
-// The first row `sql` (its one "?" the ID) finds; none for a Null or empty
-// ID.
-std::optional<std::vector<db::Value>> FirstRowById(db::Connection& c, const QString& sql, const db::Value& id);
 
 struct CreationRequest {
     int noticeTypeId = 0;
@@ -34,6 +25,15 @@ struct CreationProgress {
     std::function<void(int value, int maximum)> bar; // maximum 0 hides it
 };
 
+// What the run says and asks; its window shows them. `style` is the message
+// box's (buttons and icon: ui::vbInformation, ui::vbYesNoCancel ...); `ask`
+// answers ui::vbYes, ui::vbNo or ui::vbCancel. Without them nothing is
+// said and a question is answered Cancel.
+struct CreationFeedback {
+    std::function<void(const QString& text, int style)> tell;
+    std::function<int(const QString& text, int style)> ask;
+};
+
 struct CreationResult {
     enum class Outcome { Done, NoType, RuleRefused, NoCases, Cancelled, ClearFailed, Failed };
     Outcome outcome = Outcome::Failed;
@@ -43,8 +43,13 @@ struct CreationResult {
 };
 
 // The run, with the system's messages (count, notices on file, skipped
-// cases).
-CreationResult CreateNotices(const CreationRequest& request, const CreationProgress& progress = {});
+// cases) told to `feedback`.
+CreationResult CreateNotices(const CreationRequest& request, const CreationProgress& progress = {},
+                             const CreationFeedback& feedback = {});
+
+// The columns of [Mail Merge Notices] a creation writes, in its insert's
+// order: the notice's own, then each merge field's (MergeFields()).
+const QStringList& NoticeInsertColumns();
 
 // The selection of a type before its rule is added ("AND " + rule): the
 // completion date, or the type's notice dates, against the date with `op`.

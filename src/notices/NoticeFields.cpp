@@ -3,7 +3,9 @@
 #include "core/PostalCode.h"
 
 #include <QLocale>
+
 #include <cmath>
+#include <utility>
 
 namespace notices {
 
@@ -11,39 +13,50 @@ namespace {
 
 bool present(const db::Value& v) { return !v.isNullOrEmpty(); }
 
+using F = MergeField;
+using M = MergeFormat;
+
+// Where each field is kept and read, and how it is written. The export reads
+// a notice's own column where it names no other source; a case document
+// composes the fields without a source of its own.
+const std::array<MergeFieldSpec, kMergeFieldCount> kFields{{
+    {F::NoticeDate, "Notice Date", "Notice Date", "", M::LongDate, "", M::Composed},
+    {F::DocketNumber, "Docket Number", "Docket Number", "", M::Text, "Cases.[Docket Number]", M::Text},
+    {F::Name, "Name", "Name", "", M::Text, "", M::Composed},
+    {F::AddressLine1, "Address Line 1", "Address Line 1", "", M::Text, "", M::Composed},
+    {F::AddressLine2, "Address Line 2", "Address Line 2", "", M::Text, "", M::Composed},
+    {F::AddressLine3, "Address Line 3", "Address Line 3", "", M::Text, "", M::Composed},
+    {F::ReferredBy, "Referred By", "Referred By", "", M::Text, "Jurisdictions.[Office Name]", M::Text},
+    {F::DateReferred, "Date Referred", "Date Referred", "", M::LongDate, "Cases.[Date Referred]", M::LongDate},
+    {F::HoursAssigned, "Hours Assigned", "Hours Assigned", "", M::Number, "Cases.[Hours Assigned]", M::Number},
+    {F::HoursCompleted, "Hours Completed", "Hours_Completed", "", M::Number, "", M::Composed},
+    {F::HoursRemaining, "Hours Remaining", "Hours_Remaining", "", M::Number, "", M::Composed},
+    {F::DateSent, "Date Sent", "Date Sent", "", M::LongDate, "", M::Composed},
+    {F::CourtOfficer, "Court Officer", "Court Officer", "", M::Text, "Jurisdictions.[Contact's Name]", M::Text},
+    {F::Offense, "Offense", "Offense", "[Court Charges].Description", M::Text, "[Court Charges].Description", M::Text},
+    {F::DateCompleted, "Date Completed", "Date Completed", "", M::LongDate, "Cases.[Date Completed]", M::LongDate},
+    {F::TotalFee, "Total Fee", "Total Fee", "", M::Currency, "Cases.[Total Fee]", M::Currency},
+    {F::FeeBalanceDue, "Fee Balance Due", "Fee Balance Due", "", M::Currency, "Cases.[Fee Balance Due]", M::Currency},
+    {F::Birthdate, "Birthdate", "", "Clients.Birthdate", M::ExportBirthdate, "Clients.Birthdate", M::LongDate},
+    {F::SocialSecurity, "Social Security", "", "Clients.[Social Security Number]", M::ExportSocialSecurity,
+     "Clients.[Social Security Number]", M::CaseSocialSecurity},
+    {F::JurisdictionAddress1, "Jurisdiction Address 1", "Jurisdiction Address 1", "", M::Text, "", M::Composed},
+    {F::JurisdictionAddress2, "Jurisdiction Address 2", "Jurisdiction Address 2", "", M::Text, "", M::Composed},
+    {F::JurisdictionAddress3, "Jurisdiction Address 3", "Jurisdiction Address 3", "", M::Text, "", M::Composed},
+    {F::NextScheduledVisit, "Next Scheduled Visit", "Next Scheduled Visit", "", M::LongDate, "Cases.[Next Scheduled Visit]",
+     M::LongDate},
+    {F::ProbationOfficer, "Probation Officer", "Probation_Officer", "", M::Text, "", M::Composed},
+    {F::OfficeName, "Office Name", "Location_Name", "", M::Text, "Office_Locations.Location_Name", M::Text},
+    {F::OfficeAddress1, "Office Address 1", "Location_Address_1", "", M::Text, "", M::Composed},
+    {F::OfficeAddress2, "Office Address 2", "Location_Address_2", "", M::Text, "", M::Composed},
+    {F::OfficeAddress3, "Office Address 3", "Location_Address_3", "", M::Text, "", M::Composed},
+}};
+
 QStringList makeNames(bool underscores)
 {
-    static const char* const names[kMergeFieldCount] = {"Notice Date",
-                                                        "Docket Number",
-                                                        "Name",
-                                                        "Address Line 1",
-                                                        "Address Line 2",
-                                                        "Address Line 3",
-                                                        "Referred By",
-                                                        "Date Referred",
-                                                        "Hours Assigned",
-                                                        "Hours Completed",
-                                                        "Hours Remaining",
-                                                        "Date Sent",
-                                                        "Court Officer",
-                                                        "Offense",
-                                                        "Date Completed",
-                                                        "Total Fee",
-                                                        "Fee Balance Due",
-                                                        "Birthdate",
-                                                        "Social Security",
-                                                        "Jurisdiction Address 1",
-                                                        "Jurisdiction Address 2",
-                                                        "Jurisdiction Address 3",
-                                                        "Next Scheduled Visit",
-                                                        "Probation Officer",
-                                                        "Office Name",
-                                                        "Office Address 1",
-                                                        "Office Address 2",
-                                                        "Office Address 3"};
     QStringList out;
-    for (const char* n : names) {
-        QString s = QString::fromLatin1(n);
+    for (const MergeFieldSpec& f : kFields) {
+        QString s = QString::fromLatin1(f.name);
         if (underscores)
             s.replace(u' ', u'_');
         out << s;
@@ -57,6 +70,35 @@ constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 } // namespace
+
+const std::array<MergeFieldSpec, kMergeFieldCount>& MergeFields() { return kFields; }
+
+const MergeFieldSpec& FieldSpec(MergeField field) { return kFields[size_t(field)]; }
+
+QString CaseFieldName(MergeField field) { return CaseMergeFieldNames().at(qsizetype(field)); }
+
+MergeValue FormatMergeValue(MergeFormat format, const db::Value& stored)
+{
+    const bool missing = stored.isNullOrEmpty();
+    switch (format) {
+    case MergeFormat::Text:
+    case MergeFormat::Composed:
+        return stored.isNull() ? QString() : stored.toString();
+    case MergeFormat::LongDate:
+        return missing ? QString() : LongDateText(stored.toDateTime().date());
+    case MergeFormat::Number:
+        return missing ? QString() : PlainNumberText(stored.toDouble());
+    case MergeFormat::Currency:
+        return missing ? QString() : CurrencyText(stored.toCurrency());
+    case MergeFormat::ExportBirthdate:
+        return missing ? MergeValue() : MergeValue(LongDateText(stored.toDateTime().date()));
+    case MergeFormat::ExportSocialSecurity:
+        return missing ? MergeValue() : MergeValue(ExportSocialSecurity(stored.toString()));
+    case MergeFormat::CaseSocialSecurity:
+        return missing ? QString() : MergeSocialSecurity(stored.toString());
+    }
+    return QString();
+}
 
 const QStringList& NoticeMergeFieldNames()
 {
@@ -261,12 +303,13 @@ QByteArray NoticeExportHeader()
 QByteArray NoticeExportLine(const NoticeMergeRecord& record)
 {
     QString line;
-    for (int i = 0; i < kMergeFieldCount; ++i) {
-        if (i > 0)
+    bool first = true;
+    for (const MergeValue& value : record) {
+        if (!std::exchange(first, false))
             line += u',';
-        if (!record[size_t(i)])
+        if (!value)
             continue;
-        QString v = *record[size_t(i)];
+        QString v = *value;
         v.replace(u'"', QStringLiteral("\"\""));
         line += u'"' + v + u'"';
     }
@@ -281,8 +324,9 @@ QByteArray CaseMergeDataFile(const NoticeMergeRecord* record)
         text += (i ? QStringLiteral("\t\"") : QStringLiteral("\"")) + names[i] + u'"';
     text += QStringLiteral("\r\n");
     if (record) {
-        for (int i = 0; i < kMergeFieldCount; ++i)
-            text += (i ? QStringLiteral("\t") : QString()) + (*record)[size_t(i)].value_or(QString());
+        bool first = true;
+        for (const MergeValue& value : *record)
+            text += (std::exchange(first, false) ? QString() : QStringLiteral("\t")) + value.value_or(QString());
         text += QStringLiteral("\r\n");
     }
     return ToWindows1252(text);

@@ -1,7 +1,8 @@
 #pragma once
 // The values a notice or a case document prints: names, sort names,
 // address blocks, officer and court-officer lines, hours, social security
-// numbers, and the 28 fields of a merge record with their two files' forms.
+// numbers, and the 28 fields of a merge record: where each is kept and read,
+// and how it is written into the two files.
 #include "platform/db/Currency.h"
 #include "platform/db/Value.h"
 
@@ -15,8 +16,69 @@
 
 namespace notices {
 
-// The 28 fields of one notice or case, in the record's order.
+// The 28 fields of a notice or a case document, in the record's order.
+enum class MergeField {
+    NoticeDate,
+    DocketNumber,
+    Name,
+    AddressLine1,
+    AddressLine2,
+    AddressLine3,
+    ReferredBy,
+    DateReferred,
+    HoursAssigned,
+    HoursCompleted,
+    HoursRemaining,
+    DateSent,
+    CourtOfficer,
+    Offense,
+    DateCompleted,
+    TotalFee,
+    FeeBalanceDue,
+    Birthdate,
+    SocialSecurity,
+    JurisdictionAddress1,
+    JurisdictionAddress2,
+    JurisdictionAddress3,
+    NextScheduledVisit,
+    ProbationOfficer,
+    OfficeName,
+    OfficeAddress1,
+    OfficeAddress2,
+    OfficeAddress3,
+};
 inline constexpr int kMergeFieldCount = 28;
+
+// How a stored value is written into a field.
+enum class MergeFormat {
+    Text, // as stored; empty when missing
+    LongDate, // the workstation's long date; empty when missing
+    Number, // the number as plain text; empty when missing
+    Currency, // the workstation's currency, trimmed; empty when missing
+    ExportBirthdate, // the long date; missing: no value at all
+    ExportSocialSecurity, // ExportSocialSecurity; missing: no value at all
+    CaseSocialSecurity, // MergeSocialSecurity; empty when missing
+    Composed, // made by the reader from several columns
+};
+
+// One field of the record: its name, the column a notice keeps it in, what
+// the notice export and a case document read for it and how each writes it.
+struct MergeFieldSpec {
+    MergeField field;
+    const char* name; // the export's first line ("Notice Date"); a case document's field has "_" for every blank
+    const char* noticeColumn; // the [Mail Merge Notices] column a creation writes ("" for none)
+    const char* exportSource; // what the export reads instead of the notice column ("" for the column)
+    MergeFormat exportFormat;
+    const char* caseSource; // what a case document reads ("" where it composes the value)
+    MergeFormat caseFormat;
+};
+
+// The fields in the record's order: the one description every reader and
+// writer of the record uses.
+const std::array<MergeFieldSpec, kMergeFieldCount>& MergeFields();
+const MergeFieldSpec& FieldSpec(MergeField field);
+// "Notice_Date": the field's name in a case document and its merge data.
+QString CaseFieldName(MergeField field);
 // The names of the export file's first line ("Notice Date" ...).
 const QStringList& NoticeMergeFieldNames();
 // The same names with "_" for every blank ("Notice_Date" ...).
@@ -25,7 +87,23 @@ const QStringList& CaseMergeFieldNames();
 // A value of the record; nullopt is a missing value, written without quotes
 // in the export (birth date and social security number).
 using MergeValue = std::optional<QString>;
-using NoticeMergeRecord = std::array<MergeValue, kMergeFieldCount>;
+
+// The 28 values of one notice or case, by field.
+class NoticeMergeRecord {
+public:
+    MergeValue& operator[](MergeField field) { return values_[size_t(field)]; }
+    const MergeValue& operator[](MergeField field) const { return values_[size_t(field)]; }
+    auto begin() { return values_.begin(); }
+    auto end() { return values_.end(); }
+    auto begin() const { return values_.begin(); }
+    auto end() const { return values_.end(); }
+
+private:
+    std::array<MergeValue, kMergeFieldCount> values_;
+};
+
+// A stored value written in a field's format (Composed: as Text).
+MergeValue FormatMergeValue(MergeFormat format, const db::Value& stored);
 
 // Names on the notice-date road: present parts joined by one blank, and
 // "LAST, FIRST MIDDLE" in upper case ("," alone with no name at all).

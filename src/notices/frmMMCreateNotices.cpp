@@ -124,11 +124,15 @@ void frmMMCreateNotices::cmdProceed_Click()
         pnlProgress->setValue(value);
         ui::DoEvents();
     };
+    // the run's messages and its question are this window's
+    CreationFeedback feedback;
+    feedback.tell = [](const QString& text, int style) { ui::MsgBox(text, style); };
+    feedback.ask = [](const QString& text, int style) { return ui::MsgBox(text, style); };
     cmdProceed->setEnabled(false);
     CreationResult result;
     if (!run(Close::AfterTheRun, [&] {
             ui::WaitCursor hourglass;
-            result = CreateNotices(request, progress);
+            result = CreateNotices(request, progress, feedback);
         }))
         return;
     if (result.outcome == CreationResult::Outcome::NoCases)

@@ -80,22 +80,23 @@ TEST_P(CaseDocumentTest, MergeValuesOfACase)
     const auto data = notices::ReadCaseMergeRecord(40, kDay);
     ASSERT_TRUE(data.complete());
     const auto& r = data.record;
-    EXPECT_EQ(*r[2], QStringLiteral("Sean O'Brien")); // written as stored
-    EXPECT_EQ(*r[3], QStringLiteral("12 Oak St"));
-    EXPECT_EQ(*r[4], QStringLiteral("Lakeview NE 68501-1234"));
-    EXPECT_EQ(*r[5], QString());
-    EXPECT_EQ(*r[6], QStringLiteral("North Court"));
-    EXPECT_EQ(*r[9], QStringLiteral("3.33"));
-    EXPECT_EQ(*r[10], QStringLiteral("36.67"));
-    EXPECT_EQ(*r[12], QStringLiteral("Pat Kim"));
-    EXPECT_EQ(*r[13], QStringLiteral("Theft"));
-    EXPECT_EQ(*r[18], QStringLiteral("123-45-6789"));
-    EXPECT_EQ(*r[19], QStringLiteral("1 Court Sq"));
-    EXPECT_EQ(*r[20], QStringLiteral("Lakeview NE 68501-1234"));
-    EXPECT_EQ(*r[23], QStringLiteral("Ms. Jo Park PO"));
-    EXPECT_EQ(*r[24], QStringLiteral("O'Neil Office"));
-    EXPECT_EQ(*r[0], notices::LongDateText(kDay));
-    EXPECT_EQ(*r[17], notices::LongDateText(QDate(1990, 5, 1)));
+    using F = notices::MergeField;
+    EXPECT_EQ(*r[F::Name], QStringLiteral("Sean O'Brien")); // written as stored
+    EXPECT_EQ(*r[F::AddressLine1], QStringLiteral("12 Oak St"));
+    EXPECT_EQ(*r[F::AddressLine2], QStringLiteral("Lakeview NE 68501-1234"));
+    EXPECT_EQ(*r[F::AddressLine3], QString());
+    EXPECT_EQ(*r[F::ReferredBy], QStringLiteral("North Court"));
+    EXPECT_EQ(*r[F::HoursCompleted], QStringLiteral("3.33"));
+    EXPECT_EQ(*r[F::HoursRemaining], QStringLiteral("36.67"));
+    EXPECT_EQ(*r[F::CourtOfficer], QStringLiteral("Pat Kim"));
+    EXPECT_EQ(*r[F::Offense], QStringLiteral("Theft"));
+    EXPECT_EQ(*r[F::SocialSecurity], QStringLiteral("123-45-6789"));
+    EXPECT_EQ(*r[F::JurisdictionAddress1], QStringLiteral("1 Court Sq"));
+    EXPECT_EQ(*r[F::JurisdictionAddress2], QStringLiteral("Lakeview NE 68501-1234"));
+    EXPECT_EQ(*r[F::ProbationOfficer], QStringLiteral("Ms. Jo Park PO"));
+    EXPECT_EQ(*r[F::OfficeName], QStringLiteral("O'Neil Office"));
+    EXPECT_EQ(*r[F::NoticeDate], notices::LongDateText(kDay));
+    EXPECT_EQ(*r[F::Birthdate], notices::LongDateText(QDate(1990, 5, 1)));
 }
 
 TEST_P(CaseDocumentTest, MissingOfficeLocationShowsItsMessageAndMergesEmpty)

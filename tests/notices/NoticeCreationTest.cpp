@@ -44,7 +44,7 @@ TEST_P(NoticeCreationTest, NoticeDateRoadWritesOneRowPerNoticeDate)
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "There are 3 cases for that date.")
         .answer(ui::vbOK, "Warning: There is a client with no name in the notice list.");
-    const auto r = CreateNotices(request(1));
+    const auto r = CreateNotices(request(1), {}, boxFeedback());
     EXPECT_EQ(r.outcome, Outcome::Done);
     EXPECT_EQ(r.written, 3);
     const auto rows = query(QStringLiteral(
@@ -87,7 +87,7 @@ TEST_P(NoticeCreationTest, CompletionRoadSelectsByOperatorAndSkipsWithMessages)
         .answer(ui::vbOK, "Empty Docket Number is missing Client #99")
         .answer(ui::vbOK, "Case ID 24 has no Referred By.")
         .answer(ui::vbOK, "Docket Number C-25 is missing Office Location #7");
-    const auto r = CreateNotices(request(2));
+    const auto r = CreateNotices(request(2), {}, boxFeedback());
     EXPECT_EQ(r.outcome, Outcome::Done);
     EXPECT_EQ(r.written, 3);
     EXPECT_EQ(r.skipped, 3);
@@ -110,7 +110,7 @@ TEST_P(NoticeCreationTest, NoticesOnFileYesNoCancel)
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "There are 1 cases");
-        ASSERT_EQ(CreateNotices(request(3)).written, 1);
+        ASSERT_EQ(CreateNotices(request(3), {}, boxFeedback()).written, 1);
     }
     // an older notice of the type: a completion-date type clears those before the date
     exec(QStringLiteral("INSERT INTO [Mail Merge Notices] ([Notice Type ID], [Notice Date], Name) VALUES (3, ?, 'old')"),
@@ -118,19 +118,19 @@ TEST_P(NoticeCreationTest, NoticesOnFileYesNoCancel)
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "There are 1 cases").answer(ui::vbCancel, "Notices already on file for that date. Clear them?");
-        EXPECT_EQ(CreateNotices(request(3)).outcome, Outcome::Cancelled);
+        EXPECT_EQ(CreateNotices(request(3), {}, boxFeedback()).outcome, Outcome::Cancelled);
         EXPECT_EQ(notices(), 2);
     }
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "There are 1 cases").answer(ui::vbNo, "Clear them?");
-        EXPECT_EQ(CreateNotices(request(3)).written, 1);
+        EXPECT_EQ(CreateNotices(request(3), {}, boxFeedback()).written, 1);
         EXPECT_EQ(notices(), 3);
     }
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "There are 1 cases").answer(ui::vbYes, "Clear them?");
-        EXPECT_EQ(CreateNotices(request(3)).written, 1);
+        EXPECT_EQ(CreateNotices(request(3), {}, boxFeedback()).written, 1);
         // the older one went; those on the date stay beside the new one
         EXPECT_EQ(notices(QStringLiteral("WHERE Name = 'old'")), 0);
         EXPECT_EQ(notices(), 3);
@@ -178,7 +178,7 @@ TEST_P(NoticeCreationTest, ClearingStopsWhenANoticeIsHeldElsewhere)
     addNoticeDate(50, 5, kDay);
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "There are 1 cases").answer(ui::vbYes, "Clear them?").answer(ui::vbOK, "No notices were removed.");
-    EXPECT_EQ(CreateNotices(request(5)).outcome, Outcome::ClearFailed);
+    EXPECT_EQ(CreateNotices(request(5), {}, boxFeedback()).outcome, Outcome::ClearFailed);
     EXPECT_EQ(notices(), 3);
     exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
     EXPECT_TRUE(notices::ClearPendingNotices(5, kDay).cleared);
@@ -200,7 +200,7 @@ TEST_P(NoticeCreationTest, OperatorTable)
             boxes.answer(ui::vbOK, "for that date");
         else
             boxes.answer(ui::vbOK, "cannot be used: Invalid operator. Try =, <=, >=, <, or >");
-        const auto r = CreateNotices(request(id));
+        const auto r = CreateNotices(request(id), {}, boxFeedback());
         EXPECT_EQ(r.outcome == Outcome::RuleRefused, !ok);
         exec(QStringLiteral("DELETE FROM [Mail Merge Notices]"));
     }
@@ -225,7 +225,7 @@ TEST_P(NoticeCreationTest, RulesRefusedLeaveTheDatabaseUnchanged)
         r.ruleTimeoutSeconds = 1;
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "The selection rule of notice type Bad cannot be used: ");
-        EXPECT_EQ(CreateNotices(r).outcome, Outcome::RuleRefused);
+        EXPECT_EQ(CreateNotices(r, {}, boxFeedback()).outcome, Outcome::RuleRefused);
         EXPECT_EQ(count(QStringLiteral("Cases")), 1);
         EXPECT_EQ(notices(), 0);
     }
@@ -249,7 +249,7 @@ TEST_P(NoticeCreationTest, RulesAccepted)
         addType(++id, QStringLiteral("Good"), true, QStringLiteral("="), QString::fromUtf8(rule));
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, QStringLiteral("There are %1 cases for that date.").arg(n).toUtf8().constData());
-        EXPECT_EQ(CreateNotices(request(id)).written, n);
+        EXPECT_EQ(CreateNotices(request(id), {}, boxFeedback()).written, n);
         exec(QStringLiteral("DELETE FROM [Mail Merge Notices]"));
     }
 }
@@ -259,8 +259,8 @@ TEST_P(NoticeCreationTest, NoCasesAndNoType)
     addType(9, QStringLiteral("Reminder"), false, QStringLiteral("="));
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "There are no Notices to issue for that date.").answer(ui::vbOK, "Please select a Notice Type first.");
-    EXPECT_EQ(CreateNotices(request(9)).outcome, Outcome::NoCases);
-    EXPECT_EQ(CreateNotices(request(0)).outcome, Outcome::NoType);
+    EXPECT_EQ(CreateNotices(request(9), {}, boxFeedback()).outcome, Outcome::NoCases);
+    EXPECT_EQ(CreateNotices(request(0), {}, boxFeedback()).outcome, Outcome::NoType);
 }
 
 INSTANTIATE_ENGINE_TESTS(NoticeCreationTest);

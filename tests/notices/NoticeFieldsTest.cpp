@@ -116,17 +116,30 @@ TEST(NoticeSocialSecurity, Shapes)
     }
 }
 
+// The one description of the fields lists them in the record's order: a
+// field described out of place would put its value into another's.
+TEST(NoticeFiles, FieldsAreDescribedInTheRecordsOrder)
+{
+    for (int i = 0; i < kMergeFieldCount; ++i) {
+        EXPECT_EQ(int(MergeFields()[size_t(i)].field), i);
+        EXPECT_EQ(&FieldSpec(MergeField(i)), &MergeFields()[size_t(i)]);
+    }
+    EXPECT_EQ(CaseFieldName(MergeField::FeeBalanceDue), u"Fee_Balance_Due");
+    EXPECT_EQ(NoticeMergeFieldNames().at(int(MergeField::FeeBalanceDue)), u"Fee Balance Due");
+}
+
 TEST(NoticeFiles, ExportLinesByteForByte)
 {
+    using F = MergeField;
     NoticeMergeRecord r;
     for (auto& f : r)
         f = QString();
-    r[2] = QStringLiteral("Sean O'Brien");
-    r[6] = QStringLiteral("The \"North\" Court");
-    r[24] = QStringLiteral("O'Neil Office");
-    r[17] = std::nullopt; // birth date missing
-    r[18] = std::nullopt; // social security number missing
-    r[25] = QStringLiteral("Caf\u00e9 \u20ac");
+    r[F::Name] = QStringLiteral("Sean O'Brien");
+    r[F::ReferredBy] = QStringLiteral("The \"North\" Court");
+    r[F::OfficeName] = QStringLiteral("O'Neil Office");
+    r[F::Birthdate] = std::nullopt; // birth date missing
+    r[F::SocialSecurity] = std::nullopt; // social security number missing
+    r[F::OfficeAddress1] = QStringLiteral("Caf\u00e9 \u20ac");
     const QByteArray line = NoticeExportLine(r);
     EXPECT_EQ(line,
               QByteArray("\"\",\"\",\"Sean O'Brien\",\"\",\"\",\"\",\"The \"\"North\"\" Court\",\"\",\"\",\"\",\"\",\"\",\"\","

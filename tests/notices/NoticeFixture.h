@@ -1,6 +1,8 @@
 #pragma once
 // A small office built by code: notice types, cases with their clients,
 // jurisdictions, office locations, officers and work schedules.
+#include "notices/NoticeCreation.h"
+#include "platform/ui/MsgBox.h"
 #include "support/ScriptedBoxes.h"
 #include "support/SessionDbTest.h"
 
@@ -9,6 +11,16 @@
 namespace noticetest {
 
 inline const QDate kDay(2026, 12, 14);
+
+// A creation's messages and question shown as message boxes, as its window
+// shows them.
+inline notices::CreationFeedback boxFeedback()
+{
+    notices::CreationFeedback f;
+    f.tell = [](const QString& text, int style) { ui::MsgBox(text, style); };
+    f.ask = [](const QString& text, int style) { return ui::MsgBox(text, style); };
+    return f;
+}
 
 class NoticeFixture : public testenv::SessionDbTest {
 protected:

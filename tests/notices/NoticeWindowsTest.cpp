@@ -149,7 +149,7 @@ TEST_P(NoticeWindowsTest, ExportAsksBeforeReplacing)
         req.noticeTypeId = 1;
         req.noticeDate = kDay;
         req.dateSent = kDay;
-        notices::CreateNotices(req);
+        notices::CreateNotices(req, {}, boxFeedback());
     }
     settings::SaveSetting(QStringLiteral("CV"), QStringLiteral("Data"), QStringLiteral("CV Common Path"),
                           folder().path() + QStringLiteral("\\"));
@@ -193,7 +193,7 @@ TEST_P(NoticeWindowsTest, ListAndDetailSaveACorrectedAddress)
         req.noticeTypeId = 1;
         req.noticeDate = kDay;
         req.dateSent = kDay;
-        notices::CreateNotices(req);
+        notices::CreateNotices(req, {}, boxFeedback());
     }
     auto* l = show<notices::frmMMListNotices>("frmMMListNotices");
     ASSERT_NE(l, nullptr);

@@ -1,0 +1,32 @@
+#pragma once
+// One row of a result read by its columns' names (without regard to case),
+// so that a reader names what it reads instead of counting positions.
+#include "platform/db/Connection.h"
+
+#include <QStringView>
+
+#include <optional>
+
+namespace db {
+
+class NamedRow {
+public:
+    NamedRow(const ResultTable& table, size_t row) : table_(&table), row_(row) { }
+    // The column's value. A name the result does not have is the program's
+    // mistake: DbError (err::Command) naming it.
+    const Value& operator[](QStringView column) const;
+
+private:
+    const ResultTable* table_;
+    size_t row_;
+};
+
+// The first row of a result, none when it has no rows.
+inline std::optional<NamedRow> FirstNamedRow(const ResultTable& table)
+{
+    if (table.rows.empty())
+        return std::nullopt;
+    return NamedRow(table, 0);
+}
+
+} // namespace db
