@@ -25,8 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const office::MergeTemplate templ(archive, word);
         QByteArray document;
         const office::MergeOutcome outcome = templ.merge(values(), document);
-        if (templ.ok() != outcome.ok || outcome.ok == document.isEmpty() || outcome.ok == !outcome.error.isEmpty())
-            __builtin_trap(); // a readable template merges, and an outcome says why not
+        // an unreadable template is not merged, and an outcome that is not ok
+        // says why (a template whose other parts are damaged may read and
+        // still fail when they are copied)
+        if ((!templ.ok() && outcome.ok) || outcome.ok == document.isEmpty() || outcome.ok == !outcome.error.isEmpty())
+            __builtin_trap();
         if (!outcome.ok)
             continue;
         const office::MergeTemplate again(document, word);

@@ -382,7 +382,9 @@ MergeOutcome MergeTemplate::merge(const QHash<QString, QString>& values, QByteAr
     }
     zip_source_keep(source); // the written archive is read from it
     if (zip_close(za) != 0) {
-        outcome.error = QStringLiteral("The merged document could not be made: ") + QString::fromUtf8(zip_strerror(za));
+        // a part copied as stored could not be read
+        outcome.error = QStringLiteral("The merged document could not be made; the template may be damaged (")
+                        + QString::fromUtf8(zip_strerror(za)) + QStringLiteral(").");
         zip_discard(za);
         zip_source_free(source);
         outcome.merged = 0;
