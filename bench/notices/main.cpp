@@ -22,12 +22,16 @@
 // Medians of several runs after a warm-up, with the machine's one-minute
 // load average before and after each case (the machine may be shared).
 //   bench_notices [--scale F] [--runs N] [--seed N]
+#include "CaseDocuments.h"
+
+#include "notices/CaseDocument.h"
 #include "notices/NoticeCreation.h"
 #include "notices/NoticeExport.h"
 #include "notices/NoticeList.h"
 #include "notices/frmMMListNotices.h"
 #include "platform/base/AppContext.h"
 #include "platform/db/Connection.h"
+#include "platform/office/DocumentMerge.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/FormRegistry.h"
@@ -69,6 +73,7 @@ struct Figure {
     qint64 rows = 0;
     double layerMs = 0, rawMs = 0;
     QString load;
+    double layerMin = 0, rawMin = 0;
 };
 
 // The one-minute load average, as /proc/loadavg gives it.
@@ -111,7 +116,14 @@ struct Run {
 
     void add(const QString& what, qint64 rows, const std::vector<double>& l, const std::vector<double>& r, const QString& load)
     {
-        Figure f{engine, what, rows, median(l), median(r), load};
+        Figure f{engine,
+                 what,
+                 rows,
+                 median(l),
+                 median(r),
+                 load,
+                 *std::min_element(l.begin(), l.end()),
+                 *std::min_element(r.begin(), r.end())};
         std::fprintf(stderr, "  %s %s: %.1f ms (raw %.1f), load %s\n", qPrintable(engine), qPrintable(what), f.layerMs, f.rawMs,
                      qPrintable(load));
         out.push_back(f);
@@ -357,6 +369,69 @@ void measureList(Run& r)
     r.add(QStringLiteral("list, both types"), count, l, raw, loadBefore + QStringLiteral(" / ") + loadAverage());
 }
 
+// The documents of `count` cases spread over the office, each read and
+// merged into a letter template and written as its own file: the reads on
+// the run's one connection, the template read once. Raw engine: the same
+// statement for each case, and the template's archive written again by
+// libzip with the body the first case's merge gave (its other parts copied
+// as stored).
+void measureCaseDocuments(Run& r, int count)
+{
+    const QString loadBefore = loadAverage();
+    QTemporaryDir dir;
+    const QString templ = benchnotices::WriteLetterTemplate(dir.path());
+    std::vector<int> cases;
+    {
+        const db::ResultTable ids = r.c.Query(QStringLiteral("SELECT ID FROM Cases ORDER BY ID"));
+        const size_t step = std::max<size_t>(1, ids.rows.size() / size_t(count));
+        for (size_t i = 0; i < ids.rows.size() && int(cases.size()) < count; i += step)
+            cases.push_back(int(ids.rows[i].at(0).toLong()));
+    }
+    const QDate date(2026, 12, 14);
+    std::vector<RawStatement> reads;
+    for (int id : cases)
+        reads.push_back(rawText(r.c, notices::CaseMergeSql(), notices::CaseMergeParams(id)));
+    const benchnotices::RawArchiveWriter rawWriter(templ, QStringLiteral("word/document.xml"));
+    QByteArray rawBody; // the first case's merged body
+    std::vector<double> l, raw;
+    for (int run = 0; run <= r.runs; ++run) {
+        const double lt = timed([&] {
+            const office::MergeTemplate letter(templ);
+            for (size_t i = 0; i < cases.size(); ++i) {
+                const notices::CaseMergeData data = notices::ReadCaseMergeRecord(r.c, cases[i], date);
+                if (!data.complete())
+                    throw std::runtime_error("a case of the office lacks what its document needs");
+                QHash<QString, QString> values;
+                for (const notices::MergeFieldSpec& f : notices::MergeFields())
+                    values.insert(notices::CaseFieldName(f.field), data.record[f.field].value_or(QString()));
+                const office::MergeOutcome merged = letter.write(dir.filePath(QStringLiteral("doc-%1.docx").arg(i)), values);
+                if (!merged.ok || merged.merged != notices::kMergeFieldCount + 1)
+                    throw std::runtime_error("a document was not merged whole");
+            }
+        });
+        if (rawBody.isEmpty()) {
+            rawBody = benchnotices::ReadPart(dir.filePath(QStringLiteral("doc-0.docx")), QStringLiteral("word/document.xml"));
+            if (rawBody.isEmpty())
+                throw std::runtime_error("the merged body cannot be read back");
+        }
+        const double rt = timed([&] {
+            for (size_t i = 0; i < cases.size(); ++i) {
+                if (r.raw.run(reads[i]) != 1)
+                    throw std::runtime_error("the raw read does not give the case");
+                rawWriter.write(dir.filePath(QStringLiteral("raw-%1.docx").arg(i)), rawBody);
+            }
+        });
+        if (run > 0) {
+            l.push_back(lt);
+            raw.push_back(rt);
+        }
+    }
+    if (!office::MergeTemplate(dir.filePath(QStringLiteral("raw-0.docx"))).ok())
+        throw std::runtime_error("the raw side's document does not read");
+    r.add(QStringLiteral("case documents, one connection"), qint64(cases.size()), l, raw,
+          loadBefore + QStringLiteral(" / ") + loadAverage());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -365,7 +440,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchsupport::RunOptions options;
     options.runs = 5;
-    if (!benchsupport::parseRunOptions(app.arguments().mid(1), options, "bench_notices [--scale F] [--runs N] [--seed N]"))
+    // --documents N: the case documents alone, of N cases (for callgrind)
+    QStringList args = app.arguments().mid(1);
+    int documentsOnly = 0;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--documents")); at >= 0 && at + 1 < args.size()) {
+        documentsOnly = args.at(at + 1).toInt();
+        args.remove(at, 2);
+    }
+    if (!benchsupport::parseRunOptions(args, options, "bench_notices [--scale F] [--runs N] [--seed N] [--documents N]"))
         return 2;
 
     std::vector<Figure> figures;
@@ -378,11 +460,16 @@ int main(int argc, char** argv)
             const std::unique_ptr<Raw> raw = benchsupport::rawEngineOf(d);
             Run r{d.engine, options.runs, c, *raw, figures};
             boxes().activate([](const QString& failure) { throw std::runtime_error(failure.toStdString()); });
-            for (const NoticeType& t : types) {
-                measureCreation(r, t);
-                measureExport(r, t);
+            if (documentsOnly > 0) {
+                measureCaseDocuments(r, documentsOnly);
+            } else {
+                for (const NoticeType& t : types) {
+                    measureCreation(r, t);
+                    measureExport(r, t);
+                }
+                measureList(r);
+                measureCaseDocuments(r, 1000);
             }
-            measureList(r);
             boxes().deactivate();
         });
     if (rc != 0)
@@ -391,10 +478,11 @@ int main(int argc, char** argv)
     std::printf("\nbench_notices, %s, %s, %d cores, office scale %g, medians of %d runs\n\n",
                 qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                 qPrintable(QSysInfo::prettyProductName()), QThread::idealThreadCount(), options.scale, options.runs);
-    std::printf("| engine | what | notices | Corvane | raw engine | ratio | load (1 min, before / after) |\n"
-                "|---|---|---:|---:|---:|---:|---|\n");
+    std::printf("| engine | what | rows | Corvane (min / median) | raw engine (min / median) | ratio of medians | load (1 min, "
+                "before / after) |\n|---|---|---:|---:|---:|---:|---|\n");
     for (const Figure& f : figures)
-        std::printf("| %s | %s | %lld | %.0f ms | %.0f ms | %.2f | %s |\n", qPrintable(f.engine), qPrintable(f.what), f.rows,
-                    f.layerMs, f.rawMs, f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0, qPrintable(f.load));
+        std::printf("| %s | %s | %lld | %.0f / %.0f ms | %.0f / %.0f ms | %.2f | %s |\n", qPrintable(f.engine),
+                    qPrintable(f.what), f.rows, f.layerMin, f.layerMs, f.rawMin, f.rawMs, f.rawMs > 0 ? f.layerMs / f.rawMs : 0.0,
+                    qPrintable(f.load));
     return 0;
 }

@@ -57,10 +57,9 @@ QStringList addressColumns(const QString& table, const QString& prefix, const ch
     return out;
 }
 
-// The case document's one read: the case with its client, jurisdiction,
-// office location, officer, charge and completed hours; each field with a
-// source of its own under its case document name.
-const QString& caseMergeSql()
+} // namespace
+
+const QString& CaseMergeSql()
 {
     static const QString sql = []() -> QString {
         QStringList columns{QStringLiteral("Cases.[People ID] AS People_Ref"),
@@ -99,7 +98,7 @@ const QString& caseMergeSql()
     return sql;
 }
 
-} // namespace
+db::Params CaseMergeParams(int caseId) { return {db::Value(true), db::Value(true), db::Value(caseId)}; }
 
 CaseMergeData ReadCaseMergeRecord(int caseId, const QDate& documentDate)
 {
@@ -121,7 +120,7 @@ CaseMergeData ReadCaseMergeRecord(db::Connection& conn, int caseId, const QDate&
     CaseMergeData data;
     for (auto& v : data.record)
         v = QString();
-    const db::ResultTable read = conn.Query(caseMergeSql(), {db::Value(true), db::Value(true), db::Value(caseId)});
+    const db::ResultTable read = conn.Query(CaseMergeSql(), CaseMergeParams(caseId));
     const std::optional<db::NamedRow> found = db::FirstNamedRow(read);
     if (!found) {
         data.missing << QStringLiteral("Unable to retrieve Case ID ") + QString::number(caseId);

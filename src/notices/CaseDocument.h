@@ -2,6 +2,7 @@
 // Case documents: the case's 28 merge values, the template of a document
 // type, and the generation (merge, show, ask, log).
 #include "notices/NoticeFields.h"
+#include "platform/db/Value.h"
 
 #include <QDate>
 #include <QString>
@@ -27,6 +28,11 @@ CaseMergeData ReadCaseMergeRecord(int caseId, const QDate& documentDate);
 // The same on an open connection (a batch reads its cases on one), in one
 // statement.
 CaseMergeData ReadCaseMergeRecord(db::Connection& connection, int caseId, const QDate& documentDate);
+// That statement: the case with its client, jurisdiction, office location,
+// officer, charge and completed hours, each field with a source of its own
+// under its case document name; and its values for a case.
+const QString& CaseMergeSql();
+db::Params CaseMergeParams(int caseId);
 
 // The two labels of the case document window: the client's name and
 // address, and the docket with the referring jurisdiction. `error` holds
