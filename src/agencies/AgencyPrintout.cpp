@@ -4,6 +4,7 @@
 #include "core/GeneralDate.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 #include <QLocale>
 
@@ -189,8 +190,9 @@ void AgencyPrintout::PrintDisqualifiedClientsSection(db::Connection& connection,
                                         "NULLS FIRST, Clients.[First Name] NULLS FIRST"),
                          {db::Value(agencyId)});
     sectionHeading(t.rows.empty() ? QStringLiteral("No Disqualified Clients") : QStringLiteral("Client Name"), h);
+    const db::Column first(t, u"First Name"), last(t, u"Last Name");
     for (const auto& row : t.rows) {
-        m_.print(row[1].toString() + QStringLiteral(", ") + row[0].toString());
+        m_.print(last(row).toString() + QStringLiteral(", ") + first(row).toString());
         EnsurePageRoom(h);
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
@@ -71,9 +72,13 @@ private:
                    {Value(d_), Value(s_)});
     }
 
-    static SummaryTime side(const db::ResultTable& t, size_t row, int hours, int minutes)
+    static SummaryTime assignedOf(const db::NamedRow& row)
     {
-        return {t.rows[row][size_t(hours)].toLong(), t.rows[row][size_t(minutes)].toLong()};
+        return {row[u"Hours Assigned"].toLong(), row[u"Minutes_Assigned"].toLong()};
+    }
+    static SummaryTime completedOf(const db::NamedRow& row)
+    {
+        return {row[u"Hours Completed"].toLong(), row[u"Minutes_Completed"].toLong()};
     }
 
     void mergeSummaries()
@@ -83,25 +88,27 @@ private:
                            "FROM [Agency Hours Summary] WHERE [Agency ID] = ? ORDER BY [Type], [Year]"),
             {Value(s_)});
         for (size_t i = 0; i < source.rows.size(); ++i) {
-            const auto& row = source.rows[i];
+            const db::NamedRow row(source, i);
             // a Null type is looked for as the empty text
-            const Value type = row[1].isNull() ? Value(QString()) : row[1];
+            const Value type = row[u"Type"].isNull() ? Value(QString()) : row[u"Type"];
             const db::ResultTable dest =
                 c_.Query(QStringLiteral("SELECT ID, [Hours Assigned], Minutes_Assigned, [Hours Completed], Minutes_Completed "
                                         "FROM [Agency Hours Summary] WHERE [Agency ID] = ? AND [Type] = ? AND [Year] = ?"),
-                         {Value(d_), type, row[2]});
-            if (dest.rows.empty()) {
-                c_.Execute(QStringLiteral("UPDATE [Agency Hours Summary] SET [Agency ID] = ? WHERE ID = ?"), {Value(d_), row[0]});
+                         {Value(d_), type, row[u"Year"]});
+            const auto there = db::FirstNamedRow(dest);
+            if (!there) {
+                c_.Execute(QStringLiteral("UPDATE [Agency Hours Summary] SET [Agency ID] = ? WHERE ID = ?"),
+                           {Value(d_), row[u"ID"]});
                 continue;
             }
-            const SummaryTime assigned = AddSummaryTimes(side(dest, 0, 1, 2), side(source, i, 3, 4));
-            const SummaryTime completed = AddSummaryTimes(side(dest, 0, 3, 4), side(source, i, 5, 6));
+            const SummaryTime assigned = AddSummaryTimes(assignedOf(*there), assignedOf(row));
+            const SummaryTime completed = AddSummaryTimes(completedOf(*there), completedOf(row));
             c_.Execute(QStringLiteral("UPDATE [Agency Hours Summary] SET [Hours Assigned] = ?, Minutes_Assigned = ?, "
                                       "Time_Assigned = ?, [Hours Completed] = ?, Minutes_Completed = ?, Time_Completed = ? "
                                       "WHERE ID = ?"),
                        {Value(assigned.hours), Value(assigned.minutes), Value(assigned.time()), Value(completed.hours),
-                        Value(completed.minutes), Value(completed.time()), dest.rows[0][0]});
-            c_.Execute(QStringLiteral("DELETE FROM [Agency Hours Summary] WHERE ID = ?"), {row[0]});
+                        Value(completed.minutes), Value(completed.time()), (*there)[u"ID"]});
+            c_.Execute(QStringLiteral("DELETE FROM [Agency Hours Summary] WHERE ID = ?"), {row[u"ID"]});
         }
     }
 

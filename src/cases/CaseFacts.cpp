@@ -4,6 +4,7 @@
 #include "core/Session.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 namespace cases {
 
@@ -13,12 +14,12 @@ QString factsSql()
 {
     const QString anySchedule = QStringLiteral("CASE WHEN EXISTS (SELECT ID FROM [Work Schedules] WHERE [Case ID] = ? AND %1) "
                                                "THEN 1 ELSE 0 END");
-    return QStringLiteral("SELECT ") + anySchedule.arg(QStringLiteral("[When Posted] IS NOT NULL")) + QStringLiteral(", ")
-           + anySchedule.arg(QStringLiteral("Completed = ") + core::session().SQLFalse)
-           + QStringLiteral(", (SELECT COUNT(*) FROM [Payments Received] WHERE [Case ID] = ?)"
-                            ", (SELECT COUNT(*) FROM [Restitution Orders] WHERE [Case ID] = ?), ")
-           + core::CasePaidSql(core::BalanceKind::Fee, QStringLiteral("?")) + QStringLiteral(", ")
-           + core::CasePaidSql(core::BalanceKind::Restitution, QStringLiteral("?"));
+    return QStringLiteral("SELECT ") + anySchedule.arg(QStringLiteral("[When Posted] IS NOT NULL"))
+           + QStringLiteral(" AS Posted_Schedules, ") + anySchedule.arg(QStringLiteral("Completed = ") + core::session().SQLFalse)
+           + QStringLiteral(" AS Uncompleted_Schedules, (SELECT COUNT(*) FROM [Payments Received] WHERE [Case ID] = ?) AS "
+                            "Payments, (SELECT COUNT(*) FROM [Restitution Orders] WHERE [Case ID] = ?) AS Restitution_Orders, ")
+           + core::CasePaidSql(core::BalanceKind::Fee, QStringLiteral("?")) + QStringLiteral(" AS Fee_Paid, ")
+           + core::CasePaidSql(core::BalanceKind::Restitution, QStringLiteral("?")) + QStringLiteral(" AS Restitution_Paid");
 }
 
 } // namespace
@@ -34,14 +35,13 @@ CaseFacts ReadCaseFacts(int caseId)
     try {
         const db::ReadAheadStatement read = CaseFactsRead(caseId);
         const db::ResultTable t = connection.Query(read.sql, read.params);
-        if (!t.rows.empty()) {
-            const auto& r = t.rows.front();
-            facts.postedSchedules = r[0].toInt() != 0;
-            facts.uncompletedSchedules = r[1].toInt() != 0;
-            facts.payments = r[2].toInt();
-            facts.restitutionOrders = r[3].toInt();
-            facts.feePaid = r[4].toCurrency();
-            facts.restitutionPaid = r[5].toCurrency();
+        if (const auto r = db::FirstNamedRow(t)) {
+            facts.postedSchedules = (*r)[u"Posted_Schedules"].toInt() != 0;
+            facts.uncompletedSchedules = (*r)[u"Uncompleted_Schedules"].toInt() != 0;
+            facts.payments = (*r)[u"Payments"].toInt();
+            facts.restitutionOrders = (*r)[u"Restitution_Orders"].toInt();
+            facts.feePaid = (*r)[u"Fee_Paid"].toCurrency();
+            facts.restitutionPaid = (*r)[u"Restitution_Paid"].toCurrency();
         }
     } catch (const db::DbError&) {
         facts = {};

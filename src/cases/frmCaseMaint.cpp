@@ -31,6 +31,7 @@
 #include "core/SettingsReaders.h"
 #include "core/SpareMaking.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
@@ -374,18 +375,19 @@ void frmCaseMaint::ShowClientBlock()
     try {
         const db::ReadAheadStatement read = clientBlockRead(clientId_);
         const db::ResultTable t = c.Query(read.sql, read.params);
-        if (!t.rows.empty()) {
-            const auto& r = t.rows.front();
+        if (const auto found = db::FirstNamedRow(t)) {
+            const db::NamedRow& r = *found;
             QStringList name;
-            for (int i : {0, 1, 2})
-                if (!r[size_t(i)].isNullOrEmpty())
-                    name << r[size_t(i)].toString();
+            for (const char16_t* part : {u"First Name", u"Middle_Name", u"Last Name"})
+                if (!r[part].isNullOrEmpty())
+                    name << r[part].toString();
             lblName[0]->setText(name.join(u' '));
             int next = 1;
-            if (!r[3].isNullOrEmpty())
-                lblName[next++]->setText(r[3].toString());
-            if (!r[4].isNullOrEmpty())
-                lblName[next]->setText(r[4].toString() + u' ' + r[5].toString() + u' ' + r[6].toString());
+            if (!r[u"Address Line 1"].isNullOrEmpty())
+                lblName[next++]->setText(r[u"Address Line 1"].toString());
+            if (!r[u"City"].isNullOrEmpty())
+                lblName[next]->setText(r[u"City"].toString() + u' ' + r[u"State"].toString() + u' '
+                                       + r[u"Postal Code"].toString());
         }
     } catch (const db::DbError& e) {
         record_.reportError(e);

@@ -2,6 +2,7 @@
 
 #include "core/GeneralDate.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 namespace clients {
 
@@ -13,18 +14,20 @@ const QString kColumns = QStringLiteral(
 std::optional<DuplicateClient> first(db::Connection& connection, const QString& where, const db::Params& params)
 {
     const db::ResultTable t = connection.Query(kColumns + where + QStringLiteral(" ORDER BY ID"), params);
-    if (t.rows.empty())
+    const auto found = db::FirstNamedRow(t);
+    if (!found)
         return std::nullopt;
-    const auto& r = t.rows.front();
+    const db::NamedRow& r = *found;
+    const auto when = [&](const char16_t* column) { return r[column].isNull() ? QDateTime() : r[column].toDateTime(); };
     DuplicateClient c;
-    c.id = r[0].toInt();
-    c.firstName = r[1].toString();
-    c.lastName = r[2].toString();
-    c.addressLine1 = r[3].toString();
-    c.city = r[4].toString();
-    c.state = r[5].toString();
-    c.dateCreated = r[6].isNull() ? QDateTime() : r[6].toDateTime();
-    c.lastUpdated = r[7].isNull() ? QDateTime() : r[7].toDateTime();
+    c.id = r[u"ID"].toInt();
+    c.firstName = r[u"First Name"].toString();
+    c.lastName = r[u"Last Name"].toString();
+    c.addressLine1 = r[u"Address Line 1"].toString();
+    c.city = r[u"City"].toString();
+    c.state = r[u"State"].toString();
+    c.dateCreated = when(u"Date Created");
+    c.lastUpdated = when(u"Last Updated");
     return c;
 }
 

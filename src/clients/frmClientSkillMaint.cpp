@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/TabOrder.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
@@ -118,11 +119,11 @@ void frmClientSkillMaint::LoadRecord()
             try {
                 const db::ResultTable t = c.Query(QStringLiteral("SELECT [First Name], [Last Name] FROM [Clients] WHERE [ID] = ?"),
                                                   {db::Value(client)});
-                if (!t.rows.empty()) {
+                if (const auto row = db::FirstNamedRow(t)) {
                     title = QStringLiteral("Skill Detail for ");
-                    if (!t.rows[0][0].isNull())
-                        title += t.rows[0][0].toString() + u' ';
-                    title += t.rows[0][1].toString();
+                    if (!(*row)[u"First Name"].isNull())
+                        title += (*row)[u"First Name"].toString() + u' ';
+                    title += (*row)[u"Last Name"].toString();
                 }
             } catch (const db::DbError&) {
             }

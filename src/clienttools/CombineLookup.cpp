@@ -2,6 +2,7 @@
 
 #include "core/GeneralDate.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 namespace clienttools {
 
@@ -53,23 +54,24 @@ std::array<QString, 6> CombineDisplayLines(db::Connection& connection, int clien
         connection.Query(QStringLiteral("SELECT [First Name], [Last Name], [Address Line 1], [Address Line 2], [City], [State], "
                                         "[Postal Code], [Birthdate], [Social Security Number] FROM [Clients] WHERE [ID] = ?"),
                          {db::Value(clientId)});
-    if (t.rows.empty()) {
+    const auto found = db::FirstNamedRow(t);
+    if (!found) {
         lines[0] = QStringLiteral("ID not on File");
         return lines;
     }
-    const auto& row = t.rows[0];
-    const auto text = [&](int i) { return row[size_t(i)].toString(); };
-    lines[0] = text(0) + u' ' + text(1);
+    const db::NamedRow& row = *found;
+    const auto text = [&](const char16_t* column) { return row[column].toString(); };
+    lines[0] = text(u"First Name") + u' ' + text(u"Last Name");
     size_t next = 1;
-    for (int i : {2, 3})
-        if (!text(i).isEmpty())
-            lines[next++] = text(i);
-    if (!text(4).isEmpty())
-        lines[next] = text(4) + u' ' + text(5) + u' ' + text(6);
-    if (!row[7].isNull())
-        lines[4] = QStringLiteral("DOB: ") + core::ShortDateText(row[7].toDate());
-    if (!row[8].isNull())
-        lines[5] = QStringLiteral("SSN: ") + FormatSsn(text(8));
+    for (const char16_t* column : {u"Address Line 1", u"Address Line 2"})
+        if (!text(column).isEmpty())
+            lines[next++] = text(column);
+    if (!text(u"City").isEmpty())
+        lines[next] = text(u"City") + u' ' + text(u"State") + u' ' + text(u"Postal Code");
+    if (!row[u"Birthdate"].isNull())
+        lines[4] = QStringLiteral("DOB: ") + core::ShortDateText(row[u"Birthdate"].toDate());
+    if (!row[u"Social Security Number"].isNull())
+        lines[5] = QStringLiteral("SSN: ") + FormatSsn(text(u"Social Security Number"));
     return lines;
 }
 

@@ -4,6 +4,7 @@
 #include "core/HeldRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
@@ -120,15 +121,16 @@ private:
                                  "MAX([Date Completed]) AS Latest FROM Cases GROUP BY [People ID]"));
         if (!rows)
             return false;
+        const db::Column people(*rows, u"People ID"), count(*rows, u"Cases"), active(*rows, u"Active"), latest(*rows, u"Latest");
         for (const auto& r : rows->rows) {
-            if (r[0].isNull())
+            if (people(r).isNull())
                 continue;
             CaseFacts f;
-            f.cases = long(r[1].toLong());
-            f.active = r[2].toLong() != 0;
-            if (!r[3].isNull())
-                f.latest = r[3].toDate();
-            cases_.insert(int(r[0].toLong()), f);
+            f.cases = long(count(r).toLong());
+            f.active = active(r).toLong() != 0;
+            if (!latest(r).isNull())
+                f.latest = latest(r).toDate();
+            cases_.insert(int(people(r).toLong()), f);
         }
         return true;
     }
@@ -248,11 +250,14 @@ private:
         if (!rows)
             return false;
         std::vector<ClientRow> chunk;
+        const db::Column id(*rows, u"ID"), archived(*rows, u"Archived"), deceased(*rows, u"Deceased"), last(*rows, u"Last Name"),
+            first(*rows, u"First Name");
         for (std::size_t i = 0; i < rows->rows.size(); i += kClientsPerStep) {
             chunk.clear();
             for (std::size_t j = i; j < std::min(rows->rows.size(), i + kClientsPerStep); ++j) {
                 const auto& r = rows->rows[j];
-                chunk.push_back({int(r[0].toLong()), r[1].toBool(), r[2].toBool(), r[3].toString(), r[4].toString()});
+                chunk.push_back(
+                    {int(id(r).toLong()), archived(r).toBool(), deceased(r).toBool(), last(r).toString(), first(r).toString()});
             }
             held_ = heldOf(chunk);
             if (result_.stopped)

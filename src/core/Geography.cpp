@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NamedRow.h"
 
 #include <algorithm>
 
@@ -55,9 +56,9 @@ void LookupPostalCode(int countryId, const QString& postalCode, QString& city, Q
         const db::ResultTable rows = conn.Query(
             QStringLiteral("SELECT City, [State/Province] FROM [Postal Codes] WHERE [Country ID] = ? AND [Postal Code] = ?"),
             {db::Value(countryId), db::Value(postalCode.left(significant))});
-        if (!rows.rows.empty()) {
-            city = rows.rows.front().at(0).toString();
-            state = rows.rows.front().at(1).toString();
+        if (const auto row = db::FirstNamedRow(rows)) {
+            city = (*row)[u"City"].toString();
+            state = (*row)[u"State/Province"].toString();
         }
     } catch (const db::DbError&) {
         city.clear();

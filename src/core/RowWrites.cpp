@@ -8,6 +8,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NamedRow.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 
@@ -30,9 +31,9 @@ void refuseWhenLockedElsewhere(db::Connection& connection, const QString& lockNa
     const db::ResultTable holders = connection.Query(
         QStringLiteral("SELECT User_Name, Workstation_Name FROM CV_Lock_Queue WHERE Table_Name = ? AND Table_ID = ?"),
         {db::Value(lockName), db::Value(id)});
-    if (!holders.rows.empty())
+    if (const auto holder = db::FirstNamedRow(holders))
         throw db::DbError(db::err::Busy, QStringLiteral("Could not delete; %1 is updating this record on workstation %2.")
-                                             .arg(holders.rows[0][0].toString(), holders.rows[0][1].toString()));
+                                             .arg((*holder)[u"User_Name"].toString(), (*holder)[u"Workstation_Name"].toString()));
 }
 
 void refuseWhenLockedElsewhere(db::Recordset& recordset)

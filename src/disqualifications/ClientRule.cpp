@@ -4,6 +4,7 @@
 #include "disqualifications/AddEntry.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 #include <algorithm>
 #include <array>
@@ -33,12 +34,13 @@ struct ChargeRow {
 // The flagged charges of the clients from lo to hi, by client, in row order.
 std::vector<ChargeRow> readCharges(db::Connection& c, bool history, int lo, int hi)
 {
-    const QString source = history
-        ? QStringLiteral("[Client Criminal History].[Client ID] FROM [Client Criminal History] LEFT JOIN [Court Charges] "
-                         "ON [Client Criminal History].[Court Charge ID] = [Court Charges].ID WHERE "
-                         "[Client Criminal History].[Client ID] >= ? AND [Client Criminal History].[Client ID] <= ?")
-        : QStringLiteral("Cases.[People ID] FROM Cases LEFT JOIN [Court Charges] ON Cases.[Court Charge] = "
-                         "[Court Charges].ID WHERE Cases.[People ID] >= ? AND Cases.[People ID] <= ?");
+    const QString source =
+        history ? QStringLiteral(
+            "[Client Criminal History].[Client ID] AS Client_Key FROM [Client Criminal History] LEFT JOIN [Court Charges] "
+            "ON [Client Criminal History].[Court Charge ID] = [Court Charges].ID WHERE "
+            "[Client Criminal History].[Client ID] >= ? AND [Client Criminal History].[Client ID] <= ?")
+                : QStringLiteral("Cases.[People ID] AS Client_Key FROM Cases LEFT JOIN [Court Charges] ON Cases.[Court Charge] = "
+                                 "[Court Charges].ID WHERE Cases.[People ID] >= ? AND Cases.[People ID] <= ?");
     const QString order = history ? QStringLiteral(" ORDER BY [Client Criminal History].[Client ID], "
                                                    "[Client Criminal History].ID")
                                   : QStringLiteral(" ORDER BY Cases.[People ID], Cases.ID");
@@ -48,8 +50,10 @@ std::vector<ChargeRow> readCharges(db::Connection& c, bool history, int lo, int 
                                       {db::Value(lo), db::Value(hi)});
     std::vector<ChargeRow> rows;
     rows.reserve(t.rows.size());
+    const db::Column client(t, u"Client_Key"), drug(t, u"Drug_Related"), sex(t, u"Sex_Crime"), theft(t, u"Theft_Related"),
+        violent(t, u"Violent_Crime");
     for (const auto& r : t.rows)
-        rows.push_back({r[4].toInt(), {r[0].toBool(), r[1].toBool(), r[2].toBool(), r[3].toBool()}});
+        rows.push_back({client(r).toInt(), {drug(r).toBool(), sex(r).toBool(), theft(r).toBool(), violent(r).toBool()}});
     return rows;
 }
 
@@ -62,11 +66,15 @@ std::array<std::vector<int>, 4> readExclusions(db::Connection& c)
                        "FROM Agencies WHERE Inactive = %1 AND (No_Drug_Offenders = %2 OR No_Sex_Offenders = %2 OR "
                        "No_Theft_Offenders = %2 OR No_Violent_Offenders = %2) ORDER BY ID")
             .arg(s.SQLFalse, s.SQLTrue));
+    // in the order of the offence flags
+    const db::Column id(t, u"ID");
+    const std::array<db::Column, 4> excludes{db::Column(t, u"No_Drug_Offenders"), db::Column(t, u"No_Sex_Offenders"),
+                                             db::Column(t, u"No_Theft_Offenders"), db::Column(t, u"No_Violent_Offenders")};
     std::array<std::vector<int>, 4> agencies;
     for (const auto& r : t.rows)
-        for (int i = 0; i < 4; ++i)
-            if (r[1 + i].toBool())
-                agencies[i].push_back(r[0].toInt());
+        for (size_t i = 0; i < excludes.size(); ++i)
+            if (excludes[i](r).toBool())
+                agencies[i].push_back(id(r).toInt());
     return agencies;
 }
 
@@ -78,8 +86,9 @@ PairSet readPairs(db::Connection& c, int lo, int hi)
         {db::Value(lo), db::Value(hi)});
     PairSet pairs;
     pairs.reserve(t.rows.size() * 2);
+    const db::Column client(t, u"Client_ID"), agency(t, u"Agency_ID");
     for (const auto& r : t.rows)
-        pairs.insert(pairKey(r[0].toInt(), r[1].toInt()));
+        pairs.insert(pairKey(client(r).toInt(), agency(r).toInt()));
     return pairs;
 }
 

@@ -7,6 +7,7 @@
 #include "disqualifications/ProgressWindow.h"
 #include "disqualifications/ResumeFile.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/db/RunGuard.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
@@ -135,16 +136,17 @@ private:
     // One transaction; answers how long it took, -1 when it failed.
     qint64 runChunk(const db::ResultTable& batch, std::size_t at, std::size_t n)
     {
+        const db::Column id(batch, u"ID"), last(batch, u"Last Name"), first(batch, u"First Name");
         std::vector<int> ids;
         for (std::size_t i = at; i < at + n; ++i)
-            ids.push_back(batch.rows[i][0].toInt());
+            ids.push_back(id(batch.rows[i]).toInt());
         QElapsedTimer timer;
         timer.start();
         const RuleResult r = detail::rebuildClients(c_, ids, rule_, Progress{}, [&](std::size_t i) {
             const auto& row = batch.rows[at + i];
             p_.setStep(QStringLiteral("Processing: %1, %2 (%3)")
-                           .arg(nameOrNull(row[1]), nameOrNull(row[2]))
-                           .arg(row[0].toInt()));
+                           .arg(nameOrNull(last(row)), nameOrNull(first(row)))
+                           .arg(id(row).toInt()));
             p_.letThrough();
         });
         const qint64 ms = timer.elapsed();

@@ -3,6 +3,7 @@
 #include "mainwindow/ErrorMessage.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 #include <QStringList>
 
@@ -38,17 +39,18 @@ std::vector<WaitingEntry> readWaitingList(db::Connection& connection, bool mineO
     const db::ResultTable t = connection.Query(waitingListQuery(mineOnly), params);
     std::vector<WaitingEntry> entries;
     entries.reserve(t.rows.size());
-    for (const auto& row : t.rows) {
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        const db::NamedRow row(t, i);
         WaitingEntry e;
-        e.id = row[0].toLong();
-        e.firstName = row[1].toString();
-        e.lastName = row[2].toString();
-        e.purpose = row[3].toString();
-        e.extraInfo = row[4].toString();
-        e.waitingFor = row[5].toString();
-        e.clientId = row[6].isNull() ? QString() : QString::number(row[6].toLong());
-        if (!row[7].isNull())
-            e.checkIn = row[7].toDateTime();
+        e.id = row[u"ID"].toLong();
+        e.firstName = row[u"First_Name"].toString();
+        e.lastName = row[u"Last_Name"].toString();
+        e.purpose = row[u"Purpose"].toString();
+        e.extraInfo = row[u"Extra_Info"].toString();
+        e.waitingFor = row[u"Waiting_For"].toString();
+        e.clientId = row[u"Client_ID"].isNull() ? QString() : QString::number(row[u"Client_ID"].toLong());
+        if (!row[u"Check_In_Time"].isNull())
+            e.checkIn = row[u"Check_In_Time"].toDateTime();
         entries.push_back(std::move(e));
     }
     return entries;

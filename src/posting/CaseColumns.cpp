@@ -1,6 +1,7 @@
 #include "posting/CaseColumns.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "posting/ItemPass.h"
 
 #include <QHash>
@@ -49,9 +50,10 @@ void ReadClients(db::Connection& c, const std::vector<CaseColumns*>& cases)
         const db::Params some(ids.begin() + std::ptrdiff_t(at), ids.begin() + std::ptrdiff_t(at + n));
         const db::ResultTable t =
             c.Query(QStringLiteral("SELECT ID, [First Name], [Last Name] FROM Clients WHERE ID ") + InList(n), some);
+        const db::Column id(t, u"ID"), first(t, u"First Name"), last(t, u"Last Name");
         for (const auto& row : t.rows)
-            for (CaseColumns* k : byId.value(row[0].toLong()))
-                k->facts.client = {true, row[1], row[2]};
+            for (CaseColumns* k : byId.value(id(row).toLong()))
+                k->facts.client = {true, first(row), last(row)};
     }
     for (CaseColumns* k : cases)
         k->clientRead = true; // not found: facts.client stays "no client"

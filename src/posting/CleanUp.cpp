@@ -3,6 +3,7 @@
 #include "core/HeldRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/ItemPass.h"
 #include "posting/Transactions.h"
@@ -119,15 +120,24 @@ Deleted orphanCases(db::Connection& c)
                        "LEFT JOIN Clients ON Clients.ID = Owners.Owner WHERE Clients.ID IS NULL"));
     if (gone.rows.empty())
         return {};
-    std::vector<std::vector<db::Value>> rows;
+    struct Orphan {
+        db::Value id;
+        OrphanCase o;
+    };
+    std::vector<Orphan> rows;
     const auto read = [&](const QString& which, const db::Params& params) {
-        db::ResultTable t = c.Query(
+        const db::ResultTable t = c.Query(
             QStringLiteral("SELECT Cases.ID, Cases.[Docket Number], Cases.Notes, Cases.[Date Referred], "
                            "Cases.[Assigned Completion], Cases.[Total Fee], Cases.[Total Restitution], Cases.[Hours Assigned], "
                            "Cases.[Court Charge], Cases.[Completion Code] FROM Cases WHERE Cases.[People ID] ")
                 + which,
             params);
-        std::move(t.rows.begin(), t.rows.end(), std::back_inserter(rows));
+        for (size_t i = 0; i < t.rows.size(); ++i) {
+            const db::NamedRow r(t, i);
+            rows.push_back({r[u"ID"], OrphanCase{r[u"Docket Number"], r[u"Notes"], r[u"Date Referred"], r[u"Assigned Completion"],
+                                                 r[u"Total Fee"], r[u"Total Restitution"], r[u"Hours Assigned"],
+                                                 r[u"Court Charge"], r[u"Completion Code"]}});
+        }
     };
     db::Params owners;
     for (const auto& row : gone.rows) {
@@ -140,16 +150,16 @@ Deleted orphanCases(db::Connection& c)
             read(in, std::exchange(owners, {}));
         }
     }
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a[0].toLong() < b[0].toLong(); });
+    std::sort(rows.begin(), rows.end(), [](const Orphan& a, const Orphan& b) { return a.id.toLong() < b.id.toLong(); });
     std::vector<qint64> empty;
-    for (const auto& r : rows) {
-        const OrphanCase o{r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9]};
-        if (!o.isEmpty())
+    for (const Orphan& r : rows) {
+        if (!r.o.isEmpty())
             continue;
         bool attached = false;
         for (const Attachment& a : kAttachments) {
-            if (c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [") + QLatin1String(a.table) + QStringLiteral("] WHERE [Case ID] = ?"),
-                             {r[0]})
+            if (c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [") + QLatin1String(a.table)
+                                 + QStringLiteral("] WHERE [Case ID] = ?"),
+                             {r.id})
                     .toLong()
                 > 0) {
                 inform(QString::fromLatin1(a.message));
@@ -158,7 +168,7 @@ Deleted orphanCases(db::Connection& c)
             }
         }
         if (!attached)
-            empty.push_back(r[0].toLong());
+            empty.push_back(r.id.toLong());
     }
     // a row attached meanwhile keeps its case
     QString stillEmpty;

@@ -4,6 +4,7 @@
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/PostingErrors.h"
 #include "posting/Transactions.h"
@@ -77,7 +78,8 @@ QDateTime PostingTime()
 
 db::ReadAheadStatement ItemPass::pendingRead() const
 {
-    return {QStringLiteral("SELECT COUNT(*), MIN(ID), MAX(ID) FROM ") + table() + QStringLiteral(" WHERE ") + pendingCondition(),
+    return {QStringLiteral("SELECT COUNT(*) AS Pending, MIN(ID) AS First_ID, MAX(ID) AS Last_ID FROM ") + table()
+                + QStringLiteral(" WHERE ") + pendingCondition(),
             {}};
 }
 
@@ -86,11 +88,12 @@ PassCounts ItemPass::run(PostingContext& context)
     PassCounts counts;
     db::Connection& c = context.connection;
     const db::ResultTable pending = c.Query(pendingRead().sql);
-    counts.found = long(pending.rows.at(0).at(0).toLong());
+    const db::NamedRow range(pending, 0);
+    counts.found = long(range[u"Pending"].toLong());
     if (counts.found == 0)
         return counts;
-    qint64 from = pending.rows[0][1].toLong();
-    const qint64 to = pending.rows[0][2].toLong();
+    qint64 from = range[u"First_ID"].toLong();
+    const qint64 to = range[u"Last_ID"].toLong();
     context.feedback.show(counts.found);
     while (from <= to) {
         {

@@ -8,6 +8,7 @@
 #include "core/CaseTotals.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 #include <QSet>
 
@@ -148,8 +149,9 @@ private:
         const QString sql = QStringLiteral("SELECT ID, [Date], [Payment Type], [User] FROM [Daily Receipts] ORDER BY ID");
         context_.connection.ReadAhead({{sql, {}}, pendingRead()}); // one exchange for both
         const db::ResultTable t = context_.connection.Query(sql);
+        const db::Column id(t, u"ID"), date(t, u"Date"), type(t, u"Payment Type"), user(t, u"User");
         for (const auto& row : t.rows)
-            receipts_.load(DailyReceiptKey{row[1].toDateTime(), row[2], row[3].toString()}.folded(), row[0].toLong());
+            receipts_.load(DailyReceiptKey{date(row).toDateTime(), type(row), user(row).toString()}.folded(), id(row).toLong());
     }
 
     // Adds the amounts of the chunk's payments to their receipt rows, making

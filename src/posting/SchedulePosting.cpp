@@ -1,11 +1,12 @@
 #include "posting/SchedulePosting.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "posting/CaseColumns.h"
 #include "posting/HourTotals.h"
 #include "posting/ItemPass.h"
 #include "posting/KeyLookups.h"
 #include "posting/KeyMap.h"
-#include "platform/db/Connection.h"
 
 namespace posting {
 
@@ -202,9 +203,10 @@ private:
     {
         const db::ResultTable t =
             c.Query(QStringLiteral("SELECT [First Name], [Last Name] FROM Clients WHERE ID = ?"), {db::Value(clientId.toLong())});
-        if (t.rows.empty())
+        const auto row = db::FirstNamedRow(t);
+        if (!row)
             return {};
-        return {true, t.rows[0][0], t.rows[0][1]};
+        return {true, (*row)[u"First Name"], (*row)[u"Last Name"]};
     }
 
     void loadSummaries()
@@ -212,9 +214,10 @@ private:
         const QString sql = QStringLiteral("SELECT ID, [Agency ID], Type, [Year] FROM [Agency Hours Summary] ORDER BY ID");
         context_.connection.ReadAhead({{sql, {}}, pendingRead()}); // one exchange for both
         const db::ResultTable t = context_.connection.Query(sql);
+        const db::Column id(t, u"ID"), agency(t, u"Agency ID"), type(t, u"Type"), year(t, u"Year");
         for (const auto& row : t.rows)
-            if (const auto folded = AgencyHoursKey{row[1].toLong(), row[2], row[3].toInt()}.folded())
-                summaries_.load(*folded, row[0].toLong());
+            if (const auto folded = AgencyHoursKey{agency(row).toLong(), type(row), year(row).toInt()}.folded())
+                summaries_.load(*folded, id(row).toLong());
     }
 
     // Adds the chunk's schedules to their summary rows, in item order: the

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MsgBox.h"
@@ -23,12 +24,13 @@ AgencyDisqualification ReadAgencyDisqualification(db::Connection& connection, qi
                        "UNION ALL SELECT NULL, NULL, NULL, 1 FROM Disqualifications_Queue WHERE Table_Name = 'Agencies' "
                        "AND Table_ID = ? ORDER BY 4, 3"),
         {db::Value(clientId), db::Value(agencyId), db::Value(agencyId)});
+    const db::Column queued(rows, u"Queued"), manual(rows, u"Manually_Entered"), notes(rows, u"Notes");
     for (const auto& row : rows.rows) {
-        if (row[3].toInt() != 0) {
+        if (queued(row).toInt() != 0) {
             found.queued = true;
-        } else if (row[0].toBool()) {
+        } else if (manual(row).toBool()) {
             if (!found.manual)
-                found.manualNotes = row[1].toString();
+                found.manualNotes = notes(row).toString();
             found.manual = true;
         } else {
             found.automatic = true;

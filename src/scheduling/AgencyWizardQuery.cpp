@@ -2,6 +2,7 @@
 
 #include "core/Geography.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 namespace scheduling {
 
@@ -20,17 +21,18 @@ WizardClient ReadWizardClient(db::Connection& connection, qint32 caseId)
         connection.Query(QStringLiteral("SELECT City, State, [Postal Code], County, Alt_County_1, Alt_County_2, Alt_County_3, "
                                         "[Country ID] FROM Clients WHERE [ID] = ?"),
                          {peopleId});
-    if (t.rows.empty())
+    const auto found = db::FirstNamedRow(t);
+    if (!found)
         return client;
-    const auto& row = t.rows[0];
-    client.city = row[0].toString().toUpper();
-    client.state = row[1].toString().toUpper();
-    client.postalCode = row[2].toString().toUpper();
-    for (int column = 3; column <= 6; ++column)
+    const db::NamedRow& row = *found;
+    client.city = row[u"City"].toString().toUpper();
+    client.state = row[u"State"].toString().toUpper();
+    client.postalCode = row[u"Postal Code"].toString().toUpper();
+    for (const char16_t* column : {u"County", u"Alt_County_1", u"Alt_County_2", u"Alt_County_3"})
         if (const QString county = row[column].toString(); !county.isEmpty())
             client.counties << county;
-    if (!row[7].isNull())
-        client.countryId = row[7].toInt();
+    if (!row[u"Country ID"].isNull())
+        client.countryId = row[u"Country ID"].toInt();
     return client;
 }
 

@@ -1,6 +1,7 @@
 #include "scheduling/FollowOnSchedule.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "scheduling/Occurrences.h"
 
 namespace scheduling {
@@ -14,13 +15,12 @@ FollowOnDefaults GetLastScheduleDefaults(db::Connection& connection, qint32 case
     const QString clientSql = QStringLiteral("SELECT [People ID] FROM Cases WHERE [ID] = ?");
     connection.ReadAhead({{latestSql, {db::Value(caseId)}}, {clientSql, {db::Value(caseId)}}}); // one exchange for both
     const db::ResultTable latest = connection.Query(latestSql, {db::Value(caseId)});
-    if (!latest.rows.empty()) {
-        const auto& row = latest.rows[0];
-        d.nextOccurrence = row[0].toInt() + 1;
-        d.agencyId = row[1].toInt();
-        d.supervisor = row[2].toString();
-        if (!row[3].isNull())
-            d.lastCompleted = row[3].toDateTime();
+    if (const auto row = db::FirstNamedRow(latest)) {
+        d.nextOccurrence = (*row)[u"Occurance"].toInt() + 1;
+        d.agencyId = (*row)[u"Agency ID"].toInt();
+        d.supervisor = (*row)[u"Supervisor"].toString();
+        if (const db::Value& completed = (*row)[u"Date_Completed"]; !completed.isNull())
+            d.lastCompleted = completed.toDateTime();
     }
     d.clientId = connection.QueryValue(clientSql, {db::Value(caseId)}).toInt();
     return d;

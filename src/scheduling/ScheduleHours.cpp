@@ -1,6 +1,7 @@
 #include "scheduling/ScheduleHours.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 #include <cmath>
 
@@ -12,9 +13,10 @@ HoursAndMinutes OtherSchedulesTotal(db::Connection& connection, qint32 caseId, q
         QStringLiteral("SELECT SUM([Total Hours]) AS HoursWorked, SUM([Total_Minutes]) AS MinutesWorked FROM [Work Schedules] "
                        "WHERE [Case ID] = ? AND [ID] <> ?"),
         {db::Value(caseId), db::Value(scheduleId)});
-    if (t.rows.empty())
+    const auto row = db::FirstNamedRow(t);
+    if (!row)
         return {};
-    return {t.rows[0][0].toLong(), t.rows[0][1].toLong()};
+    return {(*row)[u"HoursWorked"].toLong(), (*row)[u"MinutesWorked"].toLong()};
 }
 
 HoursAndMinutes ProposedHours(qint64 hoursAssigned, HoursAndMinutes worked)

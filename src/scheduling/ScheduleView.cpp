@@ -6,10 +6,11 @@
 #include "core/GeneralDate.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/Application.h"
 #include "scheduling/ScheduleHours.h"
 
 #include <QComboBox>
@@ -88,9 +89,10 @@ std::optional<qint64> ScheduleView::readCase(db::Recordset& rs, qint32 caseId, b
         try {
             const db::ResultTable t =
                 c.Query(QStringLiteral("SELECT [People ID], [Hours Assigned] FROM Cases WHERE [ID] = ?"), {db::Value(caseId)});
-            if (!t.rows.empty()) {
-                rs[u"Client ID"] = t.rows[0][0];
-                hoursAssigned = t.rows[0][1].isNull() ? std::nullopt : std::optional<qint64>(t.rows[0][1].toLong());
+            if (const auto row = db::FirstNamedRow(t)) {
+                rs[u"Client ID"] = (*row)[u"People ID"];
+                const db::Value& hours = (*row)[u"Hours Assigned"];
+                hoursAssigned = hours.isNull() ? std::nullopt : std::optional<qint64>(hours.toLong());
             }
             if (addMode) {
                 // the hours still open on the case
@@ -124,17 +126,18 @@ void ScheduleView::showClient(const db::Recordset& rs)
         const db::ResultTable t = c.Query(QStringLiteral("SELECT [First Name], [Last Name], [Address Line 1], [Address Line 2], "
                                                          "City, State, [Postal Code] FROM Clients WHERE [ID] = ?"),
                                           {id});
-        if (t.rows.empty()) {
+        if (const auto found = db::FirstNamedRow(t); !found) {
             c_.clientInfo[1]->setText(QStringLiteral("Client ID: ") + id.toString());
         } else {
-            const auto& row = t.rows[0];
-            c_.clientInfo[0]->setText(row[0].toString() + u' ' + row[1].toString());
+            const db::NamedRow& row = *found;
+            c_.clientInfo[0]->setText(row[u"First Name"].toString() + u' ' + row[u"Last Name"].toString());
             int next = 1;
-            for (int column : {2, 3})
+            for (const char16_t* column : {u"Address Line 1", u"Address Line 2"})
                 if (!row[column].toString().isEmpty())
                     c_.clientInfo[next++]->setText(row[column].toString());
-            if (!row[4].toString().isEmpty())
-                c_.clientInfo[next]->setText(row[4].toString() + u' ' + row[5].toString() + u' ' + row[6].toString());
+            if (!row[u"City"].toString().isEmpty())
+                c_.clientInfo[next]->setText(row[u"City"].toString() + u' ' + row[u"State"].toString() + u' '
+                                             + row[u"Postal Code"].toString());
         }
     } catch (const db::DbError& e) {
         c_.record->reportError(e);

@@ -2,6 +2,7 @@
 
 #include "core/RowWrites.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 namespace selectsort {
 
@@ -38,18 +39,19 @@ std::vector<SelectionLine> ReadSelectionLines(db::Connection& query, std::int32_
         {db::Value(queryId)});
     std::vector<SelectionLine> lines;
     lines.reserve(t.rows.size());
-    for (const auto& r : t.rows) {
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        const db::NamedRow r(t, i);
         SelectionLine l;
-        l.id = std::int32_t(r[0].toLong());
-        l.table = text(r[1]);
-        l.field = text(r[2]);
-        l.op = text(r[3]);
-        l.value = text(r[4]);
-        l.runtime = !r[5].isNull() && r[5].toBool();
-        l.prompt = text(r[6]);
-        l.connector = text(r[7]);
-        l.open = text(r[8]);
-        l.close = text(r[9]);
+        l.id = std::int32_t(r[u"ID"].toLong());
+        l.table = text(r[u"Table Name"]);
+        l.field = text(r[u"Field Name"]);
+        l.op = text(r[u"Comparison Operator"]);
+        l.value = text(r[u"Value"]);
+        l.runtime = !r[u"Get Value at Runtime"].isNull() && r[u"Get Value at Runtime"].toBool();
+        l.prompt = text(r[u"Runtime Value Prompt"]);
+        l.connector = text(r[u"Connector"]);
+        l.open = text(r[u"Open Parentheses"]);
+        l.close = text(r[u"Close Parentheses"]);
         lines.push_back(std::move(l));
     }
     return lines;
@@ -63,8 +65,11 @@ std::vector<SortLine> ReadSortLines(db::Connection& query, std::int32_t queryId)
                     {db::Value(queryId)});
     std::vector<SortLine> lines;
     lines.reserve(t.rows.size());
-    for (const auto& r : t.rows)
-        lines.push_back({std::int32_t(r[0].toLong()), text(r[1]), text(r[2]), text(r[3])});
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        const db::NamedRow r(t, i);
+        lines.push_back({std::int32_t(r[u"ID"].toLong()), text(r[u"Table Name"]), text(r[u"Field Name"]),
+                         text(r[u"Ascending or Descending"])});
+    }
     return lines;
 }
 

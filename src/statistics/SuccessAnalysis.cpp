@@ -1,6 +1,7 @@
 #include "statistics/SuccessAnalysis.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "statistics/NumericText.h"
 
 #include <cmath>
@@ -105,9 +106,9 @@ QString CaseCountsSql(const PeriodCondition& period)
     // a code counts when it is present, not 0 and has a row: its Failure
     // decides (an empty one is a completion)
     return QStringLiteral(
-               "SELECT Cases.[Referred By], COUNT(*), "
-               "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL AND [Completion Codes].Failure <> 0 THEN 1 ELSE 0 END), "
-               "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL THEN 1 ELSE 0 END) "
+               "SELECT Cases.[Referred By], COUNT(*) AS Cases, "
+               "SUM(CASE WHEN [Completion Codes].ID IS NOT NULL AND [Completion Codes].Failure <> 0 THEN 1 ELSE 0 END) "
+               "AS Failed, SUM(CASE WHEN [Completion Codes].ID IS NOT NULL THEN 1 ELSE 0 END) AS Coded "
                "FROM Cases LEFT JOIN [Completion Codes] ON Cases.[Completion Code] = [Completion Codes].ID "
                "AND Cases.[Completion Code] <> 0 "
                "WHERE Cases.[Referred By] IN (SELECT ID FROM Jurisdictions) AND ")
@@ -141,17 +142,18 @@ std::vector<JurisdictionFigures> ReadJurisdictions(db::Connection& connection)
     const db::ResultTable t = connection.Query(JurisdictionsSql());
     std::vector<JurisdictionFigures> out;
     out.reserve(t.rows.size());
-    for (const auto& r : t.rows) {
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        const db::NamedRow r(t, i);
         JurisdictionFigures j;
-        j.id = r[0].toLong();
-        j.officeName = r[1];
-        j.contactTitle = r[2];
-        j.contactName = r[3];
-        j.addressLine1 = r[4];
-        j.addressLine2 = r[5];
-        j.city = r[6];
-        j.state = r[7];
-        j.postalCode = r[8];
+        j.id = r[u"ID"].toLong();
+        j.officeName = r[u"Office Name"];
+        j.contactTitle = r[u"Contact's Title"];
+        j.contactName = r[u"Contact's Name"];
+        j.addressLine1 = r[u"Address Line 1"];
+        j.addressLine2 = r[u"Address Line 2"];
+        j.city = r[u"City"];
+        j.state = r[u"State"];
+        j.postalCode = r[u"Postal Code"];
         out.push_back(std::move(j));
     }
     return out;
@@ -161,11 +163,12 @@ std::map<qint64, CaseCounts> CountPeriodCases(db::Connection& connection, const 
 {
     const db::ResultTable t = connection.Query(CaseCountsSql(period), period.params);
     std::map<qint64, CaseCounts> out;
+    const db::Column referredBy(t, u"Referred By"), cases(t, u"Cases"), failed(t, u"Failed"), coded(t, u"Coded");
     for (const auto& r : t.rows) {
-        CaseCounts& c = out[r[0].toLong()];
-        c.cases = r[1].toLong();
-        c.failed = r[2].toLong();
-        c.completed = r[3].toLong() - c.failed;
+        CaseCounts& c = out[referredBy(r).toLong()];
+        c.cases = cases(r).toLong();
+        c.failed = failed(r).toLong();
+        c.completed = coded(r).toLong() - c.failed;
     }
     return out;
 }

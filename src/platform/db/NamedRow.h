@@ -1,5 +1,5 @@
 #pragma once
-// One row of a result read by its columns' names (without regard to case),
+// Rows of a result read by their columns' names (without regard to case),
 // so that a reader names what it reads instead of counting positions.
 #include "platform/db/Connection.h"
 
@@ -19,6 +19,17 @@ public:
 private:
     const ResultTable* table_;
     size_t row_;
+};
+
+// A column of a result found once by its name, to read it from many rows.
+// A name the result does not have is the program's mistake (err::Command).
+class Column {
+public:
+    Column(const ResultTable& table, QStringView name);
+    const Value& operator()(const std::vector<Value>& row) const { return row[at_]; }
+
+private:
+    size_t at_;
 };
 
 // The first row of a result, none when it has no rows.

@@ -2,6 +2,7 @@
 
 #include "core/GeneralDate.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "utilities/tallycheck/HeldRows.h"
 
 #include <QHash>
@@ -41,8 +42,11 @@ std::vector<Receipt> ReadReceipts(db::Connection& connection, bool dated, qint64
         {db::Value(after)});
     std::vector<Receipt> receipts;
     receipts.reserve(rows.rows.size());
-    for (const auto& row : rows.rows)
-        receipts.push_back({row[0].toLong(), row[1], row[2].toLong(), row[3].toLong(), row[4], row[5]});
+    for (size_t i = 0; i < rows.rows.size(); ++i) {
+        const db::NamedRow row(rows, i);
+        receipts.push_back({row[u"ID"].toLong(), row[u"Receipt Number"], row[u"Fee Payment ID"].toLong(),
+                            row[u"Restitution Payment ID"].toLong(), row[u"Date Printed"], row[u"Created By"]});
+    }
     return receipts;
 }
 
