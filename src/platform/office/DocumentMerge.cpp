@@ -276,9 +276,19 @@ void MergeTemplate::Data::read()
                     + QStringLiteral(" (a letter's takes far less), so this template is not used; it may be damaged.");
             break;
         }
-        QByteArray data(qsizetype(st.size), '\0');
+        // read as it comes, so that a size the archive only claims takes no memory
+        QByteArray data;
         zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
-        const bool read = f && zip_fread(f, data.data(), st.size) == zip_int64_t(st.size);
+        bool read = f != nullptr;
+        char chunk[64 * 1024];
+        while (read) {
+            const zip_int64_t n = zip_fread(f, chunk, sizeof chunk);
+            if (n <= 0 || data.size() + n > qsizetype(st.size)) {
+                read = n == 0 && data.size() == qsizetype(st.size);
+                break;
+            }
+            data.append(chunk, qsizetype(n));
+        }
         if (f)
             zip_fclose(f);
         if (!read) {
