@@ -393,9 +393,10 @@ void measureCaseDocuments(Run& r, int count)
         reads.push_back(rawText(r.c, notices::CaseMergeSql(), notices::CaseMergeParams(id)));
     const benchnotices::RawArchiveWriter rawWriter(templ, QStringLiteral("word/document.xml"));
     QByteArray rawBody; // the first case's merged body
+    const QString what = QStringLiteral("case documents, one connection");
     std::vector<double> l, raw;
     for (int run = 0; run <= r.runs; ++run) {
-        const double lt = timed([&] {
+        const double lt = benchsupport::timedStep(r.engine, what, "corvane", run, [&] {
             const office::MergeTemplate letter(templ);
             for (size_t i = 0; i < cases.size(); ++i) {
                 const notices::CaseMergeData data = notices::ReadCaseMergeRecord(r.c, cases[i], date);
@@ -414,7 +415,7 @@ void measureCaseDocuments(Run& r, int count)
             if (rawBody.isEmpty())
                 throw std::runtime_error("the merged body cannot be read back");
         }
-        const double rt = timed([&] {
+        const double rt = benchsupport::timedStep(r.engine, what, "raw", run, [&] {
             for (size_t i = 0; i < cases.size(); ++i) {
                 if (r.raw.run(reads[i]) != 1)
                     throw std::runtime_error("the raw read does not give the case");
@@ -428,8 +429,7 @@ void measureCaseDocuments(Run& r, int count)
     }
     if (!office::MergeTemplate(dir.filePath(QStringLiteral("raw-0.docx"))).ok())
         throw std::runtime_error("the raw side's document does not read");
-    r.add(QStringLiteral("case documents, one connection"), qint64(cases.size()), l, raw,
-          loadBefore + QStringLiteral(" / ") + loadAverage());
+    r.add(what, qint64(cases.size()), l, raw, loadBefore + QStringLiteral(" / ") + loadAverage());
 }
 
 } // namespace
