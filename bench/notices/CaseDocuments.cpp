@@ -173,11 +173,8 @@ void RawArchiveWriter::write(const QString& path, const QByteArray& partText) co
         const bool merged = i == d_->part;
         zip_source_t* s = merged ? zip_source_buffer(out, partText.constData(), zip_uint64_t(partText.size()), 0)
                                  : zip_source_zip(out, d_->templ, zip_uint64_t(i), ZIP_FL_COMPRESSED, 0, -1);
-        const zip_int64_t added = s ? zip_file_add(out, zip_get_name(d_->templ, zip_uint64_t(i), 0), s, ZIP_FL_ENC_UTF_8) : -1;
-        // the merged part deflated at the level the merge uses
-        if (added < 0 || (merged && zip_set_file_compression(out, zip_uint64_t(added), ZIP_CM_DEFLATE, 6) != 0)) {
-            if (added < 0)
-                zip_source_free(s);
+        if (!s || zip_file_add(out, zip_get_name(d_->templ, zip_uint64_t(i), 0), s, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(s);
             zip_discard(out);
             throw std::runtime_error("the raw document cannot be made");
         }

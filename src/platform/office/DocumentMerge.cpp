@@ -21,8 +21,6 @@ namespace {
 
 using Values = QHash<QString, QString>;
 
-constexpr zip_uint32_t kDeflateLevel = 6;
-
 // The field name of a MERGEFIELD instruction, or "" for any other field.
 QString mergeFieldName(const QString& instruction)
 {
@@ -383,10 +381,7 @@ MergeOutcome MergeTemplate::merge(const QHash<QString, QString>& values, QByteAr
         doc.save(w, "", pugi::format_raw | pugi::format_skip_control_chars, pugi::encoding_utf8);
         keep.push_back(std::move(w.out));
         zip_source_t* src = zip_source_buffer(za, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
-        // deflated as word processors write their parts (libzip's own default
-        // is the slowest level, for a few bytes less)
-        if (!src || zip_file_replace(za, part->index, src, ZIP_FL_ENC_UTF_8) != 0
-            || zip_set_file_compression(za, part->index, ZIP_CM_DEFLATE, kDeflateLevel) != 0) {
+        if (!src || zip_file_replace(za, part->index, src, ZIP_FL_ENC_UTF_8) != 0) {
             if (src)
                 zip_source_free(src);
             outcome.error = QStringLiteral("The merged document could not be made: ") + QString::fromUtf8(zip_strerror(za));
