@@ -121,7 +121,20 @@ void GenerateOffice(const QString& connectionString, const GenerateOptions& opti
     c.Close();
 }
 
-QString defaultCacheFolder() { return QStringLiteral(CORVANE_BENCH_CACHE_DIR); }
+QString defaultCacheFolder()
+{
+    const QString chosen = qEnvironmentVariable("CORVANE_BENCH_CACHE");
+    return chosen.isEmpty() ? QStringLiteral(CORVANE_BENCH_CACHE_DIR) : chosen;
+}
+
+QString OfficeKey(const GenerateOptions& options)
+{
+    return QStringLiteral("seed%1-scale%2-v%3-r%4")
+        .arg(options.seed)
+        .arg(options.scale, 0, 'g', 6)
+        .arg(schema::Current.toString())
+        .arg(Revision);
+}
 
 QString sqliteConnectionString(const QString& path)
 {
@@ -133,11 +146,7 @@ QString CachedOfficeFile(const GenerateOptions& options, const QString& cacheFol
     const QDir dir(cacheFolder.isEmpty() ? defaultCacheFolder() : cacheFolder);
     if (!dir.mkpath(QStringLiteral(".")))
         throw db::DbError(db::err::Command, QStringLiteral("Cannot make the cache folder '%1'.").arg(dir.path()));
-    const QString path = dir.filePath(QStringLiteral("office-seed%1-scale%2-v%3-r%4.MDB")
-                                          .arg(options.seed)
-                                          .arg(options.scale, 0, 'g', 6)
-                                          .arg(schema::Current.toString())
-                                          .arg(Revision));
+    const QString path = dir.filePath(QStringLiteral("office-") + OfficeKey(options) + QStringLiteral(".MDB"));
     // the marker is written last: a file without it is an interrupted run
     const QString marker = path + QStringLiteral(".complete");
     if (QFileInfo::exists(path) && QFileInfo::exists(marker))

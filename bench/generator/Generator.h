@@ -25,11 +25,14 @@ void GenerateOffice(const QString& connectionString, const GenerateOptions& opti
 
 // A SQLite file holding the office of these options: generated on first use
 // into the cache folder and reused afterwards; the key is seed, scale, schema
-// version and the generator's revision. An empty folder means the build's
-// cache folder (build/bench/cache).
+// version and the generator's revision. An empty folder means the cache
+// folder: CORVANE_BENCH_CACHE when set, else the build's (build/bench/cache).
 QString CachedOfficeFile(const GenerateOptions& options, const QString& cacheFolder = QString());
 
 QString defaultCacheFolder();
+// What tells one generated office from another: seed, scale, schema version
+// and the generator's revision ("seed1-scale1-v2.23.0-r4").
+QString OfficeKey(const GenerateOptions& options);
 // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;"
 QString sqliteConnectionString(const QString& path);
 

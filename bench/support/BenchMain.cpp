@@ -5,11 +5,14 @@
 
 #include "generator/Generator.h"
 #include "platform/base/AppContext.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Create.h"
 #include "platform/db/Error.h"
+#include "platform/db/Pool.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <QThread>
@@ -88,6 +91,50 @@ private:
     RawLibpq raw_;
 };
 
+// The server's own database of an office, generated once and settled: each
+// run's database is made as a copy of it.
+QString serverOffice(const benchgen::GenerateOptions& options)
+{
+    const QString pg = qEnvironmentVariable("CORVANE_BENCH_PG");
+    const QString name = QStringLiteral("corvane_office_") + benchgen::OfficeKey(options).replace(u'.', u'_').replace(u'-', u'_');
+    const QString office = serverConnectionString(pg, name);
+    if (db::ServerDatabaseExists(office))
+        return name;
+    // made under a name of its own, renamed once whole: a database of the
+    // office's name is always a complete one
+    const QString making = name + QStringLiteral("_making_") + QString::number(QCoreApplication::applicationPid());
+    const QString makingCs = serverConnectionString(pg, making);
+    if (db::ServerDatabaseExists(makingCs))
+        db::DropServerDatabase(makingCs);
+    db::CreateServerDatabase(makingCs);
+    benchgen::GenerateOptions gen = options;
+    gen.beforeIndexes = [&] { ServerSetUp(makingCs).holdAutovacuum(); };
+    benchgen::GenerateOffice(makingCs, gen);
+    ServerSetUp(makingCs).settle();
+    db::detail::pool().flush(db::detail::databaseKey(db::ConnectionInfo::parse(makingCs)));
+    RawLibpq admin(pg.toUtf8() + " dbname=postgres");
+    try {
+        admin.run({"ALTER DATABASE \"" + making.toUtf8() + "\" RENAME TO \"" + name.toUtf8() + '"', {}});
+    } catch (const std::runtime_error&) {
+        // another run made it meanwhile
+        db::DropServerDatabase(makingCs);
+    }
+    return name;
+}
+
+// The run's database made anew as a copy of the office's (its rows, indexes
+// and statistics as the generation settled them), written out before the
+// benchmark starts.
+void copyServerOffice(const QString& connectionString, const benchgen::GenerateOptions& options)
+{
+    const QString office = serverOffice(options);
+    const QString name = QRegularExpression(QStringLiteral("Initial Catalog=([^;]+)")).match(connectionString).captured(1);
+    db::DropServerDatabase(connectionString);
+    RawLibpq admin(qgetenv("CORVANE_BENCH_PG") + " dbname=postgres");
+    admin.run({"CREATE DATABASE \"" + name.toUtf8() + "\" TEMPLATE \"" + office.toUtf8() + "\" STRATEGY FILE_COPY", {}});
+    admin.run({"CHECKPOINT", {}});
+}
+
 } // namespace
 
 bool parseRunOptions(const QStringList& args, RunOptions& options, const char* usage)
@@ -162,9 +209,7 @@ void prepareOffice(const EngineDatabase& database, quint64 seed, double scale)
         QFile::copy(benchgen::CachedOfficeFile(gen), database.file);
         QFile(database.file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } else {
-        gen.beforeIndexes = [&] { ServerSetUp(database.connectionString).holdAutovacuum(); };
-        benchgen::GenerateOffice(database.connectionString, gen);
-        ServerSetUp(database.connectionString).settle();
+        copyServerOffice(database.connectionString, gen);
     }
 }
 

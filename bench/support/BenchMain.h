@@ -38,10 +38,11 @@ struct EngineDatabase {
 int forEachEngine(const char* program, const QString& tag, const std::function<void(const EngineDatabase&)>& each);
 
 // Fills the run's database with the office of this seed and scale: on SQLite
-// a copy of the cached office file, on PostgreSQL the office generated into
-// it, then vacuumed and analyzed; there the set-up waits for the server's
-// autovacuum instead of running into its lock time-out. The progress goes
-// to stderr.
+// a copy of the cached office file, on PostgreSQL a copy of the server's
+// database of that office ("corvane_office_<key>", generated, vacuumed and
+// analyzed at its first use and kept on the server; there the set-up waits
+// for the server's autovacuum instead of running into its lock time-out).
+// The progress goes to stderr.
 void prepareOffice(const EngineDatabase& database, quint64 seed, double scale);
 
 // After a benchmark's own set-up changed many rows: on PostgreSQL vacuums and
