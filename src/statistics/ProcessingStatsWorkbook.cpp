@@ -2,9 +2,13 @@
 
 #include "core/Connections.h"
 #include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/office/SheetWriter.h"
 #include "platform/office/Workbook.h"
 #include "platform/ui/MsgBox.h"
 #include "statistics/WorkbookHandOff.h"
+
+#include <array>
 
 namespace statistics {
 
@@ -12,46 +16,89 @@ namespace {
 
 constexpr int kRowsPerYield = 200;
 
-} // namespace
+// The sheet's columns, A to H, by the field each shows.
+constexpr std::array<const char*, 8> kSheetColumns = {"Client_ID",     "Workstation_Name", "Purpose",    "Extra_Info",
+                                                      "Employee_Name", "Check_In_Time",    "Start_Time", "Seconds_Waiting"};
 
-db::ResultTable ReadProcessingStats(db::Connection& connection, const QDate& start, const QDate& end)
+db::Value rangeStart(const QDate& start) { return db::Value(start.startOfDay()); }
+db::Value rangeEnd(const QDate& end) { return db::Value(QDateTime(end, QTime(23, 59))); }
+
+// The visits of the range in check-in order, a page at a time: the first
+// page, then the page after the last check-in time and ID read.
+QString pageQuery(int pageRows, bool first)
 {
-    return connection.Query(QStringLiteral("SELECT Client_ID, Workstation_Name, Purpose, Extra_Info, Employee_Name, "
-                                           "Check_In_Time, Start_Time, Seconds_Waiting FROM Clients_Processed_Stats "
-                                           "WHERE Check_In_Time >= ? AND Check_In_Time <= ? ORDER BY Check_In_Time, ID"),
-                            {db::Value(start.startOfDay()), db::Value(QDateTime(end, QTime(23, 59)))});
+    QString sql = QStringLiteral("SELECT TOP ") + QString::number(pageRows) + QStringLiteral(" ID");
+    for (const char* column : kSheetColumns)
+        sql += QStringLiteral(", ") + QLatin1String(column);
+    sql += QStringLiteral(" FROM Clients_Processed_Stats WHERE Check_In_Time >= ? AND ");
+    if (!first)
+        sql += QStringLiteral("(Check_In_Time > ? OR ID > ?) AND ");
+    return sql + QStringLiteral("Check_In_Time <= ? ORDER BY Check_In_Time, ID");
 }
 
-void LayOutRawData(office::Sheet& sheet, const db::ResultTable& visits, const std::function<void()>& yield)
+void writeCell(office::SheetWriter& sheet, int row, int column, const db::Value& v)
 {
-    sheet.setName(QStringLiteral("RawData"));
-    int row = 0;
-    for (const auto& r : visits.rows) {
-        ++row;
-        for (int c = 0; c < 8; ++c) {
-            const db::Value& v = r[size_t(c)];
-            switch (v.kind()) {
-            case db::Value::Kind::Null:
-                break;
-            case db::Value::Kind::Date:
-                sheet.setDateTime(row, c + 1, v.toDateTime());
-                break;
-            case db::Value::Kind::Bool:
-            case db::Value::Kind::Int:
-            case db::Value::Kind::Double:
-            case db::Value::Kind::Currency:
-                sheet.setNumber(row, c + 1, v.toDouble());
-                break;
-            default:
-                sheet.setText(row, c + 1, v.toString());
-                break;
-            }
-        }
-        if (yield && row % kRowsPerYield == 0)
-            yield();
+    switch (v.kind()) {
+    case db::Value::Kind::Null:
+        break;
+    case db::Value::Kind::Date:
+        sheet.setDateTime(row, column, v.toDateTime());
+        break;
+    case db::Value::Kind::Bool:
+    case db::Value::Kind::Int:
+    case db::Value::Kind::Double:
+    case db::Value::Kind::Currency:
+        sheet.setNumber(row, column, v.toDouble());
+        break;
+    default:
+        sheet.setText(row, column, v.toString());
+        break;
     }
-    if (row > 0)
-        sheet.range(1, 1, row, 8).autoFitColumns();
+}
+
+} // namespace
+
+qint64 CountProcessingStats(db::Connection& connection, const QDate& start, const QDate& end)
+{
+    return connection
+        .QueryValue(
+            QStringLiteral("SELECT COUNT(*) FROM Clients_Processed_Stats WHERE Check_In_Time >= ? AND Check_In_Time <= ?"),
+            {rangeStart(start), rangeEnd(end)})
+        .toLong();
+}
+
+qint64 WriteRawData(db::Connection& connection, const QDate& start, const QDate& end, const QString& path,
+                    const std::function<void()>& yield, int pageRows)
+{
+    office::SheetWriter sheet(path, QStringLiteral("RawData"));
+    sheet.fitColumns(1, int(kSheetColumns.size()));
+    const QString first = pageQuery(pageRows, true);
+    const QString next = pageQuery(pageRows, false);
+    int row = 0;
+    db::Value lastTime;
+    db::Value lastId;
+    for (;;) {
+        const db::ResultTable page = row == 0 ? connection.Query(first, {rangeStart(start), rangeEnd(end)})
+                                              : connection.Query(next, {lastTime, lastTime, lastId, rangeEnd(end)});
+        std::array<int, kSheetColumns.size()> at{};
+        for (size_t c = 0; c < kSheetColumns.size(); ++c)
+            at[c] = page.columnIndex(QString::fromLatin1(kSheetColumns[c]));
+        const int idAt = page.columnIndex(u"ID");
+        const int timeAt = page.columnIndex(u"Check_In_Time");
+        for (const auto& r : page.rows) {
+            ++row;
+            for (size_t c = 0; c < kSheetColumns.size(); ++c)
+                writeCell(sheet, row, int(c) + 1, r[size_t(at[c])]);
+            if (yield && row % kRowsPerYield == 0)
+                yield();
+        }
+        if (page.rows.size() < size_t(pageRows))
+            break;
+        lastTime = page.rows.back()[size_t(timeAt)];
+        lastId = page.rows.back()[size_t(idAt)];
+    }
+    sheet.close();
+    return row;
 }
 
 QString BuildProcessingStatsWorkbook(const QDate& start, const QDate& end, const std::function<void()>& yield)
@@ -59,26 +106,33 @@ QString BuildProcessingStatsWorkbook(const QDate& start, const QDate& end, const
     db::Connection connection;
     if (!core::OpenConnection(connection, core::session().MainConnectionString))
         return QString();
-    db::ResultTable visits;
+    const auto readError = [](const db::DbError& e) {
+        return QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral(" reading the statistics:\r")
+               + e.description();
+    };
+    qint64 visits = 0;
     try {
-        visits = ReadProcessingStats(connection, start, end);
+        visits = CountProcessingStats(connection, start, end);
     } catch (const db::DbError& e) {
         core::CloseConnection(connection);
-        ui::MsgBox(QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral(" reading the statistics:\r")
-                       + e.description(),
-                   ui::vbCritical);
+        ui::MsgBox(readError(e), ui::vbCritical);
         return QString();
     }
-    core::CloseConnection(connection);
-    if (visits.rows.empty()) {
+    if (visits == 0) {
+        core::CloseConnection(connection);
         ui::MsgBox(QStringLiteral("There are no entries for that date range."), ui::vbInformation);
         return QString();
     }
-    ui::MsgBox(QStringLiteral("There are ") + QString::number(visits.rows.size()) + QStringLiteral(" entries selected."),
-               ui::vbInformation);
-    office::Workbook workbook;
-    LayOutRawData(workbook.ActiveSheet(), visits, yield);
-    return HandOverWorkbook(workbook, QStringLiteral("RawData"));
+    ui::MsgBox(QStringLiteral("There are ") + QString::number(visits) + QStringLiteral(" entries selected."), ui::vbInformation);
+    const QString path = HandOverWorkbook(QStringLiteral("RawData"), [&](const QString& file) {
+        try {
+            WriteRawData(connection, start, end, file, yield);
+        } catch (const db::DbError& e) {
+            throw office::OfficeError(readError(e));
+        }
+    });
+    core::CloseConnection(connection);
+    return path;
 }
 
 } // namespace statistics

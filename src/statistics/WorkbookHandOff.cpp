@@ -10,10 +10,15 @@ namespace statistics {
 
 QString HandOverWorkbook(const office::Workbook& workbook, const QString& stem)
 {
+    return HandOverWorkbook(stem, [&workbook](const QString& path) { workbook.SaveAs(path); });
+}
+
+QString HandOverWorkbook(const QString& stem, const std::function<void(const QString& path)>& write)
+{
     QString path;
     try {
         path = office::NewWorkbookPath(stem);
-        workbook.SaveAs(path);
+        write(path);
     } catch (const office::OfficeError& e) {
         if (!path.isEmpty())
             QFile::remove(path); // no half-made workbook is left to open

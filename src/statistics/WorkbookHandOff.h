@@ -6,6 +6,8 @@
 // message says so, naming the file and its folder.
 #include <QString>
 
+#include <functional>
+
 namespace office {
 class Workbook;
 }
@@ -15,5 +17,8 @@ namespace statistics {
 // `stem` begins the file's name ("ByJurisdiction"). Answers the file's path,
 // empty when it could not be written.
 QString HandOverWorkbook(const office::Workbook& workbook, const QString& stem);
+// The same for a workbook that `write` writes to the path it is given,
+// throwing office::OfficeError when it cannot.
+QString HandOverWorkbook(const QString& stem, const std::function<void(const QString& path)>& write);
 
 } // namespace statistics

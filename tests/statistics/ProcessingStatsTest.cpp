@@ -6,12 +6,15 @@
 #include "core/GeneralDate.h"
 #include "mainwindow/ProcessingStats.h"
 #include "platform/base/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/office/Workbook.h"
 #include "platform/ui/FormRegistry.h"
 #include "statistics/ProcessingStatsWorkbook.h"
 #include "statistics/frmStatsWorksheets.h"
 
 #include "support/CloseDuringRun.h"
 #include "support/QtPrinters.h"
+#include "support/WidthsMeasuredWhole.h"
 #include "support/WindowInput.h"
 #include "support/XlsxFile.h"
 
@@ -81,6 +84,73 @@ TEST_P(ProcessingStatsTest, TheRangeRunsFromMidnightTo2359)
     for (int column = 1; column <= 8; ++column)
         EXPECT_EQ(x.columnWidth(column).has_value(), column != 4) << column << ": fitted, but for the empty column";
     EXPECT_GT(*x.columnWidth(6), *x.columnWidth(1)) << "a date and time is wider than a client number";
+}
+
+TEST_P(ProcessingStatsTest, PagesGoOnAfterVisitsOfOneTimeAndTheColumnsFitAsTheirTextsMeasuredWhole)
+{
+    struct Visit {
+        int client;
+        QTime in;
+        const char* employee;
+        const char* extra; // nullptr: none
+    } visits[] = {
+        {11, QTime(9, 0), "ANN", "Needs an interpreter"},
+        {12, QTime(9, 0), "BOB", nullptr},
+        {13, QTime(9, 0), "ANN", "ﬁne, Müller"},
+        {14, QTime(8, 0), "CARLOTTA FLOYD", nullptr},
+        {15, QTime(9, 0), "BOB", nullptr},
+        {16, QTime(17, 5, 9), "ANN", "Office file"},
+        {123456, QTime(23, 59), "ANN", nullptr},
+    };
+    for (const Visit& v : visits)
+        insert("Clients_Processed_Stats", {{"Client_ID", Value(v.client)},
+                                           {"Workstation_Name", Value("FRONT DESK")},
+                                           {"Purpose", Value("Visit")},
+                                           {"Extra_Info", v.extra ? Value(QString::fromUtf8(v.extra)) : Value()},
+                                           {"Employee_Name", Value(v.employee)},
+                                           {"Check_In_Time", Value(QDateTime(kDay, v.in))},
+                                           {"Start_Time", Value(QDateTime(kDay, v.in).addSecs(75))},
+                                           {"Seconds_Waiting", Value(75)}});
+    db::Connection c;
+    c.Open(connectionString());
+    EXPECT_EQ(CountProcessingStats(c, kDay, kDay), 7);
+    const QString path = folder().file(QStringLiteral("paged.xlsx"));
+    // pages of two rows: four visits at 9:00 fall over three pages
+    EXPECT_EQ(WriteRawData(c, kDay, kDay, path, {}, 2), 7);
+    const XlsxFile x(path);
+    ASSERT_TRUE(x.ok()) << x.error().toStdString();
+    EXPECT_EQ(x.lastRow(), 7);
+    std::vector<QString> clients;
+    for (int r = 1; r <= 7; ++r)
+        clients.push_back(x.value(QStringLiteral("A%1").arg(r)));
+    EXPECT_EQ(clients, (std::vector<QString>{"14", "11", "12", "13", "15", "16", "123456"}));
+    EXPECT_EQ(x.value(QStringLiteral("D4")), QString::fromUtf8("ﬁne, Müller"));
+
+    // the widths of the texts each column shows, measured whole, as written by the workbook
+    std::map<int, std::vector<std::pair<QString, office::CellStyle>>> shown;
+    for (const Visit& v : visits) {
+        const QDateTime in(kDay, v.in);
+        const QString when = office::FormatDateTime(in, office::DateTimeFormat());
+        const QString texts[] = {QString::number(v.client),
+                                 QStringLiteral("FRONT DESK"),
+                                 QStringLiteral("Visit"),
+                                 v.extra ? QString::fromUtf8(v.extra) : QString(),
+                                 QString::fromUtf8(v.employee),
+                                 when,
+                                 office::FormatDateTime(in.addSecs(75), office::DateTimeFormat()),
+                                 QStringLiteral("75")};
+        for (int column = 1; column <= 8; ++column)
+            shown[column].emplace_back(texts[column - 1], office::CellStyle());
+    }
+    office::Workbook expected;
+    for (const auto& [column, texts] : shown)
+        expected.ActiveSheet().setColumnWidth(column, *testenv::WidthMeasuredWhole(texts));
+    expected.ActiveSheet().setText(1, 8, QStringLiteral("75"));
+    const QString expectedPath = folder().file(QStringLiteral("expected.xlsx"));
+    expected.SaveAs(expectedPath);
+    const XlsxFile widths(expectedPath);
+    for (int column = 1; column <= 8; ++column)
+        EXPECT_EQ(x.columnWidth(column), widths.columnWidth(column)) << "column " << column;
 }
 
 TEST_P(ProcessingStatsTest, AnEntryProcessedTodayShowsWithItsDatesAsDates)

@@ -1,9 +1,8 @@
 #include "platform/office/Sheet.h"
 
+#include "platform/office/TextWidth.h"
 #include "platform/office/XmlText.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -15,29 +14,7 @@ namespace office {
 
 namespace {
 
-// The workbook's default font, in which widths are measured.
-const QString kDefaultFont = QStringLiteral("Calibri");
-constexpr double kDefaultPoints = 11;
-// The width of a digit of the default font at 96 dots per inch, the unit of
-// column widths (the file adds the column's own padding), and a little room
-// beside the text.
-constexpr double kDigitPixels = 7;
-constexpr double kSlackPixels = 2;
-// Texts are measured large and scaled, so that hinting does not count.
-constexpr int kMeasurePixels = 1000;
-
 auto tie(const CellStyle& s) { return std::tie(s.bold, s.fontName, s.fontSize, s.numberFormat, s.alignment); }
-
-double textPixels(const QString& text, const CellStyle& style)
-{
-    QFont f(style.fontName.isEmpty() ? kDefaultFont : style.fontName);
-    f.setPixelSize(kMeasurePixels);
-    f.setBold(style.bold);
-    f.setKerning(false);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    const double points = style.fontSize > 0 ? style.fontSize : kDefaultPoints;
-    return QFontMetricsF(f).horizontalAdvance(text) * (points * 96.0 / 72.0) / kMeasurePixels;
-}
 
 // The digits of v >= 0 rounded to `decimals` places, half away from zero,
 // on its decimal expansion to 15 places (2.345 shows as 2.35, as the
@@ -125,15 +102,17 @@ Range& Range::setHorizontalAlignment(HorizontalAlignment alignment)
 
 Range& Range::autoFitColumns()
 {
-    // the entire columns of the range, every cell of them
-    for (int c = c0_; c <= c1_; ++c) {
-        double widest = 0;
-        for (const auto& [at, cell] : sheet_.cells())
-            if (at.second == c)
-                widest = std::max(widest, textPixels(sheet_.shownText(at.first, c), cell.style));
-        if (widest > 0)
-            sheet_.setColumnWidth(c, std::ceil((widest + kSlackPixels) / kDigitPixels * 256) / 256);
-    }
+    // the entire columns of the range, every cell of them, in one walk
+    std::map<int, double> widest;
+    TextWidths widths;
+    for (const auto& [at, cell] : sheet_.cells())
+        if (at.second >= c0_ && at.second <= c1_) {
+            double& w = widest[at.second];
+            w = std::max(w, widths.pixels(sheet_.shownText(at.first, at.second), cell.style));
+        }
+    for (const auto& [column, pixels] : widest)
+        if (pixels > 0)
+            sheet_.setColumnWidth(column, FittedColumnWidth(pixels));
     return *this;
 }
 
@@ -308,7 +287,7 @@ QString DateTimeFormat()
     return out + QStringLiteral(" h:mm:ss");
 }
 
-QString FormatDateTime(const QDateTime& when, const QString& format)
+QString DateTimePattern(const QString& format)
 {
     // the spreadsheet's letters in Qt's: "m" after "h" or before "s" is minutes
     QString qt;
@@ -338,8 +317,10 @@ QString FormatDateTime(const QDateTime& when, const QString& format)
         }
         i += n;
     }
-    return QLocale().toString(when, qt);
+    return qt;
 }
+
+QString FormatDateTime(const QDateTime& when, const QString& format) { return QLocale().toString(when, DateTimePattern(format)); }
 
 QString ColumnName(int column)
 {

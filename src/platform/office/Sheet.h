@@ -114,6 +114,9 @@ QString FormatNumber(double number, const QString& format);
 QString DateTimeFormat();
 // The text of a date and time in such a format.
 QString FormatDateTime(const QDateTime& when, const QString& format);
+// Such a format in the letters of QLocale::toString, which shows a date and
+// time as FormatDateTime does (made once for many dates).
+QString DateTimePattern(const QString& format);
 // "A" for 1, "M" for 13, "AA" for 27.
 QString ColumnName(int column);
 // Row and column of a cell name ("B12" -> 12, 2); nothing when it is none.

@@ -1,10 +1,12 @@
 // The worksheet model: the texts numbers show in their formats, cell names,
 // ranges, column fitting; and the .xlsx file it is written as, read back.
 #include "platform/office/Sheet.h"
+#include "platform/office/SheetWriter.h"
 #include "platform/office/Workbook.h"
 
 #include "support/QtPrinters.h"
 #include "support/TestEnv.h"
+#include "support/WidthsMeasuredWhole.h"
 #include "support/XlsxFile.h"
 
 #include <QFileInfo>
@@ -77,6 +79,90 @@ TEST(OfficeSheet, RangesFormatAndFitTheirColumns)
     s.range(QStringLiteral("A1"), QStringLiteral("B3")).setFontName(QStringLiteral("Arial")).setFontSize(8);
     EXPECT_EQ(s.cell(3, 2)->style.fontName, u"Arial") << "empty cells of a range take the format too";
     EXPECT_FALSE(s.columnWidth(3)) << "a column not fitted keeps the default";
+}
+
+// A sheet whose columns hold numbers, dates, money, texts with ligatures and
+// letters beyond ASCII, in several fonts, and more distinct texts than a
+// font keeps measured.
+Sheet textsInFonts()
+{
+    Sheet s;
+    const char* const numbers[] = {"12345", "-0.5", "(12)", "#7", "1+1"};
+    int row = 1;
+    for (const char* t : numbers)
+        s.setText(row++, 1, QString::fromUtf8(t));
+    s.setNumber(row, 1, 1234567.891);
+    s.range(row, 1, row, 1).setNumberFormat(QStringLiteral("$#,###,##0.00"));
+    s.setNumber(++row, 1, 0.75);
+    s.range(row, 1, row, 1).setNumberFormat(QStringLiteral("##0.0%"));
+    s.setDateTime(++row, 1, QDateTime(QDate(2026, 12, 13), QTime(23, 59, 30)));
+    s.setDateTime(++row, 1, QDateTime(QDate(2026, 3, 5), QTime(8, 7, 6)), QStringLiteral("m/d/yyyy h:mm:ss"));
+    const char* const words[] = {"Office file", "fluffy waffle", "Zoë O'Brien", "Müller", "東京都", "ﬁne", "AVA To", "ffi 1/2"};
+    row = 1;
+    for (const char* t : words)
+        s.setText(row++, 2, QString::fromUtf8(t));
+    s.setText(1, 3, QStringLiteral("Office file 12/31/2026"));
+    s.setFormula(2, 3, QStringLiteral("=A1/0"), FormulaResult::divisionByZero());
+    s.setNumber(3, 3, 1000);
+    s.range(1, 3, 3, 3).setBold(true);
+    s.setText(1, 4, QStringLiteral("Hours Service"));
+    s.setText(2, 4, QStringLiteral("0123456789"));
+    s.range(1, 4, 2, 4).setFontName(QStringLiteral("Arial")).setFontSize(8);
+    s.setText(1, 5, QStringLiteral("ff fi fl 0123456789"));
+    s.setText(2, 5, QStringLiteral("7,777"));
+    s.range(1, 5, 2, 5).setFontName(QStringLiteral("DejaVu Serif")).setFontSize(14);
+    for (int i = 1; i <= 1200; ++i)
+        s.setText(i, 6, i == 1100 ? QStringLiteral("Name 1100, the longest of them all") : QStringLiteral("Name %1").arg(i));
+    return s;
+}
+
+TEST(OfficeSheet, FittedWidthsAreThoseOfTextsMeasuredWhole)
+{
+    Sheet s = textsInFonts();
+    s.range(1, 1, s.lastRow(), s.lastColumn()).autoFitColumns();
+    for (int column = 1; column <= s.lastColumn(); ++column) {
+        std::vector<std::pair<QString, CellStyle>> shown;
+        for (const auto& [at, cell] : s.cells())
+            if (at.second == column)
+                shown.emplace_back(s.shownText(at.first, column), cell.style);
+        ASSERT_TRUE(s.columnWidth(column)) << column;
+        EXPECT_EQ(*s.columnWidth(column), *testenv::WidthMeasuredWhole(shown)) << "column " << column;
+    }
+}
+
+TEST(OfficeWorkbook, AWriterFitsItsColumnsAsTheSheetDoesAndKeepsNoFileUnclosed)
+{
+    testenv::TestFolder folder;
+    Workbook fitted;
+    fitted.ActiveSheet() = textsInFonts();
+    const Sheet& s = fitted.ActiveSheet();
+    fitted.ActiveSheet().range(1, 1, s.lastRow(), s.lastColumn()).autoFitColumns();
+    const QString byRange = folder.file(QStringLiteral("range.xlsx"));
+    fitted.SaveAs(byRange);
+    const QString byWriter = folder.file(QStringLiteral("writer.xlsx"));
+    {
+        SheetWriter w(byWriter, QStringLiteral("Fitted"));
+        w.fitColumns(1, s.lastColumn());
+        for (const auto& [at, cell] : s.cells())
+            w.write(at.first, at.second, cell);
+        w.close();
+    }
+    const testenv::XlsxFile a(byRange), b(byWriter);
+    ASSERT_TRUE(a.ok() && b.ok()) << a.error().toStdString() << b.error().toStdString();
+    EXPECT_EQ(b.sheetName(), u"Fitted");
+    for (int column = 1; column <= s.lastColumn(); ++column)
+        EXPECT_EQ(b.columnWidth(column), a.columnWidth(column)) << "column " << column;
+    EXPECT_EQ(b.cells().size(), a.cells().size());
+    EXPECT_EQ(b.value(QStringLiteral("F1100")), u"Name 1100, the longest of them all");
+    EXPECT_EQ(b.cell(QStringLiteral("C2"))->type, u"e");
+
+    // a writer given up on leaves no file
+    const QString dropped = folder.file(QStringLiteral("dropped.xlsx"));
+    {
+        SheetWriter w(dropped, QStringLiteral("RawData"));
+        w.setText(1, 1, QStringLiteral("half"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dropped));
 }
 
 TEST(OfficeWorkbook, WrittenAsAnXlsxFileAndReadBack)
