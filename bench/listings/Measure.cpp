@@ -89,12 +89,14 @@ __attribute__((noinline)) int firstPagePhase(const reports::ReportRequest& r)
     return doc->pageCount();
 }
 
-__attribute__((noinline)) int pdfPhase(const reports::ReportRequest& r, SamplingFile& file)
+int writePdf(const reports::ReportRequest& r, QFile& file)
 {
     const auto doc = open(r)->Run(false);
     report::WritePdf(*doc, file);
     return doc->pageCount();
 }
+
+__attribute__((noinline)) int pdfPhase(const reports::ReportRequest& r, QFile& file) { return writePdf(r, file); }
 
 __attribute__((noinline)) qint64 rawSqliteRead(const QString& file, const QByteArray& sql, const db::Params& params)
 {
@@ -160,30 +162,37 @@ Figure measure(const QString& engine, const Listing& listing, const QString& sql
         if (phase == Phase::All || phase == Phase::FirstPage)
             first.push_back(timedWithCpu(firstCpu, [&] { f.pages = firstPagePhase(listing.request); }));
         if (phase == Phase::All || phase == Phase::Pdf) {
-            SamplingFile file(pdf);
+            QFile file(pdf);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 throw std::runtime_error("the PDF file could not be made");
-            // the heap in use, not what the allocator holds: no trim before the PDF, which would
-            // make it alone fault the freed pages in again
-            const qint64 before = heapInUse();
             whole.push_back(timedWithCpu(wholeCpu, [&] { f.pages = pdfPhase(listing.request, file); }));
-            file.close();
-            qint64 peak = before;
-            for (const auto& s : file.samples)
-                peak = std::max(peak, s.second);
-            f.heapPeakMb = std::max(f.heapPeakMb, double(peak - before) / (1 << 20));
-            // growth from a quarter of the file to its end, against the rows
-            if (file.samples.size() >= 8 && f.rows > 0) {
-                const qint64 total = file.samples.back().first;
-                auto quarter = file.samples.begin();
-                while (quarter->first < total / 4)
-                    ++quarter;
-                qint64 end = 0;
-                for (auto it = file.samples.end() - 3; it != file.samples.end(); ++it)
-                    end = std::max(end, it->second);
-                const double rows = 0.75 * double(f.rows);
-                f.heapPerRow = std::max(f.heapPerRow, double(end - quarter->second) / rows);
-            }
+        }
+    }
+    if (phase == Phase::All || phase == Phase::Pdf) {
+        // the heap in use during one more PDF, untimed: sampled at each write of the file
+        SamplingFile file(pdf);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("the PDF file could not be made");
+        // the heap in use, not what the allocator holds: no trim before the PDF, which would
+        // make it alone fault the freed pages in again
+        const qint64 before = heapInUse();
+        writePdf(listing.request, file); // not pdfPhase: outside what callgrind counts of it
+        file.close();
+        qint64 peak = before;
+        for (const auto& s : file.samples)
+            peak = std::max(peak, s.second);
+        f.heapPeakMb = double(peak - before) / (1 << 20);
+        // growth from a quarter of the file to its end, against the rows
+        if (file.samples.size() >= 8 && f.rows > 0) {
+            const qint64 total = file.samples.back().first;
+            auto quarter = file.samples.begin();
+            while (quarter->first < total / 4)
+                ++quarter;
+            qint64 end = 0;
+            for (auto it = file.samples.end() - 3; it != file.samples.end(); ++it)
+                end = std::max(end, it->second);
+            const double rows = 0.75 * double(f.rows);
+            f.heapPerRow = double(end - quarter->second) / rows;
         }
     }
     if (!keepPdfAs.isEmpty() && QFile::exists(pdf)) {

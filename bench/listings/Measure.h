@@ -3,7 +3,8 @@
 // request applied as the report window's Proceed does, page 1 laid out from
 // the first rows and painted as the preview paints it), the whole PDF, and
 // the raw engine running the report's own query and reading every value;
-// during the PDF, the heap in use, so that what is kept per row shows.
+// then, during one more PDF that is not timed, the heap in use, so that what
+// is kept per row shows.
 #include "listings/Listings.h"
 
 namespace benchlistings {
@@ -14,7 +15,7 @@ struct Figure {
     int pages = 0;
     double firstPageMs = 0, pdfMs = 0, rawMs = 0;
     double firstPageCpuMs = 0, pdfCpuMs = 0, rawCpuMs = 0; // CPU time of the process, every thread
-    double heapPeakMb = 0; // the heap in use during the PDF, above what it was before
+    double heapPeakMb = 0; // the heap in use during the untimed PDF, above what it was before
     double heapPerRow = 0; // its growth from a quarter of the PDF to its end, per row (bytes)
 };
 
