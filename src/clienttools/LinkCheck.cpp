@@ -4,13 +4,18 @@
 #include "core/Session.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/OpenReads.h"
+#include "platform/db/QueryCursor.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <span>
 
 namespace clienttools {
 
@@ -32,7 +37,48 @@ private:
     QFile file_;
 };
 
-// One pass: its table, its lines and the query of one page of its rows in
+// A column of a pass's read: what it selects and the name it is read by.
+struct Column {
+    const char* expression;
+    const char* name;
+};
+
+const Column kClientColumns[] = {
+    {"[Clients].[ID]", "ID"},
+    {"[Clients].[ID]", "OrderValue"},
+    {"[Clients].[First Name]", "First Name"},
+    {"[Clients].[Last Name]", "Last Name"},
+    {"CASE WHEN EXISTS (SELECT [Cases].[ID] FROM [Cases] WHERE [Cases].[People ID] = [Clients].[ID]) THEN 1 ELSE 0 END", "Found"},
+};
+const Column kCaseColumns[] = {
+    {"[Cases].[ID]", "ID"},
+    {"[Cases].[ID]", "OrderValue"},
+    {"[Cases].[People ID]", "People ID"},
+    {"[Cases].[Docket Number]", "Docket Number"},
+    {"[Cases].[File Number]", "File Number"},
+    {"CASE WHEN EXISTS (SELECT [Clients].[ID] FROM [Clients] WHERE [Clients].[ID] = [Cases].[People ID]) THEN 1 ELSE 0 END",
+     "Found"},
+};
+const Column kPaymentColumns[] = {
+    {"[Payments Received].[ID]", "ID"},
+    {"[Payments Received].[Payment Date]", "OrderValue"},
+    {"[Payments Received].[Case ID]", "RowCase"},
+    {"[Payments Received].[Client ID]", "RowClient"},
+    {"[Cases].[ID]", "FoundCase"},
+    {"[Cases].[People ID]", "People ID"},
+    {"[Cases].[File Number]", "File Number"},
+};
+const Column kScheduleColumns[] = {
+    {"[Work Schedules].[ID]", "ID"},
+    {"[Work Schedules].[Case ID]", "OrderValue"},
+    {"[Work Schedules].[Case ID]", "RowCase"},
+    {"[Work Schedules].[Client ID]", "RowClient"},
+    {"[Cases].[ID]", "FoundCase"},
+    {"[Cases].[People ID]", "People ID"},
+    {"[Cases].[File Number]", "File Number"},
+};
+
+// One pass: its table, its lines and the columns and tables of its read, in
 // the order of the log. A pass whose order column may be Null reads the rows
 // without it first (by ID), then the others by (column, ID).
 struct Pass {
@@ -40,45 +86,49 @@ struct Pass {
     const char* header;
     const char* emptyLine;
     const char* orderColumn; // nullptr: by ID alone
-    const char* select; // columns and joins; the driving table's ID first, its order column second
+    std::span<const Column> columns; // the driving table's ID first, its order value second
+    const char* from;
 };
 
 const Pass kPasses[] = {
     {"Clients", "Verifying clients have at least one case...", "No clients on file. Skipping verification.", nullptr,
-     "SELECT TOP %1 [Clients].[ID], [Clients].[ID] AS OrderValue, [Clients].[First Name], [Clients].[Last Name], "
-     "CASE WHEN EXISTS (SELECT [Cases].[ID] FROM [Cases] WHERE [Cases].[People ID] = [Clients].[ID]) THEN 1 ELSE 0 END "
-     "AS Found FROM [Clients]"},
-    {"Cases", "Verifying cases have at least one client...", "No cases on file. Skipping verification.", nullptr,
-     "SELECT TOP %1 [Cases].[ID], [Cases].[ID] AS OrderValue, [Cases].[People ID], [Cases].[Docket Number], "
-     "[Cases].[File Number], CASE WHEN EXISTS (SELECT [Clients].[ID] FROM [Clients] WHERE [Clients].[ID] = "
-     "[Cases].[People ID]) THEN 1 ELSE 0 END AS Found FROM [Cases]"},
+     kClientColumns, "[Clients]"},
+    {"Cases", "Verifying cases have at least one client...", "No cases on file. Skipping verification.", nullptr, kCaseColumns,
+     "[Cases]"},
     {"Payments Received", "Verifying payments...", "No payments on file. Skipping Payment Verification.", "Payment Date",
-     "SELECT TOP %1 [Payments Received].[ID], [Payments Received].[Payment Date] AS OrderValue, "
-     "[Payments Received].[Case ID] AS RowCase, [Payments Received].[Client ID] AS RowClient, [Cases].[ID] AS FoundCase, "
-     "[Cases].[People ID], [Cases].[File Number] FROM [Payments Received] LEFT JOIN [Cases] ON [Cases].[ID] = "
-     "[Payments Received].[Case ID]"},
+     kPaymentColumns, "[Payments Received] LEFT JOIN [Cases] ON [Cases].[ID] = [Payments Received].[Case ID]"},
     {"Work Schedules", "Verifying work schedules...", "No work schedules on file. Skipping Work Schedule Verification.",
-     "Case ID",
-     "SELECT TOP %1 [Work Schedules].[ID], [Work Schedules].[Case ID] AS OrderValue, [Work Schedules].[Case ID] AS RowCase, "
-     "[Work Schedules].[Client ID] AS RowClient, [Cases].[ID] AS FoundCase, [Cases].[People ID], [Cases].[File Number] "
-     "FROM [Work Schedules] LEFT JOIN [Cases] ON [Cases].[ID] = [Work Schedules].[Case ID]"},
+     "Case ID", kScheduleColumns, "[Work Schedules] LEFT JOIN [Cases] ON [Cases].[ID] = [Work Schedules].[Case ID]"},
 };
 
-// Where a page's columns stand, found once per page.
+// "<columns> FROM <tables>", after a SELECT.
+QString selectList(const Pass& p)
+{
+    QString sql;
+    for (const Column& c : p.columns)
+        sql += (sql.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(c.expression) + QStringLiteral(" AS [")
+               + QLatin1String(c.name) + u']';
+    return sql + QStringLiteral(" FROM ") + QLatin1String(p.from);
+}
+
+// Where a pass's columns stand in its rows, found once.
 class Columns {
 public:
-    explicit Columns(const db::ResultTable& t) : t_(t) { }
+    explicit Columns(std::span<const Column> columns) : columns_(columns) { }
     size_t operator()(const char* column)
     {
         for (const auto& [name, at] : known_)
             if (name == column)
                 return at;
-        known_.emplace_back(column, size_t(t_.columnIndex(QString::fromLatin1(column))));
-        return known_.back().second;
+        size_t at = 0;
+        while (at < columns_.size() && std::strcmp(columns_[at].name, column) != 0)
+            ++at;
+        known_.emplace_back(column, at);
+        return at;
     }
 
 private:
-    const db::ResultTable& t_;
+    std::span<const Column> columns_;
     std::vector<std::pair<const char*, size_t>> known_;
 };
 
@@ -144,34 +194,99 @@ public:
             hooks_.started(number, total);
         done_ = 0;
         clock_.start();
-        const QString select = QString::fromLatin1(p.select).arg(hooks_.pageRows);
+        Columns columns(p.columns);
+        const QString list = selectList(p);
         const QString id = table + QStringLiteral(".[ID]");
-        if (!p.orderColumn) {
-            pages(number, select + QStringLiteral(" WHERE ") + id + QStringLiteral(" > ? ORDER BY ") + id, {}, false);
+        const QString order =
+            p.orderColumn ? table + QStringLiteral(".[") + QString::fromLatin1(p.orderColumn) + u']' : QString();
+        if (!db::ReadsHoldWriters(c_.engine())) {
+            // the whole table in one statement, streamed: planned once for every row
+            const QString select = QStringLiteral("SELECT ") + list;
+            if (!p.orderColumn) {
+                stream(number, columns, select + QStringLiteral(" ORDER BY ") + id);
+            } else {
+                // the rows without a value come first, as the system's sort puts them
+                stream(number, columns, select + QStringLiteral(" WHERE ") + order + QStringLiteral(" IS NULL ORDER BY ") + id);
+                stream(number, columns,
+                       select + QStringLiteral(" WHERE ") + order + QStringLiteral(" IS NOT NULL ORDER BY ") + order
+                           + QStringLiteral(", ") + id);
+            }
         } else {
-            const QString order = table + QStringLiteral(".[") + QString::fromLatin1(p.orderColumn) + u']';
-            // the rows without a value come first, as the system's sort puts them
-            pages(number,
-                  select + QStringLiteral(" WHERE ") + order + QStringLiteral(" IS NULL AND ") + id
-                      + QStringLiteral(" > ? ORDER BY ") + id,
-                  {}, false);
-            pages(number,
-                  select + QStringLiteral(" WHERE ") + order + QStringLiteral(" IS NOT NULL ORDER BY ") + order
-                      + QStringLiteral(", ") + id,
-                  // ">=" first, so that the engine reads on along the column's index
-                  select + QStringLiteral(" WHERE ") + order + QStringLiteral(" >= ? AND (") + order + QStringLiteral(" > ? OR ")
-                      + id + QStringLiteral(" > ?) ORDER BY ") + order + QStringLiteral(", ") + id,
-                  true);
+            // no statement left open while the window takes its input
+            const QString select = QStringLiteral("SELECT TOP %1 ").arg(hooks_.pageRows) + list;
+            if (!p.orderColumn) {
+                pages(number, columns, select + QStringLiteral(" WHERE ") + id + QStringLiteral(" > ? ORDER BY ") + id, {},
+                      false);
+            } else {
+                pages(number, columns,
+                      select + QStringLiteral(" WHERE ") + order + QStringLiteral(" IS NULL AND ") + id
+                          + QStringLiteral(" > ? ORDER BY ") + id,
+                      {}, false);
+                pages(number, columns,
+                      select + QStringLiteral(" WHERE ") + order + QStringLiteral(" IS NOT NULL ORDER BY ") + order
+                          + QStringLiteral(", ") + id,
+                      // ">=" first, so that the engine reads on along the column's index
+                      select + QStringLiteral(" WHERE ") + order + QStringLiteral(" >= ? AND (") + order
+                          + QStringLiteral(" > ? OR ") + id + QStringLiteral(" > ?) ORDER BY ") + order + QStringLiteral(", ")
+                          + id,
+                      true);
+            }
         }
         if (hooks_.progress)
             hooks_.progress(number, done_);
     }
 
 private:
+    // Checks a batch of rows; false once stopped.
+    bool check(int number, Columns& columns, const std::vector<std::vector<db::Value>>& rows)
+    {
+        for (const auto& row : rows) {
+            if (stop())
+                return false;
+            if (const std::optional<QString> line = finding(number, columns, row)) {
+                log_.line(*line);
+                ++found_;
+            }
+            ++done_;
+            if (hooks_.progress && clock_.elapsed() >= kRefreshMs) {
+                hooks_.progress(number, done_);
+                clock_.restart();
+            }
+        }
+        return true;
+    }
+
+    // A batch read is a moment the window may take its input.
+    void batchRead(int number)
+    {
+        if (hooks_.progress) {
+            hooks_.progress(number, done_);
+            clock_.restart();
+        }
+    }
+
+    // Reads one statement to its end through a cursor, a page's worth of rows at a time.
+    void stream(int number, Columns& columns, const QString& sql)
+    {
+        db::CursorStatement statement = c_.PrepareCursor(sql);
+        statement.allRows = true;
+        const std::unique_ptr<db::QueryCursor> cursor = c_.OpenCursor(statement, {});
+        std::vector<std::vector<db::Value>> rows;
+        while (!stop()) {
+            rows.clear();
+            const int n = cursor->Fetch(rows, hooks_.pageRows);
+            if (!check(number, columns, rows) || n < hooks_.pageRows)
+                return;
+            batchRead(number);
+        }
+    }
+
     // Reads page after page: by ID (`next` with the last ID), or by the order
     // column and ID (`first`, then `next` with the last value and ID).
-    void pages(int number, const QString& first, const QString& next, bool byValue)
+    void pages(int number, Columns& columns, const QString& first, const QString& next, bool byValue)
     {
+        const size_t idAt = columns("ID");
+        const size_t valueAt = columns("OrderValue");
         db::Value lastValue;
         qint64 lastId = 0;
         bool begun = false;
@@ -184,31 +299,13 @@ private:
             else
                 t = c_.Query(next, {lastValue, lastValue, db::Value(lastId)});
             begun = true;
-            Columns columns(t);
-            const int idAt = t.columnIndex(u"ID");
-            const int valueAt = t.columnIndex(u"OrderValue");
-            for (const auto& row : t.rows) {
-                if (stop())
-                    return;
-                if (const std::optional<QString> line = finding(number, columns, row)) {
-                    log_.line(*line);
-                    ++found_;
-                }
-                ++done_;
-                lastId = row[size_t(idAt)].toLong();
-                lastValue = row[size_t(valueAt)];
-                if (hooks_.progress && clock_.elapsed() >= kRefreshMs) {
-                    hooks_.progress(number, done_);
-                    clock_.restart();
-                }
-            }
+            if (!check(number, columns, t.rows))
+                return;
             if (t.rows.size() < size_t(hooks_.pageRows))
                 return;
-            // a page read is a moment the window may take its input
-            if (hooks_.progress) {
-                hooks_.progress(number, done_);
-                clock_.restart();
-            }
+            lastId = t.rows.back()[idAt].toLong();
+            lastValue = t.rows.back()[valueAt];
+            batchRead(number);
         }
     }
 

@@ -1,6 +1,7 @@
 // The statements whose text is the same on both engines but for the pieces
 // each dialect answers.
 #include "platform/db/Dialect.h"
+#include "platform/db/OpenReads.h"
 
 #include "platform/db/Value.h"
 
@@ -115,5 +116,11 @@ const Dialect& dialect(Engine engine) { return engine == Engine::Sqlite ? sqlite
 namespace db {
 
 QString quoteIdentifier(QStringView name, Engine engine) { return detail::dialect(engine).quote(name.toString()); }
+
+} // namespace db
+
+namespace db {
+
+bool ReadsHoldWriters(Engine engine) { return detail::dialect(engine).writerHoldsDatabase(); }
 
 } // namespace db
