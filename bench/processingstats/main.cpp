@@ -5,12 +5,14 @@
 // and written as the run writes them (WriteRawData: the visits read a page
 // at a time, each row written as read, columns A to H fitted), against the
 // raw engine reading the same rows in one statement and writing the same
-// cells with libxlsxwriter directly. Then, untimed, the heap in use while
+// cells with libxlsxwriter directly (constant-memory mode, no widths), each
+// side on a connection opened once. Then, untimed, the heap in use while
 // the workbook of every visit is written, sampled every 200 rows.
 //   bench_processingstats [--scale F] [--runs N] [--seed N]
 #include "generator/Random.h"
 #include "platform/base/Process.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LayerSettings.h"
 #include "platform/office/Sheet.h"
 #include "statistics/ProcessingStatsWorkbook.h"
 #include "support/BenchMain.h"
@@ -145,67 +147,88 @@ private:
 // The columns as the raw side writes them: 0 number, 1 text, 2 date.
 constexpr int kKinds[8] = {0, 1, 1, 1, 1, 2, 2, 0};
 
-qint64 rawSqlite(const QString& file, const benchsupport::RawStatement& s, const QString& out)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        throw std::runtime_error("sqlite3_open_v2");
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    for (size_t i = 0; i < s.values.size(); ++i)
-        sqlite3_bind_text(st, int(i + 1), s.values[i].constData(), int(s.values[i].size()), SQLITE_TRANSIENT);
-    RawBook book(out);
-    lxw_row_t row = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int k = 0; k < 8; ++k) {
-            if (sqlite3_column_type(st, k + 1) == SQLITE_NULL)
-                continue;
-            if (kKinds[k] == 0)
-                book.number(row, lxw_col_t(k), sqlite3_column_double(st, k + 1));
-            else if (kKinds[k] == 1)
-                book.text(row, lxw_col_t(k), reinterpret_cast<const char*>(sqlite3_column_text(st, k + 1)));
-            else
-                book.date(row, lxw_col_t(k), reinterpret_cast<const char*>(sqlite3_column_text(st, k + 1)));
+// The raw engine's connection, opened once as the layer's pooled one is.
+class RawSide {
+public:
+    explicit RawSide(const benchsupport::EngineDatabase& database)
+    {
+        if (database.isFile()) {
+            if (sqlite3_open_v2(QFile::encodeName(database.file).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+                throw std::runtime_error("sqlite3_open_v2");
+        } else {
+            pg_ = PQconnectdb(benchsupport::rawServerConninfo(database.connectionString).constData());
+            if (PQstatus(pg_) != CONNECTION_OK)
+                throw std::runtime_error(PQerrorMessage(pg_));
         }
-        ++row;
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    book.close();
-    return qint64(row);
-}
+    ~RawSide()
+    {
+        if (db_)
+            sqlite3_close(db_);
+        if (pg_)
+            PQfinish(pg_);
+    }
+    // The read of the statement and its rows written as `out`.
+    qint64 write(const benchsupport::RawStatement& s, const QString& out) { return db_ ? sqlite(s, out) : postgres(s, out); }
 
-qint64 rawPostgres(const QByteArray& conninfo, const benchsupport::RawStatement& s, const QString& out)
-{
-    PGconn* pg = PQconnectdb(conninfo.constData());
-    if (PQstatus(pg) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(pg));
-    std::vector<const char*> values;
-    for (const QByteArray& v : s.values)
-        values.push_back(v.constData());
-    PGresult* r = PQexecParams(pg, s.sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK)
-        throw std::runtime_error(PQresultErrorMessage(r));
-    RawBook book(out);
-    const int n = PQntuples(r);
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k < 8; ++k) {
-            if (PQgetisnull(r, i, k + 1))
-                continue;
-            const char* v = PQgetvalue(r, i, k + 1);
-            if (kKinds[k] == 0)
-                book.number(lxw_row_t(i), lxw_col_t(k), std::atof(v));
-            else if (kKinds[k] == 1)
-                book.text(lxw_row_t(i), lxw_col_t(k), v);
-            else
-                book.date(lxw_row_t(i), lxw_col_t(k), v);
+private:
+    qint64 sqlite(const benchsupport::RawStatement& s, const QString& out)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        for (size_t i = 0; i < s.values.size(); ++i)
+            sqlite3_bind_text(st, int(i + 1), s.values[i].constData(), int(s.values[i].size()), SQLITE_TRANSIENT);
+        RawBook book(out);
+        lxw_row_t row = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int k = 0; k < 8; ++k) {
+                if (sqlite3_column_type(st, k + 1) == SQLITE_NULL)
+                    continue;
+                if (kKinds[k] == 0)
+                    book.number(row, lxw_col_t(k), sqlite3_column_double(st, k + 1));
+                else if (kKinds[k] == 1)
+                    book.text(row, lxw_col_t(k), reinterpret_cast<const char*>(sqlite3_column_text(st, k + 1)));
+                else
+                    book.date(row, lxw_col_t(k), reinterpret_cast<const char*>(sqlite3_column_text(st, k + 1)));
+            }
+            ++row;
         }
-    PQclear(r);
-    PQfinish(pg);
-    book.close();
-    return n;
-}
+        sqlite3_finalize(st);
+        book.close();
+        return qint64(row);
+    }
+
+    qint64 postgres(const benchsupport::RawStatement& s, const QString& out)
+    {
+        std::vector<const char*> values;
+        for (const QByteArray& v : s.values)
+            values.push_back(v.constData());
+        PGresult* r = PQexecParams(pg_, s.sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            throw std::runtime_error(PQresultErrorMessage(r));
+        RawBook book(out);
+        const int n = PQntuples(r);
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < 8; ++k) {
+                if (PQgetisnull(r, i, k + 1))
+                    continue;
+                const char* v = PQgetvalue(r, i, k + 1);
+                if (kKinds[k] == 0)
+                    book.number(lxw_row_t(i), lxw_col_t(k), std::atof(v));
+                else if (kKinds[k] == 1)
+                    book.text(lxw_row_t(i), lxw_col_t(k), v);
+                else
+                    book.date(lxw_row_t(i), lxw_col_t(k), v);
+            }
+        PQclear(r);
+        book.close();
+        return n;
+    }
+
+    sqlite3* db_ = nullptr;
+    PGconn* pg_ = nullptr;
+};
 
 double minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
@@ -223,6 +246,7 @@ Figure measure(const benchsupport::EngineDatabase& database, const QString& peri
                        "Seconds_Waiting FROM Clients_Processed_Stats WHERE Check_In_Time >= ? AND Check_In_Time <= ? "
                        "ORDER BY Check_In_Time, ID"),
         {db::Value(start.startOfDay()), db::Value(QDateTime(end, QTime(23, 59)))});
+    RawSide rawSide(database);
     const QString ours = folder + QStringLiteral("/ours.xlsx");
     const QString theirs = folder + QStringLiteral("/raw.xlsx");
     const QString before = loadAverage();
@@ -233,10 +257,8 @@ Figure measure(const benchsupport::EngineDatabase& database, const QString& peri
             f.visits = statistics::CountProcessingStats(c, start, end);
             written = statistics::WriteRawData(c, start, end, ours);
         });
-        const double rawMs = benchsupport::timedStep(database.engine, period, "raw", run, [&] {
-            rawRows = database.isFile() ? rawSqlite(database.file, raw, theirs)
-                                        : rawPostgres(benchsupport::rawServerConninfo(database.connectionString), raw, theirs);
-        });
+        const double rawMs =
+            benchsupport::timedStep(database.engine, period, "raw", run, [&] { rawRows = rawSide.write(raw, theirs); });
         if (written != f.visits || rawRows != f.visits)
             throw std::runtime_error("the sides wrote different rows");
         std::fprintf(stderr, "%s %s: run %d: %.0f ms, raw %.0f ms\n", qPrintable(database.engine), qPrintable(period), run, ms,
@@ -284,6 +306,8 @@ int main(int argc, char** argv)
     if (!benchsupport::parseRunOptions(app.arguments().mid(1), options,
                                        "usage: bench_processingstats [--scale F] [--runs N] [--seed N]\n"))
         return 2;
+    // a whole read of every visit may outlast the command time-out on a busy machine
+    db::layerSettings().commandTimeoutSeconds = 0;
     QList<Figure> figures;
     QList<Heap> heaps;
     bool failed = false;
