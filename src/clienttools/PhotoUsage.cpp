@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -103,7 +104,9 @@ private:
     {
         photos_.clear();
         const QDir dir(folder_);
-        files_ = dir.entryList({QStringLiteral("*.bmp")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        // sorted here: QDir's sort of its entries costs more than the listing
+        files_ = dir.entryList({QStringLiteral("*.bmp")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+        std::sort(files_.begin(), files_.end());
         for (const QString& f : files_) {
             const QString key = f.toLower();
             if (!photos_.contains(key))
@@ -287,7 +290,8 @@ private:
         QSet<qint64> clients;
         for (const auto& r : rows->rows)
             clients.insert(r[0].toLong());
-        listPhotos(); // as the folder is now
+        if (n().removed > 0)
+            listPhotos(); // as the folder is now, without the photos this run removed
         for (const QString& f : files_) {
             ++n().totalPhotos;
             std::optional<int> id = ClientIDFromPhotoFile(f);
