@@ -168,8 +168,9 @@ Figure measure(const QString& engine, const Listing& listing, const QString& sql
             whole.push_back(timedWithCpu(wholeCpu, [&] { f.pages = pdfPhase(listing.request, file); }));
         }
     }
-    if (phase == Phase::All || phase == Phase::Pdf) {
-        // the heap in use during one more PDF, untimed: sampled at each write of the file
+    if (phase == Phase::All) {
+        // the heap in use during one more PDF, untimed (not with one phase alone,
+        // which is for profilers): sampled at each write of the file
         SamplingFile file(pdf);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw std::runtime_error("the PDF file could not be made");
