@@ -26,7 +26,7 @@ struct LinkCheckHooks {
     std::function<void(int pass, qint64 done)> progress;
     // True once the person asked to stop: no further row is checked.
     std::function<bool()> stopRequested;
-    // Rows read per query: few reads on a server, little memory on a laptop.
+    // Rows read per page (SQLite) or per batch of a streamed read (a server).
     int pageRows = 2000;
 };
 
