@@ -47,24 +47,6 @@ void batches(db::Connection& c, const QString& sql, const std::vector<db::Params
 // The lines between the heading and the closing line (dates left out).
 QStringList body(const QStringList& log) { return log.mid(3, log.size() - 4); }
 
-// A log that nothing can open is named, with its folder, once the desktop's
-// opener gives up.
-TEST_P(LinkCheckTest, ALogNothingCanOpenIsNamedWithItsFolder)
-{
-    seedFaults();
-    testenv::NoOpener noOpener;
-    auto& w = ui::form<clienttools::frmVerifyClientCaseLinks>();
-    w.show();
-    ScriptedBoxes boxes;
-    boxes.answer(ui::vbYes, "View the log now?").answer(ui::vbOK, "could not be opened");
-    QTest::mouseClick(w.cmdProceed, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 2; }, 10000)) << "nothing was said";
-    const QFileInfo log(logPath());
-    EXPECT_NE(boxes.texts()[1].find(log.fileName().toStdString()), std::string::npos) << boxes.texts()[1];
-    EXPECT_NE(boxes.texts()[1].find(log.absolutePath().toStdString()), std::string::npos) << boxes.texts()[1];
-    QTest::keyClick(&w, Qt::Key_Escape);
-}
-
 } // namespace
 
 class LinkCheckTest : public ClientToolsTest {
@@ -332,4 +314,22 @@ TEST_P(LinkCheckTest, PaymentsOverManyReadsKeepTheirOrderOfDates)
     const auto first = std::find(lines.begin(), lines.end(), QStringLiteral("Verifying payments..."));
     ASSERT_NE(first, lines.end());
     EXPECT_EQ(QStringList(first + 2, first + 2 + 2400), expected);
+}
+
+// A log that nothing can open is named, with its folder, once the desktop's
+// opener gives up.
+TEST_P(LinkCheckTest, ALogNothingCanOpenIsNamedWithItsFolder)
+{
+    seedFaults();
+    testenv::NoOpener noOpener;
+    auto& w = ui::form<clienttools::frmVerifyClientCaseLinks>();
+    w.show();
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbYes, "View the log now?").answer(ui::vbOK, "could not be opened");
+    QTest::mouseClick(w.cmdProceed, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 2; }, 10000)) << "nothing was said";
+    const QFileInfo log(logPath());
+    EXPECT_NE(boxes.texts()[1].find(log.fileName().toStdString()), std::string::npos) << boxes.texts()[1];
+    EXPECT_NE(boxes.texts()[1].find(log.absolutePath().toStdString()), std::string::npos) << boxes.texts()[1];
+    QTest::keyClick(&w, Qt::Key_Escape);
 }
