@@ -451,18 +451,22 @@ TEST_P(CaseTools, WaitingNamesAndTheWaysThatAddNoEntry)
     EXPECT_EQ(waiting(), 0);
     w->CancelButton_Click();
 
-    // a row that cannot be written is said; no window opens
+    // a last name longer than the list's column is cut there, with a word;
+    // the client's record keeps it whole
     const int longCase = addFullCase(longName);
     w = open(longCase, longName);
     {
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "** Update Failed **");
-        boxes.answer(ui::vbOK, "The client was not put on the waiting list.");
+        boxes.answer(ui::vbOK, "The waiting list holds 25 characters of a last name: \"zabcdef\" was left out there");
         w->controls().cmdWaiting->click();
     }
     EXPECT_EQ(window(), nullptr);
-    EXPECT_EQ(waiting(), 0);
-    EXPECT_EQ(entryWindow(), nullptr);
+    EXPECT_EQ(waiting(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Last_Name FROM Waiting_List")).toString(), QStringLiteral("Abcdefghijklmnopqrstuvwxy"));
+    EXPECT_EQ(value(QStringLiteral("SELECT [Last Name] FROM Clients WHERE ID = ?"), {db::Value(longName)}).toString(),
+              QStringLiteral("Abcdefghijklmnopqrstuvwxyzabcdef"));
+    ASSERT_NE(entryWindow(), nullptr);
+    entryWindow()->unload();
 }
 
 } // namespace
