@@ -2,6 +2,7 @@
 
 #include "core/FileTools.h"
 #include "platform/settings/Settings.h"
+#include "schema/InstallationPlace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,6 +77,7 @@ ImportOutcome ImportPhotoFile(const QImage& picture, const QString& source, cons
         out.failure = QStringLiteral("Unable to write the photo file ") + destination + u'\n' + failed;
         return out;
     }
+    schema::keepToGroup(destination); // the installation's modes, as its database files have
     out.destination = destination;
     if (removeOriginal) {
         if (same)

@@ -5,6 +5,7 @@
 #include "core/GeneralDate.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
+#include "schema/InstallationPlace.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,6 +152,8 @@ ScanOutcome RunScan(core::PictureRequest& request, PictureSource* source, const 
     }
     if (!failed.isEmpty())
         out.failure = QStringLiteral("Unable to store the scanned picture.\n") + failed;
+    else if (!folder.isEmpty())
+        schema::keepToGroup(out.photo); // a photo of the data folder: the installation's modes
     trace.line(QStringLiteral("Scanned image has been accepted"));
     return out;
 }

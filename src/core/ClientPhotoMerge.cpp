@@ -7,6 +7,7 @@
 #include "platform/base/Paths.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
+#include "schema/InstallationPlace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,10 +74,10 @@ FileError copyWhole(const QString& source, const QString& target)
             break;
     }
     ::close(in);
-    if (error.number == 0 && ::fchmod(out, 0644) != 0)
-        error = fileErrorFromErrno(errno, target);
     if (::close(out) != 0 && error.number == 0)
         error = fileErrorFromErrno(errno, target);
+    if (error.number == 0)
+        schema::keepToGroup(QFile::decodeName(pattern)); // the installation's modes, as its database files have
     if (error.number == 0 && ::rename(pattern.constData(), QFile::encodeName(target).constData()) != 0)
         error = fileErrorFromErrno(errno, target);
     if (error.number != 0)

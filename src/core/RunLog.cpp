@@ -2,6 +2,8 @@
 
 #include "core/GeneralDate.h"
 #include "core/OutputFiles.h"
+#include "platform/base/Paths.h"
+#include "schema/InstallationPlace.h"
 
 namespace core {
 
@@ -19,6 +21,9 @@ bool RunLog::open(const QString& path, bool tell, const QString& title, const QD
         failure_ = file_.errorString();
         return false;
     }
+    // the installation's modes, as its database files have (a file opened
+    // by its handle has no name of its own)
+    schema::keepToGroup(file_.fileName().isEmpty() ? platform::nativePath(path) : file_.fileName());
     writeLines(QStringList{title, QString(), QStringLiteral("Started at ") + GeneralDateText(started), QString(), Rule} + more);
     return true;
 }

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 using namespace postingtest;
 using posting::LogDestination;
 using posting::PostingOptions;
@@ -91,6 +93,7 @@ INSTANTIATE_ENGINE_TESTS(Run);
 
 TEST_P(Run, LogToFileLayout)
 {
+    const mode_t umask = ::umask(022);
     posting::PostingState state;
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "Done with ProcessPayments")
@@ -115,6 +118,11 @@ TEST_P(Run, LogToFileLayout)
         "for the amount of: $2.00", "Paid on " + badDate, "Case Still Open",
         "", "-----------------", "Completed at " + now, "Total of 1 error(s) reported.", "-----------------"};
     EXPECT_EQ(logLines(logPath()), expected);
+    // the installation's modes, whatever the umask: the office's group shares it
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(logPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+    ::umask(umask);
     EXPECT_TRUE(posted(QStringLiteral("[Payments Received]"), good_));
     EXPECT_FALSE(posted(QStringLiteral("[Payments Received]"), bad_));
 }

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace {
 
 using db::Value;
@@ -134,6 +136,7 @@ TEST_P(VerifyReceiptsTest, EachReceiptIsCheckedAgainstItsPaymentAndTheUndatedGet
 TEST_P(VerifyReceiptsTest, NoReceiptsAtAllWriteAWholeLogThatCountsNothingAndAskNothing)
 {
     tallycheck::VerifyResult result;
+    const mode_t umask = ::umask(022);
     {
         ScriptedBoxes boxes; // a box would fail the test
         result = tallycheck::VerifyReceipts(rec.display());
@@ -149,6 +152,11 @@ TEST_P(VerifyReceiptsTest, NoReceiptsAtAllWriteAWholeLogThatCountsNothingAndAskN
     EXPECT_EQ(lines,
               (QStringList{"Verify Receipts Log", "", "Started at " + started, "", "-----------------", "", "-----------------",
                            "Completed at " + started, "Total of 0 error(s) reported.", "-----------------"}));
+    // the installation's modes, whatever the umask: the office's group shares it
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(result.logPath).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+    ::umask(umask);
 }
 
 TEST_P(VerifyReceiptsTest, TheLogIsNamedByTheTimeInTheDataFolderAndASecondRunInTheSameSecondReplacesIt)
