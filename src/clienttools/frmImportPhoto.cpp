@@ -118,7 +118,7 @@ void frmImportPhoto::OkButton_Click()
     if (!core::LoadPictureFile(source, picture))
         return; // told; the window stays open
     SaveImportFolder(lists_->folder());
-    imgPreview->setPixmap(QPixmap::fromImage(picture));
+    imgPreview->setPixmap(QPixmap::fromImage(core::PictureToShow(picture, imgPreview)));
     // always the data folder's photo folder: the request's folder is not used
     bool removed = false;
     const ImportOutcome out = ImportPhotoFile(picture, source, QFileInfo(core::ClientPhotoPath(0)).absolutePath() + u'/',

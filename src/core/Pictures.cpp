@@ -8,11 +8,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include <cerrno>
@@ -24,9 +26,17 @@ namespace core {
 
 namespace {
 
-// Reads the picture; on failure fills error with the system's number and
-// description.
-bool readPicture(const QString& path, QImage& image, FileError& error)
+// The most a picture may take once read, 32 bits a pixel: a photo of 48
+// megapixels takes 192 MB and a page scanned in colour at 600 dpi some
+// 140 MB, both past Qt's own default of 128 MB; 1 GiB (some 268 megapixels)
+// still refuses a file that only claims a size no camera or scanner makes.
+constexpr int kPictureMegabytes = 1024;
+
+// Reads the picture, scaled while it is read to fit within `fit` when that
+// is given and the picture is larger; on failure fills error with the
+// system's number and description: kErrInvalidPicture only for a file whose
+// content is no picture format at all.
+bool readPicture(const QString& path, QImage& image, FileError& error, const QSize& fit = QSize())
 {
     const QByteArray encoded = QFile::encodeName(path);
     const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
@@ -45,25 +55,45 @@ bool readPicture(const QString& path, QImage& image, FileError& error)
         error.description = fileErrorDescription(kErrPictureNotLoaded);
         return false;
     }
+    QImageReader::setAllocationLimit(kPictureMegabytes);
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    if (fit.isValid()) {
+        const QSize size = reader.size();
+        if (size.isValid() && (size.width() > fit.width() || size.height() > fit.height()))
+            reader.setScaledSize(size.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    }
     if (reader.read(&image))
         return true;
     if (reader.error() == QImageReader::FileNotFoundError || reader.error() == QImageReader::DeviceError) {
         error = fileErrorFromErrno(EIO, path);
         return false;
     }
-    error.number = kErrInvalidPicture;
-    error.description = fileErrorDescription(kErrInvalidPicture);
+    // a picture of a known format that cannot be read (damaged, or larger
+    // than the limit) is still the user's picture: never offered for deletion
+    QImageReader content(path);
+    content.setDecideFormatFromContent(true);
+    const bool known = content.canRead();
+    error.number = known ? kErrPictureNotLoaded : kErrInvalidPicture;
+    error.description = fileErrorDescription(error.number);
     return false;
 }
 
-bool loadPicture(const QString& rawPath, const std::function<void(const QImage&)>& show)
+// The most a widget can show of a picture: its screen, in device pixels.
+QSize shownAtMost(const QWidget* widget)
+{
+    const QScreen* screen = widget ? widget->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    return screen->size() * screen->devicePixelRatio();
+}
+
+bool loadPicture(const QString& rawPath, const std::function<void(const QImage&)>& show, const QSize& fit = QSize())
 {
     const QString path = platform::nativePath(rawPath);
     QImage image;
     FileError error;
-    if (readPicture(path, image, error)) {
+    if (readPicture(path, image, error, fit)) {
         show(image);
         return true;
     }
@@ -92,10 +122,13 @@ bool loadPicture(const QString& rawPath, const std::function<void(const QImage&)
 
 bool LoadPictureInto(const QString& path, QLabel* image)
 {
-    return loadPicture(path, [image](const QImage& picture) {
-        if (image)
-            image->setPixmap(QPixmap::fromImage(picture));
-    });
+    return loadPicture(
+        path,
+        [image](const QImage& picture) {
+            if (image)
+                image->setPixmap(QPixmap::fromImage(picture));
+        },
+        image ? shownAtMost(image) : QSize());
 }
 
 bool LoadPictureFile(const QString& path, QImage& picture)
@@ -105,15 +138,26 @@ bool LoadPictureFile(const QString& path, QImage& picture)
 
 bool LoadPictureIntoForm(const QString& path, QWidget* window)
 {
-    return loadPicture(path, [window](const QImage& picture) {
-        if (!window)
-            return;
-        const QPixmap pixmap = QPixmap::fromImage(picture);
-        QPalette palette = window->palette();
-        palette.setBrush(QPalette::Window, QBrush(pixmap));
-        window->setPalette(palette);
-        window->setAutoFillBackground(true);
-    });
+    return loadPicture(
+        path,
+        [window](const QImage& picture) {
+            if (!window)
+                return;
+            const QPixmap pixmap = QPixmap::fromImage(picture);
+            QPalette palette = window->palette();
+            palette.setBrush(QPalette::Window, QBrush(pixmap));
+            window->setPalette(palette);
+            window->setAutoFillBackground(true);
+        },
+        window ? shownAtMost(window) : QSize());
+}
+
+QImage PictureToShow(const QImage& picture, const QWidget* widget)
+{
+    const QSize most = shownAtMost(widget);
+    if (!most.isValid() || (picture.width() <= most.width() && picture.height() <= most.height()))
+        return picture;
+    return picture.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 QString ClientPhotoPath(int clientId)

@@ -13,6 +13,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
+#include "support/LargePicture.h"
 #include "support/ScreenFit.h"
 #include "support/ScriptedBoxes.h"
 #include "support/TestEnv.h"
@@ -34,6 +35,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -447,6 +450,42 @@ TEST_F(PictureDialogsTest, ViewerShowsThePhotoOnceAndKeepsItsSize)
     ShowClientPicture(9);
     EXPECT_EQ(w->DataID(), 9);
     EXPECT_EQ(w->imgPicture->pixmap().size(), QSize(60, 40)) << "not read again";
+}
+
+// A 48-megapixel phone photo imports with no word about a bad picture: the
+// preview shows it, Select writes it whole as the client's photo with the
+// installation's modes (0660, whatever the umask), and the viewer shows it.
+TEST_F(PictureDialogsTest, ALargePhotoImportsAndShowsWithTheInstallationsModes)
+{
+    const mode_t umask = ::umask(022);
+    const QString camera = folder_.file(QStringLiteral("camera"));
+    QDir().mkpath(camera);
+    ASSERT_TRUE(testenv::writeLargeJpeg(camera + QStringLiteral("/IMG_4000.jpg")));
+    std::vector<core::PictureAnswer> answers;
+    ShowImportPhoto(clientRequest(QStringLiteral("12"), &answers));
+    frmImportPhoto* w = ui::findForm<frmImportPhoto>();
+    ASSERT_NE(w, nullptr);
+    w->setFolder(camera);
+    QTest::mouseClick(w->File1->viewport(), Qt::LeftButton, {}, w->File1->visualItemRect(w->File1->item(0)).center());
+    EXPECT_FALSE(w->imgPreview->pixmap().isNull());
+    QTest::mouseClick(w->OkButton, Qt::LeftButton);
+    EXPECT_FALSE(ui::findForm<frmImportPhoto>());
+    const QString photo = photos_ + QStringLiteral("12.bmp");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].Photo, photo);
+    EXPECT_EQ(QImageReader(photo).size(), testenv::kLargePhoto);
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(photo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+    ::umask(umask);
+
+    ShowClientPicture(12);
+    frmClientPicture* v = ui::findForm<frmClientPicture>();
+    ASSERT_NE(v, nullptr);
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    EXPECT_FALSE(v->imgPicture->pixmap().isNull());
+    EXPECT_NEAR(double(v->imgPicture->pixmap().width()) / v->imgPicture->pixmap().height(), 4.0 / 3.0, 0.01);
 }
 
 // Each window opens within a 1280x800 screen with every control inside it

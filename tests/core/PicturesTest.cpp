@@ -1,16 +1,20 @@
 #include "core/Pictures.h"
 
 #include "core/Session.h"
+#include "support/LargePicture.h"
 #include "support/ScriptedBoxes.h"
 #include "support/TestEnv.h"
 
 #include "platform/ui/MsgBox.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +108,67 @@ TEST_F(PicturesTest, AMetafileCannotBeLoadedAndIsKept)
     EXPECT_TRUE(QFileInfo::exists(metafile));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Could not load picture from file ") + metafile
+                                           + QStringLiteral("\n31037:Error loading from file\n\nPicture will not be displayed."));
+}
+
+// A 48-megapixel photo is past Qt's own limit once read: it is shown,
+// scaled to the screen while it is read, and read whole for an import.
+TEST_F(PicturesTest, ALargePhotoIsShownScaledAndReadWhole)
+{
+    const QString large = dir.file(QStringLiteral("IMG_4000.jpg"));
+    ASSERT_TRUE(testenv::writeLargeJpeg(large));
+    ScriptedBoxes boxes;
+    EXPECT_TRUE(core::LoadPictureInto(large, &label));
+    const QSize shown = label.pixmap().size();
+    const QSize screen = label.screen()->size() * label.screen()->devicePixelRatio();
+    EXPECT_TRUE(shown.width() <= screen.width() && shown.height() <= screen.height()) << shown.width() << 'x' << shown.height();
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 4.0 / 3.0, 0.01);
+    const QImage seen = label.pixmap().toImage();
+    EXPECT_GT(seen.pixelColor(2, 2).red(), 150) << "the top left quarter";
+    EXPECT_GT(seen.pixelColor(seen.width() - 3, seen.height() - 3).blue(), 120);
+
+    QImage whole;
+    EXPECT_TRUE(core::LoadPictureFile(large, whole));
+    EXPECT_EQ(whole.size(), testenv::kLargePhoto);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A picture of a known format that cannot be read is the user's picture
+// all the same: it is reported and kept, never offered for deletion. Here a
+// PNG whose header claims 60000 x 60000 pixels (14 GB once read).
+TEST_F(PicturesTest, APictureThatCannotBeReadIsNotOfferedForDeletion)
+{
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImage(2, 2, QImage::Format_RGB32).save(&buffer, "PNG"));
+    }
+    // IHDR: length (4), "IHDR", width and height (4 each), ..., its CRC over type and data
+    qToBigEndian<quint32>(60000, png.data() + 16);
+    qToBigEndian<quint32>(60000, png.data() + 20);
+    quint32 crc = 0xffffffffu;
+    for (int i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= quint8(png[i]);
+        for (int b = 0; b < 8; ++b)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    qToBigEndian<quint32>(~crc, png.data() + 29);
+    const QString huge = dir.file(QStringLiteral("14.bmp"));
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(png);
+    f.close();
+
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Could not load picture from file ").answer(ui::vbOK, "Could not load picture from file ");
+    EXPECT_FALSE(core::LoadPictureInto(huge, &label));
+    QImage read;
+    EXPECT_FALSE(core::LoadPictureFile(huge, read));
+    EXPECT_TRUE(QFileInfo::exists(huge));
+    expectPictureKept();
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Could not load picture from file ") + huge
                                            + QStringLiteral("\n31037:Error loading from file\n\nPicture will not be displayed."));
 }
 
