@@ -3,18 +3,23 @@
 #include "core/ClientPhotoMerge.h"
 #include "core/Connections.h"
 #include "core/GeneralDate.h"
-#include "core/RowWrites.h"
+#include "core/HeldRows.h"
+#include "core/RetryRules.h"
 #include "core/Session.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/db/Recordset.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace core {
 
 namespace {
+
+using db::Value;
 
 // A client-keyed table: the column that names the client and, for the two
 // tables whose rows the destination may already have, the column that tells
@@ -41,48 +46,37 @@ constexpr ClientKeyedTable kTables[] = {
 
 QString bracketed(const char* name) { return u'[' + QString::fromLatin1(name) + u']'; }
 
+const QString kNotAllMoved = QStringLiteral("Not all the client information transferred.\r\n"
+                                            "Make sure everyone is out of the client record and try again.");
+
 class Combination {
 public:
-    Combination(int destination, int source, int savedPointer)
-        : destination_(destination), source_(source), saved_(savedPointer) {}
-
-    // True once the source client's row has been deleted.
-    bool sourceDeleted() const { return sourceDeleted_; }
+    Combination(int destination, int source, int savedPointer, const std::function<void(const char*)>& afterStep)
+        : destination_(destination), source_(source), saved_(savedPointer), afterStep_(afterStep)
+    {
+    }
 
     CombineOutcome run()
     {
         if (!OpenConnection(conn_, session().MainConnectionString, false))
             return CombineOutcome::Refused;
+        CombineOutcome outcome = CombineOutcome::Incomplete;
         try {
             // rows moved to a client that is not there would be lost with the source
-            if (conn_.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Clients WHERE ID = ?"), {db::Value(destination_)}).toInt() == 0) {
+            if (conn_.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Clients WHERE ID = ?"), {Value(destination_)}).toInt()
+                == 0) {
                 box(QStringLiteral("Cannot find destination client record. This should never happen."), ui::vbCritical);
-                CloseConnection(conn_);
-                return CombineOutcome::Refused;
+                outcome = CombineOutcome::Refused;
+            } else {
+                outcome = combineAll();
             }
-            for (const ClientKeyedTable& t : kTables)
-                moveRows(t);
-            if (complete_)
-                deleteSource();
-            if (complete_) {
-                // a combination already finished (no source, nothing of it
-                // left to move) is not recorded a second time
-                if (sourceDeleted_ || moved_ > 0)
-                    recordInDestination();
-            } else
-                box(QStringLiteral("Not all the client information transferred.\r\n"
-                                   "Make sure everyone is out of the client record and try again."),
-                    ui::vbInformation);
         } catch (const db::DbError& e) {
-            // a statement that cannot run ends the work; what moved stays moved
-            complete_ = false;
             box(QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description()
-                    + QStringLiteral("\r\n\r\nNot all the client information transferred.\r\n"
-                                     "Make sure everyone is out of the client record and try again."),
+                    + QStringLiteral("\r\n\r\n") + kNotAllMoved,
                 ui::vbCritical);
         }
         CloseConnection(conn_);
-        return complete_ ? CombineOutcome::Complete : CombineOutcome::Incomplete;
+        return outcome;
     }
 
 private:
@@ -96,126 +90,121 @@ private:
         return answer;
     }
 
-    // Claims the row through the field; a refusal (shown) ends the moving.
-    bool claim(db::Recordset& rs, const QString& column)
+    void step(const char* name)
     {
-        if (CanEditRecord(rs[column], true, &conn_) == ClaimGranted)
-            return true;
-        complete_ = false;
-        return false;
+        if (afterStep_)
+            afterStep_(name);
     }
 
-    void moveRows(const ClientKeyedTable& t)
+    // All of it in one transaction: a row that a window elsewhere holds is
+    // waited for, with a reminder now and then, as DeleteRecord waits; the
+    // transaction is never open while the person is asked.
+    CombineOutcome combineAll()
     {
-        const QString client = QString::fromLatin1(t.clientColumn);
-        QString columns = QStringLiteral("ID, ") + bracketed(t.clientColumn);
-        if (t.duplicateColumn)
-            columns += QStringLiteral(", ") + bracketed(t.duplicateColumn);
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns, bracketed(t.table), bracketed(t.clientColumn)),
-                conn_, db::CursorType::Keyset, db::LockType::Pessimistic, {db::Value(source_)});
-        while (!rs.Eof()) {
-            // once one row is refused, the rest are still claimed (each busy
-            // one is reported) but none is changed
-            if (claim(rs, client) && complete_) {
-                if (t.duplicateColumn && destinationHas(t, rs.value(QString::fromLatin1(t.duplicateColumn)))) {
-                    if (DeleteRecord(rs))
-                        ++moved_;
-                    else
-                        giveUp(rs);
-                } else {
-                    rs[client] = db::Value(destination_);
-                    if (UpdateRecord(rs))
-                        ++moved_;
-                    else
-                        giveUp(rs);
+        std::optional<db::DbError> failure;
+        const RetryOutcome retried = RetryDelete(
+            [this] {
+                conn_.SetBatchMode(true);
+                conn_.BeginTransaction();
+                try {
+                    combineOnce();
+                    conn_.CommitTransaction();
+                } catch (...) {
+                    if (conn_.InTransaction())
+                        conn_.RollbackTransaction();
+                    throw;
                 }
-            } else if (rs.editMode() != db::EditMode::None) {
-                rs.CancelUpdate(); // release the claim without writing
-            }
-            rs.MoveNext();
+            },
+            true, failure);
+        if (retried == RetryOutcome::Failed && failure)
+            throw *failure;
+        if (retried != RetryOutcome::Done) {
+            box(kNotAllMoved, ui::vbInformation);
+            return CombineOutcome::Incomplete;
         }
-        CloseRecordset(rs);
+        return CombineOutcome::Complete;
     }
 
-    // A row that could not be written keeps its client, so the source must stay.
-    void giveUp(db::Recordset& rs)
+    void combineOnce()
     {
-        complete_ = false;
-        if (rs.editMode() != db::EditMode::None)
-            rs.CancelUpdate();
-    }
-
-    bool destinationHas(const ClientKeyedTable& t, const db::Value& value)
-    {
-        db::Recordset dup;
-        dup.Open(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?")
-                     .arg(bracketed(t.table), bracketed(t.duplicateColumn), bracketed(t.clientColumn)),
-                 conn_, db::CursorType::Keyset, db::LockType::ReadOnly, {value, db::Value(destination_)});
-        const bool found = !dup.Eof();
-        CloseRecordset(dup);
-        return found;
-    }
-
-    void deleteSource()
-    {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT * FROM Clients WHERE ID = ?"), conn_, db::CursorType::Keyset, db::LockType::Pessimistic,
-                {db::Value(source_)});
-        if (rs.RecordCount() > 1) {
-            box(QStringLiteral("Found multiple client records to delete. This should never happen."), ui::vbCritical);
-        } else if (!rs.Eof() && claim(rs, QStringLiteral("First Name"))) {
-            if (DeleteRecord(rs))
-                sourceDeleted_ = true;
-            else
-                giveUp(rs);
+        // the rows of both clients and of the source's tables held still, and
+        // none of them open in a window elsewhere (one look a table)
+        const HeldRows clients = FindHeldRows(
+            conn_, {QStringLiteral("Clients"), QStringLiteral("ID IN (?, ?)"), {Value(source_), Value(destination_)}, {}});
+        if (clients.any())
+            throw HeldRowsError(clients);
+        bool moved = false;
+        for (const ClientKeyedTable& t : kTables) {
+            const HeldRows rows = FindHeldRows(
+                conn_, {QString::fromLatin1(t.table), bracketed(t.clientColumn) + QStringLiteral(" = ?"), {Value(source_)}, {}});
+            if (rows.any())
+                throw HeldRowsError(rows);
+            moved = moved || !rows.ids.empty();
         }
-        CloseRecordset(rs);
+        const bool sourceOnFile = std::find(clients.ids.begin(), clients.ids.end(), qint64(source_)) != clients.ids.end();
+        if (!sourceOnFile && !moved)
+            return; // combined already: nothing is moved or noted a second time
+        if (!std::count(clients.ids.begin(), clients.ids.end(), qint64(destination_)))
+            throw db::DbError(db::err::RowChanged, QStringLiteral("Cannot find destination client record."));
+        for (const ClientKeyedTable& t : kTables) {
+            if (t.duplicateColumn)
+                dropDuplicates(t);
+            conn_.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(bracketed(t.table), bracketed(t.clientColumn)),
+                          {Value(destination_), Value(source_)});
+            step(t.table);
+        }
+        conn_.Execute(QStringLiteral("DELETE FROM Clients WHERE ID = ?"), {Value(source_)});
+        step("Clients");
+        recordInDestination();
+        step("Notes");
+    }
+
+    // The source's rows that the destination has already (or that repeat an
+    // earlier row of the source) are dropped, not moved.
+    void dropDuplicates(const ClientKeyedTable& t)
+    {
+        const QString table = bracketed(t.table);
+        const QString client = bracketed(t.clientColumn);
+        const QString value = bracketed(t.duplicateColumn);
+        conn_.Execute(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 IN (SELECT %3 FROM %1 WHERE %2 = ?)").arg(table, client, value),
+            {Value(source_), Value(destination_)});
+        conn_.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 IS NOT NULL AND ID NOT IN "
+                                     "(SELECT MIN(ID) FROM %1 WHERE %2 = ? GROUP BY %3)")
+                          .arg(table, client, value),
+                      {Value(source_), Value(source_)});
     }
 
     void recordInDestination()
     {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT * FROM Clients WHERE ID = ?"), conn_, db::CursorType::Keyset, db::LockType::Pessimistic,
-                {db::Value(destination_)});
-        if (rs.Eof()) {
-            box(QStringLiteral("Cannot find destination client record. This should never happen."), ui::vbCritical);
-        } else if (!claim(rs, QStringLiteral("First Name"))) {
-            box(QStringLiteral("Unable to record combine in client record."), ui::vbCritical);
-        } else {
-            const QString line = QStringLiteral("Transferred %1 to %2 on %3 by %4")
-                                     .arg(QString::number(source_), QString::number(destination_),
-                                          GeneralDateText(platform::clock().now()), session().CurrentUserName);
-            const QString notes = rs[u"Notes"].toString();
-            rs[u"Notes"] = db::Value(notes.isEmpty() ? line : notes + QStringLiteral("\r\n") + line);
-            if (!UpdateRecord(rs))
-                giveUp(rs);
-        }
-        CloseRecordset(rs);
+        const QString line = QStringLiteral("Transferred %1 to %2 on %3 by %4")
+                                 .arg(QString::number(source_), QString::number(destination_),
+                                      GeneralDateText(platform::clock().now()), session().CurrentUserName);
+        const QString notes =
+            conn_.QueryValue(QStringLiteral("SELECT Notes FROM Clients WHERE ID = ?"), {Value(destination_)}).toString();
+        conn_.Execute(QStringLiteral("UPDATE Clients SET Notes = ? WHERE ID = ?"),
+                      {Value(notes.isEmpty() ? line : notes + QStringLiteral("\r\n") + line), Value(destination_)});
     }
 
     const int destination_;
     const int source_;
     const int saved_;
+    const std::function<void(const char*)>& afterStep_;
     db::Connection conn_;
-    bool complete_ = true;
-    bool sourceDeleted_ = false;
-    int moved_ = 0; // rows of the source moved to the destination (or dropped as duplicates)
 };
 
 } // namespace
 
-CombineOutcome CombineClientRecords(int destinationId, int sourceId, QWidget*)
+CombineOutcome CombineClientRecords(int destinationId, int sourceId, QWidget*, const std::function<void(const char*)>& afterStep)
 {
     // the duplicate tests would find the source's own rows and delete them
     if (destinationId == sourceId)
         return CombineOutcome::Refused;
     const int saved = ui::mousePointer();
     ui::WaitCursor hourglass;
-    Combination combination(destinationId, sourceId, saved);
-    const CombineOutcome outcome = combination.run();
+    const CombineOutcome outcome = Combination(destinationId, sourceId, saved, afterStep).run();
     // the photo follows a source that is gone; a source that stays keeps it
-    if (outcome == CombineOutcome::Complete || combination.sourceDeleted())
+    if (outcome == CombineOutcome::Complete)
         MergeClientPhoto(destinationId, sourceId);
     return outcome;
 }

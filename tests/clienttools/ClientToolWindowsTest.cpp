@@ -128,19 +128,19 @@ TEST_P(ClientToolWindowsTest, ACombineSaysCompleteOnlyWhenItCombined)
     w.Text1[0]->setText(QStringLiteral("12"));
     w.Text1[1]->setText(QStringLiteral("7"));
     {
-        // a window elsewhere holds the client's history: nothing said complete, both IDs stay
+        // a window elsewhere holds the client's history: waited for; given
+        // up, nothing moved, nothing said complete, both IDs stay
         CoreProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
         ASSERT_EQ(other.send(QStringLiteral("claim Client+Criminal+History 41 Client+ID")), QStringLiteral("ok 0"));
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "This record is apparently being updated elsewhere.");
-        if (isSqlite())
-            boxes.answer(ui::vbOK, "Current Computers In Use:");
+        boxes.answer(ui::vbCancel, "workstations to make sure they exit their update.");
         boxes.answer(ui::vbOK, "Not all the client information transferred.");
         QTest::mouseClick(w.cmdProceed, Qt::LeftButton);
         EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("12"));
         EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("7"));
         EXPECT_EQ(count(QStringLiteral("Clients"), QStringLiteral("WHERE ID = 12")), 1);
         EXPECT_EQ(count(QStringLiteral("[Client Criminal History]"), QStringLiteral("WHERE [Client ID] = 12")), 1);
+        EXPECT_EQ(count(QStringLiteral("Cases"), QStringLiteral("WHERE [People ID] = 12")), 1);
         EXPECT_TRUE(w.cmdProceed->isEnabled());
     }
     ScriptedBoxes boxes;

@@ -1,6 +1,7 @@
 // Combining two clients on both engines: every client-keyed row moves, rows
-// the destination has already stay single, the photo follows; a row busy in
-// another process stops the move and a second run finishes it.
+// the destination has already stay single, the photo follows; a row open in
+// another process is waited for, and a combine killed part way changes
+// nothing.
 #include "core/CombineClients.h"
 
 #include "CoreDbTest.h"
@@ -11,6 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
+
+#include <random>
+
+#include <sys/stat.h>
 
 using namespace coretest;
 
@@ -107,9 +113,11 @@ TEST_P(CombineClientsTest, MovesEveryClientKeyedRowKeepsOneOfASharedRowAndMovesT
         exec(QStringLiteral("INSERT INTO [Clients/Skills Cross Reference] ([Client ID], [Skill ID]) VALUES (?, ?)"), {client, skill});
     const qint64 destinationBar = value(QStringLiteral("SELECT ID FROM Blacklist WHERE Client_ID = ?"), {kDest}).toLong();
     ASSERT_NO_FATAL_FAILURE(writePhoto(kSource, "source photo"));
+    const mode_t umask = ::umask(022);
 
     EXPECT_EQ(core::CombineClientRecords(kDest, kSource), core::CombineOutcome::Complete);
 
+    ::umask(umask);
     for (const auto& [table, column] : kClientTables) {
         EXPECT_EQ(count(table, column, kSource), 0) << table;
         EXPECT_EQ(count(table, column, kOther), 1) << table << " (another client's rows stay)";
@@ -138,6 +146,10 @@ TEST_P(CombineClientsTest, MovesEveryClientKeyedRowKeepsOneOfASharedRowAndMovesT
 
     EXPECT_EQ(readPhoto(kDest), QByteArray("source photo"));
     EXPECT_FALSE(QFile::exists(photo(kSource)));
+    // the installation's modes, whatever the umask
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(photo(kDest)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
 }
 
 TEST_P(CombineClientsTest, NotesAppendedOnANewLineAndTheDestinationsPhotoWins)
@@ -159,38 +171,47 @@ TEST_P(CombineClientsTest, NotesAppendedOnANewLineAndTheDestinationsPhotoWins)
     EXPECT_EQ(notesOf(kDest), notes);
 }
 
-TEST_P(CombineClientsTest, ARowBusyElsewhereStopsTheMoveAndASecondRunMovesTheRest)
+// A row of either client open in a window elsewhere is waited for and
+// reminded of; given up, nothing at all has moved; let go, all of it moves.
+TEST_P(CombineClientsTest, ARowOpenElsewhereIsWaitedForAndGivenUpNothingMoves)
 {
     for (int i = 0; i < 10; ++i)
         addRow("Client Criminal History", "Client ID", kSource);
     addRow("Cases", "People ID", kSource);
     ASSERT_NO_FATAL_FAILURE(writePhoto(kSource, "source photo"));
     const qint64 third = value(QStringLiteral("SELECT ID FROM [Client Criminal History] ORDER BY ID")).toLong() + 2;
-
+    const qint64 sourceCase = value(QStringLiteral("SELECT ID FROM Cases")).toLong();
+    makeTables({"CV_Lock_Queue"});
+    const struct {
+        const char* take; // the probe's command, and the one that lets it go
+        const char* letGo;
+        qint64 id;
+    } holds[] = {
+        {"claim Client+Criminal+History %1 Client+ID", "cancel", third}, // an edit of the source's row in progress
+        {"claim Clients %1 First+Name", "cancel", kDest}, // the destination's client window
+        {"lock Cases %1", "unlock Cases %1", sourceCase}, // a case window of the source
+    };
     CoreProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
-    ASSERT_EQ(other.send(QStringLiteral("claim Client+Criminal+History %1 Client+ID").arg(third)), QStringLiteral("ok 0"));
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "apparently being updated elsewhere");
-        if (isSqlite())
-            boxes.answer(ui::vbOK, "Current Computers In Use:");
-        boxes.answer(ui::vbOK, "Not all the client information transferred.\r\nMake sure everyone is out of the client record and try again.");
-        EXPECT_EQ(core::CombineClientRecords(kDest, kSource), core::CombineOutcome::Incomplete);
-        if (isSqlite()) {
-            EXPECT_TRUE(QString::fromStdString(boxes.texts().at(1)).contains(QStringLiteral("HOST-B")));
+    for (const auto& h : holds) {
+        SCOPED_TRACE(h.take);
+        ASSERT_TRUE(other.send(QString::fromLatin1(h.take).arg(h.id)).startsWith(QStringLiteral("ok ")));
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbCancel, "workstations to make sure they exit their update.")
+                .answer(ui::vbOK, "Not all the client information transferred.\r\nMake sure everyone is out of the client "
+                                  "record and try again.");
+            EXPECT_EQ(core::CombineClientRecords(kDest, kSource), core::CombineOutcome::Incomplete);
         }
+        EXPECT_EQ(count("Client Criminal History", "Client ID", kSource), 10);
+        EXPECT_EQ(count("Client Criminal History", "Client ID", kDest), 0);
+        EXPECT_EQ(count("Cases", "People ID", kSource), 1);
+        EXPECT_TRUE(clientExists(kSource));
+        EXPECT_EQ(notesOf(kDest), QString());
+        EXPECT_EQ(readPhoto(kSource), QByteArray("source photo"));
+        EXPECT_FALSE(QFile::exists(photo(kDest)));
+        ASSERT_TRUE(other.send(QString::fromLatin1(h.letGo).arg(h.id)).startsWith(QStringLiteral("ok ")));
     }
-    // the two rows before the busy one moved; nothing after it, no later table
-    EXPECT_EQ(count("Client Criminal History", "Client ID", kDest), 2);
-    EXPECT_EQ(value(QStringLiteral("SELECT MAX(ID) FROM [Client Criminal History] WHERE [Client ID] = ?"), {kDest}).toLong(), third - 1);
-    EXPECT_EQ(count("Client Criminal History", "Client ID", kSource), 8);
-    EXPECT_EQ(count("Cases", "People ID", kSource), 1);
-    EXPECT_TRUE(clientExists(kSource));
-    EXPECT_EQ(notesOf(kDest), QString());
-    EXPECT_EQ(readPhoto(kSource), QByteArray("source photo"));
-    EXPECT_FALSE(QFile::exists(photo(kDest)));
 
-    ASSERT_EQ(other.send(QStringLiteral("cancel")), QStringLiteral("ok 1"));
     EXPECT_EQ(core::CombineClientRecords(kDest, kSource), core::CombineOutcome::Complete);
     EXPECT_EQ(count("Client Criminal History", "Client ID", kDest), 10);
     EXPECT_EQ(count("Cases", "People ID", kDest), 1);
@@ -200,6 +221,73 @@ TEST_P(CombineClientsTest, ARowBusyElsewhereStopsTheMoveAndASecondRunMovesTheRes
     EXPECT_FALSE(QFile::exists(photo(kSource)));
 }
 
+// Another workstation combining two clients is killed at random points: each
+// trial leaves the two clients as they were before or as they are after,
+// never some rows under each.
+TEST_P(CombineClientsTest, AKilledCombineLeavesTheClientsBeforeOrAfterNeverBetween)
+{
+    const char* const steps[] = {"Client Criminal History",
+                                 "Blacklist",
+                                 "Cases",
+                                 "Clients/Skills Cross Reference",
+                                 "Payments Received",
+                                 "Restitution Orders",
+                                 "Restitution Received",
+                                 "Work Schedules",
+                                 "Work Schedule Line Items",
+                                 "Mail Merge Notices",
+                                 "Clients",
+                                 "Notes"};
+    constexpr int kRows = 40; // a client's rows in each table
+    std::mt19937 random(20261213);
+    int before = 0, after = 0;
+    for (int trial = 0; trial < 16; ++trial) {
+        SCOPED_TRACE(trial);
+        const int source = 1000 + trial;
+        const int destination = 2000 + trial;
+        for (int id : {source, destination})
+            exec(QStringLiteral("INSERT INTO Clients (ID, [Last Name], [First Name]) VALUES (?, ?, ?)"),
+                 {id, QStringLiteral("Name%1").arg(id), QStringLiteral("First")});
+        for (const auto& [table, column] : kClientTables)
+            for (int i = 0; i < kRows; ++i)
+                addRow(table, column, source);
+        {
+            CoreProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
+            if (trial % 2 == 0) {
+                // inside the transaction, after a step chosen at random
+                const char* step = steps[random() % std::size(steps)];
+                other.post(QStringLiteral("combine %1 %2 %3")
+                               .arg(destination)
+                               .arg(source)
+                               .arg(QString::fromLatin1(step).replace(u' ', u'+')));
+                ASSERT_EQ(other.answer(), QStringLiteral("paused")) << step;
+            } else {
+                // at a moment chosen at random
+                other.post(QStringLiteral("combine %1 %2").arg(destination).arg(source));
+                QThread::msleep(random() % 400);
+            }
+            other.kill();
+        }
+        int atSource = 0, atDestination = 0;
+        for (const auto& [table, column] : kClientTables) {
+            atSource += count(table, column, source);
+            atDestination += count(table, column, destination);
+        }
+        const int all = kRows * int(std::size(kClientTables));
+        if (clientExists(source)) {
+            ++before;
+            EXPECT_EQ(atSource, all);
+            EXPECT_EQ(atDestination, 0);
+            EXPECT_EQ(notesOf(destination), QString());
+        } else {
+            ++after;
+            EXPECT_EQ(atSource, 0);
+            EXPECT_EQ(atDestination, all);
+            EXPECT_TRUE(notesOf(destination).startsWith(QStringLiteral("Transferred %1 to %2 on ").arg(source).arg(destination)));
+        }
+    }
+    EXPECT_GE(before, 8) << "every killed pause leaves the clients as they were";
+}
 TEST_P(CombineClientsTest, EqualIdsOrAMissingDestinationAreRefusedAndChangeNothing)
 {
     addRow("Blacklist", "Client_ID", kSource);
@@ -236,27 +324,4 @@ TEST_P(CombineClientsTest, AFailedPhotoCopyLeavesTheSourcesPhotoAndSaysSo)
     EXPECT_TRUE(QString::fromStdString(boxes.texts().at(0)).startsWith(QStringLiteral("Copy of ") + photo(kSource) + QStringLiteral(" to ")));
     EXPECT_EQ(readPhoto(kSource), QByteArray("source photo"));
     EXPECT_EQ(QDir(folder().path() + QStringLiteral("/Photos")).entryList(QDir::Files), QStringList{QStringLiteral("12.bmp")});
-}
-
-TEST_P(CombineClientsTest, ABusyDestinationAfterTheSourceIsGoneStillGetsThePhoto)
-{
-    addRow("Cases", "People ID", kSource);
-    ASSERT_NO_FATAL_FAILURE(writePhoto(kSource, "source photo"));
-    CoreProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
-    ASSERT_EQ(other.send(QStringLiteral("claim Clients %1 First+Name").arg(kDest)), QStringLiteral("ok 0"));
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "apparently being updated elsewhere");
-        if (isSqlite())
-            boxes.answer(ui::vbOK, "Current Computers In Use:");
-        boxes.answer(ui::vbOK, "Unable to record combine in client record.");
-        EXPECT_EQ(core::CombineClientRecords(kDest, kSource), core::CombineOutcome::Incomplete);
-    }
-    ASSERT_EQ(other.send(QStringLiteral("cancel")), QStringLiteral("ok 1"));
-    // the rows and the source row are gone from the source: its photo must not stay behind
-    EXPECT_EQ(count("Cases", "People ID", kDest), 1);
-    EXPECT_FALSE(clientExists(kSource));
-    EXPECT_EQ(notesOf(kDest), QString());
-    EXPECT_EQ(readPhoto(kDest), QByteArray("source photo"));
-    EXPECT_FALSE(QFile::exists(photo(kSource)));
 }

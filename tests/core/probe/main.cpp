@@ -2,9 +2,13 @@
 // the core functions as another user at another workstation would.
 //   lock TABLE ID | unlock TABLE ID | lockmany TABLE FIRST LAST
 //   claim TABLE ID FIELD | cancel | compact PATH [pause [STEP]] | quit
+//   combine DEST SOURCE [STEP]: combines two clients; with STEP it answers
+//     "paused" after that step (inside the combine's transaction) and waits
+//     for a line
 //   stress ... | session ... | rollback ... (see bench/soak/SoakWork.h)
 // Table names use "+" for a blank. Answers "ok <result>" with " | <box text>"
 // for each message box met, or "err <number> <description>".
+#include "core/CombineClients.h"
 #include "core/Connections.h"
 #include "core/DatabaseStructure.h"
 #include "core/RecordLocks.h"
@@ -73,6 +77,17 @@ int main(int argc, char** argv)
                     }
                 });
                 core::CompactJetDatabase(w[1], QStringLiteral("CV"), false);
+            } else if (w[0] == QLatin1String("combine")) {
+                const QByteArray at = w.size() > 3 ? QString(w[3]).replace(u'+', u' ').toUtf8() : QByteArray();
+                const core::CombineOutcome outcome =
+                    core::CombineClientRecords(w[1].toInt(), w[2].toInt(), nullptr, [&at](const char* step) {
+                        if (at == step) {
+                            std::cout << "paused" << std::endl;
+                            std::string go;
+                            std::getline(std::cin, go);
+                        }
+                    });
+                result += outcome == core::CombineOutcome::Complete ? QStringLiteral(" complete") : QStringLiteral(" not");
             } else if (w[0] == QLatin1String("stress")) {
                 // stress layer|window WORKER FIRST LAST EDITS SEED OUTFILE LOCKFOLDER
                 soak::StressRun run;
