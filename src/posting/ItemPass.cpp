@@ -129,18 +129,20 @@ QString ItemPass::lockName() const
 
 void ItemPass::leaveOutHeld(db::Connection& c)
 {
+    // every item of the chunk, whatever its checks said: what a window
+    // elsewhere holds may still be being typed (a new payment, no date yet)
     db::Params ids;
     for (const PassItem& item : items_)
-        if (item.post)
-            ids.emplace_back(item.id);
+        ids.emplace_back(item.id);
     if (ids.empty())
         return;
     const core::HeldRows rows = core::FindHeldRows(
         c, {lockName(), QStringLiteral("ID ") + InList(ids.size()) + QStringLiteral(" AND ") + pendingCondition(), ids, {}});
     for (PassItem& item : items_)
-        if (item.post && rows.isHeld(item.id)) {
+        if (rows.isHeld(item.id)) {
             item.post = false;
             item.held = true;
+            item.notices.clear(); // its checks' rejections are not its own yet
         }
 }
 

@@ -10,8 +10,9 @@
 // - error entries and message boxes come after the commit, in item order, so
 //   no box waits while a transaction is open.
 // - an item that a window elsewhere holds (claimed, or its record lock taken)
-//   is left for the next run: found in the chunk's own transaction, before
-//   its write (core/HeldRows.h), counted and noted in the log;
+//   is left for the next run whatever its values: found in the chunk's own
+//   transaction, before its write (core/HeldRows.h), counted and noted in
+//   the log, and no rejection of its checks is reported;
 // A failure that is not tied to one item (the chunk cannot be read, the
 // connection is lost) is thrown as db::DbError with nothing of the chunk kept.
 #include "platform/db/Connection.h"

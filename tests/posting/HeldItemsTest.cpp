@@ -145,6 +145,50 @@ TEST_P(HeldItems, TheCountBoxSaysHowManyWereLeft)
     EXPECT_EQ(posting::RunPosting(o, state, {}).payments.held, 1);
 }
 
+// A new fee payment open in its window elsewhere (written at once with 0 and
+// no date while the clerk types) is left and counted as held whatever its
+// values: its checks' rejections ("Unknown Payment date.", a bad year, a
+// case of no client) are not reported for it.
+TEST_P(HeldItems, AHeldItemIsLeftBeforeItsChecksWhateverItsValues)
+{
+    const qint64 caseId = addCase(addClient());
+    const qint64 noClient = addCase(0);
+    Workstation other(connectionString());
+    const char* claim = isSqlite() ? "lock" : "hold";
+    const qint64 typing = addPayment(caseId, db::Value(money(0)), db::Value(), db::Value());
+    const qint64 badYear = addPayment(caseId, db::Value(money(5)), db::Value(day(1990, 1, 2)));
+    const qint64 ofNoClient = addPayment(noClient, db::Value(money(5)));
+    const qint64 undated = addPayment(caseId, db::Value(money(5)), db::Value());
+    addPayment(caseId, db::Value(money(7)));
+    other.take(claim, "Payments Received", typing);
+    other.take("lock", "Payments Received", badYear);
+    other.take("lock", "Payments Received", ofNoClient);
+
+    posting::PostingOptions o;
+    o.payments = true;
+    o.destination = posting::LogDestination::File;
+    o.startYearText = QStringLiteral("2015");
+    o.endYearText = QStringLiteral("2025");
+    posting::PostingState state;
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "1 payment record(s) for $0.00 open in a window elsewhere were left for the next run.")
+        .answer(ui::vbOK, "Done with ProcessPayments")
+        .answer(ui::vbNo, "Errors were detected during posting. Do you want to view them now?")
+        .answer(ui::vbOK, "4 open in a window elsewhere were left for the next run."); // the clean-up's and the pass's
+    const posting::RunResult r = posting::RunPosting(o, state, {});
+    ASSERT_EQ(r.outcome, posting::RunOutcome::Completed);
+    EXPECT_EQ(r.payments.posted, 1);
+    EXPECT_EQ(r.payments.held, 3);
+    EXPECT_EQ(state.errorCount, 1) << "only the undated payment nobody holds is an error";
+    const QString text = log();
+    EXPECT_EQ(text.count(QStringLiteral("Unknown Payment date.")), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("has a bad year"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("(it is open in a window elsewhere; it is left for the next run)")), 3)
+        << text.toStdString();
+    for (qint64 id : {typing, badYear, ofNoClient, undated})
+        EXPECT_FALSE(posted(QStringLiteral("[Payments Received]"), id)) << id;
+}
+
 TEST_P(HeldItems, TheCleanUpLeavesRowsThatWindowsElsewhereHold)
 {
     // a new payment written at once with 0 while the clerk types, a skill
