@@ -29,7 +29,7 @@ struct Kind {
     std::vector<const char*> optional; // lines shown when not empty
     const char* postalCode;
     const char* notCombined; // said when a case could not be moved ("" for none)
-    const char* sourceMissing;
+    const char* sourceEntity; // the entity at the start of a sentence
 };
 
 const Kind& kindOf(CombineKind k)
@@ -43,7 +43,7 @@ const Kind& kindOf(CombineKind k)
                                     {"Address Line 1", "Address Line 2"},
                                     "Postal Code",
                                     "Not all records for the jurisdiction could be combined. Try again later.",
-                                    "Could not retrieve source jurisdiction to delete. This should never happen."};
+                                    "Jurisdiction"};
     static const Kind officers{"Probation_Officers",
                                "Probation_Officer_ID",
                                "probation officer",
@@ -53,7 +53,7 @@ const Kind& kindOf(CombineKind k)
                                {"Organization", "Address_Line_1", "Address_Line_2"},
                                "Postal_Code",
                                "",
-                               "Could not retrieve source Probation Officer to delete. This should never happen."};
+                               "Probation officer"};
     return k == CombineKind::Jurisdictions ? jurisdictions : officers;
 }
 
@@ -122,23 +122,36 @@ private:
         return CombineOutcome::NotDone;
     }
 
+    CombineOutcome sourceNotOnFile()
+    {
+        say(QStringLiteral("%1 ID %2 to move is not on file.").arg(QString::fromLatin1(k_.sourceEntity)).arg(s_));
+        return CombineOutcome::Refused;
+    }
+
     CombineOutcome combine()
     {
         if (!exists(d_)) {
             say(QStringLiteral("Destination %1 ID %2 is not on file.").arg(QString::fromLatin1(k_.entity)).arg(d_));
             return CombineOutcome::Refused;
         }
-        const bool sourceOnFile = exists(s_);
+        // a source combined already (a second start on the same two) is not noted again
+        if (!exists(s_))
+            return sourceNotOnFile();
         // the two records: nobody else has them open, and nobody changes them meanwhile
-        if ((sourceOnFile && !sourceLock_.lock(table(), s_)) || !destinationLock_.lock(table(), d_)) {
+        if (!sourceLock_.lock(table(), s_) || !destinationLock_.lock(table(), d_)) {
             say(kNotSuccessful);
             return CombineOutcome::NotDone;
         }
-        if ((sourceOnFile && !c_.TryClaim(table(), s_)) || !c_.TryClaim(table(), d_))
+        if (!c_.TryClaim(table(), s_) || !c_.TryClaim(table(), d_))
             return busy(false);
 
         c_.SetBatchMode(true);
         c_.BeginTransaction();
+        // held still from here; another workstation may have combined it since the look above
+        if (core::FindHeldRows(c_, {table(), QStringLiteral("ID = ?"), {Value(s_)}, {}}).ids.empty()) {
+            c_.RollbackTransaction();
+            return sourceNotOnFile();
+        }
         // the cases: held still, and none open in a window elsewhere (one
         // look for all of them, however many)
         const QString cases = QStringLiteral("%1 = ?").arg(caseColumn());
@@ -148,7 +161,8 @@ private:
         }
         c_.Execute(QStringLiteral("UPDATE Cases SET ") + cases + QStringLiteral(" WHERE ") + cases, {Value(d_), Value(s_)});
         step("cases");
-        const bool deleted = c_.Execute(QStringLiteral("DELETE FROM [%1] WHERE ID = ?").arg(table()), {Value(s_)}) > 0;
+        if (c_.Execute(QStringLiteral("DELETE FROM [%1] WHERE ID = ?").arg(table()), {Value(s_)}) != 1)
+            throw db::DbError(db::err::RowChanged, QStringLiteral("The source is no longer on file."));
         step("source");
         const Value notes = c_.QueryValue(QStringLiteral("SELECT Notes FROM [%1] WHERE ID = ?").arg(table()), {Value(d_)});
         const QString line = QStringLiteral("Transferred %1 to %2 on %3 by %4")
@@ -160,8 +174,6 @@ private:
             throw db::DbError(db::err::RowChanged, QStringLiteral("The destination is no longer on file."));
         step("notes");
         c_.CommitTransaction();
-        if (!deleted)
-            say(QString::fromLatin1(k_.sourceMissing), ui::vbCritical);
         return CombineOutcome::Complete;
     }
 

@@ -31,7 +31,7 @@ QString NotesWithTransferLine(const QString& notes, const QString& line);
 enum class CombineOutcome {
     Complete, // cases moved, source deleted, line written ("Combine complete." shown)
     NotDone, // nothing changed: a row held elsewhere or a failed write (said)
-    Refused, // nothing done: the IDs are no two different records with the destination on file (said)
+    Refused, // nothing done: the IDs are no two different records both on file (said)
 };
 
 // Runs the combine with its messages. A case, the source or the destination

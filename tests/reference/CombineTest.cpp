@@ -181,6 +181,32 @@ TEST_P(CombineTest, EqualIdsAMissingDestinationAndNoNumbersChangeNothing)
     EXPECT_TRUE(cell("Notes", kept).isNull());
 }
 
+// Two workstations start the same combine: the one that comes second finds
+// the source gone and refuses before it writes anything (no second
+// "Transferred" line in the destination's notes).
+TEST_P(CombineTest, ACombineDoneOnAnotherWorkstationIsRefusedWhenStartedAgain)
+{
+    const int kept = addOffice("Greene County Court", "abc");
+    const int moved = addOffice("Greene Cty Court");
+    caseOf(moved);
+    const QString k = QString::number(kept), m = QString::number(moved);
+    {
+        ReferenceProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
+        ASSERT_EQ(other.send(QStringLiteral("combine %1 %2").arg(m, k)), QStringLiteral("ok complete | Combine complete."));
+    }
+    const QString notes = notesOf(kept);
+    ASSERT_EQ(notes.count(QStringLiteral("Transferred ")), 1);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, QStringLiteral("Jurisdiction ID %1 to move is not on file.").arg(moved).toUtf8().constData());
+        EXPECT_EQ(reference::CombineRecords(CombineKind::Jurisdictions, m, k), CombineOutcome::Refused);
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
+    EXPECT_EQ(notesOf(kept), notes);
+    EXPECT_EQ(casesOf(kept), 1);
+    EXPECT_EQ(locks(), 0);
+}
+
 TEST_P(CombineTest, ACaseOrRecordHeldElsewhereOrAFailedWriteChangesNothing)
 {
     const int kept = addOffice("Greene County Court", "abc");

@@ -2,9 +2,11 @@
 // jurisdiction window on the same database, or changes a row of a table.
 // Reads one command per line:
 //   open ID | cancel | claim TABLE ID ("+" for a blank) | quit
+//   combine SOURCE DESTINATION (two jurisdictions; "ok complete" or "ok not")
 // and answers "ok <state>" (editable, readonly, closed) followed by
 // " | <box text>" for each message box met (answered as Escape would),
 // line breaks shown as "/".
+#include "reference/CombineRecords.h"
 #include "reference/frmCourtMaint.h"
 #include "support/ProbeSession.h"
 
@@ -33,6 +35,10 @@ int main(int argc, char** argv)
         } else if (w[0] == QLatin1String("cancel")) {
             if (auto* f = ui::findForm<reference::frmCourtMaint>())
                 f->CancelButton_Click();
+        } else if (w[0] == QLatin1String("combine") && w.size() > 2) {
+            const bool complete = reference::CombineRecords(reference::CombineKind::Jurisdictions, w[1], w[2])
+                                  == reference::CombineOutcome::Complete;
+            return QString((complete ? QStringLiteral("ok complete") : QStringLiteral("ok not")) + probe::boxTexts(before));
         } else if (w[0] == QLatin1String("claim") && w.size() > 2) {
             if (!editing.IsOpen())
                 editing.Open(QString::fromLocal8Bit(argv[1]));
