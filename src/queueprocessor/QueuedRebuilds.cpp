@@ -2,11 +2,13 @@
 
 #include "core/ActivityLog.h"
 #include "core/GeneralDate.h"
+#include "core/HeldRows.h"
 #include "core/RetryRules.h"
-#include "core/RowWrites.h"
 #include "core/Session.h"
 #include "disqualifications/AgencyRule.h"
 #include "disqualifications/ClientRule.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 
 #include <optional>
@@ -86,7 +88,44 @@ dq::RuleResult rebuildClient(int clientId, const QueueRunOptions& options)
     return dq::RebuildClientDisqualifications(clientId, rule, window.progress());
 }
 
+// Both schedule columns of the settings row made Null, in one short
+// transaction that first finds whether a window elsewhere (Options) holds
+// the row: held, it is a busy error and nothing is written.
+void clearSchedule(db::Connection& main)
+{
+    main.BeginTransaction();
+    try {
+        const core::HeldRows held = core::FindHeldRows(main, {QStringLiteral("Parameters"), QStringLiteral("ID = 1"), {}, {}});
+        if (held.any())
+            throw core::HeldRowsError(held);
+        main.Execute(QStringLiteral("UPDATE [Parameters] SET Next_Disqualifications_Rebuild = NULL, "
+                                    "Next_Rebuild_Requested_By = NULL WHERE ID = 1"));
+        main.CommitTransaction();
+    } catch (...) {
+        if (main.InTransaction())
+            main.RollbackTransaction();
+        throw;
+    }
+}
+
 } // namespace
+
+bool Unattended(const QueueClock& clock, QString& why, const std::function<void()>& work)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            work();
+            return true;
+        } catch (const db::DbError& e) {
+            why = e.description();
+            if (!core::IsRowLockedError(e.number()) && e.number() != db::err::ClaimedElsewhere && e.number() != db::err::Timeout)
+                return false;
+            if (attempt >= kUnattendedTries)
+                return false;
+        }
+        clock.pause(kUnattendedPauseMs);
+    }
+}
 
 QueueRunResult RunQueuedRebuilds(const QueueDisplay& display, const QueueClock& clock, const QueueRunOptions& options)
 {
@@ -123,7 +162,14 @@ QueueRunResult RunQueuedRebuilds(const QueueDisplay& display, const QueueClock& 
                 ++result.failed;
                 display.setQueueSize(rebuilt->description);
             } else if (rebuilt) {
-                core::DeleteRecord(queue);
+                const db::Value row = queue.value(u"ID");
+                QString why;
+                if (!Unattended(clock, why, [&main, &row] {
+                        main.Execute(QStringLiteral("DELETE FROM Disqualifications_Queue WHERE ID = ?"), {row});
+                    }))
+                    core::WriteActivityLog(QLatin1String(kProgramTitle)
+                                           + QStringLiteral(": queue row %1 stays for the next run (").arg(row.toLong()) + why
+                                           + QStringLiteral(")."));
                 ++result.processed;
                 if (isAgency)
                     core::WriteActivityLog(QStringLiteral("Disqualications rebuild for agency ") + agencyName);
@@ -140,33 +186,11 @@ QueueRunResult RunQueuedRebuilds(const QueueDisplay& display, const QueueClock& 
     }
     queue.Close();
 
-    db::Recordset parameters;
-    parameters.Open(QStringLiteral("SELECT * FROM [Parameters] WHERE ID = 1"), main, db::CursorType::ForwardOnly,
-                    db::LockType::Pessimistic);
-    if (!parameters.Eof()) {
-        // claimed and written under UpdateRecord's retries: a window that
-        // holds the row (Options) is waited for as a row not available, and
-        // the person may give up (the schedule then stays)
-        std::optional<db::DbError> failure;
-        const core::RetryOutcome outcome = core::RetryWrite(
-            [&parameters] {
-                try {
-                    parameters[u"Next_Disqualifications_Rebuild"] = db::Value();
-                    parameters[u"Next_Rebuild_Requested_By"] = db::Value();
-                    parameters.Update();
-                } catch (const db::DbError& e) {
-                    if (parameters.editMode() != db::EditMode::None)
-                        parameters.CancelUpdate();
-                    if (e.number() == db::err::ClaimedElsewhere)
-                        throw db::DbError(db::err::RowNotAvailable, e.description(), e.nativeError());
-                    throw;
-                }
-            },
-            true, failure);
-        if (outcome == core::RetryOutcome::Failed)
-            throw *failure;
-    }
-    parameters.Close();
+    // nobody is there to answer: a settings row held elsewhere is waited for quietly
+    QString why;
+    if (!Unattended(clock, why, [&main] { clearSchedule(main); }))
+        core::WriteActivityLog(QLatin1String(kProgramTitle) + QStringLiteral(": the rebuild schedule could not be cleared (")
+                               + why + QStringLiteral(")."));
     main.Close();
     logWithTime(clock, " finished at ");
     return result;

@@ -4,6 +4,8 @@
 // the requester, the schedule cleared.
 #include "queueprocessor/QueueTypes.h"
 
+#include <functional>
+
 namespace queueprocessor {
 
 struct QueueRunResult {
@@ -20,7 +22,19 @@ struct QueueRunResult {
 // A rebuild that fails keeps its row and shows the rules' text in the queue
 // label; the run goes on. Then both schedule columns of [Parameters] become
 // Null and the finish is logged. The rows carry the session's user
-// (the requester) as creator. Database errors are thrown (db::DbError).
+// (the requester) as creator. Nobody is asked anything: a row held elsewhere
+// (the settings row in an Options window) or a busy database is tried again
+// quietly (Unattended), and what still cannot be written is logged (the
+// schedule or the queue row then stays for the next run). Other database
+// errors are thrown (db::DbError).
+// How an unattended write meets a row held elsewhere or a busy database:
+// tried again every second for five minutes, on the run's clock, without a
+// word to anybody. True once `work` has run; false with the error's
+// description in `why` when it still fails then, or fails otherwise.
+inline constexpr int kUnattendedTries = 300;
+inline constexpr int kUnattendedPauseMs = 1000;
+bool Unattended(const QueueClock& clock, QString& why, const std::function<void()>& work);
+
 QueueRunResult RunQueuedRebuilds(const QueueDisplay& display, const QueueClock& clock,
                                  const QueueRunOptions& options = {});
 

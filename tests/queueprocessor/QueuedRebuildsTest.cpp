@@ -42,41 +42,64 @@ TEST_P(QueuedRebuildsTest, AnEmptyQueueIsLoggedAndItsScheduleCleared)
     EXPECT_EQ(activity(), (std::vector<std::tuple<int, int, QString>>{logged(at(" began at ")), logged(at(" finished at "))}));
 }
 
-// An Options window elsewhere holds the settings row: the final write waits
-// for it, as UpdateRecord waits for a row not available; given up, the
-// schedule stays and the run still ends with its finish logged.
-TEST_P(QueuedRebuildsTest, TheFinalWriteWaitsForAWindowThatHoldsTheSettings)
+// An Options window elsewhere holds the settings row (its claim, or its
+// record lock): the unattended run asks nobody; it tries again quietly and
+// clears the schedule once the window lets go. Held past its tries, it logs
+// that the schedule could not be cleared and the schedule stays.
+TEST_P(QueuedRebuildsTest, ASettingsRowHeldElsewhereIsWaitedForQuietlyAndTheOutcomeLogged)
 {
     db::Connection options;
     options.Open(connectionString());
     db::Recordset held;
     held.Open(QStringLiteral("SELECT * FROM [Parameters] WHERE ID = 1"), options, db::CursorType::Keyset, db::LockType::Pessimistic);
-    held[u"Use_Waiting_List"] = held[u"Use_Waiting_List"].value(); // claimed, as the Options window claims it
-    int waits = 0; // the write's retry pauses (the run's own pauses left out)
-    platform::clock().setSleepObserver([&](int ms) {
-        if (ms == 250 && ++waits == 3)
-            held.CancelUpdate(); // the window closes
-    });
-    queueprocessor::RunQueuedRebuilds(rec.display(), rec.clock());
-    EXPECT_EQ(waits, 3);
-    EXPECT_TRUE(parameter("Next_Rebuild_Requested_By").isNull());
-    EXPECT_TRUE(parameter("Next_Disqualifications_Rebuild").isNull());
-    EXPECT_EQ(activity().back(), logged(at(" finished at ")));
+    const auto claim = [&] { held[u"Use_Waiting_List"] = held[u"Use_Waiting_List"].value(); }; // as the Options window claims it
+    const auto lock = [&] {
+        exec(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name) "
+                            "VALUES ('Parameters', 1, 'BOB', 'WS2')"));
+    };
+    const auto unlock = [&] { exec(QStringLiteral("DELETE FROM CV_Lock_Queue")); };
+    queueprocessor::QueueClock clock = rec.clock();
+    const auto pause = clock.pause;
+    int waits = 0; // the retries' pauses
+    std::function<void()> atThirdWait;
+    clock.pause = [&](int ms) {
+        pause(ms);
+        if (ms == queueprocessor::kUnattendedPauseMs && ++waits == 3 && atThirdWait)
+            atThirdWait();
+    };
+    const std::pair<std::function<void()>, std::function<void()>> holds[] = {{claim, [&] { held.CancelUpdate(); }},
+                                                                             {lock, unlock}};
+    for (const auto& [take, letGo] : holds) {
+        take();
+        waits = 0;
+        atThirdWait = letGo;
+        {
+            ScriptedBoxes boxes; // a box would fail the test
+            queueprocessor::RunQueuedRebuilds(rec.display(), clock);
+        }
+        EXPECT_EQ(waits, 3);
+        EXPECT_TRUE(parameter("Next_Rebuild_Requested_By").isNull());
+        EXPECT_TRUE(parameter("Next_Disqualifications_Rebuild").isNull());
+        EXPECT_EQ(activity().back(), logged(at(" finished at ")));
+        schedule(db::Value(kAdminId), db::Value(QDateTime(QDate(2026, 3, 2), QTime(21, 0))));
+    }
 
-    // held until the person gives up: the schedule stays, the finish is logged
-    schedule(db::Value(kAdminId), db::Value(QDateTime(QDate(2026, 3, 2), QTime(21, 0))));
-    held[u"Use_Waiting_List"] = held[u"Use_Waiting_List"].value();
+    // held past the tries: logged, the schedule stays for the next run
+    claim();
     waits = 0;
-    platform::clock().setSleepObserver([&](int ms) { waits += ms == 250 ? 1 : 0; });
+    atThirdWait = {};
     {
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbCancel, "Then click OK to continue or click Cancel to quit.");
-        queueprocessor::RunQueuedRebuilds(rec.display(), rec.clock());
+        queueprocessor::RunQueuedRebuilds(rec.display(), clock);
     }
-    platform::clock().setSleepObserver({});
-    EXPECT_EQ(waits, 39) << "about ten seconds of retries before asking";
+    EXPECT_EQ(waits, queueprocessor::kUnattendedTries - 1);
     EXPECT_EQ(parameter("Next_Rebuild_Requested_By").toInt(), kAdminId);
-    EXPECT_EQ(activity().back(), logged(at(" finished at ")));
+    const auto logs = activity();
+    ASSERT_GE(logs.size(), 2u);
+    EXPECT_TRUE(std::get<2>(logs[logs.size() - 2])
+                    .startsWith(QStringLiteral("CVProcessDisqualificationsQueue: the rebuild schedule could not be cleared (")))
+        << std::get<2>(logs[logs.size() - 2]).toStdString();
+    EXPECT_EQ(logs.back(), logged(at(" finished at ")));
     held.CancelUpdate();
 }
 
