@@ -4,6 +4,7 @@
 #include "codetables/EntryRules.h"
 #include "core/FocusEvents.h"
 #include "core/TabOrder.h"
+#include "notices/NoticeCreation.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
@@ -70,6 +71,17 @@ bool frmNoticeMaint::Text6_LostFocus()
     return false;
 }
 
-bool frmNoticeMaint::ValidateRecord() { return Text6_LostFocus(); }
+bool frmNoticeMaint::ValidateRecord()
+{
+    if (!Text6_LostFocus())
+        return false;
+    // a rule that reads or calls what a rule may not is never stored
+    const QString refused = notices::NoticeRuleRefusal(Text4->toPlainText(), Check1->isChecked(), Text6->text());
+    if (refused.isEmpty())
+        return true;
+    ui::MsgBox(QStringLiteral("The selection rule cannot be used: ") + refused, ui::vbExclamation);
+    Text4->setFocus();
+    return false;
+}
 
 } // namespace codetables

@@ -435,6 +435,26 @@ QString NoticeSelectionSql(bool completionDate, const QString& op)
            + op + QStringLiteral(" ?)");
 }
 
+QString NoticeRuleRefusal(const QString& rule, bool completionDate, const QString& op)
+{
+    if (rule.isEmpty() || !IsNoticeDateOperator(op))
+        return {};
+    db::Connection c;
+    if (!core::OpenConnection(c, core::session().MainConnectionString, false))
+        return {};
+    // values of the run's types: the type's ID and a date
+    const db::Value day(QDate(2000, 1, 1));
+    const db::Params params = completionDate ? db::Params{day} : db::Params{db::Value(0), day};
+    QString refused;
+    try {
+        refused = c.ReadOnlyRefusal(NoticeSelectionSql(completionDate, op) + QStringLiteral(" AND ") + rule, params);
+    } catch (const db::DbError&) {
+        // a rule the engine cannot read is kept as typed: the run reports it
+    }
+    core::CloseConnection(c);
+    return refused;
+}
+
 CreationResult CreateNotices(const CreationRequest& request, const CreationProgress& progress, const CreationFeedback& feedback)
 {
     CreationResult result;

@@ -59,4 +59,9 @@ QString NoticeSelectionSql(bool completionDate, const QString& op);
 // "=", "<=", ">=", "<" or ">": the operators a type's rule may use.
 bool IsNoticeDateOperator(const QString& op);
 
+// Why a type's rule may not run (it reads or calls what a rule may not: the
+// read-only bound of db::Connection::QueryReadOnly), empty when it may or
+// when the engine cannot read it at all (kept as typed, the run reports it).
+QString NoticeRuleRefusal(const QString& rule, bool completionDate, const QString& op);
+
 } // namespace notices

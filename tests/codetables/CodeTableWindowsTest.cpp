@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -151,6 +152,55 @@ TEST_P(CodeTableWindowsTest, TheDateComparisonIsCheckedOnLeavingAndAtOkAndTheCon
 
     l->RefreshList();
     EXPECT_EQ(l->grid()->text(0, 1), QStringLiteral("hearing reminder"));
+}
+
+// A selection rule that calls what a rule may not (a server's file reads and
+// session ends; a SQLite extension) or reads beyond the database's tables is
+// refused at OK with the reason, and never stored; an ordinary rule is.
+TEST_P(CodeTableWindowsTest, ASelectionRuleBeyondTheDatabasesTablesIsRefusedAtOk)
+{
+    makeTables(schema::Database::Main, connectionString(), {"Case Notice Dates"});
+    core::TableListWindow* l = openList("frmNoticeList");
+    ASSERT_NE(l, nullptr);
+    key(l->grid(), Qt::Key_Insert);
+    auto* w = ui::findForm<frmNoticeMaint>();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->Form_Activate();
+    const int id = w->DataID();
+    type(w->Text1, QStringLiteral("hearing reminder"));
+    // what each engine's bound refuses, and why
+    const std::vector<std::pair<const char*, const char*>> refused =
+        isSqlite()
+            ? std::vector<std::pair<const char*, const char*>>{{"load_extension('x') IS NULL",
+                                                                "the function load_extension is not allowed."},
+                                                               {"Cases.ID IN (SELECT rowid FROM sqlite_master)",
+                                                                "it reads sqlite_"}}
+            : std::vector<std::pair<const char*, const char*>>{
+                {"pg_read_file('/etc/hostname') <> ''", "the function pg_read_file is not allowed."},
+                {"(SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity) >= 0",
+                 "the function pg_terminate_backend is not allowed."},
+                {"EXISTS (SELECT 1 FROM pg_catalog.pg_authid)", "it reads pg_authid, which is not a table of the database."}};
+    for (const auto& [rule, reason] : refused) {
+        SCOPED_TRACE(rule);
+        w->Text4->clear();
+        QTest::keyClicks(w->Text4, QString::fromLatin1(rule));
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbOK, "The selection rule cannot be used: ");
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            ASSERT_EQ(boxes.texts().size(), 1u);
+            EXPECT_TRUE(QString::fromStdString(boxes.texts()[0]).contains(QString::fromLatin1(reason))) << boxes.texts()[0];
+        }
+        ASSERT_EQ(ui::findForm<frmNoticeMaint>(), w) << "OK refused it";
+        EXPECT_TRUE(cell(QStringLiteral("Notice Types"), QStringLiteral("SQL Query"), id).isNullOrEmpty());
+    }
+    w->Text4->clear();
+    QTest::keyClicks(w->Text4, QStringLiteral("[Hours Assigned] > 10 AND UCASE([Docket Number]) LIKE 'CR%'"));
+    QTest::mouseClick(w->OkButton, Qt::LeftButton);
+    EXPECT_EQ(ui::findForm<frmNoticeMaint>(), nullptr);
+    EXPECT_EQ(cell(QStringLiteral("Notice Types"), QStringLiteral("SQL Query"), id).toString(),
+              QStringLiteral("[Hours Assigned] > 10 AND UCASE([Docket Number]) LIKE 'CR%'"));
 }
 
 TEST_P(CodeTableWindowsTest, APickedTemplateStoresOnlyItsFileName)

@@ -231,6 +231,55 @@ TEST_P(NoticeCreationTest, RulesRefusedLeaveTheDatabaseUnchanged)
     }
 }
 
+// A rule may read the database's tables and call ordinary functions only.
+// On the server a rule that would end the other workstations' sessions, read
+// a server file, take a lock that outlives it or read another schema is
+// refused before it runs: another workstation's open update still commits.
+TEST_P(NoticeCreationTest, ARuleActingBeyondTheTablesIsRefusedAndOpenWorkElsewhereCommits)
+{
+    addClient(1, "Ann", nullptr, "Lee");
+    addCase(70, 1, QStringLiteral("D-70"), kDay);
+    const struct {
+        const char* rule;
+        const char* reason; // on the server
+    } refused[] = {
+        {"(SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+         "AND datname = current_database()) >= 0",
+         "the function pg_backend_pid is not allowed."},
+        {"pg_terminate_backend(pg_backend_pid() + 1) IS NOT NULL", "the function pg_backend_pid is not allowed."},
+        {"length(pg_read_file('/etc/hostname')) > 0", "the function pg_read_file is not allowed."},
+        {"lo_import('/etc/hostname') > 0", "the function lo_import is not allowed."},
+        {"pg_advisory_lock(70) IS NOT NULL", "the function pg_advisory_lock is not allowed."},
+        {"EXISTS (SELECT 1 FROM pg_catalog.pg_authid)", "it reads pg_authid, which is not a table of the database."},
+        {"EXISTS (SELECT 1 FROM information_schema.tables)", "it reads tables, which is not a table of the database."},
+        {"random() >= 0", "the function random is not allowed."},
+        {"set_config('statement_timeout', '0', 1 = 0) <> ''", "the function set_config is not allowed."},
+    };
+    int id = 400;
+    for (const auto& r : refused)
+        addType(++id, QStringLiteral("Bad"), true, QStringLiteral("="), QString::fromLatin1(r.rule));
+    db::Connection other;
+    other.Open(connectionString());
+    other.BeginTransaction();
+    other.Execute(QStringLiteral("UPDATE Cases SET [Docket Number] = ? WHERE ID = 70"), {db::Value(QStringLiteral("D-71"))});
+    id = 400;
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.rule);
+        ++id;
+        if (isSqlite() && QByteArray(r.rule) == "random() >= 0")
+            continue; // an ordinary function there
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The selection rule of notice type Bad cannot be used: ");
+        EXPECT_EQ(CreateNotices(request(id), {}, boxFeedback()).outcome, Outcome::RuleRefused);
+        if (!isSqlite()) {
+            EXPECT_EQ(boxes.texts().at(0), std::string("The selection rule of notice type Bad cannot be used: ") + r.reason);
+        }
+        EXPECT_EQ(notices(), 0);
+    }
+    EXPECT_NO_THROW(other.CommitTransaction());
+    EXPECT_EQ(value(QStringLiteral("SELECT [Docket Number] FROM Cases WHERE ID = 70")).toString(), QStringLiteral("D-71"));
+}
+
 TEST_P(NoticeCreationTest, RulesAccepted)
 {
     addClient(1, "Ann", nullptr, "Lee");

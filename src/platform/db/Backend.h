@@ -137,10 +137,16 @@ public:
     // Runs one SELECT (engine SQL) that must only read the database's own
     // tables, outside any transaction: SQLite confirms the statement reads
     // only and allows reads of the main database's tables (`tables`) and
-    // nothing else; PostgreSQL runs it in a READ ONLY transaction with its
-    // own statement time-out. Anything else is err::Command.
+    // nothing else; PostgreSQL allows the same reads and the functions that
+    // act on nothing (PgReadOnlyBound.h) and runs it in a READ ONLY
+    // transaction with its own statement time-out. Anything else is
+    // err::Command.
     virtual StatementResult runReadOnly(const QString& sql, const Params& params, int parameterCount, const QStringList& tables,
                                         int timeoutSeconds) = 0;
+    // Whether such a SELECT keeps within what runReadOnly allows, without
+    // running it: why not ("the function pg_read_file is not allowed."),
+    // empty when it does. A text the engine cannot prepare throws its error.
+    virtual QString readOnlyRefusal(const QString& sql, const Params& params, int parameterCount, const QStringList& tables) = 0;
     // A query read a batch at a time (engine SQL, already rewritten); the
     // backend runs nothing else until the cursor is closed. By default the
     // rows are read whole and handed out in batches.

@@ -417,6 +417,14 @@ ResultTable Connection::Query(const QString& sql, const Params& params)
     return t;
 }
 
+QString Connection::ReadOnlyRefusal(const QString& sql, const Params& params)
+{
+    Backend& b = backend();
+    const Catalog& cat = catalog();
+    const RewrittenSql rw = rewriteSql(sql, b.engine(), cat);
+    return b.readOnlyRefusal(rw.sql, params, rw.parameterCount, cat.tableNames());
+}
+
 ResultTable Connection::QueryReadOnly(const QString& sql, const Params& params, int timeoutSeconds)
 {
     Backend& b = backend();

@@ -95,6 +95,10 @@ public:
     // anything else (another database, the engine's settings) is refused
     // with err::Command before it runs.
     ResultTable QueryReadOnly(const QString& sql, const Params& params, int timeoutSeconds);
+    // Whether QueryReadOnly would run the text, without running it: why
+    // not (its err::Command description), empty when it would. A text the
+    // engine cannot prepare throws its error as QueryReadOnly would.
+    QString ReadOnlyRefusal(const QString& sql, const Params& params);
     // One statement for many parameter sets, in one real transaction
     // (pipelined on PostgreSQL).
     void ExecuteBatch(const QString& sql, const std::vector<Params>& rows);

@@ -45,6 +45,7 @@ public:
     StatementResult runAndCommit(const QString& sql, const Params& values, int parameterCount) override;
     StatementResult runReadOnly(const QString& sql, const Params& values, int parameterCount, const QStringList& tables,
                                 int timeoutSeconds) override;
+    QString readOnlyRefusal(const QString& sql, const Params& values, int parameterCount, const QStringList& tables) override;
     void runMany(const QString& sql, const std::vector<Params>& rows, int parameterCount) override;
     void begin() override;
     void commit() override { commitReleasing({}); }
@@ -238,6 +239,10 @@ private:
 
     // statements and transactions (PgStatements.cpp)
     StatementResult runStatement(const QString& sql, const Params& values, int parameterCount, bool commitAfter);
+    template <typename Then>
+    Result underReadOnlyBound(const QString& sql, const Params& values, int parameterCount, const QStringList& tables,
+                              const QByteArray& start, QString& refused, Then then);
+    Result checkReadOnlyBound(const QByteArray& text, const Bound& b, const QStringList& tables, QString& refused);
     bool prepareBatch(const QByteArray& text, int parameterCount);
     void drainToSync(QString& firstError, std::int32_t& firstNumber);
     std::vector<Result> readPipeline(int syncs);

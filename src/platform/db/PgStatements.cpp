@@ -1,6 +1,7 @@
 // The PostgreSQL engine: statements and transactions.
 #include "platform/db/LayerSettings.h"
 #include "platform/db/PgBackend.h"
+#include "platform/db/PgReadOnlyBound.h"
 
 #include <cctype>
 
@@ -76,7 +77,40 @@ StatementResult PgBackend::runStatement(const QString& sql, const Params& values
 StatementResult PgBackend::runReadOnly(const QString& sql, const Params& values, int parameterCount, const QStringList& tables,
                                        int timeoutSeconds)
 {
-    Q_UNUSED(tables);
+    const QByteArray start = "BEGIN; SET LOCAL statement_timeout = '"
+                             + QByteArray::number(timeoutSeconds > 0 ? timeoutSeconds : timeoutSeconds_) + "s'";
+    QString refused;
+    Result r =
+        underReadOnlyBound(sql, values, parameterCount, tables, start, refused, [&](const QByteArray& text, const Bound& b) {
+            // the server refuses every write of a READ ONLY transaction
+            simple("SET TRANSACTION READ ONLY");
+            return execDirect(text, b);
+        });
+    if (!refused.isEmpty())
+        throw DbError(err::Command, refused);
+    check(r.r);
+    return convert(r.r);
+}
+
+QString PgBackend::readOnlyRefusal(const QString& sql, const Params& values, int parameterCount, const QStringList& tables)
+{
+    QString refused;
+    Result r = underReadOnlyBound(sql, values, parameterCount, tables, "BEGIN", refused,
+                                  [](const QByteArray&, const Bound&) { return Result(); });
+    if (refused.isEmpty() && r.r)
+        check(r.r);
+    return refused;
+}
+
+// A statement of runReadOnly (engine SQL) in a transaction of its own
+// that `start` begins and a rollback ends: checked against the read-only
+// bound (PgReadOnlyBound.h), then given to `then` when it keeps within
+// it. `refused` says why it does not; the answer holds the server's
+// failure when the statement cannot be parsed.
+template <typename Then>
+PgBackend::Result PgBackend::underReadOnlyBound(const QString& sql, const Params& values, int parameterCount,
+                                                const QStringList& tables, const QByteArray& start, QString& refused, Then then)
+{
     if (inTx_)
         throw DbError(err::Command, QStringLiteral("A read-only selection cannot run inside a transaction."));
     if (int(values.size()) != parameterCount)
@@ -84,22 +118,66 @@ StatementResult PgBackend::runReadOnly(const QString& sql, const Params& values,
             err::Command,
             QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameterCount).arg(values.size()));
     seen(sql, values);
-    // the extended protocol takes exactly one statement; the server
-    // refuses every write inside a READ ONLY transaction
+    // the extended protocol takes exactly one statement
     const QByteArray text = sql.toUtf8();
-    const QByteArray start = "BEGIN READ ONLY; SET LOCAL statement_timeout = '"
-                             + QByteArray::number(timeoutSeconds > 0 ? timeoutSeconds : timeoutSeconds_) + "s'";
     auto attempt = [&](bool typed) {
         simple(start.constData());
-        Result r = execDirect(text, bindAll(values, typed));
+        Result r;
+        try {
+            const Bound b = bindAll(values, typed);
+            r = checkReadOnlyBound(text, b, tables, refused);
+            if (!r.r && refused.isEmpty())
+                r = then(text, b);
+        } catch (...) {
+            Result end(exec("ROLLBACK"));
+            throw;
+        }
         Result end(exec("ROLLBACK"));
         return r;
     };
     Result r = attempt(true);
-    if (failedOnTypes(r.r))
+    if (failedOnTypes(r.r)) {
+        refused.clear();
         r = attempt(false);
-    check(r.r);
-    return convert(r.r);
+    }
+    return r;
+}
+
+// Inside the open transaction: what the statement uses, as the server
+// parses it, against the bound; nothing of it runs.
+PgBackend::Result PgBackend::checkReadOnlyBound(const QByteArray& text, const Bound& b, const QStringList& tables,
+                                                QString& refused)
+{
+    Result prepared(prepareOn("", text.constData(), int(b.values.size()), b.types.data()));
+    if (!prepared.r || PQresultStatus(prepared.r) != PGRES_COMMAND_OK)
+        return prepared;
+    ++layerCounters().roundTrips;
+    Result described(PQdescribePrepared(conn_, ""));
+    check(described.r);
+    QByteArray oids = "{";
+    for (int i = 0; i < PQnparams(described.r); ++i)
+        oids += (i ? "," : "") + QByteArray::number(PQparamtype(described.r, i));
+    oids += '}';
+    QStringList types;
+    const char* const oidValues[] = {oids.constData()};
+    Result typeNames(execParams(kReadOnlyBoundTypeNames, 1, nullptr, oidValues, nullptr, nullptr, 0));
+    check(typeNames.r);
+    for (int i = 0; i < PQntuples(typeNames.r); ++i)
+        types << QString::fromUtf8(PQgetvalue(typeNames.r, i, 0));
+    Result body(execParams(ReadOnlyBoundFunction(types, text).constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    if (!body.r || PQresultStatus(body.r) != PGRES_COMMAND_OK)
+        return body;
+    Result uses(execParams(kReadOnlyBoundReferences, 0, nullptr, nullptr, nullptr, nullptr, 0));
+    check(uses.r);
+    std::vector<ReadOnlyReference> used;
+    QString ownSchema;
+    for (int i = 0; i < PQntuples(uses.r); ++i) {
+        auto at = [&](int c) { return QString::fromUtf8(PQgetvalue(uses.r, i, c)); };
+        used.push_back({at(0), at(1), at(2), at(3), at(4)});
+        ownSchema = at(5);
+    }
+    refused = ReadOnlyBoundRefusal(used, ownSchema, tables);
+    return Result();
 }
 
 // Prepares a batch's text as "corvane_batch"; false when the server refuses

@@ -27,6 +27,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 namespace db::detail {
 
@@ -254,15 +255,33 @@ public:
     StatementResult runReadOnly(const QString& sql, const Params& params, int parameterCount, const QStringList& tables,
                                 int timeoutSeconds) override
     {
+        return underReadOnlyGuard(sql, tables, [&](const QString& refused) {
+            if (!refused.isEmpty())
+                throw DbError(err::Command, refused);
+            if (timeoutSeconds > 0)
+                timeoutSeconds_ = timeoutSeconds;
+            return run(sql, params, parameterCount);
+        });
+    }
+
+    QString readOnlyRefusal(const QString& sql, const Params&, int, const QStringList& tables) override
+    {
+        return underReadOnlyGuard(sql, tables, [](const QString& refused) { return refused; });
+    }
+
+    // Hands `then` the guard's refusal of the text ("" when it only reads
+    // the tables), prepared afresh under the authorizer and never left in
+    // the cache; a text that cannot be prepared for another reason throws.
+    template <typename Then>
+    std::invoke_result_t<Then&, const QString&> underReadOnlyGuard(const QString& sql, const QStringList& tables, Then then)
+    {
         if (inTransaction())
             throw DbError(err::Command, QStringLiteral("A read-only selection cannot run inside a transaction."));
         ReadOnlyGuard guard;
         for (const QString& t : tables)
             guard.tables.insert(t.toLower());
-        // prepared afresh under the authorizer, and never left in the cache
         forget(sql);
         sqlite3_set_authorizer(db_, &ReadOnlyGuard::authorize, &guard);
-        const int savedTimeout = timeoutSeconds_;
         struct Restore {
             SqliteBackend* b;
             const QString& sql;
@@ -273,20 +292,18 @@ public:
                 b->forget(sql);
                 b->timeoutSeconds_ = timeout;
             }
-        } restore{this, sql, savedTimeout};
+        } restore{this, sql, timeoutSeconds_};
         sqlite3_stmt* st = nullptr;
         try {
             st = prepare(sql).st;
-        } catch (const DbError& e) {
-            if (!guard.refused.isEmpty())
-                throw DbError(err::Command, guard.refused);
-            throw;
+        } catch (const DbError&) {
+            if (guard.refused.isEmpty())
+                throw;
+            return then(guard.refused);
         }
         if (!sqlite3_stmt_readonly(st))
-            throw DbError(err::Command, QStringLiteral("The statement does not only read."));
-        if (timeoutSeconds > 0)
-            timeoutSeconds_ = timeoutSeconds;
-        return run(sql, params, parameterCount);
+            return then(QStringLiteral("The statement does not only read."));
+        return then(QString());
     }
 
     // A statement of its own (not the cached one of the text), stepped a
