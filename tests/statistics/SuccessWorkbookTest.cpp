@@ -220,10 +220,12 @@ TEST_P(SuccessWorkbookTest, NothingToOpenItSaysWhereTheWorkbookIs)
 {
     desktopOpens = false;
     ScriptedBoxes boxes;
-    boxes.answer(ui::vbOK, "The spreadsheet program could not be started");
+    boxes.answer(ui::vbOK, "no spreadsheet program could be started");
     const QString path = build(kJan1, kJan31);
     ASSERT_FALSE(path.isEmpty());
-    EXPECT_NE(boxes.texts().at(0).find(path.toStdString()), std::string::npos);
+    const QFileInfo file(path);
+    EXPECT_NE(boxes.texts().at(0).find(file.fileName().toStdString()), std::string::npos) << boxes.texts().at(0);
+    EXPECT_NE(boxes.texts().at(0).find(file.absolutePath().toStdString()), std::string::npos) << boxes.texts().at(0);
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 
