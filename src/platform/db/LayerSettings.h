@@ -16,7 +16,9 @@ struct LayerSettings {
     QString computerName;          // shown in the roster; the host name by default
     QString applicationName = QStringLiteral("Corvane");
     int commandTimeoutSeconds = 18;
-    int busyTimeoutMs = 0;         // SQLite waits this long for a lock before "busy"; 0: the command time-out
+    // A wait for a lock ends this soon in "busy" (SQLite's busy wait,
+    // PostgreSQL's lock wait); 0: at (just before) the command time-out.
+    int busyTimeoutMs = 0;
     int holdTablesWaitMs = 2000;   // Connection::HoldTablesOf's wait for a table (PostgreSQL)
     int poolSizePerDatabase = 8; // idle connections kept (a detail window and its lists hold several)
 

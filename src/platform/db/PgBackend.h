@@ -230,8 +230,11 @@ private:
     void holdShared();
     void endSharedHold();
     // A wait for a lock ends just before the statement's time-out, so it is
-    // reported as busy (and retried), never as a command time-out.
-    static int lockWaitMs(int timeoutSeconds) { return std::max(timeoutSeconds * 1000 - 200, 100); }
+    // reported as busy (and retried), never as a command time-out; the
+    // layer's busy wait, when set, ends it sooner.
+    static int lockWaitMs(int timeoutSeconds);
+    // The session's time-outs are those the layer's settings give.
+    bool timeOutsFollowSettings() const;
     static QByteArray timeoutConfig(int timeoutSeconds);
     quint32 gateKey() const { return fnv1a32(QByteArrayLiteral("corvane.exclusive")); }
     void checkoutAnswer(AheadAnswer answer, PGresult* r);
@@ -346,6 +349,7 @@ private:
     quint64 preparedGeneration_ = 0; // the catalog generation they were prepared under
     int preparedCount_ = 0;
     int timeoutSeconds_ = 18;
+    int lockWaitMs_ = 0; // the session's lock_timeout
     bool parallelPlans_ = true; // false: max_parallel_workers_per_gather = 0 until released
     QSet<QPair<quint32, quint32>> claims_;
     QSet<QPair<quint32, quint32>> endRelease_; // released inside the transaction: freed when it ends

@@ -73,6 +73,7 @@ PgBackend::PgBackend(const ConnectionInfo& info)
     PQsetNoticeReceiver(
         conn_, [](void*, const PGresult*) {}, nullptr);
     timeoutSeconds_ = ls.commandTimeoutSeconds;
+    lockWaitMs_ = lockWaitMs(ls.commandTimeoutSeconds);
     // part of making the session, as its start is (not counted)
     Result prepared(PQexec(conn_, preparePlanSettings().constData()));
     settingsPrepared_ = prepared.r && PQresultStatus(prepared.r) == PGRES_COMMAND_OK;
@@ -89,8 +90,16 @@ void PgBackend::acquire(bool exclusive)
 {
     const LayerSettings& ls = layerSettings();
     const QString app = QString(ls.applicationName + u'@' + ls.computerName).left(63);
-    const char* gate = exclusive ? "SELECT pg_try_advisory_lock($1::int4, 0), set_config('application_name', $2, false)"
-                                 : "SELECT pg_try_advisory_lock_shared($1::int4, 0), set_config('application_name', $2, false)";
+    QByteArray gateSql = exclusive ? "SELECT pg_try_advisory_lock($1::int4, 0), set_config('application_name', $2, false)"
+                                   : "SELECT pg_try_advisory_lock_shared($1::int4, 0), set_config('application_name', $2, false)";
+    if (!timeOutsFollowSettings()) {
+        // a session taken from the pool under other settings follows them
+        // from its first statement, at no exchange of its own
+        gateSql += ", " + timeoutConfig(ls.commandTimeoutSeconds);
+        timeoutSeconds_ = ls.commandTimeoutSeconds;
+        lockWaitMs_ = lockWaitMs(ls.commandTimeoutSeconds);
+    }
+    const char* gate = gateSql.constData();
     const auto values = params({QString::number(qint32(gateKey())), app});
     if (!exclusive && shared().sharedHolds.load() > 0 && (resetInFlight_ || PQenterPipelineMode(conn_) == 1)) {
         // another session of this program holds the database shared, so
@@ -176,7 +185,7 @@ void PgBackend::release()
         rollback();
     const LayerSettings& ls = layerSettings();
     const bool openTransaction = PQtransactionStatus(conn_) != PQTRANS_IDLE;
-    const bool timeoutChanged = timeoutSeconds_ != ls.commandTimeoutSeconds;
+    const bool timeoutChanged = !timeOutsFollowSettings();
     const bool plansChanged = !parallelPlans_;
     QByteArray sql = "SELECT pg_advisory_unlock_all(), set_config('application_name', "
                      + dialect().literal(ls.applicationName + QStringLiteral(" (idle)")).toUtf8() + ", false)";
@@ -205,6 +214,7 @@ void PgBackend::release()
     claims_.clear();
     sessionChanged_ = false;
     timeoutSeconds_ = ls.commandTimeoutSeconds;
+    lockWaitMs_ = lockWaitMs(ls.commandTimeoutSeconds);
     Result r(exec(full.constData()));
     check(r.r); // a session that cannot be reset is not pooled again
     settingsPrepared_ = settingsPrepared_ || dropped; // prepared again after the DEALLOCATE ALL
@@ -232,16 +242,17 @@ bool PgBackend::reusableAsIs() const
 {
     // reads sent ahead and not yet taken in keep it busy, not in a transaction
     return conn_ && PQstatus(conn_) == CONNECTION_OK && !resetInFlight_ && !inTx_ && openCursors_ == 0 && claims_.isEmpty()
-           && !sessionChanged_ && timeoutSeconds_ == layerSettings().commandTimeoutSeconds
+           && !sessionChanged_ && timeOutsFollowSettings()
            && (readsInPipeline_ || PQtransactionStatus(conn_) == PQTRANS_IDLE);
 }
 
 void PgBackend::setCommandTimeout(int seconds)
 {
-    if (seconds == timeoutSeconds_)
+    if (seconds == timeoutSeconds_ && lockWaitMs(seconds) == lockWaitMs_)
         return;
     simple(QByteArray("SELECT " + timeoutConfig(seconds)).constData());
     timeoutSeconds_ = seconds;
+    lockWaitMs_ = lockWaitMs(seconds);
 }
 
 void PgBackend::setParallelPlans(bool on)
@@ -250,6 +261,19 @@ void PgBackend::setParallelPlans(bool on)
         return;
     simple(on ? "RESET max_parallel_workers_per_gather" : "SET max_parallel_workers_per_gather = 0");
     parallelPlans_ = on;
+}
+
+int PgBackend::lockWaitMs(int timeoutSeconds)
+{
+    const int wait = std::max(timeoutSeconds * 1000 - 200, 100);
+    const int busy = layerSettings().busyTimeoutMs;
+    return busy > 0 ? std::min(busy, wait) : wait;
+}
+
+bool PgBackend::timeOutsFollowSettings() const
+{
+    const int seconds = layerSettings().commandTimeoutSeconds;
+    return timeoutSeconds_ == seconds && lockWaitMs_ == lockWaitMs(seconds);
 }
 
 // Sets both time-outs of the session, as a select list.

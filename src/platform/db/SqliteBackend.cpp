@@ -64,7 +64,8 @@ public:
             ino_ = st.st_ino;
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, layerSettings().busyWaitMs());
+        busyWaitMs_ = layerSettings().busyWaitMs();
+        sqlite3_busy_timeout(db_, busyWaitMs_);
         sqlite3_progress_handler(db_, 10000, &SqliteBackend::progress, this);
         registerSqliteFunctions(db_);
         try {
@@ -115,6 +116,19 @@ public:
             refolded_ = true;
             refoldTextIndexes(db_);
         }
+        followTimeOuts();
+    }
+
+    // A handle taken from the pool waits for locks and runs its commands as
+    // the layer's settings say now, not as they said when it was opened.
+    void followTimeOuts()
+    {
+        const LayerSettings& ls = layerSettings();
+        if (busyWaitMs_ != ls.busyWaitMs()) {
+            busyWaitMs_ = ls.busyWaitMs();
+            sqlite3_busy_timeout(db_, busyWaitMs_);
+        }
+        timeoutSeconds_ = ls.commandTimeoutSeconds;
     }
 
     void release() override
@@ -136,8 +150,8 @@ public:
 
     bool reusableAsIs() const override
     {
-        return db_ && sqlite3_get_autocommit(db_) && claims_.isEmpty()
-               && timeoutSeconds_ == layerSettings().commandTimeoutSeconds && cacheKib_ == 0;
+        return db_ && sqlite3_get_autocommit(db_) && claims_.isEmpty() && timeoutSeconds_ == layerSettings().commandTimeoutSeconds
+               && busyWaitMs_ == layerSettings().busyWaitMs() && cacheKib_ == 0;
     }
 
     bool sameFileAsPath() const
@@ -1173,6 +1187,7 @@ private:
     QHash<QString, Prepared> stmts_;
     std::vector<Stored> cells_; // storeRow()'s cells of one row
     int timeoutSeconds_ = 18;
+    int busyWaitMs_ = 0; // what sqlite3_busy_timeout was last given
     int cacheKib_ = 0; // a page cache set for batch work; 0: the default
     qint64 defaultCache_ = 0; // PRAGMA cache_size before it was set
     QElapsedTimer timer_;

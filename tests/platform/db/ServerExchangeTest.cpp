@@ -239,9 +239,10 @@ TEST_P(ServerExchangeTest, APooledSessionIsReusedAsItWasOnlyWhenItsUserChangedNo
     }
 }
 
-// A session made under one command time-out and taken from the pool under a
-// shorter one waits for a held row only until just before the new time-out:
-// the write is refused as busy, not ended as a command time-out.
+// A session (or file handle) made under one command time-out and taken from
+// the pool under a shorter one and a busy wait waits for a held row only as
+// long as the settings now say: the write is refused as busy, not ended as a
+// command time-out.
 TEST_P(ServerExchangeTest, APooledSessionsLockWaitFollowsTheCommandTimeOut)
 {
     {
@@ -254,6 +255,11 @@ TEST_P(ServerExchangeTest, APooledSessionsLockWaitFollowsTheCommandTimeOut)
     db::layerSettings().commandTimeoutSeconds = 1;
     db::Connection c;
     c.Open(connectionString());
+    // the wait the engine was given, not how long a wait took
+    if (isSqlite())
+        EXPECT_EQ(c.QueryValue(QStringLiteral("PRAGMA busy_timeout")).toInt(), 50);
+    else
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(), QStringLiteral("50ms"));
     db::Connection other;
     other.Open(connectionString());
     other.BeginTransaction();
