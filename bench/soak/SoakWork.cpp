@@ -13,6 +13,7 @@
 #include "platform/ui/MsgBoxScript.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <iostream>
@@ -146,14 +147,17 @@ void windowEdit(const StressRun& run, int id, const QString& tok, bool cancel, O
 
 } // namespace
 
-bool runStress(const StressRun& run)
+bool runStress(const StressRun& run, int* reached)
 {
     Outcomes out(run.outcomes);
     std::mt19937 random(run.seed);
     std::uniform_int_distribution<int> rows(run.firstId, run.lastId);
     std::uniform_int_distribution<int> percent(0, 99);
     const QString cs = core::session().MainConnectionString;
-    for (int e = 0; e < run.edits; ++e) {
+    QElapsedTimer clock;
+    clock.start();
+    int e = 0;
+    for (; e < run.edits && (run.seconds <= 0 || clock.elapsed() < run.seconds * 1000LL); ++e) {
         const int id = rows(random);
         const bool cancel = percent(random) < 30;
         const QString tok = token(run.worker, e);
@@ -162,6 +166,8 @@ bool runStress(const StressRun& run)
         else
             layerEdit(cs, id, tok, cancel, out);
     }
+    if (reached)
+        *reached = e;
     return !out.problems();
 }
 

@@ -14,13 +14,15 @@ struct StressRun {
     int worker = 0;
     int firstId = 1, lastId = 10;
     int edits = 100;
+    int seconds = 0; // the edits stop after this long too (0: only at `edits`)
     unsigned seed = 1;
     QString outcomes;         // one line per edit: "ok|cancel|refused <number>|<problem> <token>"
     QString lockFolder;       // a file per record while a window holds its lock
 };
 
-// Runs the edits; false when a problem line was written.
-bool runStress(const StressRun& run);
+// Runs the edits; false when a problem line was written. `reached` gets the
+// number of edits made (fewer than run.edits when the time ran out first).
+bool runStress(const StressRun& run, int* reached = nullptr);
 
 // Edits one row in an edit session and leaves it open (a window's, with its
 // record lock, or the layer's): the process is killed next.

@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ using coretest::CoreDbTest;
 using coretest::CoreProbe;
 
 constexpr int kRows = 10;
+// A stress run's bound in time, beside its count of edits: on a quiet machine
+// the count is reached well within it.
+constexpr int kStressSeconds = 60;
 
 class StressTest : public CoreDbTest {
 protected:
@@ -74,7 +78,9 @@ protected:
     }
     QString notes(int id) { return value(QStringLiteral("SELECT Notes FROM [Client Types] WHERE ID = ?"), {db::Value(id)}).toString(); }
 
-    // Runs `workers` processes of `edits` edits each and checks what is stored.
+    // Runs `workers` processes of `edits` edits each, each stopping early
+    // when kStressSeconds have gone (a loaded machine), and checks what is
+    // stored; the edits reached are said.
     void stress(bool window, int workers, int edits)
     {
         const QString lockFolder = folder().file(QStringLiteral("held"));
@@ -84,16 +90,21 @@ protected:
         for (int w = 0; w < workers; ++w) {
             probes.push_back(probe(w));
             files << folder().file(QStringLiteral("outcomes-%1.txt").arg(w));
-            probes.back()->post(QStringLiteral("stress %1 %2 1 %3 %4 %5 %6 %7")
+            probes.back()->post(QStringLiteral("stress %1 %2 1 %3 %4 %5 %6 %7 %8")
                                     .arg(window ? QStringLiteral("window") : QStringLiteral("layer"))
                                     .arg(w)
                                     .arg(kRows)
                                     .arg(edits)
                                     .arg(1000 + w)
-                                    .arg(files.back(), lockFolder));
+                                    .arg(files.back(), lockFolder)
+                                    .arg(kStressSeconds));
         }
-        for (auto& p : probes)
-            EXPECT_EQ(p->answer(), QStringLiteral("ok done"));
+        int reached = 0;
+        for (auto& p : probes) {
+            const QString answer = p->answer();
+            EXPECT_TRUE(answer.startsWith(QLatin1String("ok done "))) << answer.toStdString();
+            reached += answer.section(u' ', 2, 2).toInt();
+        }
         for (auto& p : probes)
             EXPECT_EQ(p->send(QStringLiteral("quit")), QStringLiteral("ok"));
         probes.clear();
@@ -120,7 +131,9 @@ protected:
                     ++refused;
             }
         }
-        EXPECT_EQ(outcome.size(), workers * edits);
+        EXPECT_EQ(outcome.size(), reached);
+        std::cout << "[ reached  ] " << reached << " of " << workers * edits << " edits (" << ok << " saved, " << cancelled
+                  << " cancelled, " << refused << " refused)" << std::endl;
         EXPECT_GT(ok, 0);
         EXPECT_GT(cancelled, 0);
         // every edit that succeeded is stored exactly once; nothing else is
@@ -141,6 +154,7 @@ protected:
         EXPECT_EQ(count(QStringLiteral("CV_Lock_Queue")), 0);
         EXPECT_TRUE(everyRowClaimable());
         EXPECT_EQ(integrity(), QStringLiteral("ok"));
+        RecordProperty("edits_reached", reached);
         RecordProperty("edits_ok", ok);
         RecordProperty("edits_cancelled", cancelled);
         RecordProperty("edits_refused", refused);

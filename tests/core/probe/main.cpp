@@ -89,7 +89,8 @@ int main(int argc, char** argv)
                     });
                 result += outcome == core::CombineOutcome::Complete ? QStringLiteral(" complete") : QStringLiteral(" not");
             } else if (w[0] == QLatin1String("stress")) {
-                // stress layer|window WORKER FIRST LAST EDITS SEED OUTFILE LOCKFOLDER
+                // stress layer|window WORKER FIRST LAST EDITS SEED OUTFILE LOCKFOLDER SECONDS:
+                // "ok done N" after N edits (fewer than EDITS when SECONDS ran out)
                 soak::StressRun run;
                 run.window = w[1] == QLatin1String("window");
                 run.worker = w[2].toInt();
@@ -99,7 +100,10 @@ int main(int argc, char** argv)
                 run.seed = w[6].toUInt();
                 run.outcomes = w[7];
                 run.lockFolder = w[8];
-                result += soak::runStress(run) ? QStringLiteral(" done") : QStringLiteral(" problems");
+                run.seconds = w[9].toInt();
+                int reached = 0;
+                const bool whole = soak::runStress(run, &reached);
+                result += (whole ? QStringLiteral(" done ") : QStringLiteral(" problems ")) + QString::number(reached);
                 std::cout << result.toStdString() << std::endl; // the boxes met are not listed
                 continue;
             } else if (w[0] == QLatin1String("session")) { // session layer|window ID VALUE: written, left open
