@@ -2,12 +2,10 @@
 
 #include "support/Soffice.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <zip.h>
 
@@ -62,17 +60,10 @@ QString PdfTextOf(const QString& document, const QString& work, QString* error)
         *error = QStringLiteral("soffice (libreoffice-writer-nogui) or pdftotext (poppler-utils) is not installed");
         return {};
     }
-    const QString profile = work + QStringLiteral("/lo-profile");
     const QString out = work + QStringLiteral("/lo-out");
-    QDir().mkpath(profile);
-    QDir().mkpath(out);
     QString printed;
-    if (!testenv::RunSoffice(soffice,
-                             {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                              QStringLiteral("pdf"), QStringLiteral("--outdir"), out, document},
-                             &printed)) {
-        *error = QStringLiteral("soffice failed: ") + printed;
+    if (!testenv::ConvertWithOffice({document}, QStringLiteral("pdf"), out, &printed)) {
+        *error = QStringLiteral("LibreOffice failed: ") + printed;
         return {};
     }
     const QString pdf = out + u'/' + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf");
@@ -89,23 +80,17 @@ QString PdfTextOf(const QString& document, const QString& work, QString* error)
     return QString::fromUtf8(t.readAllStandardOutput());
 }
 
-QString ConvertWithWriter(const QString& document, const QString& format, const QString& out, const QString& work, QString* error)
+QString ConvertWithWriter(const QString& document, const QString& format, const QString& out, const QString& /*work*/,
+                          QString* error)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {
         *error = QStringLiteral("soffice (libreoffice-writer-nogui) is not installed");
         return {};
     }
-    const QString profile = work + QStringLiteral("/lo-profile");
-    QDir().mkpath(profile);
-    QDir().mkpath(out);
     QString printed;
-    if (!testenv::RunSoffice(soffice,
-                             {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format,
-                              QStringLiteral("--outdir"), out, document},
-                             &printed)) {
-        *error = QStringLiteral("soffice failed: ") + printed;
+    if (!testenv::ConvertWithOffice({document}, format, out, &printed)) {
+        *error = QStringLiteral("LibreOffice failed: ") + printed;
         return {};
     }
     const QString made = out + u'/' + QFileInfo(document).completeBaseName() + u'.' + format;

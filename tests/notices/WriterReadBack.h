@@ -1,7 +1,7 @@
 #pragma once
 // Test helpers for documents: build a zip package by code, read one of its
 // parts, and read a document back through a real LibreOffice (converted to
-// PDF headless, in a private profile, the text taken with pdftotext).
+// PDF by support/Soffice.h's running office, the text taken with pdftotext).
 #include <QByteArray>
 #include <QString>
 
@@ -21,7 +21,7 @@ QString PdfTextOf(const QString& document, const QString& work, QString* error);
 
 // The document converted by LibreOffice Writer into `format` ("odt",
 // "docx") in the folder `out`: the path of the new file, empty with `error`
-// set when it cannot.
+// set when it cannot. (`work` is not used: the office keeps its own profile.)
 QString ConvertWithWriter(const QString& document, const QString& format, const QString& out, const QString& work,
                           QString* error);
 

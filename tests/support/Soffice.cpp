@@ -1,37 +1,54 @@
 #include "support/Soffice.h"
 
+#include "support/BuildPaths.h"
+
+#include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace testenv {
 
 namespace {
 
-enum class Run { Done, Crashed, Failed };
-
-Run runOnce(const QString& soffice, const QStringList& args, QString* output)
+const QString& script()
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(soffice, args);
-    const bool ended = p.waitForFinished(300000);
-    if (!ended)
-        p.kill();
-    *output = QString::fromLocal8Bit(p.readAll());
-    if (ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return Run::Done;
-    if (ended && (p.exitStatus() == QProcess::CrashExit || output->contains(QLatin1String("Fatal exception"))))
-        return Run::Crashed;
-    return Run::Failed;
+    static const QString path = sourcePath("tests/support/office-convert.py");
+    return path;
+}
+
+// This program's own office, when ./test keeps none: ended as the
+// application ends.
+QString ownOfficeFolder()
+{
+    static QTemporaryDir* folder = [] {
+        auto* d = new QTemporaryDir;
+        qAddPostRoutine([] {
+            QProcess::execute(script(), {QStringLiteral("--stop"), folder->path()});
+            delete folder;
+        });
+        return d;
+    }();
+    return folder->path();
+}
+
+QString officeFolder()
+{
+    const QString shared = qEnvironmentVariable("CORVANE_TEST_OFFICE");
+    return shared.isEmpty() ? ownOfficeFolder() : shared;
 }
 
 } // namespace
 
-bool RunSoffice(const QString& soffice, const QStringList& args, QString* output)
+bool ConvertWithOffice(const QStringList& files, const QString& format, const QString& outdir, QString* output)
 {
-    Run r = runOnce(soffice, args, output);
-    if (r == Run::Crashed)
-        r = runOnce(soffice, args, output);
-    return r == Run::Done;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(script(), QStringList{officeFolder(), format, outdir} + files);
+    const bool ended = p.waitForFinished(600000);
+    if (!ended)
+        p.kill();
+    *output = QString::fromLocal8Bit(p.readAll());
+    return ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 } // namespace testenv

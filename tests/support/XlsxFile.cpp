@@ -185,37 +185,14 @@ std::optional<double> XlsxFile::columnWidth(int column) const
 std::vector<std::vector<QStringList>> ConvertWithLibreOffice(const QStringList& workbooks, const QString& work, QString* error)
 {
     std::vector<std::vector<QStringList>> tables;
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
         *error = QStringLiteral("soffice is not installed (libreoffice-calc-nogui)");
         return tables;
     }
-    // a profile of its own that computes every formula when a file is loaded
-    const QString profile = work + QStringLiteral("/lo-profile");
     const QString out = work + QStringLiteral("/lo-out");
-    QDir().mkpath(profile + QStringLiteral("/user"));
-    QDir().mkpath(out);
-    QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
-    if (!settings.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write the LibreOffice profile");
-        return tables;
-    }
-    settings.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="ODFRecalcMode" oor:op="fuse"><value>0</value></prop></item>
-</oor:items>
-)");
-    settings.close();
-    QStringList args{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                     QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                     // comma, double quote, UTF-8, from row 1; cells as shown
-                     QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"), QStringLiteral("--outdir"),
-                     out};
-    args << workbooks;
     QString printed;
-    if (!RunSoffice(soffice, args, &printed)) {
-        *error = QStringLiteral("soffice failed: ") + printed;
+    if (!ConvertWithOffice(workbooks, QStringLiteral("csv"), out, &printed)) {
+        *error = QStringLiteral("LibreOffice failed: ") + printed;
         return tables;
     }
     for (const QString& w : workbooks) {

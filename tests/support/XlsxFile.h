@@ -54,10 +54,10 @@ private:
     bool fullCalcOnLoad_ = false;
 };
 
-// Converts the workbooks to CSV with LibreOffice in its own profile folder
-// under `work` (set to compute every formula on load), each cell as it is
-// shown. One table per workbook, in the order given; an error leaves
-// `error` set and the tables empty.
+// Converts the workbooks to CSV with LibreOffice (support/Soffice.h: every
+// formula computed on load), each cell as it is shown, into `work`/lo-out.
+// One table per workbook, in the order given; an error leaves `error` set and
+// the tables empty.
 std::vector<std::vector<QStringList>> ConvertWithLibreOffice(const QStringList& workbooks, const QString& work, QString* error);
 
 } // namespace testenv
