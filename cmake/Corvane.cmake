@@ -92,7 +92,7 @@ function(corvane_library name)
 endfunction()
 
 # corvane_tests(<name> [DEPS ...]) builds every .cpp of the calling folder into
-# one test program, each test a CTest case.
+# one test program, registered with CTest by corvane_test_entries.
 function(corvane_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -102,8 +102,49 @@ function(corvane_tests name)
   if(CORVANE_PCH)
     target_precompile_headers(${name} REUSE_FROM corvane_testsupport)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  corvane_test_entries(${name})
+endfunction()
+
+# corvane_test_entries(<target> [PREFIX p] [FILTER gtest-filter] [ENVIRONMENT VAR=value ...])
+# registers the tests of a test program with CTest after each build of it,
+# one entry per test suite and engine (cut into parts of at most
+# CORVANE_TEST_GROUP_SIZE tests), each entry one process that runs its tests
+# in turn (cmake/TestEntries.cmake). PREFIX and FILTER run (some of) the
+# tests again as entries of their own, under other surroundings.
+set(CORVANE_TEST_GROUP_SIZE 12 CACHE STRING "Most tests that one CTest entry runs in one process")
+function(corvane_test_entries target)
+  cmake_parse_arguments(ARG "" "PREFIX;FILTER" "ENVIRONMENT" ${ARGN})
+  get_property(counter TARGET ${target} PROPERTY CORVANE_TEST_ENTRY_COUNTER)
+  if(NOT counter)
+    set(counter 0)
+  endif()
+  math(EXPR counter "${counter} + 1")
+  set_property(TARGET ${target} PROPERTY CORVANE_TEST_ENTRY_COUNTER ${counter})
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}[${counter}]")
+  set(environment ${ARG_ENVIRONMENT})
+  if(NOT environment MATCHES "QT_QPA_PLATFORM=")
+    list(APPEND environment QT_QPA_PLATFORM=offscreen)
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS "${base}_tests.cmake"
+    COMMAND "${CMAKE_COMMAND}"
+            -D "EXE=$<TARGET_FILE:${target}>"
+            -D "WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+            -D "PREFIX=${ARG_PREFIX}"
+            -D "FILTER=${ARG_FILTER}"
+            -D "ENVIRONMENT=${environment}"
+            -D "GROUP_SIZE=${CORVANE_TEST_GROUP_SIZE}"
+            -D "CTEST_FILE=${base}_tests.cmake"
+            -D "DISCOVERY_TIMEOUT=60"
+            -P "${PROJECT_SOURCE_DIR}/cmake/TestEntries.cmake"
+    VERBATIM)
+  file(WRITE "${base}_include.cmake"
+    "if(EXISTS \"${base}_tests.cmake\")\n"
+    "  include(\"${base}_tests.cmake\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # corvane_add_subdirectories([EXCLUDE name ...]) adds every sub-folder of the
