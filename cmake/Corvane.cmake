@@ -108,10 +108,13 @@ endfunction()
 # corvane_test_entries(<target> [PREFIX p] [FILTER gtest-filter] [ENVIRONMENT VAR=value ...])
 # registers the tests of a test program with CTest after each build of it,
 # one entry per test suite and engine (cut into parts of at most
-# CORVANE_TEST_GROUP_SIZE tests), each entry one process that runs its tests
-# in turn (cmake/TestEntries.cmake). PREFIX and FILTER run (some of) the
-# tests again as entries of their own, under other surroundings.
+# CORVANE_TEST_GROUP_SIZE tests or CORVANE_TEST_PART_SECONDS of the seconds
+# tests/test-seconds.txt gives them, longest first), each entry one process
+# that runs its tests in turn (cmake/TestEntries.cmake). PREFIX and FILTER
+# run (some of) the tests again as entries of their own, under other
+# surroundings.
 set(CORVANE_TEST_GROUP_SIZE 12 CACHE STRING "Most tests that one CTest entry runs in one process")
+set(CORVANE_TEST_PART_SECONDS 120 CACHE STRING "Most seconds (as tests/test-seconds.txt gives them) of one CTest entry")
 function(corvane_test_entries target)
   cmake_parse_arguments(ARG "" "PREFIX;FILTER" "ENVIRONMENT" ${ARGN})
   get_property(counter TARGET ${target} PROPERTY CORVANE_TEST_ENTRY_COUNTER)
@@ -134,6 +137,8 @@ function(corvane_test_entries target)
             -D "FILTER=${ARG_FILTER}"
             -D "ENVIRONMENT=${environment}"
             -D "GROUP_SIZE=${CORVANE_TEST_GROUP_SIZE}"
+            -D "PART_SECONDS=${CORVANE_TEST_PART_SECONDS}"
+            -D "SECONDS_FILE=${PROJECT_SOURCE_DIR}/tests/test-seconds.txt"
             -D "CTEST_FILE=${base}_tests.cmake"
             -D "DISCOVERY_TIMEOUT=60"
             -P "${PROJECT_SOURCE_DIR}/cmake/TestEntries.cmake"

@@ -1,13 +1,16 @@
 # Writes the CTest entries of one test program (run after each build of it,
 # see corvane_test_entries in Corvane.cmake). Its tests are grouped by test
 # suite and engine (the parameter after the last "/", SQLite or PostgreSQL), a
-# group of more than GROUP_SIZE tests cut into equal parts; each entry runs its
+# group of more than GROUP_SIZE tests cut into parts; each entry runs its
 # tests in one process. An entry's labels are the full names of its tests
 # (with PREFIX), by which ./test -R selects; tests/support/TestMain.cpp then
-# runs only those of them that the pattern names (CORVANE_TEST_REGEX).
+# runs only those of them that the pattern names (CORVANE_TEST_REGEX). A part
+# also ends before it would pass PART_SECONDS of the seconds SECONDS_FILE
+# gives its tests, and an entry's cost is their sum, so that the longest
+# start first.
 #
-# In: EXE, WORKING_DIR, PREFIX, FILTER, ENVIRONMENT, GROUP_SIZE, CTEST_FILE,
-# DISCOVERY_TIMEOUT.
+# In: EXE, WORKING_DIR, PREFIX, FILTER, ENVIRONMENT, GROUP_SIZE, PART_SECONDS,
+# SECONDS_FILE, CTEST_FILE, DISCOVERY_TIMEOUT.
 cmake_minimum_required(VERSION 3.25)
 
 set(filter)
@@ -61,27 +64,54 @@ if(PREFIX)
   list(APPEND environment "CORVANE_TEST_PREFIX=${PREFIX}")
 endif()
 quoted(environment "${environment}")
+# the seconds each test took when last measured (SECONDS_FILE: "name seconds"
+# a line); a test not in it counts as DEFAULT_SECONDS
+set(default_seconds 3)
+if(SECONDS_FILE AND EXISTS "${SECONDS_FILE}")
+  file(STRINGS "${SECONDS_FILE}" measured REGEX "^[^ ]+ [0-9]+$")
+  foreach(line IN LISTS measured)
+    string(REPLACE " " ";" pair "${line}")
+    list(GET pair 0 test)
+    list(GET pair 1 seconds)
+    set("seconds_${test}" ${seconds})
+  endforeach()
+endif()
+
 list(LENGTH keys groups)
 if(groups GREATER 0)
   math(EXPR last "${groups} - 1")
   foreach(index RANGE ${last})
     list(GET keys ${index} key)
-    set(tests ${group_${index}})
-    list(LENGTH tests count)
-    math(EXPR parts "(${count} + ${GROUP_SIZE} - 1) / ${GROUP_SIZE}")
-    set(first 0)
-    foreach(part RANGE 1 ${parts})
-      # equal parts: the first (count % parts) take one more
-      math(EXPR size "${count} / ${parts}")
-      math(EXPR longer "${count} % ${parts}")
-      if(part LESS_EQUAL longer)
-        math(EXPR size "${size} + 1")
+    # the group's tests in order, cut where a part would pass GROUP_SIZE
+    # tests or PART_SECONDS
+    set(parts 0)
+    set(part_seconds 0)
+    set(part_size 0)
+    foreach(test IN LISTS group_${index})
+      set(seconds ${default_seconds})
+      if(DEFINED "seconds_${PREFIX}${test}")
+        set(seconds ${seconds_${PREFIX}${test}})
+      elseif(DEFINED "seconds_${test}")
+        set(seconds ${seconds_${test}})
       endif()
+      math(EXPR sum "${part_seconds} + ${seconds}")
+      if(parts EQUAL 0 OR part_size EQUAL GROUP_SIZE OR (part_size GREATER 0 AND sum GREATER PART_SECONDS))
+        math(EXPR parts "${parts} + 1")
+        set(members_${parts})
+        set(part_seconds 0)
+        set(part_size 0)
+      endif()
+      list(APPEND members_${parts} "${test}")
+      math(EXPR part_seconds "${part_seconds} + ${seconds}")
+      math(EXPR part_size "${part_size} + 1")
+      set(cost_${parts} ${part_seconds})
+    endforeach()
+    foreach(part RANGE 1 ${parts})
+      set(members ${members_${part}})
+      list(LENGTH members size)
       # each test is bounded on its own (tests/support/TestMain.cpp); this
       # only ends an entry whose process hangs outside them
       math(EXPR timeout "${size} * 300 + 120")
-      list(SUBLIST tests ${first} ${size} members)
-      math(EXPR first "${first} + ${size}")
       set(name "${PREFIX}${key}")
       if(parts GREATER 1)
         string(APPEND name "#${part}")
@@ -91,9 +121,10 @@ if(groups GREATER 0)
       quoted(name "${name}")
       quoted(names "--gtest_filter=${names}")
       quoted(labels "${labels}")
+      # CTest starts the entries of the highest cost first
       string(APPEND script
         "add_test(${name} ${exe} ${names})\n"
-        "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${dir} LABELS ${labels} ENVIRONMENT ${environment} COST ${size} TIMEOUT ${timeout})\n")
+        "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${dir} LABELS ${labels} ENVIRONMENT ${environment} COST ${cost_${part}} TIMEOUT ${timeout})\n")
     endforeach()
   endforeach()
 endif()
