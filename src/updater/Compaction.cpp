@@ -68,9 +68,18 @@ bool CompactRepairDatabase(const QString& databasePath)
             return true;
         }
         // without a copy nothing was repaired: opening the damaged file again would only meet it again
-        if (isTempNameFailure(e))
+        if (isTempNameFailure(e)) {
             ui::MsgBox(QStringLiteral("Unable to get a temporary file name. Compression cancelled."), ui::vbOKCancel);
-        showTerminated(e);
+            showTerminated(e);
+            return false;
+        }
+        ui::MsgBox(QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral(".\n'")
+                       + platform::nativePath(databasePath)
+                       + QStringLiteral("' is not a database, or it is damaged beyond repair (") + e.description()
+                       + QStringLiteral("). Nothing was changed.\n\nRestore the database from its copy ('Copy of CV.mdb' "
+                                        "in the same folder, or your last backup) and start Corvane again.")
+                       + QStringLiteral("\nApplication terminated."),
+                   ui::vbCritical);
         return false;
     }
     ui::MsgBox(QStringLiteral("Compacting complete."), ui::vbInformation);

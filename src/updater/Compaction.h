@@ -20,9 +20,10 @@ void CompactDAODatabase(RunContext& run, const QString& databasePath, const QStr
 // when the copy passes an integrity check, with "Compacting complete." and
 // "Repair complete."; in use: "Cannot compact at this time. Currently in
 // use." and "Cannot repair at this time. Currently in use." (true: the open
-// is tried again). False after the final report ("Error #<n>. ...
-// Application terminated.", also when no temporary file could be had):
-// the damaged file stays as it was and the run must stop.
+// is tried again). False after the final report, "Error #<n>. ...
+// Application terminated.", which names a file that is no database or is
+// beyond repair and says to restore its copy: the damaged file stays as it
+// was and the run must stop.
 bool CompactRepairDatabase(const QString& databasePath);
 
 } // namespace updater

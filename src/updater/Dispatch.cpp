@@ -5,10 +5,14 @@
 #include "core/WindowClosing.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Maintenance.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/Parameters.h"
+#include "updater/RunChecks.h"
 #include "updater/RunContext.h"
 #include "updater/VersionRecord.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -37,6 +41,34 @@ std::optional<schema::Version> firstMissingStep(const UpgradePlan& plan, int sto
 
 QString versionText(int major, int minor) { return QString::number(major) + u'.' + QString::number(minor); }
 
+// A main database file that the quick check finds damaged is repaired
+// before anything reads it (the toolkit's open keeps the damaged file beside
+// it first); one that is no database at all, or beyond repair, stops the
+// run with its message. False when the run must stop.
+bool repairedWhenDamaged(RunContext& run)
+{
+    const QString path = core::session().MainDatabaseFile;
+    if (!core::session().IsAccess || !QFileInfo(path).isFile())
+        return true;
+    QString found;
+    try {
+        found = db::CheckDatabaseFile(path);
+    } catch (const db::DbError&) {
+        return true; // busy: the open waits for it
+    }
+    if (found.isEmpty())
+        return true;
+    if (!MayWriteFiles({path}))
+        return false;
+    try {
+        run.db();
+    } catch (const RunStopped&) {
+        return false;
+    }
+    run.releaseDatabase();
+    return true;
+}
+
 } // namespace
 
 bool StepRuns(const schema::Version& step, int storedMajor, int storedMinor)
@@ -48,6 +80,8 @@ bool StepRuns(const schema::Version& step, int storedMajor, int storedMinor)
 
 RunOutcome RunUpgradeSteps(RunContext& run, const UpgradePlan& plan)
 {
+    if (!repairedWhenDamaged(run))
+        return RunOutcome::Stopped;
     startup::DatabaseVersion stored;
     {
         db::Connection c;
@@ -70,7 +104,12 @@ RunOutcome RunUpgradeSteps(RunContext& run, const UpgradePlan& plan)
     const TargetVersion& target = run.target;
     if (target.major == stored.major && target.minor == stored.minor)
         return RunOutcome::AtTarget;
+    if (RefuseNewerDatabase({stored.major, stored.minor}, target))
+        return RunOutcome::Refused;
     const bool server = !core::session().IsAccess;
+    const bool old = stored.major < 2 || (stored.major == 2 && stored.minor == 0);
+    if (!server && !MayWriteFiles(FilesOfTheRun(old && plan.convertFiles)))
+        return RunOutcome::Refused;
     if (server && schema::Version{stored.major, stored.minor} < kOldestServerVersion) {
         ui::MsgBox(QStringLiteral("The database is at version ") + versionText(stored.major, stored.minor)
                        + QStringLiteral(". A PostgreSQL database can be upgraded from version ") + kOldestServerVersion.toString()
@@ -82,7 +121,6 @@ RunOutcome RunUpgradeSteps(RunContext& run, const UpgradePlan& plan)
     bool complete = true;
     try {
         if (target.major <= 2) {
-            const bool old = stored.major < 2 || (stored.major == 2 && stored.minor == 0);
             if (old && !server && plan.convertFiles)
                 plan.convertFiles(run);
             // the steps run up to the first one this program lacks, and none
@@ -110,7 +148,10 @@ RunOutcome RunUpgradeSteps(RunContext& run, const UpgradePlan& plan)
             return RunOutcome::Stopped;
         if (!complete || !run.complete())
             return RunOutcome::NotStamped;
-        return WriteDatabaseVersion(run) ? RunOutcome::AtTarget : RunOutcome::NotStamped;
+        if (!WriteDatabaseVersion(run))
+            return RunOutcome::NotStamped;
+        run.finished();
+        return RunOutcome::AtTarget;
     } catch (const RunStopped&) {
         return RunOutcome::Stopped;
     } catch (const db::DbError& e) {

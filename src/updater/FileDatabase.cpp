@@ -14,6 +14,8 @@
 #include "startup/DataLocation.h"
 #include "updater/Compaction.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <functional>
@@ -59,18 +61,49 @@ QString locate(const QString& databasePath)
 }
 
 // The repair under the message window; false after its final report.
-bool repair(const QString& databasePath)
+// A name beside the file for the damaged original: "Damaged CV.mdb", or
+// "Damaged CV (2).mdb" ... when that is taken.
+QString damagedName(const QString& path)
 {
+    const QFileInfo info(path);
+    const QString stem = QStringLiteral("Damaged ") + info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString name = info.dir().filePath(stem + suffix);
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = info.dir().filePath(stem + QStringLiteral(" (%1)").arg(n) + suffix);
+    return name;
+}
+
+// The repair under the message window; false after its final report. The
+// damaged original is kept beside the file first (a plain copy: an online
+// copy would read it as damaged as it is) and stays once the repair has
+// replaced it; the upgrade log names it.
+bool repair(const QString& given, const std::function<void(const QString&)>& note)
+{
+    const QString databasePath = platform::nativePath(given);
+    const QString kept = damagedName(databasePath);
+    const bool keeping = QFile::copy(databasePath, kept);
     core::ShowMessageStatus(ui::programTitle() + QStringLiteral(" Data Base Repair"),
-                            databasePath + QStringLiteral(" is corrupt. Repair in progress. Please wait..."));
+                            given + QStringLiteral(" is corrupt. Repair in progress. Please wait..."));
     const bool repaired = CompactRepairDatabase(databasePath);
     core::ShowMessageStatus(QString(), QString());
+    bool whole = false;
+    try {
+        whole = repaired && db::CheckDatabaseFile(databasePath).isEmpty();
+    } catch (const db::DbError&) {
+    }
+    if (keeping && !whole) {
+        QFile::remove(kept); // nothing replaced the original
+    } else if (keeping && note) {
+        note(QStringLiteral("'") + databasePath + QStringLiteral("' was damaged and has been repaired; the damaged file was ")
+             + QStringLiteral("kept as '") + kept + QStringLiteral("'."));
+    }
     return repaired;
 }
 
 } // namespace
 
-bool OpenDAODatabase(QString& databasePath, db::Connection& database)
+bool OpenDAODatabase(QString& databasePath, db::Connection& database, const std::function<void(const QString&)>& note)
 {
     int waits = 0;
     for (;;) {
@@ -132,7 +165,7 @@ bool OpenDAODatabase(QString& databasePath, db::Connection& database)
                 return false;
             }
         }
-        if (!repair(databasePath))
+        if (!repair(databasePath, note))
             return false;
     }
 }

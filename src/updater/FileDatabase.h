@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -32,8 +33,10 @@ inline constexpr const char* kProductCode = "CV";
 // - any other failure: its two boxes, the second "... Application
 //   terminated.".
 // False when the run must stop (No to the question, the final report, a
-// repair that could not run, the locate dialog cancelled).
-bool OpenDAODatabase(QString& databasePath, db::Connection& database);
+// repair that could not run, the locate dialog cancelled). A repair keeps
+// the damaged file beside the database ("Damaged CV.MDB", numbered when
+// that is taken) and tells `note` where.
+bool OpenDAODatabase(QString& databasePath, db::Connection& database, const std::function<void(const QString&)>& note = {});
 
 // The record operations of the early steps over a recordset of the run's
 // connection. A row held elsewhere (claimed, busy) is "locked".

@@ -10,8 +10,10 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
+#include "schema/Schema.h"
 #include "startup/ConnectionStrings.h"
 #include "updater/RunContext.h"
+#include "updater/RunMark.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,7 @@ namespace updater {
 namespace {
 
 constexpr int kRowsPerRead = 5000;
+constexpr const char* kMainBaseName = "CV";
 
 QString fileConnection(const QString& path) { return startup::AccessConnectionString(path); }
 
@@ -118,8 +121,17 @@ void copyRows(RunContext& run, db::Connection& source, db::Connection& target, c
     }
 }
 
-// Builds the new file at `path` from the source.
-void build(RunContext& run, db::Connection& source, const QString& path)
+// The default a column of the database has in the description: the rebuild
+// keeps it (a new payment's amount starts at 0, as the windows expect).
+std::optional<db::Value> describedDefault(schema::Database database, const QString& table, const QString& column)
+{
+    const schema::TableSpec* spec = schema::findTable(database, table);
+    const schema::ColumnSpec* c = spec ? spec->column(column) : nullptr;
+    return c ? c->def.defaultValue : std::nullopt;
+}
+
+// Builds the new file at `path` from the source, a file of `database`.
+void build(RunContext& run, db::Connection& source, const QString& path, schema::Database database)
 {
     db::CreateDatabaseFile(path);
     // exclusive: no pooled connection outlives the build and keeps the file open
@@ -141,6 +153,7 @@ void build(RunContext& run, db::Connection& source, const QString& path)
             d.type = c.type;
             d.width = c.width;
             d.nullable = c.nullable;
+            d.defaultValue = describedDefault(database, table.name, c.name);
             def.columns << d;
         }
         target.CreateTable(def);
@@ -159,10 +172,42 @@ void build(RunContext& run, db::Connection& source, const QString& path)
         for (const db::IndexDef& index : indexes)
             target.CreateIndex(table.name, index);
     }
+    MarkRebuilt(target);
     target.Close();
     const QString found = db::CheckDatabaseFile(path);
     if (!found.isEmpty())
         throw db::DbError(db::err::Command, QStringLiteral("The new file '%1' is damaged: %2").arg(path, found));
+}
+
+// True when the main database holds a table or column that the description
+// adds only after the version the file is stamped with: an upgrade step
+// made it, so the file is no longer the original of that version.
+bool changedBeyondItsVersion(db::Connection& file)
+{
+    schema::Version stored = StoredVersion(file);
+    if (stored.major < 2)
+        stored = schema::Base;
+    for (const schema::TableSpec& spec : schema::tables(schema::Database::Main)) {
+        const db::CatalogTable* found = file.catalog().table(spec.name);
+        if (!found)
+            continue;
+        if (!spec.existsAt(stored))
+            return true;
+        for (const schema::ColumnSpec& column : spec.columns)
+            if (stored < column.added && found->column(column.def.name))
+                return true;
+    }
+    return false;
+}
+
+// The database a base name stands for.
+schema::Database databaseOf(const QString& baseName)
+{
+    if (baseName.compare(QLatin1String("CV_Users"), Qt::CaseInsensitive) == 0)
+        return schema::Database::Users;
+    if (baseName.compare(QLatin1String("CV_Sands"), Qt::CaseInsensitive) == 0)
+        return schema::Database::Query;
+    return schema::Database::Main;
 }
 
 // A name in the folder for the new file, unused; nothing is created.
@@ -209,15 +254,38 @@ void ConvertDatabaseFormat(RunContext& run, const QString& baseName, const QStri
     if (!QFileInfo(current).isFile())
         return;
     const QString old = startup::FileInFolder(folder, QStringLiteral("Old_") + baseName + QStringLiteral(".mdb"));
-    if (QFileInfo::exists(old)
-        && ui::MsgBox(QStringLiteral("Are you sure you want to replace '") + old + QStringLiteral("'?"), ui::vbYesNo)
-               != ui::vbYes) {
-        ui::MsgBox(QStringLiteral("Delete of ") + old + QStringLiteral(" failed."), ui::vbInformation);
-        return;
-    }
 
     db::Connection source;
     openSource(run, source, current);
+    // a file an earlier run rebuilt (or began to upgrade) is converted
+    // already: its "Old_" file is the original and stays
+    if (!ReadFileMark(source).original()) {
+        source.Close();
+        run.note(QStringLiteral("'") + current
+                 + QStringLiteral("' was not rebuilt again: an earlier upgrade rebuilt it already, ") + QStringLiteral("and '")
+                 + old + QStringLiteral("' holds the database as it was before."));
+        return;
+    }
+    if (QFileInfo::exists(old)) {
+        // an original is never replaced by a file an upgrade has changed
+        if (baseName.compare(QLatin1String(kMainBaseName), Qt::CaseInsensitive) == 0 && changedBeyondItsVersion(source)) {
+            source.Close();
+            ui::MsgBox(QStringLiteral("'") + current + QStringLiteral("' is not the original database: an upgrade that did ")
+                           + QStringLiteral("not finish has changed it already, and '") + old
+                           + QStringLiteral("' holds the database as it was before that upgrade. '") + old
+                           + QStringLiteral("' was not replaced and nothing was changed.\r\n\r\nTo upgrade, put '") + old
+                           + QStringLiteral("' back in place of '") + current
+                           + QStringLiteral("' (keep the changed file under another name), then start Corvane again."),
+                       ui::vbCritical);
+            run.stop();
+        }
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to replace '") + old + QStringLiteral("'?"), ui::vbYesNo)
+            != ui::vbYes) {
+            source.Close();
+            ui::MsgBox(QStringLiteral("Delete of ") + old + QStringLiteral(" failed."), ui::vbInformation);
+            return;
+        }
+    }
     // under exclusive use no other rebuild of this file runs: what one that
     // was cut off left behind goes
     const QFileInfo fi(current);
@@ -228,7 +296,7 @@ void ConvertDatabaseFormat(RunContext& run, const QString& baseName, const QStri
     try {
         ui::WaitCursor wait;
         made = newFileName(current);
-        build(run, source, made);
+        build(run, source, made, databaseOf(baseName));
         run.reach("conversion-built");
         core::ShowMessageStatus(ui::programTitle() + QStringLiteral(" Data Base Update"),
                                 QStringLiteral("Creating 'Old_") + baseName + QStringLiteral(".MDB'. Please wait..."));

@@ -14,9 +14,14 @@ class RunContext;
 // Rebuilds dataFolder + baseName + ".mdb" (found without regard to case),
 // showing "Copying Table Definition [<table>]", "Creating Index Definition
 // [<table>].[<index>]" and "Copying [<table>] <n>%" (once per whole percent)
-// on lblStatus. An "Old_" file left by an earlier rebuild is replaced only
-// after "Are you sure you want to replace ...?" (No: "Delete of <old>
-// failed." and this file stays as it is). A file in use elsewhere asks
+// on lblStatus. The new file is marked as rebuilt (updater/RunMark.h): a
+// rebuilt file, or one a run began to upgrade, is not rebuilt again (the
+// upgrade log says so) and its "Old_" file stays. An "Old_" file left by an
+// earlier rebuild is replaced only by an original, after "Are you sure you
+// want to replace ...?" (No: "Delete of <old> failed." and this file stays
+// as it is); a main file that holds what a later version adds is no
+// original: the replacement is refused with a message that names both files
+// and what to do, and the run stops. A file in use elsewhere asks
 // "File cannot be copied because it is in use. ..." (OK: try again, Cancel:
 // the run stops). A file that is not there is left alone. Other failures
 // stop the run with the fatal message; the original stays.

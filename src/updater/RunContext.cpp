@@ -7,6 +7,8 @@
 #include "platform/ui/MsgBox.h"
 #include "updater/Backup.h"
 #include "updater/FileDatabase.h"
+#include "updater/RunMark.h"
+#include "updater/UpgradeLog.h"
 
 namespace updater {
 
@@ -21,7 +23,16 @@ constexpr int kChangeShownMs = 1000;
 
 RunContext::RunContext() = default;
 
-RunContext::~RunContext() { releaseDatabase(); }
+RunContext::~RunContext()
+{
+    releaseDatabase();
+    QString path;
+    int count = 0;
+    for (const QString& entry : notes_)
+        WriteUpgradeLog(path, count, entry);
+}
+
+void RunContext::note(const QString& entry) { notes_ << entry; }
 
 void RunContext::status(const QString& text)
 {
@@ -48,7 +59,7 @@ db::Connection& RunContext::db()
     if (!database_) {
         auto c = std::make_unique<db::Connection>();
         QString& path = core::session().MainDatabaseFile;
-        if (!OpenDAODatabase(path, *c))
+        if (!OpenDAODatabase(path, *c, [this](const QString& entry) { note(entry); }))
             stop();
         database_ = std::move(c);
     }
@@ -72,9 +83,32 @@ bool RunContext::mayChange()
 {
     if (!BackupDone)
         BackupDone = BackupMainDatabase(*this);
-    if (!BackupDone)
+    if (!BackupDone) {
         leaveIncomplete();
-    return BackupDone;
+        return false;
+    }
+    if (!marked_)
+        markChanging();
+    return true;
+}
+
+void RunContext::markChanging()
+{
+    marked_ = true;
+    if (!core::session().IsAccess)
+        return;
+    const schema::Version stored = StoredVersion(db());
+    const FileMark mark = ReadFileMark(db());
+    if (mark.changedFrom && *mark.changedFrom == stored)
+        return;
+    change([&](db::Connection& c) { MarkChangedFrom(c, stored); });
+    reach("marked");
+}
+
+void RunContext::finished()
+{
+    if (core::session().IsAccess && holdsDatabase())
+        change([](db::Connection& c) { ClearFileMark(c); });
 }
 
 void RunContext::change(const std::function<void(db::Connection&)>& work) { runChange(work, nullptr); }
@@ -93,7 +127,9 @@ bool RunContext::runChange(const std::function<void(db::Connection&)>& work,
         try {
             c.BeginTransaction();
             work(c);
+            reach("change-made");
             c.CommitTransaction();
+            reach("change-committed");
             return true;
         } catch (const db::DbError& e) {
             try {

@@ -19,6 +19,7 @@
 // refused while the run holds it. The users and system databases are other
 // files and open as usual.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -47,7 +48,7 @@ struct TargetVersion {
 class RunContext {
 public:
     RunContext();
-    ~RunContext(); // gives the main database up
+    ~RunContext(); // gives the main database up and writes the notes
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
 
@@ -88,10 +89,13 @@ public:
     void releaseDatabase();
 
     // Before the change of a missing item: takes the run's backup when none
-    // was made. True when the change may be made; false (the backup refused
-    // or cancelled) leaves the run incomplete, and the next missing item asks
-    // for the backup again.
+    // was made, then marks the file as changed by a run from the version it
+    // holds (updater/RunMark.h). True when the change may be made; false
+    // (the backup refused or cancelled) leaves the run incomplete, and the
+    // next missing item asks for the backup again.
     bool mayChange();
+    // The version is stamped: the file's mark comes off.
+    void finished();
 
     // One change: `work` runs on db() as one transaction under the lock
     // policy. A busy database (a lock held elsewhere) rolls it back and runs
@@ -108,6 +112,10 @@ public:
     // incomplete: false then, and the run goes on.
     bool tryChange(const std::function<void(db::Connection&)>& work, const std::function<void(const db::DbError&)>& refused);
 
+    // An entry of the upgrade log ("Logs/CV 2.3 Upgrade.Log"), written when
+    // the run ends (after the head that step 2.3 writes anew).
+    void note(const QString& entry);
+
     // The run did not make everything: the version is not written.
     void leaveIncomplete();
     bool complete() const { return complete_; }
@@ -120,8 +128,12 @@ public:
 private:
     bool runChange(const std::function<void(db::Connection&)>& work, const std::function<void(const db::DbError&)>* refused);
 
+    void markChanging();
+
     std::unique_ptr<db::Connection> database_;
     bool complete_ = true;
+    bool marked_ = false;
+    QStringList notes_;
 };
 
 // "Error #<n> encountered. ... Cannot continue. ..." (OK only, no icon).

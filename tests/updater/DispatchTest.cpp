@@ -4,9 +4,16 @@
 #include "UpdaterTest.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/Maintenance.h"
 #include "updater/Dispatch.h"
 #include "updater/VersionRecord.h"
 #include "updater/steps/Steps.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace updatertest;
 using updater::RunContext;
@@ -67,8 +74,6 @@ TEST_P(DispatchTest, TheStoredVersionChoosesTheStepsAndTheTargetIsStamped)
         {db::Value(2), db::Value(22), db::Value(5), {2, 23, 1}, from(23), "2.23.1"},
         // only the revision differs: nothing is done, the stored revision stays
         {db::Value(2), db::Value(23), db::Value(4), {2, 23, 1}, {}, "2.23.4"},
-        // newer than the program: no step, and the version goes down to the target
-        {db::Value(2), db::Value(24), db::Value(0), {2, 23, 1}, {}, "2.23.1"},
         // a program of major version 3 runs no step and stamps its version
         {db::Value(2), db::Value(22), db::Value(0), {3, 0, 0}, {}, "3.0.0"},
     };
@@ -127,6 +132,147 @@ TEST_P(DispatchTest, AStepThatDidNotCompleteOrStoppedTheRunLeavesTheVersion)
     ran.clear();
     EXPECT_EQ(runPlan(partial, {2, 19, 0}), RunOutcome::AtTarget);
     EXPECT_EQ(storedVersion(), "2.19.0");
+}
+
+TEST_P(DispatchTest, ADatabaseNewerThanTheProgramIsRefusedUnchanged)
+{
+    buildAt({2, 23});
+    for (const auto& [major, minor] : {std::pair{2, 24}, std::pair{3, 0}}) {
+        stamp(db::Value(major), db::Value(minor), db::Value(0));
+        ran.clear();
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbOK, "The version of the program you are running is out of date. Contact your System "
+                                   "Administrator for an update.");
+            EXPECT_EQ(runPlan(recordingPlan(), {2, 23, 1}), RunOutcome::Refused);
+            EXPECT_EQ(boxes.shown().front().style, ui::vbCritical);
+        }
+        EXPECT_TRUE(ran.isEmpty());
+        EXPECT_EQ(storedVersion(), QStringLiteral("%1.%2.0").arg(major).arg(minor));
+    }
+    EXPECT_FALSE(copyExists());
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+// A file or folder nobody may write while it lives: its mode without write
+// rights and, for root, whom modes do not stop, the immutable attribute.
+class ReadOnly {
+public:
+    explicit ReadOnly(const QString& path) : path_(path), mode_(QFile::permissions(path))
+    {
+        QFile::setPermissions(path, mode_ & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+        held_ = ::geteuid() != 0 || QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    }
+    ~ReadOnly()
+    {
+        if (::geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
+        QFile::setPermissions(path_, mode_);
+    }
+    bool held() const { return held_; }
+
+private:
+    QString path_;
+    QFile::Permissions mode_;
+    bool held_ = false;
+};
+
+TEST_P(DispatchTest, AReadOnlyDatabaseOrFolderIsRefusedOnceAndNothingChanges)
+{
+    if (!isSqlite())
+        GTEST_SKIP() << "the rights of the file data source";
+    buildAt({2, 5});
+    const QString file = folder().file(QStringLiteral("CV.MDB"));
+    const QByteArray before = fileHash(file);
+    for (const QString& path : {file, folder().path()}) {
+        SCOPED_TRACE(path.toStdString());
+        ReadOnly readOnly(path);
+        if (!readOnly.held())
+            GTEST_SKIP() << "the immutable attribute cannot be set here";
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "The database cannot be upgraded:");
+        EXPECT_EQ(runPlan(updater::StandardUpgradePlan(), {2, 6, 0}), RunOutcome::Refused);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const QString prompt = boxes.shown().front().prompt;
+        EXPECT_TRUE(prompt.contains(path == file
+                                        ? QStringLiteral("The file '") + file + QStringLiteral("' is read-only.")
+                                        : QStringLiteral("The folder '") + path + QStringLiteral("' cannot be written.")))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("Nothing was changed.")));
+        EXPECT_EQ(boxes.shown().front().style, ui::vbCritical);
+    }
+    EXPECT_EQ(fileHash(file), before);
+    EXPECT_FALSE(copyExists());
+    EXPECT_EQ(storedVersion(), "2.5.0");
+}
+
+TEST_P(DispatchTest, AFileThatIsNoDatabaseIsNamedWithWhatToDoAndADamagedOneIsKeptBeforeItsRepair)
+{
+    if (!isSqlite())
+        GTEST_SKIP() << "files only";
+    const QString file = folder().file(QStringLiteral("CV.MDB"));
+    const QString kept = folder().file(QStringLiteral("Damaged CV.MDB"));
+    struct Case {
+        const char* name;
+        std::function<void(QFile&)> damage;
+    };
+    const Case cases[] = {
+        {"garbage header", [](QFile& f) { f.write("this is no database header"); }},
+        {"truncated", [](QFile& f) { f.resize(100); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            c.damage(f);
+        }
+        const QByteArray before = fileHash(file);
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "is not a database, or it is damaged beyond repair");
+        EXPECT_EQ(runPlan(updater::StandardUpgradePlan(), {2, 6, 0}), RunOutcome::Stopped);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const QString prompt = boxes.shown().front().prompt;
+        EXPECT_TRUE(prompt.contains(file) && prompt.contains(QStringLiteral("Restore the database from its copy")))
+            << prompt.toStdString();
+        EXPECT_EQ(fileHash(file), before);
+        EXPECT_FALSE(QFileInfo::exists(kept));
+        EXPECT_FALSE(copyExists());
+        QFile::remove(file);
+        db::CreateDatabaseFile(file);
+        buildAt({2, 5});
+    }
+
+    // damaged but readable: repaired in place, the damaged file kept beside it
+    for (int i = 0; i < 300; ++i)
+        exec(QStringLiteral("INSERT INTO Clients ([Last Name], Notes) VALUES (?, ?)"),
+             {db::Value(QStringLiteral("Client %1").arg(i)), db::Value(QString(400, u'n'))});
+    exec(QStringLiteral("DELETE FROM Clients WHERE ID > 100"));
+    {
+        // the count of free pages in the header no longer fits the file
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(36);
+        f.write(QByteArray::fromHex("00000003"));
+    }
+    ASSERT_NE(db::CheckDatabaseFile(file), QString());
+    const QByteArray damaged = fileHash(file);
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Compacting complete.");
+        boxes.answer(ui::vbOK, "Repair complete.");
+        ran.clear();
+        EXPECT_EQ(runPlan(recordingPlan(), {2, 5, 0}), RunOutcome::AtTarget);
+    }
+    EXPECT_EQ(db::CheckDatabaseFile(file), QString());
+    EXPECT_EQ(fileHash(kept), damaged);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Clients")).toInt(), 100);
 }
 
 TEST_P(DispatchTest, AServerDatabaseBelowTwoPointFiveIsRefusedUnchanged)

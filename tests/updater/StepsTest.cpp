@@ -248,6 +248,7 @@ TEST_P(StepsTest, TheCaptureQuestionComesOnlyWithTheColumnAndARowToHoldTheAnswer
             for (const QString& t : drop.catalog().tableNames())
                 drop.DropTable(t);
         }
+        QFile::remove(copyFile());
         buildAt({2, 2}, k.row);
         {
             ScriptedBoxes boxes;

@@ -1,16 +1,24 @@
 // The updater tests' second process.
 //   corvane_updaterprobe "<hand-off path>"
-//       CVUpdate itself (as CV starts it), with its message boxes answered from
-//       CORVANE_PROBE_ANSWERS (button numbers separated by commas, used in
-//       order; a box beyond them is answered as Escape answers it); every
-//       box's text goes to stderr, and so does a file handed to the text
-//       editor. Exits with CVUpdate's status.
+//       CVUpdate itself (as CV starts it); exits with CVUpdate's status.
 //   corvane_updaterprobe step <main connection string> <data folder>
-//       step 2.3 alone on that database (boxes answered No or OK).
+//       step 2.3 alone on that database.
 //   corvane_updaterprobe convert <data folder> <base name>
 //       the rebuild of one file.
-// With CORVANE_PROBE_PAUSE set to a point of the run, the probe prints
-// "paused <point>" when it gets there and waits for a line on stdin.
+// Nobody waits on a window: the message boxes and the quick officer
+// conversion window are answered as they appear, each box's text going to
+// stderr ("box: ..."), and so does a file handed to the text editor.
+//   CORVANE_PROBE_ANSWERS  button numbers separated by commas: "N" answers
+//       the next box in order, "N:text" every box whose prompt holds the
+//       text (before the ordered ones); a box beyond them is answered as
+//       Escape answers it.
+//   CORVANE_PROBE_OFFICER  the quick conversion window: "ignore" (the
+//       default: Ignore, the text stays), or "organization", "alert",
+//       "unknown" (that quick button, then OK).
+//   CORVANE_PROBE_PAUSE    a point of the run: the probe prints "paused
+//       <point>" when it gets there and waits for a line on stdin.
+//   CORVANE_PROBE_POINTS   set: every point the run reaches is printed as
+//       "at <point>" (a kill test stops the process after one of them).
 #include "core/Session.h"
 #include "core/WindowClosing.h"
 #include "platform/base/AppContext.h"
@@ -18,25 +26,31 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/MsgBoxScript.h"
 #include "startup/DataLocation.h"
 #include "updater/FormatConversion.h"
 #include "updater/RunContext.h"
 #include "updater/frmCVUpdate.h"
 #include "updater/steps/Steps.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdio>
+#include <deque>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 void pauseAt(const char* point)
 {
+    if (qEnvironmentVariableIsSet("CORVANE_PROBE_POINTS"))
+        std::cout << "at " << point << std::endl;
     if (qEnvironmentVariable("CORVANE_PROBE_PAUSE") != QLatin1String(point))
         return;
     std::cout << "paused " << point << std::endl;
@@ -44,19 +58,87 @@ void pauseAt(const char* point)
     std::getline(std::cin, line);
 }
 
-// Message boxes answered from the list; each one's text to stderr.
-void scriptBoxes()
+// The answers of CORVANE_PROBE_ANSWERS.
+struct Answers {
+    std::vector<std::pair<int, QString>> byText;
+    std::deque<int> inOrder;
+
+    Answers()
+    {
+        for (const QString& a : qEnvironmentVariable("CORVANE_PROBE_ANSWERS").split(u',', Qt::SkipEmptyParts)) {
+            const qsizetype colon = a.indexOf(u':');
+            if (colon < 0)
+                inOrder.push_back(a.toInt());
+            else
+                byText.emplace_back(a.left(colon).toInt(), a.mid(colon + 1));
+        }
+    }
+    // The button for a box; 0: as Escape answers it.
+    int answer(const QString& prompt)
+    {
+        for (const auto& [button, text] : byText)
+            if (prompt.contains(text))
+                return button;
+        if (inOrder.empty())
+            return 0;
+        const int button = inOrder.front();
+        inOrder.pop_front();
+        return button;
+    }
+};
+
+QPushButton* childButton(QWidget* window, const char* name) { return window->findChild<QPushButton*>(QLatin1String(name)); }
+
+// A message box: the button of its answer (MsgBox tags each with it).
+void answerBox(QMessageBox* box, Answers& answers)
 {
-    auto& script = platform::AppContext::instance().get<ui::MsgBoxScript>();
-    script.activate([](const QString&) {});
-    for (const QString& a : qEnvironmentVariable("CORVANE_PROBE_ANSWERS").split(u',', Qt::SkipEmptyParts))
-        script.expectAnswer(a.toInt());
+    const QString prompt = box->text();
+    std::cerr << "box: " << QString(prompt).replace(u'\n', u'/').toStdString() << std::endl;
+    const int answer = answers.answer(prompt);
+    for (QAbstractButton* b : box->buttons())
+        if (answer != 0 && b->property("vbAnswer").toInt() == answer) {
+            b->click();
+            return;
+        }
+    if (QAbstractButton* escape = box->escapeButton())
+        escape->click();
+    else
+        box->buttons().front()->click();
 }
 
-void reportBoxes()
+// The quick conversion window: a quick button and OK, or Ignore.
+void answerOfficer(QWidget* window)
 {
-    for (const ui::ShownBox& b : platform::AppContext::instance().get<ui::MsgBoxScript>().shown())
-        std::cerr << "box: " << QString(b.prompt).replace(u'\r', u'/').replace(u'\n', u'/').toStdString() << std::endl;
+    const QString choice = qEnvironmentVariable("CORVANE_PROBE_OFFICER", QStringLiteral("ignore"));
+    std::cerr << "officer: "
+              << window->findChild<QWidget*>(QStringLiteral("txtOriginal"))->property("text").toString().toStdString()
+              << std::endl;
+    const char* quick = choice == QLatin1String("organization") ? "cmdOrganization"
+                        : choice == QLatin1String("alert")      ? "cmdAlert"
+                        : choice == QLatin1String("unknown")    ? "cmdUnknown"
+                                                                : nullptr;
+    if (quick && childButton(window, quick) && childButton(window, quick)->isEnabled()) {
+        childButton(window, quick)->click();
+        childButton(window, "cmdOK")->click();
+        return;
+    }
+    childButton(window, "cmdIgnore")->click();
+}
+
+// Looks for a window waiting on a person and answers it.
+void answerWaitingWindows(Answers& answers)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (box->isVisible())
+            answerBox(box, answers);
+        return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("frmQuickProbationConvert")) {
+            answerOfficer(w);
+            return;
+        }
 }
 
 } // namespace
@@ -68,7 +150,10 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setProgramTitle(QStringLiteral("CVUpdate"));
     platform::clock().setSpeedFactor(0);
-    scriptBoxes();
+    Answers answers;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&answers] { answerWaitingWindows(answers); });
+    answering.start(10);
     ui::setDesktopOpener([](const QUrl& url) {
         std::cerr << "opened: " << url.toLocalFile().toStdString() << std::endl;
         return true;
@@ -115,7 +200,6 @@ int main(int argc, char** argv)
     } else {
         return 2;
     }
-    reportBoxes();
     platform::AppContext::instance().reset();
     return status;
 }
