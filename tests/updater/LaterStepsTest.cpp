@@ -8,6 +8,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "updater/Dispatch.h"
 #include "updater/OfficerConversion.h"
+#include "updater/UpgradeLog.h"
 #include "updater/frmCopyProgress.h"
 #include "updater/steps/PaymentClassification.h"
 #include "updater/steps/Steps.h"
@@ -54,6 +55,12 @@ protected:
     {
         exec(QStringLiteral("UPDATE [Parameters] SET [") + QString::fromLatin1(column) + QStringLiteral("] = ? WHERE ID = 1"),
              {v});
+    }
+    QString upgradeLog()
+    {
+        QFile f(updater::UpgradeLogPath());
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
     }
     // The first column of a query, as texts ("Null" for Null).
     QStringList values(const QString& sql)
@@ -344,10 +351,9 @@ TEST_P(LaterStepsTest, NewYesNoColumnsReadFalseInEveryExistingRowOnBothEngines)
     EXPECT_EQ(values(QStringLiteral("SELECT Archived FROM Clients WHERE [Last Name] = 'C'")), QStringList({"0"}));
 }
 
-TEST_P(LaterStepsTest, TheLimitationsMoveWholeIntoThePublicOnesOrStayWhereTheyAre)
+TEST_P(LaterStepsTest, TheLimitationsMoveWholeAndALongerOneWidensThePublicColumn)
 {
     rebuildAt({2, 14});
-    const QString long50 = QString(50, u'L');
     exec(QStringLiteral("INSERT INTO Clients (ID, Limitations) VALUES (1, NULL), (2, ''), (3, 'No lifting'), (4, ?)"),
          {db::Value(QString(45, u'x'))});
     EXPECT_TRUE(runStep(&updater::UpgradeTo2_15));
@@ -357,23 +363,56 @@ TEST_P(LaterStepsTest, TheLimitationsMoveWholeIntoThePublicOnesOrStayWhereTheyAr
               QStringList({"Null", "Null", "Null", "Null"}));
     EXPECT_TRUE(messages.contains(QStringLiteral("Copying [Limitations] to [Public_Limitations]. Please wait...")));
     expectShapeAt({2, 15});
+    EXPECT_FALSE(upgradeLog().contains(QStringLiteral("Public_Limitations")));
 
-    // a text longer than the new column: nothing moves and nothing is lost; the version waits
-    rebuildAt({2, 14});
-    exec(QStringLiteral("INSERT INTO Clients (ID, Limitations) VALUES (1, 'Short'), (7, ?)"), {db::Value(long50)});
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "the [Limitations] of these clients are longer than 45 characters: 7.");
-        EXPECT_FALSE(runStep(&updater::UpgradeTo2_15));
+    // a text longer than a new installation's column: kept whole, the column
+    // as wide as the longest text, the clients named in the upgrade log
+    for (int length : {46, 300}) {
+        SCOPED_TRACE(length);
+        rebuildAt({2, 14});
+        QFile::remove(updater::UpgradeLogPath());
+        const QString text = QString(length - 1, u'L') + u'.';
+        exec(QStringLiteral("INSERT INTO Clients (ID, Limitations) VALUES (1, 'Short'), (7, ?), (9, ?)"),
+             {db::Value(text), db::Value(QString(45, u'z'))});
+        EXPECT_TRUE(runStep(&updater::UpgradeTo2_15));
+        EXPECT_EQ(values(QStringLiteral("SELECT Public_Limitations FROM Clients ORDER BY ID")),
+                  QStringList({"Short", text, QString(45, u'z')}));
+        db::Connection c;
+        c.Open(connectionString());
+        EXPECT_FALSE(c.FieldExists(QStringLiteral("Clients"), QStringLiteral("Limitations")));
+        EXPECT_EQ(c.catalog().column(u"Clients", u"Public_Limitations")->width, length);
+        const QString log = upgradeLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("[Clients].[Public_Limitations] was made %1 characters wide").arg(length)))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Client 7: %1 characters").arg(length))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Client 9"))) << log.toStdString();
     }
-    EXPECT_EQ(values(QStringLiteral("SELECT Limitations FROM Clients ORDER BY ID")), QStringList({"Short", long50}));
-    EXPECT_EQ(values(QStringLiteral("SELECT COUNT(*) FROM Clients")), QStringList({"2"}));
-    db::Connection c;
-    c.Open(connectionString());
-    EXPECT_FALSE(c.FieldExists(QStringLiteral("Clients"), QStringLiteral("Public_Limitations")));
-    EXPECT_TRUE(c.TableExists(QStringLiteral("Disqualifications_Queue")));
+}
 
-    // Public_Limitations there already: no copy, Limitations stays
+TEST_P(LaterStepsTest, ALetterheadLongerThanTheOfficesColumnsIsCutThereAndKeptWholeInTheSettings)
+{
+    for (int length : {40, 41, 300}) {
+        SCOPED_TRACE(length);
+        rebuildAt({2, 19});
+        QFile::remove(updater::UpgradeLogPath());
+        const QString name = QString(length - 1, u'N') + u'.';
+        setParameter("Licensee", db::Value(name));
+        setParameter("Address Line 1", db::Value(QString(length > 40 ? 31 : 30, u'A')));
+        {
+            ScriptedBoxes boxes;
+            answerReminders(boxes, {2, 20});
+            EXPECT_TRUE(runStep(&updater::UpgradeTo2_20));
+        }
+        EXPECT_EQ(values(QStringLiteral("SELECT Location_Name FROM Office_Locations")), QStringList({name.left(40)}));
+        EXPECT_EQ(values(QStringLiteral("SELECT Address_Line_1 FROM Office_Locations")), QStringList({QString(30, u'A')}));
+        EXPECT_EQ(values(QStringLiteral("SELECT Licensee FROM [Parameters]")), QStringList({name}));
+        const QString log = upgradeLog();
+        EXPECT_EQ(log.contains(QStringLiteral("[Parameters].[Licensee] (%1 characters, kept whole there)").arg(length)),
+                  length > 40)
+            << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("[Parameters].[Address Line 1] (31 characters")), length > 40) << log.toStdString();
+        expectShapeAt({2, 20});
+    }
 }
 
 TEST_P(LaterStepsTest, TheTimesFollowTheHoursAndMinutesOfEveryRow)

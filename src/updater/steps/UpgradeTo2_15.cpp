@@ -2,63 +2,61 @@
 // Limitations moved into the public one), and the disqualification queue.
 #include "core/Session.h"
 #include "platform/db/Connection.h"
-#include "platform/ui/MsgBox.h"
 #include "updater/RunContext.h"
 #include "updater/SchemaToolkit.h"
 #include "updater/steps/StepPattern.h"
 #include "updater/steps/Steps.h"
+
+#include <algorithm>
 
 namespace updater {
 
 namespace {
 
 const QString kClients = QStringLiteral("Clients");
+// The width of the limitations columns in a new installation.
+constexpr int kLimitationsWidth = 45;
 
 // A date column: adDBTimeStamp on the server, adDate on the file data source
 // (both a date and time here).
 int dateType() { return core::session().IsAccess ? adDate : adDBTimeStamp; }
 
 // Public_Limitations with every Limitations text copied whole, and then
-// Limitations removed: one transaction, and the removal only when every
-// text is there.
+// Limitations removed, as one change. A text longer than the column a new
+// installation has widens the new column to the longest one (no window
+// edits it, and nothing is cut), and the upgrade log names those clients.
 void AddPublicLimitations(RunContext& run)
 {
-    // a text that does not fit stays in Limitations, whole: the item waits
-    // until it is shortened
-    QStringList tooLong;
+    int width = kLimitationsWidth;
+    QStringList longer;
     if (FieldPresent(run.db(), kClients, QStringLiteral("Limitations")))
-        for (const auto& r :
-             run.db().Query(QStringLiteral("SELECT ID FROM Clients WHERE LEN(Limitations) > 45 ORDER BY ID")).rows)
-            tooLong << r[0].toString();
-    if (!tooLong.isEmpty()) {
-        ui::MsgBox(QStringLiteral("[Public_Limitations] was not added: the [Limitations] of these clients are longer than 45 "
-                                  "characters: ")
-                       + tooLong.join(QStringLiteral(", ")) + QStringLiteral(".\r\nContact your System Administrator."),
-                   ui::vbCritical);
-        run.leaveIncomplete();
-        return;
-    }
-    bool copied = true;
+        for (const auto& r : run.db()
+                                 .Query(QStringLiteral("SELECT ID, LEN(Limitations) FROM Clients WHERE LEN(Limitations) > ? "
+                                                       "ORDER BY ID"),
+                                        {db::Value(kLimitationsWidth)})
+                                 .rows) {
+            width = std::max(width, int(r[1].toLong()));
+            longer << QStringLiteral("Client ") + r[0].toString() + QStringLiteral(": ") + r[1].toString()
+                          + QStringLiteral(" characters");
+        }
     run.message(AddFieldText(kClients, QStringLiteral("Public_Limitations")));
     run.change([&](db::Connection& c) {
-        c.AddColumn(kClients, AdoColumn(QStringLiteral("Public_Limitations"), adVarWChar, 45));
+        c.AddColumn(kClients, AdoColumn(QStringLiteral("Public_Limitations"), adVarWChar, width));
         if (!c.FieldExists(kClients, QStringLiteral("Limitations")))
             return;
         run.message(QStringLiteral("Copying [Limitations] to [Public_Limitations]. Please wait..."));
         c.Execute(QStringLiteral("UPDATE Clients SET Public_Limitations = Limitations WHERE Limitations IS NOT NULL"));
-        copied = c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Clients WHERE Limitations IS NOT NULL AND "
-                                             "(Public_Limitations IS NULL OR Public_Limitations <> Limitations)"))
-                     .toLong()
-                 == 0;
-        if (!copied)
-            return;
         run.message(QStringLiteral("Removing [Limitations] from [Clients]. Please wait..."));
         c.DropColumn(kClients, QStringLiteral("Limitations"));
     });
+    if (!longer.isEmpty()) {
+        run.note(QStringLiteral("[Clients].[Public_Limitations] was made ") + QString::number(width)
+                 + QStringLiteral(" characters wide (a new installation has ") + QString::number(kLimitationsWidth)
+                 + QStringLiteral("), so that these [Limitations] texts were kept whole:\r\n")
+                 + longer.join(QStringLiteral("\r\n")));
+    }
     run.pause(1000);
     run.message(QString());
-    if (!copied)
-        run.leaveIncomplete();
 }
 
 db::TableDef disqualificationsQueueTable()

@@ -41,10 +41,35 @@ db::TableDef officeLocationsTable()
                                                             {"Last_Updated", adDate}});
 }
 
+// The letterhead columns the primary office is made from, with the width of
+// the office's column each goes into.
+struct SettingsText {
+    const char* setting;
+    const char* office;
+    int width;
+};
+constexpr SettingsText kSettingsTexts[] = {{"Licensee", "Location_Name", 40},
+                                           {"Address Line 1", "Address_Line_1", 30},
+                                           {"Address Line 2", "Address_Line_2", 30}};
+
+// A letterhead text cut to the office's column; a text that did not fit is
+// noted in `cut` (the settings record keeps it whole).
+db::Value fitted(const db::Value& value, const SettingsText& text, QStringList& cut)
+{
+    if (value.isNull() || value.toString().size() <= text.width)
+        return value;
+    cut << QStringLiteral("[Parameters].[") + QLatin1String(text.setting) + QStringLiteral("] (")
+               + QString::number(value.toString().size()) + QStringLiteral(" characters, kept whole there): [Office_Locations].[")
+               + QLatin1String(text.office) + QStringLiteral("] holds its first ") + QString::number(text.width)
+               + QStringLiteral(" characters");
+    return db::Value(value.toString().left(text.width));
+}
+
 // The table, its index and row 1, the primary office, from the letterhead.
 void AddOfficeLocations(RunContext& run)
 {
     bool noSettings = false;
+    QStringList cut;
     const bool made = SqlTableItem(
         run, officeLocationsTable(),
         QStringLiteral(
@@ -58,6 +83,7 @@ void AddOfficeLocations(RunContext& run)
           "CREATE INDEX Office_Locations_Alphabetically ON Office_Locations (Location_Name, ID)",
           {QStringLiteral("Location_Name"), QStringLiteral("ID")}}},
         [&](db::Connection& c, QString& statement) {
+            cut.clear();
             const db::ResultTable p = c.Query(QStringLiteral(
                 "SELECT Licensee, [Address Line 1], [Address Line 2], [Contact Phone] FROM [Parameters] WHERE [ID] = 1"));
             noSettings = p.rows.empty();
@@ -67,13 +93,18 @@ void AddOfficeLocations(RunContext& run)
             const db::Value phone = r[3].isNull() ? db::Value() : db::Value(r[3].toString().left(15));
             statement = QStringLiteral("INSERT INTO Office_Locations (Location_Name, Address_Line_1, Address_Line_2, "
                                        "Country_ID, Phone_Number) VALUES (?, ?, ?, ?, ?)");
-            c.Execute(statement, {r[0], r[1], r[2], db::Value(core::GetDefaultCountryID()), phone});
+            c.Execute(statement, {fitted(r[0], kSettingsTexts[0], cut), fitted(r[1], kSettingsTexts[1], cut),
+                                  fitted(r[2], kSettingsTexts[2], cut), db::Value(core::GetDefaultCountryID()), phone});
         });
     if (!made)
         return;
     if (noSettings) {
         ui::MsgBox(QStringLiteral("Unable to open Parameters table. This should never happen."), ui::vbCritical);
         return;
+    }
+    if (!cut.isEmpty()) {
+        run.note(QStringLiteral("The primary office location was made from texts longer than its columns:\r\n")
+                 + cut.join(QStringLiteral("\r\n")));
     }
     ui::MsgBox(QStringLiteral("Remember to go to Administration, Auxiliary Tables, Office Locations to update your primary "
                               "office location."),
