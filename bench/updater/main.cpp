@@ -107,6 +107,7 @@ int main(int argc, char** argv)
     std::vector<double> backup, rawCopy, compact, rawCompact, convert, rawConvert;
     for (int run = 0; run < options.runs; ++run) {
         copyFile(office, main);
+        QFile::remove(folder + QStringLiteral("Copy of CV.mdb")); // a copy there asks before it is replaced
         {
             updater::RunContext ctx;
             backup.push_back(benchsupport::timed([&] { updater::BackupMainDatabase(ctx); }));

@@ -51,8 +51,11 @@ inline constexpr schema::Version kOldestServerVersion{2, 5};
 
 // The run (on the session's data location and the run's target). Reads the
 // version through a connection of its own; "Cannot find parameters. This
-// should never happen." without row 1; a server database below 2.5 is
-// refused with a message before anything changes.
+// should never happen." without row 1. Refused with one message before
+// anything changes (updater/RunChecks.h): a database newer than the
+// target, a server database below 2.5, a database file or folder that
+// cannot be written. A damaged main file is repaired first, or named when
+// it is no database or beyond repair (the run stops).
 RunOutcome RunUpgradeSteps(RunContext& run, const UpgradePlan& plan);
 
 } // namespace updater

@@ -107,8 +107,13 @@ void RunContext::markChanging()
 
 void RunContext::finished()
 {
-    if (core::session().IsAccess && holdsDatabase())
-        change([](db::Connection& c) { ClearFileMark(c); });
+    if (!core::session().IsAccess || !database_)
+        return;
+    try {
+        ClearFileMark(*database_);
+    } catch (const db::DbError&) {
+        // a mark left behind names the version the database has left: it is stale
+    }
 }
 
 void RunContext::change(const std::function<void(db::Connection&)>& work) { runChange(work, nullptr); }
