@@ -5,10 +5,12 @@ target_compile_options(corvane_options INTERFACE
   -Wall -Wextra -Wpedantic -Wno-unused-parameter
   $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 target_compile_definitions(corvane_options INTERFACE
-  QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER
-  CORVANE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
-  CORVANE_VERSION_MINOR=${PROJECT_VERSION_MINOR}
-  CORVANE_VERSION_REVISION=${PROJECT_VERSION_PATCH})
+  QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER)
+# The program's version is the project's VERSION, in one generated header
+# that only the files naming the version include (so a new version builds
+# those again, not every file).
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ProjectVersion.h.in ${PROJECT_BINARY_DIR}/generated/corvane/ProjectVersion.h @ONLY)
+target_include_directories(corvane_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
 if(CORVANE_FUZZ)
   # libFuzzer's coverage on every library; the targets link the fuzzer's main
   target_compile_options(corvane_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined

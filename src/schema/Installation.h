@@ -21,7 +21,7 @@ struct NewInstallation {
     QString geographyFolder;      // the system database's data; empty: programDataFolder() + "/geography"
 };
 
-// The version a new installation is stamped with: 2.23.0.
+// The version a new installation is stamped with: the program's, revision 0.
 constexpr int InstalledMajor = Current.major;
 constexpr int InstalledMinor = Current.minor;
 constexpr int InstalledRevision = 0;

@@ -139,7 +139,8 @@ TEST_P(InstallationTest, NewInstallationHoldsEveryTableColumnAndIndex)
 
     const InstallationState state = schema::DetectInstallation(p);
     EXPECT_EQ(state.status, Status::Complete);
-    EXPECT_EQ(QString("%1.%2.%3").arg(state.major).arg(state.minor).arg(state.revision), QString("2.23.0"));
+    EXPECT_EQ(QString("%1.%2.%3").arg(state.major).arg(state.minor).arg(state.revision),
+              QString("%1.%2.0").arg(schema::Current.major).arg(schema::Current.minor));
 
     for (Database db : {Database::Main, Database::Users, Database::Query, Database::System})
         expectDescription(p.connectionString(db), db);

@@ -13,7 +13,7 @@ namespace {
 
 const Database kDatabases[] = {Database::Main, Database::Users, Database::Query, Database::System};
 
-// 1.x and every step from 2.0 to 2.23.
+// 1.x and every step from 2.0 to the current version.
 QList<Version> allVersions()
 {
     QList<Version> v{schema::Base};

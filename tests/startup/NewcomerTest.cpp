@@ -9,6 +9,8 @@
 #include "startup/MainWindowHook.h"
 #include "startup/Startup.h"
 #include "startup/VTLogon.h"
+#include "startup/VersionCheck.h"
+#include "schema/Version.h"
 #include "startup/frmNewInstallation.h"
 #include "support/ScreenFit.h"
 #include "support/ScriptedBoxes.h"
@@ -107,7 +109,7 @@ TEST_F(NewcomerTest, FromNothingToALoggedOnSession)
     startup::Startup* about = ui::findForm<startup::Startup>();
     ASSERT_NE(about, nullptr);
     ASSERT_TRUE(waitFor([&] { return about->passDone(); }));
-    EXPECT_EQ(about->VersionLabel->text(), "Version: 2.23.0");
+    EXPECT_EQ(about->VersionLabel->text(), "Version: " + startup::VersionText(schema::Current.major, schema::Current.minor, 0));
     EXPECT_EQ(about->lblDatasource->text(), "SQLite Edition");
     EXPECT_EQ(about->lblUserName->text(), "Pat");
     EXPECT_FALSE(about->lblInstalledApps->text().isEmpty());

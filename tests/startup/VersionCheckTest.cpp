@@ -2,6 +2,7 @@
 
 #include "core/FileTools.h"
 #include "platform/base/Paths.h"
+#include "schema/Version.h"
 #include "startup/MainWindowHook.h"
 #include "startup/ProgramVersion.h"
 #include "startup/Startup.h"
@@ -17,6 +18,11 @@ using namespace startuptest;
 using startup::VersionOutcome;
 
 namespace {
+
+// The program's version (a new installation's), with a revision.
+constexpr int kMajor = schema::Current.major;
+constexpr int kMinor = schema::Current.minor;
+QString current(int revision = 0) { return startup::VersionText(kMajor, kMinor, revision); }
 
 TEST(CompareVersions, TheProgramAgainstTheDatabase)
 {
@@ -93,7 +99,7 @@ TEST_P(VersionCheckTest, TheSameVersionGoesStraightToTheMainWindow)
 {
     pressOk();
     EXPECT_EQ(mainWindowShown_, 1);
-    EXPECT_EQ(databaseVersion(), "2.23.0");
+    EXPECT_EQ(databaseVersion(), current());
     EXPECT_EQ(ui::findForm<startup::Startup>(), nullptr);
     for (const char* sub : {"Logs", "Photos", "IDs"})
         EXPECT_TRUE(QFileInfo(dataFolder() + sub).isDir()) << sub;
@@ -101,7 +107,7 @@ TEST_P(VersionCheckTest, TheSameVersionGoesStraightToTheMainWindow)
 
 TEST_P(VersionCheckTest, AnOlderMinorVersionIsHandedToTheUpdaterThroughAPrivateFile)
 {
-    setDatabaseVersion(2, 22, 3);
+    setDatabaseVersion(kMajor, kMinor - 1, 3);
     pressOk();
     EXPECT_EQ(mainWindowShown_, 0);
     startup::frmUpdating* wait = ui::findForm<startup::frmUpdating>();
@@ -123,21 +129,23 @@ TEST_P(VersionCheckTest, AnOlderMinorVersionIsHandedToTheUpdaterThroughAPrivateF
     EXPECT_EQ(lines[4], s.SystemConnectionString);
     EXPECT_EQ(lines[5], "1");
     EXPECT_EQ(lines[6], isSqlite() ? "Access" : "SQL");
-    EXPECT_EQ(lines.mid(7, 3), QStringList({"2", "23", "0"}));
+    EXPECT_EQ(lines.mid(7, 3), QStringList({QString::number(kMajor), QString::number(kMinor), "0"}));
     EXPECT_FALSE(got.join(u'\n').contains(QString::fromUtf8(kPassword), Qt::CaseInsensitive));
 
     // the updater stamped the version: the main window follows
-    EXPECT_EQ(databaseVersion(), "2.23.0");
+    EXPECT_EQ(databaseVersion(), current());
     EXPECT_EQ(mainWindowShown_, 1);
 }
 
 TEST_P(VersionCheckTest, ADatabaseStillOlderAfterTheUpdateStopsTheProgram)
 {
     qputenv("CORVANE_STANDIN_MODE", "leave");
-    setDatabaseVersion(2, 22, 0);
+    setDatabaseVersion(kMajor, kMinor - 1, 0);
     pressOk();
     ScriptedBoxes boxes;
-    boxes.answer(ui::vbOK, "The database has not been updated to version 2.23.0 (it is at version 2.22.0)");
+    const QString refusal = QStringLiteral("The database has not been updated to version ") + current()
+                            + QStringLiteral(" (it is at version ") + startup::VersionText(kMajor, kMinor - 1, 0) + u')';
+    boxes.answer(ui::vbOK, refusal.toUtf8().constData());
     finishUpdate();
     EXPECT_EQ(mainWindowShown_, 0);
 }
@@ -148,7 +156,7 @@ TEST_P(VersionCheckTest, AnOlderProgramStops)
         int major, minor, revision;
         int programRevision;
     };
-    for (const Case& c : {Case{2, 24, 0, 0}, Case{3, 0, 0, 0}, Case{2, 23, 7, 2}}) {
+    for (const Case& c : {Case{kMajor, kMinor + 1, 0, 0}, Case{kMajor + 1, 0, 0, 0}, Case{kMajor, kMinor, 7, 2}}) {
         SCOPED_TRACE(c.revision);
         startup::programVersion().revision = c.programRevision;
         setDatabaseVersion(c.major, c.minor, c.revision);
@@ -163,7 +171,7 @@ TEST_P(VersionCheckTest, AnOlderProgramStops)
 
 TEST_P(VersionCheckTest, ClosingWithoutOkRunsTheSameChecks)
 {
-    setDatabaseVersion(2, 24, 0);
+    setDatabaseVersion(kMajor, kMinor + 1, 0);
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "out of date");
     startup::Startup& w = ui::form<startup::Startup>();
@@ -176,14 +184,14 @@ TEST_P(VersionCheckTest, ARevisionBelowTheProgramsIsStamped)
 {
     startup::programVersion().revision = 4;
     pressOk();
-    EXPECT_EQ(databaseVersion(), "2.23.4");
+    EXPECT_EQ(databaseVersion(), current(4));
     EXPECT_EQ(mainWindowShown_, 1);
 
     // a Null revision reads as 0
     execMain("UPDATE [Parameters] SET [Revision Number] = NULL WHERE [ID] = 1");
     startup::programVersion().revision = 1;
     pressOk();
-    EXPECT_EQ(databaseVersion(), "2.23.1");
+    EXPECT_EQ(databaseVersion(), current(1));
     EXPECT_EQ(mainWindowShown_, 2);
 }
 
@@ -206,7 +214,7 @@ TEST_P(VersionCheckTest, VersionColumnsAreAddedAfterABackup)
         EXPECT_FALSE(c.FieldExists("Parameters", "Major Version Number"));
         // 0.0.0 goes to the updater, which stamps the program's version
         finishUpdate();
-        EXPECT_EQ(databaseVersion(), "2.23.0");
+        EXPECT_EQ(databaseVersion(), current());
         EXPECT_EQ(mainWindowShown_, 1);
     } else {
         // a server installation has no database file to copy: nothing is added and the program stops
@@ -226,7 +234,7 @@ TEST_P(VersionCheckTest, AMissingSettingsRecordIsCreatedWithTheProgramsVersion)
     startup::Startup& w = ui::form<startup::Startup>();
     w.runPass();
     EXPECT_TRUE(w.passDone());
-    EXPECT_EQ(databaseVersion(), "2.23.0");
+    EXPECT_EQ(databaseVersion(), current());
     EXPECT_EQ(mainValue("SELECT [Licensee] FROM [Parameters] WHERE [ID] = 1").toString(), "");
     // a new settings record is not initialised: the administrator is asked
     ScriptedBoxes boxes;

@@ -54,6 +54,19 @@ protected:
 };
 INSTANTIATE_ENGINE_TESTS(DispatchTest);
 
+// The program's version is the newest step's: a new step comes with the
+// version change (one place, the project's VERSION), and every version up to
+// it has its step.
+TEST(StandardPlan, HasAStepForEveryVersionUpToTheProgramsOwnInVersionOrder)
+{
+    QStringList have, want;
+    for (const updater::UpgradeStep& s : updater::StandardUpgradePlan().steps)
+        have << s.version.toString();
+    for (int minor = 0; minor <= schema::Current.minor; ++minor)
+        want << schema::Version{2, minor}.toString();
+    EXPECT_EQ(have, want);
+}
+
 TEST_P(DispatchTest, TheStoredVersionChoosesTheStepsAndTheTargetIsStamped)
 {
     if (!isSqlite())
