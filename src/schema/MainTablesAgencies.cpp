@@ -59,6 +59,7 @@ TableSpec agenciesTable()
         .text("Alternate_Contact_Name", 30)
         .text("Alternate_Phone_Number", 14)
         .longInt("Alternate_Phone_Extension")
+        .since({2, 23})   // this program's own indexes, made by step 2.23
         // the agency list's search is by the leading part of the name
         .ownIndex("By_Name", {"Name", "ID"});
 }
@@ -111,6 +112,7 @@ TableSpec workSchedulesTable()
         .integer("Total_Minutes")
         .single("Time_Assigned")
         .single("Time_Completed")
+        .since({2, 23})   // this program's own indexes, made by step 2.23
         // posting reads the unposted completed schedules
         .ownIndex("By_When_Posted", {"When Posted", "Completed", "ID"})
         // the schedules not completed of an agency by the date they end (the
@@ -153,6 +155,7 @@ TableSpec agencyHoursSummaryTable()
         .text("Type", 1)
         .integer("Year")
         .hourTotals()
+        .since({2, 23})   // this program's own indexes, made by step 2.23
         // posting and unposting find an agency's row of a year and case type
         .ownIndex("By_Agency_Year_Type", {"Agency ID", "Year", "Type", "ID"});
 }
@@ -195,6 +198,7 @@ TableSpec disqualificationsQueueTable()
         .text("Updated_By", 20)
         .dateTime("Last_Updated")
         .index("Disqualifications_Queue_By_Created_Date", {"Creation_Date", "ID"})
+        .since({2, 23})   // this program's own indexes, made by step 2.23
         // the agency window and the schedule check look for an agency in the queue
         .ownIndex("Disqualifications_Queue_By_Table_ID", {"Table_ID", "ID"});
 }

@@ -64,6 +64,7 @@ TableSpec casesTable()
         .since({2, 20})
         .longInt("Office_Location_ID")
         .index("Cases_By_Office_Location", {"Office_Location_ID", "ID"})
+        .since({2, 23})   // this program's own indexes, made by step 2.23
         // the listings of a range of referral dates
         .ownIndex("By_Date_Referred", {"Date Referred", "ID"});
 }
@@ -121,6 +122,7 @@ TableSpec mailMergeNoticesTable()
         .text("Location_Address_3", 30)
         .single("Hours_Completed")
         .single("Hours_Remaining")
+        .since({2, 23})   // this program's own indexes, made by step 2.23
         .ownIndex("By_Type_Date", {"Notice Type ID", "Notice Date", "ID"})
         .ownIndex("By_Sort_Name", {"Sort Name", "ID"});
 }

@@ -76,6 +76,7 @@ TableSpec clientCriminalHistoryTable()
         .dateTime("Date")
         .memo("Notes")
         .audit()
+        .since({2, 23})   // this program's own indexes, made by step 2.23
         // the disqualification rules read a range of clients' entries
         .ownIndex("By_Client_ID", {"Client ID", "ID"});
 }

@@ -17,10 +17,11 @@ TableSpec describedTable(const QString& name)
         .index("By Description", {"Description", "ID"});
 }
 
-// The seven columns of the tables that 2.18 creates.
-TableSpec standardListTable(const QString& name)
+// The seven columns of a standard list (those of 2.18 and the code tables
+// added since), from the version that adds it.
+TableSpec standardListTable(const QString& name, Version added)
 {
-    return TableBuilder(Database::Main, name, {2, 18})
+    return TableBuilder(Database::Main, name, added)
         .id()
         .text("Description", 30)
         .memo("Notes")
@@ -85,9 +86,9 @@ TableSpec noticeTypesTable()
         .audit();
 }
 
-TableSpec ethnicitiesTable() { return standardListTable("Ethnicities"); }
-TableSpec paymentTypesTable() { return standardListTable("Payment_Types"); }
-TableSpec caseClassificationsTable() { return standardListTable("Case_Classifications"); }
+TableSpec ethnicitiesTable() { return standardListTable("Ethnicities", {2, 18}); }
+TableSpec paymentTypesTable() { return standardListTable("Payment_Types", {2, 18}); }
+TableSpec caseClassificationsTable() { return standardListTable("Case_Classifications", {2, 18}); }
 
 TableSpec waitingListPurposesTable()
 {

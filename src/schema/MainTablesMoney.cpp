@@ -36,6 +36,7 @@ TableSpec paymentsReceivedTable()
         .since({2, 18})
         .longInt("Type_ID")
         .index("Payments_By_Type_ID", {"Type_ID", "ID"})
+        .since({2, 23})   // this program's own indexes, made by step 2.23
         // posting reads the unposted payments
         .ownIndex("By_When_Posted", {"When Posted", "ID"});
 }
@@ -66,6 +67,7 @@ TableSpec dailyReceiptsTable()
         .text("Payment Type", 1)   // the case-type code
         .text("User")
         .currency("Amount")
+        .since({2, 23})   // this program's own indexes, made by step 2.23
         // posting and unposting find a day's row by its date
         .ownIndex("By_Date", {"Date", "ID"});
 }
@@ -101,6 +103,7 @@ TableSpec restitutionReceivedTable()
         .since({2, 0})
         .longInt("Order ID")
         .index("By Order ID", {"Order ID", "Date Received", "ID"}, {false, true, false})
+        .since({2, 23})   // this program's own indexes, made by step 2.23
         // posting reads the unposted payments
         .ownIndex("By_When_Posted", {"When Posted", "ID"});
 }

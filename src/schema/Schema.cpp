@@ -63,6 +63,31 @@ QList<db::TableDef> databaseAt(Database db, Version v)
     return result;
 }
 
+Version priorVersion(Version v) { return v.major == 2 && v.minor > 0 ? Version{2, v.minor - 1} : Base; }
+
+AddedAt addedAt(Database db, Version v)
+{
+    AddedAt added;
+    const Version before = priorVersion(v);
+    for (const TableSpec& t : tables(db)) {
+        if (!t.existsAt(v))
+            continue;
+        const db::TableDef now = tableAt(t, v);
+        if (!t.existsAt(before)) {
+            added.tables.append(now);
+            continue;
+        }
+        const db::TableDef then = tableAt(t, before);
+        for (const db::ColumnDef& c : now.columns)
+            if (!then.column(c.name))
+                added.columns.append({t.name, c});
+        for (const db::IndexDef& i : now.indexes)
+            if (std::none_of(then.indexes.begin(), then.indexes.end(), [&](const db::IndexDef& o) { return o.name == i.name; }))
+                added.indexes.append({t.name, i});
+    }
+    return added;
+}
+
 QList<std::pair<QString, db::IndexDef>> ownIndexes(Database db)
 {
     QList<std::pair<QString, db::IndexDef>> out;

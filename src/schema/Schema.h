@@ -38,16 +38,37 @@ QList<db::TableDef> databaseAt(Database db, Version v);
 // present shape; nothing when there is none (the report files' tables).
 std::optional<db::TableDef> currentMainTable(const QString& name);
 
+// The version before v in the history: 2.N-1 before 2.N, the delivered
+// 1.x before 2.0.
+Version priorVersion(Version v);
+
+// What a database has at version v that it has not at the version before:
+// the tables new at v (whole), and the columns and indexes new at v of the
+// tables that were there before. The upgrade step of v makes exactly these.
+struct AddedAt {
+    struct Column {
+        QString table;
+        db::ColumnDef column;
+    };
+    struct Index {
+        QString table;
+        db::IndexDef index;
+    };
+    QList<db::TableDef> tables;
+    QList<Column> columns;
+    QList<Index> indexes;
+};
+AddedAt addedAt(Database db, Version v);
+
 // The indexes of the port's own (IndexSpec::own) of a database's tables, as
 // (table, index) pairs.
 QList<std::pair<QString, db::IndexDef>> ownIndexes(Database db);
 // Creates each index of the port's own that the connection's database
-// lacks (a table it lacks is left alone): the upgrade run does it after its
-// last step, so that an upgraded database equals a new one. Answers the
-// indexes made, as "table: index". Throws db::DbError.
+// lacks (a table it lacks is left alone). Answers the indexes made, as
+// "table: index". Throws db::DbError.
 QStringList CreateMissingOwnIndexes(db::Connection& connection, Database db);
 
-// The logical index names a current (2.23) table has, sorted by code point
+// The logical index names a current table has, sorted by code point
 // ("By Case Type" ... "By_Registration_Date", "Cases_By_Class_ID", ...,
 // "PrimaryKey"), as the data-structure check expects them. Empty for an
 // unknown table.

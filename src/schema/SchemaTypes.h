@@ -35,8 +35,8 @@ struct IndexSpec {
     Version added = Base;
     std::optional<Version> dropped;
     // The port's own: an index no upgrade step of the system makes (the
-    // searches of this program need it); new installations have it from
-    // the start, the upgrade run adds it after its last step, and the
+    // searches of this program need it). It is dated with the version whose
+    // step makes it (2.23 for the first ones), as every other item; the
     // data-structure check expects it and makes it where it is missing.
     bool own = false;
 

@@ -107,7 +107,7 @@ TableBuilder& TableBuilder::ownIndex(const QString& name, const QStringList& col
     db::IndexDef ix;
     ix.name = name;
     ix.columns = columns;
-    t_.indexes.append(IndexSpec{ix, Current, std::nullopt, true});
+    t_.indexes.append(IndexSpec{ix, current_, std::nullopt, true});
     lastWasIndex_ = true;
     return *this;
 }

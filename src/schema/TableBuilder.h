@@ -44,8 +44,8 @@ public:
     // A non-unique index; descending marks columns sorted downwards.
     TableBuilder& index(const QString& name, const QStringList& columns, const QList<bool>& descending = {});
 
-    // An index of the port's own (see IndexSpec::own), part of the current
-    // version's shape.
+    // An index of the port's own (see IndexSpec::own), of the version set
+    // by the last since().
     TableBuilder& ownIndex(const QString& name, const QStringList& columns);
 
     // The last appended column, or index when that came last, is dropped at v.

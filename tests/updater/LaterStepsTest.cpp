@@ -774,6 +774,8 @@ TEST_P(LaterStepsTest, AStatementTheEngineRefusesLeavesTheItemAbsentAndTheNextRu
         prepare(run, {2, 22, 0});
         EXPECT_EQ(updater::RunUpgradeSteps(run, updater::StandardUpgradePlan()), updater::RunOutcome::NotStamped);
         EXPECT_EQ(boxes.shown().front().style, ui::vbCritical);
+        // the statement that ran
+        EXPECT_TRUE(boxes.shown().front().prompt.contains(physical)) << boxes.shown().front().prompt.toStdString();
     }
     EXPECT_EQ(storedVersion(), "2.21.0");
     db::Connection c;

@@ -767,8 +767,14 @@ static void runDdl(Connection& c, const QStringList& statements)
         b.begin();
     b.noteSchemaChange();
     try {
-        for (const QString& s : statements)
-            b.run(s, {}, 0);
+        for (const QString& s : statements) {
+            try {
+                b.run(s, {}, 0);
+            } catch (DbError& e) {
+                e.setStatement(s);
+                throw;
+            }
+        }
         if (own)
             b.commit();
     } catch (...) {

@@ -43,11 +43,17 @@ public:
     // The transient ones that callers retry (busy and time-out).
     bool isBusy() const { return number_ == err::Busy || number_ == err::Timeout; }
 
+    // The statement the engine refused, where the layer made it (the DDL of
+    // a table, column or index); empty otherwise.
+    const QString& statement() const { return statement_; }
+    void setStatement(const QString& statement) { statement_ = statement; }
+
 private:
     std::int32_t number_;
     std::int32_t native_;
     QString description_;
     std::string what_;
+    QString statement_;
 };
 
 } // namespace db

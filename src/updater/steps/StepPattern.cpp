@@ -9,6 +9,10 @@
 #include "updater/RunContext.h"
 #include "updater/SchemaToolkit.h"
 #include "updater/steps/StepChecks.h"
+#include "schema/Schema.h"
+#include "schema/SeedRows.h"
+
+#include <optional>
 
 namespace updater {
 
@@ -73,7 +77,7 @@ bool SqlItem(RunContext& run, const SqlWork& work)
             statement.clear();
             work(c, statement);
         },
-        [&](const db::DbError&) { ShowSqlFailed(statement); });
+        [&](const db::DbError& e) { ShowSqlFailed(e.statement().isEmpty() ? statement : e.statement()); });
 }
 
 bool SqlAddItem(RunContext& run, const QString& addMessage, const SqlWork& work, bool pauseAndClear)
@@ -87,70 +91,117 @@ bool SqlAddItem(RunContext& run, const QString& addMessage, const SqlWork& work,
     return made;
 }
 
-void CreateSqlIndex(db::Connection& c, QString& statement, const QString& table, const SqlIndex& index)
-{
-    statement = QString::fromLatin1(index.text);
-    db::IndexDef def;
-    def.name = QString::fromLatin1(index.name);
-    def.columns = index.columns;
-    c.CreateIndex(table, def);
-}
-
-bool SqlTableItem(RunContext& run, const db::TableDef& table, const QString& createText, const QList<SqlIndex>& indexes,
-                  const SqlWork& fill)
+bool SqlTableItem(RunContext& run, const db::TableDef& table, const SqlWork& fill)
 {
     if (!TableToAdd(run, QStringLiteral("Checking for [") + table.name + QStringLiteral("] table..."), table.name))
         return false;
     return SqlAddItem(
         run, QStringLiteral("Adding [") + table.name + QStringLiteral("] table. Please wait..."),
         [&](db::Connection& c, QString& statement) {
-            statement = createText;
             c.CreateTable(table);
-            for (const SqlIndex& i : indexes)
-                CreateSqlIndex(c, statement, table.name, i);
             if (fill)
                 fill(c, statement);
         },
         false);
 }
 
-db::TableDef StandardListTable(const QString& name)
+namespace {
+
+[[noreturn]] void notAdded(schema::Version v, const QString& what)
 {
-    return NewADOTable(name, {{"Description", adVarWChar, 30},
-                              {"Notes", adLongVarWChar},
-                              {"Created_By", adVarWChar, 20},
-                              {"Date_Created", adDate},
-                              {"Updated_By", adVarWChar, 20},
-                              {"Last_Updated", adDate}});
+    throw db::DbError(db::err::Command, QStringLiteral("The description adds no %1 at version %2.").arg(what, v.toString()));
 }
 
-QString StandardListCreateText(const QString& name)
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The value a new installation's settings record gives a column; none
+// when it gives it none.
+std::optional<db::Value> settingOfANewInstallation(const QString& column)
 {
-    return QStringLiteral("CREATE TABLE ") + name
-           + QStringLiteral(" (ID INT IDENTITY(1,1) PRIMARY KEY, Description NVARCHAR(30) NULL, Notes NTEXT NULL, Created_By "
-                            "NVARCHAR(20) NULL, Date_Created DATETIME NULL, Updated_By NVARCHAR(20) NULL, Last_Updated DATETIME "
-                            "NULL)");
+    for (const schema::SeedRow& row : schema::seedRows(schema::Database::Main, platform::clock().now()))
+        if (sameName(row.table, QStringLiteral("Parameters")))
+            if (const db::Value* v = row.value(column))
+                return *v;
+    return std::nullopt;
 }
 
-void AddStandardRows(db::Connection& c, QString& statement, const QString& table, const QStringList& descriptions)
+} // namespace
+
+db::TableDef AddedTable(schema::Version v, const QString& table)
 {
-    const QDateTime now = platform::clock().now();
-    statement = QStringLiteral("INSERT INTO ") + table
-                + QStringLiteral(" (Description, Created_By, Date_Created) VALUES (?, "
-                                 "'System', ?)");
-    // a new table numbers its rows 1, 2, ... in this order
-    for (const QString& d : descriptions)
-        c.Execute(statement, {db::Value(d), db::Value(now)});
+    for (const db::TableDef& t : schema::addedAt(schema::Database::Main, v).tables)
+        if (sameName(t.name, table))
+            return t;
+    notAdded(v, QStringLiteral("table ") + table);
 }
 
-db::TableDef WithoutIndexes(db::TableDef table)
+db::ColumnDef AddedColumn(schema::Version v, const QString& table, const QString& column)
 {
-    QList<db::IndexDef> keep;
-    for (const db::IndexDef& i : table.indexes)
-        if (i.primary)
-            keep.append(i);
-    table.indexes = keep;
-    return table;
+    for (const auto& c : schema::addedAt(schema::Database::Main, v).columns)
+        if (sameName(c.table, table) && sameName(c.column.name, column))
+            return c.column;
+    notAdded(v, QStringLiteral("column ") + table + u'.' + column);
+}
+
+db::IndexDef AddedIndex(schema::Version v, const QString& table, const QString& index)
+{
+    for (const auto& i : schema::addedAt(schema::Database::Main, v).indexes)
+        if (sameName(i.table, table) && sameName(i.index.name, index))
+            return i.index;
+    notAdded(v, QStringLiteral("index ") + table + u'.' + index);
+}
+
+void InsertStandardRows(db::Connection& c, QString& statement, const db::TableDef& table)
+{
+    for (const schema::SeedRow& row : schema::seedRows(schema::Database::Main, platform::clock().now())) {
+        if (!sameName(row.table, table.name))
+            continue;
+        // the values of the columns the table has at this version
+        QStringList names, marks;
+        db::Params values;
+        for (const auto& [column, value] : row.values)
+            if (table.column(column)) {
+                names << u'[' + column + u']';
+                marks << QStringLiteral("?");
+                values.push_back(value);
+            }
+        statement = QStringLiteral("INSERT INTO [") + table.name + QStringLiteral("] (") + names.join(QStringLiteral(", "))
+                    + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+        c.Execute(statement, values);
+    }
+}
+
+void MakeWhatTheVersionAdds(RunContext& run, schema::Version v)
+{
+    const schema::AddedAt added = schema::addedAt(schema::Database::Main, v);
+    for (const db::TableDef& table : added.tables)
+        if (SqlTableItem(run, table, [&](db::Connection& c, QString& statement) { InsertStandardRows(c, statement, table); })) {
+            run.pause(1000);
+            run.message(QString());
+        }
+    for (const auto& [table, column] : added.columns) {
+        if (!ColumnToAdd(run, QStringLiteral("Checking for [") + table + u'.' + column.name + QStringLiteral("] field..."), table,
+                         column.name))
+            continue;
+        const std::optional<db::Value> setting =
+            sameName(table, QStringLiteral("Parameters")) ? settingOfANewInstallation(column.name) : std::nullopt;
+        SqlAddItem(run, AddFieldText(table, column.name), [&](db::Connection& c, QString& statement) {
+            c.AddColumn(table, column);
+            if (!setting)
+                return;
+            statement = QStringLiteral("UPDATE [Parameters] SET [") + column.name + QStringLiteral("] = ? WHERE [ID] = 1");
+            c.Execute(statement, {*setting});
+        });
+    }
+    for (const auto& [table, index] : added.indexes) {
+        if (!CheckNeedsChange(run,
+                              QStringLiteral("Checking for [") + table + QStringLiteral("].[") + index.name
+                                  + QStringLiteral("] index..."),
+                              [&] { return !TablePresent(run.db(), table) || IndexPresent(run.db(), table, index.name); }))
+            continue;
+        SqlAddItem(run, QStringLiteral("Adding [") + index.name + QStringLiteral("] Index to [") + table + QStringLiteral("]. Please wait..."),
+                   [&](db::Connection& c, QString&) { c.CreateIndex(table, index); });
+    }
 }
 
 } // namespace updater

@@ -6,6 +6,7 @@
 // (from 2.18) report the statement that failed, roll the item back, leave
 // the run incomplete and go on.
 #include "platform/db/TableDef.h"
+#include "schema/Version.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,10 +61,11 @@ void CheckColumnItem(RunContext& run, const QString& table, const db::ColumnDef&
 void CreateTableItem(RunContext& run, const QString& message, const db::TableDef& table);
 
 // One item of a SQL-text step, one transaction. `work` names each
-// statement (as the step's text gives it) in `statement` before it runs
-// it; a statement the engine refuses shows "The following SQL Command
-// failed: " with it, and the item is rolled back: false, the run then
-// incomplete.
+// statement of the step's own text (an UPDATE, an INSERT) in `statement`
+// before it runs it; a statement the engine refuses shows "The following
+// SQL Command failed: " with the statement that ran (the layer's DDL for a
+// table, column or index the item makes, else the step's text), and the
+// item is rolled back: false, the run then incomplete.
 using SqlWork = std::function<void(db::Connection&, QString& statement)>;
 bool SqlItem(RunContext& run, const SqlWork& work);
 void ShowSqlFailed(const QString& statement);
@@ -72,30 +74,33 @@ void ShowSqlFailed(const QString& statement);
 // the second's pause and the message cleared.
 bool SqlAddItem(RunContext& run, const QString& addMessage, const SqlWork& work, bool pauseAndClear = true);
 
-// An index a SQL-text step names: its name, the text of its CREATE INDEX
-// and its columns in order.
-struct SqlIndex {
-    const char* name;
-    const char* text;
-    QStringList columns;
-};
-// Creates the index on the table, its text named in `statement`.
-void CreateSqlIndex(db::Connection& c, QString& statement, const QString& table, const SqlIndex& index);
 // "Checking for [<table>] table..."; when it is missing, "Adding [<table>]
-// table. Please wait..." with the table (createText its CREATE TABLE), its
-// indexes and then `fill` as one SQL-text item, without the pause. True
-// when the table was made.
-bool SqlTableItem(RunContext& run, const db::TableDef& table, const QString& createText, const QList<SqlIndex>& indexes,
-                  const SqlWork& fill = {});
+// table. Please wait..." with the table and its indexes and then `fill` as
+// one SQL-text item, without the pause. True when the table was made.
+bool SqlTableItem(RunContext& run, const db::TableDef& table, const SqlWork& fill = {});
 
-// A table with the columns ID, Description, Notes, Created_By, Date_Created,
-// Updated_By, Last_Updated, the text of its CREATE TABLE, and its standard
-// rows 1, 2, ... in order, created by "System" now.
-db::TableDef StandardListTable(const QString& name);
-QString StandardListCreateText(const QString& name);
-void AddStandardRows(db::Connection& c, QString& statement, const QString& table, const QStringList& descriptions);
+// What a step of version v makes, as the description has it at v
+// (schema::addedAt): a table new at v, with its indexes; a column or an
+// index new at v of a table that was there before. A name the description
+// does not add at v is a fault of the step (db::DbError).
+db::TableDef AddedTable(schema::Version v, const QString& table);
+db::ColumnDef AddedColumn(schema::Version v, const QString& table, const QString& column);
+db::IndexDef AddedIndex(schema::Version v, const QString& table, const QString& index);
 
-// The table's shape without its further indexes (CREATE TABLE alone).
-db::TableDef WithoutIndexes(db::TableDef table);
+// The rows a new installation gives a table (schema/SeedRows.h), with
+// their fixed IDs, written into the table just made in its shape `table`
+// (the values of columns it has not yet are left out).
+void InsertStandardRows(db::Connection& c, QString& statement, const db::TableDef& table);
+
+// The end of every SQL-text step: what the description adds at v that the
+// database still lacks and the step's own items did not make (a table a
+// newer recipe dates to v, this program's own indexes), each a SQL-text item
+// with its check: "Checking for [<table>] table..." and "Adding [<table>]
+// table. Please wait..." (with its indexes and standard rows), "Checking
+// for [<table>.<column>] field..." and "Adding [<column>] to [<table>].
+// Please wait..." (a settings column gets the value of a new installation's
+// row 1), "Checking for [<table>].[<index>] index..." and "Adding [<index>]
+// Index to [<table>]. Please wait...".
+void MakeWhatTheVersionAdds(RunContext& run, schema::Version v);
 
 } // namespace updater

@@ -10,6 +10,7 @@ namespace updater {
 
 bool UpgradeTo2_19(RunContext& run)
 {
+    const schema::Version k2_19{2, 19};
     const QString clients = QStringLiteral("Clients");
     // Yes/No is never Null here: the flags a column would have held Null in
     // are exactly those of the rows that the column's addition meets, so the
@@ -23,13 +24,13 @@ bool UpgradeTo2_19(RunContext& run)
     const QString initializing = QStringLiteral("Initializing [Clients].[Unknown_SSN] and [No_SSN] fields...");
     if (adding.isEmpty()) {
         run.status(initializing); // both there: every flag holds a value, nothing to write
+        MakeWhatTheVersionAdds(run, k2_19);
         return run.complete();
     }
     SqlItem(run, [&](db::Connection& c, QString& statement) {
         for (const QString& column : adding) {
             run.message(AddFieldText(clients, column));
-            statement = QStringLiteral("ALTER TABLE Clients ADD ") + column + QStringLiteral(" BIT");
-            c.AddColumn(clients, AdoColumn(column, adBoolean));
+            c.AddColumn(clients, AddedColumn(k2_19, clients, column));
         }
         if (!FieldPresent(c, clients, QStringLiteral("No_SSN")) || !FieldPresent(c, clients, QStringLiteral("Unknown_SSN")))
             return; // the other was left out: the run is incomplete already
@@ -41,6 +42,7 @@ bool UpgradeTo2_19(RunContext& run)
     });
     run.pause(1000);
     run.message(QString());
+    MakeWhatTheVersionAdds(run, k2_19);
     return run.complete();
 }
 

@@ -1,7 +1,7 @@
 // Step 2.21: middle names and nicknames, the clients' alphabetical index
 // with the middle name, and the notices' wider name columns.
-#include "core/Session.h"
 #include "platform/db/Connection.h"
+#include "schema/Schema.h"
 #include "updater/RunContext.h"
 #include "updater/SchemaToolkit.h"
 #include "updater/steps/StepPattern.h"
@@ -11,21 +11,26 @@ namespace updater {
 
 namespace {
 
+const schema::Version k2_21{2, 21};
+
 QString checkText(const QString& table, const QString& column)
 {
     return QStringLiteral("Checking for [") + table + u'.' + column + QStringLiteral("] field...");
 }
 
-// A text column of its own statement.
-void textColumn(RunContext& run, const QString& table, const QString& sqlTable, const QString& column, int width)
+// A text column.
+void textColumn(RunContext& run, const QString& table, const QString& column)
 {
     if (!ColumnToAdd(run, checkText(table, column), table, column))
         return;
-    SqlAddItem(run, AddFieldText(table, column), [&](db::Connection& c, QString& statement) {
-        statement = QStringLiteral("ALTER TABLE ") + sqlTable + QStringLiteral(" ADD ") + column + QStringLiteral(" NVARCHAR(")
-                    + QString::number(width) + QStringLiteral(") NULL");
-        c.AddColumn(table, AdoColumn(column, adVarWChar, width));
-    });
+    SqlAddItem(run, AddFieldText(table, column),
+               [&](db::Connection& c, QString&) { c.AddColumn(table, AddedColumn(k2_21, table, column)); });
+}
+
+// A column's shape at 2.21 (a widened one).
+db::ColumnDef shapeAt2_21(const QString& table, const QString& column)
+{
+    return *schema::tableAt(*schema::findTable(schema::Database::Main, table), k2_21).column(column);
 }
 
 } // namespace
@@ -34,40 +39,26 @@ bool UpgradeTo2_21(RunContext& run)
 {
     const QString clients = QStringLiteral("Clients");
     if (ColumnToAdd(run, checkText(clients, QStringLiteral("Middle_Name")), clients, QStringLiteral("Middle_Name")))
-        SqlAddItem(run, AddFieldText(clients, QStringLiteral("Middle_Name")), [&](db::Connection& c, QString& statement) {
-            statement = QStringLiteral("ALTER TABLE Clients ADD Middle_Name NVARCHAR(25) NULL");
-            c.AddColumn(clients, AdoColumn(QStringLiteral("Middle_Name"), adVarWChar, 25));
+        SqlAddItem(run, AddFieldText(clients, QStringLiteral("Middle_Name")), [&](db::Connection& c, QString&) {
+            c.AddColumn(clients, AddedColumn(k2_21, clients, QStringLiteral("Middle_Name")));
             // dropped only when there, so that the new index is always made
-            if (IndexPresent(c, clients, QStringLiteral("Alphabetical"))) {
-                statement = core::session().IsAccess ? QStringLiteral("DROP INDEX Alphabetical ON Clients")
-                                                     : QStringLiteral("DROP INDEX Clients.Alphabetical");
+            if (IndexPresent(c, clients, QStringLiteral("Alphabetical")))
                 c.DropIndex(clients, QStringLiteral("Alphabetical"));
-            }
-            statement =
-                QStringLiteral("CREATE INDEX Clients_Alphabetically ON Clients ([Last Name], [First Name], Middle_Name, ID)");
-            db::IndexDef i;
-            i.name = QStringLiteral("Clients_Alphabetically");
-            i.columns = QStringList{QStringLiteral("Last Name"), QStringLiteral("First Name"), QStringLiteral("Middle_Name"),
-                                    QStringLiteral("ID")};
-            c.CreateIndex(clients, i);
+            c.CreateIndex(clients, AddedIndex(k2_21, clients, QStringLiteral("Clients_Alphabetically")));
         });
-    textColumn(run, QStringLiteral("Waiting_List"), QStringLiteral("[Waiting_List]"), QStringLiteral("Middle_Name"), 25);
-    textColumn(run, clients, clients, QStringLiteral("Nickname"), 25);
+    textColumn(run, QStringLiteral("Waiting_List"), QStringLiteral("Middle_Name"));
+    textColumn(run, clients, QStringLiteral("Nickname"));
 
     // the widening runs on every call, without a backup of its own
     const QString notices = QStringLiteral("Mail Merge Notices");
     SqlAddItem(
         run, QStringLiteral("Changing [Mail Merge Notices].[Name],[Sort Name] Lengths. Please wait..."),
-        [&](db::Connection& c, QString& statement) {
-            for (const auto& [column, width] :
-                 {std::pair{QStringLiteral("Name"), 72}, std::pair{QStringLiteral("Sort Name"), 73}}) {
-                statement = QStringLiteral("ALTER TABLE [Mail Merge Notices] ALTER COLUMN ")
-                            + (column.contains(u' ') ? u'[' + column + u']' : column) + QStringLiteral(" NVARCHAR(")
-                            + QString::number(width) + QStringLiteral(") NULL");
-                c.AlterColumn(notices, AdoColumn(column, adVarWChar, width));
-            }
+        [&](db::Connection& c, QString&) {
+            for (const QString& column : {QStringLiteral("Name"), QStringLiteral("Sort Name")})
+                c.AlterColumn(notices, shapeAt2_21(notices, column));
         },
         false);
+    MakeWhatTheVersionAdds(run, k2_21);
     return run.complete();
 }
 
