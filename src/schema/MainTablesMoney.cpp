@@ -56,7 +56,7 @@ TableSpec receiptsTable()
         .index("By Restitution Payment", {"Restitution Payment ID", "ID"})
         .since({2, 2})
         .dateTime("Receipt_Date")
-        .index("By_Receipt_Date", {"Receipt_Date", "ID"});
+        .uniqueIndex("By_Receipt_Date", {"Receipt_Date", "ID"});
 }
 
 TableSpec dailyReceiptsTable()

@@ -4,13 +4,15 @@
 // "CV_SANDS.MDB", system "VTSYS.MDB"). Each table, column and index carries
 // the version that adds it, and the version that drops or reshapes it where
 // an upgrade step does, so the shape of any table at any version from the
-// delivered initial database (1.x) to 2.23 follows from it. Nothing else
+// delivered initial database (1.x) to the current version follows from it. Nothing else
 // spells out DDL for these tables: new installations, upgrade steps and
 // tests take their shapes from here, and the data layer turns them into DDL.
 //
 // Column order is canonical: ID, the base columns, then the columns of the
 // upgrade steps in step order. Yes/No columns are NOT NULL with default
-// false; every index but PrimaryKey is non-unique; there are no foreign keys.
+// false; the indexes that steps 2.1 and 2.2 make are unique (each ends with
+// ID), every other index but PrimaryKey is non-unique; there are no foreign
+// keys.
 #include "schema/SchemaTypes.h"
 
 #include <QStringList>

@@ -102,6 +102,13 @@ TableBuilder& TableBuilder::index(const QString& name, const QStringList& column
     return *this;
 }
 
+TableBuilder& TableBuilder::uniqueIndex(const QString& name, const QStringList& columns)
+{
+    index(name, columns);
+    t_.indexes.last().def.unique = true;
+    return *this;
+}
+
 TableBuilder& TableBuilder::ownIndex(const QString& name, const QStringList& columns)
 {
     db::IndexDef ix;

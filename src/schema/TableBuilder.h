@@ -43,6 +43,9 @@ public:
 
     // A non-unique index; descending marks columns sorted downwards.
     TableBuilder& index(const QString& name, const QStringList& columns, const QList<bool>& descending = {});
+    // A unique index, as the early steps make their date indexes: each ends
+    // with ID, so being unique never refuses a row.
+    TableBuilder& uniqueIndex(const QString& name, const QStringList& columns);
 
     // An index of the port's own (see IndexSpec::own), of the version set
     // by the last since().

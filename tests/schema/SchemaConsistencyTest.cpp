@@ -165,7 +165,11 @@ TEST(SchemaConsistency, TypeRulesHoldInEveryShape)
                 }
                 for (const auto& ix : def.indexes)
                     if (ix.name != QStringLiteral("PrimaryKey")) {
-                        EXPECT_FALSE(ix.unique || ix.primary) << where(t, v).toStdString() << " " << ix.name.toStdString();
+                        // a unique index (those of 2.1 and 2.2) is unique through its last column, ID
+                        EXPECT_FALSE(ix.primary) << where(t, v).toStdString() << " " << ix.name.toStdString();
+                        if (ix.unique)
+                            EXPECT_EQ(ix.columns.last(), QStringLiteral("ID"))
+                                << where(t, v).toStdString() << " " << ix.name.toStdString();
                     }
             }
 }

@@ -1,4 +1,4 @@
-// Steps 2.6 to 2.23: each on a database built as at the version before it
+// Steps 2.6 on: each on a database built as at the version before it
 // and compared afterwards with the description at its own version, and the
 // rules of their questions and conversions.
 #include "UpdaterTest.h"
@@ -14,6 +14,8 @@
 #include "updater/steps/Steps.h"
 
 #include <QBuffer>
+
+#include <algorithm>
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
@@ -33,15 +35,12 @@ protected:
         UpdaterTest::SetUp();
         countPauses();
     }
+    // The database as at v again, without the copies of earlier runs.
     void rebuildAt(schema::Version v, bool parametersRow = true)
     {
-        {
-            db::Connection drop;
-            drop.Open(connectionString());
-            for (const QString& t : drop.catalog().tableNames())
-                drop.DropTable(t);
-        }
         QFile::remove(copyFile());
+        for (const QString& f : QDir(folder().path()).entryList({QStringLiteral("Old_*")}, QDir::Files))
+            QFile::remove(folder().file(f));
         buildAt(v, parametersRow);
     }
     // One step on its own run; answers whether it completed.
@@ -91,34 +90,41 @@ void answerReminders(ScriptedBoxes& boxes, schema::Version to)
         boxes.answer(ui::vbOK, "Remember to go to Administration, Auxiliary Tables, Office Locations");
 }
 
+// The questions of a whole run from `from` on a fixture with a client, a
+// case and a payment: the photos, the completion codes, file numbering when
+// 2.0 switched it on, and the reminders.
+void answerRun(ScriptedBoxes& boxes, schema::Version from)
+{
+    if (from < schema::Version{2, 3})
+        boxes.answer(ui::vbNo, "Will you be taking photos of your clients?");
+    if (from < schema::Version{2, 4})
+        boxes.answer(ui::vbOK, "Make sure and update Completion Codes to indicate which ones are failures.");
+    if (from < schema::Version{2, 0}) {
+        // 2.0 switched file numbers on and made the case's type "Unknown"
+        boxes.answer(ui::vbNo, "Do you wish to auto assign file numbers? ");
+        boxes.answer(ui::vbNo, "Do you wish to auto assign file numbers for the 'Unknown' case type? ");
+    }
+    for (int to = std::max(from.minor + 1, 5); to <= schema::Current.minor; ++to)
+        answerReminders(boxes, {2, to});
+}
+
 TEST_P(LaterStepsTest, EachStepBringsTheVersionBeforeItToItsOwnAndASecondRunChangesNothing)
 {
-    struct Case {
-        schema::Version to;
-        Step step;
-    };
-    const Case cases[] = {
-        {{2, 6}, &updater::UpgradeTo2_6},   {{2, 7}, &updater::UpgradeTo2_7},   {{2, 8}, &updater::UpgradeTo2_8},
-        {{2, 9}, &updater::UpgradeTo2_9},   {{2, 10}, &updater::UpgradeTo2_10}, {{2, 11}, &updater::UpgradeTo2_11},
-        {{2, 12}, &updater::UpgradeTo2_12}, {{2, 13}, &updater::UpgradeTo2_13}, {{2, 14}, &updater::UpgradeTo2_14},
-        {{2, 15}, &updater::UpgradeTo2_15}, {{2, 16}, &updater::UpgradeTo2_16}, {{2, 17}, &updater::UpgradeTo2_17},
-        {{2, 18}, &updater::UpgradeTo2_18}, {{2, 19}, &updater::UpgradeTo2_19}, {{2, 20}, &updater::UpgradeTo2_20},
-        {{2, 21}, &updater::UpgradeTo2_21}, {{2, 22}, &updater::UpgradeTo2_22}, {{2, 23}, &updater::UpgradeTo2_23},
-    };
-    for (const Case& c : cases) {
-        const schema::Version from{2, c.to.minor - 1};
-        SCOPED_TRACE(c.to.toString().toStdString());
+    // every step of the plan from 2.6 on, the program's newest included
+    for (const updater::UpgradeStep& c : updater::LaterSteps()) {
+        const schema::Version from = schema::priorVersion(c.version);
+        SCOPED_TRACE(c.version.toString().toStdString());
         rebuildAt(from);
         {
             ScriptedBoxes boxes;
-            answerReminders(boxes, c.to);
+            answerReminders(boxes, c.version);
             RunContext run;
-            prepare(run, {2, 23, 0});
-            EXPECT_TRUE(c.step(run));
+            prepare(run, {c.version.major, c.version.minor, 0});
+            EXPECT_TRUE(c.run(run));
             EXPECT_TRUE(run.BackupDone);
         }
         EXPECT_EQ(copyExists(), isSqlite());
-        expectShapeAt(c.to);
+        expectShapeAt(c.version);
 
         // again: the checks only, no backup, no change, no question
         QFile::remove(copyFile());
@@ -126,8 +132,8 @@ TEST_P(LaterStepsTest, EachStepBringsTheVersionBeforeItToItsOwnAndASecondRunChan
         statuses.clear();
         {
             RunContext again;
-            prepare(again, {2, 23, 0});
-            EXPECT_TRUE(c.step(again));
+            prepare(again, {c.version.major, c.version.minor, 0});
+            EXPECT_TRUE(c.run(again));
             EXPECT_FALSE(again.BackupDone);
         }
         EXPECT_FALSE(copyExists());
@@ -136,7 +142,7 @@ TEST_P(LaterStepsTest, EachStepBringsTheVersionBeforeItToItsOwnAndASecondRunChan
                          || m.startsWith(QLatin1String("Removing")))
                 << m.toStdString();
         EXPECT_FALSE(statuses.isEmpty());
-        expectShapeAt(c.to);
+        expectShapeAt(c.version);
     }
 }
 
@@ -768,8 +774,7 @@ TEST_P(LaterStepsTest, AStatementTheEngineRefusesLeavesTheItemAbsentAndTheNextRu
     exec(QStringLiteral("CREATE INDEX [") + physical + QStringLiteral("] ON InTheWay (ID)"));
     {
         ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "The following SQL Command failed: \r\nCREATE INDEX CV_Lock_Queue_Entry ON CV_Lock_Queue "
-                               "(Table_Name, Table_ID)");
+        boxes.answer(ui::vbOK, "The following SQL Command failed: \r\nCREATE INDEX ");
         RunContext run;
         prepare(run, {2, 22, 0});
         EXPECT_EQ(updater::RunUpgradeSteps(run, updater::StandardUpgradePlan()), updater::RunOutcome::NotStamped);
@@ -815,10 +820,20 @@ TEST_P(LaterStepsTest, TheAgencyWordsGoOnlyIntoTheColumnsTheStepAdds)
     expectShapeAt({2, 23});
 }
 
-TEST_P(LaterStepsTest, EveryStartVersionIsBroughtToANewInstallationsSchema)
+// Every old shape the tests build (1.x and 2.0 to 2.4 on the file data
+// source only, the server starting at 2.5), upgraded by a real run, has a new
+// installation's schema: the same tables, columns with their types, widths,
+// nullability and defaults, indexes with their order and uniqueness, and
+// guards. There is no deliberate difference.
+TEST_P(LaterStepsTest, EveryOldShapeUpgradedHasANewInstallationsSchema)
 {
-    for (int minor = 5; minor <= 22; ++minor) {
-        const schema::Version from{2, minor};
+    const QStringList newInstallation = fullShape(newInstallationDatabase());
+    QList<schema::Version> starts;
+    if (isSqlite())
+        starts << schema::Base;
+    for (int minor = isSqlite() ? 0 : updater::kOldestServerVersion.minor; minor < schema::Current.minor; ++minor)
+        starts << schema::Version{2, minor};
+    for (const schema::Version from : starts) {
         SCOPED_TRACE(from.toString().toStdString());
         rebuildAt(from);
         exec(QStringLiteral("INSERT INTO Clients ([Last Name]) VALUES ('A')"));
@@ -826,25 +841,24 @@ TEST_P(LaterStepsTest, EveryStartVersionIsBroughtToANewInstallationsSchema)
         exec(QStringLiteral("INSERT INTO [Payments Received] (Description) VALUES ('cash')"));
         {
             ScriptedBoxes boxes;
-            for (int to = minor + 1; to <= 23; ++to)
-                answerReminders(boxes, {2, to});
+            answerRun(boxes, from);
             RunContext run;
-            prepare(run, {2, 23, 0});
+            prepare(run, {schema::Current.major, schema::Current.minor, 0});
             EXPECT_EQ(updater::RunUpgradeSteps(run, updater::StandardUpgradePlan()), updater::RunOutcome::AtTarget);
         }
-        EXPECT_EQ(storedVersion(), "2.23.0");
-        expectShapeAt(schema::Current);
-        if (minor < 6) {
+        EXPECT_EQ(storedVersion(), schema::Current.toString() + QStringLiteral(".0"));
+        EXPECT_EQ(differences(fullShape(connectionString()), newInstallation), QStringList());
+        if (from < schema::Version{2, 6}) {
             EXPECT_EQ(value(QStringLiteral("SELECT Use_Waiting_List FROM [Parameters] WHERE ID = 1")).toInt(), 0);
         }
-        if (minor < 11) {
+        if (from < schema::Version{2, 11}) {
             EXPECT_EQ(value(QStringLiteral("SELECT Receipt_Copies FROM [Parameters] WHERE ID = 1")).toInt(), 1);
         }
-        if (minor < 18) {
+        if (from < schema::Version{2, 18}) {
             EXPECT_EQ(count(QStringLiteral("Payment_Types")), 8);
             EXPECT_EQ(values(QStringLiteral("SELECT Type_ID FROM [Payments Received]")), QStringList({"1"}));
         }
-        if (minor < 20) {
+        if (from < schema::Version{2, 20}) {
             EXPECT_EQ(values(QStringLiteral("SELECT ID FROM Office_Locations")), QStringList({"1"}));
         }
         EXPECT_EQ(value(QStringLiteral("SELECT Agency_Name_Menu FROM [Parameters] WHERE ID = 1")),
@@ -852,7 +866,7 @@ TEST_P(LaterStepsTest, EveryStartVersionIsBroughtToANewInstallationsSchema)
 
         // a second run changes nothing: the database is at its version
         RunContext again;
-        prepare(again, {2, 23, 0});
+        prepare(again, {schema::Current.major, schema::Current.minor, 0});
         EXPECT_EQ(updater::RunUpgradeSteps(again, updater::StandardUpgradePlan()), updater::RunOutcome::AtTarget);
         EXPECT_FALSE(again.BackupDone);
     }

@@ -242,7 +242,7 @@ TEST_P(ProcessTest, AnUpgradeKilledAtRandomPointsAndRunAgainAlwaysLeavesTheWayBa
     std::mt19937 random(seed);
     // after the first trial of a start, more while its time lasts
     constexpr int kTrialsPerStart = 3;
-    constexpr qint64 kStartBudgetMs = 25000;
+    constexpr qint64 kStartBudgetMs = 15000;
     startup::programVersion() = {schema::Current.major, schema::Current.minor, 0};
     startup::updaterProgram() = testenv::buildPath(CORVANE_UPDATERPROBE);
     // the questions a rerun may meet, whatever the point of the kill

@@ -67,10 +67,8 @@ TEST_P(StepsTest, TheBuildersMakeTheirTablesEmptyAsTheDescriptionHasThem)
     EXPECT_EQ(labels, QStringList({"M:Creating [Probation_Officers] Table... Please wait...",
                                    "M:", "M:Creating [Blacklist] Table... Please wait...", "M:"}));
     run.releaseDatabase();
-    db::Connection c;
-    c.Open(connectionString());
-    expectTableAt(c, QStringLiteral("Probation_Officers"), {2, 2});
-    expectTableAt(c, QStringLiteral("Blacklist"), {2, 3});
+    expectTableAt(QStringLiteral("Probation_Officers"), {2, 2});
+    expectTableAt(QStringLiteral("Blacklist"), {2, 3});
     EXPECT_EQ(count(QStringLiteral("Blacklist")) + count(QStringLiteral("Probation_Officers")), 0);
     // Alphabetical ends with ID: two officers of one name are both taken
     exec(QStringLiteral("INSERT INTO Probation_Officers (Last_Name, First_Name) VALUES ('Smith', 'Ann'), ('Smith', 'Ann')"));

@@ -4,6 +4,8 @@
 // some version, a users database with an allowed and a refused user, a
 // system database with a small geography, and runs whose labels are
 // recorded and whose waits take no time.
+#include "OldShapes.h"
+
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
 #include "support/SessionDbTest.h"
@@ -13,7 +15,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Create.h"
 #include "platform/db/LayerSettings.h"
+#include "platform/db/Maintenance.h"
 #include "platform/ui/MsgBox.h"
+#include "schema/CreateTables.h"
 #include "schema/Schema.h"
 #include "startup/ConnectionStrings.h"
 #include "updater/RunContext.h"
@@ -21,9 +25,84 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <functional>
+
 namespace updatertest {
+
+// The column defaults and the guards of a database, read from the engine's
+// own catalog (the layer's catalog has neither).
+class ShapeDefaults {
+public:
+    ShapeDefaults(const QString& cs, bool sqlite)
+    {
+        if (sqlite) {
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(QFile::encodeName(db::ConnectionInfo::parse(cs).file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+            read(h,
+                 "SELECT m.name, p.name, p.dflt_value FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table'",
+                 [this](const QStringList& r) { defaults_[r[0] + u'.' + r[1]] = r[2]; });
+            read(h, "SELECT tbl_name, name FROM sqlite_master WHERE type = 'trigger'",
+                 [this](const QStringList& r) { guards_[r[0]] << r[1]; });
+            sqlite3_close_v2(h);
+            return;
+        }
+        PGconn* pg = PQconnectdb(
+            (testenv::pgConnInfo() + QStringLiteral(" dbname=") + db::ConnectionInfo::parse(cs).database).toUtf8().constData());
+        read(pg, "SELECT table_name, column_name, column_default FROM information_schema.columns WHERE table_schema = 'public'",
+             [this](const QStringList& r) { defaults_[r[0] + u'.' + r[1]] = r[2]; });
+        read(pg,
+             "SELECT c.relname, k.conname || ' ' || pg_get_constraintdef(k.oid) FROM pg_constraint k JOIN pg_class c ON c.oid = "
+             "k.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND k.contype = 'c'",
+             [this](const QStringList& r) { guards_[r[0]] << r[1]; });
+        PQfinish(pg);
+    }
+    QString of(const QString& table, const QString& column) const
+    {
+        const QString d = defaults_.value(table + u'.' + column);
+        return d.isEmpty() ? QStringLiteral("none") : d;
+    }
+    QStringList guards(const QString& table) const
+    {
+        QStringList g = guards_.value(table);
+        g.sort();
+        return g;
+    }
+
+private:
+    static void read(sqlite3* h, const char* sql, const std::function<void(const QStringList&)>& row)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
+            return;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList r;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+            row(r);
+        }
+        sqlite3_finalize(st);
+    }
+    static void read(PGconn* pg, const char* sql, const std::function<void(const QStringList&)>& row)
+    {
+        PGresult* res = PQexec(pg, sql);
+        for (int i = 0; i < PQntuples(res); ++i) {
+            QStringList r;
+            for (int k = 0; k < PQnfields(res); ++k)
+                r << QString::fromUtf8(PQgetvalue(res, i, k));
+            row(r);
+        }
+        PQclear(res);
+    }
+
+    QHash<QString, QString> defaults_;
+    QHash<QString, QStringList> guards_;
+};
 
 inline constexpr int kAllowedUser = 1;
 inline constexpr int kRefusedUser = 2;
@@ -47,16 +126,10 @@ protected:
 
     // Every table of the main database as at version v; [Parameters] row 1
     // stamped with v (revision 0) unless told otherwise.
+    // (The shapes are made once per test program: OldShapes.h.)
     void buildAt(schema::Version v, bool parametersRow = true)
     {
-        db::Connection c;
-        c.Open(connectionString());
-        for (const db::TableDef& t : schema::databaseAt(schema::Database::Main, v))
-            c.CreateTable(t);
-        if (parametersRow) {
-            c.InsertWithId(QStringLiteral("Parameters"), 1);
-            stamp(v.major, v.minor, 0);
-        }
+        PutOldShape(isSqlite(), connectionString(), v, parametersRow);
     }
     void stamp(const db::Value& major, const db::Value& minor, const db::Value& revision)
     {
@@ -90,47 +163,96 @@ protected:
     }
     QStringList statuses, messages, labels;
 
-    // The main database holds exactly the tables, columns (name, order,
-    // type, width, nullability) and indexes (name and columns) that the
-    // description gives for version v.
+    // The main database has exactly the shape the description gives for
+    // version v: that of a database made from the description at v (tables,
+    // columns in their order with type, width, nullability and default,
+    // indexes with their order, uniqueness and key, the layer's guards).
     void expectShapeAt(schema::Version v)
     {
-        db::Connection c;
-        c.Open(connectionString());
-        const QList<db::TableDef> tables = schema::databaseAt(schema::Database::Main, v);
-        QStringList want, got = c.catalog().tableNames();
-        for (const auto& t : tables)
-            want << t.name;
-        want.sort();
-        got.sort();
-        EXPECT_EQ(got, want) << " at " << v.toString().toStdString();
-        for (const db::TableDef& t : tables)
-            expectTableAt(c, t.name, v);
+        EXPECT_EQ(differences(fullShape(connectionString()), shapeAt(v)), QStringList()) << " at " << v.toString().toStdString();
     }
-    void expectTableAt(db::Connection& c, const QString& table, schema::Version v)
+    // The same for one table.
+    void expectTableAt(const QString& table, schema::Version v)
     {
-        const db::TableDef t = schema::tableAt(*schema::findTable(schema::Database::Main, table), v);
-        const std::string where = QString(table + QStringLiteral(" at ") + v.toString()).toStdString();
-        const db::CatalogTable* made = c.catalog().table(t.name);
-        ASSERT_NE(made, nullptr) << where;
-        const auto text = [](const QString& name, db::ColumnType type, int width, bool nullable) -> QString {
-            return name + u':' + QString::fromLatin1(db::columnTypeName(type)) + u':' + QString::number(width)
-                   + (nullable || type == db::ColumnType::AutoNumber ? "" : "!");
+        const auto of = [&](const QStringList& lines) {
+            QStringList mine;
+            for (const QString& l : lines)
+                for (const char* kind : {" column ", " index ", " guard "})
+                    if (l.startsWith(table + QLatin1String(kind)))
+                        mine << l;
+            return mine;
         };
-        QStringList wantColumns, gotColumns;
-        for (const auto& col : t.columns)
-            wantColumns << text(col.name, col.type, col.width, col.nullable);
-        for (const auto& col : made->columns)
-            gotColumns << text(col.name, col.type, col.width, col.nullable);
-        EXPECT_EQ(gotColumns, wantColumns) << where;
-        QStringList wantIndexes, gotIndexes;
-        for (const auto& i : t.indexes)
-            wantIndexes << i.name + u'(' + i.columns.join(u',') + u')';
-        for (const auto& i : c.IndexDefinitions(t.name))
-            gotIndexes << i.name + u'(' + i.columns.join(u',') + u')';
-        wantIndexes.sort();
-        gotIndexes.sort();
-        EXPECT_EQ(gotIndexes, wantIndexes) << where;
+        EXPECT_EQ(differences(of(fullShape(connectionString())), of(shapeAt(v))), QStringList())
+            << table.toStdString() << " at " << v.toString().toStdString();
+    }
+    // The shape of a database made from the description at v (read once
+    // per test program and engine).
+    const QStringList& shapeAt(schema::Version v)
+    {
+        static QHash<QString, QStringList> read;
+        const QString key = (isSqlite() ? QStringLiteral("file ") : QStringLiteral("server ")) + v.toString();
+        if (!read.contains(key)) {
+            const QString cs = OldShapeDatabase(isSqlite(), v);
+            read[key] = fullShape(cs);
+            db::ForgetDatabaseCatalog(cs);
+        }
+        return read[key];
+    }
+
+    // Everything of a database's shape that a new installation fixes, one
+    // line an item, as the engine reports it: each table's columns in their
+    // order (name, type, width, nullability, default), its indexes (columns
+    // with their order, unique, primary key) and the guards the layer adds
+    // (SQLite's triggers, the server's named checks).
+    QStringList fullShape(const QString& cs)
+    {
+        QStringList lines;
+        db::Connection c;
+        c.Open(cs);
+        const ShapeDefaults defaults(cs, isSqlite());
+        QStringList tables = c.catalog().tableNames();
+        tables.sort();
+        for (const QString& t : tables) {
+            const db::CatalogTable* table = c.catalog().table(t);
+            for (const db::CatalogColumn& col : table->columns)
+                lines << t + QStringLiteral(" column ") + col.name + u' ' + QString::fromLatin1(db::columnTypeName(col.type))
+                             + u'(' + QString::number(col.width) + u')' + (col.nullable ? "" : " not null")
+                             + QStringLiteral(" default ") + defaults.of(t, col.name);
+            for (const db::IndexDef& i : c.IndexDefinitions(t)) {
+                QStringList columns;
+                for (qsizetype k = 0; k < i.columns.size(); ++k)
+                    columns << i.columns[k] + (k < i.descending.size() && i.descending[k] ? " desc" : "");
+                lines << t + QStringLiteral(" index ") + i.name + u'(' + columns.join(u',') + u')' + (i.unique ? " unique" : "")
+                             + (i.primary ? " primary" : "");
+            }
+            for (const QString& g : defaults.guards(t))
+                lines << t + QStringLiteral(" guard ") + g;
+        }
+        return lines;
+    }
+    // A database of the test's engine made as a new installation makes its
+    // main database (tables, keys, indexes).
+    QString newInstallationDatabase()
+    {
+        const QString cs = newDatabase(QStringLiteral("NEW.MDB"));
+        db::Connection c;
+        c.Open(cs);
+        schema::createTables(c, schema::Database::Main);
+        schema::createIndexes(c, schema::Database::Main);
+        return cs;
+    }
+    // The lines of `got` that `want` lacks ("+") and those of `want` that
+    // `got` lacks ("-").
+    static QStringList differences(const QStringList& got, const QStringList& want)
+    {
+        QStringList out;
+        for (const QString& l : got)
+            if (!want.contains(l))
+                out << u'+' + l;
+        for (const QString& l : want)
+            if (!got.contains(l))
+                out << u'-' + l;
+        return out;
     }
 
     QString makeUsersDatabase()
