@@ -2,8 +2,8 @@
 // The running program's version, compared with the version stored in
 // [Parameters]. Lives in the application context so that tests can stand in
 // for another program version.
-#include <corvane/ProjectVersion.h>
 #include "startup/Parameters.h"
+#include <corvane/ProjectVersion.h>
 
 namespace startup {
 

@@ -15,11 +15,11 @@
 
 #include <QBuffer>
 
-#include <algorithm>
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 using namespace updatertest;
 using updater::RunContext;

@@ -127,10 +127,7 @@ protected:
     // Every table of the main database as at version v; [Parameters] row 1
     // stamped with v (revision 0) unless told otherwise.
     // (The shapes are made once per test program: OldShapes.h.)
-    void buildAt(schema::Version v, bool parametersRow = true)
-    {
-        PutOldShape(isSqlite(), connectionString(), v, parametersRow);
-    }
+    void buildAt(schema::Version v, bool parametersRow = true) { PutOldShape(isSqlite(), connectionString(), v, parametersRow); }
     void stamp(const db::Value& major, const db::Value& minor, const db::Value& revision)
     {
         exec(QStringLiteral("UPDATE [Parameters] SET [Major Version Number] = ?, [Minor Version Number] = ?, [Revision "

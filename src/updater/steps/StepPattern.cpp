@@ -6,11 +6,11 @@
 #include "platform/db/Error.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
+#include "schema/Schema.h"
+#include "schema/SeedRows.h"
 #include "updater/RunContext.h"
 #include "updater/SchemaToolkit.h"
 #include "updater/steps/StepChecks.h"
-#include "schema/Schema.h"
-#include "schema/SeedRows.h"
 
 #include <optional>
 
@@ -173,15 +173,24 @@ void InsertStandardRows(db::Connection& c, QString& statement, const db::TableDe
 
 void MakeWhatTheVersionAdds(RunContext& run, schema::Version v)
 {
+    // an item of the step failed (its statement was shown): the next run
+    // makes what is missing, this too
+    if (!run.complete())
+        return;
+    // what the step's own items made is passed over without a check
+    db::Connection& present = run.db();
     const schema::AddedAt added = schema::addedAt(schema::Database::Main, v);
     for (const db::TableDef& table : added.tables)
-        if (SqlTableItem(run, table, [&](db::Connection& c, QString& statement) { InsertStandardRows(c, statement, table); })) {
+        if (!TablePresent(present, table.name) && SqlTableItem(run, table, [&](db::Connection& c, QString& statement) {
+                InsertStandardRows(c, statement, table);
+            })) {
             run.pause(1000);
             run.message(QString());
         }
     for (const auto& [table, column] : added.columns) {
-        if (!ColumnToAdd(run, QStringLiteral("Checking for [") + table + u'.' + column.name + QStringLiteral("] field..."), table,
-                         column.name))
+        if (FieldPresent(present, table, column.name)
+            || !ColumnToAdd(run, QStringLiteral("Checking for [") + table + u'.' + column.name + QStringLiteral("] field..."),
+                            table, column.name))
             continue;
         const std::optional<db::Value> setting =
             sameName(table, QStringLiteral("Parameters")) ? settingOfANewInstallation(column.name) : std::nullopt;
@@ -194,12 +203,15 @@ void MakeWhatTheVersionAdds(RunContext& run, schema::Version v)
         });
     }
     for (const auto& [table, index] : added.indexes) {
-        if (!CheckNeedsChange(run,
-                              QStringLiteral("Checking for [") + table + QStringLiteral("].[") + index.name
-                                  + QStringLiteral("] index..."),
-                              [&] { return !TablePresent(run.db(), table) || IndexPresent(run.db(), table, index.name); }))
+        if (!TablePresent(present, table) || IndexPresent(present, table, index.name))
             continue;
-        SqlAddItem(run, QStringLiteral("Adding [") + index.name + QStringLiteral("] Index to [") + table + QStringLiteral("]. Please wait..."),
+        if (!CheckNeedsChange(
+                run, QStringLiteral("Checking for [") + table + QStringLiteral("].[") + index.name + QStringLiteral("] index..."),
+                [&] { return !TablePresent(run.db(), table) || IndexPresent(run.db(), table, index.name); }))
+            continue;
+        SqlAddItem(run,
+                   QStringLiteral("Adding [") + index.name + QStringLiteral("] Index to [") + table
+                       + QStringLiteral("]. Please wait..."),
                    [&](db::Connection& c, QString&) { c.CreateIndex(table, index); });
     }
 }

@@ -62,8 +62,8 @@ void createList(RunContext& run, const QString& table)
 }
 
 // A key column with its index and its first values.
-void keyColumn(RunContext& run, const QString& table, const QString& column, const QString& index,
-               const QString& initializing, const SqlWork& fill)
+void keyColumn(RunContext& run, const QString& table, const QString& column, const QString& index, const QString& initializing,
+               const SqlWork& fill)
 {
     const QString checkText =
         QStringLiteral("Checking for [") + table + QStringLiteral("].[") + column + QStringLiteral("] field...");

@@ -32,8 +32,9 @@ struct SettingsText {
     const char* setting;
     const char* office;
 };
-constexpr SettingsText kSettingsTexts[] = {
-    {"Licensee", "Location_Name"}, {"Address Line 1", "Address_Line_1"}, {"Address Line 2", "Address_Line_2"}};
+constexpr SettingsText kSettingsTexts[] = {{"Licensee", "Location_Name"},
+                                           {"Address Line 1", "Address_Line_1"},
+                                           {"Address Line 2", "Address_Line_2"}};
 
 // A letterhead text cut to the width of the office's column; a text that
 // did not fit is noted in `cut` (the settings record keeps it whole).
@@ -55,9 +56,8 @@ void AddOfficeLocations(RunContext& run)
     bool noSettings = false;
     QStringList cut;
     const db::TableDef offices = AddedTable(k2_20, QStringLiteral("Office_Locations"));
-    const bool made = SqlTableItem(
-        run, offices,
-        [&](db::Connection& c, QString& statement) {
+    const bool made =
+        SqlTableItem(run, offices, [&](db::Connection& c, QString& statement) {
             cut.clear();
             const db::ResultTable p = c.Query(QStringLiteral(
                 "SELECT Licensee, [Address Line 1], [Address Line 2], [Contact Phone] FROM [Parameters] WHERE [ID] = 1"));
@@ -69,8 +69,7 @@ void AddOfficeLocations(RunContext& run)
             statement = QStringLiteral("INSERT INTO Office_Locations (Location_Name, Address_Line_1, Address_Line_2, "
                                        "Country_ID, Phone_Number) VALUES (?, ?, ?, ?, ?)");
             c.Execute(statement, {fitted(r[0], kSettingsTexts[0], offices, cut), fitted(r[1], kSettingsTexts[1], offices, cut),
-                                  fitted(r[2], kSettingsTexts[2], offices, cut), db::Value(core::GetDefaultCountryID()),
-                                  phone});
+                                  fitted(r[2], kSettingsTexts[2], offices, cut), db::Value(core::GetDefaultCountryID()), phone});
         });
     if (!made)
         return;
@@ -123,9 +122,7 @@ void RemoveProbationOfficerText(RunContext& run)
         return;
     }
     SqlAddItem(run, QStringLiteral("Removing [Probation Officer] field from [Cases]. Please wait..."),
-               [](db::Connection& c, QString& statement) {
-                   c.DropColumn(kCases, QStringLiteral("Probation Officer"));
-               });
+               [](db::Connection& c, QString& statement) { c.DropColumn(kCases, QStringLiteral("Probation Officer")); });
 }
 
 } // namespace
