@@ -9,6 +9,7 @@
 #include "payments/frmPaymentMaint.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/Desktop.h"
+#include "support/NoOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,17 +295,8 @@ TEST_P(ReceiptIssueTest, WithoutAPrinterTheReceiptCanBeSavedAsAPdfAndOpened)
         EXPECT_NE(boxes.texts().at(1).find(receipts.toStdString()), std::string::npos);
     }
     // the desktop's own opener starts and gives up afterwards: told all the same
-    ui::setDesktopOpener({});
-    const QString bin = folder().file(QStringLiteral("bin"));
-    QDir().mkpath(bin);
-    QFile opener(bin + QStringLiteral("/xdg-open"));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
-    opener.close();
-    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
     {
+        testenv::NoOpener noOpener;
         frmPaymentMaint* w = openPayment(id);
         ASSERT_NE(w, nullptr);
         ScriptedBoxes boxes;
@@ -315,7 +307,6 @@ TEST_P(ReceiptIssueTest, WithoutAPrinterTheReceiptCanBeSavedAsAPdfAndOpened)
         if (boxes.shown().size() == 2)
             EXPECT_NE(boxes.texts().at(1).find("Receipt 58 (4).pdf"), std::string::npos);
     }
-    qputenv("PATH", oldPath);
     payments::setReceiptPdfFolder({});
 }
 

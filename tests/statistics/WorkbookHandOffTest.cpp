@@ -6,6 +6,7 @@
 #include "platform/office/Workbook.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MsgBox.h"
+#include "support/NoOpener.h"
 #include "support/ScriptedBoxes.h"
 #include "support/TestEnv.h"
 
@@ -50,16 +51,7 @@ TEST(WorkbookHandOff, AWorkbookNothingCanOpenIsNamedWithItsFolder)
     }
 
     // the desktop's own opener starts and gives up afterwards
-    ui::setDesktopOpener({});
-    const QString bin = folder.file(QStringLiteral("bin"));
-    QDir().mkpath(bin);
-    QFile opener(bin + QStringLiteral("/xdg-open"));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
-    opener.close();
-    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
+    testenv::NoOpener noOpener;
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "could not be opened: no spreadsheet program could be started to show it.");
@@ -67,7 +59,6 @@ TEST(WorkbookHandOff, AWorkbookNothingCanOpenIsNamedWithItsFolder)
         EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 1; }, 10000)) << "nothing was said";
         expectNamed(boxes, path);
     }
-    qputenv("PATH", oldPath);
     qunsetenv("XDG_DATA_HOME");
 }
 
