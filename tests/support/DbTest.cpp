@@ -2,7 +2,9 @@
 
 #include "platform/base/AppContext.h"
 #include "platform/db/Create.h"
+#include "platform/db/Backend.h"
 #include "platform/db/Error.h"
+#include "platform/db/SqlRewrite.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -50,6 +52,19 @@ const QString& pgTemplate()
     return name;
 }
 
+// A test's database, copied from the template file by file: the server's
+// default copy writes every page of it to the log as well, which made the
+// copies of a full run half as fast.
+void createCopy(const QString& name, const QString& templateName)
+{
+    db::ConnectionInfo info = db::ConnectionInfo::parse(pgConnectionString(QStringLiteral("postgres")));
+    std::unique_ptr<db::detail::Backend> b = db::detail::openPostgres(info);
+    b->setShared(std::make_shared<db::detail::SharedDatabase>());
+    b->run(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+               .arg(db::quoteIdentifier(name, db::Engine::Postgres), db::quoteIdentifier(templateName, db::Engine::Postgres)),
+           {}, 0);
+}
+
 } // namespace
 
 void EngineTest::SetUp()
@@ -75,7 +90,7 @@ QString EngineTest::newDatabase(const QString& name)
     const QString cs = pgConnectionString(db);
     for (int attempt = 0;; ++attempt) {
         try {
-            db::CreateServerDatabase(cs, pgTemplate());
+            createCopy(db, pgTemplate());
             break;
         } catch (const db::DbError& e) {
             if (attempt < 50 && e.description().contains(QLatin1String("being accessed"))) {
