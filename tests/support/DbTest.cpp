@@ -23,6 +23,28 @@ QString pgConnectionString(const QString& database)
         .arg(pgHost()).arg(pgPort()).arg(database);
 }
 
+void copyServerDatabase(const QString& name, const QString& templateName)
+{
+    const QString sql = QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+                            .arg(db::quoteIdentifier(name, db::Engine::Postgres),
+                                 db::quoteIdentifier(templateName, db::Engine::Postgres));
+    std::unique_ptr<db::detail::Backend> b =
+        db::detail::openPostgres(db::ConnectionInfo::parse(pgConnectionString(QStringLiteral("postgres"))));
+    b->setShared(std::make_shared<db::detail::SharedDatabase>());
+    for (int attempt = 0;; ++attempt) {
+        try {
+            b->run(sql, {}, 0);
+            return;
+        } catch (const db::DbError& e) {
+            if (attempt < 50 && e.description().contains(QLatin1String("being accessed"))) {
+                QThread::msleep(50);
+                continue;
+            }
+            throw;
+        }
+    }
+}
+
 namespace {
 
 // The template with the layer's extension and domains, made once per cluster:
@@ -52,19 +74,6 @@ const QString& pgTemplate()
     return name;
 }
 
-// A test's database, copied from the template file by file: the server's
-// default copy writes every page of it to the log as well, which made the
-// copies of a full run half as fast.
-void createCopy(const QString& name, const QString& templateName)
-{
-    db::ConnectionInfo info = db::ConnectionInfo::parse(pgConnectionString(QStringLiteral("postgres")));
-    std::unique_ptr<db::detail::Backend> b = db::detail::openPostgres(info);
-    b->setShared(std::make_shared<db::detail::SharedDatabase>());
-    b->run(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
-               .arg(db::quoteIdentifier(name, db::Engine::Postgres), db::quoteIdentifier(templateName, db::Engine::Postgres)),
-           {}, 0);
-}
-
 } // namespace
 
 void EngineTest::SetUp()
@@ -88,18 +97,7 @@ QString EngineTest::newDatabase(const QString& name)
         return newFileDatabase(name);
     const QString db = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
     const QString cs = pgConnectionString(db);
-    for (int attempt = 0;; ++attempt) {
-        try {
-            createCopy(db, pgTemplate());
-            break;
-        } catch (const db::DbError& e) {
-            if (attempt < 50 && e.description().contains(QLatin1String("being accessed"))) {
-                QThread::msleep(50);
-                continue;
-            }
-            throw;
-        }
-    }
+    copyServerDatabase(db, pgTemplate());
     serverDatabases_ << cs;
     return cs;
 }

@@ -35,6 +35,10 @@ std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
 
 // A connection string to a PostgreSQL database of the test cluster.
 QString pgConnectionString(const QString& database);
+// Makes the server database `name` a copy of `templateName`, file by file
+// (the server's default copy also writes every page to its log), trying
+// again while a session of the template is still going.
+void copyServerDatabase(const QString& name, const QString& templateName);
 
 // A column of a table made by code.
 inline db::ColumnDef column(const char* name, db::ColumnType type, int width = 0)

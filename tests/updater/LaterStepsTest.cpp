@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <limits>
 
 using namespace updatertest;
 using updater::RunContext;
@@ -35,6 +36,8 @@ protected:
         UpdaterTest::SetUp();
         countPauses();
     }
+    void expectEachStepBringsTheVersionBeforeItToItsOwn(int firstMinor, int lastMinor);
+    void expectEveryOldShapeUpgradedHasANewInstallationsSchema(bool withOnePointX, int firstMinor, int lastMinor);
     // The database as at v again, without the copies of earlier runs.
     void rebuildAt(schema::Version v, bool parametersRow = true)
     {
@@ -108,10 +111,15 @@ void answerRun(ScriptedBoxes& boxes, schema::Version from)
         answerReminders(boxes, {2, to});
 }
 
-TEST_P(LaterStepsTest, EachStepBringsTheVersionBeforeItToItsOwnAndASecondRunChangesNothing)
+// Every step of the plan from 2.6 on, the program's newest included, taken
+// in three runs of steps so that they go side by side.
+void LaterStepsTest::expectEachStepBringsTheVersionBeforeItToItsOwn(int firstMinor, int lastMinor)
 {
-    // every step of the plan from 2.6 on, the program's newest included
+    int taken = 0;
     for (const updater::UpgradeStep& c : updater::LaterSteps()) {
+        if (c.version.major != 2 || c.version.minor < firstMinor || c.version.minor > lastMinor)
+            continue;
+        ++taken;
         const schema::Version from = schema::priorVersion(c.version);
         SCOPED_TRACE(c.version.toString().toStdString());
         rebuildAt(from);
@@ -144,6 +152,22 @@ TEST_P(LaterStepsTest, EachStepBringsTheVersionBeforeItToItsOwnAndASecondRunChan
         EXPECT_FALSE(statuses.isEmpty());
         expectShapeAt(c.version);
     }
+    EXPECT_GT(taken, 0);
+}
+
+TEST_P(LaterStepsTest, EachStepUpToTwoPointTwelveBringsTheVersionBeforeItToItsOwnAndASecondRunChangesNothing)
+{
+    expectEachStepBringsTheVersionBeforeItToItsOwn(0, 12);
+}
+
+TEST_P(LaterStepsTest, EachStepFromTwoPointThirteenToTwoPointEighteenBringsTheVersionBeforeItToItsOwnAndASecondRunChangesNothing)
+{
+    expectEachStepBringsTheVersionBeforeItToItsOwn(13, 18);
+}
+
+TEST_P(LaterStepsTest, EachStepFromTwoPointNineteenOnBringsTheVersionBeforeItToItsOwnAndASecondRunChangesNothing)
+{
+    expectEachStepBringsTheVersionBeforeItToItsOwn(19, std::numeric_limits<int>::max());
 }
 
 TEST_P(LaterStepsTest, StepTwoPointSixShowsItsChecksAndLeavesTheWaitingListOff)
@@ -825,14 +849,17 @@ TEST_P(LaterStepsTest, TheAgencyWordsGoOnlyIntoTheColumnsTheStepAdds)
 // installation's schema: the same tables, columns with their types, widths,
 // nullability and defaults, indexes with their order and uniqueness, and
 // guards. There is no deliberate difference.
-TEST_P(LaterStepsTest, EveryOldShapeUpgradedHasANewInstallationsSchema)
+// The starts are taken in three runs so that they go side by side.
+void LaterStepsTest::expectEveryOldShapeUpgradedHasANewInstallationsSchema(bool withOnePointX, int firstMinor, int lastMinor)
 {
     const QStringList newInstallation = fullShape(newInstallationDatabase());
     QList<schema::Version> starts;
-    if (isSqlite())
+    if (isSqlite() && withOnePointX)
         starts << schema::Base;
-    for (int minor = isSqlite() ? 0 : updater::kOldestServerVersion.minor; minor < schema::Current.minor; ++minor)
+    for (int minor = std::max(firstMinor, isSqlite() ? 0 : updater::kOldestServerVersion.minor);
+         minor < schema::Current.minor && minor <= lastMinor; ++minor)
         starts << schema::Version{2, minor};
+    ASSERT_FALSE(starts.isEmpty());
     for (const schema::Version from : starts) {
         SCOPED_TRACE(from.toString().toStdString());
         rebuildAt(from);
@@ -870,6 +897,21 @@ TEST_P(LaterStepsTest, EveryOldShapeUpgradedHasANewInstallationsSchema)
         EXPECT_EQ(updater::RunUpgradeSteps(again, updater::StandardUpgradePlan()), updater::RunOutcome::AtTarget);
         EXPECT_FALSE(again.BackupDone);
     }
+}
+
+TEST_P(LaterStepsTest, EveryOldShapeUpToTwoPointTenUpgradedHasANewInstallationsSchema)
+{
+    expectEveryOldShapeUpgradedHasANewInstallationsSchema(true, 0, 10);
+}
+
+TEST_P(LaterStepsTest, EveryOldShapeFromTwoPointElevenToTwoPointSixteenUpgradedHasANewInstallationsSchema)
+{
+    expectEveryOldShapeUpgradedHasANewInstallationsSchema(false, 11, 16);
+}
+
+TEST_P(LaterStepsTest, EveryOldShapeFromTwoPointSeventeenOnUpgradedHasANewInstallationsSchema)
+{
+    expectEveryOldShapeUpgradedHasANewInstallationsSchema(false, 17, std::numeric_limits<int>::max());
 }
 
 } // namespace

@@ -118,19 +118,7 @@ void PutOldShape(bool sqlite, const QString& connectionString, schema::Version v
     const QString made = shapes().templateDatabase(v, parametersRow);
     db::ForgetDatabaseCatalog(testenv::pgConnectionString(made)); // it may have been read
     db::DropServerDatabase(connectionString);
-    for (int attempt = 0;; ++attempt) {
-        try {
-            db::CreateServerDatabase(connectionString, made);
-            return;
-        } catch (const db::DbError& e) {
-            // a session of the template's a moment before
-            if (attempt < 50 && e.description().contains(QLatin1String("being accessed"))) {
-                QThread::msleep(50);
-                continue;
-            }
-            throw;
-        }
-    }
+    testenv::copyServerDatabase(db::ConnectionInfo::parse(connectionString).database, made);
 }
 
 } // namespace updatertest
