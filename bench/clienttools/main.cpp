@@ -17,9 +17,11 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -30,9 +32,18 @@ struct Figure {
     int findings = 0;
     std::array<double, 4> passMs{};
     std::array<double, 4> rawPassMs{};
-    double wholeMs = 0;
-    double rawMs = 0;
+    double wholeMs = 0, wholeMinMs = 0;
+    double rawMs = 0, rawMinMs = 0;
+    QString load; // 1 minute, before / after
 };
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(u' ', 0, 0);
+}
 
 // A few hundred faults: cases gone (their payments and schedules point
 // nowhere, some clients have none left), clients gone (their cases have no
@@ -123,6 +134,7 @@ int main(int argc, char** argv)
         Figure f{d.engine};
         std::array<std::vector<double>, 4> passes, rawPasses;
         std::vector<double> whole, rawWhole;
+        const QString before = loadAverage();
         for (int run = 0; run <= options.runs; ++run) { // the first pair warms up
             std::array<double, 4> at{};
             QElapsedTimer clock;
@@ -165,6 +177,9 @@ int main(int argc, char** argv)
         }
         f.wholeMs = benchsupport::median(whole);
         f.rawMs = benchsupport::median(rawWhole);
+        f.wholeMinMs = *std::min_element(whole.begin(), whole.end());
+        f.rawMinMs = *std::min_element(rawWhole.begin(), rawWhole.end());
+        f.load = before + QStringLiteral(" / ") + loadAverage();
         figures << f;
     });
     if (failed)
@@ -172,14 +187,17 @@ int main(int argc, char** argv)
     std::printf("\nbench_clienttools, %s, %s, scale %g, %d runs\n\n",
                 qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                 qPrintable(QSysInfo::prettyProductName()), options.scale, options.runs);
-    std::printf("| engine | findings | clients | cases | payments | work schedules | whole run | raw engine | ratio |\n"
-                "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf(
+        "| engine | findings | clients | cases | payments | work schedules | whole run (min / median) | raw engine (min / "
+        "median) | ratio of medians | load (1 min, before / after) |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
     for (const Figure& f : figures) {
         std::printf("| %s | %d |", qPrintable(f.engine), f.findings);
         for (int p = 0; p < 4; ++p)
             std::printf(" %.0f ms (raw %.0f, %.2f) |", f.passMs[size_t(p)], f.rawPassMs[size_t(p)],
                         f.rawPassMs[size_t(p)] > 0 ? f.passMs[size_t(p)] / f.rawPassMs[size_t(p)] : 0.0);
-        std::printf(" %.0f ms | %.0f ms | %.2f |\n", f.wholeMs, f.rawMs, f.rawMs > 0 ? f.wholeMs / f.rawMs : 0.0);
+        std::printf(" %.0f / %.0f ms | %.0f / %.0f ms | %.2f | %s |\n", f.wholeMinMs, f.wholeMs, f.rawMinMs, f.rawMs,
+                    f.rawMs > 0 ? f.wholeMs / f.rawMs : 0.0, qPrintable(f.load));
     }
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <time.h>
 
@@ -203,6 +204,8 @@ Figure measure(const QString& engine, const Listing& listing, const QString& sql
     f.firstPageMs = benchsupport::median(first);
     f.pdfMs = benchsupport::median(whole);
     f.rawMs = benchsupport::median(raw);
+    f.pdfMinMs = whole.empty() ? 0 : *std::min_element(whole.begin(), whole.end());
+    f.rawMinMs = raw.empty() ? 0 : *std::min_element(raw.begin(), raw.end());
     f.firstPageCpuMs = benchsupport::median(firstCpu);
     f.pdfCpuMs = benchsupport::median(wholeCpu);
     f.rawCpuMs = benchsupport::median(rawCpu);

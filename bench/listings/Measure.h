@@ -14,6 +14,7 @@ struct Figure {
     qint64 rows = 0; // the rows of the report's query
     int pages = 0;
     double firstPageMs = 0, pdfMs = 0, rawMs = 0;
+    double pdfMinMs = 0, rawMinMs = 0; // the fastest run of each
     double firstPageCpuMs = 0, pdfCpuMs = 0, rawCpuMs = 0; // CPU time of the process, every thread
     double heapPeakMb = 0; // the heap in use during the untimed PDF, above what it was before
     double heapPerRow = 0; // its growth from a quarter of the PDF to its end, per row (bytes)

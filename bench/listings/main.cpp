@@ -194,16 +194,17 @@ int main(int argc, char** argv)
                 qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
                 qPrintable(QSysInfo::prettyProductName()), QThread::idealThreadCount(), config.scale, config.runs);
     std::printf(
-        "| engine | listing | file | rows | pages | first page | whole PDF | raw read | PDF/raw | CPU: first page | whole PDF "
+        "| engine | listing | file | rows | pages | first page | whole PDF (min / median) | raw read (min / median) | PDF/raw "
+        "| CPU: first page | whole PDF "
         "| raw read | PDF/raw | heap peak | kept a row | load (1/5/15 min, before / after) |\n"
         "|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
     for (size_t i = 0; i < figures.size(); ++i) {
         const auto& f = figures[i];
         std::printf(
-            "| %s | %s | %s | %lld | %d | %.0f ms | %.0f ms | %.0f ms | %.2f | %.0f ms | %.0f ms | %.0f ms | %.2f | %.1f MB "
-            "| %.0f B | %s |\n",
-            qPrintable(f.engine), qPrintable(f.name), qPrintable(f.file), f.rows, f.pages, f.firstPageMs, f.pdfMs, f.rawMs,
-            f.rawMs > 0 ? f.pdfMs / f.rawMs : 0.0, f.firstPageCpuMs, f.pdfCpuMs, f.rawCpuMs,
+            "| %s | %s | %s | %lld | %d | %.0f ms | %.0f / %.0f ms | %.0f / %.0f ms | %.2f | %.0f ms | %.0f ms | %.0f ms | %.2f "
+            "| %.1f MB | %.0f B | %s |\n",
+            qPrintable(f.engine), qPrintable(f.name), qPrintable(f.file), f.rows, f.pages, f.firstPageMs, f.pdfMinMs, f.pdfMs,
+            f.rawMinMs, f.rawMs, f.rawMs > 0 ? f.pdfMs / f.rawMs : 0.0, f.firstPageCpuMs, f.pdfCpuMs, f.rawCpuMs,
             f.rawCpuMs > 0 ? f.pdfCpuMs / f.rawCpuMs : 0.0, f.heapPeakMb, f.heapPerRow, qPrintable(loads[i]));
     }
     return 0;

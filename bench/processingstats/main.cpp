@@ -7,7 +7,8 @@
 // raw engine reading the same rows in one statement and writing the same
 // cells with libxlsxwriter directly (constant-memory mode, no widths), each
 // side on a connection opened once. Then, untimed, the heap in use while
-// the workbook of every visit is written, sampled every 200 rows.
+// the workbooks of one year and of every visit are written, sampled every
+// 200 rows.
 //   bench_processingstats [--scale F] [--runs N] [--seed N]
 #include "generator/Random.h"
 #include "platform/base/Process.h"
@@ -276,8 +277,8 @@ Figure measure(const benchsupport::EngineDatabase& database, const QString& peri
     return f;
 }
 
-// The heap in use while every visit's workbook is written, sampled every 200 rows.
-Heap heap(const benchsupport::EngineDatabase& database, const QString& folder)
+// The heap in use while the workbook of the period's visits is written, sampled every 200 rows.
+Heap heap(const benchsupport::EngineDatabase& database, const QDate& start, const QDate& end, const QString& folder)
 {
     Heap h;
     h.engine = database.engine;
@@ -285,8 +286,8 @@ Heap heap(const benchsupport::EngineDatabase& database, const QString& folder)
     c.Open(database.connectionString);
     std::vector<qint64> samples;
     const qint64 before = heapInUse();
-    h.visits = statistics::WriteRawData(c, kFirstDay, kLastDay, folder + QStringLiteral("/heap.xlsx"),
-                                        [&] { samples.push_back(heapInUse()); });
+    h.visits =
+        statistics::WriteRawData(c, start, end, folder + QStringLiteral("/heap.xlsx"), [&] { samples.push_back(heapInUse()); });
     if (samples.size() < 8)
         return h;
     h.peakMb = double(*std::max_element(samples.begin(), samples.end()) - before) / (1 << 20);
@@ -319,7 +320,8 @@ int main(int argc, char** argv)
         try {
             figures << measure(database, QStringLiteral("one year"), QDate(2024, 1, 1), kLastDay, options.runs, folder.path());
             figures << measure(database, QStringLiteral("every visit"), kFirstDay, kLastDay, options.runs, folder.path());
-            heaps << heap(database, folder.path());
+            heaps << heap(database, QDate(2024, 1, 1), kLastDay, folder.path());
+            heaps << heap(database, kFirstDay, kLastDay, folder.path());
         } catch (const std::runtime_error& e) {
             std::fprintf(stderr, "bench_processingstats: %s\n", e.what());
             failed = true;

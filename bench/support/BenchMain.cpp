@@ -168,13 +168,19 @@ int forEachEngine(const char* program, const QString& tag, const std::function<v
     int result = 0;
     QString serverCs;
     try {
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("CV.MDB"));
-        each({QStringLiteral("SQLite"), benchgen::sqliteConnectionString(file), file});
-        platform::AppContext::instance().reset();
+        const QString only = qEnvironmentVariable("CORVANE_BENCH_ENGINE");
+        const auto runs = [&](QStringView engine) { return only.isEmpty() || only.compare(engine, Qt::CaseInsensitive) == 0; };
+        if (runs(u"SQLite")) {
+            QTemporaryDir dir;
+            const QString file = dir.filePath(QStringLiteral("CV.MDB"));
+            each({QStringLiteral("SQLite"), benchgen::sqliteConnectionString(file), file});
+            platform::AppContext::instance().reset();
+        }
 
         const QString pg = qEnvironmentVariable("CORVANE_BENCH_PG");
-        if (pg.isEmpty()) {
+        if (!runs(u"PostgreSQL")) {
+            // the other engine alone
+        } else if (pg.isEmpty()) {
             std::fprintf(stderr, "note: CORVANE_BENCH_PG is not set; PostgreSQL is skipped\n");
         } else {
             serverCs = serverConnectionString(

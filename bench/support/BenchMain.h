@@ -32,7 +32,8 @@ struct EngineDatabase {
 
 // Calls `each` for SQLite, with a file in a temporary folder, and, when
 // CORVANE_BENCH_PG is set, for PostgreSQL, with a new server database
-// corvane_bench_<tag>_<pid> that is dropped at the end. The pooled
+// corvane_bench_<tag>_<pid> that is dropped at the end; CORVANE_BENCH_ENGINE
+// set to "SQLite" or "PostgreSQL" runs that engine alone. The pooled
 // connections close after each engine. A DbError ends the run with
 // "<program>: <text> (error N)" on stderr and gives 1; otherwise 0.
 int forEachEngine(const char* program, const QString& tag, const std::function<void(const EngineDatabase&)>& each);
