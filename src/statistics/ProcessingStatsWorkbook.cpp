@@ -3,12 +3,16 @@
 #include "core/Connections.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/db/OpenReads.h"
+#include "platform/db/QueryCursor.h"
 #include "platform/office/SheetWriter.h"
 #include "platform/office/Workbook.h"
 #include "platform/ui/MsgBox.h"
 #include "statistics/WorkbookHandOff.h"
 
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace statistics {
 
@@ -23,17 +27,31 @@ constexpr std::array<const char*, 8> kSheetColumns = {"Client_ID",     "Workstat
 db::Value rangeStart(const QDate& start) { return db::Value(start.startOfDay()); }
 db::Value rangeEnd(const QDate& end) { return db::Value(QDateTime(end, QTime(23, 59))); }
 
+// "ID, <the sheet's columns> FROM ...": a streamed read finds each sheet
+// column after the ID, in the order of kSheetColumns.
+QString selectList()
+{
+    QString sql = QStringLiteral("ID");
+    for (const char* column : kSheetColumns)
+        sql += QStringLiteral(", ") + QLatin1String(column);
+    return sql + QStringLiteral(" FROM Clients_Processed_Stats WHERE Check_In_Time >= ? AND ");
+}
+constexpr size_t streamedAt(size_t sheetColumn) { return sheetColumn + 1; }
+
 // The visits of the range in check-in order, a page at a time: the first
 // page, then the page after the last check-in time and ID read.
 QString pageQuery(int pageRows, bool first)
 {
-    QString sql = QStringLiteral("SELECT TOP ") + QString::number(pageRows) + QStringLiteral(" ID");
-    for (const char* column : kSheetColumns)
-        sql += QStringLiteral(", ") + QLatin1String(column);
-    sql += QStringLiteral(" FROM Clients_Processed_Stats WHERE Check_In_Time >= ? AND ");
+    QString sql = QStringLiteral("SELECT TOP ") + QString::number(pageRows) + u' ' + selectList();
     if (!first)
         sql += QStringLiteral("(Check_In_Time > ? OR ID > ?) AND ");
     return sql + QStringLiteral("Check_In_Time <= ? ORDER BY Check_In_Time, ID");
+}
+
+// Every visit of the range in check-in order, in one statement.
+QString wholeQuery()
+{
+    return QStringLiteral("SELECT ") + selectList() + QStringLiteral("Check_In_Time <= ? ORDER BY Check_In_Time, ID");
 }
 
 void writeCell(office::SheetWriter& sheet, int row, int column, const db::Value& v)
@@ -72,6 +90,31 @@ qint64 WriteRawData(db::Connection& connection, const QDate& start, const QDate&
 {
     office::SheetWriter sheet(path, QStringLiteral("RawData"));
     sheet.fitColumns(1, int(kSheetColumns.size()));
+    if (!db::ReadsHoldWriters(connection.engine())) {
+        // one statement streamed, planned once for every row: on a server an
+        // open read holds no writer off while the rows are written
+        db::CursorStatement statement = connection.PrepareCursor(wholeQuery());
+        statement.allRows = true;
+        const std::unique_ptr<db::QueryCursor> cursor = connection.OpenCursor(statement, {rangeStart(start), rangeEnd(end)});
+        std::vector<std::vector<db::Value>> rows;
+        int row = 0;
+        for (;;) {
+            rows.clear();
+            const int n = cursor->Fetch(rows, pageRows);
+            for (const auto& r : rows) {
+                ++row;
+                for (size_t c = 0; c < kSheetColumns.size(); ++c)
+                    writeCell(sheet, row, int(c) + 1, r[streamedAt(c)]);
+                if (yield && row % kRowsPerYield == 0)
+                    yield();
+            }
+            if (n < pageRows)
+                break;
+        }
+        cursor->Close();
+        sheet.close();
+        return row;
+    }
     const QString first = pageQuery(pageRows, true);
     const QString next = pageQuery(pageRows, false);
     int row = 0;

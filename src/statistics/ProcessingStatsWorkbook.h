@@ -20,10 +20,12 @@ qint64 CountProcessingStats(db::Connection& connection, const QDate& start, cons
 // the first visit in check-in order; Client_ID, the workstation, purpose,
 // extra information, employee, check-in and start times (dates shown with
 // date and time) and the seconds waited; an empty value is an empty cell.
-// Columns A to H fitted to their content. The visits are read a page of
-// `pageRows` at a time and each row written as it is read, so that neither
-// the rows nor the sheet are held whole; `yield` runs every 200 rows, with
-// no statement open. Answers the rows written. Throws db::DbError and
+// Columns A to H fitted to their content. Each row is written as it is
+// read, so that neither the rows nor the sheet are held whole: on SQLite the
+// visits are read a page of `pageRows` at a time and `yield`, every 200 rows,
+// runs with no statement open (a read there holds every writer off); on a
+// server they are one statement streamed, `pageRows` rows a fetch. Answers
+// the rows written. Throws db::DbError and
 // office::OfficeError (no file is left then).
 qint64 WriteRawData(db::Connection& connection, const QDate& start, const QDate& end, const QString& path,
                     const std::function<void()>& yield = {}, int pageRows = 2000);
