@@ -3,12 +3,12 @@
 // the generator's window), on SQLite and, with CORVANE_BENCH_PG set to a
 // server's conninfo, PostgreSQL: one year's visits and every visit, counted
 // and written as the run writes them (WriteRawData: the visits read a page
-// at a time, each row written as read, columns A to H fitted), against the
-// raw engine reading the same rows in one statement and writing the same
-// cells with libxlsxwriter directly (constant-memory mode, no widths), each
-// side on a connection opened once. Then, untimed, the heap in use while
-// the workbooks of one year and of every visit are written, sampled every
-// 200 rows.
+// at a time on SQLite, streamed on a server, each row written as read,
+// columns A to H fitted), against the raw engine reading the same rows in
+// one statement and writing the same cells with libxlsxwriter directly
+// (constant-memory mode, no widths), each side on a connection opened once.
+// Then, untimed, the heap in use while the workbooks of one year and of
+// every visit are written, sampled every 200 rows.
 //   bench_processingstats [--scale F] [--runs N] [--seed N]
 #include "generator/Random.h"
 #include "platform/base/Process.h"
