@@ -186,6 +186,7 @@ void measureFeeWindow(Run& r)
     Series open, save, saveAsBefore, unpost, construction;
     benchsupport::TripCount openTrips{r.d.engine, QStringLiteral("opening a new fee payment (numbered)"), {}, {}, 0};
     benchsupport::TripCount saveTrips{r.d.engine, QStringLiteral("saving it"), {}, {}, 0};
+    benchsupport::TripCount unpostTrips{r.d.engine, QStringLiteral("unposting a posted payment"), {}, {}, 0};
     for (int run = 0; run <= r.runs; ++run) {
         const qint32 caseId = CaseOfRun(r.c, run);
         const qint32 next = payments::NextReceiptNumber(r.c);
@@ -213,7 +214,7 @@ void measureFeeWindow(Run& r)
         const qint64 daily = r.c.LastInsertId();
         w = &openWindow<frmPaymentMaint>(core::OpenRequest::record(id).with(core::Parent::CaseID, caseId));
         const double tu = benchsupport::timedStep(r.d.engine, QStringLiteral("unposting a posted payment"), "corvane", run,
-                                                  [&] { w->cmdUnpost->click(); });
+                                                  [&] { unpostTrips.count([&] { w->cmdUnpost->click(); }); });
         expectClosed<frmPaymentMaint>("the unpost did not close the window");
         if (r.c.QueryValue(QStringLiteral("SELECT Amount FROM [Daily Receipts] WHERE ID = ?"), {Value(daily)}).toCurrency()
             != db::Currency::fromUnits(75 * db::Currency::Scale))
@@ -236,6 +237,7 @@ void measureFeeWindow(Run& r)
         r.c.Execute(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ? WHERE ID = ?"),
                     {Value(QDateTime(kPaid, QTime(18, 0))), Value(id)});
         const RawList unposting = UnpostStatements(r.c, caseId, id, daily, kPaid, caseType);
+        unpostTrips.rawStatements = int(unposting.size());
         const double ru = r.rawTime(unposting, QStringLiteral("unposting a posted payment"), run);
         r.c.Execute(QStringLiteral("DELETE FROM [Daily Receipts] WHERE ID = ?"), {Value(daily)});
         r.plans(run, opening);
@@ -254,6 +256,7 @@ void measureFeeWindow(Run& r)
     r.add(QStringLiteral("unposting a posted payment"), unpost);
     r.trips.push_back(std::move(openTrips));
     r.trips.push_back(std::move(saveTrips));
+    r.trips.push_back(std::move(unpostTrips));
 }
 
 void measureTotalPaid(Run& r)

@@ -209,6 +209,7 @@ void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport
                                       {},
                                       int(openingStatements(0, 0, 0).size())};
     benchsupport::TripCount saveTrips{d.engine, QStringLiteral("saving it"), {}, {}, int(savingStatements(0, 0, 0, 0).size())};
+    benchsupport::TripCount unpostTrips{d.engine, QStringLiteral("one unpost"), {}, {}, int(unpostStatements(0, 0, 0, 0).size())};
     db::Connection c;
     c.Open(d.connectionString);
     const qint64 cases = c.QueryValue(QStringLiteral("SELECT MAX(ID) FROM Cases")).toLong();
@@ -260,7 +261,8 @@ void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport
         w = &ui::form<frmSchedClientMaint>();
         w->setOpenRequest(core::OpenRequest::record(id).with(core::Parent::CaseID, p.caseId));
         w->Form_Activate();
-        const double tu = benchsupport::timedStep(d.engine, unpost.what, "corvane", run, [&] { w->cmdUnpost->click(); });
+        const double tu = benchsupport::timedStep(d.engine, unpost.what, "corvane", run,
+                                                  [&] { unpostTrips.count([&] { w->cmdUnpost->click(); }); });
         if (ui::findForm<frmSchedClientMaint>())
             throw std::runtime_error("the unpost did not close the window");
         settle();
@@ -303,6 +305,7 @@ void measure(const benchsupport::EngineDatabase& d, Raw& raw, const benchsupport
     }
     trips.push_back(std::move(openTrips));
     trips.push_back(std::move(saveTrips));
+    trips.push_back(std::move(unpostTrips));
 }
 
 // The quick add's statements: opening (the follow-on row, the lock, the

@@ -19,12 +19,24 @@ struct TripCount {
     std::vector<quint64> roundTrips, sessions;
     int rawStatements = 0;
 
-    // Runs `step`, counting what it sends.
+    // Runs `step`, counting what it sends. With CORVANE_BENCH_LIST_STATEMENTS
+    // set (and no listing of the benchmark's own), each statement goes to
+    // stderr after the round trips the step had counted before it.
     void count(const std::function<void()>& step)
     {
-        const db::LayerCounters& k = db::layerCounters();
+        db::LayerCounters& k = db::layerCounters();
         const quint64 trips = k.roundTrips, opened = k.sessionsOpened;
+        const bool listing = !k.statementRun && qEnvironmentVariableIsSet("CORVANE_BENCH_LIST_STATEMENTS");
+        if (listing) {
+            std::fprintf(stderr, "%s, %s:\n", qPrintable(engine), qPrintable(what));
+            k.statementRun = [trips](const db::ConnectionInfo&, const QString& sql, const db::Params&) {
+                std::fprintf(stderr, "  statement (%llu): %s\n",
+                             static_cast<unsigned long long>(db::layerCounters().roundTrips - trips), qPrintable(sql));
+            };
+        }
         step();
+        if (listing)
+            k.statementRun = nullptr;
         roundTrips.push_back(k.roundTrips - trips);
         sessions.push_back(k.sessionsOpened - opened);
     }

@@ -10,13 +10,24 @@ namespace payments {
 
 UnpostStop TakeOutOfDailyReceipts(db::Connection& connection, const PaymentToUnpost& payment, UnpostStop& stage)
 {
+    // the case's type and the first daily receipt row of the payment's key
+    // with that type, in one read (the row of a case without a type, whose
+    // key holds a Null, is looked up after it)
+    const auto key = posting::DailyReceiptKey::forPayment(payment.paymentDate, db::Value(), payment.createdBy);
     const db::ResultTable caseRow =
-        connection.Query(QStringLiteral("SELECT [Case Type] FROM Cases WHERE [ID] = ?"), {db::Value(payment.caseId)});
+        connection.Query(QStringLiteral("SELECT c.[Case Type], (SELECT MIN(d.ID) FROM [Daily Receipts] d WHERE d.[Date] = ? AND "
+                                        "d.[Payment Type] = c.[Case Type] AND d.[User] = ?) FROM Cases c WHERE c.[ID] = ?"),
+                         {db::Value(key.date), db::Value(key.user), db::Value(payment.caseId)});
     if (caseRow.rows.empty())
         return UnpostStop::CaseMissing;
     const db::Value caseType = caseRow.rows.front().front();
-    const auto key = posting::DailyReceiptKey::forPayment(payment.paymentDate, caseType, payment.createdBy);
-    const std::optional<qint64> daily = payment.paymentDate.isNull() ? std::nullopt : posting::FindDailyReceipt(connection, key);
+    std::optional<qint64> daily;
+    if (payment.paymentDate.isNull())
+        daily = std::nullopt;
+    else if (caseType.isNull())
+        daily = posting::FindDailyReceipt(connection, key);
+    else if (const db::Value found = caseRow.rows.front()[1]; !found.isNull())
+        daily = found.toLong();
     if (!daily)
         return UnpostStop::DailyReceiptMissing;
 

@@ -44,18 +44,22 @@ QString RefusalText(UnpostRefusal refusal)
 
 SummaryLookup FindScheduleSummary(db::Connection& connection, qint32 caseId, qint32 agencyId, int year)
 {
-    const db::ResultTable cases =
-        connection.Query(QStringLiteral("SELECT [Case Type] FROM Cases WHERE [ID] = ?"), {db::Value(caseId)});
+    // the case's type and the first summary row of that type, in one read
+    // (a case without a type looks for the rows of the empty type after it)
+    const db::ResultTable cases = connection.Query(
+        QStringLiteral("SELECT c.[Case Type], (SELECT MIN(s.ID) FROM [Agency Hours Summary] s WHERE s.[Agency ID] = ? AND "
+                       "s.[Year] = ? AND s.[Type] = c.[Case Type]) FROM Cases c WHERE c.[ID] = ?"),
+        {db::Value(agencyId), db::Value(year), db::Value(caseId)});
     if (cases.rows.empty())
         return {UnpostRefusal::CaseMissing, 0};
-    const QString caseType = cases.rows[0][0].toString(); // Null as the empty text
-    const db::ResultTable rows = connection.Query(
-        QStringLiteral(
-            "SELECT TOP 1 ID FROM [Agency Hours Summary] WHERE [Agency ID] = ? AND [Year] = ? AND [Type] = ? ORDER BY ID"),
-        {db::Value(agencyId), db::Value(year), db::Value(caseType)});
-    if (rows.rows.empty())
+    db::Value summary = cases.rows[0][1];
+    if (cases.rows[0][0].isNull())
+        summary = connection.QueryValue(
+            QStringLiteral("SELECT MIN(ID) FROM [Agency Hours Summary] WHERE [Agency ID] = ? AND [Year] = ? AND [Type] = ?"),
+            {db::Value(agencyId), db::Value(year), db::Value(QString())});
+    if (summary.isNull())
         return {UnpostRefusal::SummaryMissing, 0};
-    return {UnpostRefusal::None, rows.rows[0][0].toLong()};
+    return {UnpostRefusal::None, summary.toLong()};
 }
 
 void TakeOutOfSummary(db::Connection& connection, qint64 summaryId, qint64 hours, qint64 minutes)

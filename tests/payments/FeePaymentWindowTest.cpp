@@ -10,6 +10,7 @@
 #include "core/GeneralDate.h"
 #include "payments/ReceiptNumbers.h"
 #include "payments/frmPaymentMaint.h"
+#include "platform/db/LayerSettings.h"
 #include "platform/ui/DataCombo.h"
 
 #include <QApplication>
@@ -363,7 +364,11 @@ TEST_P(FeePaymentWindowTest, UnpostingTakesThePaymentOutOfItsDailyReceipt)
         frmPaymentMaint* w = openPayment(id);
         ASSERT_NE(w, nullptr);
         w->Text2->setPlainText(QStringLiteral("unposted to correct it"));
+        const quint64 trips = db::layerCounters().roundTrips;
         w->cmdUnpost_Click();
+        // the case's type read with its daily row; a case without a type looks for its row after it
+        if (!isSqlite())
+            EXPECT_EQ(db::layerCounters().roundTrips - trips, c.caseType.isNull() ? 5u : 4u);
         EXPECT_FALSE(loaded());
         EXPECT_EQ(value(QStringLiteral("SELECT Amount FROM [Daily Receipts]")).toCurrency(), cur(c.dailyAfter));
         EXPECT_EQ(count(QStringLiteral("[Daily Receipts]")), 1) << "the row stays";

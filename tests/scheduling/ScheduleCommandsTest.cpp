@@ -1,6 +1,7 @@
 // Unposting and printing from the work-schedule window on both engines: the
 // summary row and the schedule written together or not at all, the
 // refusals, and the letter with the photograph or the directions.
+#include "platform/db/LayerSettings.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormRegistry.h"
@@ -123,7 +124,10 @@ TEST_P(ScheduleCommandsTest, UnpostTakesTheScheduleOutOfItsSummaryAndLeavesItEdi
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->cmdUnpost->isEnabled());
     w->Text8->setText(QStringLiteral("Lee Park"));
+    const quint64 trips = db::layerCounters().roundTrips;
     w->cmdUnpost->click();
+    if (!isSqlite())
+        EXPECT_EQ(db::layerCounters().roundTrips - trips, 8u) << "the case's type read with its summary row";
     EXPECT_EQ(ui::findForm<frmSchedClientMaint>(), nullptr) << "saved and closed";
     EXPECT_EQ(summaryCell("Hours Assigned", row).toInt(), 7);
     EXPECT_EQ(summaryCell("Minutes_Assigned", row).toInt(), 45);
