@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
+#include "platform/db/ReadAfterCommit.h"
 
 namespace payments {
 
@@ -28,7 +29,8 @@ std::optional<bool> AutoAssignReceipts(db::Connection& connection)
     return !on.isNull() && on.toBool();
 }
 
-NewPayment AddPaymentRow(db::Connection& connection, qint32 caseId, bool numbered)
+NewPayment AddPaymentRow(db::Connection& connection, qint32 caseId, bool numbered,
+                         const std::vector<db::ReadAheadStatement>& readsAfter)
 {
     NewPayment added;
     connection.BeginTransaction(); // SQLite: the write lock before the read
@@ -36,6 +38,8 @@ NewPayment AddPaymentRow(db::Connection& connection, qint32 caseId, bool numbere
         connection.LockInTransaction(kNumberingLock, 0);
         if (numbered)
             added.receiptNumber = NextReceiptNumber(connection);
+        if (!readsAfter.empty())
+            db::ReadAheadAfterCommit(connection, readsAfter);
         connection.ExecuteAndCommit(
             QStringLiteral("INSERT INTO [Payments Received] ([Case ID], Type_ID, [Payment Amount], [Receipt Number]) "
                            "VALUES (?, 1, ?, ?)"),

@@ -8,9 +8,11 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <vector>
 
 namespace db {
 class Connection;
+struct ReadAheadStatement;
 }
 
 namespace payments {
@@ -30,7 +32,8 @@ struct NewPayment {
 // Adds the row of a new payment of the case: the case, method 1 ("Cash"),
 // amount 0 and, with `numbered`, the next receipt number. One short
 // transaction under the numbering lock; throws db::DbError, and then
-// nothing of it stays.
-NewPayment AddPaymentRow(db::Connection& connection, qint32 caseId, bool numbered);
+// nothing of it stays. `readsAfter` go with its COMMIT (db::ReadAheadAfterCommit).
+NewPayment AddPaymentRow(db::Connection& connection, qint32 caseId, bool numbered,
+                         const std::vector<db::ReadAheadStatement>& readsAfter = {});
 
 } // namespace payments

@@ -31,6 +31,8 @@ namespace payments {
 namespace {
 
 const QString kRecordSql = QStringLiteral("SELECT * FROM [Payments Received] WHERE [ID] = ?");
+const QString kCaseListSql = QStringLiteral("SELECT ID, [Docket Number] FROM [Cases] WHERE [ID] = ?");
+const QString kTypesListSql = QStringLiteral("SELECT ID, Description FROM Payment_Types ORDER BY Description");
 
 // An unposting stopped before anything was kept (the transaction is rolled back).
 struct UnpostStopped { };
@@ -131,7 +133,8 @@ bool frmPaymentMaint::createRow()
         [&] {
             numbered = AutoAssignReceipts(c);
             if (numbered)
-                added = AddPaymentRow(c, CaseID(), *numbered);
+                // the two lists the opening reads next go with the new row's COMMIT
+                added = AddPaymentRow(c, CaseID(), *numbered, {{kCaseListSql, {db::Value(CaseID())}}, {kTypesListSql, {}}});
         },
         false, failure);
     core::CloseConnection(c);
@@ -157,9 +160,8 @@ bool frmPaymentMaint::createRow()
 bool frmPaymentMaint::OpenRecord()
 {
     ui::WaitCursor hourglass;
-    core::RefreshDataControl(adoCases, QStringLiteral("SELECT ID, [Docket Number] FROM [Cases] WHERE [ID] = ?"),
-                             {db::Value(CaseID())});
-    core::RefreshDataControl(adoTypes, QStringLiteral("SELECT ID, Description FROM Payment_Types ORDER BY Description"));
+    core::RefreshDataControl(adoCases, kCaseListSql, {db::Value(CaseID())});
+    core::RefreshDataControl(adoTypes, kTypesListSql);
     return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Description")));
 }
 

@@ -75,8 +75,11 @@ TEST_P(FeePaymentWindowTest, NewPaymentTakesTheNextReceiptNumberAndCancelGivesIt
     const int otherCase = addCase();
     insert(QStringLiteral("Payments Received"), {{"Case ID", Value(otherCase)}, {"Receipt Number", Value(57)}});
 
+    const quint64 trips = db::layerCounters().roundTrips;
     frmPaymentMaint* w = openNew();
     ASSERT_NE(w, nullptr);
+    if (!isSqlite())
+        EXPECT_EQ(db::layerCounters().roundTrips - trips, 8u) << "the lists read with the new row's COMMIT";
     const int id = w->DataID();
     EXPECT_EQ(cell("Payments Received", "Receipt Number", id).toInt(), 58) << "the highest of every case plus one";
     EXPECT_EQ(cell("Payments Received", "Type_ID", id).toInt(), 1);
