@@ -113,13 +113,13 @@ QWidget* frmAgencyMaint::buildUpperPart()
     Text3 = core::MakeLineBox(top, "Text3", 0);
     Text3->setReadOnly(true);
     Text3->setFocusPolicy(Qt::ClickFocus); // the focus starts where there is something to type
-    Text8 = core::MakeLineBox(top, "Text8", 30);
-    Text9 = core::MakeLineBox(top, "Text9", 30);
-    Text14 = core::MakeLineBox(top, "Text14", 30);
-    Text13 = core::MakeLineBox(top, "Text13", 30);
-    Text12 = core::MakeLineBox(top, "Text12", 20);
-    Text11 = core::MakeLineBox(top, "Text11", 2);
-    Text10 = core::MakeLineBox(top, "Text10", 50);
+    core::MakeLineBoxes(top, {{Text8, "Text8", 30},
+                              {Text9, "Text9", 30},
+                              {Text14, "Text14", 30},
+                              {Text13, "Text13", 30},
+                              {Text12, "Text12", 20},
+                              {Text11, "Text11", 2},
+                              {Text10, "Text10", 50}});
     lblCountry = new QLabel(QStringLiteral("Country"), top);
     DataCombo1 = new ui::DataCombo(top);
     DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
@@ -133,16 +133,16 @@ QWidget* frmAgencyMaint::buildUpperPart()
     cmdClearAltCounty1 = new QPushButton(QStringLiteral("Clear"), top);
     cmdClearAltCounty1->setObjectName(QStringLiteral("cmdClearAltCounty1"));
     cmdClearAltCounty1->setToolTip(QStringLiteral("Click here to clear the first alternate county."));
-    Text19 = core::MakeLineBox(top, "Text19", 13);
-    Text5 = core::MakeLineBox(top, "Text5", 5);
-    Text20 = core::MakeLineBox(top, "Text20", 13);
-    Text4 = core::MakeLineBox(top, "Text4", 30);
-    txtAltContactName = core::MakeLineBox(top, "txtAltContactName", 30);
-    Text15 = core::MakeLineBox(top, "Text15", 13);
-    Text16 = core::MakeLineBox(top, "Text16", 5);
-    Text6 = core::MakeLineBox(top, "Text6", 0);
-    Text17 = core::MakeLineBox(top, "Text17", 13);
-    Text18 = core::MakeLineBox(top, "Text18", 15);
+    core::MakeLineBoxes(top, {{Text19, "Text19", 13},
+                              {Text5, "Text5", 5},
+                              {Text20, "Text20", 13},
+                              {Text4, "Text4", 30},
+                              {txtAltContactName, "txtAltContactName", 30},
+                              {Text15, "Text15", 13},
+                              {Text16, "Text16", 5},
+                              {Text6, "Text6"},
+                              {Text17, "Text17", 13},
+                              {Text18, "Text18", 15}});
     cboDestination = new QComboBox(top);
     cboDestination->setObjectName(QStringLiteral("cboDestination"));
     cboDestination->addItems({QStringLiteral("Unknown"), QStringLiteral("Printer/Fax"), QStringLiteral("Email")});

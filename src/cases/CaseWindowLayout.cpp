@@ -32,22 +32,11 @@ namespace {
 
 QLineEdit* line(QWidget* parent, const char* name, int maxLength = 0, int width = 0)
 {
-    auto* box = core::Named(new ui::LineEdit(parent), QString::fromLatin1(name));
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
+    QLineEdit* box = core::MakeLineBox(parent, QString::fromLatin1(name), maxLength);
     if (width > 0)
         box->setFixedWidth(width);
     return box;
 }
-
-ui::DataCombo* combo(QWidget* parent, const char* name, int minWidth = 0)
-{
-    auto* c = core::Named(new ui::DataCombo(parent), QString::fromLatin1(name));
-    if (minWidth > 0)
-        c->setMinimumWidth(minWidth);
-    return c;
-}
-
 
 // A small "X" beside a combo box.
 QPushButton* clearButton(QWidget* parent, const char* name, const char* tip)
@@ -92,16 +81,16 @@ void buildUpperPart(QWidget* p, CaseControls& c, QGridLayout* g)
     c.Text8->setEnabled(false);
     c.Text3 = line(p, "Text3", 0, 80);
     c.Text3->setEnabled(false);
-    c.DataCombo4 = combo(p, "DataCombo4", 180);
-    c.dcmbClasses = combo(p, "dcmbClasses", 180);
+    c.DataCombo4 = core::MakeDataCombo(p, "DataCombo4", 180);
+    c.dcmbClasses = core::MakeDataCombo(p, "dcmbClasses", 180);
     c.txtDocketNumber = line(p, "txtDocketNumber", 30);
     c.txtFileNumber = line(p, "txtFileNumber", 10, 100);
     c.Text12 = line(p, "Text12", 1, 30);
     c.Text11 = line(p, "Text11", 1, 30);
     c.txtRecordsCheck = line(p, "txtRecordsCheck", 0, 90);
-    c.DataCombo1 = combo(p, "DataCombo1", 220);
-    c.DataCombo2 = combo(p, "DataCombo2", 220);
-    c.DataCombo3 = combo(p, "DataCombo3", 180);
+    c.DataCombo1 = core::MakeDataCombo(p, "DataCombo1", 220);
+    c.DataCombo2 = core::MakeDataCombo(p, "DataCombo2", 220);
+    c.DataCombo3 = core::MakeDataCombo(p, "DataCombo3", 180);
     c.cmdClearCompletion = clearButton(p, "cmdClearCompletion", "Cliick here to clear the completion code.");
     c.Text1 = line(p, "Text1", 15);
     c.txtTotalFee = line(p, "txtTotalFee", 0, 90);
@@ -112,9 +101,9 @@ void buildUpperPart(QWidget* p, CaseControls& c, QGridLayout* g)
     }
     c.Text9 = line(p, "Text9", 4, 60);
     c.Text4 = line(p, "Text4", 4, 60);
-    c.dcmbOffices = combo(p, "dcmbOffices", 180);
-    c.DataCombo5 = combo(p, "DataCombo5", 180);
-    c.DataCombo6 = combo(p, "DataCombo6", 180);
+    c.dcmbOffices = core::MakeDataCombo(p, "dcmbOffices", 180);
+    c.DataCombo5 = core::MakeDataCombo(p, "DataCombo5", 180);
+    c.DataCombo6 = core::MakeDataCombo(p, "DataCombo6", 180);
     c.cmdClearProbationOfficer = clearButton(p, "cmdClearProbationOfficer", "Cliick here to clear the probation officer.");
     c.txtAlertMessage = line(p, "txtAlertMessage", 60);
     c.chkCounsel = core::Named(new ui::CheckBox(QStringLiteral("Allow Counsel Access to Case"), p), QStringLiteral("chkCounsel"));

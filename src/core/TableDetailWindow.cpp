@@ -67,16 +67,9 @@ QLineEdit* TableDetailWindow::lineBox(const char* name, int maxLength)
     return MakeLineBox(this, QString::fromLatin1(name), maxLength);
 }
 
-void TableDetailWindow::lineBoxes(std::initializer_list<LineBoxSpec> boxes)
-{
-    for (const LineBoxSpec& b : boxes)
-        b.box = lineBox(b.name, b.maxLength);
-}
+void TableDetailWindow::lineBoxes(std::initializer_list<LineBoxSpec> boxes) { MakeLineBoxes(this, boxes); }
 
-ui::DataCombo* TableDetailWindow::comboBox(const char* name)
-{
-    return Named(new ui::DataCombo(this), QString::fromLatin1(name));
-}
+ui::DataCombo* TableDetailWindow::comboBox(const char* name) { return MakeDataCombo(this, QString::fromLatin1(name)); }
 
 QPlainTextEdit* TableDetailWindow::notesBox(const char* name, const QString& frameTitle, QGroupBox*& frame)
 {

@@ -74,11 +74,7 @@ protected:
     // scroll bar in a frame with the title.
     QLineEdit* lineBox(const char* name, int maxLength = 0);
     // lineBox for each row: `box` gets the box named `name`.
-    struct LineBoxSpec {
-        QLineEdit*& box;
-        const char* name;
-        int maxLength = 0;
-    };
+    using LineBoxSpec = core::LineBoxSpec;
     void lineBoxes(std::initializer_list<LineBoxSpec> boxes);
     ui::DataCombo* comboBox(const char* name);
     QPlainTextEdit* notesBox(const char* name, const QString& frameTitle, QGroupBox*& frame);

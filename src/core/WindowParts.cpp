@@ -30,6 +30,20 @@ QLineEdit* MakeLineBox(QWidget* parent, const QString& name, int maxLength)
     return box;
 }
 
+void MakeLineBoxes(QWidget* parent, std::initializer_list<LineBoxSpec> boxes)
+{
+    for (const LineBoxSpec& b : boxes)
+        b.box = MakeLineBox(parent, QString::fromLatin1(b.name), b.maxLength);
+}
+
+ui::DataCombo* MakeDataCombo(QWidget* parent, const QString& name, int minWidth)
+{
+    auto* combo = Named(new ui::DataCombo(parent), name);
+    if (minWidth > 0)
+        combo->setMinimumWidth(minWidth);
+    return combo;
+}
+
 QLineEdit* MakeDateBox(QWidget* parent, const QString& name, int minWidth, const QString& text)
 {
     auto* box = Named(new ui::LineEdit(text, parent), name);
@@ -44,9 +58,7 @@ void SizeAsDateBox(QLineEdit* box, int minWidth)
 
 CodeCombo MakeCodeCombo(QWidget* parent, const CodeComboSpec& spec)
 {
-    auto* combo = Named(new ui::DataCombo(parent), spec.comboName);
-    if (spec.minWidth > 0)
-        combo->setMinimumWidth(spec.minWidth);
+    auto* combo = MakeDataCombo(parent, spec.comboName, spec.minWidth);
     auto* source = new ui::DataSource(spec.sourceName, parent);
     const auto prepare = [source, spec] {
         SetupDataControl(*source, ConnectionStringOf(ControlDatabase::Main), spec.emptySql, ui::DataSource::adUseClient,
@@ -64,6 +76,13 @@ CodeCombo MakeCodeCombo(QWidget* parent, const CodeComboSpec& spec)
 QPushButton* MakeButton(QWidget* parent, const QString& text, const QString& name)
 {
     return Named(new ui::PushButton(text, parent), name);
+}
+
+QPushButton* MakeNonDefaultButton(QWidget* parent, const QString& text, const QString& name)
+{
+    QPushButton* b = MakeButton(parent, text, name);
+    b->setAutoDefault(false);
+    return b;
 }
 
 QHBoxLayout* ButtonsAtRight(std::initializer_list<QWidget*> buttons)

@@ -32,6 +32,15 @@ template <class W> W* Named(W* w, const QString& name)
 }
 // A text box named `name`, limited to `maxLength` characters when given.
 QLineEdit* MakeLineBox(QWidget* parent, const QString& name, int maxLength = 0);
+// MakeLineBox for each row: `box` gets the box named `name`.
+struct LineBoxSpec {
+    QLineEdit*& box;
+    const char* name;
+    int maxLength = 0;
+};
+void MakeLineBoxes(QWidget* parent, std::initializer_list<LineBoxSpec> boxes);
+// A data list box named `name`, at least `minWidth` wide when given.
+ui::DataCombo* MakeDataCombo(QWidget* parent, const QString& name, int minWidth = 0);
 // A date box named `name` holding `text`, sized by SizeAsDateBox.
 QLineEdit* MakeDateBox(QWidget* parent, const QString& name, int minWidth = 110, const QString& text = {});
 // Fixes `box`'s width to a date in the workstation's longest short form
@@ -59,6 +68,8 @@ CodeCombo MakeCodeCombo(QWidget* parent, const CodeComboSpec& spec);
 
 // A button with `text` (its "&" marks the access key), named `name`.
 QPushButton* MakeButton(QWidget* parent, const QString& text, const QString& name);
+// MakeButton for a button that Enter does not press when it has the focus.
+QPushButton* MakeNonDefaultButton(QWidget* parent, const QString& text, const QString& name);
 // A row of `buttons` at its right end.
 QHBoxLayout* ButtonsAtRight(std::initializer_list<QWidget*> buttons);
 // The prompt before a control: a plain label with `text`.

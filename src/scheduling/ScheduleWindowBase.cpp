@@ -36,14 +36,6 @@ namespace {
 
 const QString kRecordSql = QStringLiteral("SELECT * FROM [Work Schedules] WHERE [ID] = ?");
 
-QLineEdit* line(QWidget* parent, const char* name, int maxLength = 0)
-{
-    auto* box = core::Named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
-
 } // namespace
 
 ScheduleWindowBase::ScheduleWindowBase(const QString& name, const QString& caption)
@@ -90,17 +82,14 @@ ScheduleWindowBase::~ScheduleWindowBase() = default;
 
 void ScheduleWindowBase::makeControls()
 {
-    DataCombo2 = core::Named(new ui::DataCombo(this), "DataCombo2");
-    DataCombo1 = core::Named(new ui::DataCombo(this), "DataCombo1");
-    Text3 = line(this, "Text3");
+    DataCombo2 = core::MakeDataCombo(this, "DataCombo2");
+    DataCombo1 = core::MakeDataCombo(this, "DataCombo1");
+    Text3 = core::MakeLineBox(this, "Text3");
     Text3->setReadOnly(true);
     Text3->setFocusPolicy(Qt::ClickFocus); // shown, not typed in: Tab passes it
-    Text7 = line(this, "Text7");
+    Text7 = core::MakeLineBox(this, "Text7");
     Text7->setMaximumWidth(70);
-    Text8 = line(this, "Text8", 30);
-    Text11 = line(this, "Text11", 12);
-    Text12 = line(this, "Text12", 12);
-    Text9 = line(this, "Text9");
+    core::MakeLineBoxes(this, {{Text8, "Text8", 30}, {Text11, "Text11", 12}, {Text12, "Text12", 12}, {Text9, "Text9"}});
     Combo1 = core::Named(new QComboBox(this), "Combo1");
     Combo1->addItems(MinuteValues(core::GetWorkIncrementMinutes()));
     cboAttendance = core::Named(new QComboBox(this), "cboAttendance");

@@ -34,13 +34,6 @@ namespace scheduling {
 
 namespace {
 
-QLineEdit* line(QWidget* parent, const char* name, int maxLength)
-{
-    auto* box = core::Named(new QLineEdit(parent), name);
-    box->setMaxLength(maxLength);
-    return box;
-}
-
 } // namespace
 
 frmSchedClientMaint::frmSchedClientMaint()
@@ -68,10 +61,10 @@ frmSchedClientMaint::~frmSchedClientMaint()
 
 void frmSchedClientMaint::buildControls()
 {
-    Text10 = line(this, "Text10", 8);
+    Text10 = core::MakeLineBox(this, "Text10", 8);
     Text10->setMaximumWidth(90);
-    Text13 = line(this, "Text13", 12);
-    Text14 = line(this, "Text14", 12);
+    Text13 = core::MakeLineBox(this, "Text13", 12);
+    Text14 = core::MakeLineBox(this, "Text14", 12);
     Check1 = core::Named(new QCheckBox(QStringLiteral("Completed"), this), "Check1");
     cmdUnpost = core::Named(new QPushButton(QStringLiteral("&Unpost"), this), "cmdUnpost");
     auto* printing = new QGroupBox(QStringLiteral("Printing... "), this);
@@ -108,7 +101,7 @@ void frmSchedClientMaint::buildControls()
     SSIndexTab1->addTab(wizardPage, QStringLiteral("Agency Selection Wizard"));
 
     auto* completion = new QWidget(SSIndexTab1);
-    Text4 = line(completion, "Text4", 12);
+    Text4 = core::MakeLineBox(completion, "Text4", 12);
     auto* ratings = new QGridLayout;
     int row = 0;
     for (auto [text, box] : {std::pair<const char*, QWidget*>{"Date Complete", Text4},

@@ -37,13 +37,6 @@ QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items 
     return box;
 }
 
-QLineEdit* lineBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 // A prompt above its box.
 QWidget* prompted(QWidget* parent, const QString& prompt, QWidget* box)
 {
@@ -63,9 +56,9 @@ QWidget* prompted(QWidget* parent, const QString& prompt, QWidget* box)
 frmSelectMaint::frmSelectMaint() : LineEditor(QStringLiteral("frmSelectMaint"), LineKind::Selection)
 {
     setWindowTitle(QStringLiteral("New Selection Row"));
-    Text4 = lineBox(this, "Text4");
+    Text4 = core::MakeLineBox(this, "Text4");
     Text4->setMaximumWidth(80);
-    Text2 = lineBox(this, "Text2");
+    Text2 = core::MakeLineBox(this, "Text2");
     Text2->setMaximumWidth(70);
     Combo4 = comboBox(this, "Combo4");
     Combo1 = comboBox(this, "Combo1");
@@ -74,11 +67,11 @@ frmSelectMaint::frmSelectMaint() : LineEditor(QStringLiteral("frmSelectMaint"), 
                       {QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">="),
                        QStringLiteral(">")});
     Combo2->setMaximumWidth(80);
-    Text1 = lineBox(this, "Text1");
+    Text1 = core::MakeLineBox(this, "Text1");
     Check1 = new QCheckBox(QStringLiteral("Prompt?"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Text5 = lineBox(this, "Text5");
-    Text3 = lineBox(this, "Text3");
+    Text5 = core::MakeLineBox(this, "Text5");
+    Text3 = core::MakeLineBox(this, "Text3");
     Text3->setMaximumWidth(70);
     Combo3 = comboBox(this, "Combo3", {QString(), QStringLiteral("AND"), QStringLiteral("OR")});
     Combo3->setMaximumWidth(90);

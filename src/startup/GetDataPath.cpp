@@ -35,13 +35,6 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent)
     return core::Named(new QLabel(text, parent), name);
 }
 
-QPushButton* button(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* b = core::MakeButton(parent, text, name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The volume that holds the folder: the longest root of the mounted volumes.
 QString driveOf(const QString& folder, const QStringList& drives)
 {
@@ -78,10 +71,10 @@ GetDataPath::GetDataPath() : core::RunWindow(QStringLiteral("GetDataPath"))
     Label4->setWordWrap(true);
     Label5 = label(QStringLiteral("Label5"), QStringLiteral("Select Drive:"), this);
     Label6 = label(QStringLiteral("Label6"), QStringLiteral("Select Folder:"), this);
-    cmdOK = button(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
-    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), this);
-    cmdLocate = button(QStringLiteral("cmdLocate"), QStringLiteral("&Locate"), this);
-    cmdCDInstall = button(QStringLiteral("cmdCDInstall"), QStringLiteral("&New Installation Here"), this);
+    cmdOK = core::MakeNonDefaultButton(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
+    cmdCancel = core::MakeNonDefaultButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
+    cmdLocate = core::MakeNonDefaultButton(this, QStringLiteral("&Locate"), QStringLiteral("cmdLocate"));
+    cmdCDInstall = core::MakeNonDefaultButton(this, QStringLiteral("&New Installation Here"), QStringLiteral("cmdCDInstall"));
     cmdCDInstall->setToolTip(QStringLiteral("Create a new installation in the selected folder."));
     chkHidden = new QCheckBox(QStringLiteral("Show &hidden folders"), this);
     chkHidden->setObjectName(QStringLiteral("chkHidden"));

@@ -31,13 +31,6 @@ QLineEdit* box(const QString& name, QWidget* parent, bool password)
     return e;
 }
 
-QPushButton* button(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* b = core::MakeButton(parent, text, name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 frmGetSQLInfo::frmGetSQLInfo()
@@ -61,9 +54,9 @@ frmGetSQLInfo::frmGetSQLInfo()
     Text2 = box(QStringLiteral("Text2"), this, false);
     Text3 = box(QStringLiteral("Text3"), this, true);
     Text4 = box(QStringLiteral("Text4"), this, true);
-    TestButton = button(QStringLiteral("TestButton"), QStringLiteral("&Test Connection"), this);
-    OkButton = button(QStringLiteral("OkButton"), QStringLiteral("&OK"), this);
-    CancelButton = button(QStringLiteral("CancelButton"), QStringLiteral("Cancel"), this);
+    TestButton = core::MakeNonDefaultButton(this, QStringLiteral("&Test Connection"), QStringLiteral("TestButton"));
+    OkButton = core::MakeNonDefaultButton(this, QStringLiteral("&OK"), QStringLiteral("OkButton"));
+    CancelButton = core::MakeNonDefaultButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(prompt, 0, 0, 1, 2);

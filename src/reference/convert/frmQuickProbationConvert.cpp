@@ -2,6 +2,7 @@
 
 #include "core/FocusEvents.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QApplication>
@@ -14,18 +15,6 @@
 #include <QVBoxLayout>
 
 namespace reference {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 frmQuickProbationConvert::frmQuickProbationConvert(const QString& original, const ConvertedOfficer& presets, QWidget* owner)
     : ui::Form(QStringLiteral("frmQuickProbationConvert"), owner), result_(presets)
@@ -60,12 +49,12 @@ frmQuickProbationConvert::frmQuickProbationConvert(const QString& original, cons
     txtOriginal->setReadOnly(true);
     grid->setColumnStretch(1, 1);
 
-    cmdOK = button(this, "cmdOK", "OK");
+    cmdOK = core::MakeNonDefaultButton(this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
     cmdOK->setEnabled(false);
-    cmdIgnore = button(this, "cmdIgnore", "Ignore");
-    cmdAlert = button(this, "cmdAlert", "Case Alert");
-    cmdOrganization = button(this, "cmdOrganization", "Organization");
-    cmdUnknown = button(this, "cmdUnknown", "Unknown");
+    cmdIgnore = core::MakeNonDefaultButton(this, QStringLiteral("Ignore"), QStringLiteral("cmdIgnore"));
+    cmdAlert = core::MakeNonDefaultButton(this, QStringLiteral("Case Alert"), QStringLiteral("cmdAlert"));
+    cmdOrganization = core::MakeNonDefaultButton(this, QStringLiteral("Organization"), QStringLiteral("cmdOrganization"));
+    cmdUnknown = core::MakeNonDefaultButton(this, QStringLiteral("Unknown"), QStringLiteral("cmdUnknown"));
     connect(cmdOK, &QPushButton::clicked, this, &frmQuickProbationConvert::cmdOK_Click);
     connect(cmdIgnore, &QPushButton::clicked, this, &frmQuickProbationConvert::cmdIgnore_Click);
     connect(cmdAlert, &QPushButton::clicked, this, &frmQuickProbationConvert::cmdAlert_Click);

@@ -1,6 +1,7 @@
 #include "utilities/tallycheck/frmVerifyReceipts.h"
 
 #include "core/Twips.h"
+#include "core/WindowParts.h"
 #include "utilities/tallycheck/VerifySettings.h"
 
 #include <QCoreApplication>
@@ -27,9 +28,7 @@ QLabel* label(QWidget* parent, const QString& name, double left, double top, dou
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, double left)
 {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
+    QPushButton* b = core::MakeNonDefaultButton(parent, QString::fromLatin1(text), QString::fromLatin1(name));
     core::SetControlGeometry(b, {left, 120, 1140, 405});
     return b;
 }
