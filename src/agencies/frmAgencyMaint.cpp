@@ -540,8 +540,7 @@ bool frmAgencyMaint::saveAndStay()
 {
     if (!SaveRecord())
         return false;
-    setOpenRequest(core::OpenRequest::record(DataID()));
-    loadAgain();
+    holdSaved();
     return true;
 }
 

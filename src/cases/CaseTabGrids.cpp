@@ -178,8 +178,6 @@ CaseTabGrids::CaseTabGrids(const CaseTabControls& tabs, Steps steps) : c_(tabs),
                     CaseTabControls::Restitutions, CaseTabControls::WorkSchedules})
         whenGridMade(tab, [this] { buttons_.controlsMade(); });
 
-    parentSteps_.save = [this] { return steps_.saveBeforeOpening(); };
-    parentSteps_.reactivate = [this] { steps_.reloadNow(); };
     // a tab chosen in any way (a click, the arrow keys on the tab row,
     // Ctrl+Tab, another tab shown because the current one was hidden) loads
     // its grid, once the change has settled

@@ -26,8 +26,8 @@ public:
     struct Steps {
         std::function<int()> caseId;
         std::function<bool()> recordFound;
-        std::function<bool()> saveBeforeOpening;
-        std::function<void()> reloadNow;
+        // the case saved before a window opens from a grid
+        core::ChildGrid::ParentSteps saveFirst;
     };
 
     // `tabs` outlives the grids (the window's own).
@@ -48,7 +48,7 @@ public:
     core::ChildGrid* restitution() const { return restitution_; }
     core::ChildGrid* schedules() const { return schedules_; }
     // How the case goes along when a window opens from a tab.
-    const core::ChildGrid::ParentSteps& parentSteps() const { return parentSteps_; }
+    const core::ChildGrid::ParentSteps& parentSteps() const { return steps_.saveFirst; }
     const CaseTabControls& controls() const { return c_; }
     // What the rules say of the controls of the pages made later.
     core::PageButtons& buttons() { return buttons_; }
@@ -87,7 +87,6 @@ private:
     core::ChildGrid* schedules_ = nullptr;
     std::vector<Tab> tabs_;
     core::PageButtons buttons_;
-    core::ChildGrid::ParentSteps parentSteps_;
     bool loadQueued_ = false; // a load of the chosen tab's grid waits for the event loop
 };
 

@@ -99,9 +99,19 @@ void frmCaseMaint::makeWidgets()
     setOkCancel(OkButton, CancelButton);
     setCloseButtonDisabled(true);
     ignoreDataErrors({});
+    // the tab and the focus stay as they were
+    saveFirst_ = core::ChildGrid::SaveParentFirst(*this, [this] {
+        const int tab = SSIndexTab1->currentIndex();
+        const int focus = rules_->LastFocusTabIndex;
+        if (!ValidateCase() || !SaveCase())
+            return false;
+        ResetCaseWindow();
+        SSIndexTab1->setCurrentIndex(tab);
+        rules_->LastFocusTabIndex = focus;
+        return true;
+    });
     tabGrids_ = std::make_unique<CaseTabGrids>(
-        controls(), CaseTabGrids::Steps{[this] { return DataID(); }, [this] { return RecordFound; },
-                                        [this] { return SaveBeforeOpening(); }, [this] { reloadNow(); }});
+        controls(), CaseTabGrids::Steps{[this] { return DataID(); }, [this] { return RecordFound; }, saveFirst_});
     money_ = std::make_unique<CaseMoney>(txtTotalFee, txtTotalRestitution, txtBalanceDue[0], txtBalanceDue[1],
                                          [this](BalanceKind kind) { totalLeft(kind); });
     rules_ = std::make_unique<CaseControlRules>(CaseControlRules::Parts{
@@ -472,20 +482,7 @@ void frmCaseMaint::afterCancel(bool createdRow)
         ReleaseFileNumber(fieldRules_->takenFileNumber());
 }
 
-bool frmCaseMaint::SaveBeforeOpening()
-{
-    const int tab = SSIndexTab1->currentIndex();
-    const int focus = rules_->LastFocusTabIndex;
-    if (!ValidateCase() || !SaveCase())
-        return false;
-    ResetCaseWindow();
-    SSIndexTab1->setCurrentIndex(tab);
-    rules_->LastFocusTabIndex = focus;
-    core::OpenRequest request = openRequest();
-    request.addMode = false;
-    setOpenRequest(request);
-    return true;
-}
+bool frmCaseMaint::SaveBeforeOpening() { return saveFirst_.save(); }
 
 void frmCaseMaint::UnlockClientForTransfer()
 {
@@ -498,9 +495,7 @@ void frmCaseMaint::UnlockClientForTransfer()
         return;
     core::WriteActivityLog(note);
     ResetCaseWindow();
-    core::OpenRequest request = openRequest();
-    request.addMode = false;
-    setOpenRequest(request);
+    holdSaved();
     ClientIDUnlocked = true;
     reloadNow();
     if (Text8->isEnabled())

@@ -15,6 +15,7 @@
 #include "cases/CaseBalances.h"
 #include "cases/CaseControls.h"
 #include "cases/CaseFacts.h"
+#include "core/ChildGrid.h"
 #include "core/DetailWindowBase.h"
 #include "core/SpareMaking.h"
 
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<CaseControlRules> rules_;
     std::unique_ptr<CaseFieldRules> fieldRules_;
     std::unique_ptr<CaseMoney> money_;
+    core::ChildGrid::ParentSteps saveFirst_;
     std::unique_ptr<CaseTabGrids> tabGrids_;
     std::unique_ptr<CaseTabCommands> tabCommands_;
     std::unique_ptr<CaseNotes> notes_;

@@ -1,6 +1,7 @@
 #include "core/ChildGrid.h"
 
 #include "core/DataControls.h"
+#include "core/DetailWindowBase.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/GridValue.h"
@@ -42,6 +43,27 @@ void ChildGrid::refresh(std::int32_t parentId)
     parentId_ = parentId;
     RefreshDataControl(source_, sql_, {db::Value(parentId)});
     buttonsFollowRows();
+}
+
+ChildGrid::ParentSteps ChildGrid::SaveParentFirst(DetailWindowBase& window, std::function<bool()> save)
+{
+    if (!save)
+        save = [&window] {
+            if (window.edit_.editable())
+                return window.IsValid() && window.SaveRecord();
+            if (window.edit_.recordset())
+                window.edit_.abandon();
+            return true;
+        };
+    ParentSteps steps;
+    steps.save = [&window, save = std::move(save)] {
+        if (!save())
+            return false;
+        window.holdSaved();
+        return true;
+    };
+    steps.reactivate = [&window] { window.reloadNow(); };
+    return steps;
 }
 
 bool ChildGrid::hasRows() const { return source_.isOpen() && source_.RecordCount() > 0; }

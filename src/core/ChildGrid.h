@@ -27,6 +27,8 @@ class DataSource;
 
 namespace core {
 
+class DetailWindowBase;
+
 class ChildGrid : public QObject {
 public:
     // The buttons enabled while the grid has rows (either may be null).
@@ -44,6 +46,14 @@ public:
         std::function<void()> release;
         std::function<void()> reactivate;
     };
+    // The steps of `window`, whose record is saved before another window
+    // opens from it: `save` checks and saves it (false: nothing opens);
+    // saved, the window holds it as a record on file (a later Cancel keeps
+    // it) and loads it again when next activated, or at once when the other
+    // window was refused. Without `save` an editable record is checked and
+    // saved (its lock released), and a read-only one let go without saving
+    // (a lock it does not hold stays).
+    static ParentSteps SaveParentFirst(DetailWindowBase& window, std::function<bool()> save = {});
 
     // `sql` has one "?", the parent's ID.
     ChildGrid(ui::DataGrid* grid, ui::DataSource& source, QString sql, Buttons buttons, QObject* parent);

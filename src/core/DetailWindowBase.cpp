@@ -123,6 +123,12 @@ void DetailWindowBase::loadAndActivate()
     makingHold_.reset(); // what was sent while the window was made is taken or goes now
 }
 
+void DetailWindowBase::holdSaved()
+{
+    request_.addMode = false;
+    loadAgain();
+}
+
 void DetailWindowBase::reloadNow()
 {
     skipActivation_ = false;

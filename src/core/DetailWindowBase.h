@@ -55,6 +55,7 @@ class Recordset;
 namespace core {
 
 class CancelPressWatch;
+class ChildGrid;
 
 class DetailWindowBase : public ui::Form {
     Q_OBJECT
@@ -84,6 +85,9 @@ public:
     virtual void CancelButton_Click();
 
     bool editable() const { return edit_.editable(); }
+    // After a save that keeps the window open: the record is one on file (a
+    // later Cancel keeps it), loaded again at the next activation.
+    void holdSaved();
     // The bound controls (a look-up puts its texts into them through put()).
     ui::FieldBindings& fields() { return fields_; }
     // A key or the mouse went down on Cancel: the checks on leaving a box
@@ -186,6 +190,8 @@ protected:
     std::function<void(db::Connection&)> alongside_;
 
 private:
+    friend class ChildGrid; // its SaveParentFirst checks, saves and reloads
+
     void loadAndActivate();
 
     std::unique_ptr<db::ConnectionHold> makingHold_; // readAheadWhileMade's, to the end of the first load

@@ -94,26 +94,6 @@ Footer TableDetailWindow::makeFooter(QLabel* (&stamps)[4], const QString& name, 
 
 void TableDetailWindow::addFooter(QBoxLayout* layout, QLabel* (&stamps)[4]) { AddFooterAcross(layout, makeFooter(stamps)); }
 
-core::ChildGrid::ParentSteps TableDetailWindow::saveBeforeOpening()
-{
-    core::ChildGrid::ParentSteps steps;
-    steps.save = [this] {
-        if (edit_.editable()) {
-            if (!IsValid() || !SaveRecord())
-                return false;
-        } else if (edit_.recordset()) {
-            edit_.abandon();
-        }
-        core::OpenRequest request = openRequest();
-        request.addMode = false; // the row is saved: a later Cancel keeps it
-        setOpenRequest(request);
-        loadAgain();
-        return true;
-    };
-    steps.reactivate = [this] { reloadNow(); };
-    return steps;
-}
-
 void TableDetailWindow::addPrompted(QGridLayout* grid, int row, int column, const QString& prompt, QWidget* box, int span)
 {
     auto* label = new QLabel(prompt, this);

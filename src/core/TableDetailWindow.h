@@ -85,12 +85,6 @@ protected:
                       const QString& updatedCaption = QStringLiteral("Last Updated:"));
     // makeFooter across the foot of `layout` (AddFooterAcross).
     void addFooter(QBoxLayout* layout, QLabel* (&stamps)[4]);
-    // How the window's record goes along when a case or an entry window
-    // opens from one of its grids: an editable record is checked and saved
-    // (its lock released), a read-only one let go without saving (a lock it
-    // does not hold stays); it loads again at its next activation, and at
-    // once when the other window was refused.
-    core::ChildGrid::ParentSteps saveBeforeOpening();
     // A box with its prompt (the prompt's buddy) in the grid's row, the
     // prompt in `column` and the box over `span` columns after it.
     void addPrompted(QGridLayout* grid, int row, int column, const QString& prompt, QWidget* box, int span = 1);

@@ -58,20 +58,7 @@ frmRestitutionOrderMaint::frmRestitutionOrderMaint()
                              ui::GridColumn(QStringLiteral("Last Updated")), ui::GridColumn(QStringLiteral("Updated By"))});
     payments_ = new core::ChildGrid(grdPayments, adoPayments, kPaymentsSql, {}, this);
     // the order goes along as the payment window opens: saved and let go, loaded again afterwards
-    parentSteps_.save = [this] {
-        if (editable()) {
-            if (!IsValid() || !SaveRecord())
-                return false;
-        } else if (edit_.recordset()) {
-            edit_.abandon();
-        }
-        core::OpenRequest request = openRequest();
-        request.addMode = false; // saved: a later Cancel keeps it
-        setOpenRequest(request);
-        loadAgain();
-        return true;
-    };
-    parentSteps_.reactivate = [this] { reloadNow(); };
+    parentSteps_ = core::ChildGrid::SaveParentFirst(*this);
     // the paid amount is written with the order, as the sum of its payments
     alongside_ = [this](db::Connection& c) { WriteOrderPaid(c, DataID()); };
     EndCancelPressOnFocus(this, CancelButton, [this] { clearCancelPressed(); });

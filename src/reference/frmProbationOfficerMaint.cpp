@@ -53,7 +53,7 @@ frmProbationOfficerMaint::frmProbationOfficerMaint()
     Text2 = notesBox("Text2", QStringLiteral("Notes "), notes);
     const core::Footer footer = makeFooter(Label4);
 
-    parentSteps_ = saveBeforeOpening();
+    parentSteps_ = core::ChildGrid::SaveParentFirst(*this);
     CasesFrame::Spec cases;
     cases.activeBoxName = QStringLiteral("chkActive");
     cases.emptySql = QStringLiteral("SELECT Cases.ID AS Case_ID, Clients.ID AS Client_ID, [Docket Number], [Last Name], "

@@ -119,7 +119,7 @@ frmSkillsMaint::frmSkillsMaint() : core::TableDetailWindow(QStringLiteral("frmSk
                            this);
     agencies_ = new core::ChildGrid(AgencyGrid, adoAgencies, SkillAgenciesSql(), {cmdAgencies[1], cmdAgencies[2]}, this);
     clients_ = new core::ChildGrid(grdClients, adoClients, SkillClientsSql(), {cmdClients[1], cmdClients[2]}, this);
-    parentSteps_ = saveBeforeOpening();
+    parentSteps_ = core::ChildGrid::SaveParentFirst(*this);
 
     const std::function<void()> agencyCommands[] = {[this] { AddAgencyEntry(); }, [this] { UpdateAgencyEntry(); },
                                                     [this] { RemoveAgencyEntry(); }};
