@@ -4,6 +4,7 @@
 #include "platform/db/Error.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/GridValue.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
 
@@ -28,7 +29,7 @@ bool RemoveDisqualificationEntry(ui::DataGrid& grid, ui::DataSource& source, int
         core::ShowNoRecordsMessage();
         return false;
     }
-    if (!core::RemoveRow(grid.columnText(0).trimmed().toInt(), DisqualificationEntryRemovalSteps()))
+    if (!core::RemoveRow(ui::CurrentValue(grid, 0).toInt(), DisqualificationEntryRemovalSteps()))
         return false;
     try {
         source.Requery();
