@@ -17,24 +17,45 @@ QString q(const char* text) { return QString::fromLatin1(text); }
 
 // The list and removal values that every code table has.
 struct ListTexts {
-    const char* caption;
-    const char* grid;
-    const char* control;
-    const char* table; // as the SQL names it ("[Sentencing Types]")
-    const char* orderBy;
-    const char* question;
-    const char* failure;
+    QString caption;
+    QString grid;
+    QString control;
+    QString table; // as the SQL names it ("[Sentencing Types]")
+    QString orderBy;
+    QString question;
+    QString failure;
 };
+
+// A standard code table's noun, one and many ("Payment Type", "Payment Types").
+struct Noun {
+    QString one;
+    QString many;
+};
+
+// The texts of a standard code table, from its noun: a grid of types, the
+// question and the failure naming one of them.
+ListTexts standardTexts(const Noun& noun, const QString& caption, const QString& grid, const QString& table,
+                        const QString& orderBy)
+{
+    const QString one = noun.one.toLower();
+    return {caption,
+            grid,
+            QStringLiteral("adoTypes"),
+            table,
+            orderBy,
+            QStringLiteral("Are you sure you want to remove this ") + one + QStringLiteral(" definition?"),
+            QStringLiteral("That ") + one + QStringLiteral(" is apparently is use elsewhere. Try again later.")};
+}
 
 CodeTable describe(const ListTexts& t, QList<ui::GridColumn> gridColumns)
 {
     CodeTable c;
     core::TableListSpec& l = c.list;
-    l = core::TableListSpec::ofTable(q(t.caption), q(t.grid), q(t.control), q(t.table), q(t.orderBy));
+    l = core::TableListSpec::ofTable(t.caption, t.grid, t.control, t.table, t.orderBy);
     l.columns = std::move(gridColumns);
-    l.removal.question = q(t.question);
-    l.removal.rereadSql = QStringLiteral("SELECT * FROM %1 WHERE [ID] = ?").arg(q(t.table));
-    l.removal.lockedMessage = q(t.failure);
+    l.removal.question = t.question;
+    l.removal.rereadSql = QStringLiteral("SELECT * FROM %1 WHERE [ID] = ?").arg(t.table);
+    l.removal.lockedMessage = t.failure;
     l.removal.askAfterReread = true; // in use, still on file, then the question
 
     core::TableDetailSpec& d = c.detail;
@@ -55,35 +76,39 @@ void reserveUpTo(CodeTable& c, std::int32_t last, const char* message)
     c.list.removal.reservedMessage = q(message);
 }
 
-void detail(CodeTable& c, const char* lockTable, const char* claim, core::DetailWindowBase::StampColumns stamps,
-            const char* addCaption, const char* caption)
+void detail(CodeTable& c, const QString& lockTable, const QString& claim, core::DetailWindowBase::StampColumns stamps,
+            const QString& addCaption, const QString& caption)
 {
     core::TableDetailSpec& d = c.detail;
-    d.lockTable = q(lockTable);
-    d.claimField = q(claim);
+    d.lockTable = lockTable;
+    d.claimField = claim;
     d.stamps = stamps;
-    d.addCaption = q(addCaption);
-    const QString shown = q(caption);
-    d.caption = [shown](db::Recordset&) -> QString { return shown; };
+    d.addCaption = addCaption;
+    d.caption = [caption](db::Recordset&) -> QString { return caption; };
 }
 
-// The three tables of one shape: Description, Notes and the underscore stamps.
-CodeTable described(const ListTexts& t, const char* lockTable, const char* addCaption, const char* caption)
+// The tables of one shape, named by their noun ("Payment Types List", "New
+// Payment Type Detail"): Description, Notes and the underscore stamps.
+CodeTable described(const Noun& noun, const QString& table)
 {
-    CodeTable c =
-        describe(t, columns({"ID", "Description", "Notes", "Created_By", "Date_Created", "Updated_By", "Last_Updated"}));
-    detail(c, lockTable, "Description", kUnderscoreStamps, addCaption, caption);
+    CodeTable c = describe(standardTexts(noun, noun.many + QStringLiteral(" List"), QStringLiteral("TypesGrid"), table,
+                                         QStringLiteral("Description")),
+                           columns({"ID", "Description", "Notes", "Created_By", "Date_Created", "Updated_By", "Last_Updated"}));
+    detail(c, table, QStringLiteral("Description"), kUnderscoreStamps,
+           QStringLiteral("New ") + noun.one + QStringLiteral(" Detail"), noun.one + QStringLiteral(" Detail"));
     c.detail.properCase = {QStringLiteral("Description")};
     c.detail.missing = &core::ShowRowNotOnFile;
     return c;
 }
 
-// Description, Notes and the blank-named stamps, created with theirs.
-CodeTable blankStamped(const ListTexts& t, const char* lockTable, const char* caption)
+// Description, Notes and the blank-named stamps, created with theirs; the
+// list is named as the table ("Sentencing Types").
+CodeTable blankStamped(const Noun& noun, const QString& grid, const QString& orderBy)
 {
-    CodeTable c =
-        describe(t, columns({"ID", "Description", "Notes", "Date Created", "Created By", "Last Updated", "Updated By"}));
-    detail(c, lockTable, "Description", kBlankStamps, "New Detail", caption);
+    CodeTable c = describe(standardTexts(noun, noun.many, grid, QStringLiteral("[%1]").arg(noun.many), orderBy),
+                           columns({"ID", "Description", "Notes", "Date Created", "Created By", "Last Updated", "Updated By"}));
+    detail(c, noun.many, QStringLiteral("Description"), kBlankStamps, QStringLiteral("New Detail"),
+           noun.one + QStringLiteral(" Detail"));
     c.detail.properCase = {QStringLiteral("Description")};
     c.detail.missing = &core::ShowRereadError;
     c.detail.addDefaults = [](db::Recordset& row) {
@@ -97,10 +122,7 @@ CodeTable blankStamped(const ListTexts& t, const char* lockTable, const char* ca
 
 CodeTable CaseClassifications()
 {
-    CodeTable c = described({"Case Classifications List", "TypesGrid", "adoTypes", "Case_Classifications", "Description",
-                             "Are you sure you want to remove this case classification definition?",
-                             "That case classification is apparently is use elsewhere. Try again later."},
-                            "Case_Classifications", "New Case Classification Detail", "Case Classification Detail");
+    CodeTable c = described({"Case Classification", "Case Classifications"}, "Case_Classifications");
     reserveUpTo(c, 1, "Case Classification 1 is reserved and cannot be deleted.");
     inUse(c, "SELECT ID FROM Cases WHERE Classification_ID = ?", "That case classification is being used by at least one case.");
     return c;
@@ -108,10 +130,7 @@ CodeTable CaseClassifications()
 
 CodeTable Ethnicities()
 {
-    CodeTable c = described({"Ethnicities List", "TypesGrid", "adoTypes", "Ethnicities", "Description",
-                             "Are you sure you want to remove this ethnicity definition?",
-                             "That ethnicity is apparently is use elsewhere. Try again later."},
-                            "Ethnicities", "New Ethnicity Detail", "Ethnicity Detail");
+    CodeTable c = described({"Ethnicity", "Ethnicities"}, "Ethnicities");
     reserveUpTo(c, 3, "Ethnicities 1 through 3 are reserved and cannot be deleted.");
     inUse(c, "SELECT ID FROM Clients WHERE Ethnicity_ID = ?", "That ethnicity is being used by at least one case.");
     return c;
@@ -119,30 +138,21 @@ CodeTable Ethnicities()
 
 CodeTable PaymentTypes()
 {
-    CodeTable c = described({"Payment Types List", "TypesGrid", "adoTypes", "Payment_Types", "Description",
-                             "Are you sure you want to remove this payment type definition?",
-                             "That payment type is apparently is use elsewhere. Try again later."},
-                            "Payment_Types", "New Payment Type Detail", "Payment Type Detail");
+    CodeTable c = described({"Payment Type", "Payment Types"}, "Payment_Types");
     inUse(c, "SELECT ID FROM [Payments Received] WHERE Type_ID = ?", "That Payment Type is being used by at least one case.");
     return c;
 }
 
 CodeTable SentencingTypes()
 {
-    CodeTable c = blankStamped({"Sentencing Types", "TypesGrid", "adoTypes", "[Sentencing Types]", "Description",
-                                "Are you sure you want to remove this sentencing type definition?",
-                                "That sentencing type is apparently is use elsewhere. Try again later."},
-                               "Sentencing Types", "Sentencing Type Detail");
+    CodeTable c = blankStamped({"Sentencing Type", "Sentencing Types"}, "TypesGrid", "Description");
     inUse(c, "SELECT ID FROM [Cases] WHERE [Sentencing Type ID] = ?", "That Sentencing Type is being used by at least one case.");
     return c;
 }
 
 CodeTable RestitutionTypes()
 {
-    CodeTable c = blankStamped({"Restitution Types", "grdRestitutionTypes", "adoTypes", "[Restitution Types]", "[Description]",
-                                "Are you sure you want to remove this restitution type definition?",
-                                "That restitution type is apparently is use elsewhere. Try again later."},
-                               "Restitution Types", "Restitution Type Detail");
+    CodeTable c = blankStamped({"Restitution Type", "Restitution Types"}, "grdRestitutionTypes", "[Description]");
     inUse(c, "SELECT ID FROM [Restitution Orders] WHERE [Type ID] = ?",
           "That Restitution Type is being used by at least one restitution order.");
     return c;
@@ -210,9 +220,8 @@ CodeTable WaitingListPurposes()
 
 CodeTable CaseDocumentTypes()
 {
-    CodeTable c = describe({"Case Document Types List", "TypesGrid", "adoTypes", "Case_Document_Types", "Description",
-                            "Are you sure you want to remove this case document type definition?",
-                            "That case document type is apparently is use elsewhere. Try again later."},
+    CodeTable c = describe(standardTexts({"Case Document Type", "Case Document Types"}, "Case Document Types List", "TypesGrid",
+                                         "Case_Document_Types", "Description"),
                            columns({"ID", "Description", "Date_Created", "Created_By", "Last_Updated", "Updated_By"}));
     inUse(c, "SELECT ID FROM Case_Document_Log WHERE Case_Document_Type_ID = ?",
           "That case document type is being used by at least one case.");
