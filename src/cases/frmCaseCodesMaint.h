@@ -5,8 +5,6 @@
 // again. OK needs a date.
 #include "core/DatedEntryDialog.h"
 
-namespace ui { class DataCombo; }
-
 namespace cases {
 
 class frmCaseCodesMaint : public core::DatedEntryDialog {
@@ -15,17 +13,7 @@ public:
     frmCaseCodesMaint();
     ~frmCaseCodesMaint() override;
 
-    bool IsValid() override;
-
-    ui::DataCombo* DataCombo1 = nullptr; // notice type
     QLineEdit* Text1 = nullptr; // code
-
-private:
-    void buildControls();
-    void LoadRecord() override;
-    bool OpenRecord() override;
-
-    ui::DataSource adoTypes{QStringLiteral("adoTypes")};
 };
 
 } // namespace cases

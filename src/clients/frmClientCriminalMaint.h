@@ -5,8 +5,6 @@
 // removes it again.
 #include "core/DatedEntryDialog.h"
 
-namespace ui { class DataCombo; }
-
 namespace clients {
 
 class frmClientCriminalMaint : public core::DatedEntryDialog {
@@ -14,17 +12,6 @@ class frmClientCriminalMaint : public core::DatedEntryDialog {
 public:
     frmClientCriminalMaint();
     ~frmClientCriminalMaint() override;
-
-    bool IsValid() override;
-
-    ui::DataCombo* DataCombo1 = nullptr; // charge
-
-private:
-    void buildControls();
-    void LoadRecord() override;
-    bool OpenRecord() override;
-
-    ui::DataSource adoOffenses{QStringLiteral("adoOffenses")};
 };
 
 } // namespace clients
