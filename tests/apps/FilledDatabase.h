@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "schema/Schema.h"
+#include "support/InsertRow.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -33,7 +34,7 @@ inline void fillDatabase(const QString& cs, schema::Database database)
     for (const db::TableDef& t : schema::databaseAt(database, schema::Current))
         c.CreateTable(t);
     for (const db::TableDef& t : schema::databaseAt(database, schema::Current)) {
-        QStringList names, marks;
+        QStringList names;
         db::Params values;
         const bool settings = t.name == u"Parameters";
         for (const db::ColumnDef& col : t.columns) {
@@ -73,11 +74,10 @@ inline void fillDatabase(const QString& cs, schema::Database database)
             case db::ColumnType::Binary:
                 continue;
             }
-            names << u'[' + col.name + u']';
-            marks << QStringLiteral("?");
+            names << col.name;
             values.push_back(v);
         }
-        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(t.name, names.join(u", "), marks.join(u", ")), values);
+        c.Execute(testenv::insertStatement(t.name, names), values);
     }
 }
 

@@ -69,22 +69,9 @@ protected:
         return c.QueryValue(sql, params);
     }
     // Inserts a row and answers its ID.
-    static qint64 insert(const QString& cs, const char* table, const std::vector<std::pair<const char*, db::Value>>& values)
+    static qint64 insert(const QString& cs, const char* table, const Columns& values)
     {
-        QStringList names;
-        QStringList marks;
-        db::Params params;
-        for (const auto& [n, v] : values) {
-            names << u'[' + QString::fromUtf8(n) + u']';
-            marks << QStringLiteral("?");
-            params.push_back(v);
-        }
-        db::Connection c;
-        c.Open(cs);
-        c.Execute(
-            QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(QString::fromUtf8(table), names.join(u','), marks.join(u',')),
-            params);
-        return c.LastInsertId();
+        return testenv::insertRow(cs, QString::fromUtf8(table), values);
     }
 
 private:

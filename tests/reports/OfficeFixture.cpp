@@ -4,6 +4,7 @@
 #include "platform/report/Report.h"
 #include "reports/RequestedReport.h"
 #include "support/BuildPaths.h"
+#include "support/InsertRow.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -105,13 +106,7 @@ void OfficeTest::TearDown()
 
 void OfficeTest::insert(const char* table, const QStringList& columns, const db::Params& values)
 {
-    QStringList cols, marks;
-    for (const QString& c : columns) {
-        cols << u'[' + c + u']';
-        marks << QStringLiteral("?");
-    }
-    exec(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(QLatin1String(table), cols.join(u','), marks.join(u',')),
-         values);
+    exec(testenv::insertStatement(QLatin1String(table), columns), values);
 }
 
 std::shared_ptr<report::Document> OfficeTest::run(const reports::ReportRequest& r)

@@ -50,21 +50,9 @@ protected:
     }
 
     // A row of the select-and-sort database; its ID.
-    int addRow(const char* table, const std::vector<std::pair<const char*, db::Value>>& columns)
+    int addRow(const char* table, const Columns& columns)
     {
-        QStringList names, marks;
-        db::Params values;
-        for (const auto& [name, v] : columns) {
-            names << QStringLiteral("[%1]").arg(QString::fromLatin1(name));
-            marks << QStringLiteral("?");
-            values.push_back(v);
-        }
-        db::Connection c;
-        c.Open(sands_);
-        c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                      .arg(QString::fromLatin1(table), names.join(u','), marks.join(u',')),
-                  values);
-        return int(c.LastInsertId());
+        return int(testenv::insertRow(sands_, QString::fromLatin1(table), columns));
     }
     int addQuery(const char* primary, const char* description = "Mine")
     {

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Create.h"
 #include "schema/Schema.h"
+#include "support/InsertRow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,18 +45,9 @@ inline QString makeDatabase(const QString& path, const std::vector<const char*>&
 }
 
 // Adds a row of the given columns and values.
-inline void insert(db::Connection& c, const char* table, const std::vector<std::pair<const char*, db::Value>>& columns)
+inline void insert(db::Connection& c, const char* table, const testenv::Columns& columns)
 {
-    QStringList names, marks;
-    db::Params params;
-    for (const auto& [name, v] : columns) {
-        names << u'[' + QString::fromLatin1(name) + u']';
-        marks << QStringLiteral("?");
-        params.push_back(v);
-    }
-    c.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                  .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-              params);
+    testenv::insertRow(c, QString::fromLatin1(table), columns);
 }
 
 // The session of DSMITH at FRONT-DESK over a main database in `folder` with

@@ -4,6 +4,7 @@
 // are made from the schema description, waits take no time.
 #include "core/Session.h"
 #include "support/DbTest.h"
+#include "support/InsertRow.h"
 
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
@@ -70,18 +71,10 @@ protected:
         return c.LastInsertId();
     }
     // A row of `table` with the named columns, written the same way; its ID.
-    using Columns = std::vector<std::pair<const char*, db::Value>>;
+    using Columns = testenv::Columns;
     qint64 insertRow(const QString& table, const Columns& columns, const QString& cs = QString())
     {
-        QStringList names, marks;
-        db::Params params;
-        for (const auto& [name, v] : columns) {
-            names << u'[' + QString::fromLatin1(name) + u']';
-            marks << QStringLiteral("?");
-            params.push_back(v);
-        }
-        return insertSql(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", ")),
-                         params, cs);
+        return testenv::insertRow(cs.isEmpty() ? connectionString() : cs, table, columns);
     }
     qint64 count(const QString& table, const QString& where = QString(), const db::Params& params = {})
     {

@@ -2,6 +2,7 @@
 
 #include "platform/report/DefinitionFile.h"
 #include "schema/Schema.h"
+#include "support/InsertRow.h"
 
 #include <QDateTime>
 
@@ -39,12 +40,7 @@ void ReportTest::createMainDatabase()
 
 void ReportTest::insert(const QString& table, const QStringList& columns, const db::Params& values)
 {
-    QStringList cols, marks;
-    for (const QString& c : columns) {
-        cols << u'[' + c + u']';
-        marks << QStringLiteral("?");
-    }
-    conn().Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u',')), values);
+    conn().Execute(testenv::insertStatement(table, columns), values);
 }
 
 std::unique_ptr<report::Report> ReportTest::report(const QString& definition)
