@@ -11,6 +11,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/HelpKey.h"
 #include "support/BuildPaths.h"
+#include "support/NoOpener.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -159,20 +160,12 @@ TEST_P(MenuCommands, PostingNotYetImplementedAndHelp)
 TEST_P(MenuCommands, HelpWithoutABrowserIsToldOnceTheOpenerGivesUp)
 {
     core::session().HelpFilePath = testenv::buildPath(CORVANE_BUILD_SHARE "/help/contents.html");
-    ui::setDesktopOpener({}); // the desktop's own opener
-    const QString bin = folder().file(QStringLiteral("bin"));
-    QDir().mkpath(bin);
-    QFile opener(bin + QStringLiteral("/xdg-open"));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
-    opener.close();
-    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "No web browser could be started to show the help page ");
-    EXPECT_TRUE(mainwindow::ShowHelpContents());
-    qputenv("PATH", oldPath);
+    {
+        testenv::NoOpener noOpener;
+        EXPECT_TRUE(mainwindow::ShowHelpContents());
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 1; }, 10000)) << "nothing was said";
     EXPECT_NE(boxes.texts().at(0).find("contents.html"), std::string::npos);
 }
