@@ -92,7 +92,7 @@ TEST_P(ReceiptIssueTest, NoReceiptWithoutANumberAndNothingSaved)
         w->Text8->setText(QStringLiteral("Changed"));
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "You must assign a receipt number before generating a receipt.");
-        w->cmdReceipt_Click();
+        QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
         EXPECT_TRUE(loaded());
         EXPECT_TRUE(cell("Payments Received", "Description", id).isNull());
     }
@@ -110,7 +110,7 @@ TEST_P(ReceiptIssueTest, FirstReceiptRegistersItAndAReprintOnlyMovesTheDatePrint
     frmPaymentMaint* w = openPayment(id);
     ASSERT_NE(w, nullptr);
     w->Text8->setText(QStringLiteral("March"));
-    w->cmdReceipt_Click();
+    QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
     EXPECT_FALSE(loaded());
     EXPECT_EQ(jobs, 1);
     EXPECT_EQ(cell("Payments Received", "Description", id).toString(), QStringLiteral("March")) << "saved first";
@@ -136,7 +136,7 @@ TEST_P(ReceiptIssueTest, FirstReceiptRegistersItAndAReprintOnlyMovesTheDatePrint
     w = openPayment(id);
     ASSERT_NE(w, nullptr);
     w->Text1->setText(QStringLiteral("59"));
-    w->cmdReceipt_Click();
+    QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
     EXPECT_FALSE(loaded());
     EXPECT_EQ(count(QStringLiteral("Receipts")), 1);
     EXPECT_EQ(receiptCell("Receipt Number", id).toInt(), 58);
@@ -212,7 +212,7 @@ TEST_P(ReceiptIssueTest, FailingPrinterIsToldAndTheReceiptStillRegistered)
         ASSERT_NE(w, nullptr);
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "Error from printer driver makes this impossible to print.");
-        w->cmdReceipt_Click();
+        QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
         EXPECT_FALSE(loaded());
         EXPECT_TRUE(canvas->texts.empty()) << "the half-drawn job is dropped";
         EXPECT_EQ(count(QStringLiteral("Receipts")), 1);
@@ -227,7 +227,7 @@ TEST_P(ReceiptIssueTest, ReceiptPrintsToPdf)
     payments::setReceiptPrinter([&] { return payments::PdfJob(pdf); });
     frmPaymentMaint* w = openPayment(id);
     ASSERT_NE(w, nullptr);
-    w->cmdReceipt_Click();
+    QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
     EXPECT_FALSE(loaded());
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -254,7 +254,7 @@ TEST_P(ReceiptIssueTest, WithoutAPrinterTheReceiptCanBeSavedAsAPdfAndOpened)
         ASSERT_NE(w, nullptr);
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "No printer is set up on this workstation.");
-        w->cmdReceipt_Click();
+        QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
         EXPECT_FALSE(loaded());
         EXPECT_NE(boxes.texts().at(0).find(receipts.toStdString()), std::string::npos) << "it says where";
     }
@@ -274,7 +274,7 @@ TEST_P(ReceiptIssueTest, WithoutAPrinterTheReceiptCanBeSavedAsAPdfAndOpened)
         ASSERT_NE(w, nullptr);
         ScriptedBoxes boxes;
         boxes.answer(answer, "No printer is set up on this workstation.");
-        w->cmdReceipt_Click();
+        QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
         EXPECT_FALSE(loaded());
     }
     EXPECT_TRUE(QFileInfo::exists(receipts + QStringLiteral("/Receipt 58 (2).pdf")));
@@ -290,7 +290,7 @@ TEST_P(ReceiptIssueTest, WithoutAPrinterTheReceiptCanBeSavedAsAPdfAndOpened)
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "No printer is set up on this workstation.");
         boxes.answer(ui::vbOK, "could not be opened: no PDF viewer could be started to show it. It is in the folder ");
-        w->cmdReceipt_Click();
+        QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
         EXPECT_NE(boxes.texts().at(1).find("Receipt 58 (3).pdf"), std::string::npos);
         EXPECT_NE(boxes.texts().at(1).find(receipts.toStdString()), std::string::npos);
     }
@@ -302,7 +302,7 @@ TEST_P(ReceiptIssueTest, WithoutAPrinterTheReceiptCanBeSavedAsAPdfAndOpened)
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "No printer is set up on this workstation.");
         boxes.answer(ui::vbOK, "could not be opened: no PDF viewer could be started to show it.");
-        w->cmdReceipt_Click();
+        QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 2; }, 10000)) << "nothing was said";
         if (boxes.shown().size() == 2)
             EXPECT_NE(boxes.texts().at(1).find("Receipt 58 (4).pdf"), std::string::npos);
