@@ -36,6 +36,16 @@ inline void startSession(int argc, char** argv)
     boxes().activate();
 }
 
+// The same when the command line has at least `least` words (the program's
+// name the first); false, with nothing started, when it has fewer.
+inline bool startSession(int argc, char** argv, int least)
+{
+    if (argc < least)
+        return false;
+    startSession(argc, argv);
+    return true;
+}
+
 // " | <text>" for each message box shown since the first `from`, line breaks as "/".
 inline QString boxTexts(std::size_t from)
 {

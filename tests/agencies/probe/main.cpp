@@ -17,6 +17,7 @@
 // line breaks shown as "/".
 #include "agencies/AgencyRemoval.h"
 #include "agencies/frmAgencyMaint.h"
+#include "support/OffscreenApplication.h"
 #include "support/ProbeSession.h"
 
 #include "platform/base/Clock.h"
@@ -34,11 +35,9 @@ using agencies::frmAgencyMaint;
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 6)
+    testenv::OffscreenApplication app(argc, argv);
+    if (!probe::startSession(argc, argv, 6))
         return 2;
-    probe::startSession(argc, argv);
     core::Session& s = core::session();
     s.SystemConnectionString = QString::fromUtf8(argv[5]);
     s.SystemDataFolder = QStringLiteral("/");

@@ -41,9 +41,8 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 5)
+    if (!probe::startSession(argc, argv, 5))
         return 2;
-    probe::startSession(argc, argv);
 
     db::Connection holder;
     std::vector<std::unique_ptr<db::Recordset>> held; // several rows, as several windows hold them

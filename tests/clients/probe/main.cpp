@@ -5,6 +5,7 @@
 // " | <box text>" for each message box met (answered as Escape would),
 // line breaks shown as "/".
 #include "clients/frmClientMaint.h"
+#include "support/OffscreenApplication.h"
 #include "support/ProbeSession.h"
 
 #include "platform/base/Clock.h"
@@ -15,11 +16,9 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 5)
+    testenv::OffscreenApplication app(argc, argv);
+    if (!probe::startSession(argc, argv, 5))
         return 2;
-    probe::startSession(argc, argv);
     platform::clock().setSpeedFactor(0);
 
     return probe::serve([&](const QString&, const QStringList& w, std::size_t before) {

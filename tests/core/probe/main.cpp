@@ -14,6 +14,7 @@
 #include "core/RecordLocks.h"
 #include "core/RowWrites.h"
 #include "soak/SoakWork.h"
+#include "support/OffscreenApplication.h"
 #include "support/ProbeSession.h"
 
 #include "platform/db/Connection.h"
@@ -29,11 +30,9 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 4)
+    testenv::OffscreenApplication app(argc, argv);
+    if (!probe::startSession(argc, argv, 4))
         return 2;
-    probe::startSession(argc, argv);
 
     db::Connection conn;
     db::Recordset rs;

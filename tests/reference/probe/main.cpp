@@ -8,6 +8,7 @@
 // line breaks shown as "/".
 #include "reference/CombineRecords.h"
 #include "reference/frmCourtMaint.h"
+#include "support/OffscreenApplication.h"
 #include "support/ProbeSession.h"
 
 #include "platform/base/Clock.h"
@@ -19,11 +20,9 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 5)
+    testenv::OffscreenApplication app(argc, argv);
+    if (!probe::startSession(argc, argv, 5))
         return 2;
-    probe::startSession(argc, argv);
     platform::clock().setSpeedFactor(0);
 
     db::Connection editing; // the rows this workstation is changing

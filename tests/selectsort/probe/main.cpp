@@ -10,6 +10,7 @@
 #include "selectsort/frmCriteriaMaint.h"
 #include "selectsort/frmSelectMaint.h"
 #include "selectsort/frmSortMaint.h"
+#include "support/OffscreenApplication.h"
 #include "support/ProbeSession.h"
 
 #include "platform/base/Clock.h"
@@ -54,11 +55,9 @@ QString state()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 6)
+    testenv::OffscreenApplication app(argc, argv);
+    if (!probe::startSession(argc, argv, 6))
         return 2;
-    probe::startSession(argc, argv);
     core::session().QueryConnectionString = QString::fromLocal8Bit(argv[5]);
     platform::clock().setSpeedFactor(0);
 
