@@ -5,6 +5,7 @@
 //                             written, then transfers on without end
 // The duplicate question is answered Yes. Answers "err <text>" on a failure.
 #include "clienttools/ClientTransfer.h"
+#include "support/OffscreenApplication.h"
 #include "support/ProbeSession.h"
 
 #include "platform/ui/MsgBox.h"
@@ -12,35 +13,22 @@
 #include <QApplication>
 
 #include <iostream>
-#include <string>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 4)
+    testenv::OffscreenApplication app(argc, argv);
+    if (!probe::startSession(argc, argv, 4))
         return 2;
-    probe::startSession(argc, argv);
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
-        if (w.size() == 3 && w[0] == QLatin1String("add")) {
-            for (long n = 0;; ++n) {
-                // the duplicate question, asked once the office has the client
-                probe::boxes().expectAnswer(ui::vbYes, QStringLiteral("A Client is on file"));
-                if (clienttools::AddClientToRemote(w[2].toInt(), w[1]) != clienttools::TransferResult::Transferred) {
-                    std::cout << "err" << probe::boxTexts(0).toStdString() << std::endl;
-                    break;
-                }
-                if (n == 0)
-                    std::cout << "started" << std::endl;
-            }
-        } else if (w.value(0) == QLatin1String("quit")) {
-            std::cout << "ok" << std::endl;
-            return 0;
-        } else {
-            std::cout << "err unknown" << std::endl;
+    return probe::serve([](const QString&, const QStringList& w, std::size_t) -> QString {
+        if (w.size() != 3 || w[0] != QLatin1String("add"))
+            return QStringLiteral("err unknown");
+        for (long n = 0;; ++n) {
+            // the duplicate question, asked once the office has the client
+            probe::boxes().expectAnswer(ui::vbYes, QStringLiteral("A Client is on file"));
+            if (clienttools::AddClientToRemote(w[2].toInt(), w[1]) != clienttools::TransferResult::Transferred)
+                return QStringLiteral("err") + probe::boxTexts(0);
+            if (n == 0)
+                std::cout << "started" << std::endl;
         }
-    }
-    return 0;
+    });
 }

@@ -13,39 +13,24 @@
 
 #include <QCoreApplication>
 
-#include <iostream>
-#include <string>
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 4)
+    if (!probe::startSession(argc, argv, 4))
         return 2;
-    probe::startSession(argc, argv);
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QStringList w = QString::fromStdString(line).trimmed().split(u' ', Qt::SkipEmptyParts);
-        if (w.isEmpty())
-            continue;
-        if (w[0] == QLatin1String("quit")) {
-            std::cout << "ok" << std::endl;
-            return 0;
-        }
-        if (w[0] == QLatin1String("create") && w.size() > 2) {
-            try {
-                QStringList numbers;
-                for (int i = 0; i < w[2].toInt(); ++i) {
-                    db::Connection c;
-                    c.Open(core::session().MainConnectionString);
-                    numbers << QString::number(*payments::AddPaymentRow(c, w[1].toInt(), true).receiptNumber);
-                }
-                std::cout << "ok " << numbers.join(u',').toStdString() << std::endl;
-            } catch (const db::DbError& e) {
-                std::cout << "err " << e.number() << ' ' << e.description().toStdString() << std::endl;
+    return probe::serve([](const QString&, const QStringList& w, std::size_t) -> QString {
+        if (w[0] != QLatin1String("create") || w.size() < 3)
+            return QStringLiteral("err unknown command");
+        try {
+            QStringList numbers;
+            for (int i = 0; i < w[2].toInt(); ++i) {
+                db::Connection c;
+                c.Open(core::session().MainConnectionString);
+                numbers << QString::number(*payments::AddPaymentRow(c, w[1].toInt(), true).receiptNumber);
             }
-            continue;
+            return QStringLiteral("ok ") + numbers.join(u',');
+        } catch (const db::DbError& e) {
+            return QStringLiteral("err %1 %2").arg(e.number()).arg(e.description());
         }
-        std::cout << "err unknown command" << std::endl;
-    }
-    return 0;
+    });
 }

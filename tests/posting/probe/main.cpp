@@ -7,14 +7,12 @@
 // " | <box text>"
 // for each message box met (answered as Escape would), line breaks as "/".
 #include "posting/PostingRun.h"
+#include "support/OffscreenApplication.h"
 #include "support/ProbeSession.h"
 
 #include "platform/base/Clock.h"
 
 #include <QApplication>
-
-#include <iostream>
-#include <string>
 
 namespace {
 
@@ -33,23 +31,12 @@ const char* outcomeName(posting::RunOutcome o)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 5)
+    testenv::OffscreenApplication app(argc, argv);
+    if (!probe::startSession(argc, argv, 5))
         return 2;
-    probe::startSession(argc, argv);
     platform::clock().setSpeedFactor(0);
 
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QString command = QString::fromStdString(line).trimmed();
-        if (command.isEmpty())
-            continue;
-        if (command == QLatin1String("quit")) {
-            std::cout << "ok" << std::endl;
-            return 0;
-        }
-        const size_t before = probe::boxes().shown().size();
+    return probe::serve([](const QString& command, const QStringList&, std::size_t before) -> QString {
         QString answer = QStringLiteral("ok");
         if (command == QLatin1String("run")) {
             posting::PostingOptions o;
@@ -62,7 +49,6 @@ int main(int argc, char** argv)
                       + QString::number(r.schedules.posted) + u' ' + QString::number(r.restitution.posted) + u' '
                       + QString::number(r.held);
         }
-        std::cout << QString(answer + probe::boxTexts(before)).toStdString() << std::endl;
-    }
-    return 0;
+        return answer + probe::boxTexts(before);
+    });
 }
