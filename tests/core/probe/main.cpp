@@ -14,6 +14,7 @@
 #include "core/RecordLocks.h"
 #include "core/RowWrites.h"
 #include "soak/SoakWork.h"
+#include "support/CompactionPause.h"
 #include "support/OffscreenApplication.h"
 #include "support/ProbeSession.h"
 
@@ -65,16 +66,7 @@ int main(int argc, char** argv)
             } else if (w[0] == QLatin1String("cancel")) {
                 result += u' ' + QString::number(core::CancelRecordUpdate(rs));
             } else if (w[0] == QLatin1String("compact")) {
-                const bool pause = w.size() > 2;
-                // pause [STEP]: stops at STEP ("swap" unless given) until a line comes
-                const QByteArray at = w.size() > 3 ? w[3].toUtf8() : QByteArray("swap");
-                db::setCompactionStepHook([pause, at](const char* step) {
-                    if (pause && at == step) {
-                        std::cout << "paused" << std::endl;
-                        std::string go;
-                        std::getline(std::cin, go);
-                    }
-                });
+                probe::pauseCompactionAsAsked(w);
                 core::CompactJetDatabase(w[1], QStringLiteral("CV"), false);
             } else if (w[0] == QLatin1String("combine")) {
                 const QByteArray at = w.size() > 3 ? QString(w[3]).replace(u'+', u' ').toUtf8() : QByteArray();

@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RunGuard.h"
 #include "platform/db/SqlRewrite.h"
+#include "support/CompactionPause.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -82,16 +83,7 @@ int main(int argc, char** argv)
             } else if (w[0] == QLatin1String("commit")) {
                 conn.CommitTransaction();
             } else if (w[0] == QLatin1String("compact")) { // compact PATH [pause [STEP]]
-                const bool pause = w.size() > 2;
-                // pause [STEP]: stops at STEP ("swap" unless given) until a line comes
-                const QByteArray at = w.size() > 3 ? w[3].toUtf8() : QByteArray("swap");
-                db::setCompactionStepHook([pause, at](const char* step) {
-                    if (pause && at == step) {
-                        std::cout << "paused" << std::endl;
-                        std::string go;
-                        std::getline(std::cin, go);
-                    }
-                });
+                probe::pauseCompactionAsAsked(w);
                 db::CompactDatabaseFile(w[1]);
             } else if (w[0] == QLatin1String("close")) {
                 rs.Close();
