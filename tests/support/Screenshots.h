@@ -8,6 +8,7 @@
 #include "support/InsertRow.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QTabWidget>
 #include <QWidget>
@@ -43,6 +44,9 @@ inline QString makeDatabase(const QString& path, const std::vector<const char*>&
         c.CreateTable(schema::tableAt(*schema::findTable(database, QString::fromLatin1(t)), schema::Current));
     return cs;
 }
+
+// A time of day on a date, to the minute.
+inline QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 
 // Adds a row of the given columns and values.
 inline void insert(db::Connection& c, const char* table, const testenv::Columns& columns)

@@ -32,9 +32,9 @@
 namespace {
 
 using db::Value;
+using shots::at;
 using shots::insert;
 
-QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 Value timeOfDay(int h, int m = 0) { return Value(at(1899, 12, 30, h, m)); }
 
 // A plain street plan with the agency marked, as a scanned map would show it.

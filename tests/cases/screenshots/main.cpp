@@ -27,9 +27,9 @@
 namespace {
 
 using db::Value;
+using shots::at;
 using shots::insert;
 
-QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 Value money(const char* amount) { return Value(*db::Currency::parse(QString::fromLatin1(amount))); }
 
 void fill(const QString& main)

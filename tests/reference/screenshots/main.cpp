@@ -39,9 +39,8 @@
 namespace {
 
 using db::Value;
+using shots::at;
 using shots::insert;
-
-QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 
 void fill(const QString& main, const QString& system)
 {
