@@ -10,6 +10,7 @@
 #include "support/BuildPaths.h"
 #include "support/CloseDuringRun.h"
 #include "support/ScriptedBoxes.h"
+#include "support/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,14 +43,7 @@ struct PauseLog {
 // Handles events until the window has unloaded itself.
 bool closes(int timeoutMs = 60000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (ui::findForm<frmQueue>()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return testenv::waitFor([] { return !ui::findForm<frmQueue>(); }, timeoutMs);
 }
 
 TEST(QueueWindowTest, MissingSettingsAreShownAndTheWindowCloses)

@@ -15,6 +15,7 @@
 #include "startup/ConnectionStrings.h"
 #include "support/DbTest.h"
 #include "support/QtPrinters.h"
+#include "support/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,14 +52,7 @@ inline QString smallGeography(const QString& folder)
 // Handles events until the condition holds (at most timeoutMs).
 inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return testenv::waitFor(condition, timeoutMs);
 }
 
 // Runs act on the window of class F once it is shown (a modal dialog the

@@ -12,6 +12,7 @@
 #include "support/BuildPaths.h"
 #include "support/ProbeProcess.h"
 #include "updater/Dispatch.h"
+#include "support/WaitFor.h"
 #include "updater/FormatConversion.h"
 
 #include <QCoreApplication>
@@ -34,17 +35,7 @@ QByteArray fileHash(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 60000) { return testenv::waitFor(condition, timeoutMs); }
 
 class ProcessTest : public UpdaterTest {
 protected:
