@@ -1,6 +1,7 @@
 #include "core/DatabaseStructure.h"
 
 #include "CoreDbTest.h"
+#include "support/FileHash.h"
 #include "support/ScriptedBoxes.h"
 
 #include "core/WindowClosing.h"
@@ -102,12 +103,7 @@ protected:
             c.Execute(QStringLiteral("INSERT INTO Skills (Description) VALUES (?)"), {db::Value(QString(500, u'x'))});
         c.Execute(QStringLiteral("DELETE FROM Skills WHERE ID > 5"));
     }
-    QByteArray digest() const
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-    }
+    QByteArray digest() const { return testenv::fileHash(path); }
     int skills() const
     {
         db::Connection c;

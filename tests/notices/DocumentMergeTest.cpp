@@ -5,6 +5,7 @@
 
 #include "platform/office/DocumentMerge.h"
 #include "platform/office/XmlText.h"
+#include "support/FileHash.h"
 #include "support/TestEnv.h"
 
 #include <QCryptographicHash>
@@ -20,12 +21,7 @@ using namespace noticetest;
 
 namespace {
 
-QByteArray hashOf(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
+using testenv::fileHash;
 
 QByteArray run(const char* text)
 {
@@ -83,12 +79,12 @@ TEST(DocumentMerge, DocxFieldsSimpleSplitTableAndHeader)
         "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
         + run("old") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
     ASSERT_TRUE(WriteDocx(templ, body, header));
-    const QByteArray before = hashOf(templ);
+    const QByteArray before = fileHash(templ);
     const QString out = folder.path() + QStringLiteral("/merged.docx");
     const auto r = office::MergeDocument(templ, out, kValues);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.merged, 4);
-    EXPECT_EQ(hashOf(templ), before);
+    EXPECT_EQ(fileHash(templ), before);
 
     const QByteArray doc = ReadZipPart(out, QStringLiteral("word/document.xml"));
     EXPECT_TRUE(doc.contains("Sean O'Brien &lt;&amp;&gt;")) << doc.constData();
@@ -120,12 +116,12 @@ TEST(DocumentMerge, OdtDatabaseFields)
                          "text:column-name=\"Name\" text:database-name=\"Data\">&lt;Name&gt;</text:database-display>, "
                          "<text:database-display text:table-name=\"CaseData\" text:table-type=\"table\" "
                          "text:column-name=\"Shoe_Size\" text:database-name=\"Data\">KEPT</text:database-display></text:p>"));
-    const QByteArray before = hashOf(templ);
+    const QByteArray before = fileHash(templ);
     const QString out = folder.path() + QStringLiteral("/merged.odt");
     const auto r = office::MergeDocument(templ, out, kValues);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.merged, 1);
-    EXPECT_EQ(hashOf(templ), before);
+    EXPECT_EQ(fileHash(templ), before);
     const QByteArray content = ReadZipPart(out, QStringLiteral("content.xml"));
     EXPECT_TRUE(content.contains("Dear Sean O'Brien &lt;&amp;&gt;, "));
     EXPECT_EQ(ReadZipPart(out, QStringLiteral("mimetype")), QByteArray("application/vnd.oasis.opendocument.text"));

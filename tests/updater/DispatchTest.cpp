@@ -2,6 +2,7 @@
 // record their call, the stamp, the server's oldest version, and the run
 // from 2.2 to 2.5 with the real steps.
 #include "UpdaterTest.h"
+#include "support/FileHash.h"
 
 #include "platform/db/Error.h"
 #include "platform/db/Maintenance.h"
@@ -166,12 +167,7 @@ TEST_P(DispatchTest, ADatabaseNewerThanTheProgramIsRefusedUnchanged)
     EXPECT_FALSE(copyExists());
 }
 
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-}
+using testenv::fileHash;
 
 // A file or folder nobody may write while it lives: its mode without write
 // rights and, for root, whom modes do not stop, the immutable attribute.

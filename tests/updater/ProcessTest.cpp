@@ -10,9 +10,10 @@
 #include "startup/UpdateHandoff.h"
 #include "startup/frmUpdating.h"
 #include "support/BuildPaths.h"
+#include "support/FileHash.h"
 #include "support/ProbeProcess.h"
-#include "updater/Dispatch.h"
 #include "support/WaitFor.h"
+#include "updater/Dispatch.h"
 #include "updater/FormatConversion.h"
 
 #include <QCoreApplication>
@@ -28,12 +29,7 @@ using namespace updatertest;
 
 namespace {
 
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-}
+using testenv::fileHash;
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 60000) { return testenv::waitFor(condition, timeoutMs); }
 

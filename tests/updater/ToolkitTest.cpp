@@ -1,6 +1,7 @@
 // The file-database toolkit: exact schema tests, the run's open of a
 // missing or damaged file, compaction and the rebuild of old files.
 #include "UpdaterTest.h"
+#include "support/FileHash.h"
 
 #include "platform/db/Error.h"
 #include "platform/db/Maintenance.h"
@@ -25,12 +26,7 @@ using updater::RunContext;
 
 namespace {
 
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-}
+using testenv::fileHash;
 
 class SchemaToolkitTest : public UpdaterTest { };
 INSTANTIATE_ENGINE_TESTS(SchemaToolkitTest);

@@ -3,6 +3,7 @@
 // database as it was, never by one that a run which did not finish has
 // changed. (The kill trials are in ProcessTest.)
 #include "UpdaterTest.h"
+#include "support/FileHash.h"
 
 #include "platform/db/Error.h"
 #include "platform/db/Maintenance.h"
@@ -19,12 +20,7 @@ using updater::RunOutcome;
 
 namespace {
 
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-}
+using testenv::fileHash;
 
 class WayBackTest : public UpdaterTest {
 protected:
