@@ -16,6 +16,8 @@
 #include "selectsort/QueryWindows.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace selectsorttest {
 
@@ -49,6 +51,16 @@ protected:
         SessionDbTest::TearDown();
     }
 
+    // Types into a box and leaves it as Tab would.
+    static void fill(QWidget* box, const QString& text)
+    {
+        testenv::enter(box);
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            combo->setEditText(text);
+        else
+            static_cast<QLineEdit*>(box)->setText(text);
+        testenv::leave(box);
+    }
     // A row of the select-and-sort database; its ID.
     int addRow(const char* table, const Columns& columns)
     {

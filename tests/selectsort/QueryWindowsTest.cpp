@@ -46,16 +46,6 @@ protected:
         core::OpenRequest r = line < 0 ? core::OpenRequest::newRecord() : core::OpenRequest::record(line);
         return open<frmSortMaint>(SortLineWindow(context()), r.with(core::Parent::QueryID, query));
     }
-    // Types into a box and leaves it as Tab would.
-    static void fill(QWidget* box, const QString& text)
-    {
-        testenv::enter(box);
-        if (auto* combo = qobject_cast<QComboBox*>(box))
-            combo->setEditText(text);
-        else
-            static_cast<QLineEdit*>(box)->setText(text);
-        testenv::leave(box);
-    }
     static QStringList items(QComboBox* box)
     {
         QStringList out;

@@ -50,15 +50,6 @@ protected:
                         {105, 12, 3, 1, QDate(2024, 5, 3), false}});
     }
 
-    static void fill(QWidget* box, const QString& text)
-    {
-        testenv::enter(box);
-        if (auto* combo = qobject_cast<QComboBox*>(box))
-            combo->setEditText(text);
-        else
-            static_cast<QLineEdit*>(box)->setText(text);
-        testenv::leave(box);
-    }
     template <class W> static W* opened()
     {
         auto* w = ui::findForm<W>();
