@@ -156,6 +156,13 @@ protected:
         return c.QueryValue(QStringLiteral("SELECT [%1] FROM [Client Types] WHERE ID = ?").arg(QString::fromUtf8(column)), {id});
     }
     long locks() { return long(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM CV_Lock_Queue")).toLong()); }
+    // BOB at WS2 holds the record lock of the first row (Adult) since 9:00.
+    void lockFirstAsBob()
+    {
+        c.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
+                                 "VALUES ('Client Types', 1, 'BOB', 'WS2', ?)"),
+                  {QDateTime(QDate(2026, 12, 13), QTime(9, 0))});
+    }
 
     db::Connection c;
     frmClientTypeList* list = nullptr;
@@ -230,9 +237,7 @@ TEST_P(ListDetailPatternTest, CancelLeavesTheRowAsItWasAndANewRowGoesAgain)
 TEST_P(ListDetailPatternTest, SomeoneElsesLockOrClaimGivesAReadOnlyWindow)
 {
     // another workstation holds the record lock: read-only, and its lock stays
-    c.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
-                             "VALUES ('Client Types', 1, 'BOB', 'WS2', ?)"),
-              {QDateTime(QDate(2026, 12, 13), QTime(9, 0))});
+    lockFirstAsBob();
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "BOB started updating this record at");
@@ -399,9 +404,7 @@ TEST_P(ListDetailPatternTest, ACloseRequestIsIgnoredAndAnUnloadGivesTheEditUp)
 
 TEST_P(ListDetailPatternTest, TheReadOnlyViewAndBack)
 {
-    c.Execute(QStringLiteral("INSERT INTO CV_Lock_Queue (Table_Name, Table_ID, User_Name, Workstation_Name, Date_Locked) "
-                             "VALUES ('Client Types', 1, 'BOB', 'WS2', ?)"),
-              {QDateTime(QDate(2026, 12, 13), QTime(9, 0))});
+    lockFirstAsBob();
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "BOB started updating this record at");
     frmClientTypeMaint* w = open(false);
