@@ -27,6 +27,17 @@ QString where(const schema::TableSpec& t, Version v = schema::Current)
     return t.name + u'@' + v.toString();
 }
 
+// Calls check(table, version, shape) for every table of every database at
+// every version it exists at.
+template <class Check> void forEveryShape(Check check)
+{
+    for (Database db : kDatabases)
+        for (const auto& t : schema::tables(db))
+            for (Version v : allVersions())
+                if (t.existsAt(v))
+                    check(t, v, schema::tableAt(t, v));
+}
+
 } // namespace
 
 TEST(SchemaConsistency, EveryTableStartsWithItsAutoNumberKey)
@@ -107,24 +118,19 @@ TEST(SchemaConsistency, HistoryIsOrderedAndWithinTheTablesLife)
 
 TEST(SchemaConsistency, IndexColumnsExistWhileTheIndexDoes)
 {
-    for (Database db : kDatabases)
-        for (const auto& t : schema::tables(db))
-            for (Version v : allVersions()) {
-                if (!t.existsAt(v))
-                    continue;
-                const db::TableDef def = schema::tableAt(t, v);
-                for (const auto& ix : def.indexes) {
-                    EXPECT_FALSE(ix.columns.isEmpty());
-                    EXPECT_TRUE(ix.descending.isEmpty() || ix.descending.size() == ix.columns.size()) << ix.name.toStdString();
-                    for (const auto& col : ix.columns) {
-                        // Exact spelling: PostgreSQL names are created quoted.
-                        const bool found = std::any_of(def.columns.begin(), def.columns.end(),
-                                                       [&](const db::ColumnDef& c) { return c.name == col; });
-                        EXPECT_TRUE(found) << where(t, v).toStdString() << " index " << ix.name.toStdString()
-                                           << " column " << col.toStdString();
-                    }
-                }
+    forEveryShape([](const schema::TableSpec& t, Version v, const db::TableDef& def) {
+        for (const auto& ix : def.indexes) {
+            EXPECT_FALSE(ix.columns.isEmpty());
+            EXPECT_TRUE(ix.descending.isEmpty() || ix.descending.size() == ix.columns.size()) << ix.name.toStdString();
+            for (const auto& col : ix.columns) {
+                // Exact spelling: PostgreSQL names are created quoted.
+                const bool found =
+                    std::any_of(def.columns.begin(), def.columns.end(), [&](const db::ColumnDef& c) { return c.name == col; });
+                EXPECT_TRUE(found) << where(t, v).toStdString() << " index " << ix.name.toStdString() << " column "
+                                   << col.toStdString();
             }
+        }
+    });
 }
 
 TEST(SchemaConsistency, PhysicalIndexNamesAreUniquePerDatabase)
@@ -143,35 +149,30 @@ TEST(SchemaConsistency, PhysicalIndexNamesAreUniquePerDatabase)
 
 TEST(SchemaConsistency, TypeRulesHoldInEveryShape)
 {
-    for (Database db : kDatabases)
-        for (const auto& t : schema::tables(db))
-            for (Version v : allVersions()) {
-                if (!t.existsAt(v))
-                    continue;
-                const db::TableDef def = schema::tableAt(t, v);
-                for (const auto& c : def.columns) {
-                    const std::string name = QString(where(t, v) + u' ' + c.name).toStdString();
-                    if (c.type == db::ColumnType::YesNo) {
-                        EXPECT_FALSE(c.nullable) << name;
-                        ASSERT_TRUE(c.defaultValue.has_value()) << name;
-                        EXPECT_EQ(*c.defaultValue, db::Value(false)) << name;
-                    } else if (c.type != db::ColumnType::AutoNumber) {
-                        EXPECT_TRUE(c.nullable) << name;
-                    }
-                    if (c.type != db::ColumnType::Text) {
-                        EXPECT_EQ(c.width, 0) << name;
-                    }
-                    EXPECT_GE(c.width, 0) << name;
-                }
-                for (const auto& ix : def.indexes)
-                    if (ix.name != QStringLiteral("PrimaryKey")) {
-                        // a unique index (those of 2.1 and 2.2) is unique through its last column, ID
-                        EXPECT_FALSE(ix.primary) << where(t, v).toStdString() << " " << ix.name.toStdString();
-                        if (ix.unique)
-                            EXPECT_EQ(ix.columns.last(), QStringLiteral("ID"))
-                                << where(t, v).toStdString() << " " << ix.name.toStdString();
-                    }
+    forEveryShape([](const schema::TableSpec& t, Version v, const db::TableDef& def) {
+        for (const auto& c : def.columns) {
+            const std::string name = QString(where(t, v) + u' ' + c.name).toStdString();
+            if (c.type == db::ColumnType::YesNo) {
+                EXPECT_FALSE(c.nullable) << name;
+                ASSERT_TRUE(c.defaultValue.has_value()) << name;
+                EXPECT_EQ(*c.defaultValue, db::Value(false)) << name;
+            } else if (c.type != db::ColumnType::AutoNumber) {
+                EXPECT_TRUE(c.nullable) << name;
             }
+            if (c.type != db::ColumnType::Text) {
+                EXPECT_EQ(c.width, 0) << name;
+            }
+            EXPECT_GE(c.width, 0) << name;
+        }
+        for (const auto& ix : def.indexes)
+            if (ix.name != QStringLiteral("PrimaryKey")) {
+                // a unique index (those of 2.1 and 2.2) is unique through its last column, ID
+                EXPECT_FALSE(ix.primary) << where(t, v).toStdString() << " " << ix.name.toStdString();
+                if (ix.unique)
+                    EXPECT_EQ(ix.columns.last(), QStringLiteral("ID"))
+                        << where(t, v).toStdString() << " " << ix.name.toStdString();
+            }
+    });
 }
 
 TEST(SchemaConsistency, CurrentShapesHoldNoDroppedColumnOrIndex)
