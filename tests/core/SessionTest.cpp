@@ -7,21 +7,16 @@ namespace {
 TEST(Session, DialectValuesFollowTheDataSource)
 {
     core::Session& s = core::session();
-    s.setDialect(false);
-    EXPECT_FALSE(s.IsAccess);
-    EXPECT_TRUE(s.IsSQLServer);
-    EXPECT_EQ(s.SQLDateDelimiter, "'");
-    EXPECT_EQ(s.SQLDeleteVerb, "DELETE ");
-    EXPECT_EQ(s.SQLTrue, "1");
-    EXPECT_EQ(s.SQLFalse, "0");
-
-    s.setDialect(true);
-    EXPECT_TRUE(s.IsAccess);
-    EXPECT_FALSE(s.IsSQLServer);
-    EXPECT_EQ(s.SQLDateDelimiter, "#");
-    EXPECT_EQ(s.SQLDeleteVerb, "DELETE * ");
-    EXPECT_EQ(s.SQLTrue, "TRUE");
-    EXPECT_EQ(s.SQLFalse, "FALSE");
+    for (const bool access : {false, true}) {
+        SCOPED_TRACE(access ? "file database" : "server");
+        s.setDialect(access);
+        EXPECT_EQ(s.IsAccess, access);
+        EXPECT_EQ(s.IsSQLServer, !access);
+        EXPECT_EQ(s.SQLDateDelimiter, access ? "#" : "'");
+        EXPECT_EQ(s.SQLDeleteVerb, access ? "DELETE * " : "DELETE ");
+        EXPECT_EQ(s.SQLTrue, access ? "TRUE" : "1");
+        EXPECT_EQ(s.SQLFalse, access ? "FALSE" : "0");
+    }
 }
 
 } // namespace
