@@ -34,16 +34,6 @@ protected:
         QFile::remove(copyFile());
         buildAt(v);
     }
-    // The first column of a query, as texts ("Null" for Null).
-    QStringList values(const QString& sql)
-    {
-        QStringList out;
-        db::Connection c;
-        c.Open(connectionString());
-        for (const auto& r : c.Query(sql).rows)
-            out << (r[0].isNull() ? QStringLiteral("Null") : r[0].toString());
-        return out;
-    }
     bool hasOfficerText()
     {
         db::Connection c;

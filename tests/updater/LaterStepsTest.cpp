@@ -64,15 +64,10 @@ protected:
         f.open(QIODevice::ReadOnly);
         return QString::fromUtf8(f.readAll());
     }
-    // The first column of a query, as texts ("Null" for Null).
+    // The first column of a query, as texts ("Null" for Null), Yes/No as 1 and 0.
     QStringList values(const QString& sql)
     {
-        QStringList out;
-        db::Connection c;
-        c.Open(connectionString());
-        for (const auto& r : c.Query(sql).rows)
-            out << (r[0].isNull() ? QStringLiteral("Null") : r[0].toString());
-        // Yes/No as 1 and 0
+        QStringList out = UpdaterTest::values(sql);
         for (QString& v : out)
             if (v == QLatin1String("True") || v == QLatin1String("False"))
                 v = v == QLatin1String("True") ? QStringLiteral("1") : QStringLiteral("0");

@@ -134,6 +134,16 @@ protected:
                             "Number] = ? WHERE ID = 1"),
              {major, minor, revision});
     }
+    // The first column of a query, as texts ("Null" for Null).
+    QStringList values(const QString& sql)
+    {
+        QStringList out;
+        db::Connection c;
+        c.Open(connectionString());
+        for (const auto& r : c.Query(sql).rows)
+            out << (r[0].isNull() ? QStringLiteral("Null") : r[0].toString());
+        return out;
+    }
     QString storedVersion()
     {
         db::Connection c;
