@@ -3,6 +3,7 @@
 
 #include "platform/ui/Desktop.h"
 #include "support/NoOpener.h"
+#include "support/RecordingOpener.h"
 #include "updater/CountyStateCheck.h"
 #include "updater/UpgradeLog.h"
 #include "updater/steps/Steps.h"
@@ -22,15 +23,6 @@ protected:
     {
         UpdaterTest::SetUp();
         buildAt({2, 3});
-        ui::setDesktopOpener([this](const QUrl& url) {
-            opened << url.toLocalFile();
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        ui::setDesktopOpener({});
-        UpdaterTest::TearDown();
     }
     void agency(const char* name, const db::Value& county, const db::Value& state, const db::Value& country = db::Value(1))
     {
@@ -67,7 +59,8 @@ protected:
         EXPECT_EQ(errors, found.size());
         return found;
     }
-    QStringList opened;
+    testenv::RecordingOpener opener;
+    const QStringList& opened = opener.files;
 };
 INSTANTIATE_ENGINE_TESTS(CountyStateTest);
 

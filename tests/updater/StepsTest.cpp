@@ -6,6 +6,7 @@
 #include "platform/db/Error.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/FormRegistry.h"
+#include "support/RecordingOpener.h"
 #include "updater/Dispatch.h"
 #include "updater/TableBuilders.h"
 #include "updater/UpgradeLog.h"
@@ -24,20 +25,6 @@ namespace {
 
 class StepsTest : public UpdaterTest {
 protected:
-    void SetUp() override
-    {
-        UpdaterTest::SetUp();
-        ui::setDesktopOpener([this](const QUrl& url) {
-            opened << url.toLocalFile();
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        ui::setDesktopOpener({});
-        UpdaterTest::TearDown();
-    }
-
     // Agencies with these statuses (Null for a null pointer), named A1, A2, ...
     void agencies(std::initializer_list<const char*> statuses)
     {
@@ -53,7 +40,8 @@ protected:
         return QString::fromUtf8(f.readAll());
     }
 
-    QStringList opened;
+    testenv::RecordingOpener opener;
+    const QStringList& opened = opener.files;
 };
 INSTANTIATE_ENGINE_TESTS(StepsTest);
 
