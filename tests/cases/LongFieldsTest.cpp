@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 #include "support/DbTest.h"
+#include "support/PrimaryKey.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
 
@@ -28,11 +29,7 @@ protected:
             d.type = type;
             t.columns << d;
         }
-        db::IndexDef pk;
-        pk.name = QStringLiteral("PrimaryKey");
-        pk.columns = {QStringLiteral("ID")};
-        pk.primary = true;
-        t.indexes = {pk};
+        t.indexes = {testenv::primaryKeyOnId()};
         c.CreateTable(t);
         c.Execute(QStringLiteral("INSERT INTO Documents (Title) VALUES ('one')"));
         rs.Open(QStringLiteral("SELECT * FROM Documents WHERE ID = 1"), c, db::CursorType::Keyset, db::LockType::Pessimistic);

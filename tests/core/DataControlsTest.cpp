@@ -5,6 +5,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MsgBox.h"
 #include "support/DbTest.h"
+#include "support/PrimaryKey.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
 
@@ -27,11 +28,7 @@ void makeItems(const QString& cs, int count)
     name.type = db::ColumnType::Text;
     name.width = 30;
     t.columns = {id, name};
-    db::IndexDef pk;
-    pk.name = QStringLiteral("PrimaryKey");
-    pk.columns = {QStringLiteral("ID")};
-    pk.primary = true;
-    t.indexes = {pk};
+    t.indexes = {testenv::primaryKeyOnId()};
     c.CreateTable(t);
     std::vector<db::Params> rows;
     for (int i = 1; i <= count; ++i)

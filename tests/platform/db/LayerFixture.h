@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "support/DbTest.h"
+#include "support/PrimaryKey.h"
 
 namespace layertest {
 
@@ -19,14 +20,10 @@ inline db::TableDef thingsTable()
         column("Ratio", ColumnType::Double),    column("Active", ColumnType::YesNo),       column("When", ColumnType::DateTime),
         column("Picture", ColumnType::Binary),  column("Code", ColumnType::Text, 5),
     };
-    db::IndexDef pk;
-    pk.name = QStringLiteral("PrimaryKey");
-    pk.columns = {QStringLiteral("ID")};
-    pk.primary = true;
     db::IndexDef byName;
     byName.name = QStringLiteral("By Last Name");
     byName.columns = {QStringLiteral("Last Name"), QStringLiteral("ID")};
-    t.indexes = {pk, byName};
+    t.indexes = {testenv::primaryKeyOnId(), byName};
     return t;
 }
 

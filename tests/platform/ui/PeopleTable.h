@@ -2,6 +2,7 @@
 // A small table of people, made by code, for the tests of data-bound windows.
 #include "platform/db/Connection.h"
 #include "support/DbTest.h"
+#include "support/PrimaryKey.h"
 
 namespace uitest {
 
@@ -13,25 +14,20 @@ inline void makePeopleTable(db::Connection& c)
     using db::ColumnType;
     db::TableDef t;
     t.name = QStringLiteral("People");
-    t.columns = {column("ID", ColumnType::AutoNumber), column("Name", ColumnType::Text, 40),
-                 column("Kind", ColumnType::Text, 5),  column("Active", ColumnType::YesNo),
-                 column("Born", ColumnType::DateTime), column("Notes", ColumnType::Memo),
+    t.columns = {column("ID", ColumnType::AutoNumber), column("Name", ColumnType::Text, 40), column("Kind", ColumnType::Text, 5),
+                 column("Active", ColumnType::YesNo),  column("Born", ColumnType::DateTime), column("Notes", ColumnType::Memo),
                  column("Photo", ColumnType::Binary)};
-    db::IndexDef pk;
-    pk.name = QStringLiteral("PrimaryKey");
-    pk.columns = {QStringLiteral("ID")};
-    pk.primary = true;
     db::IndexDef byName;
     byName.name = QStringLiteral("By Name");
     byName.columns = {QStringLiteral("Name")};
-    t.indexes = {pk, byName};
+    t.indexes = {testenv::primaryKeyOnId(), byName};
     c.CreateTable(t);
 
     db::TableDef k;
     k.name = QStringLiteral("Kinds");
     k.columns = {column("ID", ColumnType::AutoNumber), column("Code", ColumnType::Text, 5),
                  column("Description", ColumnType::Text, 30)};
-    k.indexes = {pk};
+    k.indexes = {testenv::primaryKeyOnId()};
     c.CreateTable(k);
     c.ExecuteBatch(QStringLiteral("INSERT INTO Kinds (Code, Description) VALUES (?, ?)"),
                    {{QStringLiteral("A"), QStringLiteral("Adult")}, {QStringLiteral("J"), QStringLiteral("Juvenile")}});
