@@ -9,6 +9,7 @@
 #include "platform/report/ReportError.h"
 #include "schema/Schema.h"
 #include "support/BuildPaths.h"
+#include "support/Poppler.h"
 #include "support/QtPrinters.h"
 
 #include <QBuffer>
@@ -141,15 +142,7 @@ TEST_P(LayoutTest, APictureFromABinaryColumnIsPainted)
     EXPECT_EQ(page.pixelColor(next), QColor(Qt::white));
 }
 
-// The output of a poppler tool run on a PDF file.
-QByteArray poppler(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QByteArray();
-    return p.readAllStandardOutput();
-}
+using testenv::poppler;
 
 // Pages of a PDF as small gray images.
 std::vector<QImage> rasterized(const QString& pdf, const QString& prefix)

@@ -6,6 +6,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/PdfWriter.h"
 #include "schema/Schema.h"
+#include "support/Poppler.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,14 +17,7 @@
 
 namespace {
 
-QByteArray poppler(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QByteArray();
-    return p.readAllStandardOutput();
-}
+using testenv::poppler;
 
 // The Unicode maps of a PDF's fonts, inflated: one "<glyph> <character>"
 // line for every glyph the file embeds.
