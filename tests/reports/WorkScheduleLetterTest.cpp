@@ -13,6 +13,7 @@
 #include "reports/WorkScheduleLetter.h"
 #include "reports/frmCrystalXI.h"
 #include "support/BuildPaths.h"
+#include "support/PageImage.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QApplication>
@@ -239,14 +240,8 @@ TEST_P(WorkScheduleLetter, TheLetterPrintsLetterheadSalutationScheduleAndPhotogr
     EXPECT_THAT(t, Not(Contains(QStringLiteral("Parks"))));
 
     // the photograph is painted at the right of the client
-    const double dpi = 72;
-    QImage page(612, 792, QImage::Format_RGB32);
-    page.setDotsPerMeterX(qRound(dpi / 0.0254));
-    page.setDotsPerMeterY(qRound(dpi / 0.0254));
-    page.fill(Qt::white);
-    QPainter p(&page);
-    report::renderPage(p, *doc, 0, dpi);
-    p.end();
+    const QImage page = testenv::pageImage(*doc, 0, 72);
+    ASSERT_EQ(page.size(), QSize(612, 792)) << "a letter page";
     int blue = 0;
     for (int y = 0; y < page.height(); ++y)
         for (int x = int(0.6 * 72 + 5.5 * 72); x < page.width(); ++x)

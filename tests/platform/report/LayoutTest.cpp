@@ -9,6 +9,7 @@
 #include "platform/report/ReportError.h"
 #include "schema/Schema.h"
 #include "support/BuildPaths.h"
+#include "support/PageImage.h"
 #include "support/Poppler.h"
 #include "support/QtPrinters.h"
 
@@ -119,14 +120,7 @@ TEST_P(LayoutTest, APictureFromABinaryColumnIsPainted)
 {
     const auto doc = listing()->Run();
     // A-01 is the first detail row: its client's photograph is red
-    const double dpi = 72;
-    QImage page(int(doc->def->page.width), int(doc->def->page.height), QImage::Format_RGB32);
-    page.setDotsPerMeterX(qRound(dpi / 0.0254));
-    page.setDotsPerMeterY(qRound(dpi / 0.0254));
-    page.fill(Qt::white);
-    QPainter p(&page);
-    report::renderPage(p, *doc, 0, dpi);
-    p.end();
+    const QImage page = testenv::pageImage(*doc, 0, 72);
     const report::Band* detail = nullptr;
     const auto first = doc->page(0);
     for (const report::Band& b : first->bands)
