@@ -7,6 +7,7 @@
 #include "platform/base/AppContext.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MsgBox.h"
+#include "support/StandInProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,31 +176,22 @@ TEST_P(CaseDocumentTest, ADocumentNothingCanOpenIsNamedAndNotAskedAbout)
     }
 
     ui::setDesktopOpener({}); // the desktop's own opener
-    const QString bin = folder().file(QStringLiteral("bin"));
-    QDir().mkpath(bin);
-    QFile opener(bin + QStringLiteral("/xdg-open"));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\nsleep 0.3\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
-    opener.close();
-    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
     {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "could not be opened: no word processor could be started to show it.");
-        const auto result = notices::GenerateCaseDocument(request(false));
-        EXPECT_FALSE(result.shown);
-    }
-    // an opener that hands the file over: the question follows
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    opener.write("#!/bin/sh\nexit 0\n");
-    opener.close();
-    {
+        testenv::StandInProgram opener(
+            QStringLiteral("xdg-open"),
+            "#!/bin/sh\nsleep 0.3\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbOK, "could not be opened: no word processor could be started to show it.");
+            const auto result = notices::GenerateCaseDocument(request(false));
+            EXPECT_FALSE(result.shown);
+        }
+        // an opener that hands the file over: the question follows
+        opener.play("#!/bin/sh\nexit 0\n");
         ScriptedBoxes boxes;
         boxes.answer(ui::vbNo, "Will you use the resulting document?");
         EXPECT_TRUE(notices::GenerateCaseDocument(request(false)).shown);
     }
-    qputenv("PATH", oldPath);
     EXPECT_EQ(count(QStringLiteral("Case_Document_Log")), 0);
 }
 

@@ -16,6 +16,7 @@
 #include "support/DbTest.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
+#include "support/StandInProgram.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -349,30 +350,26 @@ TEST_P(ReportWindowTest, PrinterOkPrintsCancelPrintsNothingAndTheWindowClosesEit
 TEST_P(ReportWindowTest, EmailNeedsARecipientThenHandsThePdfToTheMailProgram)
 {
     const QString log = folder().file(QStringLiteral("args.txt"));
-    QFile script(folder().file(QStringLiteral("xdg-email")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(log).toUtf8());
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", folder().path().toUtf8() + ':' + oldPath);
-
-    ReportRequest r = skills();
-    r.OutputDestination = 2;
-    r.EmailMessage = QStringLiteral("See attached.");
-    frmCrystalXI& w = show(r);
-    EXPECT_TRUE(child<QGroupBox>(w, "fraEmail")->isVisible());
     {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "You must enter an email address recipient first.");
+        testenv::StandInProgram mail(
+            QStringLiteral("xdg-email"),
+            QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(log).toUtf8());
+        ReportRequest r = skills();
+        r.OutputDestination = 2;
+        r.EmailMessage = QStringLiteral("See attached.");
+        frmCrystalXI& w = show(r);
+        EXPECT_TRUE(child<QGroupBox>(w, "fraEmail")->isVisible());
+        {
+            ScriptedBoxes boxes;
+            boxes.answer(ui::vbOK, "You must enter an email address recipient first.");
+            press(w, "ProceedButton");
+            EXPECT_FALSE(w.hasRun());
+            EXPECT_TRUE(child<QWidget>(w, "frmStart")->isVisible());
+        }
+        child<QLineEdit>(w, "txtEmailTo")->setText(QStringLiteral("officer@example.org"));
         press(w, "ProceedButton");
-        EXPECT_FALSE(w.hasRun());
-        EXPECT_TRUE(child<QWidget>(w, "frmStart")->isVisible());
+        EXPECT_EQ(ui::findForm<frmCrystalXI>(), nullptr);
     }
-    child<QLineEdit>(w, "txtEmailTo")->setText(QStringLiteral("officer@example.org"));
-    press(w, "ProceedButton");
-    EXPECT_EQ(ui::findForm<frmCrystalXI>(), nullptr);
-    qputenv("PATH", oldPath);
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList args = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
@@ -390,24 +387,17 @@ TEST_P(ReportWindowTest, EmailNeedsARecipientThenHandsThePdfToTheMailProgram)
 // what was typed, to try again or to choose another output.
 TEST_P(ReportWindowTest, AFailedMailKeepsTheWindowOpen)
 {
-    QFile script(folder().file(QStringLiteral("xdg-email")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho 'no method available for opening mailto' >&2\nexit 3\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", folder().path().toUtf8() + ':' + oldPath);
-
     ReportRequest r = skills();
     r.OutputDestination = 2;
     frmCrystalXI& w = show(r);
     child<QLineEdit>(w, "txtEmailTo")->setText(QStringLiteral("officer@example.org"));
     {
+        testenv::StandInProgram mail(QStringLiteral("xdg-email"),
+                                     "#!/bin/sh\necho 'no method available for opening mailto' >&2\nexit 3\n");
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "The report could not be handed to the mail program.");
         press(w, "ProceedButton");
     }
-    qputenv("PATH", oldPath);
     ASSERT_EQ(ui::findForm<frmCrystalXI>(), &w);
     EXPECT_TRUE(child<QWidget>(w, "frmStart")->isVisible());
     EXPECT_TRUE(child<QGroupBox>(w, "fraEmail")->isVisible());

@@ -3,21 +3,16 @@
 // stand-in xdg-open first on the PATH starts and then ends with "no method
 // available", as xdg-open does there. A test's recording opener is taken
 // away (set it again afterwards); the PATH goes back with the object.
-#include <QByteArray>
-#include <QTemporaryDir>
+#include "support/StandInProgram.h"
 
 namespace testenv {
 
 class NoOpener {
 public:
     NoOpener();
-    ~NoOpener();
-    NoOpener(const NoOpener&) = delete;
-    NoOpener& operator=(const NoOpener&) = delete;
 
 private:
-    QTemporaryDir folder_;
-    QByteArray path_;
+    StandInProgram opener_;
 };
 
 } // namespace testenv

@@ -6,6 +6,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/ReportViewer.h"
 #include "schema/Schema.h"
+#include "support/StandInProgram.h"
 #include "support/BuildPaths.h"
 #include "support/QtPrinters.h"
 
@@ -37,21 +38,18 @@ int pdfPageCount(const QString& path)
 // refuses an option whose text is empty.
 class StandInMail {
 public:
-    StandInMail(const QString& folder, int exitCode) : log_(folder + QStringLiteral("/mail-args.txt")), oldPath_(qgetenv("PATH"))
-    {
-        QFile::remove(log_);
-        const QString script = folder + QStringLiteral("/xdg-email");
-        QFile f(script);
-        f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n"
+    StandInMail(const QString& folder, int exitCode)
+        : log_(folder + QStringLiteral("/mail-args.txt")),
+          mail_(QStringLiteral("xdg-email"),
+                QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n"
                                "while [ $# -gt 0 ]; do case \"$1\" in --subject|--body) [ -n \"$2\" ] || exit 1; shift;; esac; shift; done\n"
                                "exit %2\n")
-                    .arg(log_).arg(exitCode).toUtf8());
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", folder.toUtf8() + ':' + oldPath_);
+                    .arg(log_)
+                    .arg(exitCode)
+                    .toUtf8())
+    {
+        QFile::remove(log_);
     }
-    ~StandInMail() { qputenv("PATH", oldPath_); }
     QStringList arguments() const
     {
         QFile f(log_);
@@ -65,7 +63,7 @@ public:
 
 private:
     QString log_;
-    QByteArray oldPath_;
+    testenv::StandInProgram mail_;
 };
 
 class OutputTest : public ReportTest {
