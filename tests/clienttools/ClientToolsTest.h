@@ -1,25 +1,13 @@
 #pragma once
 // Client tools on both engines: the test's database is the laptop's main
 // database (the session's), the office's is always a SQLite file.
+#include "ClientTables.h"
+
 #include "support/ProbeProcess.h"
 #include "support/SessionDbTest.h"
 
 namespace clienttoolstest {
 
-// Every table the transfer, the combine and the link check touch.
-inline constexpr const char* kTables[] = {"Clients",
-                                          "Client Criminal History",
-                                          "Clients/Skills Cross Reference",
-                                          "Blacklist",
-                                          "Cases",
-                                          "Case Notice Dates",
-                                          "Payments Received",
-                                          "Restitution Orders",
-                                          "Restitution Received",
-                                          "Work Schedules",
-                                          "Work Schedule Line Items",
-                                          "Mail Merge Notices",
-                                          "CV_Lock_Queue"};
 
 class ClientToolsTest : public testenv::SessionDbTest {
 protected:

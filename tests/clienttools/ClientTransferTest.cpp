@@ -21,18 +21,6 @@ constexpr int kClient = 5;
 const QDateTime kCreated(QDate(2020, 1, 2), QTime(3, 4, 5));
 const QDateTime kUpdated(QDate(2021, 6, 7), QTime(8, 9, 10));
 
-// The tables whose rows a transfer writes at the office.
-constexpr const char* kWritten[] = {"Clients",
-                                    "Client Criminal History",
-                                    "Clients/Skills Cross Reference",
-                                    "Blacklist",
-                                    "Cases",
-                                    "Case Notice Dates",
-                                    "Payments Received",
-                                    "Restitution Orders",
-                                    "Restitution Received",
-                                    "Work Schedules",
-                                    "Work Schedule Line Items"};
 
 } // namespace
 

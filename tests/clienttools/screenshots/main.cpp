@@ -1,6 +1,7 @@
 // Screenshots of the client tools' windows with long names, taken offscreen:
 //   clienttools_screenshots <output folder>
 // Writes transfer-client.png, combine-clients.png and verify-links.png.
+#include "../ClientTables.h"
 #include "clienttools/ClientToolWindows.h"
 #include "clienttools/frmCombineClients.h"
 #include "clienttools/frmTransferClient.h"
@@ -27,20 +28,13 @@ namespace {
 using db::Value;
 using shots::insert;
 
-const std::vector<const char*> kTables = {"Parameters",
-                                          "Clients",
-                                          "Cases",
-                                          "Client Criminal History",
-                                          "Clients/Skills Cross Reference",
-                                          "Blacklist",
-                                          "Case Notice Dates",
-                                          "Payments Received",
-                                          "Restitution Orders",
-                                          "Restitution Received",
-                                          "Work Schedules",
-                                          "Work Schedule Line Items",
-                                          "Mail Merge Notices",
-                                          "CV_Lock_Queue"};
+// The client's tables and the settings record.
+std::vector<const char*> tables()
+{
+    std::vector<const char*> out{"Parameters"};
+    out.insert(out.end(), std::begin(clienttoolstest::kTables), std::end(clienttoolstest::kTables));
+    return out;
+}
 
 void addClient(db::Connection& c, int id, const char* first, const char* last, const char* createdBy)
 {
@@ -77,11 +71,11 @@ int main(int argc, char** argv)
     const QString office = dir.path() + QStringLiteral("/mnt/office-share/Corvane Community Service Data/Main Office");
     QDir().mkpath(laptop);
     QDir().mkpath(office);
-    shots::useFileDatabases(laptop, kTables);
+    shots::useFileDatabases(laptop, tables());
     auto& s = core::session();
     s.MainDatabaseFile = laptop + QStringLiteral("/CV.MDB");
     s.IsLaptopMode = true;
-    const QString officeCs = shots::makeDatabase(office + QStringLiteral("/CV.MDB"), kTables, schema::Database::Main);
+    const QString officeCs = shots::makeDatabase(office + QStringLiteral("/CV.MDB"), tables(), schema::Database::Main);
     settings::SaveSetting(QStringLiteral("CV"), QStringLiteral("Data"), QStringLiteral("Remote CV Data Path"), office);
     {
         db::Connection c;
