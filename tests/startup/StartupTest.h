@@ -2,6 +2,8 @@
 // Start-up tests on both engines: a new installation in the test's folder
 // (the main database on the test's engine), the settings store and the
 // session pointing at it, waits taking no time.
+#include "OfficeFiles.h"
+
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
@@ -144,14 +146,7 @@ protected:
         s.DataFolder = dataFolder_;
         s.MainDatabaseFile = startup::FileInFolder(dataFolder_, isSqlite() ? "CV.MDB" : "CV_Users.MDB");
         s.MainConnectionString = isSqlite() ? startup::AccessMainConnectionString(s.MainDatabaseFile) : connectionString();
-        s.UsersDatabaseFile = startup::FileInFolder(dataFolder_, "CV_USERS.MDB");
-        s.UsersConnectionString = startup::AccessConnectionString(s.UsersDatabaseFile);
-        s.QueryDatabaseFile = startup::FileInFolder(dataFolder_, "CV_SANDS.MDB");
-        s.QueryConnectionString = startup::AccessConnectionString(s.QueryDatabaseFile);
-        s.SystemDataFolder = dataFolder_;
-        s.SystemDatabasePath = startup::FileInFolder(dataFolder_, "VTSYS.MDB");
-        s.SystemConnectionString = startup::AccessConnectionString(s.SystemDatabasePath);
-        s.SystemDatabaseFound = true;
+        useOfficeFiles(s, dataFolder_);
         s.CurrentWorkstationName = QString::fromUtf8(kWorkstation);
     }
 

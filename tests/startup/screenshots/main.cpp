@@ -5,6 +5,7 @@
 // startup-server-settings.png, startup-laptop.png, startup-about.png,
 // startup-tech-support.png, startup-message.png, startup-updating.png and
 // check-data-structure.png.
+#include "../OfficeFiles.h"
 #include "core/Session.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Clock.h"
@@ -90,14 +91,7 @@ void install(const QString& data, const QString& geographyFolder)
     s.DataFolder = data;
     s.MainDatabaseFile = startup::FileInFolder(data, "CV.MDB");
     s.MainConnectionString = startup::AccessMainConnectionString(s.MainDatabaseFile);
-    s.UsersDatabaseFile = startup::FileInFolder(data, "CV_USERS.MDB");
-    s.UsersConnectionString = startup::AccessConnectionString(s.UsersDatabaseFile);
-    s.QueryDatabaseFile = startup::FileInFolder(data, "CV_SANDS.MDB");
-    s.QueryConnectionString = startup::AccessConnectionString(s.QueryDatabaseFile);
-    s.SystemDataFolder = data;
-    s.SystemDatabasePath = startup::FileInFolder(data, "VTSYS.MDB");
-    s.SystemConnectionString = startup::AccessConnectionString(s.SystemDatabasePath);
-    s.SystemDatabaseFound = true;
+    startuptest::useOfficeFiles(s, data);
     s.CurrentWorkstationName = QStringLiteral("FRONT-DESK");
 }
 
