@@ -67,6 +67,18 @@ QString fileConnection(const QString& path)
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path);
 }
 
+// A new system database file with every table, empty; its connection string.
+QString newSystemDatabase(const QString& path)
+{
+    db::CreateDatabaseFile(path);
+    const QString cs = fileConnection(path);
+    db::Connection c;
+    c.Open(cs);
+    for (const db::TableDef& t : schema::databaseAt(schema::Database::System, schema::Current))
+        c.CreateTable(t);
+    return cs;
+}
+
 // The scenario that came first: the labels of a run from 2.2 to 2.5.
 void labelsFromTwoPointTwo(const QString& out)
 {
@@ -91,15 +103,7 @@ void labelsFromTwoPointTwo(const QString& out)
         c.Execute(
             QStringLiteral("INSERT INTO [Parameters] (ID, [Major Version Number], [Minor Version Number]) VALUES (1, 2, 2)"));
     }
-    const QString system = dir.filePath(QStringLiteral("VTSYS.MDB"));
-    db::CreateDatabaseFile(system);
-    s.SystemConnectionString = fileConnection(system);
-    {
-        db::Connection c;
-        c.Open(s.SystemConnectionString);
-        for (const db::TableDef& t : schema::databaseAt(schema::Database::System, schema::Current))
-            c.CreateTable(t);
-    }
+    s.SystemConnectionString = newSystemDatabase(dir.filePath(QStringLiteral("VTSYS.MDB")));
 
     auto& w = ui::form<updater::frmCVUpdate>();
     w.UpgradeStarted = true; // the run below drives its labels, not its activation
@@ -331,13 +335,9 @@ void useFolder(const QString& folder)
         c.Execute(
             QStringLiteral("INSERT INTO [Application User List] (ID, [User Name], [Allow Access]) VALUES (1, 'DSMITH', 1)"));
     }
-    const QString system = folder + QStringLiteral("/VTSYS.MDB");
-    db::CreateDatabaseFile(system);
-    s.SystemConnectionString = fileConnection(system);
+    s.SystemConnectionString = newSystemDatabase(folder + QStringLiteral("/VTSYS.MDB"));
     db::Connection c;
     c.Open(s.SystemConnectionString);
-    for (const db::TableDef& t : schema::databaseAt(schema::Database::System, schema::Current))
-        c.CreateTable(t);
     c.Execute(QStringLiteral("INSERT INTO Countries (ID, Name) VALUES (1, 'United States')"));
     c.Execute(QStringLiteral("INSERT INTO [National Administrative Regions] (ID, [Country ID], Abbreviation, Name) VALUES "
                              "(1, 1, 'OH', 'Ohio')"));
