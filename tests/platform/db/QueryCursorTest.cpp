@@ -33,6 +33,18 @@ protected:
     // Opens c on the things table holding `count` rows of names (nameOf(i);
     // every nullEvery-th none), dates (every 19th none) and flags, and
     // answers the whole read of them in the order the tests read them.
+    // Ends a cursor, closed or let go, and shows that its connection writes
+    // and reads after it: row `id`'s Count becomes 1 (closed) or 2.
+    template <class Cursor> static void endThenWrite(db::Connection& c, Cursor& cursor, bool close, int id)
+    {
+        if (close)
+            cursor->Close();
+        else
+            cursor.reset();
+        c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = ? WHERE ID = ?"), {close ? 1 : 2, id});
+        EXPECT_EQ(cellOf(c, QStringLiteral("Count"), id).toLong(), close ? 1 : 2);
+    }
+
     db::ResultTable makeNamedThings(db::Connection& c, int count, int nullEvery, const std::function<int(int)>& nameOf)
     {
         std::vector<db::Params> rows;
@@ -311,12 +323,7 @@ TEST_P(QueryCursorTest, ALongReadGivesEveryRowInOrderWithItsNextBatchReadAhead)
             EXPECT_EQ(cursor->Fetch(got, 1024), 1024);
             EXPECT_EQ(cursor->Fetch(got, 1024), 1024);
             EXPECT_EQ(got[2047], whole.rows[2047]);
-            if (close)
-                cursor->Close();
-            else
-                cursor.reset();
-            c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = ? WHERE ID = ?"), {close ? 1 : 2, Rows});
-            EXPECT_EQ(cellOf(c, QStringLiteral("Count"), Rows).toLong(), close ? 1 : 2);
+            endThenWrite(c, cursor, close, Rows);
             EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Things Table] WHERE Active = ?"), {true}).toLong(),
                       Rows / 3);
         }
@@ -425,12 +432,7 @@ TEST_P(QueryCursorTest, RowsPassedOverLeaveTheRowsAfterThemInOrder)
         db::CursorStatement statement = c.PrepareCursor(select);
         auto cursor = c.OpenCursor(statement, {});
         cursor->Skip(100);
-        if (close)
-            cursor->Close();
-        else
-            cursor.reset();
-        c.Execute(QStringLiteral("UPDATE [Things Table] SET [Count] = ? WHERE ID = ?"), {close ? 1 : 2, Rows});
-        EXPECT_EQ(cellOf(c, QStringLiteral("Count"), Rows).toLong(), close ? 1 : 2);
+        endThenWrite(c, cursor, close, Rows);
     }
 
     // an escape of two characters, refused at the first row the selection tests
