@@ -4,6 +4,8 @@
 // report files of the build, waits counted (and taking no time), rows added
 // and read back, the windows opened as their openers open them, and a
 // second workstation (the probe) that opens a query or a line in its window.
+#include "OpenQueryWindow.h"
+
 #include "support/BuildPaths.h"
 #include "support/ProbeProcess.h"
 #include "support/ScriptedBoxes.h"
@@ -128,12 +130,7 @@ protected:
     // Opens the window W as an opener does, then its first activation.
     template <class W> W* open(const core::DetailWindowRef& ref, const core::OpenRequest& request)
     {
-        int row = 0;
-        core::ShowDetail(ref, nullptr, request, row, true);
-        auto* w = ui::findForm<W>();
-        if (w)
-            w->Form_Activate();
-        return ui::findForm<W>();
+        return openQueryWindow<W>(ref, request);
     }
 
     QString sands_;

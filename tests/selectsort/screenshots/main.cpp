@@ -3,6 +3,7 @@
 // Writes query-list.png (the queries of Active Workers), query-window.png
 // (a query with its selection and sort lines), selection-line.png and
 // sort-line.png (the two line editors).
+#include "../OpenQueryWindow.h"
 #include "core/OpenRequest.h"
 #include "core/Openers.h"
 #include "core/Session.h"
@@ -74,12 +75,7 @@ void fill(const QString& sands)
 
 template <class W> W* open(const core::DetailWindowRef& ref, const core::OpenRequest& request)
 {
-    int row = 0;
-    core::ShowDetail(ref, nullptr, request, row, true);
-    auto* w = ui::findForm<W>();
-    if (w)
-        w->Form_Activate();
-    return w;
+    return selectsorttest::openQueryWindow<W>(ref, request);
 }
 
 } // namespace
