@@ -33,6 +33,17 @@ const QHash<QString, QString> kValues{{QStringLiteral("Name"), QStringLiteral("S
                                       {QStringLiteral("Office_Name"), QStringLiteral("O'Neil Office")},
                                       {QStringLiteral("Address_Line_1"), QStringLiteral("12 Oak St")}};
 
+// Merges kValues into a copy of the template at `out`, the template left
+// byte for byte as it was; the count of fields merged.
+int mergedFields(const QString& templ, const QString& out)
+{
+    const QByteArray before = fileHash(templ);
+    const auto r = office::MergeDocument(templ, out, kValues);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(fileHash(templ), before) << "the template is kept as it was";
+    return r.merged;
+}
+
 // Whether `part` is the archive's first entry, stored uncompressed.
 bool storedFirst(const QString& path, const QString& part)
 {
@@ -79,12 +90,8 @@ TEST(DocumentMerge, DocxFieldsSimpleSplitTableAndHeader)
         "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
         + run("old") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
     ASSERT_TRUE(WriteDocx(templ, body, header));
-    const QByteArray before = fileHash(templ);
     const QString out = folder.path() + QStringLiteral("/merged.docx");
-    const auto r = office::MergeDocument(templ, out, kValues);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(r.merged, 4);
-    EXPECT_EQ(fileHash(templ), before);
+    ASSERT_EQ(mergedFields(templ, out), 4);
 
     const QByteArray doc = ReadZipPart(out, QStringLiteral("word/document.xml"));
     EXPECT_TRUE(doc.contains("Sean O'Brien &lt;&amp;&gt;")) << doc.constData();
@@ -116,12 +123,8 @@ TEST(DocumentMerge, OdtDatabaseFields)
                          "text:column-name=\"Name\" text:database-name=\"Data\">&lt;Name&gt;</text:database-display>, "
                          "<text:database-display text:table-name=\"CaseData\" text:table-type=\"table\" "
                          "text:column-name=\"Shoe_Size\" text:database-name=\"Data\">KEPT</text:database-display></text:p>"));
-    const QByteArray before = fileHash(templ);
     const QString out = folder.path() + QStringLiteral("/merged.odt");
-    const auto r = office::MergeDocument(templ, out, kValues);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(r.merged, 1);
-    EXPECT_EQ(fileHash(templ), before);
+    ASSERT_EQ(mergedFields(templ, out), 1);
     const QByteArray content = ReadZipPart(out, QStringLiteral("content.xml"));
     EXPECT_TRUE(content.contains("Dear Sean O'Brien &lt;&amp;&gt;, "));
     EXPECT_EQ(ReadZipPart(out, QStringLiteral("mimetype")), QByteArray("application/vnd.oasis.opendocument.text"));
