@@ -34,6 +34,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 using namespace statistics;
@@ -145,6 +147,20 @@ TEST_P(StatisticsWindowsTest, TheSuccessWindowsDefaultsAndChecks)
     EXPECT_TRUE(opened.empty());
 }
 
+// The run's one workbook, handed to the desktop: Adams Court's row holds a
+// case of each completion code.
+void expectAdamsCourtWorkbook(const std::vector<QString>& opened, const std::function<void(const testenv::XlsxFile&)>& more = {})
+{
+    ASSERT_EQ(opened.size(), 1u);
+    const testenv::XlsxFile x(opened[0]);
+    ASSERT_TRUE(x.ok());
+    EXPECT_EQ(x.value(QStringLiteral("A6")), u"Adams Court");
+    EXPECT_EQ(x.value(QStringLiteral("D6")), u"1");
+    EXPECT_EQ(x.value(QStringLiteral("E6")), u"1");
+    if (more)
+        more(x);
+}
+
 TEST_P(StatisticsWindowsTest, ProceedWithTheDefaultsBuildsTheWorkbookOfCasesCompletedToday)
 {
     completionCodes();
@@ -156,14 +172,10 @@ TEST_P(StatisticsWindowsTest, ProceedWithTheDefaultsBuildsTheWorkbookOfCasesComp
     w.show();
     QTest::keyClick(&w, Qt::Key_Return);
     EXPECT_FALSE(ui::findForm<frmRptCVR026>()) << "closed after the run";
-    ASSERT_EQ(opened.size(), 1u);
-    const testenv::XlsxFile x(opened[0]);
-    ASSERT_TRUE(x.ok());
-    EXPECT_EQ(x.value(QStringLiteral("A2")), u"By Completion Date");
-    EXPECT_EQ(x.value(QStringLiteral("A6")), u"Adams Court");
-    EXPECT_EQ(x.value(QStringLiteral("D6")), u"1");
-    EXPECT_EQ(x.value(QStringLiteral("E6")), u"1");
-    EXPECT_EQ(x.number(QStringLiteral("B3")), 2);
+    expectAdamsCourtWorkbook(opened, [](const testenv::XlsxFile& x) {
+        EXPECT_EQ(x.value(QStringLiteral("A2")), u"By Completion Date");
+        EXPECT_EQ(x.number(QStringLiteral("B3")), 2);
+    });
 }
 
 // Tab, Esc and Enter in the threshold boxes move on, cancel and proceed;
@@ -212,12 +224,7 @@ TEST_P(StatisticsWindowsTest, TheSuccessWindowClosedDuringItsRunClosesAfterIt)
     EXPECT_TRUE(close.fired());
     EXPECT_TRUE(close.stayed()) << "the close waits for the run";
     EXPECT_FALSE(ui::findForm<frmRptCVR026>()) << "closed after the run";
-    ASSERT_EQ(opened.size(), 1u);
-    const testenv::XlsxFile x(opened[0]);
-    ASSERT_TRUE(x.ok());
-    EXPECT_EQ(x.value(QStringLiteral("A6")), u"Adams Court");
-    EXPECT_EQ(x.value(QStringLiteral("D6")), u"1");
-    EXPECT_EQ(x.value(QStringLiteral("E6")), u"1");
+    expectAdamsCourtWorkbook(opened);
 }
 
 TEST_P(StatisticsWindowsTest, TheCaseDetailListFromTheLauncher)
