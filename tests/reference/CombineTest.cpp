@@ -220,28 +220,25 @@ TEST_P(CombineTest, ACaseOrRecordHeldElsewhereOrAFailedWriteChangesNothing)
         EXPECT_EQ(notesOf(kept), QStringLiteral("abc")) << what;
         EXPECT_EQ(count(QStringLiteral("CV_Lock_Queue"), QStringLiteral("WHERE User_Name = 'ANN'")), 0) << what;
     };
+    // a case held elsewhere: told, and told that the combine stopped
+    auto refusedForABusyCase = [&](const char* what) {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "This record is apparently being updated elsewhere.");
+        boxes.answer(ui::vbOK, "Not all records for the jurisdiction could be combined. Try again later.");
+        boxes.answer(ui::vbOK, "Combine was not successful. Try again later.");
+        EXPECT_EQ(reference::CombineRecords(CombineKind::Jurisdictions, m, k), CombineOutcome::NotDone) << what;
+        unchanged(what);
+    };
 
     // a case being changed on another workstation
     {
         ReferenceProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
         ASSERT_EQ(other.send(QStringLiteral("claim Cases %1").arg(busyCase)), "ok claimed");
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "This record is apparently being updated elsewhere.");
-        boxes.answer(ui::vbOK, "Not all records for the jurisdiction could be combined. Try again later.");
-        boxes.answer(ui::vbOK, "Combine was not successful. Try again later.");
-        EXPECT_EQ(reference::CombineRecords(CombineKind::Jurisdictions, m, k), CombineOutcome::NotDone);
-        unchanged("case claimed");
+        refusedForABusyCase("case claimed");
     }
     // a case open in its window elsewhere
     lockAs("BOB", "Cases", busyCase);
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbOK, "This record is apparently being updated elsewhere.");
-        boxes.answer(ui::vbOK, "Not all records for the jurisdiction could be combined. Try again later.");
-        boxes.answer(ui::vbOK, "Combine was not successful. Try again later.");
-        EXPECT_EQ(reference::CombineRecords(CombineKind::Jurisdictions, m, k), CombineOutcome::NotDone);
-        unchanged("case open elsewhere");
-    }
+    refusedForABusyCase("case open elsewhere");
     exec(QStringLiteral("DELETE FROM CV_Lock_Queue"));
     // the destination open in its window elsewhere
     lockAs("BOB", "Jurisdictions", kept);
