@@ -69,7 +69,18 @@ TEST(QueueWindowTest, MissingSettingsAreShownAndTheWindowCloses)
               (QStringList{"", "Information to rebuild is missing. Rebuild not performed.", ""}));
 }
 
-class QueueWalkThroughTest : public queuetest::QueueTest {};
+class QueueWalkThroughTest : public queuetest::QueueTest {
+protected:
+    // An administrator closing CV with the queue not empty: Yes to the
+    // question, `when` for the time the rebuild begins.
+    static bool scheduleRebuildAt(const QDateTime& when)
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbYes, "There are items in the disqualification rebuild queue.");
+        boxes.input(core::GeneralDateText(when), "Enter the date and time you wish the rebuild to begin");
+        return mainwindow::ScheduleDisqualificationRebuild();
+    }
+};
 INSTANTIATE_ENGINE_TESTS(QueueWalkThroughTest);
 
 // An administrator changes an agency's exclusions, closes CV and schedules
@@ -91,12 +102,7 @@ TEST_P(QueueWalkThroughTest, AScheduledRebuildFromCloseToEnd)
     setParameter("Next_Disqualifications_Rebuild", db::Value());
 
     const QDateTime launch = closing.addSecs(120);
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbYes, "There are items in the disqualification rebuild queue.");
-        boxes.input(core::GeneralDateText(launch), "Enter the date and time you wish the rebuild to begin");
-        ASSERT_TRUE(mainwindow::ScheduleDisqualificationRebuild());
-    }
+    ASSERT_TRUE(scheduleRebuildAt(launch));
 
     // the program starts with a session of its own
     s.CurrentUserID = 0;
@@ -135,10 +141,7 @@ TEST_P(QueueWalkThroughTest, AScheduledRebuildFromCloseToEnd)
 
     // the next administrator's close can schedule again
     queue("Agencies", shelter, 2);
-    ScriptedBoxes boxes;
-    boxes.answer(ui::vbYes, "There are items in the disqualification rebuild queue.");
-    boxes.input(core::GeneralDateText(platform::clock().now().addSecs(60)), "Enter the date and time");
-    EXPECT_TRUE(mainwindow::ScheduleDisqualificationRebuild());
+    EXPECT_TRUE(scheduleRebuildAt(platform::clock().now().addSecs(60)));
 }
 
 // Nobody stops an unattended run: the program's own unload during it (the
@@ -153,12 +156,7 @@ TEST_P(QueueWalkThroughTest, AnUnloadDuringTheRunWaitsForItsEnd)
     onCase(c1, charge(drug()));
     const int shelter = agency(Flags{true, true, false, false}, false, QStringLiteral("Shelter"));
     queue("Agencies", shelter, 1);
-    {
-        ScriptedBoxes boxes;
-        boxes.answer(ui::vbYes, "There are items in the disqualification rebuild queue.");
-        boxes.input(core::GeneralDateText(closing), "Enter the date and time you wish the rebuild to begin");
-        ASSERT_TRUE(mainwindow::ScheduleDisqualificationRebuild());
-    }
+    ASSERT_TRUE(scheduleRebuildAt(closing));
     s.CurrentUserID = 0;
     s.CurrentUserName.clear();
     frmQueue& w = ui::form<frmQueue>();
