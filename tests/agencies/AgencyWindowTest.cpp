@@ -17,6 +17,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/Launchers.h"
+#include "support/HeldWrite.h"
 #include "support/ScreenFit.h"
 #include "support/WindowInput.h"
 
@@ -199,10 +200,8 @@ TEST_P(AgencyWindowTest, ACancelThatCannotDeleteTheNewAgencyKeepsTheWindowUsable
     ASSERT_NE(w, nullptr);
     const int id = w->DataID();
     // another connection's write keeps the new row busy
-    db::Connection other;
-    other.Open(connectionString());
-    other.BeginTransaction();
-    other.Execute(QStringLiteral("UPDATE Agencies SET Notes = 'held' WHERE ID = ?"), {db::Value(id)});
+    testenv::HeldWrite other(connectionString(), QStringLiteral("UPDATE Agencies SET Notes = 'held' WHERE ID = ?"),
+                             {db::Value(id)});
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbCancel, "Check other");
@@ -213,7 +212,7 @@ TEST_P(AgencyWindowTest, ACancelThatCannotDeleteTheNewAgencyKeepsTheWindowUsable
     EXPECT_TRUE(w->controls().CancelButton->isEnabled());
     EXPECT_TRUE(w->controls().OkButton->isEnabled());
     EXPECT_TRUE(w->controls().cmdListing->isEnabled());
-    other.RollbackTransaction();
+    other.release();
     w->CancelButton_Click();
     EXPECT_EQ(ui::findForm<frmAgencyMaint>(), nullptr);
     EXPECT_EQ(count(QStringLiteral("Agencies")), 0);

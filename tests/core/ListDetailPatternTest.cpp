@@ -15,6 +15,7 @@
 #include "platform/ui/MsgBox.h"
 #include "schema/Schema.h"
 #include "support/DbTest.h"
+#include "support/HeldWrite.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
 
@@ -458,10 +459,7 @@ TEST_P(ListDetailPatternTest, ACancelThatMeetsABusyDatabaseIsNeverLostQuietly)
     db::Recordset* rs = w->edit_.recordset();
     (*rs)[u"Description"] = QStringLiteral("Changed");
     rs->Update();
-    db::Connection other;
-    other.Open(connectionString());
-    other.BeginTransaction();
-    other.Execute(QStringLiteral("UPDATE [Client Types] SET Notes = 'held' WHERE ID = 1"));
+    testenv::HeldWrite other(connectionString(), QStringLiteral("UPDATE [Client Types] SET Notes = 'held' WHERE ID = 1"));
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "click OK to continue");
@@ -472,7 +470,7 @@ TEST_P(ListDetailPatternTest, ACancelThatMeetsABusyDatabaseIsNeverLostQuietly)
     EXPECT_TRUE(ui::isLoaded(QStringLiteral("frmClientTypeMaint")));
     EXPECT_EQ(cell("Description", 1).toString(), QStringLiteral("Changed"));
     EXPECT_EQ(locks(), 1);
-    other.RollbackTransaction();
+    other.release();
     w->cancel();
     EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmClientTypeMaint")));
     EXPECT_EQ(cell("Description", 1).toString(), QStringLiteral("Adult"));

@@ -4,6 +4,7 @@
 
 #include "core/AddressBoxes.h"
 #include "reference/frmCourtMaint.h"
+#include "support/HeldWrite.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedBoxes.h"
 #include "support/StampsSeen.h"
@@ -240,17 +241,14 @@ TEST_P(JurisdictionWindowTest, AFailedSaveKeepsTheWindowWithWhatWasTypedAndTheRo
     w = open<frmCourtMaint>(id);
     ASSERT_NE(w, nullptr);
     w->Text8->setText(QStringLiteral("Clerk"));
-    db::Connection writer;
-    writer.Open(connectionString());
-    writer.BeginTransaction();
-    writer.Execute(QStringLiteral("UPDATE Cases SET Notes = 'busy'"));
+    testenv::HeldWrite writer(connectionString(), QStringLiteral("UPDATE Cases SET Notes = 'busy'"));
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbCancel, "Then click OK to continue or click Cancel to quit.");
         boxes.answer(ui::vbOK, "Nothing was saved.");
         w->OkButton_Click();
     }
-    writer.RollbackTransaction();
+    writer.release();
     ASSERT_EQ(window(), w);
     EXPECT_TRUE(cell("Contact's Name", id).isNull());
     w->OkButton_Click();
