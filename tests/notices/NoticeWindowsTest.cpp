@@ -132,10 +132,7 @@ TEST_P(NoticeWindowsTest, ACloseDuringTheCreationClosesTheWindowAfterIt)
     setText(w->txtTestDate, day());
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "There are 2 cases for that date.");
-    testenv::CloseDuringRun close(*w);
-    QTest::mouseClick(w->cmdProceed, Qt::LeftButton);
-    EXPECT_TRUE(close.fired());
-    EXPECT_TRUE(close.stayed()) << "the close waits for the creation";
+    EXPECT_TRUE(testenv::closeWaitsForTheRun(*w, w->cmdProceed)) << "the close waits for the creation";
     EXPECT_EQ(ui::findForm<notices::frmMMCreateNotices>(), nullptr) << "closed after it";
     EXPECT_EQ(notices(), 2);
 }

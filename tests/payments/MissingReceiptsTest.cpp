@@ -238,10 +238,7 @@ TEST_P(MissingReceiptsTest, AWindowClosedDuringItsScanClosesAfterIt)
     w.show();
     ScriptedBoxes boxes;
     boxes.answer(ui::vbNo, "Errors found. Do you want to see them now?");
-    testenv::CloseDuringRun close(w);
-    QTest::mouseClick(w.cmdProceed, Qt::LeftButton);
-    EXPECT_TRUE(close.fired());
-    EXPECT_TRUE(close.stayed()) << "the close waits for the scan";
+    EXPECT_TRUE(testenv::closeWaitsForTheRun(w, w.cmdProceed)) << "the close waits for the scan";
     EXPECT_FALSE(ui::isLoaded(QStringLiteral("frmMissingReceipts")));
     QFile file(core::session().DataFolder + QStringLiteral("Receipt Check Log - 2026-03-15 14-05.log"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -225,10 +225,7 @@ TEST_P(ProcessingStatsTest, AWindowClosedDuringItsRunClosesAfterTheWholeWorkbook
     w.show();
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "There are 450 entries selected.");
-    testenv::CloseDuringRun close(w);
-    QTest::mouseClick(w.cmdProceed, Qt::LeftButton);
-    EXPECT_TRUE(close.fired());
-    EXPECT_TRUE(close.stayed()) << "the close waits for the run";
+    EXPECT_TRUE(testenv::closeWaitsForTheRun(w, w.cmdProceed)) << "the close waits for the run";
     EXPECT_FALSE(ui::findForm<frmStatsWorksheets>()) << "closed after the run";
     ASSERT_EQ(opened.size(), 1u);
     const XlsxFile x(opened[0]);

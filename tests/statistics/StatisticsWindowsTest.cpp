@@ -219,10 +219,7 @@ TEST_P(StatisticsWindowsTest, TheSuccessWindowClosedDuringItsRunClosesAfterIt)
     caseOf(a, kToday.addDays(-30), Value(2), kToday);
     auto& w = ui::form<frmRptCVR026>();
     w.show();
-    testenv::CloseDuringRun close(w);
-    QTest::mouseClick(w.cmdProceed, Qt::LeftButton);
-    EXPECT_TRUE(close.fired());
-    EXPECT_TRUE(close.stayed()) << "the close waits for the run";
+    EXPECT_TRUE(testenv::closeWaitsForTheRun(w, w.cmdProceed)) << "the close waits for the run";
     EXPECT_FALSE(ui::findForm<frmRptCVR026>()) << "closed after the run";
     expectAdamsCourtWorkbook(opened);
 }

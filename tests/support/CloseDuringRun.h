@@ -5,8 +5,11 @@
 // close does), and notes whether the window was still there right after.
 #include "platform/ui/Form.h"
 
+#include <QAbstractButton>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -35,5 +38,19 @@ private:
     bool fired_ = false;
     bool stayed_ = false;
 };
+
+// Clicks the button that starts the window's run with a close (the title
+// bar's) armed for the run's first yield: success when the close came and
+// the window stayed through it.
+inline ::testing::AssertionResult closeWaitsForTheRun(ui::Form& window, QAbstractButton* start)
+{
+    CloseDuringRun close(window);
+    QTest::mouseClick(start, Qt::LeftButton);
+    if (!close.fired())
+        return ::testing::AssertionFailure() << "the run let no close through";
+    if (!close.stayed())
+        return ::testing::AssertionFailure() << "the window went before the run's end";
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace testenv
