@@ -2,12 +2,14 @@
 // Administration tests: the users database is a file database (as it always
 // is) beside the test's main database on its engine; user ANN (ID 1, an
 // administrator with access) is logged on at workstation WS1 (ID 1).
+#include "support/ScriptedBoxes.h"
 #include "support/SessionDbTest.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -145,6 +147,15 @@ protected:
                    db::CursorType::Keyset, db::LockType::Optimistic, {db::Value(id)});
         e->rs[QString::fromLatin1(column)] = v;
         return e;
+    }
+    // Opens window F on a row changed elsewhere: the person is told so and
+    // shown the computers in use; the window, read-only, or none.
+    template <class F> F* openChangedElsewhere(int id)
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "This record is apparently being updated elsewhere.");
+        boxes.answer(ui::vbOK, "Current Computers In Use:");
+        return open<F>(id);
     }
 
     int waits = 0;

@@ -138,11 +138,7 @@ TEST_P(UserWindowTest, AUserBeingChangedElsewhereIsShownReadOnly)
 {
     const int bob = addUser("BOB", true, false);
     auto editing = editElsewhere("Application User List", bob, "User Name", db::Value("BOB"));
-
-    ScriptedBoxes boxes;
-    boxes.answer(ui::vbOK, "This record is apparently being updated elsewhere.");
-    boxes.answer(ui::vbOK, "Current Computers In Use:");
-    UserMaint* w = open<UserMaint>(bob);
+    UserMaint* w = openChangedElsewhere<UserMaint>(bob);
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->editable());
     EXPECT_FALSE(w->OkButton->isVisibleTo(w));

@@ -197,10 +197,7 @@ TEST_P(WorkstationWindowTest, AWorkstationBeingChangedElsewhereIsShownReadOnly)
 {
     const int ws = core::session().CurrentWorkstationID;
     auto editing = editElsewhere("Application Workstation List", ws, "Notes", db::Value("busy"));
-    ScriptedBoxes boxes;
-    boxes.answer(ui::vbOK, "This record is apparently being updated elsewhere.");
-    boxes.answer(ui::vbOK, "Current Computers In Use:");
-    WorkstationMaint* w = open<WorkstationMaint>(ws);
+    WorkstationMaint* w = openChangedElsewhere<WorkstationMaint>(ws);
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->OkButton->isVisibleTo(w));
     EXPECT_FALSE(w->Text3->isEnabled());
