@@ -71,6 +71,13 @@ protected:
     {
         return open<frmPaymentMaint>(core::OpenRequest::record(id).with(core::Parent::CaseID, caseId));
     }
+    // Opens the payment's window and clicks its Receipt button.
+    void printReceiptOf(int id)
+    {
+        frmPaymentMaint* w = openPayment(id);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
+    }
     Value receiptCell(const char* column, int paymentId)
     {
         return value(QStringLiteral("SELECT [%1] FROM [Receipts] WHERE [Fee Payment ID] = ?").arg(QString::fromLatin1(column)),
@@ -208,11 +215,9 @@ TEST_P(ReceiptIssueTest, FailingPrinterIsToldAndTheReceiptStillRegistered)
                 throw payments::PrinterError{482, QStringLiteral("no printer")};
             return std::make_unique<RecordedJob>(canvas);
         });
-        frmPaymentMaint* w = openPayment(id);
-        ASSERT_NE(w, nullptr);
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "Error from printer driver makes this impossible to print.");
-        QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
+        printReceiptOf(id);
         EXPECT_FALSE(loaded());
         EXPECT_TRUE(canvas->texts.empty()) << "the half-drawn job is dropped";
         EXPECT_EQ(count(QStringLiteral("Receipts")), 1);
@@ -225,9 +230,7 @@ TEST_P(ReceiptIssueTest, ReceiptPrintsToPdf)
     const int id = addPayment("25", QDateTime(QDate(2026, 3, 2), QTime(0, 0)), Value(58));
     const QString pdf = folder().file(QStringLiteral("receipt.pdf"));
     payments::setReceiptPrinter([&] { return payments::PdfJob(pdf); });
-    frmPaymentMaint* w = openPayment(id);
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
+    printReceiptOf(id);
     EXPECT_FALSE(loaded());
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -250,11 +253,9 @@ TEST_P(ReceiptIssueTest, WithoutAPrinterTheReceiptCanBeSavedAsAPdfAndOpened)
     });
     const QString first = receipts + QStringLiteral("/Receipt 58.pdf");
     {
-        frmPaymentMaint* w = openPayment(id);
-        ASSERT_NE(w, nullptr);
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "No printer is set up on this workstation.");
-        QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
+        printReceiptOf(id);
         EXPECT_FALSE(loaded());
         EXPECT_NE(boxes.texts().at(0).find(receipts.toStdString()), std::string::npos) << "it says where";
     }
@@ -270,11 +271,9 @@ TEST_P(ReceiptIssueTest, WithoutAPrinterTheReceiptCanBeSavedAsAPdfAndOpened)
 
     // a reprint goes beside it; one declined writes no file, and the register row is kept
     for (int answer : {ui::vbYes, ui::vbNo}) {
-        frmPaymentMaint* w = openPayment(id);
-        ASSERT_NE(w, nullptr);
         ScriptedBoxes boxes;
         boxes.answer(answer, "No printer is set up on this workstation.");
-        QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
+        printReceiptOf(id);
         EXPECT_FALSE(loaded());
     }
     EXPECT_TRUE(QFileInfo::exists(receipts + QStringLiteral("/Receipt 58 (2).pdf")));
@@ -285,24 +284,20 @@ TEST_P(ReceiptIssueTest, WithoutAPrinterTheReceiptCanBeSavedAsAPdfAndOpened)
     // nothing can show it: told which file and where it is
     ui::setDesktopOpener([](const QUrl&) { return false; });
     {
-        frmPaymentMaint* w = openPayment(id);
-        ASSERT_NE(w, nullptr);
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "No printer is set up on this workstation.");
         boxes.answer(ui::vbOK, "could not be opened: no PDF viewer could be started to show it. It is in the folder ");
-        QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
+        printReceiptOf(id);
         EXPECT_NE(boxes.texts().at(1).find("Receipt 58 (3).pdf"), std::string::npos);
         EXPECT_NE(boxes.texts().at(1).find(receipts.toStdString()), std::string::npos);
     }
     // the desktop's own opener starts and gives up afterwards: told all the same
     {
         testenv::NoOpener noOpener;
-        frmPaymentMaint* w = openPayment(id);
-        ASSERT_NE(w, nullptr);
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "No printer is set up on this workstation.");
         boxes.answer(ui::vbOK, "could not be opened: no PDF viewer could be started to show it.");
-        QTest::mouseClick(w->cmdReceipt, Qt::LeftButton);
+        printReceiptOf(id);
         EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() == 2; }, 10000)) << "nothing was said";
         if (boxes.shown().size() == 2)
             EXPECT_NE(boxes.texts().at(1).find("Receipt 58 (4).pdf"), std::string::npos);
