@@ -36,6 +36,7 @@ void RunContext::note(const QString& entry) { notes_ << entry; }
 
 void RunContext::status(const QString& text)
 {
+    shown_ << text;
     if (statusSink)
         statusSink(text);
 }

@@ -63,6 +63,9 @@ public:
     std::function<void(const QString&)> messageSink;
     void status(const QString& text);
     void message(const QString& text);
+    // Whether the run has shown this status text (a step's own item checked
+    // what it names).
+    bool shown(const QString& text) const { return shown_.contains(text); }
     // A prescribed pause, on the application clock (tests make it take no time).
     void pause(int ms);
 
@@ -134,6 +137,7 @@ private:
     bool complete_ = true;
     bool marked_ = false;
     QStringList notes_;
+    QStringList shown_;
 };
 
 // "Error #<n> encountered. ... Cannot continue. ..." (OK only, no icon).

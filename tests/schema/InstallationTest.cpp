@@ -177,8 +177,8 @@ TEST_P(InstallationTest, SeedRowsAdministratorAndWorkstation)
     }
     const db::ResultTable version = main.Query(
         "SELECT [Major Version Number], [Minor Version Number], [Revision Number] FROM [Parameters] WHERE [ID] = 1");
-    EXPECT_EQ(version.rows.at(0)[0].toInt(), 2);
-    EXPECT_EQ(version.rows.at(0)[1].toInt(), 23);
+    EXPECT_EQ(version.rows.at(0)[0].toInt(), schema::Current.major);
+    EXPECT_EQ(version.rows.at(0)[1].toInt(), schema::Current.minor);
     EXPECT_EQ(version.rows.at(0)[2].toInt(), 0);
     // New rows continue after the fixed IDs.
     main.Execute("INSERT INTO Ethnicities (Description) VALUES (?)", {db::Value("Asian")});

@@ -11,6 +11,7 @@
 #include "updater/UpgradeLog.h"
 #include "updater/frmCopyProgress.h"
 #include "updater/steps/PaymentClassification.h"
+#include "updater/steps/StepPattern.h"
 #include "updater/steps/Steps.h"
 
 #include <QBuffer>
@@ -815,6 +816,32 @@ TEST_P(LaterStepsTest, AStatementTheEngineRefusesLeavesTheItemAbsentAndTheNextRu
     expectShapeAt({2, 22});
 }
 
+// A step of nothing but what its version adds (the shape of a new code
+// table's step) checks and makes the table, and a second run shows the
+// check again and changes nothing.
+TEST_P(LaterStepsTest, AStepOfOnlyWhatItsVersionAddsShowsItsCheckOnEveryRun)
+{
+    buildAt({2, 21});
+    const Step onlyWhatItAdds = [](RunContext& run) {
+        updater::MakeWhatTheVersionAdds(run, {2, 22});
+        return run.complete();
+    };
+    const QString check = QStringLiteral("Checking for [CV_Lock_Queue] table...");
+    EXPECT_TRUE(runStep(onlyWhatItAdds));
+    EXPECT_EQ(statuses, QStringList({check}));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Adding [CV_Lock_Queue] table. Please wait...")))
+        << messages.join(u'|').toStdString();
+    expectShapeAt({2, 22});
+
+    statuses.clear();
+    messages.clear();
+    EXPECT_TRUE(runStep(onlyWhatItAdds));
+    EXPECT_EQ(statuses, QStringList({check}));
+    for (const QString& m : messages)
+        EXPECT_FALSE(m.startsWith(QLatin1String("Adding"))) << m.toStdString();
+    expectShapeAt({2, 22});
+}
+
 TEST_P(LaterStepsTest, TheAgencyWordsGoOnlyIntoTheColumnsTheStepAdds)
 {
     buildAt({2, 22});
@@ -883,8 +910,10 @@ void LaterStepsTest::expectEveryOldShapeUpgradedHasANewInstallationsSchema(bool 
         if (from < schema::Version{2, 20}) {
             EXPECT_EQ(values(QStringLiteral("SELECT ID FROM Office_Locations")), QStringList({"1"}));
         }
-        EXPECT_EQ(value(QStringLiteral("SELECT Agency_Name_Menu FROM [Parameters] WHERE ID = 1")),
-                  db::Value(QStringLiteral("&Agency")));
+        if (from < schema::Version{2, 23}) {
+            EXPECT_EQ(value(QStringLiteral("SELECT Agency_Name_Menu FROM [Parameters] WHERE ID = 1")),
+                      db::Value(QStringLiteral("&Agency")));
+        }
 
         // a second run changes nothing: the database is at its version
         RunContext again;

@@ -177,13 +177,15 @@ void MakeWhatTheVersionAdds(RunContext& run, schema::Version v)
     // makes what is missing, this too
     if (!run.complete())
         return;
-    // what the step's own items made is passed over without a check
+    // what the step's own items made is passed over without a check; a
+    // table they did not check is checked, so that a step with no items of
+    // its own shows its checks on a second run as every step does
     db::Connection& present = run.db();
     const schema::AddedAt added = schema::addedAt(schema::Database::Main, v);
     for (const db::TableDef& table : added.tables)
-        if (!TablePresent(present, table.name) && SqlTableItem(run, table, [&](db::Connection& c, QString& statement) {
-                InsertStandardRows(c, statement, table);
-            })) {
+        if (!run.shown(QStringLiteral("Checking for [") + table.name + QStringLiteral("] table..."))
+            && SqlTableItem(run, table,
+                            [&](db::Connection& c, QString& statement) { InsertStandardRows(c, statement, table); })) {
             run.pause(1000);
             run.message(QString());
         }

@@ -100,8 +100,10 @@ void InsertStandardRows(db::Connection& c, QString& statement, const db::TableDe
 // for [<table>.<column>] field..." and "Adding [<column>] to [<table>].
 // Please wait..." (a settings column gets the value of a new installation's
 // row 1), "Checking for [<table>].[<index>] index..." and "Adding [<index>]
-// Index to [<table>]. Please wait..."). What the database has already is
-// passed over without a check; nothing is made once an item of the run
+// Index to [<table>]. Please wait..."). A table is checked unless the
+// step's own item checked it, so that a step of this call alone shows its
+// checks on a second run; a column or index the database has already is
+// passed over without a check. Nothing is made once an item of the run
 // failed (the next run makes it).
 void MakeWhatTheVersionAdds(RunContext& run, schema::Version v);
 
