@@ -115,8 +115,8 @@ endfunction()
 # that runs its tests in turn (cmake/TestEntries.cmake). PREFIX and FILTER
 # run (some of) the tests again as entries of their own, under other
 # surroundings.
-set(CORVANE_TEST_GROUP_SIZE 30 CACHE STRING "Most tests that one CTest entry runs in one process")
-set(CORVANE_TEST_PART_SECONDS 60 CACHE STRING "Most seconds (as tests/test-seconds.txt gives them) of one CTest entry")
+set(CORVANE_TEST_GROUP_SIZE 12 CACHE STRING "Most tests that one CTest entry runs in one process")
+set(CORVANE_TEST_PART_SECONDS 120 CACHE STRING "Most seconds (as tests/test-seconds.txt gives them) of one CTest entry")
 function(corvane_test_entries target)
   cmake_parse_arguments(ARG "" "PREFIX;FILTER" "ENVIRONMENT" ${ARGN})
   get_property(counter TARGET ${target} PROPERTY CORVANE_TEST_ENTRY_COUNTER)
