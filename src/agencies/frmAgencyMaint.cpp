@@ -121,14 +121,11 @@ QWidget* frmAgencyMaint::buildUpperPart()
                               {Text11, "Text11", 2},
                               {Text10, "Text10", 50}});
     lblCountry = new QLabel(QStringLiteral("Country"), top);
-    DataCombo1 = new ui::DataCombo(top);
-    DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
-    dcCounty = new ui::DataCombo(top);
-    dcCounty->setObjectName(QStringLiteral("dcCounty"));
+    DataCombo1 = core::MakeDataCombo(top, QStringLiteral("DataCombo1"));
+    dcCounty = core::MakeDataCombo(top, QStringLiteral("dcCounty"));
     dcCounty->setEditable(true);
     Text21 = core::MakeLineBox(top, "Text21", 2);
-    dcAltCounty1 = new ui::DataCombo(top);
-    dcAltCounty1->setObjectName(QStringLiteral("dcAltCounty1"));
+    dcAltCounty1 = core::MakeDataCombo(top, QStringLiteral("dcAltCounty1"));
     dcAltCounty1->setEditable(true);
     cmdClearAltCounty1 = new QPushButton(QStringLiteral("Clear"), top);
     cmdClearAltCounty1->setObjectName(QStringLiteral("cmdClearAltCounty1"));

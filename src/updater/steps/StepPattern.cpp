@@ -91,9 +91,16 @@ bool SqlAddItem(RunContext& run, const QString& addMessage, const SqlWork& work,
     return made;
 }
 
+namespace {
+
+// The status a table's check shows.
+QString tableCheckText(const QString& table) { return QStringLiteral("Checking for [") + table + QStringLiteral("] table..."); }
+
+} // namespace
+
 bool SqlTableItem(RunContext& run, const db::TableDef& table, const SqlWork& fill)
 {
-    if (!TableToAdd(run, QStringLiteral("Checking for [") + table.name + QStringLiteral("] table..."), table.name))
+    if (!TableToAdd(run, tableCheckText(table.name), table.name))
         return false;
     return SqlAddItem(
         run, QStringLiteral("Adding [") + table.name + QStringLiteral("] table. Please wait..."),
@@ -183,7 +190,7 @@ void MakeWhatTheVersionAdds(RunContext& run, schema::Version v)
     db::Connection& present = run.db();
     const schema::AddedAt added = schema::addedAt(schema::Database::Main, v);
     for (const db::TableDef& table : added.tables)
-        if (!run.shown(QStringLiteral("Checking for [") + table.name + QStringLiteral("] table..."))
+        if (!run.shown(tableCheckText(table.name))
             && SqlTableItem(run, table,
                             [&](db::Connection& c, QString& statement) { InsertStandardRows(c, statement, table); })) {
             run.pause(1000);
