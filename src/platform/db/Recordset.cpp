@@ -621,140 +621,156 @@ void Recordset::update(bool commitAfter)
 {
     std::vector<ComputedSet> computed;
     computed.swap(computed_); // for this Update only, whatever comes of it
-    // the computed sets as a statement of the system's SQL
-    const auto computedStatement = [this, &computed](bool withWhere) {
-        QStringList parts;
-        for (const ComputedSet& c : computed)
-            parts << u'[' + c.column + QStringLiteral("] = ") + c.expression;
-        QString sql = QStringLiteral("UPDATE [") + baseTable_ + QStringLiteral("] SET ") + parts.join(QStringLiteral(", "));
-        if (withWhere)
-            sql += QStringLiteral(" WHERE [ID] = ?");
-        return sql;
-    };
     if (editMode_ == EditMode::None)
         return;
+    if (editMode_ == EditMode::Add)
+        insertAdded();
+    else
+        writeEdited(commitAfter, computed);
+}
+
+void Recordset::insertAdded()
+{
     Backend& b = connection_->backend();
     const Engine e = b.engine();
-    detail::EditSession* session = connection_->editSession();
-
-    if (editMode_ == EditMode::Add) {
-        std::vector<bool> written(size_t(columnCount()), false);
-        Params values;
-        bool explicitId = false;
-        for (size_t i = 0; i < size_t(columnCount()); ++i) {
-            if (!changed_[i] || !fromBase(i))
-                continue;
-            if (int(i) == idIndex_ && buffer_[i].isNull())
-                continue;
-            explicitId = explicitId || int(i) == idIndex_;
-            written[i] = true;
-            values.push_back(buffer_[i]);
-        }
-        if (insert_.sql.isEmpty() || written != insert_.columns) {
-            QStringList cols, marks;
-            for (size_t i = 0; i < size_t(columnCount()); ++i)
-                if (written[i]) {
-                    cols << quoteIdentifier(columns_->baseColumns[i], e);
-                    marks << detail::placeholder(b, int(marks.size()) + 1);
-                }
-            QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(baseTable_, e);
-            if (cols.isEmpty())
-                sql += QStringLiteral(" DEFAULT VALUES");
-            else
-                sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
-            insert_ = InsertText{std::move(written), sql, quoteIdentifier(baseTable_, e), {}, {}, -1};
-        }
-        // the new row comes back whole, with the defaults the engine gave it,
-        // or only its ID, and the rest is read when first needed
-        detail::StatementResult r = b.insertRowOrId(baseTable_, insert_.sql, values, int(values.size()));
-        const bool unread = r.rows.empty();
-        if (unread && (r.affected != 1 || idIndex_ < 0))
-            throw DbError(err::Command, QStringLiteral("The new row of '%1' was not returned.").arg(baseTable_));
-        if (!unread && (r.columns != insert_.returned || insert_.valueAt.empty())) {
-            insert_.returned = r.columns;
-            insert_.valueAt.assign(size_t(columnCount()), -1);
-            for (size_t i = 0; i < size_t(columnCount()); ++i) {
-                if (!fromBase(i))
-                    continue;
-                for (int k = 0; k < r.columns.size(); ++k)
-                    if (Catalog::sameName(r.columns[k], columns_->baseColumns[i])) {
-                        insert_.valueAt[i] = k;
-                        break;
-                    }
-            }
-            insert_.idAt = -1;
-            for (int k = 0; k < r.columns.size(); ++k)
-                if (Catalog::sameName(r.columns[k], u"ID"))
-                    insert_.idAt = k;
-        }
-        const qint64 id = !unread && insert_.idAt >= 0 ? r.rows[0][size_t(insert_.idAt)].toLong() : r.lastInsertId;
-        if (explicitId)
-            b.afterExplicitId(baseTable_);
-        connection_->lastInsertId_ = id;
-        connection_->lastInsertPending_ = false;
-        if (session) {
-            session->claimIfFree(b, baseTable_, id);
-            session->record(RowImage{RowImage::Kind::Inserted, baseTable_, id, {}, {}, {}, {}});
-        }
-        // the row added before is kept as its ID alone and read again when
-        // reached: a long run of AddNew holds one row, not every row added
-        std::vector<Value> row = std::move(buffer_);
-        if (unread) {
-            std::fill(row.begin(), row.end(), Value());
-            row[size_t(idIndex_)] = Value(id);
-        } else {
-            for (size_t i = 0; i < size_t(columnCount()); ++i)
-                if (insert_.valueAt[i] >= 0)
-                    row[i] = std::move(r.rows[0][size_t(insert_.valueAt[i])]);
-        }
-        if (long(rows_.size()) - 1 >= firstAdded_)
-            rows_.back() = detail::Row();
-        unread_ = unread ? long(rows_.size()) : -1;
-        rows_.emplace_back(std::move(row));
-        deleted_.push_back(false);
-        addedIds_.push_back(id);
-        pos_ = long(rows_.size()) - 1;
-        endEdit();
-        return;
+    std::vector<bool> written(size_t(columnCount()), false);
+    Params values;
+    bool explicitId = false;
+    for (size_t i = 0; i < size_t(columnCount()); ++i) {
+        if (!changed_[i] || !fromBase(i))
+            continue;
+        if (int(i) == idIndex_ && buffer_[i].isNull())
+            continue;
+        explicitId = explicitId || int(i) == idIndex_;
+        written[i] = true;
+        values.push_back(buffer_[i]);
     }
+    if (insert_.sql.isEmpty() || written != insert_.columns) {
+        QStringList cols, marks;
+        for (size_t i = 0; i < size_t(columnCount()); ++i)
+            if (written[i]) {
+                cols << quoteIdentifier(columns_->baseColumns[i], e);
+                marks << detail::placeholder(b, int(marks.size()) + 1);
+            }
+        QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(baseTable_, e);
+        if (cols.isEmpty())
+            sql += QStringLiteral(" DEFAULT VALUES");
+        else
+            sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+        insert_ = InsertText{std::move(written), sql, quoteIdentifier(baseTable_, e), {}, {}, -1};
+    }
+    // the new row comes back whole, with the defaults the engine gave it,
+    // or only its ID, and the rest is read when first needed
+    detail::StatementResult r = b.insertRowOrId(baseTable_, insert_.sql, values, int(values.size()));
+    const bool unread = r.rows.empty();
+    if (unread && (r.affected != 1 || idIndex_ < 0))
+        throw DbError(err::Command, QStringLiteral("The new row of '%1' was not returned.").arg(baseTable_));
+    if (!unread && (r.columns != insert_.returned || insert_.valueAt.empty()))
+        mapReturnedColumns(r.columns);
+    const qint64 id = !unread && insert_.idAt >= 0 ? r.rows[0][size_t(insert_.idAt)].toLong() : r.lastInsertId;
+    if (explicitId)
+        b.afterExplicitId(baseTable_);
+    connection_->lastInsertId_ = id;
+    connection_->lastInsertPending_ = false;
+    if (detail::EditSession* session = connection_->editSession()) {
+        session->claimIfFree(b, baseTable_, id);
+        session->record(RowImage{RowImage::Kind::Inserted, baseTable_, id, {}, {}, {}, {}});
+    }
+    // the row added before is kept as its ID alone and read again when
+    // reached: a long run of AddNew holds one row, not every row added
+    std::vector<Value> row = std::move(buffer_);
+    if (unread) {
+        std::fill(row.begin(), row.end(), Value());
+        row[size_t(idIndex_)] = Value(id);
+    } else {
+        for (size_t i = 0; i < size_t(columnCount()); ++i)
+            if (insert_.valueAt[i] >= 0)
+                row[i] = std::move(r.rows[0][size_t(insert_.valueAt[i])]);
+    }
+    if (long(rows_.size()) - 1 >= firstAdded_)
+        rows_.back() = detail::Row();
+    unread_ = unread ? long(rows_.size()) : -1;
+    rows_.emplace_back(std::move(row));
+    deleted_.push_back(false);
+    addedIds_.push_back(id);
+    pos_ = long(rows_.size()) - 1;
+    endEdit();
+}
 
-    // InProgress: write the changed columns if they still hold what was read
-    const QString t = quoteIdentifier(baseTable_, e);
-    const QString idName = quoteIdentifier(QStringLiteral("ID"), e);
+void Recordset::mapReturnedColumns(const QStringList& returned)
+{
+    insert_.returned = returned;
+    insert_.valueAt.assign(size_t(columnCount()), -1);
+    for (size_t i = 0; i < size_t(columnCount()); ++i) {
+        if (!fromBase(i))
+            continue;
+        for (int k = 0; k < returned.size(); ++k)
+            if (Catalog::sameName(returned[k], columns_->baseColumns[i])) {
+                insert_.valueAt[i] = k;
+                break;
+            }
+    }
+    insert_.idAt = -1;
+    for (int k = 0; k < returned.size(); ++k)
+        if (Catalog::sameName(returned[k], u"ID"))
+            insert_.idAt = k;
+}
+
+QString Recordset::computedUpdateText(const std::vector<ComputedSet>& computed, bool withWhere) const
+{
+    QStringList parts;
+    for (const ComputedSet& c : computed)
+        parts << u'[' + c.column + QStringLiteral("] = ") + c.expression;
+    QString sql = QStringLiteral("UPDATE [") + baseTable_ + QStringLiteral("] SET ") + parts.join(QStringLiteral(", "));
+    if (withWhere)
+        sql += QStringLiteral(" WHERE [ID] = ?");
+    return sql;
+}
+
+void Recordset::computedSets(const std::vector<ComputedSet>& computed, qint64 id, QStringList& sets, Params& values)
+{
+    // they go in the row's UPDATE, first, when it writes other columns
+    // and not theirs; else in a statement of their own before it
+    Backend& b = connection_->backend();
+    bool anyChanged = false, theirsChanged = false;
+    for (size_t i = 0; i < size_t(columnCount()); ++i) {
+        if (!changed_[i])
+            continue;
+        anyChanged = true;
+        for (const ComputedSet& c : computed)
+            theirsChanged = theirsChanged || Catalog::sameName(c.column, columns_->baseColumns[i]);
+    }
+    QString along;
+    Params alongValues;
+    for (const ComputedSet& c : computed)
+        alongValues.insert(alongValues.end(), c.params.cbegin(), c.params.cend());
+    if (anyChanged && !theirsChanged) {
+        const QString text = computedUpdateText(computed, false);
+        connection_->catalog();
+        const RewrittenSql& rw = b.shared().rewritten(text, b.engine());
+        const qsizetype setAt = rw.sql.indexOf(QLatin1String(" SET "));
+        if (rw.sql.startsWith(QLatin1String("UPDATE ")) && setAt > 0 && rw.parameterCount == int(alongValues.size()))
+            along = rw.sql.mid(setAt + 5);
+    }
+    if (along.isEmpty()) {
+        alongValues.emplace_back(id);
+        connection_->ExecuteWithNext(computedUpdateText(computed, true), alongValues);
+    } else {
+        sets << along;
+        values = std::move(alongValues);
+    }
+}
+
+// Writes the changed columns if they still hold what was read.
+void Recordset::writeEdited(bool commitAfter, const std::vector<ComputedSet>& computed)
+{
+    Backend& b = connection_->backend();
+    const Engine e = b.engine();
     const qint64 id = at(pos_, size_t(idIndex_)).toLong();
     QStringList sets, checks;
     Params values;
-    if (!computed.empty()) {
-        // they go in the row's UPDATE, first, when it writes other columns
-        // and not theirs; else in a statement of their own before it
-        bool anyChanged = false, theirsChanged = false;
-        for (size_t i = 0; i < size_t(columnCount()); ++i) {
-            if (!changed_[i])
-                continue;
-            anyChanged = true;
-            for (const ComputedSet& c : computed)
-                theirsChanged = theirsChanged || Catalog::sameName(c.column, columns_->baseColumns[i]);
-        }
-        QString along;
-        Params alongValues;
-        for (const ComputedSet& c : computed)
-            alongValues.insert(alongValues.end(), c.params.cbegin(), c.params.cend());
-        if (anyChanged && !theirsChanged) {
-            const QString text = computedStatement(false);
-            connection_->catalog();
-            const RewrittenSql& rw = b.shared().rewritten(text, e);
-            const qsizetype setAt = rw.sql.indexOf(QLatin1String(" SET "));
-            if (rw.sql.startsWith(QLatin1String("UPDATE ")) && setAt > 0 && rw.parameterCount == int(alongValues.size()))
-                along = rw.sql.mid(setAt + 5);
-        }
-        if (along.isEmpty()) {
-            alongValues.emplace_back(id);
-            connection_->ExecuteWithNext(computedStatement(true), alongValues);
-        } else {
-            sets << along;
-            values = std::move(alongValues);
-        }
-    }
+    if (!computed.empty())
+        computedSets(computed, id, sets, values);
     RowImage image{RowImage::Kind::Updated, baseTable_, id, {}, {}, {}, {}};
     for (size_t i = 0; i < size_t(columnCount()); ++i) {
         if (!changed_[i])
@@ -784,43 +800,46 @@ void Recordset::update(bool commitAfter)
         checks << detail::sameValueTest(b, quoteIdentifier(columns_->baseColumns[i], e), int(values.size()),
                                         int(columns_->types[i]));
     }
-    const QString sql = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-                        + idName + QStringLiteral(" = ") + idMark + QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
-    long long affected = 0;
-    if (commitAfter) {
-        // the claims that end with the commit go with it: the session's when
-        // it ends then (this row's included), else this edit's own
-        std::vector<QPair<QString, qint64>> releases;
-        if (!session || connection_->sessionEndsAtCommit_)
-            releases.push_back({baseTable_, id});
-        if (session && connection_->sessionEndsAtCommit_)
-            for (const auto& key : connection_->sessionReleases(*session))
-                releases.push_back(key);
-        affected = b.updateAndCommit(sql, values, int(values.size()), releases);
-        if (affected > 0 && !b.inTransaction()) {
-            claimed_ = false; // given back with the COMMIT
-            if (session && connection_->sessionEndsAtCommit_) {
-                connection_->sessionEndsAtCommit_ = false;
-                connection_->session_.reset();
-                session = nullptr;
-            }
-        }
-    } else {
-        affected = b.run(sql, values, int(values.size())).affected;
-    }
+    const QString sql = QStringLiteral("UPDATE ") + quoteIdentifier(baseTable_, e) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                        + QStringLiteral(" WHERE ") + quoteIdentifier(QStringLiteral("ID"), e) + QStringLiteral(" = ") + idMark
+                        + QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
+    const long long affected = commitAfter ? writeAndCommit(sql, values, id) : b.run(sql, values, int(values.size())).affected;
     if (affected == 0) {
         const bool exists = selectBaseRow(b, id).has_value();
         throw DbError(err::RowChanged,
                       exists ? QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.")
                              : QStringLiteral("Row cannot be located for updating. The row has been deleted since it was last read."));
     }
-    if (session) {
+    if (detail::EditSession* session = connection_->editSession()) {
         // the claim taken at the first change stays until the session ends
         session->holdClaim(baseTable_, id);
         session->record(std::move(image));
     }
     rows_[size_t(pos_)] = detail::Row(std::move(buffer_));
     endEdit();
+}
+
+long long Recordset::writeAndCommit(const QString& sql, const Params& values, qint64 id)
+{
+    // the claims that end with the commit go with it: the session's when
+    // it ends then (this row's included), else this edit's own
+    Backend& b = connection_->backend();
+    detail::EditSession* session = connection_->editSession();
+    std::vector<QPair<QString, qint64>> releases;
+    if (!session || connection_->sessionEndsAtCommit_)
+        releases.push_back({baseTable_, id});
+    if (session && connection_->sessionEndsAtCommit_)
+        for (const auto& key : connection_->sessionReleases(*session))
+            releases.push_back(key);
+    const long long affected = b.updateAndCommit(sql, values, int(values.size()), releases);
+    if (affected > 0 && !b.inTransaction()) {
+        claimed_ = false; // given back with the COMMIT
+        if (session && connection_->sessionEndsAtCommit_) {
+            connection_->sessionEndsAtCommit_ = false;
+            connection_->session_.reset();
+        }
+    }
+    return affected;
 }
 
 void Recordset::CancelUpdate()

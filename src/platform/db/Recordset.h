@@ -198,6 +198,14 @@ private:
         int idAt = -1;                 // the returned ID
     };
     InsertText insert_;
+
+    // Update's parts
+    void insertAdded();
+    void mapReturnedColumns(const QStringList& returned);
+    void writeEdited(bool commitAfter, const std::vector<ComputedSet>& computed);
+    QString computedUpdateText(const std::vector<ComputedSet>& computed, bool withWhere) const;
+    void computedSets(const std::vector<ComputedSet>& computed, qint64 id, QStringList& sets, Params& values);
+    long long writeAndCommit(const QString& sql, const Params& values, qint64 id);
 };
 
 } // namespace db
