@@ -189,75 +189,24 @@ struct LookUps {
 
 // One selected case: its notice written (queued), or the message that
 // skips it. Answers whether a notice was made.
-bool addNotice(Run& run, const LookUps& look, const db::NamedRow& c, CreationResult& result)
+// What a case's notice row is made of besides the case.
+struct NoticeSources {
+    const db::NamedRow& client;
+    const db::NamedRow& jurisdiction;
+    const db::NamedRow& office;
+    QString officer;
+};
+
+// The case's notice row, queued for the next write.
+void queueNotice(Run& run, const db::NamedRow& c, const NoticeSources& s)
 {
     const bool noticeRoad = !run.completionRoad;
     const qint64 caseId = c[u"Case_Key"].toLong();
-    const db::Value& docketValue = c[u"Docket Number"];
-    const bool hasDocket = !docketValue.isNullOrEmpty();
-    const QString docket = hasDocket ? docketValue.toString() : QString();
-    run.show(hasDocket ? QStringLiteral("Retrieving client for Docket Number: ") + docket
-                       : QStringLiteral("Retrieving client for case ID: ") + QString::number(caseId));
-    auto skip = [&](const QString& text) {
-        ++result.skipped;
-        run.tell(text, ui::vbCritical);
-        return false;
-    };
-    // officer
-    const db::Value& officerId = c[u"Probation_Officer_ID"];
-    std::optional<OfficerRow> officerRow;
-    if (!officerId.isNullOrEmpty() && officerId.toLong() > 0)
-        if (const auto o = look.officers.find(officerId))
-            officerRow = OfficerRow{(*o)[u"Title"], (*o)[u"First_Name"], (*o)[u"Last_Name"]};
-    const QString officer = NoticeOfficerName(officerId, officerRow);
-    // client
     const db::Value& people = c[u"People ID"];
-    const db::ResultTable clientRead =
-        people.isNullOrEmpty()
-            ? db::ResultTable()
-            : run.conn.Query(QStringLiteral("SELECT ID, [First Name], Middle_Name, [Last Name], [Address Line 1], "
-                                            "[Address Line 2], City, State, [Postal Code] FROM Clients WHERE ID = ?"),
-                             {people});
-    const auto client = db::FirstNamedRow(clientRead);
-    if (!client) {
-        if (hasDocket)
-            return skip(QStringLiteral("Docket Number ") + docket + QStringLiteral(" is missing Client #") + textOf(people));
-        if (noticeRoad)
-            return skip(QStringLiteral("Case ID #") + QString::number(caseId) + QStringLiteral(" is missing Client #")
-                        + textOf(people));
-        return skip(QStringLiteral("Empty Docket Number is missing Client #") + textOf(people));
-    }
-    const db::NamedRow& cl = *client;
+    const db::Value& docketValue = c[u"Docket Number"];
+    const db::NamedRow &cl = s.client, &j = s.jurisdiction, &o = s.office;
+    const QString& officer = s.officer;
     const db::Value &first = cl[u"First Name"], &middle = cl[u"Middle_Name"], &last = cl[u"Last Name"];
-    run.show(!first.isNullOrEmpty() && !last.isNullOrEmpty()
-                 ? QString(QStringLiteral("Retrieved Client: ") + first.toString() + u' ' + last.toString())
-                 : QString(QStringLiteral("Retrieved Client ID: ") + cl[u"ID"].toString()));
-    // referral
-    const db::Value& referred = c[u"Referred By"];
-    if (referred.isNullOrEmpty()) {
-        if (!noticeRoad)
-            return skip(QStringLiteral("Case ID ") + QString::number(caseId) + QStringLiteral(" has no Referred By."));
-        if (hasDocket)
-            return skip(QStringLiteral("Docket Number ") + docket + QStringLiteral(" has no Referred By entry."));
-        return skip(QStringLiteral("Empty Docket Number has no Referred By entry."));
-    }
-    const auto jur = look.jurisdictions.find(referred);
-    if (!jur) {
-        if (!noticeRoad)
-            return skip(QStringLiteral("Case ID ") + QString::number(caseId) + QStringLiteral(" has an invalid Referred By."));
-        if (hasDocket)
-            return skip(QStringLiteral("Docket Number ") + docket + QStringLiteral(" is missing Jurisdiction #")
-                        + referred.toString());
-        return skip(QStringLiteral("Empty Docket Number is missing Jurisdiction #") + referred.toString());
-    }
-    const db::Value& officeId = c[u"Office_Location_ID"];
-    const auto office = look.offices.find(officeId);
-    if (!office)
-        return skip(QStringLiteral("Docket Number ") + docket + QStringLiteral(" is missing Office Location #")
-                    + textOf(officeId));
-    const db::NamedRow &j = *jur, &o = *office;
-
-    // the row
     QString name, sortName;
     if (noticeRoad) {
         name = NoticeDateRoadName(first, middle, last);
@@ -317,6 +266,75 @@ bool addNotice(Run& run, const LookUps& look, const db::NamedRow& c, CreationRes
     run.pending.push_back(row.take());
     if (int(run.pending.size()) >= kFlushRows)
         run.flush();
+}
+
+bool addNotice(Run& run, const LookUps& look, const db::NamedRow& c, CreationResult& result)
+{
+    const bool noticeRoad = !run.completionRoad;
+    const qint64 caseId = c[u"Case_Key"].toLong();
+    const db::Value& docketValue = c[u"Docket Number"];
+    const bool hasDocket = !docketValue.isNullOrEmpty();
+    const QString docket = hasDocket ? docketValue.toString() : QString();
+    run.show(hasDocket ? QStringLiteral("Retrieving client for Docket Number: ") + docket
+                       : QStringLiteral("Retrieving client for case ID: ") + QString::number(caseId));
+    auto skip = [&](const QString& text) {
+        ++result.skipped;
+        run.tell(text, ui::vbCritical);
+        return false;
+    };
+    // officer
+    const db::Value& officerId = c[u"Probation_Officer_ID"];
+    std::optional<OfficerRow> officerRow;
+    if (!officerId.isNullOrEmpty() && officerId.toLong() > 0)
+        if (const auto o = look.officers.find(officerId))
+            officerRow = OfficerRow{(*o)[u"Title"], (*o)[u"First_Name"], (*o)[u"Last_Name"]};
+    const QString officer = NoticeOfficerName(officerId, officerRow);
+    // client
+    const db::Value& people = c[u"People ID"];
+    const db::ResultTable clientRead =
+        people.isNullOrEmpty()
+            ? db::ResultTable()
+            : run.conn.Query(QStringLiteral("SELECT ID, [First Name], Middle_Name, [Last Name], [Address Line 1], "
+                                            "[Address Line 2], City, State, [Postal Code] FROM Clients WHERE ID = ?"),
+                             {people});
+    const auto client = db::FirstNamedRow(clientRead);
+    if (!client) {
+        if (hasDocket)
+            return skip(QStringLiteral("Docket Number ") + docket + QStringLiteral(" is missing Client #") + textOf(people));
+        if (noticeRoad)
+            return skip(QStringLiteral("Case ID #") + QString::number(caseId) + QStringLiteral(" is missing Client #")
+                        + textOf(people));
+        return skip(QStringLiteral("Empty Docket Number is missing Client #") + textOf(people));
+    }
+    const db::NamedRow& cl = *client;
+    const db::Value &first = cl[u"First Name"], &last = cl[u"Last Name"];
+    run.show(!first.isNullOrEmpty() && !last.isNullOrEmpty()
+                 ? QString(QStringLiteral("Retrieved Client: ") + first.toString() + u' ' + last.toString())
+                 : QString(QStringLiteral("Retrieved Client ID: ") + cl[u"ID"].toString()));
+    // referral
+    const db::Value& referred = c[u"Referred By"];
+    if (referred.isNullOrEmpty()) {
+        if (!noticeRoad)
+            return skip(QStringLiteral("Case ID ") + QString::number(caseId) + QStringLiteral(" has no Referred By."));
+        if (hasDocket)
+            return skip(QStringLiteral("Docket Number ") + docket + QStringLiteral(" has no Referred By entry."));
+        return skip(QStringLiteral("Empty Docket Number has no Referred By entry."));
+    }
+    const auto jur = look.jurisdictions.find(referred);
+    if (!jur) {
+        if (!noticeRoad)
+            return skip(QStringLiteral("Case ID ") + QString::number(caseId) + QStringLiteral(" has an invalid Referred By."));
+        if (hasDocket)
+            return skip(QStringLiteral("Docket Number ") + docket + QStringLiteral(" is missing Jurisdiction #")
+                        + referred.toString());
+        return skip(QStringLiteral("Empty Docket Number is missing Jurisdiction #") + referred.toString());
+    }
+    const db::Value& officeId = c[u"Office_Location_ID"];
+    const auto office = look.offices.find(officeId);
+    if (!office)
+        return skip(QStringLiteral("Docket Number ") + docket + QStringLiteral(" is missing Office Location #")
+                    + textOf(officeId));
+    queueNotice(run, c, NoticeSources{cl, *jur, *office, officer});
     return true;
 }
 
