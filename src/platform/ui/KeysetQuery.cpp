@@ -84,23 +84,18 @@ QString KeysetQuery::pageSql(int count) const
     return s;
 }
 
-std::optional<KeysetQuery> planKeysetQuery(const QString& sql)
-{
-    std::vector<Token> toks;
-    try {
-        toks = db::sql::tokenize(sql);
-    } catch (const db::DbError&) {
-        return std::nullopt;
-    }
-    size_t n = toks.size();
-    if (n > 0 && toks[n - 1].kind == TokenKind::Semi)
-        --n;
-    toks.resize(n);
-    const Reader r{sql, toks};
-    if (n < 4 || r.keyword(0) != Keyword::Select)
-        return std::nullopt;
+namespace {
 
-    // the clauses at the top level
+// Where the top level's FROM, WHERE and ORDER BY start, and whether FROM
+// joins tables; none for a statement a keyset cannot page.
+struct Clauses {
+    size_t from = 0, where = 0, order = 0, end = 0;
+    bool joined = false;
+};
+
+std::optional<Clauses> topLevelClauses(const Reader& r, const std::vector<Token>& toks)
+{
+    const size_t n = toks.size();
     size_t from = 0, where = 0, order = 0;
     int depth = 0;
     bool joined = false;
@@ -168,13 +163,19 @@ std::optional<KeysetQuery> planKeysetQuery(const QString& sql)
         else if (d == 0 && toks[i].kind == TokenKind::Comma)
             joined = true; // FROM a, b
     }
+    return Clauses{from, where, order, n, joined};
+}
 
-    // the key: the first "*", "T.*", "ID" or "T.ID" of the select list
+// The key, the first "*", "T.*", "ID" or "T.ID" of the select list, and the
+// list's aliases; no key when the list has none or takes a parameter.
+QString selectKey(const Reader& r, const std::vector<Token>& toks, const Clauses& c, QStringList& aliases)
+{
+    const size_t from = c.from;
+    const bool joined = c.joined;
     QString key;
-    QStringList aliases;
     for (size_t i = 1; i < from; ++i)
         if (toks[i].kind == TokenKind::Param)
-            return std::nullopt;
+            return {};
     for (const auto& [b, e] : r.items(1, from)) {
         size_t end = e;
         for (size_t i = b; i + 1 < e; ++i)
@@ -191,26 +192,59 @@ std::optional<KeysetQuery> planKeysetQuery(const QString& sql)
         else if (len == 3 && r.isName(b) && toks[b + 1].kind == TokenKind::Dot && (r.isStar(b + 2) || r.isId(b + 2)))
             key = r.isStar(b + 2) ? r.span(b, b + 1) + QStringLiteral(".[ID]") : r.span(b, end);
     }
-    if (key.isEmpty())
-        return std::nullopt;
+    return key;
+}
 
-    // ORDER BY must not name a column by its alias or its position
+// ORDER BY must not name a column by its alias or its position.
+bool orderNamesColumns(const Reader& r, const std::vector<Token>& toks, const Clauses& c, const QStringList& aliases)
+{
+    const size_t order = c.order, n = c.end;
     if (order) {
         for (size_t i = order + 2; i < n; ++i)
             if (toks[i].kind == TokenKind::Param)
-                return std::nullopt;
+                return false;
         for (const auto& [b, e] : r.items(order + 2, n)) {
             if (e > b && toks[b].kind == TokenKind::Number)
-                return std::nullopt;
+                return false;
             for (size_t i = b; i < e; ++i) {
                 if (!r.isName(i) || (i > b && toks[i - 1].kind == TokenKind::Dot)
                     || (i + 1 < e && toks[i + 1].kind == TokenKind::Dot))
                     continue;
                 if (aliases.contains(r.nameOf(i), Qt::CaseInsensitive))
-                    return std::nullopt;
+                    return false;
             }
         }
     }
+    return true;
+}
+
+} // namespace
+
+std::optional<KeysetQuery> planKeysetQuery(const QString& sql)
+{
+    std::vector<Token> toks;
+    try {
+        toks = db::sql::tokenize(sql);
+    } catch (const db::DbError&) {
+        return std::nullopt;
+    }
+    size_t n = toks.size();
+    if (n > 0 && toks[n - 1].kind == TokenKind::Semi)
+        --n;
+    toks.resize(n);
+    const Reader r{sql, toks};
+    if (n < 4 || r.keyword(0) != Keyword::Select)
+        return std::nullopt;
+    const std::optional<Clauses> c = topLevelClauses(r, toks);
+    if (!c)
+        return std::nullopt;
+    const size_t from = c->from, where = c->where, order = c->order;
+    const bool joined = c->joined;
+    const size_t fromEnd = where ? where : order ? order : n;
+    QStringList aliases;
+    const QString key = selectKey(r, toks, *c, aliases);
+    if (key.isEmpty() || !orderNamesColumns(r, toks, *c, aliases))
+        return std::nullopt;
 
     const QString columns = r.span(1, from);
     const QString fromText = r.span(from, fromEnd);
