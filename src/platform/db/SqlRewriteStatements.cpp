@@ -14,6 +14,40 @@ constexpr int kMaxCaseDepth = 200;
 
 bool sameName(const QString& a, const QString& b) { return Catalog::key(a) == Catalog::key(b); }
 
+// The condition t.y = a.x (or a.x = t.y) of a DELETE of t as the positions of
+// (t, a), each the first name of its "n . y"; none for any other condition.
+std::optional<std::pair<size_t, size_t>> deleteJoinKeys(const Nodes& seq, size_t where, size_t end, const QString& target)
+{
+    std::vector<size_t> cond;
+    for (size_t m = where + 1; m < end; ++m)
+        if (!seq[m].dropped)
+            cond.push_back(m);
+    auto qualified = [&](size_t at) {
+        return isNameToken(seq[cond[at]]) && seq[cond[at + 1]].kind == TokenKind::Dot && seq[cond[at + 1]].shape == Shape::Token
+               && isNameToken(seq[cond[at + 2]]);
+    };
+    if (cond.size() != 7 || !qualified(0) || !qualified(4) || !seq[cond[3]].isOp(u'='))
+        return std::nullopt;
+    const bool leftIsTarget = sameName(nameOf(seq[cond[0]]), target);
+    const bool rightIsTarget = sameName(nameOf(seq[cond[4]]), target);
+    if (leftIsTarget == rightIsTarget)
+        return std::nullopt;
+    return leftIsTarget ? std::pair{cond[0], cond[4]} : std::pair{cond[4], cond[0]};
+}
+
+// Appends a copy of the "n . y" at `at`, its dropped nodes left out.
+void copyQualifiedName(Nodes& to, const Nodes& seq, size_t at)
+{
+    for (int copied = 0; copied < 3; ++at) {
+        if (seq[at].dropped)
+            continue;
+        Node n = seq[at];
+        n.ws = copied == 0 ? kSpace : QStringView();
+        to.push_back(std::move(n));
+        ++copied;
+    }
+}
+
 } // namespace
 
 // CASE ... END becomes one node, so that it is one operand of & and +.
@@ -119,42 +153,13 @@ void Rewriter::rewriteDelete(Nodes& seq, qsizetype i)
     Node sub;
     sub.shape = Shape::Group;
     sub.ws = kSpace;
-    std::optional<std::pair<size_t, size_t>> keys; // (target side, source side) of t.y = a.x
-    if (where) {
-        std::vector<size_t> cond;
-        for (size_t m = where + 1; m < end; ++m)
-            if (!seq[m].dropped)
-                cond.push_back(m);
-        auto qualified = [&](size_t at) {
-            return isNameToken(seq[cond[at]]) && seq[cond[at + 1]].kind == TokenKind::Dot
-                   && seq[cond[at + 1]].shape == Shape::Token && isNameToken(seq[cond[at + 2]]);
-        };
-        if (cond.size() == 7 && qualified(0) && qualified(4) && seq[cond[3]].isOp(u'=')) {
-            const bool leftIsTarget = sameName(nameOf(seq[cond[0]]), target);
-            const bool rightIsTarget = sameName(nameOf(seq[cond[4]]), target);
-            if (leftIsTarget != rightIsTarget)
-                keys = leftIsTarget ? std::pair{cond[0], cond[4]} : std::pair{cond[4], cond[0]};
-        }
-    }
+    const std::optional<std::pair<size_t, size_t>> keys = where ? deleteJoinKeys(seq, where, end, target) : std::nullopt;
     sub.kids.push_back(generatedNode(TokenKind::Word, QStringLiteral("SELECT"), {}));
     if (keys) {
-        // copies of t . y and a . x
-        auto copyKey = [&](Nodes& to, size_t at) {
-            size_t m = at;
-            int copied = 0;
-            for (; copied < 3; ++m) {
-                if (seq[m].dropped)
-                    continue;
-                Node n = seq[m];
-                n.ws = copied == 0 ? kSpace : QStringView();
-                to.push_back(std::move(n));
-                ++copied;
-            }
-        };
         Nodes before;
-        copyKey(before, keys->first);
+        copyQualifiedName(before, seq, keys->first);
         before.push_back(generatedNode(TokenKind::Word, QStringLiteral("IN")));
-        copyKey(sub.kids, keys->second);
+        copyQualifiedName(sub.kids, seq, keys->second);
         sub.kids.push_back(generatedNode(TokenKind::Word, QStringLiteral("FROM")));
         appendNodes(sub.kids, seq, size_t(firstSource), sourcesEnd, kSpace);
         for (Node& n : before)
