@@ -316,6 +316,41 @@ void PdfFont::addFirstUses(const std::vector<FirstUse>& uses)
     }
 }
 
+namespace {
+
+// A TrueType file of the tables, in the order of their tags.
+QByteArray trueTypeFile(const std::map<QByteArray, QByteArray>& tables)
+{
+    const int n = int(tables.size());
+    int power = 1, log2 = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray out;
+    append32(out, 0x00010000);
+    append16(out, quint16(n));
+    append16(out, quint16(power * 16));
+    append16(out, quint16(log2));
+    append16(out, quint16(n * 16 - power * 16));
+    int offset = 12 + 16 * n;
+    for (const auto& [tag, data] : tables) {
+        out += tag;
+        append32(out, tableChecksum(data));
+        append32(out, quint32(offset));
+        append32(out, quint32(data.size()));
+        offset += int((data.size() + 3) & ~3);
+    }
+    for (const auto& [tag, data] : tables) {
+        out += data;
+        while (out.size() % 4)
+            out.append('\0');
+    }
+    return out;
+}
+
+} // namespace
+
 // The face with only the used glyphs' outlines (and the parts of composite
 // glyphs); glyph ids stay as they are, so the text needs no renumbering.
 QByteArray PdfFont::subsetFile() const
@@ -400,32 +435,7 @@ QByteArray PdfFont::subsetFile() const
          {std::pair{"cvt ", &face_->cvt}, std::pair{"fpgm", &face_->fpgm}, std::pair{"prep", &face_->prep}})
         if (!t->isEmpty())
             tables[QByteArray(tag)] = *t;
-    const int n = int(tables.size());
-    int power = 1, log2 = 0;
-    while (power * 2 <= n) {
-        power *= 2;
-        ++log2;
-    }
-    QByteArray out;
-    append32(out, 0x00010000);
-    append16(out, quint16(n));
-    append16(out, quint16(power * 16));
-    append16(out, quint16(log2));
-    append16(out, quint16(n * 16 - power * 16));
-    int offset = 12 + 16 * n;
-    for (const auto& [tag, data] : tables) {
-        out += tag;
-        append32(out, tableChecksum(data));
-        append32(out, quint32(offset));
-        append32(out, quint32(data.size()));
-        offset += int((data.size() + 3) & ~3);
-    }
-    for (const auto& [tag, data] : tables) {
-        out += data;
-        while (out.size() % 4)
-            out.append('\0');
-    }
-    return out;
+    return trueTypeFile(tables);
 }
 
 QByteArray PdfFont::widthsArray() const
