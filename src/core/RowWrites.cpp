@@ -242,31 +242,54 @@ bool AddNewRecordWithID(const QString& dataSourceType, db::Connection& connectio
     }
 }
 
+namespace {
+
+// The answer to a claim that threw `e`, said as CanEditRecord says it.
+int claimRefused(const db::DbError& e, bool showMessage, db::Connection* connection)
+{
+    if (connection)
+        noteConnectionError(*connection, e.nativeError());
+    if (e.number() == db::err::ClaimedElsewhere) {
+        if (showMessage)
+            ui::MsgBox(QStringLiteral("This record is apparently being updated elsewhere. "
+                                      "You will not be able to change any information at this time."),
+                       ui::vbInformation);
+        if (connection && connection->engine() == db::Engine::Sqlite) {
+            try {
+                ListConnectedComputers(*connection);
+            } catch (const db::DbError&) {
+            }
+        }
+        return ClaimBusyElsewhere;
+    }
+    ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\n\n") + e.description(), ui::vbOKOnly);
+    const std::int32_t native = connection ? GetConnectionNativeError(*connection) : e.nativeError();
+    ui::MsgBox(QString::number(native), ui::vbInformation);
+    return ClaimFailed;
+}
+
+} // namespace
+
 int CanEditRecord(db::Field field, bool showMessage, db::Connection* connection)
 {
     try {
         field = field.value();
         return ClaimGranted;
     } catch (const db::DbError& e) {
-        if (connection)
-            noteConnectionError(*connection, e.nativeError());
-        if (e.number() == db::err::ClaimedElsewhere) {
-            if (showMessage)
-                ui::MsgBox(QStringLiteral("This record is apparently being updated elsewhere. "
-                                          "You will not be able to change any information at this time."),
-                           ui::vbInformation);
-            if (connection && connection->engine() == db::Engine::Sqlite) {
-                try {
-                    ListConnectedComputers(*connection);
-                } catch (const db::DbError&) {
-                }
-            }
-            return ClaimBusyElsewhere;
-        }
-        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\n\n") + e.description(), ui::vbOKOnly);
-        const std::int32_t native = connection ? GetConnectionNativeError(*connection) : e.nativeError();
-        ui::MsgBox(QString::number(native), ui::vbInformation);
-        return ClaimFailed;
+        return claimRefused(e, showMessage, connection);
+    }
+}
+
+int ClaimRowById(db::Connection& connection, const QString& table, qint64 id, bool showMessage)
+{
+    try {
+        if (connection.TryClaim(table, id))
+            return ClaimGranted;
+        return claimRefused(db::DbError(db::err::ClaimedElsewhere, QStringLiteral("Could not update; currently locked by "
+                                                                                  "another session on this machine or another.")),
+                            showMessage, &connection);
+    } catch (const db::DbError& e) {
+        return claimRefused(e, showMessage, &connection);
     }
 }
 

@@ -103,6 +103,9 @@ bool AddNewRecordWithID(const QString& dataSourceType, db::Connection& connectio
 // elsewhere..." when showMessage, then on a file database the connected
 // computers when a connection is given); 2 on any other error (shown).
 int CanEditRecord(db::Field field, bool showMessage, db::Connection* connection = nullptr);
+// The same for a row known by its table and ID, without reading it: the
+// claim a recordset's first change would take, answered and said alike.
+int ClaimRowById(db::Connection& connection, const QString& table, qint64 id, bool showMessage);
 
 // Shows "Current Computers In Use:" with each computer connected to the
 // database once, in roster order.

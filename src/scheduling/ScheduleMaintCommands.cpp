@@ -45,17 +45,15 @@ void ScheduleMaintCommands::Unpost()
 
     // the summary row, found and claimed on the window's own connection, so
     // that its write goes with the schedule's in one transaction
+    static const QString kSummaryTable = QStringLiteral("Agency Hours Summary");
     SummaryLookup found;
-    db::Recordset claim;
+    bool claimed = false;
     try {
         db::Connection& c = w_.editConnection();
         found = FindScheduleSummary(c, caseId, agencyId, SummaryYear(w_.Text12->text(), w_.Text11->text()).value_or(0));
         if (found.refusal == UnpostRefusal::None) {
-            claim.Open(QStringLiteral("SELECT * FROM [Agency Hours Summary] WHERE [ID] = ?"), c, db::CursorType::Keyset,
-                       db::LockType::Pessimistic, {db::Value(found.summaryId)});
-            if (claim.Eof())
-                found.refusal = UnpostRefusal::SummaryMissing;
-            else if (core::CanEditRecord(claim[u"Type"], true, &c) != core::ClaimGranted)
+            claimed = core::ClaimRowById(c, kSummaryTable, found.summaryId, true) == core::ClaimGranted;
+            if (!claimed)
                 found.refusal = UnpostRefusal::SummaryLocked;
         }
     } catch (const db::DbError& e) {
@@ -71,7 +69,13 @@ void ScheduleMaintCommands::Unpost()
         const db::Value whenPosted = rs->value(u"When Posted");
         const db::Value postedBy = rs->value(u"Posted By");
         saved = w_.saveWith([&](db::Connection& c, db::Recordset& row) {
+            // still held (no exchange), or held again when a retry follows a
+            // transaction whose end gave it back
+            if (!c.TryClaim(kSummaryTable, found.summaryId))
+                throw db::DbError(db::err::ClaimedElsewhere,
+                                  QStringLiteral("The agency summary record is being updated elsewhere."));
             TakeOutOfSummary(c, found.summaryId, hours, minutes);
+            c.ReleaseClaim(kSummaryTable, found.summaryId); // given back as the transaction ends
             row[u"When Posted"] = db::Value();
             row[u"Posted By"] = db::Value(QString());
         });
@@ -83,10 +87,11 @@ void ScheduleMaintCommands::Unpost()
     } else {
         saved = w_.SaveRecord(); // the edits go, the schedule stays posted
     }
-    if (claim.IsOpen()) {
-        if (claim.editMode() != db::EditMode::None)
-            claim.CancelUpdate();
-        claim.Close();
+    if (claimed) {
+        try {
+            w_.editConnection().ReleaseClaim(kSummaryTable, found.summaryId); // nothing when given back already
+        } catch (const db::DbError&) {
+        }
     }
     if (saved)
         w_.unload();

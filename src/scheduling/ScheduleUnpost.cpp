@@ -2,20 +2,10 @@
 
 #include "core/DateEntry.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
+
+#include <array>
 
 namespace scheduling {
-
-SummaryHours Subtract(SummaryHours from, qint64 hours, qint64 minutes)
-{
-    from.hours -= hours;
-    from.minutes -= minutes;
-    if (from.minutes < 0) {
-        from.hours -= 1;
-        from.minutes += 60;
-    }
-    return from;
-}
 
 std::optional<int> SummaryYear(const QString& endingText, const QString& startingText)
 {
@@ -64,23 +54,28 @@ SummaryLookup FindScheduleSummary(db::Connection& connection, qint32 caseId, qin
 
 void TakeOutOfSummary(db::Connection& connection, qint64 summaryId, qint64 hours, qint64 minutes)
 {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM [Agency Hours Summary] WHERE [ID] = ?"), connection, db::CursorType::Keyset,
-            db::LockType::Optimistic, {db::Value(summaryId)});
-    if (rs.Eof())
+    QString sql = QStringLiteral("UPDATE [Agency Hours Summary] SET ");
+    db::Params params;
+    for (const auto& [hoursColumn, minutesColumn, timeColumn] :
+         {std::array<const char*, 3>{"Hours Assigned", "Minutes_Assigned", "Time_Assigned"},
+          std::array<const char*, 3>{"Hours Completed", "Minutes_Completed", "Time_Completed"}}) {
+        const QString h = QStringLiteral("COALESCE([%1], 0)").arg(QLatin1String(hoursColumn));
+        const QString m = QStringLiteral("COALESCE([%1], 0)").arg(QLatin1String(minutesColumn));
+        const QString borrow = QStringLiteral("CASE WHEN %1 < ? THEN 1 ELSE 0 END").arg(m);
+        const QString hoursLeft = QStringLiteral("%1 - ? - %2").arg(h, borrow);
+        const QString minutesLeft = QStringLiteral("%1 - ? + 60 * %2").arg(m, borrow);
+        if (params.size())
+            sql += QStringLiteral(", ");
+        sql +=
+            QStringLiteral("[%1] = %2, [%3] = %4, [%5] = (%2) + (%4) / 60.0")
+                .arg(QLatin1String(hoursColumn), hoursLeft, QLatin1String(minutesColumn), minutesLeft, QLatin1String(timeColumn));
+        for (int twice = 0; twice < 2; ++twice) // the new hours and minutes, then the time from them
+            params.insert(params.end(), {db::Value(hours), db::Value(minutes), db::Value(minutes), db::Value(minutes)});
+    }
+    sql += QStringLiteral(" WHERE [ID] = ?");
+    params.push_back(db::Value(summaryId));
+    if (connection.Execute(sql, params) == 0)
         throw db::DbError(db::err::Command, QStringLiteral("The agency summary record is no longer on file."));
-    const SummaryHours assigned =
-        Subtract({rs.value(u"Hours Assigned").toLong(), rs.value(u"Minutes_Assigned").toLong()}, hours, minutes);
-    const SummaryHours completed =
-        Subtract({rs.value(u"Hours Completed").toLong(), rs.value(u"Minutes_Completed").toLong()}, hours, minutes);
-    rs[u"Hours Assigned"] = db::Value(assigned.hours);
-    rs[u"Minutes_Assigned"] = db::Value(assigned.minutes);
-    rs[u"Time_Assigned"] = db::Value(double(assigned.time()));
-    rs[u"Hours Completed"] = db::Value(completed.hours);
-    rs[u"Minutes_Completed"] = db::Value(completed.minutes);
-    rs[u"Time_Completed"] = db::Value(double(completed.time()));
-    rs.Update();
-    rs.Close();
 }
 
 } // namespace scheduling

@@ -16,18 +16,6 @@ class Connection;
 
 namespace scheduling {
 
-// Whole hours and the minutes beyond them, with their decimal copy.
-struct SummaryHours {
-    qint64 hours = 0;
-    qint64 minutes = 0;
-    float time() const { return float(hours) + float(minutes) / 60.0f; }
-    bool operator==(const SummaryHours&) const = default;
-};
-
-// One side of a summary row less a schedule's hours and minutes, borrowing
-// one hour (at most) when the minutes go below 0; no lower bound.
-SummaryHours Subtract(SummaryHours from, qint64 hours, qint64 minutes);
-
 // The year a schedule is summed under: that of its ending date, else of
 // its starting date; nothing when neither is a date.
 std::optional<int> SummaryYear(const QString& endingText, const QString& startingText);
@@ -50,10 +38,13 @@ struct SummaryLookup {
 };
 SummaryLookup FindScheduleSummary(db::Connection& connection, qint32 caseId, qint32 agencyId, int year);
 
-// Inside the caller's transaction: reads the summary row again and takes
-// the schedule's hours and minutes out of both its assigned and completed
-// sides (only completed schedules are posted). Throws db::DbError (a row
-// changed meanwhile: err::RowChanged; gone: err::Command).
+// Inside the caller's transaction: takes the schedule's hours and minutes
+// out of both the assigned and the completed side of the summary row (only
+// completed schedules are posted), in one statement that reads the row as
+// it writes it: each side's minutes borrow one hour (at most) when they go
+// below 0, no lower bound; an empty value counts as 0; the decimal time is
+// the hours and minutes left, as posting sums it. Throws db::DbError (the
+// row gone: err::Command).
 void TakeOutOfSummary(db::Connection& connection, qint64 summaryId, qint64 hours, qint64 minutes);
 
 } // namespace scheduling

@@ -19,31 +19,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <array>
+
 namespace {
 
 using namespace scheduling;
-
-TEST(ScheduleUnpost, TheSummaryLosesTheScheduleBorrowingOneHour)
-{
-    struct Case {
-        SummaryHours from;
-        qint64 hours, minutes;
-        SummaryHours left;
-        float time;
-    };
-    const Case cases[] = {
-        {{10, 15}, 2, 30, {7, 45}, 7.75f},
-        {{3, 30}, 0, 45, {2, 45}, 2.75f},
-        {{2, 0}, 5, 0, {-3, 0}, -3.0f}, // no lower bound
-        {{1, 10}, 2, 30, {-2, 40}, -2.0f + 40.0f / 60.0f},
-        {{5, 50}, 1, 20, {4, 30}, 4.5f},
-    };
-    for (const Case& k : cases) {
-        const SummaryHours left = Subtract(k.from, k.hours, k.minutes);
-        EXPECT_EQ(left, k.left) << k.from.hours << ":" << k.from.minutes;
-        EXPECT_FLOAT_EQ(left.time(), k.time);
-    }
-}
 
 TEST(ScheduleUnpost, TheYearIsThatOfTheEndingDateElseOfTheStartingDate)
 {
@@ -101,6 +81,13 @@ protected:
         return value(QStringLiteral("SELECT [%1] FROM [Agency Hours Summary] WHERE ID = ?").arg(QString::fromLatin1(column)),
                      {db::Value(id)});
     }
+    // Whether another connection can claim the summary row.
+    bool summaryFree(int id)
+    {
+        db::Connection other;
+        other.Open(connectionString());
+        return other.TryClaim(QStringLiteral("Agency Hours Summary"), id);
+    }
     void expectStillPosted(int scheduleId, int summaryId)
     {
         EXPECT_FALSE(cell("When Posted", scheduleId).isNull());
@@ -115,6 +102,49 @@ protected:
 };
 INSTANTIATE_ENGINE_TESTS(ScheduleCommandsTest);
 
+TEST_P(ScheduleCommandsTest, TheSummaryLosesTheScheduleBorrowingOneHour)
+{
+    struct Case {
+        db::Value hours, minutes; // the summary row's, on both sides
+        qint64 takenHours, takenMinutes;
+        int hoursLeft, minutesLeft;
+        float time;
+    };
+    const Case cases[] = {
+        {db::Value(10), db::Value(15), 2, 30, 7, 45, 7.75f},
+        {db::Value(3), db::Value(30), 0, 45, 2, 45, 2.75f},
+        {db::Value(2), db::Value(0), 5, 0, -3, 0, -3.0f}, // no lower bound
+        {db::Value(1), db::Value(10), 2, 30, -2, 40, -2.0f + 40.0f / 60.0f},
+        {db::Value(5), db::Value(50), 1, 20, 4, 30, 4.5f},
+        {db::Value(), db::Value(), 1, 20, -2, 40, -2.0f + 40.0f / 60.0f}, // empty counts as 0
+    };
+    db::Connection c;
+    c.Open(connectionString());
+    for (const Case& k : cases) {
+        const int row = insert(QStringLiteral("INSERT INTO [Agency Hours Summary] ([Agency ID], [Type], [Year], "
+                                              "[Hours Assigned], Minutes_Assigned, [Hours Completed], Minutes_Completed) "
+                                              "VALUES (?, 'A', 2026, ?, ?, ?, ?)"),
+                               {db::Value(agency_), k.hours, k.minutes, k.hours, k.minutes});
+        c.BeginTransaction();
+        TakeOutOfSummary(c, row, k.takenHours, k.takenMinutes);
+        c.CommitTransaction();
+        for (const auto& [h, m, t] : {std::array<const char*, 3>{"Hours Assigned", "Minutes_Assigned", "Time_Assigned"},
+                                      std::array<const char*, 3>{"Hours Completed", "Minutes_Completed", "Time_Completed"}}) {
+            EXPECT_EQ(summaryCell(h, row).toInt(), k.hoursLeft) << h << " of " << k.hours.toInt() << ":" << k.minutes.toInt();
+            EXPECT_EQ(summaryCell(m, row).toInt(), k.minutesLeft) << m;
+            EXPECT_FLOAT_EQ(float(summaryCell(t, row).toDouble()), k.time) << t;
+        }
+    }
+    c.BeginTransaction();
+    try {
+        TakeOutOfSummary(c, 999999, 1, 0);
+        ADD_FAILURE() << "a row that is gone is refused";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::Command);
+    }
+    c.RollbackTransaction();
+}
+
 TEST_P(ScheduleCommandsTest, UnpostTakesTheScheduleOutOfItsSummaryAndLeavesItEditable)
 {
     const int id = posted(case_);
@@ -127,7 +157,9 @@ TEST_P(ScheduleCommandsTest, UnpostTakesTheScheduleOutOfItsSummaryAndLeavesItEdi
     const quint64 trips = db::layerCounters().roundTrips;
     w->cmdUnpost->click();
     if (!isSqlite())
-        EXPECT_EQ(db::layerCounters().roundTrips - trips, 8u) << "the case's type read with its summary row";
+        EXPECT_EQ(db::layerCounters().roundTrips - trips, 5u)
+            << "the case's type with its summary row; the claim; the checks; the summary's UPDATE; the schedule's with "
+               "the COMMIT and the claim's release";
     EXPECT_EQ(ui::findForm<frmSchedClientMaint>(), nullptr) << "saved and closed";
     EXPECT_EQ(summaryCell("Hours Assigned", row).toInt(), 7);
     EXPECT_EQ(summaryCell("Minutes_Assigned", row).toInt(), 45);
@@ -140,6 +172,7 @@ TEST_P(ScheduleCommandsTest, UnpostTakesTheScheduleOutOfItsSummaryAndLeavesItEdi
     EXPECT_EQ(cell("Supervisor", id).toString(), u"Lee Park");
     EXPECT_FLOAT_EQ(float(cell("Time_Completed", id).toDouble()), 2.5f);
     EXPECT_EQ(count(QStringLiteral("CV_Lock_Queue")), 0);
+    EXPECT_TRUE(summaryFree(row)) << "the summary row's claim given back";
 
     w = open(id);
     ASSERT_NE(w, nullptr);
@@ -242,6 +275,7 @@ TEST_P(ScheduleCommandsTest, AFailedWriteLeavesTheSummaryAndTheScheduleAsTheyWer
         w->cmdUnpost->click();
     }
     ASSERT_EQ(ui::findForm<frmSchedClientMaint>(), w) << "the window stays";
+    EXPECT_TRUE(summaryFree(row)) << "the summary row's claim given back with the window open";
     EXPECT_EQ(summaryCell("Hours Assigned", row).toInt(), 10);
     EXPECT_EQ(summaryCell("Minutes_Assigned", row).toInt(), 15);
     EXPECT_FALSE(cell("When Posted", id).isNull());
