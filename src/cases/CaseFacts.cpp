@@ -6,11 +6,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/NamedRow.h"
 
+#include <optional>
+
 namespace cases {
 
 namespace {
 
-QString factsSql()
+QString makeFactsSql()
 {
     const QString anySchedule = QStringLiteral("CASE WHEN EXISTS (SELECT ID FROM [Work Schedules] WHERE [Case ID] = ? AND %1) "
                                                "THEN 1 ELSE 0 END");
@@ -20,6 +22,18 @@ QString factsSql()
                             "Payments, (SELECT COUNT(*) FROM [Restitution Orders] WHERE [Case ID] = ?) AS Restitution_Orders, ")
            + core::CasePaidSql(core::BalanceKind::Fee, QStringLiteral("?")) + QStringLiteral(" AS Fee_Paid, ")
            + core::CasePaidSql(core::BalanceKind::Restitution, QStringLiteral("?")) + QStringLiteral(" AS Restitution_Paid");
+}
+
+// The text, made again only when the session's false changes.
+const QString& factsSql()
+{
+    struct Made {
+        QString sqlFalse, sql;
+    };
+    thread_local std::optional<Made> made;
+    if (!made || made->sqlFalse != core::session().SQLFalse)
+        made = Made{core::session().SQLFalse, makeFactsSql()};
+    return made->sql;
 }
 
 } // namespace

@@ -3,17 +3,38 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace core {
+
+namespace {
+
+// The locale's short date format with four-digit years, made again only
+// when the default locale changes.
+const QString& shortDateFormat(const QLocale& locale)
+{
+    struct Made {
+        QLocale locale;
+        QString format;
+    };
+    thread_local std::optional<Made> made;
+    if (!made || made->locale != locale) {
+        QString format = locale.dateFormat(QLocale::ShortFormat);
+        static const QRegularExpression years(QStringLiteral("y+"));
+        format.replace(years, QStringLiteral("yyyy"));
+        made = Made{locale, format};
+    }
+    return made->format;
+}
+
+} // namespace
 
 QString ShortDateText(const QDate& date)
 {
     if (!date.isValid())
         return QString();
     const QLocale locale;
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    static const QRegularExpression years(QStringLiteral("y+"));
-    format.replace(years, QStringLiteral("yyyy"));
-    return locale.toString(date, format);
+    return locale.toString(date, shortDateFormat(locale));
 }
 
 QString GeneralDateText(const QDateTime& when)

@@ -38,13 +38,13 @@ thread_local ReadOnce readOnce;
 
 // The first row of the query: nothing when the connection cannot be opened
 // or there is no row.
-std::optional<db::ResultTable> readOptions(const QStringList& columns, db::CursorType cursor)
+std::optional<db::ResultTable> readOptions(const QStringList& columns, db::CursorType cursor, const QString& sql = {})
 {
     db::Connection connection;
     if (!OpenConnection(connection, session().MainConnectionString))
         return std::nullopt;
     db::Recordset rs;
-    rs.Open(optionsSql(columns), connection, cursor, db::LockType::ReadOnly);
+    rs.Open(sql.isEmpty() ? optionsSql(columns) : sql, connection, cursor, db::LockType::ReadOnly);
     db::ResultTable row;
     row.columns = columns;
     if (!rs.Eof()) {
@@ -57,12 +57,22 @@ std::optional<db::ResultTable> readOptions(const QStringList& columns, db::Curso
     return row;
 }
 
-QStringList allOptions()
+const QStringList& allOptions()
 {
-    QStringList all;
-    for (const char* option : kOptions)
-        all << QString::fromLatin1(option);
+    static const QStringList all = [] {
+        QStringList names;
+        for (const char* option : kOptions)
+            names << QString::fromLatin1(option);
+        return names;
+    }();
     return all;
+}
+
+// The read of every option, its text made once.
+const QString& allOptionsSql()
+{
+    static const QString sql = optionsSql(allOptions());
+    return sql;
 }
 
 // The option: nothing when the connection cannot be opened or there is no
@@ -72,7 +82,7 @@ std::optional<db::Value> readSetting(const char* column, db::CursorType cursor)
     const QString name = QString::fromLatin1(column);
     if (readOnce.depth > 0 && !readOnce.options) {
         try {
-            readOnce.options = readOptions(allOptions(), db::CursorType::ForwardOnly);
+            readOnce.options = readOptions(allOptions(), db::CursorType::ForwardOnly, allOptionsSql());
         } catch (const db::DbError&) {
             // a record without one of them: each option is read on its own
         }
@@ -117,7 +127,7 @@ std::optional<db::ReadAheadStatement> SettingsReadAhead()
 {
     if (readOnce.depth == 0 || readOnce.options)
         return std::nullopt;
-    return db::ReadAheadStatement{optionsSql(allOptions()), {}};
+    return db::ReadAheadStatement{allOptionsSql(), {}};
 }
 
 SettingsReadOnce::~SettingsReadOnce()

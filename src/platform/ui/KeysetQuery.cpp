@@ -4,6 +4,7 @@
 #include "platform/db/SqlKeywords.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <vector>
@@ -218,9 +219,7 @@ bool orderNamesColumns(const Reader& r, const std::vector<Token>& toks, const Cl
     return true;
 }
 
-} // namespace
-
-std::optional<KeysetQuery> planKeysetQuery(const QString& sql)
+std::optional<KeysetQuery> makePlan(const QString& sql)
 {
     std::vector<Token> toks;
     try {
@@ -264,6 +263,20 @@ std::optional<KeysetQuery> planKeysetQuery(const QString& sql)
         q.pageHead += u'(' + whereText + QStringLiteral(") AND ");
     q.pageHead += key + QStringLiteral(" IN (");
     return q;
+}
+
+} // namespace
+
+std::optional<KeysetQuery> planKeysetQuery(const QString& sql)
+{
+    // a window's lists and grids plan the same few texts at every opening:
+    // each text's plan is kept (a bounded number of them)
+    thread_local QHash<QString, std::optional<KeysetQuery>> plans;
+    if (const auto it = plans.constFind(sql); it != plans.cend())
+        return *it;
+    if (plans.size() >= 256)
+        plans.clear();
+    return *plans.insert(sql, makePlan(sql));
 }
 
 } // namespace ui
