@@ -6,6 +6,7 @@
 #include "platform/db/KeptTexts.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/SqliteCaseFolding.h"
+#include "platform/db/SqliteCells.h"
 #include "platform/db/SqliteSupport.h"
 #include "platform/db/StoredDatesZone.h"
 
@@ -32,12 +33,6 @@
 namespace db::detail {
 
 namespace {
-
-ColumnType typeOfDecl(const char* decl, int* width)
-{
-    *width = 0;
-    return decl ? dialect(Engine::Sqlite).typeOfName(QByteArray(decl), false, width) : ColumnType::Text;
-}
 
 class SqliteBackend final : public Backend {
 public:
@@ -213,7 +208,7 @@ public:
             std::vector<Value> row;
             row.reserve(size_t(n));
             for (int i = 0; i < n; ++i)
-                row.push_back(read(bound.st, i, declared[size_t(i)] ? &r.types[size_t(i)] : nullptr));
+                row.push_back(readCell(bound.st, i, declared[size_t(i)] ? &r.types[size_t(i)] : nullptr));
             r.rows.push_back(std::move(row));
         });
         // expression columns take the kind of their first non-null value
@@ -246,7 +241,7 @@ public:
             for (size_t i = 0; i < declared.size(); ++i)
                 declared[i] = d.declared[i] ? &d.types[i] : nullptr;
         };
-        stepAll(bound.st, describe, [&] { r.rows.emplace_back(storeRow(bound.st, declared)); });
+        stepAll(bound.st, describe, [&] { r.rows.emplace_back(storeRow(bound.st, declared, cells_)); });
         // expression columns take the kind of their first non-null value,
         // in a description of this result's own
         const ResultDescription& d = *r.description;
@@ -429,7 +424,7 @@ public:
                         row.reserve(size_t(n));
                         for (int i = 0; i < n; ++i) {
                             const ColumnType* declared = declared_[size_t(i)] ? &types_[size_t(i)] : nullptr;
-                            const Stored c = stored(st_, i, declared);
+                            const SqliteCell c = storedCell(st_, i, declared);
                             const bool date = declared && *declared == ColumnType::DateTime;
                             if (c.kind == StoredRow::Kind::Text && !(makeTexts && !date)) {
                                 batch.texts.push_back(StoredText{batch.rows.size() - 1, size_t(i), batch.bytes.size(), c.size});
@@ -896,59 +891,6 @@ private:
         return prepared.description;
     }
 
-    static ColumnType expressionType(Value::Kind kind)
-    {
-        switch (kind) {
-        case Value::Kind::Int:
-            return ColumnType::Long;
-        case Value::Kind::Double:
-            return ColumnType::Double;
-        case Value::Kind::Binary:
-            return ColumnType::Binary;
-        default:
-            return ColumnType::Text;
-        }
-    }
-
-    // The column's name as the query gives it. A column read from a join
-    // nested in parentheses, whose name another table of that join shares,
-    // is called "<name>:<n>" by SQLite; it keeps its own name, as on the
-    // other engine.
-    static QString columnName(sqlite3_stmt* st, int i)
-    {
-        const QString name = QString::fromUtf8(sqlite3_column_name(st, i));
-        const char* origin = sqlite3_column_origin_name(st, i);
-        if (!origin)
-            return name;
-        const QString own = QString::fromUtf8(origin);
-        if (name.size() > own.size() + 1 && name.startsWith(own) && name.at(own.size()) == u':') {
-            const QStringView rest = QStringView(name).mid(own.size() + 1);
-            if (std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); }))
-                return own;
-        }
-        return name;
-    }
-
-    static ResultDescription describeColumns(sqlite3_stmt* st)
-    {
-        ResultDescription d;
-        const int n = sqlite3_column_count(st);
-        d.columns.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            d.columns << columnName(st, i);
-            int w = 0;
-            const char* decl = sqlite3_column_decltype(st, i);
-            d.types.push_back(decl ? typeOfDecl(decl, &w) : ColumnType::Text);
-            d.widths.push_back(w);
-            d.declared.push_back(decl != nullptr);
-            const char* table = sqlite3_column_table_name(st, i);
-            const char* origin = sqlite3_column_origin_name(st, i);
-            d.baseTables.push_back(table ? QString::fromUtf8(table) : QString());
-            d.baseColumns.push_back(origin ? QString::fromUtf8(origin) : QString());
-        }
-        return d;
-    }
-
     Prepared& prepare(const QString& sql)
     {
         auto it = stmts_.find(sql);
@@ -1047,98 +989,6 @@ private:
         }
     }
 
-    // A cell as its column's declared type takes it, before it is made a
-    // Value: yes/no as an integer, money and Single/Double numbers as reals,
-    // anything but bytes in a text column as text; else as stored. Text and
-    // bytes point into the statement until its next step.
-    struct Stored {
-        StoredRow::Kind kind = StoredRow::Kind::Null;
-        qint64 integer = 0;
-        double real = 0;
-        const char* bytes = nullptr;
-        int size = 0;
-    };
-
-    static Stored stored(sqlite3_stmt* st, int i, const ColumnType* declared)
-    {
-        const int t = sqlite3_column_type(st, i);
-        auto text = [st, i] {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            return Stored{StoredRow::Kind::Text, 0, 0, p, sqlite3_column_bytes(st, i)};
-        };
-        if (t == SQLITE_NULL)
-            return Stored{};
-        if (declared) {
-            switch (*declared) {
-            case ColumnType::YesNo:
-                return Stored{StoredRow::Kind::Integer, sqlite3_column_int64(st, i), 0, nullptr, 0};
-            case ColumnType::Currency:
-                return Stored{StoredRow::Kind::Real, 0, sqlite3_column_double(st, i), nullptr, 0};
-            case ColumnType::Text:
-            case ColumnType::Memo:
-                if (t != SQLITE_BLOB)
-                    return text();
-                break;
-            case ColumnType::Single:
-            case ColumnType::Double:
-                if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
-                    return Stored{StoredRow::Kind::Real, 0, sqlite3_column_double(st, i), nullptr, 0};
-                break;
-            default: break;
-            }
-        }
-        switch (t) {
-        case SQLITE_INTEGER:
-            return Stored{StoredRow::Kind::Integer, sqlite3_column_int64(st, i), 0, nullptr, 0};
-        case SQLITE_FLOAT:
-            return Stored{StoredRow::Kind::Real, 0, sqlite3_column_double(st, i), nullptr, 0};
-        case SQLITE_TEXT:
-            return text();
-        case SQLITE_BLOB: {
-            const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
-            return Stored{StoredRow::Kind::Blob, 0, 0, p, sqlite3_column_bytes(st, i)};
-        }
-        }
-        return Stored{};
-    }
-
-    static Value read(sqlite3_stmt* st, int i, const ColumnType* declared)
-    {
-        const Stored c = stored(st, i, declared);
-        return storedValue(c.kind, c.integer, c.real, c.bytes, c.size, declared);
-    }
-
-    // The current row copied out of the statement in one block.
-    StoredRow storeRow(sqlite3_stmt* st, const std::vector<const ColumnType*>& declared)
-    {
-        const int n = int(declared.size());
-        cells_.resize(size_t(n));
-        size_t bytes = 0;
-        for (int i = 0; i < n; ++i) {
-            cells_[size_t(i)] = stored(st, i, declared[size_t(i)]);
-            bytes += size_t(cells_[size_t(i)].size);
-        }
-        StoredRow row(n, bytes);
-        for (int i = 0; i < n; ++i) {
-            const Stored& c = cells_[size_t(i)];
-            switch (c.kind) {
-            case StoredRow::Kind::Null:
-                break;
-            case StoredRow::Kind::Integer:
-                row.setInteger(i, c.integer);
-                break;
-            case StoredRow::Kind::Real:
-                row.setReal(i, c.real);
-                break;
-            case StoredRow::Kind::Text:
-            case StoredRow::Kind::Blob:
-                row.setBytes(i, c.kind, c.bytes, c.size);
-                break;
-            }
-        }
-        return row;
-    }
-
     DbError mapError(int rc, const QString& text)
     {
         const int primary = rc & 0xff;
@@ -1185,7 +1035,7 @@ private:
     QSet<QPair<quint32, quint32>> claims_;
     QSet<QPair<quint32, quint32>> endRelease_; // released inside the transaction: freed when it ends
     QHash<QString, Prepared> stmts_;
-    std::vector<Stored> cells_; // storeRow()'s cells of one row
+    std::vector<SqliteCell> cells_; // storeRow()'s cells of one row
     int timeoutSeconds_ = 18;
     int busyWaitMs_ = 0; // what sqlite3_busy_timeout was last given
     int cacheKib_ = 0; // a page cache set for batch work; 0: the default
