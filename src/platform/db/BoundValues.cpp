@@ -34,6 +34,18 @@ TextFault textFault(const QString& s)
 
 } // namespace
 
+DbError parameterCountError(int parameters, std::size_t values)
+{
+    return DbError(err::Command,
+                   QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameters).arg(values));
+}
+
+void checkParameterCount(int parameters, std::size_t values)
+{
+    if (values != std::size_t(parameters))
+        throw parameterCountError(parameters, values);
+}
+
 void checkBoundValue(const Value& v, Engine engine)
 {
     switch (v.kind()) {

@@ -1,4 +1,5 @@
 // The PostgreSQL engine: rows streamed: server cursors and single-row reads.
+#include "platform/db/BoundValues.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/PgBackend.h"
 #include "platform/db/PgRowStream.h"
@@ -279,10 +280,7 @@ std::unique_ptr<CursorBackend> PgBackend::openCursor(const QString& sql, const P
     // inside the caller's own transaction a failed read would abort it: read whole
     if (inTx_ && openCursors_ == 0)
         return Backend::openCursor(sql, values, parameterCount, columnTypes, allRows);
-    if (int(values.size()) != parameterCount)
-        throw DbError(
-            err::Command,
-            QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameterCount).arg(values.size()));
+    checkParameterCount(parameterCount, values.size());
     seen(sql, values);
     // a server cursor is never planned with parallel workers: a read to
     // its end outside a transaction is one statement streamed instead

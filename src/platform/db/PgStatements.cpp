@@ -1,4 +1,5 @@
 // The PostgreSQL engine: statements and transactions.
+#include "platform/db/BoundValues.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/db/PgBackend.h"
 #include "platform/db/PgReadOnlyBound.h"
@@ -21,10 +22,7 @@ StatementResult PgBackend::runAndCommit(const QString& sql, const Params& values
 // statement; a failed statement leaves the transaction open.
 StatementResult PgBackend::runStatement(const QString& sql, const Params& values, int parameterCount, bool commitAfter)
 {
-    if (int(values.size()) != parameterCount)
-        throw DbError(
-            err::Command,
-            QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameterCount).arg(values.size()));
+    checkParameterCount(parameterCount, values.size());
     seen(sql, values);
     const QByteArray text = sql.toUtf8();
     if (!readsAhead_.empty()) {
@@ -113,10 +111,7 @@ PgBackend::Result PgBackend::underReadOnlyBound(const QString& sql, const Params
 {
     if (inTx_)
         throw DbError(err::Command, QStringLiteral("A read-only selection cannot run inside a transaction."));
-    if (int(values.size()) != parameterCount)
-        throw DbError(
-            err::Command,
-            QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameterCount).arg(values.size()));
+    checkParameterCount(parameterCount, values.size());
     seen(sql, values);
     // the extended protocol takes exactly one statement
     const QByteArray text = sql.toUtf8();
@@ -255,9 +250,7 @@ void PgBackend::runMany(const QString& sql, const std::vector<Params>& rows, int
             undo();
             if (prepared)
                 Result gone(exec("DEALLOCATE corvane_batch"));
-            throw DbError(
-                err::Command,
-                QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameterCount).arg(p.size()));
+            throw parameterCountError(parameterCount, p.size());
         }
         bound.push_back(bindAll(p, !prepared));
         const Bound& b = bound.back();
@@ -421,10 +414,7 @@ void PgBackend::runLater(const QString& sql, const Params& values, int parameter
         run(sql, values, parameterCount);
         return;
     }
-    if (int(values.size()) != parameterCount)
-        throw DbError(
-            err::Command,
-            QStringLiteral("The statement has %1 parameters; %2 values were given.").arg(parameterCount).arg(values.size()));
+    checkParameterCount(parameterCount, values.size());
     const QByteArray text = sql.toUtf8();
     if (!sessionChanged_ && changesSession(text))
         sessionChanged_ = true;

@@ -948,8 +948,7 @@ private:
         const int expected = sqlite3_bind_parameter_count(st);
         if (int(params.size()) != expected) {
             sqlite3_clear_bindings(st);
-            throw DbError(err::Command, QStringLiteral("The statement has %1 parameters; %2 values were given.")
-                                            .arg(expected).arg(params.size()));
+            throw parameterCountError(expected, params.size());
         }
         texts.clear();
         texts.reserve(params.size());
