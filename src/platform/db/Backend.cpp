@@ -20,11 +20,7 @@ RecordsetResult Backend::runForRecordset(const QString& sql, const Params& param
 {
     StatementResult r = run(sql, params, parameterCount);
     auto d = std::make_shared<ResultDescription>();
-    d->columns = std::move(r.columns);
-    d->types = std::move(r.types);
-    d->widths = std::move(r.widths);
-    d->baseTables = std::move(r.baseTables);
-    d->baseColumns = std::move(r.baseColumns);
+    static_cast<ResultColumns&>(*d) = std::move(static_cast<ResultColumns&>(r));
     d->declared.assign(d->types.size(), true);
     d->findTable();
     RecordsetResult out{std::move(d), {}};

@@ -21,12 +21,7 @@
 namespace db::detail {
 
 // What one statement gave back.
-struct StatementResult {
-    QStringList columns;
-    std::vector<ColumnType> types;     // best known type per column
-    std::vector<int> widths;           // Text(n) width per column, 0 when unknown
-    std::vector<QString> baseTables;   // per column: the table it comes from ("" for expressions)
-    std::vector<QString> baseColumns;  // per column: its name in that table
+struct StatementResult : ResultColumns {
     std::vector<std::vector<Value>> rows;
     long long affected = 0;
     qint64 lastInsertId = 0;

@@ -13,12 +13,16 @@
 
 namespace db::detail {
 
-struct ResultDescription {
+// A result's columns: what every statement's result tells of them.
+struct ResultColumns {
     QStringList columns;
     std::vector<ColumnType> types; // best known type per column
     std::vector<int> widths; // Text(n) width per column, 0 when unknown
     std::vector<QString> baseTables; // per column: the table it comes from ("" for expressions)
     std::vector<QString> baseColumns; // per column: its name in that table
+};
+
+struct ResultDescription : ResultColumns {
     std::vector<bool> declared; // the column has a declared type (SQLite)
     // Worked out by findTable(): the one table every column read from a
     // table comes from ("" when several or none), and the first column

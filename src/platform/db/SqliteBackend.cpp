@@ -196,11 +196,7 @@ public:
             description = described(bound.prepared);
             const ResultDescription& d = *description;
             n = d.size();
-            r.columns = d.columns;
-            r.types = d.types;
-            r.widths = d.widths;
-            r.baseTables = d.baseTables;
-            r.baseColumns = d.baseColumns;
+            static_cast<ResultColumns&>(r) = d;
             declaredPtr = &d.declared;
         };
         stepAll(bound.st, describe, [&] {
