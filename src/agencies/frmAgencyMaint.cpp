@@ -36,7 +36,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -60,8 +59,8 @@ db::Value textOrNull(const QString& text) { return text.isEmpty() ? db::Value() 
 } // namespace
 
 frmAgencyMaint::frmAgencyMaint()
-    : core::DetailWindowBase(QStringLiteral("frmAgencyMaint"), QStringLiteral("Agencies"),
-                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+    : core::PictureDetailWindow(QStringLiteral("frmAgencyMaint"), QStringLiteral("Agencies"),
+                                {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
 {
     ui::WaitCursor hourglass;
     setWindowTitle(QStringLiteral("Agency Detail"));
@@ -418,15 +417,15 @@ void frmAgencyMaint::showMap(const QByteArray& bytes)
 void frmAgencyMaint::Activated()
 {
     tabs->RefreshCurrentTab();
-    if (!photo_.isEmpty()) {
+    if (!Photo().isEmpty()) {
         applyPhoto();
         return;
     }
-    if (removePhoto_) {
+    if (RemovePhoto()) {
         map_.clear();
         mapChanged_ = true;
         imgMap->clear();
-        removePhoto_ = false;
+        setRemovePhoto(false);
     }
     const bool hasMap = !map_.isEmpty();
     cmdMap[0]->setText(hasMap ? QStringLiteral("&Update Map") : QStringLiteral("&Add Map"));
@@ -438,7 +437,7 @@ void frmAgencyMaint::applyPhoto()
 {
     if (!IsValid())
         return; // the picture waits for a later activation
-    const QString path = photo_;
+    const QString path = Photo();
     if (core::LoadPictureInto(path, imgMap)) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) {
@@ -446,7 +445,7 @@ void frmAgencyMaint::applyPhoto()
             mapChanged_ = true;
         }
     }
-    photo_.clear();
+    setPhoto({});
     const auto& ownFile = agencyWindowHooks().isOwnPictureFile;
     if (ownFile && ownFile(path))
         QFile::remove(path); // a failure leaves the file; the save goes on
@@ -570,14 +569,7 @@ void frmAgencyMaint::cmdMap_Click(int index)
             ui::WaitCursor hourglass;
             core::PictureRequest request;
             request.ReturnJPG = false;
-            request.answer = [window = QPointer<frmAgencyMaint>(this)](const core::PictureAnswer& a) {
-                if (!window)
-                    return;
-                if (a.Photo)
-                    window->setPhoto(*a.Photo);
-                if (a.RemovePhoto)
-                    window->setRemovePhoto(true);
-            };
+            request.answer = keepPictureAnswers();
             getPicture(request);
         }
     } else if (index == 1) {

@@ -8,7 +8,7 @@
 // rebuild, in the same transaction as the row.
 #include "agencies/AgencyFieldBoxes.h"
 #include "agencies/RebuildQueue.h"
-#include "core/DetailWindowBase.h"
+#include "core/PictureDetailWindow.h"
 #include "platform/ui/DataSource.h"
 
 namespace agencies {
@@ -17,19 +17,11 @@ class AgencyFieldRules;
 class AgencyHours;
 class AgencyMaintTabs;
 
-class frmAgencyMaint : public core::DetailWindowBase, private AgencyControls {
+class frmAgencyMaint : public core::PictureDetailWindow, private AgencyControls {
     Q_OBJECT
-    // set by name by the picture dialog
-    Q_PROPERTY(QString Photo READ Photo WRITE setPhoto)
-    Q_PROPERTY(bool RemovePhoto READ RemovePhoto WRITE setRemovePhoto)
 public:
     frmAgencyMaint();
     ~frmAgencyMaint() override;
-
-    QString Photo() const { return photo_; }
-    void setPhoto(const QString& v) { photo_ = v; }
-    bool RemovePhoto() const { return removePhoto_; }
-    void setRemovePhoto(bool v) { removePhoto_ = v; }
 
     // The record's checks, in their order (dates, e-mail, hours).
     bool IsValid() override;
@@ -93,8 +85,6 @@ private:
     void EnableCommandButtons(bool enabled);
     RebuildFlags currentFlags() const;
 
-    QString photo_;
-    bool removePhoto_ = false;
     QByteArray map_;
     bool mapChanged_ = false;
     RebuildFlags loadedFlags_;

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include <utility>
@@ -68,14 +67,7 @@ void ClientMaintPhoto::getPicture(bool import)
     request.TemporaryFilepath = QFileInfo(core::ClientPhotoPath(0)).absolutePath() + u'/';
     request.ReturnJPG = false;
     request.TemporaryFilename = c_.Text3->text();
-    request.answer = [self = QPointer<ClientMaintPhoto>(this)](const core::PictureAnswer& a) {
-        if (!self) // gone with its window
-            return;
-        if (a.Photo)
-            self->c_.setPhoto(*a.Photo);
-        if (a.RemovePhoto)
-            self->c_.setRemovePhoto(true);
-    };
+    request.answer = c_.keepAnswer;
     getPicture(import, request);
 }
 

@@ -3,6 +3,8 @@
 // picture dialogs of the Add/Update and Import buttons, and the larger view
 // on a double click. The page's controls are made with the page (when the
 // window opens on it, or never while photos are not captured).
+#include "core/PictureRequest.h"
+
 #include <QObject>
 
 #include <functional>
@@ -27,7 +29,7 @@ public:
         std::function<bool()> isValid;
         std::function<bool()> removePhoto;
         std::function<void(bool)> setRemovePhoto;
-        std::function<void(const QString&)> setPhoto;
+        std::function<void(const core::PictureAnswer&)> keepAnswer; // the picture dialogs' answers
     };
 
     explicit ClientMaintPhoto(Parts parts);

@@ -16,7 +16,8 @@
 //   ClientMaintFocus       the focus given back after a reload, pages shown
 //   ClientMaintPhoto       the photo page
 #include "clients/ClientMaintControls.h"
-#include "core/DetailWindowBase.h"
+#include "core/ChildGrid.h"
+#include "core/PictureDetailWindow.h"
 #include "core/SpareMaking.h"
 
 #include <functional>
@@ -34,11 +35,8 @@ class ClientMaintPlaces;
 class ClientMaintRules;
 class ClientMaintTabs;
 
-class frmClientMaint : public core::DetailWindowBase, private ClientMaintControls {
+class frmClientMaint : public core::PictureDetailWindow, private ClientMaintControls {
     Q_OBJECT
-    // set by name by the picture dialogs
-    Q_PROPERTY(QString Photo READ Photo WRITE setPhoto)
-    Q_PROPERTY(bool RemovePhoto READ RemovePhoto WRITE setRemovePhoto)
 public:
     // For use: the reads sent ahead, the widgets, then takeUp()'s work. A
     // spare (ui::SpareForms): the widgets only.
@@ -56,10 +54,6 @@ public:
     void setLastName(const QString& v) { lastName_ = v; }
     QString MiddleName() const { return middleName_; }
     void setMiddleName(const QString& v) { middleName_ = v; }
-    QString Photo() const { return photoFile_; }
-    void setPhoto(const QString& v) { photoFile_ = v; }
-    bool RemovePhoto() const { return removePhoto_; }
-    void setRemovePhoto(bool v) { removePhoto_ = v; }
     // Runs when the window unloads without the client having been saved
     // (a processed waiting-list entry then goes back on the list).
     void setWhenNotSaved(std::function<void()> f) { whenNotSaved_ = std::move(f); }
@@ -152,8 +146,6 @@ private:
     void deleteEntriesOfNewClient(int clientId);
 
     QString firstName_, lastName_, middleName_;
-    QString photoFile_;
-    bool removePhoto_ = false;
     bool TransferRequested = false;
     bool tabJustRead_ = false; // by the load, for the activation that follows it
     bool listsSentAhead_ = false; // the first load's two lists, sent while the window was made

@@ -131,8 +131,8 @@ QWidget* gridPage(QWidget* tabs, const char* frame, ui::DataGrid* grid, std::ini
 } // namespace
 
 frmClientMaint::frmClientMaint(ui::Making making)
-    : core::DetailWindowBase(QStringLiteral("frmClientMaint"), QStringLiteral("Clients"),
-                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("adoClient"))
+    : core::PictureDetailWindow(QStringLiteral("frmClientMaint"), QStringLiteral("Clients"),
+                                {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("adoClient"))
 {
     core::MakeWindow(*this, making, makingSteps());
 }
@@ -228,10 +228,9 @@ void frmClientMaint::makeHelpers()
 
     makeFocus();
 
-    photo_ = std::make_unique<ClientMaintPhoto>(
-        ClientMaintPhoto::Parts{this, nullptr, nullptr, nullptr, Text3, [this] { return DataID(); }, [this] { return IsValid(); },
-                                [this] { return RemovePhoto(); }, [this](bool remove) { setRemovePhoto(remove); },
-                                [this](const QString& file) { setPhoto(file); }});
+    photo_ = std::make_unique<ClientMaintPhoto>(ClientMaintPhoto::Parts{
+        this, nullptr, nullptr, nullptr, Text3, [this] { return DataID(); }, [this] { return IsValid(); },
+        [this] { return RemovePhoto(); }, [this](bool remove) { setRemovePhoto(remove); }, keepPictureAnswers()});
     // the photo page's controls, made with their page
     lazyPages[Photos]->whenMade([this] {
         photo_->controlsMade(imgClient, cmdPhoto, cmdPhotoImport);
