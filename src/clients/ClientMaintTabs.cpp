@@ -96,13 +96,6 @@ ClientMaintTabs::ClientMaintTabs(ClientTabControls& tabs, Steps steps) : c_(tabs
                                   C("Last Updated", "Last Updated"), C("Updated By", "Updated By")});
     });
 
-    // an entry window of the client's own: the client is saved and waits
-    // for it; refused (one is open already), the client is taken up again
-    saveClient_.save = [this] { return host_.isValid() && host_.saveRecord(); };
-    saveClient_.release = [this] { host_.releaseForAnotherWindow(); };
-    saveClientAgain_ = saveClient_;
-    saveClientAgain_.reactivate = [this] { host_.activate(); };
-
     connectGrid(
         ClientTabControls::Disqualifications, *blacklist_, [this] { OpenDisqualificationEntry(); },
         [this] { NewDisqualificationEntry(); }, [this] { RemoveDisqualification(); }, false);
@@ -375,9 +368,8 @@ void ClientMaintTabs::AddCase()
     const core::DetailWindowRef& caseWindow = clientWindowHooks().caseWindow;
     if (!caseWindow)
         return;
-    core::ChildGrid::ParentSteps saveOnly = saveClient_;
-    saveOnly.save = [this] { return host_.saveRecord(); }; // checked above
-    cases_->open(caseWindow, true, core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()), &saveOnly);
+    cases_->open(caseWindow, true, core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()),
+                 &host_.saveCheckedFirst);
 }
 
 void ClientMaintTabs::OpenCaseEntry()
@@ -388,7 +380,7 @@ void ClientMaintTabs::OpenCaseEntry()
             core::ShowNoRecordsMessage();
         return;
     }
-    cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()), &saveClient_);
+    cases_->open(caseWindow, false, core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()), &host_.saveFirst);
 }
 
 void ClientMaintTabs::RemoveCase()
@@ -417,7 +409,7 @@ void ClientMaintTabs::PrintCase()
 
 void ClientMaintTabs::openEntry(core::ChildGrid& grid, const core::DetailWindowRef& window, bool addMode)
 {
-    grid.open(window, addMode, core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()), &saveClientAgain_);
+    grid.open(window, addMode, core::OpenRequest().with(core::Parent::ClientID, host_.clientIdFromBox()), &host_.saveFirst);
 }
 
 void ClientMaintTabs::AddHistoryEntry() { openEntry(*history_, core::windowRef<frmClientCriminalMaint>(), true); }

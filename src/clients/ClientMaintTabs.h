@@ -26,9 +26,10 @@ public:
         std::function<QString()> clientName; // first, middle and last
         std::function<bool()> recordFound;
         std::function<bool()> isValid;
-        std::function<bool()> saveRecord;
-        std::function<void()> releaseForAnotherWindow;
-        std::function<void()> activate;
+        // The client saved before an entry window of its own opens (core's
+        // save-the-parent-first step): checked first, or already checked.
+        core::ChildGrid::ParentSteps saveFirst;
+        core::ChildGrid::ParentSteps saveCheckedFirst;
     };
 
     // `tabs` outlive the helper (the window's own).
@@ -96,7 +97,6 @@ private:
     core::ChildGrid* cases_;
     core::ChildGrid* history_;
     core::ChildGrid* skills_;
-    core::ChildGrid::ParentSteps saveClient_, saveClientAgain_;
     core::PageButtons buttons_;
     bool disqualificationsEdited_ = false;
 };

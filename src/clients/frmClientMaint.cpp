@@ -395,6 +395,16 @@ void frmClientMaint::releaseForAnotherWindow()
     setOpenRequest(core::OpenRequest::record(DataID()));
 }
 
+core::ChildGrid::ParentSteps frmClientMaint::saveFirst(bool check)
+{
+    return core::ChildGrid::SaveParentFirst(*this, [this, check] {
+        if ((check && !IsValid()) || !SaveRecord())
+            return false;
+        releaseForAnotherWindow();
+        return true;
+    });
+}
+
 void frmClientMaint::showClient(int clientId)
 {
     ResetClientWindow();

@@ -76,6 +76,9 @@ public:
     // The saved client waits for another window that takes up its rows (a
     // case, an entry): its next activation loads it anew.
     void releaseForAnotherWindow();
+    // Saves the client (checked first when `check`) before an entry window
+    // of its own opens; refused, the client is taken up again at once.
+    core::ChildGrid::ParentSteps saveFirst(bool check);
     // The window shows `clientId` from its next activation on (after a combine).
     void showClient(int clientId);
     void ResetClientWindow();

@@ -206,9 +206,8 @@ void frmClientMaint::makeHelpers()
                                    },
                                .recordFound = [this] { return recordFound(); },
                                .isValid = [this] { return IsValid(); },
-                               .saveRecord = [this] { return SaveRecord(); },
-                               .releaseForAnotherWindow = [this] { releaseForAnotherWindow(); },
-                               .activate = [this] { Form_Activate(); }});
+                               .saveFirst = saveFirst(true),
+                               .saveCheckedFirst = saveFirst(false)});
     changeLogs_ =
         std::make_unique<ClientMaintChangeLogs>(this, static_cast<ClientContactBoxes&>(*this), [this] { return editable(); });
 
