@@ -16,6 +16,7 @@
 #include "core/LayoutHelpers.h"
 #include "core/LazyPage.h"
 #include "core/NotesBox.h"
+#include "core/PromptRows.h"
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "core/SpareMaking.h"
@@ -493,14 +494,10 @@ QWidget* frmClientMaint::buildTopPart()
     ssn->addWidget(chkUnknownSSN);
     ssn->addStretch(1);
     who->addLayout(ssn, 0, 3, 1, 3);
-    who->addWidget(core::MakePrompt(top, "First"), 1, 0);
-    who->addWidget(Text1, 1, 1);
-    who->addWidget(core::MakePrompt(top, "Middle"), 1, 2);
-    who->addWidget(Text9, 1, 3);
-    who->addWidget(core::MakePrompt(top, "Last"), 1, 4);
-    who->addWidget(Text2, 1, 5);
-    who->addWidget(core::MakePrompt(top, "Nickname"), 2, 0);
-    who->addWidget(Text20, 2, 1);
+    core::AddAcross(
+        who, 1,
+        {core::MakePrompt(top, "First"), Text1, core::MakePrompt(top, "Middle"), Text9, core::MakePrompt(top, "Last"), Text2});
+    core::AddAcross(who, 2, {core::MakePrompt(top, "Nickname"), Text20});
     layout->addLayout(who, 0, 0, 1, 2);
 
     // the current address
@@ -524,11 +521,8 @@ QWidget* frmClientMaint::buildTopPart()
     a->addWidget(core::MakePrompt(address, "Address"), 1, 0);
     a->addWidget(Text14, 1, 1, 1, 4);
     a->addWidget(Text13, 2, 1, 1, 4);
-    a->addWidget(core::MakePrompt(address, "Postal Code"), 3, 0);
-    a->addWidget(Text10, 3, 1);
-    a->addWidget(core::MakePrompt(address, "City, State"), 3, 2);
-    a->addWidget(Text12, 3, 3);
-    a->addWidget(Text11, 3, 4);
+    core::AddAcross(a, 3,
+                    {core::MakePrompt(address, "Postal Code"), Text10, core::MakePrompt(address, "City, State"), Text12, Text11});
     layout->addWidget(address, 1, 0);
 
     // the current phone contacts
@@ -578,16 +572,9 @@ QWidget* frmClientMaint::buildTopPart()
     chkDeceased = core::Named(new ui::CheckBox(QStringLiteral("Deceased?"), top), QStringLiteral("chkDeceased"));
     txtClientAlert = core::Named(new QPlainTextEdit(top), QStringLiteral("txtClientAlert"));
     txtClientAlert->setMaximumHeight(48);
-    details->addWidget(core::MakePrompt(top, "Gender"), 0, 0);
-    details->addWidget(Text15, 0, 1);
-    details->addWidget(core::MakePrompt(top, "Birthdate"), 0, 2);
-    details->addWidget(Text16, 0, 3);
-    details->addWidget(core::MakePrompt(top, "Ed Lvl"), 0, 4);
-    details->addWidget(Text4, 0, 5);
-    details->addWidget(lblEthnicity, 0, 6);
-    details->addWidget(dcmbEthnicity, 0, 7);
-    details->addWidget(chkArchived, 0, 8);
-    details->addWidget(chkDeceased, 0, 9);
+    core::AddAcross(details, 0,
+                    {core::MakePrompt(top, "Gender"), Text15, core::MakePrompt(top, "Birthdate"), Text16,
+                     core::MakePrompt(top, "Ed Lvl"), Text4, lblEthnicity, dcmbEthnicity, chkArchived, chkDeceased});
     details->addWidget(core::MakePrompt(top, "Public Limitations"), 1, 0, 1, 2);
     details->addWidget(Text5, 1, 2, 1, 3);
     details->addWidget(core::MakePrompt(top, "Private Limitations"), 1, 5, 1, 2);

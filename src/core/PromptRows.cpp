@@ -13,4 +13,10 @@ void AddPromptRows(QGridLayout* grid, std::initializer_list<PromptRow> rows)
     }
 }
 
+void AddAcross(QGridLayout* grid, int row, std::initializer_list<QWidget*> widgets, int column)
+{
+    for (QWidget* w : widgets)
+        grid->addWidget(w, row, column++);
+}
+
 } // namespace core
