@@ -1,14 +1,12 @@
 // CVProcessDisqualificationsQueue: started by CV when an administrator has
 // scheduled the disqualification rebuild; takes no arguments and ends when
 // its one window closes.
+#include "core/ProgramStart.h"
 #include "core/WindowClosing.h"
 #include "platform/base/AppContext.h"
 #include "platform/base/Process.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FormRegistry.h"
-#include "platform/ui/HelpKey.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/PasteNotice.h"
 #include "queueprocessor/frmProcessDisqualificationsQueue.h"
 #include "startup/frmMessage.h"
 
@@ -17,12 +15,7 @@ int main(int argc, char** argv)
 {
     platform::prepareProcess();
     ui::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    ui::setProgramTitle(QLatin1String(queueprocessor::kProgramTitle));
-    core::InstallWindowHooks();
-    ui::installHelpKey(); // F1: the pages of the installed help
-    ui::installPasteNotice(); // a paste a box cuts is told
+    core::StartOneWindowProgram(QLatin1String(queueprocessor::kProgramTitle));
     core::setMessageWindowHooks(startup::MessageWindowHookSet());
     ui::form<queueprocessor::frmProcessDisqualificationsQueue>().Form_Load();
     const int result = app.run();
