@@ -7,6 +7,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 
+#include <utility>
+
 namespace codetables {
 
 using namespace parts;
@@ -77,14 +79,20 @@ void reserveUpTo(CodeTable& c, std::int32_t last, const char* message)
 }
 
 void detail(CodeTable& c, const QString& lockTable, const QString& claim, core::DetailWindowBase::StampColumns stamps,
-            const QString& addCaption, const QString& caption)
+            const QString& addCaption, std::function<QString(db::Recordset& row)> caption)
 {
     core::TableDetailSpec& d = c.detail;
     d.lockTable = lockTable;
     d.claimField = claim;
     d.stamps = stamps;
     d.addCaption = addCaption;
-    d.caption = [caption](db::Recordset&) -> QString { return caption; };
+    d.caption = std::move(caption);
+}
+
+void detail(CodeTable& c, const QString& lockTable, const QString& claim, core::DetailWindowBase::StampColumns stamps,
+            const QString& addCaption, const QString& caption)
+{
+    detail(c, lockTable, claim, stamps, addCaption, [caption](db::Recordset&) -> QString { return caption; });
 }
 
 // The tables of one shape, named by their noun ("Payment Types List", "New
@@ -172,10 +180,8 @@ CodeTable CompletionCodes()
     };
     r.askAfterReread = false; // in use, the question, then still on file
     c.list.refreshAfterOpening = true;
-    detail(c, "Completion Codes", "Description", kBlankStamps, "New Detail for Completion Code", "");
-    c.detail.caption = [](db::Recordset& row) -> QString {
-        return QStringLiteral("Completion Code Detail for ") + row.Fields(u"Description").toString();
-    };
+    detail(c, "Completion Codes", "Description", kBlankStamps, "New Detail for Completion Code",
+           core::TableDetailSpec::captionOf(QStringLiteral("Completion Code Detail for "), QStringLiteral("Description")));
     c.detail.addDefaults = [](db::Recordset& row) { row[u"Failure"] = db::Value(false); };
     c.detail.missing = &core::ShowRereadError;
     return c;
@@ -192,10 +198,8 @@ CodeTable NoticeTypes()
         columns({"Date Operator", "SQL Query", "Notes", "Date Created", "Created By", "Last Updated", "Updated By"}));
     c.list.removal.askFirst = true;
     c.list.escapeCloses = false;
-    detail(c, "Notice Types", "Name", kBlankStamps, "New Detail for Notice Type", "");
-    c.detail.caption = [](db::Recordset& row) -> QString {
-        return QStringLiteral("Notice Detail for ") + row.Fields(u"Name").toString();
-    };
+    detail(c, "Notice Types", "Name", kBlankStamps, "New Detail for Notice Type",
+           core::TableDetailSpec::captionOf(QStringLiteral("Notice Detail for "), QStringLiteral("Name")));
     c.detail.addDefaults = [](db::Recordset& row) { row[u"Date Operator"] = QStringLiteral("<="); };
     c.detail.missing = &core::ShowRereadError;
     return c;

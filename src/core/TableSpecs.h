@@ -119,6 +119,10 @@ struct TableDetailSpec {
     core::DetailWindowBase::StampColumns stamps;
     QString addCaption; // the caption in add mode
     std::function<QString(db::Recordset& row)> caption; // the caption of a row
+    // A caption of the row's `field` between `before` and `after`
+    // ("Detail for " + Description).
+    static std::function<QString(db::Recordset& row)> captionOf(const QString& before, const QString& field,
+                                                                const QString& after = {});
     // The new row's values when add mode writes it.
     std::function<void(db::Recordset& row)> addDefaults;
     // A row not found when opened; unset: "Internal Error: Unable to re-read

@@ -58,7 +58,7 @@ core::TableDetailSpec NoticeDetailSpec()
     core::TableDetailSpec s =
         core::TableDetailSpec::ofTable(QStringLiteral("[Mail Merge Notices]"), QStringLiteral("Name"), kStamps);
     s.addCaption = QStringLiteral("New Detail for Notice");
-    s.caption = [](db::Recordset& row) -> QString { return QStringLiteral("Notice Detail for ") + row.Fields(u"ID").toString(); };
+    s.caption = core::TableDetailSpec::captionOf(QStringLiteral("Notice Detail for "), QStringLiteral("ID"));
     return s;
 }
 

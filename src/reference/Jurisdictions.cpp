@@ -129,9 +129,8 @@ core::TableDetailSpec JurisdictionTypeDetail()
     core::TableDetailSpec s =
         core::TableDetailSpec::ofTable(QStringLiteral("[Jurisdiction Types]"), QStringLiteral("Description"), kStamps);
     s.addCaption = QStringLiteral("New Detail for Type");
-    s.caption = [](db::Recordset& row) -> QString {
-        return QStringLiteral("Type Detail for '") + row.Fields(u"Description").toString() + u'\'';
-    };
+    s.caption =
+        core::TableDetailSpec::captionOf(QStringLiteral("Type Detail for '"), QStringLiteral("Description"), QStringLiteral("'"));
     s.addDefaults = [](db::Recordset& row) { row[u"Description"] = QString(); };
     s.properCase = {QStringLiteral("Description")};
     return s;

@@ -43,9 +43,7 @@ core::TableDetailSpec NamedTableDetail(const QString& table, const QString& name
     core::TableDetailSpec s =
         core::TableDetailSpec::ofTable(table, nameField, {u"Created By", u"Date Created", u"Updated By", u"Last Updated"});
     s.addCaption = addCaption;
-    s.caption = [nameField](db::Recordset& row) -> QString {
-        return QStringLiteral("Detail for ") + row.Fields(nameField).toString();
-    };
+    s.caption = core::TableDetailSpec::captionOf(QStringLiteral("Detail for "), nameField);
     return s;
 }
 
