@@ -8,6 +8,12 @@
 
 namespace payments {
 
+PaymentEntryDialog::PaymentEntryDialog(const QString& name, const QString& table)
+    : core::EntryDialog(name, table, {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+{
+    edit_.setCheckedColumns({QStringLiteral("When Posted")});
+}
+
 PaymentEntryDialog::~PaymentEntryDialog() = default;
 
 void PaymentEntryDialog::MakeReadOnly()

@@ -22,7 +22,10 @@ public:
     QLabel* Posted[2] = {}; // When Posted, Posted By
 
 protected:
-    using core::EntryDialog::EntryDialog;
+    // The entry window `name` of a posted table's rows (stamped with the
+    // four blank-named stamps): a row posted after it was read is refused
+    // at OK, never written over.
+    PaymentEntryDialog(const QString& name, const QString& table);
 
     // Held elsewhere (the row claimed by another connection): Unpost is
     // hidden; locked by another user: shown disabled.

@@ -39,15 +39,11 @@ struct UnpostStopped { };
 
 } // namespace
 
-frmPaymentMaint::frmPaymentMaint()
-    : PaymentEntryDialog(QStringLiteral("frmPaymentMaint"), QStringLiteral("Payments Received"),
-                         {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+frmPaymentMaint::frmPaymentMaint() : PaymentEntryDialog(QStringLiteral("frmPaymentMaint"), QStringLiteral("Payments Received"))
 {
     setWindowTitle(QStringLiteral("Payment Entry"));
     buildControls();
     setUpRecord(QStringLiteral("SELECT * FROM [Payments Received] WHERE ID = -1"));
-    // a row posted after it was read is refused at OK, never written over
-    edit_.setCheckedColumns({QStringLiteral("When Posted")});
     core::SetupListControl(adoCases, core::ControlDatabase::Main,
                            QStringLiteral("SELECT ID, [Docket Number] FROM Cases WHERE ID = -1"), this);
     core::SetupListControl(adoTypes, core::ControlDatabase::Main,

@@ -31,14 +31,11 @@ const QString kRecordSql = QStringLiteral("SELECT * FROM [Restitution Received] 
 } // namespace
 
 frmRestitutionMaint::frmRestitutionMaint()
-    : PaymentEntryDialog(QStringLiteral("frmRestitutionMaint"), QStringLiteral("Restitution Received"),
-                         {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+    : PaymentEntryDialog(QStringLiteral("frmRestitutionMaint"), QStringLiteral("Restitution Received"))
 {
     setWindowTitle(QStringLiteral("Restitution Received Entry"));
     buildControls();
     setUpRecord(QStringLiteral("SELECT * FROM [Restitution Received] WHERE ID = -1"));
-    // a row posted after it was read is refused at OK, never written over
-    edit_.setCheckedColumns({QStringLiteral("When Posted")});
     core::SetupListControl(adoOrders, core::ControlDatabase::Main,
                            QStringLiteral("SELECT ID, Description FROM [Restitution ORDERS] WHERE ID = -1"), this);
     bindCommon({});
