@@ -32,10 +32,8 @@ QString timeText(const db::Value& v)
 frmAccessMaint::frmAccessMaint()
     : core::DetailWindowBase(QStringLiteral("frmAccessMaint"), QStringLiteral("Access Log"), {}, QStringLiteral("dtaAccess"))
 {
-    DBCombo1 = new ui::DataCombo(this);
-    DBCombo1->setObjectName(QStringLiteral("DBCombo1"));
-    DBCombo2 = new ui::DataCombo(this);
-    DBCombo2->setObjectName(QStringLiteral("DBCombo2"));
+    DBCombo1 = core::MakeDataCombo(this, QStringLiteral("DBCombo1"));
+    DBCombo2 = core::MakeDataCombo(this, QStringLiteral("DBCombo2"));
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text3 = new QLineEdit(this);

@@ -10,6 +10,7 @@
 #include "core/Session.h"
 #include "core/TextBoxTools.h"
 #include "core/TypingRules.h"
+#include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
@@ -109,8 +110,7 @@ void frmOptions::buildControls()
     Text3 = text("Text3", 30);
     for (QLineEdit* b : {Text2, Text3})
         connect(b, &QLineEdit::textEdited, this, [b] { core::ProperCaseText(b); });
-    DataCombo1 = new ui::DataCombo(this);
-    DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
+    DataCombo1 = core::MakeDataCombo(this, QStringLiteral("DataCombo1"));
     Text7 = text("Text7", 25);
     Text8 = text("Text8", 25);
     Text9 = text("Text9", 25);

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "core/TabOrder.h"
+#include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
@@ -27,12 +28,8 @@ frmAgencySkillMaint::frmAgencySkillMaint()
 {
     setWindowTitle(QStringLiteral("Agency Skills Detail"));
     makeIdBox();
-    DataCombo2 = new ui::DataCombo(this);
-    DataCombo2->setObjectName(QStringLiteral("DataCombo2"));
-    DataCombo2->setMinimumWidth(200);
-    DataCombo1 = new ui::DataCombo(this);
-    DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
-    DataCombo1->setMinimumWidth(200);
+    DataCombo2 = core::MakeDataCombo(this, QStringLiteral("DataCombo2"), 200);
+    DataCombo1 = core::MakeDataCombo(this, QStringLiteral("DataCombo1"), 200);
     QGroupBox* notes = makeNotesAndButtons(false, true);
     QGridLayout* grid = startGrid(QStringLiteral("Database ID"));
     grid->addWidget(new QLabel(QStringLiteral("Agency"), this), 1, 0);

@@ -5,6 +5,7 @@
 #include "core/SettingsReaders.h"
 #include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
@@ -50,11 +51,8 @@ frmBlacklistMaint::~frmBlacklistMaint() = default;
 void frmBlacklistMaint::buildControls()
 {
     makeIdBox();
-    dcClient = new ui::DataCombo(this);
-    dcClient->setObjectName(QStringLiteral("dcClient"));
-    dcClient->setMinimumWidth(280);
-    dcAgency = new ui::DataCombo(this);
-    dcAgency->setObjectName(QStringLiteral("dcAgency"));
+    dcClient = core::MakeDataCombo(this, QStringLiteral("dcClient"), 280);
+    dcAgency = core::MakeDataCombo(this, QStringLiteral("dcAgency"));
     // room for an agency's long name
     dcAgency->setMinimumContentsLength(50);
     dcAgency->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

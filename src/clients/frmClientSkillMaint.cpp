@@ -4,6 +4,7 @@
 #include "core/DataControls.h"
 #include "core/Session.h"
 #include "core/TabOrder.h"
+#include "core/WindowParts.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NamedRow.h"
 #include "platform/db/Recordset.h"
@@ -50,10 +51,8 @@ void frmClientSkillMaint::buildControls()
 {
     makeIdBox();
     clientPrompt_ = new QLabel(QStringLiteral("Client"), this);
-    dcClient = new ui::DataCombo(this);
-    dcClient->setObjectName(QStringLiteral("dcClient"));
-    DataCombo1 = new ui::DataCombo(this);
-    DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
+    dcClient = core::MakeDataCombo(this, QStringLiteral("dcClient"));
+    DataCombo1 = core::MakeDataCombo(this, QStringLiteral("DataCombo1"));
     // room for a skill's long description
     DataCombo1->setMinimumContentsLength(40);
     DataCombo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -61,8 +61,7 @@ frmGenerateCaseDocument::frmGenerateCaseDocument() : core::RunWindow(QStringLite
     CancelButton->setAutoDefault(false);
     lblPrompt[0] = new QLabel(QStringLiteral("Select Document:"), this);
     lblPrompt[1] = new QLabel(QStringLiteral("Date of Document:"), this);
-    DataCombo1 = new ui::DataCombo(this);
-    DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
+    DataCombo1 = core::MakeDataCombo(this, QStringLiteral("DataCombo1"));
     adoDocuments = new ui::DataSource(QStringLiteral("adoDocuments"), this);
     adoDocuments->setObjectName(QStringLiteral("adoDocuments"));
     Text1 = core::MakeDateBox(this, QStringLiteral("Text1"), 110, core::ShortDateText(platform::clock().now().date()));

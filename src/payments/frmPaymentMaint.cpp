@@ -9,6 +9,7 @@
 #include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
 #include "core/TypingRules.h"
+#include "core/WindowParts.h"
 #include "payments/FeeUnposting.h"
 #include "payments/PaymentBoxes.h"
 #include "payments/ReceiptIssue.h"
@@ -62,10 +63,8 @@ frmPaymentMaint::~frmPaymentMaint() = default;
 void frmPaymentMaint::buildControls()
 {
     makeIdBox();
-    DataCombo1 = new ui::DataCombo(this);
-    DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
-    dcmbTypes = new ui::DataCombo(this);
-    dcmbTypes->setObjectName(QStringLiteral("dcmbTypes"));
+    DataCombo1 = core::MakeDataCombo(this, QStringLiteral("DataCombo1"));
+    dcmbTypes = core::MakeDataCombo(this, QStringLiteral("dcmbTypes"));
     Text8 = MakeDescriptionBox(this, "Text8");
     Text7 = new QLineEdit(this);
     Text7->setObjectName(QStringLiteral("Text7"));

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "payments/PaymentBoxes.h"
 #include "payments/RestitutionPaid.h"
 #include "platform/db/Connection.h"
@@ -57,9 +58,7 @@ frmRestitutionMaint::~frmRestitutionMaint() = default;
 void frmRestitutionMaint::buildControls()
 {
     makeIdBox();
-    DataCombo1 = new ui::DataCombo(this);
-    DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
-    DataCombo1->setMinimumWidth(200);
+    DataCombo1 = core::MakeDataCombo(this, QStringLiteral("DataCombo1"), 200);
     Text8 = MakeDescriptionBox(this, "Text8");
     Text7 = new QLineEdit(this);
     Text7->setObjectName(QStringLiteral("Text7"));

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/TabOrder.h"
 #include "core/TextBoxTools.h"
+#include "core/WindowParts.h"
 #include "payments/PaymentBoxes.h"
 #include "payments/RestitutionPaid.h"
 #include "payments/frmRestitutionMaint.h"
@@ -70,9 +71,7 @@ frmRestitutionOrderMaint::~frmRestitutionOrderMaint() = default;
 void frmRestitutionOrderMaint::buildControls()
 {
     makeIdBox();
-    DataCombo1 = new ui::DataCombo(this);
-    DataCombo1->setObjectName(QStringLiteral("DataCombo1"));
-    DataCombo1->setMinimumWidth(200);
+    DataCombo1 = core::MakeDataCombo(this, QStringLiteral("DataCombo1"), 200);
     Text1 = MakeDescriptionBox(this, "Text1");
     txtTotalDue = new QLineEdit(this);
     txtTotalDue->setObjectName(QStringLiteral("txtTotalDue"));
