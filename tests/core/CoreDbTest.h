@@ -13,11 +13,15 @@ protected:
     // users database) in their current shape.
     void makeTables(std::initializer_list<const char*> names, const QString& connection = QString())
     {
+        QList<db::TableDef> tables;
         for (const char* name : names) {
-            const bool inMain = schema::findTable(schema::Database::Main, QString::fromUtf8(name));
-            makeTables(inMain ? schema::Database::Main : schema::Database::Users,
-                       connection.isEmpty() ? connectionString() : connection, {name});
+            const auto* spec = schema::findTable(schema::Database::Main, QString::fromUtf8(name));
+            if (!spec)
+                spec = schema::findTable(schema::Database::Users, QString::fromUtf8(name));
+            ASSERT_NE(spec, nullptr) << name;
+            tables << schema::tableAt(*spec, schema::Current);
         }
+        testenv::createTables(connection.isEmpty() ? connectionString() : connection, tables);
     }
 };
 

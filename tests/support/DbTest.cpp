@@ -1,12 +1,14 @@
 #include "support/DbTest.h"
 
 #include "platform/base/AppContext.h"
-#include "platform/db/Create.h"
 #include "platform/db/Backend.h"
+#include "platform/db/Create.h"
 #include "platform/db/Error.h"
+#include "platform/db/Pool.h"
 #include "platform/db/SqlRewrite.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QThread>
 #include <QUuid>
 
@@ -23,17 +25,76 @@ QString pgConnectionString(const QString& database)
         .arg(pgHost()).arg(pgPort()).arg(database);
 }
 
+namespace {
+
+// The process's session on the cluster's "postgres" database, for making,
+// renaming and dropping databases; kept open to the end, past every
+// destructor that could still need it.
+db::detail::Backend& serverBackend()
+{
+    static db::detail::Backend* const b = [] {
+        std::unique_ptr<db::detail::Backend> made =
+            db::detail::openPostgres(db::ConnectionInfo::parse(pgConnectionString(QStringLiteral("postgres"))));
+        made->setShared(std::make_shared<db::detail::SharedDatabase>());
+        return made.release();
+    }();
+    return *b;
+}
+
+QString renameServerDatabaseSql(const QString& from, const QString& to)
+{
+    return QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
+        .arg(db::quoteIdentifier(from, db::Engine::Postgres), db::quoteIdentifier(to, db::Engine::Postgres));
+}
+
+void dropServerDatabase(const QString& connectionString)
+{
+    const db::ConnectionInfo info = db::ConnectionInfo::parse(connectionString);
+    db::detail::pool().flush(db::detail::databaseKey(info));
+    serverBackend().run(
+        QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db::quoteIdentifier(info.database, db::Engine::Postgres)),
+        {}, 0);
+}
+
+QString newServerDatabaseName() { return QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20); }
+
+// Databases as the cluster's template made them, free for the process's next
+// new database (renaming one costs less than a copy); dropped after the last test.
+class SpareDatabases : public ::testing::Environment {
+public:
+    static SpareDatabases& instance()
+    {
+        static SpareDatabases* const spares = [] {
+            auto* s = new SpareDatabases;
+            ::testing::AddGlobalTestEnvironment(s); // gtest owns it
+            return s;
+        }();
+        return *spares;
+    }
+    QStringList names;
+
+    void TearDown() override
+    {
+        for (const QString& name : std::as_const(names)) {
+            try {
+                dropServerDatabase(pgConnectionString(name));
+            } catch (...) {
+            }
+        }
+        names.clear();
+    }
+};
+
+} // namespace
+
 void copyServerDatabase(const QString& name, const QString& templateName)
 {
-    const QString sql = QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
-                            .arg(db::quoteIdentifier(name, db::Engine::Postgres),
-                                 db::quoteIdentifier(templateName, db::Engine::Postgres));
-    std::unique_ptr<db::detail::Backend> b =
-        db::detail::openPostgres(db::ConnectionInfo::parse(pgConnectionString(QStringLiteral("postgres"))));
-    b->setShared(std::make_shared<db::detail::SharedDatabase>());
+    const QString sql =
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+            .arg(db::quoteIdentifier(name, db::Engine::Postgres), db::quoteIdentifier(templateName, db::Engine::Postgres));
     for (int attempt = 0;; ++attempt) {
         try {
-            b->run(sql, {}, 0);
+            serverBackend().run(sql, {}, 0);
             return;
         } catch (const db::DbError& e) {
             if (attempt < 50 && e.description().contains(QLatin1String("being accessed"))) {
@@ -45,11 +106,38 @@ void copyServerDatabase(const QString& name, const QString& templateName)
     }
 }
 
-namespace {
+bool replaceServerDatabase(const QString& connectionString, const QString& templateName)
+{
+    // a database made here as a copy holds that copy's tables before anyone connects
+    static QSet<QString> copies;
+    const db::ConnectionInfo info = db::ConnectionInfo::parse(connectionString);
+    if (copies.contains(info.database))
+        return false;
+    db::detail::pool().flush(db::detail::databaseKey(info));
+    db::detail::Backend& b = serverBackend();
+    const QString spare = newServerDatabaseName();
+    try {
+        b.run(renameServerDatabaseSql(info.database, spare), {}, 0);
+    } catch (const db::DbError&) {
+        return false; // a session is on it
+    }
+    // Nobody on it now (a session's counts are in once it has ended); one
+    // that ran no transaction since its copy has no tables.
+    const db::detail::StatementResult r =
+        b.run(QStringLiteral("SELECT COALESCE(SUM(xact_commit + xact_rollback), 0) FROM pg_stat_database WHERE datname = $1"),
+              {db::Value(spare)}, 1);
+    if (r.rows.empty() || r.rows[0][0].toLong() != 0) {
+        b.run(renameServerDatabaseSql(spare, info.database), {}, 0);
+        return false;
+    }
+    SpareDatabases::instance().names << spare;
+    copyServerDatabase(info.database, templateName);
+    copies.insert(info.database);
+    return true;
+}
 
-// The template with the layer's extension and domains, made once per cluster:
-// prepared under a name of its own, then renamed, so that no test process
-// ever copies a half-made template.
+// Made once per cluster: prepared under a name of its own, then renamed, so
+// that no test process ever copies a half-made template.
 const QString& pgTemplate()
 {
     static const QString name = [] {
@@ -74,8 +162,6 @@ const QString& pgTemplate()
     return name;
 }
 
-} // namespace
-
 void EngineTest::SetUp()
 {
     folder_ = std::make_unique<TestFolder>();
@@ -95,9 +181,13 @@ QString EngineTest::newDatabase(const QString& name)
 {
     if (engine() == db::Engine::Sqlite)
         return newFileDatabase(name);
-    const QString db = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
+    const QString db = newServerDatabaseName();
     const QString cs = pgConnectionString(db);
-    copyServerDatabase(db, pgTemplate());
+    QStringList& spares = SpareDatabases::instance().names;
+    if (spares.isEmpty())
+        copyServerDatabase(db, pgTemplate());
+    else
+        serverBackend().run(renameServerDatabaseSql(spares.takeLast(), db), {}, 0);
     serverDatabases_ << cs;
     return cs;
 }
@@ -107,7 +197,7 @@ void EngineTest::TearDown()
     platform::AppContext::instance().reset();
     for (const QString& cs : std::as_const(serverDatabases_)) {
         try {
-            db::DropServerDatabase(cs);
+            dropServerDatabase(cs);
         } catch (...) {
         }
     }

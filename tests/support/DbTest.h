@@ -3,6 +3,7 @@
 // SQLite file in its own folder or a fresh PostgreSQL database in the
 // throwaway cluster that ./test starts.
 #include "platform/db/Connection.h"
+#include "platform/db/TableDef.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +36,22 @@ std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
 
 // A connection string to a PostgreSQL database of the test cluster.
 QString pgConnectionString(const QString& database);
+// The cluster's template database: the layer's extension and domains, no tables.
+const QString& pgTemplate();
 // Makes the server database `name` a copy of `templateName`, file by file
 // (the server's default copy also writes every page to its log), trying
 // again while a session of the template is still going.
 void copyServerDatabase(const QString& name, const QString& templateName);
+// Makes the server database of `connectionString` a copy of `templateName`
+// when no session has been on it since it was made; false otherwise. The
+// database it replaces is kept for the process's next new database.
+bool replaceServerDatabase(const QString& connectionString, const QString& templateName);
+
+// Creates `tables` in the database of `connectionString`. A database as it
+// was made (on the server: nobody connected since; a file: without tables)
+// becomes a copy of a template that holds just these, made once per cluster
+// on the server and once per process for files; any other gets them one by one.
+void createTables(const QString& connectionString, const QList<db::TableDef>& tables);
 
 // A column of a table made by code.
 inline db::ColumnDef column(const char* name, db::ColumnType type, int width = 0)

@@ -39,13 +39,13 @@ protected:
     // Creates tables of one of the databases in their current shape.
     static void makeTables(schema::Database database, const QString& cs, std::initializer_list<const char*> names)
     {
-        db::Connection c;
-        c.Open(cs);
+        QList<db::TableDef> tables;
         for (const char* name : names) {
             const auto* spec = schema::findTable(database, QString::fromUtf8(name));
             ASSERT_NE(spec, nullptr) << name;
-            c.CreateTable(schema::tableAt(*spec, schema::Current));
+            tables << schema::tableAt(*spec, schema::Current);
         }
+        createTables(cs, tables);
     }
 
     // A statement and a value on a connection of their own to the test's database.

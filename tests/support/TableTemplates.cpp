@@ -1,0 +1,144 @@
+// Tables made once and copied: a test's database that has no tables yet is
+// replaced by a copy of a template holding the tables it asks for, keyed by
+// a digest of their shapes.
+#include "support/DbTest.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Create.h"
+#include "platform/db/Error.h"
+#include "platform/db/Pool.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+namespace testenv {
+
+namespace {
+
+QByteArray shapeDigest(const QList<db::TableDef>& tables)
+{
+    QByteArray text;
+    const auto add = [&text](const QString& s) { text += s.toUtf8() + '\x1f'; };
+    for (const db::TableDef& t : tables) {
+        add(QStringLiteral("table ") + t.name);
+        for (const db::ColumnDef& c : t.columns) {
+            add(c.name);
+            add(QString::number(int(c.type)) + u' ' + QString::number(c.width) + (c.nullable ? u'N' : u'-'));
+            add(c.defaultValue
+                    ? QStringLiteral("=") + c.defaultValue->toString() + u' ' + QString::number(int(c.defaultValue->kind()))
+                    : QStringLiteral("no default"));
+        }
+        for (const db::IndexDef& i : t.indexes) {
+            add(QStringLiteral("index ") + i.name);
+            add(i.columns.join(u','));
+            for (bool d : i.descending)
+                add(d ? QStringLiteral("desc") : QStringLiteral("asc"));
+            add(QString::number(int(i.unique)) + QString::number(int(i.primary)));
+        }
+    }
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(20);
+}
+
+void createOneByOne(const QString& connectionString, const QList<db::TableDef>& tables)
+{
+    db::Connection c;
+    c.Open(connectionString);
+    for (const db::TableDef& t : tables)
+        c.CreateTable(t);
+}
+
+// Read from the file itself: the layer's connection would leave its mark.
+bool fileHasTables(const QString& file)
+{
+    sqlite3* h = nullptr;
+    sqlite3_stmt* st = nullptr;
+    bool has = true;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK)
+        has = sqlite3_step(st) != SQLITE_DONE;
+    sqlite3_finalize(st);
+    sqlite3_close_v2(h);
+    return has;
+}
+
+void closeIdleConnections(const QString& connectionString)
+{
+    db::detail::pool().flush(db::detail::databaseKey(db::ConnectionInfo::parse(connectionString)));
+}
+
+// The server template with these tables: made under a name of its own from
+// the cluster's template and renamed when whole, so that no process copies a
+// half-made one; a process that finds it made uses it.
+QString serverTemplate(const QList<db::TableDef>& tables)
+{
+    static QHash<QByteArray, QString> known;
+    const QByteArray digest = shapeDigest(tables);
+    if (auto it = known.constFind(digest); it != known.constEnd())
+        return *it;
+    const QString name = QStringLiteral("corvane_tables_") + QString::fromLatin1(digest);
+    if (!db::ServerDatabaseExists(pgConnectionString(name))) {
+        const QString mine = name + u'_' + QString::number(QCoreApplication::applicationPid());
+        const QString mineCs = pgConnectionString(mine);
+        copyServerDatabase(mine, pgTemplate());
+        createOneByOne(mineCs, tables);
+        closeIdleConnections(mineCs);
+        db::Connection server;
+        server.Open(pgConnectionString(QStringLiteral("postgres")));
+        try {
+            server.Execute(QStringLiteral("ALTER DATABASE [%1] RENAME TO [%2]").arg(mine, name));
+        } catch (const db::DbError&) {
+            server.Close();
+            db::DropServerDatabase(mineCs); // another process was first
+        }
+    }
+    known.insert(digest, name);
+    return name;
+}
+
+// The file with these tables, made once per process in a folder of its own
+// (under a private name, renamed when whole).
+QString fileTemplate(const QList<db::TableDef>& tables)
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/corvane-tables-XXXXXX"));
+    const QString path = folder.filePath(QString::fromLatin1(shapeDigest(tables)) + QStringLiteral(".db"));
+    if (QFile::exists(path))
+        return path;
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    db::CreateDatabaseFile(part);
+    const QString partCs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(part);
+    createOneByOne(partCs, tables);
+    closeIdleConnections(partCs);
+    if (!QFile::rename(part, path))
+        throw db::DbError(db::err::Command, QStringLiteral("Cannot rename '%1'.").arg(part));
+    return path;
+}
+
+} // namespace
+
+void createTables(const QString& connectionString, const QList<db::TableDef>& tables)
+{
+    if (tables.isEmpty())
+        return;
+    const db::ConnectionInfo info = db::ConnectionInfo::parse(connectionString);
+    if (info.engine == db::Engine::Postgres) {
+        if (!replaceServerDatabase(connectionString, serverTemplate(tables)))
+            createOneByOne(connectionString, tables);
+        return;
+    }
+    closeIdleConnections(connectionString);
+    if (fileHasTables(info.file))
+        return createOneByOne(connectionString, tables);
+    const QString from = fileTemplate(tables);
+    if (!QFile::remove(info.file) || !QFile::copy(from, info.file))
+        throw db::DbError(db::err::Command, QStringLiteral("Cannot copy '%1' to '%2'.").arg(from, info.file));
+    closeIdleConnections(connectionString);
+}
+
+} // namespace testenv
