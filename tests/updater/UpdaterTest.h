@@ -31,15 +31,17 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace updatertest {
 
-// The column defaults and the guards of a database, read from the engine's
-// own catalog (the layer's catalog has neither).
-class ShapeDefaults {
+// The column defaults, the indexes and the guards of a database, read from
+// the engine's own catalog (the layer's catalog has no defaults or guards),
+// every table's at once: one statement each.
+class EngineCatalog {
 public:
-    ShapeDefaults(const QString& cs, bool sqlite)
+    EngineCatalog(const QString& cs, bool sqlite)
     {
         if (sqlite) {
             sqlite3* h = nullptr;
@@ -49,6 +51,36 @@ public:
                  [this](const QStringList& r) { defaults_[r[0] + u'.' + r[1]] = r[2]; });
             read(h, "SELECT tbl_name, name FROM sqlite_master WHERE type = 'trigger'",
                  [this](const QStringList& r) { guards_[r[0]] << r[1]; });
+            read(h,
+                 "SELECT m.name, il.name, il.\"unique\", il.origin = 'pk', ii.name, ii.\"desc\" FROM sqlite_master m, "
+                 "pragma_index_list(m.name) il, pragma_index_xinfo(il.name) ii WHERE m.type = 'table' AND ii.key = 1 "
+                 "ORDER BY m.name, il.name, ii.seqno",
+                 [this](const QStringList& r) { addIndexColumn(r, QStringLiteral("1")); });
+            // a table whose key is one INTEGER column keeps it as the rowid, with no index of its own
+            QHash<QString, QStringList> keyColumns;
+            QHash<QString, bool> integerKey;
+            read(h,
+                 "SELECT m.name, p.name, upper(p.type) FROM sqlite_master m, pragma_table_info(m.name) p "
+                 "WHERE m.type = 'table' AND p.pk > 0 ORDER BY m.name, p.pk",
+                 [&](const QStringList& r) {
+                     keyColumns[r[0]] << r[1];
+                     integerKey[r[0]] = r[2] == QLatin1String("INTEGER");
+                 });
+            for (auto it = keyColumns.cbegin(); it != keyColumns.cend(); ++it) {
+                QList<db::IndexDef>& list = indexes_[it.key()];
+                if (std::any_of(list.begin(), list.end(), [](const db::IndexDef& d) { return d.primary; }) || it->size() != 1
+                    || !integerKey.value(it.key()))
+                    continue;
+                const QString name = db::physicalIndexName(it.key(), QStringLiteral("PrimaryKey"));
+                if (std::any_of(list.begin(), list.end(), [&](const db::IndexDef& d) { return d.name == name; }))
+                    continue;
+                db::IndexDef d;
+                d.name = name;
+                d.unique = d.primary = true;
+                d.columns = *it;
+                d.descending << false;
+                list.prepend(d);
+            }
             sqlite3_close_v2(h);
             return;
         }
@@ -60,7 +92,29 @@ public:
              "SELECT c.relname, k.conname || ' ' || pg_get_constraintdef(k.oid) FROM pg_constraint k JOIN pg_class c ON c.oid = "
              "k.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND k.contype = 'c'",
              [this](const QStringList& r) { guards_[r[0]] << r[1]; });
+        read(pg,
+             "SELECT tc.relname, ic.relname, x.indisunique, x.indisprimary, a.attname, (x.indoption[k.i - 1] & 1) = 1 "
+             "FROM pg_index x JOIN pg_class ic ON ic.oid = x.indexrelid JOIN pg_class tc ON tc.oid = x.indrelid "
+             "CROSS JOIN LATERAL unnest(x.indkey) WITH ORDINALITY AS k(attnum, i) "
+             "JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = k.attnum "
+             "WHERE tc.relnamespace = current_schema()::regnamespace ORDER BY tc.relname, ic.relname, k.i",
+             [this](const QStringList& r) { addIndexColumn(r, QStringLiteral("t")); });
         PQfinish(pg);
+    }
+    // The table's indexes as the layer names them ("PrimaryKey" for the key),
+    // sorted by name; descending flags only where a column is descending.
+    QList<db::IndexDef> indexes(const QString& table) const
+    {
+        QList<db::IndexDef> out = indexes_.value(table);
+        const QString prefix = table + u'.';
+        for (db::IndexDef& d : out) {
+            if (d.name.startsWith(prefix))
+                d.name = d.name.mid(prefix.size());
+            if (!d.descending.contains(true))
+                d.descending.clear();
+        }
+        std::sort(out.begin(), out.end(), [](const db::IndexDef& a, const db::IndexDef& b) { return a.name < b.name; });
+        return out;
     }
     QString of(const QString& table, const QString& column) const
     {
@@ -100,8 +154,24 @@ private:
         PQclear(res);
     }
 
+    // A row of table, index, unique, primary, column, descending.
+    void addIndexColumn(const QStringList& r, const QString& yes)
+    {
+        QList<db::IndexDef>& list = indexes_[r[0]];
+        if (list.isEmpty() || list.back().name != r[1]) {
+            db::IndexDef d;
+            d.name = r[1];
+            d.unique = r[2] == yes;
+            d.primary = r[3] == yes;
+            list << d;
+        }
+        list.back().columns << r[4];
+        list.back().descending << (r[5] == yes);
+    }
+
     QHash<QString, QString> defaults_;
     QHash<QString, QStringList> guards_;
+    QHash<QString, QList<db::IndexDef>> indexes_;
 };
 
 inline constexpr int kAllowedUser = 1;
@@ -216,7 +286,7 @@ protected:
         QStringList lines;
         db::Connection c;
         c.Open(cs);
-        const ShapeDefaults defaults(cs, isSqlite());
+        const EngineCatalog engine(cs, isSqlite());
         QStringList tables = c.catalog().tableNames();
         tables.sort();
         for (const QString& t : tables) {
@@ -224,15 +294,15 @@ protected:
             for (const db::CatalogColumn& col : table->columns)
                 lines << t + QStringLiteral(" column ") + col.name + u' ' + QString::fromLatin1(db::columnTypeName(col.type))
                              + u'(' + QString::number(col.width) + u')' + (col.nullable ? "" : " not null")
-                             + QStringLiteral(" default ") + defaults.of(t, col.name);
-            for (const db::IndexDef& i : c.IndexDefinitions(t)) {
+                             + QStringLiteral(" default ") + engine.of(t, col.name);
+            for (const db::IndexDef& i : engine.indexes(t)) {
                 QStringList columns;
                 for (qsizetype k = 0; k < i.columns.size(); ++k)
                     columns << i.columns[k] + (k < i.descending.size() && i.descending[k] ? " desc" : "");
                 lines << t + QStringLiteral(" index ") + i.name + u'(' + columns.join(u',') + u')' + (i.unique ? " unique" : "")
                              + (i.primary ? " primary" : "");
             }
-            for (const QString& g : defaults.guards(t))
+            for (const QString& g : engine.guards(t))
                 lines << t + QStringLiteral(" guard ") + g;
         }
         return lines;
