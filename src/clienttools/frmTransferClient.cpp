@@ -47,9 +47,8 @@ frmTransferClient::frmTransferClient() : core::RunWindow(QStringLiteral("frmTran
     }
     core::AddPromptRows(top, {{lblPrompt[0], lblLocal}, {lblPrompt[1], lblRemote}});
     top->setColumnStretch(1, 1);
-    cmdProceed = core::MakeButton(this, QStringLiteral("&Add"), QStringLiteral("cmdProceed"));
+    makeProceedAndCancel(this, QStringLiteral("&Add"));
     cmdReplace = core::MakeButton(this, QStringLiteral("&Replace"), QStringLiteral("cmdReplace"));
-    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
     top->addWidget(cmdProceed, 0, 2);
     top->addWidget(cmdReplace, 0, 3);
     top->addWidget(cmdCancel, 1, 3);

@@ -2,6 +2,7 @@
 // "Transfer Client to Remote": the laptop's client beside the office's client
 // of the same ID; Add sends it as a new client, Replace overwrites the
 // office's, Cancel closes.
+#include "core/CriteriaLayout.h"
 #include "core/RunWindow.h"
 
 class QGroupBox;
@@ -12,7 +13,7 @@ namespace clienttools {
 
 struct ClientBlock;
 
-class frmTransferClient : public core::RunWindow {
+class frmTransferClient : public core::RunWindow, public core::ProceedAndCancel {
     Q_OBJECT
 public:
     frmTransferClient();
@@ -32,9 +33,7 @@ public:
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QLabel* lblAddress[8] = {};
-    QPushButton* cmdProceed = nullptr;
     QPushButton* cmdReplace = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
 private:
     // One frame: its address labels from `address`, its prompts from

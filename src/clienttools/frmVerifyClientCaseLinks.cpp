@@ -51,8 +51,7 @@ frmVerifyClientCaseLinks::frmVerifyClientCaseLinks() : RunWindow(QStringLiteral(
     grid->setColumnStretch(1, 1);
     outer->addLayout(grid);
     outer->addStretch(1);
-    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
-    cmdCancel = core::MakeButton(this, QStringLiteral("Close"), QStringLiteral("cmdCancel"));
+    makeProceedAndCancel(this, QStringLiteral("&Proceed"), QStringLiteral("Close"));
     cmdCancel->installEventFilter(this);
     auto* buttons = core::ButtonsAtRight({cmdProceed, cmdCancel});
     outer->addLayout(buttons);

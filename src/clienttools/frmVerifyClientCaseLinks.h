@@ -1,15 +1,15 @@
 #pragma once
 // "Verify Client/Case Links": runs the link check with a bar per pass and
 // offers the log of what it found.
+#include "core/CriteriaLayout.h"
 #include "core/RunWindow.h"
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
 
 namespace clienttools {
 
-class frmVerifyClientCaseLinks : public core::RunWindow {
+class frmVerifyClientCaseLinks : public core::RunWindow, public core::ProceedAndCancel {
     Q_OBJECT
 public:
     frmVerifyClientCaseLinks();
@@ -25,8 +25,6 @@ public:
     QProgressBar* pnlCaseProgress = nullptr;
     QProgressBar* pnlPaymentProgress = nullptr;
     QProgressBar* pnlWorkProgress = nullptr;
-    QPushButton* cmdProceed = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

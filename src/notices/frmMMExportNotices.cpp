@@ -44,8 +44,7 @@ frmMMExportNotices::frmMMExportNotices() : ui::Form(QStringLiteral("frmMMExportN
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     chkFieldNames = new QCheckBox(QStringLiteral("Store Field Names on First Row"), this);
     chkFieldNames->setObjectName(QStringLiteral("chkFieldNames"));
-    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
-    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
+    makeProceedAndCancel(this);
 
     auto* fields = new QGridLayout;
     int row = 0;

@@ -2,13 +2,13 @@
 // "Mail Merge - Export Notices": the notices of a type and date written as
 // the comma-separated file a word processor merges from. The window stays
 // open after an export.
+#include "core/CriteriaLayout.h"
 #include "notices/NoticeTypeList.h"
 #include "platform/ui/Form.h"
 
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 
 namespace core {
 class CancelPressWatch;
@@ -16,7 +16,7 @@ class CancelPressWatch;
 
 namespace notices {
 
-class frmMMExportNotices : public ui::Form {
+class frmMMExportNotices : public ui::Form, public core::ProceedAndCancel {
     Q_OBJECT
 public:
     frmMMExportNotices();
@@ -29,8 +29,6 @@ public:
     QListWidget* File1 = nullptr;
     QLineEdit* txtFileName = nullptr;
     QCheckBox* chkFieldNames = nullptr;
-    QPushButton* cmdProceed = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
 protected:
     void onActivate() override;

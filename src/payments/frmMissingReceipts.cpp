@@ -100,8 +100,7 @@ void frmMissingReceipts::buildControls()
     pbFees->setObjectName(QStringLiteral("pbFees"));
     lblPrompts[2]->hide();
     pbFees->hide();
-    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
-    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
+    makeProceedAndCancel(this);
     setDefaultButton(cmdProceed);
     setCancelButton(cmdCancel);
     auto* buttons = core::ButtonsAtRight({cmdProceed, cmdCancel});

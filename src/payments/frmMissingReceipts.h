@@ -2,6 +2,7 @@
 // "Search for Missing Receipts": the check over a range of receipt numbers
 // or over the fee payments of a date range; the log goes to the data folder
 // and, when something was found, is offered in the text editor.
+#include "core/CriteriaLayout.h"
 #include "core/RunWindow.h"
 #include "payments/MissingReceipts.h"
 
@@ -16,12 +17,11 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QPushButton;
 class QRadioButton;
 
 namespace payments {
 
-class frmMissingReceipts : public core::RunWindow {
+class frmMissingReceipts : public core::RunWindow, public core::ProceedAndCancel {
     Q_OBJECT
 public:
     frmMissingReceipts();
@@ -39,8 +39,6 @@ public:
     QDateEdit* dpEnd = nullptr;
     QLabel* lblPrompts[6] = {};
     QProgressBar* pbFees = nullptr;
-    QPushButton* cmdProceed = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
 private:
     void buildControls();

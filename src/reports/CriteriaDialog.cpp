@@ -52,8 +52,7 @@ CriteriaDialog::CriteriaDialog(const QString& name, const QString& caption, cons
             core::OnLostFocus(txtEndDate, [this] { IsValidEndDate(); });
     }
 
-    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
-    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
+    makeProceedAndCancel(this);
     for (QPushButton* b : {cmdProceed, cmdCancel})
         b->setFocusPolicy(Qt::TabFocus);
     cancelWatch_ = new core::CancelPressWatch(cmdCancel);

@@ -6,6 +6,7 @@
 // its whole request to the report window; Cancel, Esc and the close box
 // leave the report window untouched. Proceed and Cancel take no focus from
 // a box when clicked, so a click never runs a box's check first.
+#include "core/CriteriaLayout.h"
 #include "platform/ui/Form.h"
 #include "reports/CriteriaRequests.h"
 
@@ -13,7 +14,6 @@ class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace core {
 class CancelPressWatch;
@@ -21,15 +21,13 @@ class CancelPressWatch;
 
 namespace reports {
 
-class CriteriaDialog : public ui::Form {
+class CriteriaDialog : public ui::Form, public core::ProceedAndCancel {
     Q_OBJECT
 public:
     ~CriteriaDialog() override;
 
     QLineEdit* txtStartDate = nullptr;
     QLineEdit* txtEndDate = nullptr;
-    QPushButton* cmdProceed = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
     // The checks of the two boxes: false (after the message, the focus put
     // back) for an entry that does not pass, and at once, saying nothing,

@@ -42,8 +42,7 @@ frmRptCVR004::frmRptCVR004() : ui::Form(QStringLiteral("frmRptCVR004"))
                                                              QStringLiteral("Description"), QStringLiteral("Code"), 220, 50});
     DataCombo1 = types.combo;
     adoTypes = types.source;
-    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
-    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
+    makeProceedAndCancel(this);
 
     auto* fields = new QGridLayout;
     auto* yearLabel = new QLabel(QStringLiteral("Year"), this);
@@ -54,7 +53,7 @@ frmRptCVR004::frmRptCVR004() : ui::Form(QStringLiteral("frmRptCVR004"))
     fields->addWidget(txtYear, 0, 1, Qt::AlignLeft);
     fields->addWidget(typeLabel, 1, 0);
     fields->addWidget(DataCombo1, 1, 1);
-    core::FieldsOverProceedAndCancel(this, fields, cmdProceed, cmdCancel);
+    core::FieldsOverProceedAndCancel(this, fields, *this);
     connect(cmdProceed, &QPushButton::clicked, this, &frmRptCVR004::cmdProceed_Click);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(ui::vbFormCode); });
 

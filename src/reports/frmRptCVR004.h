@@ -2,10 +2,10 @@
 // "Agency Hours Worked Parameters": the year and case type of the agency
 // hours worked report. Proceed with a numeric year closes the window, which
 // on its way out copies the user's rows and requests cvr004.rpt.
+#include "core/CriteriaLayout.h"
 #include "platform/ui/Form.h"
 
 class QLineEdit;
-class QPushButton;
 
 namespace ui {
 class DataCombo;
@@ -14,7 +14,7 @@ class DataSource;
 
 namespace reports {
 
-class frmRptCVR004 : public ui::Form {
+class frmRptCVR004 : public ui::Form, public core::ProceedAndCancel {
     Q_OBJECT
 public:
     frmRptCVR004();
@@ -29,8 +29,6 @@ private:
     QLineEdit* txtYear = nullptr;
     ui::DataCombo* DataCombo1 = nullptr;
     ui::DataSource* adoTypes = nullptr;
-    QPushButton* cmdProceed = nullptr;
-    QPushButton* cmdCancel = nullptr;
     bool proceeded_ = false;
 };
 

@@ -134,8 +134,7 @@ void frmRptCVR026::layOut()
     core::AddPromptRows(fields, {{lblPrompts[0], txtStartDate}, {lblPrompts[1], txtEndDate}, {lblPrompts[5], txtMinWage}});
     fields->setRowStretch(3, 1);
 
-    cmdProceed = core::Named(new QPushButton(QStringLiteral("&Proceed"), this), QStringLiteral("cmdProceed"));
-    cmdCancel = core::Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
+    makeProceedAndCancel(this);
     pbJurisdictions = core::Named(new QProgressBar(this), QStringLiteral("pbJurisdictions"));
     pbCases = core::Named(new QProgressBar(this), QStringLiteral("pbCases"));
     for (QWidget* w : {static_cast<QWidget*>(lblPrompts[2]), static_cast<QWidget*>(lblPrompts[3]),

@@ -3,13 +3,13 @@
 // defines it, the threshold and the assumed minimum wage of the jurisdiction
 // success analysis. Proceed counts the cases, shows its progress, hands the
 // workbook to the spreadsheet program and closes the window.
+#include "core/CriteriaLayout.h"
 #include "core/RunWindow.h"
 #include "statistics/SuccessRun.h"
 
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QPushButton;
 class QRadioButton;
 class QToolButton;
 
@@ -19,7 +19,7 @@ class CancelPressWatch;
 
 namespace statistics {
 
-class frmRptCVR026 : public core::RunWindow {
+class frmRptCVR026 : public core::RunWindow, public core::ProceedAndCancel {
     Q_OBJECT
 public:
     frmRptCVR026();
@@ -45,8 +45,6 @@ public:
     QLabel* lblPrompts[6] = {};
     QProgressBar* pbJurisdictions = nullptr;
     QProgressBar* pbCases = nullptr;
-    QPushButton* cmdProceed = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -36,9 +36,8 @@ frmStatsWorksheets::frmStatsWorksheets() : core::RunWindow(QStringLiteral("frmSt
         fields->addWidget(lblPrompts[i], i, 0);
         fields->addWidget(boxes[i], i, 1, Qt::AlignLeft);
     }
-    cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
-    cmdCancel = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
-    core::FieldsOverProceedAndCancel(this, fields, cmdProceed, cmdCancel);
+    makeProceedAndCancel(this);
+    core::FieldsOverProceedAndCancel(this, fields, *this);
     cancelWatch_ = new core::CancelPressWatch(cmdCancel);
     core::OnLostFocus(txtStart, [this] { checkStart(); });
     core::OnLostFocus(txtEnd, [this] { checkEnd(); });

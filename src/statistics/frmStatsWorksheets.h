@@ -2,11 +2,11 @@
 // "Processing Stats Parameters": the date range whose waiting-list
 // processing statistics an administrator copies into a "RawData" workbook.
 // Proceed, once both dates pass, runs and then closes the window.
+#include "core/CriteriaLayout.h"
 #include "core/RunWindow.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace core {
 class CancelPressWatch;
@@ -14,7 +14,7 @@ class CancelPressWatch;
 
 namespace statistics {
 
-class frmStatsWorksheets : public core::RunWindow {
+class frmStatsWorksheets : public core::RunWindow, public core::ProceedAndCancel {
     Q_OBJECT
 public:
     frmStatsWorksheets();
@@ -24,8 +24,6 @@ public:
     QLineEdit* txtStart = nullptr;
     QLineEdit* txtEnd = nullptr;
     QLabel* lblPrompts[2] = {};
-    QPushButton* cmdProceed = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
 private:
     bool checkStart();
