@@ -94,19 +94,8 @@ frmCaseList::~frmCaseList() = default;
 
 void frmCaseList::buildControls()
 {
-    Label1 = core::Named(new QLabel(QStringLiteral("Search For:"), this), "Label1");
-    QFont bold = Label1->font();
-    bold.setBold(true);
-    Label1->setFont(bold);
+    cmdList = makeSearchRow(this, QStringLiteral("cmdList"));
     lblCaseCount = core::Named(new QLabel(this), "lblCaseCount");
-    Text1 = core::Named(new QLineEdit(this), "Text1");
-    Text1->setMinimumWidth(230);
-    Text1->installEventFilter(this);
-    cmdList = core::Named(new QPushButton(QStringLiteral("Refresh"), this), "cmdList");
-    cmdClose = core::Named(new QPushButton(QStringLiteral("Close"), this), "cmdClose");
-    cmdClose->hide(); // only Esc reaches it
-    setDefaultButton(cmdList);
-    setCancelButton(cmdClose);
 
     Frame2 = core::Named(new QGroupBox(QStringLiteral("Search By..."), this), "Frame2");
     const char* modes[] = {"&Name", "&Docket Number", "&File Number"};
@@ -157,7 +146,6 @@ void frmCaseList::buildControls()
     layout->addWidget(grdCases, 1);
 
     connect(cmdList, &QPushButton::clicked, this, &frmCaseList::LoadCaseList);
-    connect(cmdClose, &QPushButton::clicked, this, [this] { unload(); });
 
     // the search controls and five rows of the grid are the smallest size;
     // the grid takes up its model first, which gives its heading row its height
@@ -180,8 +168,7 @@ void frmCaseList::Form_Activate()
     const bool useFileNumber = core::SettingOr(false, core::GetUseFileNumber);
     grdCases->setColumnHidden(kFileNumberColumn, !useFileNumber);
     SSOption1[2]->setVisible(useFileNumber);
-    Text1->setText(QString::fromLatin1(kHint));
-    Text1->selectAll();
+    showSearchHint(kHint);
     core::RefreshDataControl(adoTypes, QStringLiteral("SELECT Code, Description FROM [Case Types] ORDER BY Description"));
 }
 

@@ -5,12 +5,13 @@
 // case, Insert starts a new client, Delete removes the case.
 #include "cases/CaseSearch.h"
 #include "core/ListWindowBase.h"
+#include "core/SearchRow.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/WidgetsFwd.h"
 
 namespace cases {
 
-class frmCaseList : public core::ListWindowBase {
+class frmCaseList : public core::ListWindowBase, public core::SearchRow {
     Q_OBJECT
 public:
     frmCaseList();
@@ -30,10 +31,7 @@ public:
     const CaseSearch& currentSearch() const { return search_; }
     CaseSearchMode searchMode() const;
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
     QPushButton* cmdList = nullptr;
-    QPushButton* cmdClose = nullptr;
     QLabel* lblCaseCount = nullptr;
     QGroupBox* Frame2 = nullptr;
     QRadioButton* SSOption1[3] = {};

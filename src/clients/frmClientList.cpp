@@ -92,22 +92,7 @@ frmClientList::~frmClientList() = default;
 
 void frmClientList::buildControls()
 {
-    Label1 = new QLabel(QStringLiteral("Search For:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont bold = Label1->font();
-    bold.setBold(true);
-    Label1->setFont(bold);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setMinimumWidth(230);
-    Text1->installEventFilter(this);
-    cmdRefresh = new QPushButton(QStringLiteral("Refresh"), this);
-    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->hide(); // only Esc reaches it
-    setDefaultButton(cmdRefresh);
-    setCancelButton(cmdClose);
+    cmdRefresh = makeSearchRow(this, QStringLiteral("cmdRefresh"));
     chkBlank = new QCheckBox(QStringLiteral("Blank Last Names Only"), this);
     chkBlank->setObjectName(QStringLiteral("chkBlank"));
     chkArchived = new QCheckBox(QStringLiteral("Show Archived"), this);
@@ -147,7 +132,6 @@ void frmClientList::buildControls()
     layout->addWidget(ClientGrid, 1);
 
     connect(cmdRefresh, &QPushButton::clicked, this, &frmClientList::LoadClientList);
-    connect(cmdClose, &QPushButton::clicked, this, [this] { unload(); });
     connect(optType[0], &QRadioButton::clicked, this, [this] { optType_Click(0); });
     connect(optType[1], &QRadioButton::clicked, this, [this] { optType_Click(1); });
     connect(chkBlank, &QCheckBox::clicked, this, &frmClientList::chkBlank_Click);
@@ -169,12 +153,6 @@ void frmClientList::ResetClientTypeSource()
                            ui::DataSource::adUseClient, 25);
 }
 
-void frmClientList::showHint()
-{
-    Text1->setText(QString::fromLatin1(kHint));
-    Text1->selectAll();
-}
-
 void frmClientList::onActivate() { Form_Activate(); }
 
 void frmClientList::Form_Activate()
@@ -194,7 +172,7 @@ void frmClientList::Form_Activate()
         listControl().reportError(e);
     }
     ClientGrid->setColumnHidden(kSsnColumn, !useSsn);
-    showHint();
+    showSearchHint(kHint);
     Text1->setFocus();
     ClientListInitialized = true;
 }
@@ -242,7 +220,7 @@ void frmClientList::chkBlank_Click()
         Text1->setEnabled(false);
     } else {
         Text1->setEnabled(true);
-        showHint();
+        showSearchHint(kHint);
         Text1->setFocus();
     }
 }

@@ -5,12 +5,13 @@
 // Insert starts a new one, Delete removes one without cases.
 #include "clients/ClientSearch.h"
 #include "core/ListWindowBase.h"
+#include "core/SearchRow.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/WidgetsFwd.h"
 
 namespace clients {
 
-class frmClientList : public core::ListWindowBase {
+class frmClientList : public core::ListWindowBase, public core::SearchRow {
     Q_OBJECT
 public:
     frmClientList();
@@ -30,10 +31,7 @@ public:
     // The search last run (the empty query before the first).
     const ClientSearch& currentSearch() const { return search_; }
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
     QPushButton* cmdRefresh = nullptr;
-    QPushButton* cmdClose = nullptr;
     QCheckBox* chkBlank = nullptr;
     QCheckBox* chkArchived = nullptr;
     QGroupBox* Frame1 = nullptr;
@@ -55,7 +53,6 @@ protected:
 private:
     void buildControls();
     void ResetClientTypeSource();
-    void showHint();
 
     bool ClientListInitialized = false;
     ClientSearch search_;
