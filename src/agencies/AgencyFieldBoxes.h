@@ -1,6 +1,7 @@
 #pragma once
 // The agency window's controls (the window's own): the boxes that its field
 // rules and tabs work on, and the rest of the upper part.
+#include "core/WindowParts.h"
 #include "platform/ui/DataSource.h"
 
 class QCheckBox;
@@ -41,7 +42,7 @@ struct AgencyFieldBoxes {
 };
 
 // Every control of the agency window above the tabs' pages.
-struct AgencyControls : AgencyFieldBoxes {
+struct AgencyControls : AgencyFieldBoxes, core::OkCancelButtons {
     QLineEdit* Text3 = nullptr; // Database ID
     QLabel* lblCountry = nullptr;
     QLineEdit* Text19 = nullptr; // main phone
@@ -60,8 +61,6 @@ struct AgencyControls : AgencyFieldBoxes {
     QLabel* Label4 = nullptr; // created by
     QLabel* Label1 = nullptr; // last updated
     QLabel* Label2 = nullptr; // updated by
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
     QTabWidget* SSIndexTab1 = nullptr;
 };
 

@@ -166,9 +166,7 @@ QWidget* frmAgencyMaint::buildUpperPart()
     Label4 = new QLabel(top);
     Label1 = new QLabel(top);
     Label2 = new QLabel(top);
-    const core::OkCancelButtons buttons = core::MakeOkCancel(top);
-    OkButton = buttons.ok;
-    CancelButton = buttons.cancel;
+    makeOkCancel(top);
     setDefaultButton(OkButton);
 
     auto label = [top](const char* text) { return new QLabel(QString::fromLatin1(text), top); };

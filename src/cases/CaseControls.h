@@ -2,6 +2,7 @@
 // The case window's controls (the window's own), in the groups the parts
 // that work on them take.
 #include "cases/CaseTabControls.h"
+#include "core/WindowParts.h"
 
 class QCheckBox;
 class QLabel;
@@ -54,14 +55,12 @@ struct CaseBoxes {
 };
 
 // Every control of the case window.
-struct CaseControls : CaseBoxes, CaseTabControls {
+struct CaseControls : CaseBoxes, CaseTabControls, core::OkCancelButtons {
     QLabel* lblPrompts[25] = {}; // 2 File Number, 21 the notes hint, 24 Sentencing Type
     QLabel* lblName[3] = {}; // the client's name, address line, city line
     QLabel* imgClient = nullptr;
     QLabel* lblAccess[4] = {}; // Date Created, Created By, Last Updated, Updated By
     QLabel* lblHours = nullptr;
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
     QPushButton* cmdWaiting = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdTransfer = nullptr;

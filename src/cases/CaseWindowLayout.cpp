@@ -186,8 +186,7 @@ QVBoxLayout* buildRightColumn(QWidget* p, CaseControls& c)
     stamps->addWidget(c.lblAccess[2], 2, 1);
     stamps->addWidget(c.lblAccess[3], 3, 1);
 
-    c.OkButton = core::MakeButton(p, "&OK", QStringLiteral("OkButton"));
-    c.CancelButton = core::MakeButton(p, "Cancel", QStringLiteral("CancelButton"));
+    c.makeOkCancel(p);
     c.cmdWaiting = core::MakeButton(p, "&Waiting...", QStringLiteral("cmdWaiting"));
     c.cmdPrint = core::MakeButton(p, "&Print", QStringLiteral("cmdPrint"));
     c.cmdTransfer = core::MakeButton(p, "&Transfer", QStringLiteral("cmdTransfer"));

@@ -1,6 +1,7 @@
 #pragma once
 // Groups of the client window's controls (the window's own) as the helpers
 // that work on them see them.
+#include "core/WindowParts.h"
 #include "platform/ui/DataSource.h"
 
 class QCheckBox;
@@ -68,7 +69,7 @@ struct ClientTabControls {
 };
 
 // Every control of the client window.
-struct ClientMaintControls : ClientContactBoxes, ClientTabControls {
+struct ClientMaintControls : ClientContactBoxes, ClientTabControls, core::OkCancelButtons {
     ui::DataCombo* DataCombo1 = nullptr; // client type
     QLineEdit* txtSSN = nullptr;
     QLabel* lblSSN = nullptr;
@@ -101,8 +102,6 @@ struct ClientMaintControls : ClientContactBoxes, ClientTabControls {
     QPushButton* cmdPhoto = nullptr; // cmdPhoto(0)
     QPushButton* cmdPhotoImport = nullptr;
     QPlainTextEdit* Text8 = nullptr; // notes; null until its page is made (lazyPages)
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
     QPushButton* cmdWaiting = nullptr;
     QPushButton* cmdRemote = nullptr;
 };

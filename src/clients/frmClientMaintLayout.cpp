@@ -772,8 +772,7 @@ void frmClientMaint::buildControls()
         stamps->addWidget(Label1[i], (i / 2) * 2 + i % 2, 1);
     }
     side->addLayout(stamps);
-    OkButton = core::Named(new ui::PushButton(QStringLiteral("OK"), this), QStringLiteral("OkButton"));
-    CancelButton = core::Named(new ui::PushButton(QStringLiteral("Cancel"), this), QStringLiteral("CancelButton"));
+    makeOkCancel(this, QStringLiteral("OK"));
     cmdWaiting = core::Named(new ui::PushButton(QStringLiteral("&Waiting..."), this), QStringLiteral("cmdWaiting"));
     cmdRemote = core::Named(new ui::PushButton(QStringLiteral("&Remote"), this), QStringLiteral("cmdRemote"));
     // a click on Cancel leaves the focus where it is, so no lost-focus check runs

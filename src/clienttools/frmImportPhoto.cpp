@@ -45,8 +45,7 @@ frmImportPhoto::frmImportPhoto() : ui::Form(QStringLiteral("frmImportPhoto"))
                               this),
                    "Label1");
     Label1->setWordWrap(true);
-    OkButton = core::Named(new QPushButton(QStringLiteral("&Select"), this), "OkButton");
-    CancelButton = core::Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+    makeOkCancel(this, QStringLiteral("&Select"));
     for (QPushButton* b : {OkButton, CancelButton})
         b->setAutoDefault(false);
     setDefaultButton(nullptr); // Enter does not import

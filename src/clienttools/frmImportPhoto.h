@@ -3,19 +3,19 @@
 // as a bitmap under the client's ID), optionally deleting the original; the
 // folder of the last import is remembered for the user.
 #include "core/PictureRequest.h"
+#include "core/WindowParts.h"
 #include "platform/ui/Form.h"
 
 class QCheckBox;
 class QLabel;
 class QListWidget;
-class QPushButton;
 class QTreeView;
 
 namespace clienttools {
 
 class PictureFileLists;
 
-class frmImportPhoto : public ui::Form {
+class frmImportPhoto : public ui::Form, public core::OkCancelButtons {
     Q_OBJECT
 public:
     frmImportPhoto();
@@ -36,8 +36,6 @@ public:
     QLabel* imgPreview = nullptr;
     QCheckBox* chkRemoveOriginal = nullptr;
     QLabel* Label1 = nullptr;
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

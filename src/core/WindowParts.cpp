@@ -149,13 +149,10 @@ void AddTabs(QTabWidget* tabs, std::initializer_list<TabPage> pages, int shown)
         tabs->setTabText(i, p[i].title);
 }
 
-OkCancelButtons MakeOkCancel(QWidget* parent)
+void OkCancelButtons::makeOkCancel(QWidget* parent, const QString& okText)
 {
-    auto* ok = new ui::PushButton(QStringLiteral("&OK"), parent);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    auto* cancel = new ui::PushButton(QStringLiteral("Cancel"), parent);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    return {ok, cancel};
+    OkButton = MakeButton(parent, okText, QStringLiteral("OkButton"));
+    CancelButton = MakeButton(parent, QStringLiteral("Cancel"), QStringLiteral("CancelButton"));
 }
 
 void MakeStampLabels(QWidget* parent, QLabel* (&labels)[4], const QString& name)
@@ -175,10 +172,11 @@ void NameStampLabels(QLabel* const (&labels)[4], const QString& name)
 
 Footer MakeFooter(QWidget* parent, QLabel* (&labels)[4], const QString& name, const QString& updatedCaption)
 {
-    const OkCancelButtons buttons = MakeOkCancel(parent);
+    OkCancelButtons buttons;
+    buttons.makeOkCancel(parent);
     MakeStampLabels(parent, labels, name);
-    return {buttons.ok,
-            buttons.cancel,
+    return {buttons.OkButton,
+            buttons.CancelButton,
             MakePrompt(parent, QStringLiteral("Date Created:")),
             MakePrompt(parent, updatedCaption),
             {labels[0], labels[1], labels[2], labels[3]}};

@@ -90,12 +90,15 @@ struct TabPage {
 };
 void AddTabs(QTabWidget* tabs, std::initializer_list<TabPage> pages, int shown = 0);
 
+// A window's OK and Cancel, named OkButton and CancelButton. A window (or
+// its controls) holds them by deriving from it.
 struct OkCancelButtons {
-    QPushButton* ok;
-    QPushButton* cancel;
+    // `okText` and "Cancel" on `parent`.
+    void makeOkCancel(QWidget* parent, const QString& okText = QStringLiteral("&OK"));
+
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
 };
-// "&OK" and "Cancel" on `parent`, named OkButton and CancelButton.
-OkCancelButtons MakeOkCancel(QWidget* parent);
 
 // The labels of the four stamps (created by, date created, updated by, last
 // updated), named `name`_0 .. _3, each wide enough for a date and time.
@@ -112,7 +115,7 @@ struct Footer {
     QLabel* updatedCaption;
     std::array<QLabel*, 4> stamps;
 };
-// MakeOkCancel, MakeStampLabels into `labels` and the two captions.
+// OK and Cancel (makeOkCancel), MakeStampLabels into `labels` and the two captions.
 Footer MakeFooter(QWidget* parent, QLabel* (&labels)[4], const QString& name,
                   const QString& updatedCaption = QStringLiteral("Last Updated:"));
 

@@ -55,9 +55,8 @@ frmGenerateCaseDocument::frmGenerateCaseDocument() : core::RunWindow(QStringLite
     lblCase->setMinimumWidth(200);
     lblCase->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblCase->setWordWrap(true);
-    OkButton = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("OkButton"));
+    makeOkCancel(this, QStringLiteral("&Proceed"));
     OkButton->setAutoDefault(false);
-    CancelButton = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"));
     CancelButton->setAutoDefault(false);
     lblPrompt[0] = new QLabel(QStringLiteral("Select Document:"), this);
     lblPrompt[1] = new QLabel(QStringLiteral("Date of Document:"), this);

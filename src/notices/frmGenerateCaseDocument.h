@@ -3,11 +3,11 @@
 // template, merged and opened in the word processor; closes after a
 // generation.
 #include "core/RunWindow.h"
+#include "core/WindowParts.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace ui {
 class DataCombo;
@@ -16,7 +16,7 @@ class DataSource;
 
 namespace notices {
 
-class frmGenerateCaseDocument : public core::RunWindow {
+class frmGenerateCaseDocument : public core::RunWindow, public core::OkCancelButtons {
     Q_OBJECT
 public:
     frmGenerateCaseDocument();
@@ -28,8 +28,6 @@ public:
 
     QLabel* lblClient = nullptr;
     QLabel* lblCase = nullptr;
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
     QLabel* lblPrompt[2] = {};
     ui::DataCombo* DataCombo1 = nullptr;
     ui::DataSource* adoDocuments = nullptr;

@@ -120,9 +120,7 @@ void ScheduleWindowBase::makeControls()
                                {&Label9, "Label9"},
                                {&Label8, "Label8"}})
         *label = core::Named(new QLabel(this), name);
-    const core::OkCancelButtons buttons = core::MakeOkCancel(this);
-    OkButton = buttons.ok;
-    CancelButton = buttons.cancel;
+    makeOkCancel(this);
 }
 
 void ScheduleWindowBase::bindFields()

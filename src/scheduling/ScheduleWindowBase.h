@@ -7,6 +7,7 @@
 // runs. Each window adds its own controls, its new row, its agency list and
 // what a posted schedule freezes.
 #include "core/DetailWindowBase.h"
+#include "core/WindowParts.h"
 #include "platform/ui/DataSource.h"
 
 #include <initializer_list>
@@ -33,7 +34,7 @@ namespace scheduling {
 class ScheduleFieldRules;
 class ScheduleView;
 
-class ScheduleWindowBase : public core::DetailWindowBase {
+class ScheduleWindowBase : public core::DetailWindowBase, public core::OkCancelButtons {
     Q_OBJECT
 public:
     ~ScheduleWindowBase() override;
@@ -75,8 +76,6 @@ public:
     QLabel* Label2 = nullptr; // Created By
     QLabel* Label9 = nullptr; // Last Updated
     QLabel* Label8 = nullptr; // Updated By
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
     ui::DataSource adoAgencies{QStringLiteral("adoAgencies")};
     ui::DataSource adoCases{QStringLiteral("adoCases")};

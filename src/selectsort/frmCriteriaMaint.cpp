@@ -69,8 +69,7 @@ frmCriteriaMaint::frmCriteriaMaint()
     Text2->setMaximumWidth(90);
     SelectGrid = linesGrid(this, "SelectGrid");
     SortGrid = linesGrid(this, "SortGrid");
-    OkButton = core::MakeButton(this, QStringLiteral("&OK"), QStringLiteral("OkButton"));
-    CancelButton = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"));
+    makeOkCancel(this);
 
     SelectGrid->setDataSource(&SelectData);
     QList<ui::GridColumn> selectColumns = {

@@ -7,6 +7,7 @@
 // grids still usable). A new query's row is written when the window opens;
 // Cancel removes it with any lines added to it meanwhile.
 #include "core/DetailWindowBase.h"
+#include "core/WindowParts.h"
 #include "selectsort/QueryWindows.h"
 
 class QCheckBox;
@@ -21,7 +22,7 @@ class DataGrid;
 
 namespace selectsort {
 
-class frmCriteriaMaint : public core::DetailWindowBase {
+class frmCriteriaMaint : public core::DetailWindowBase, public core::OkCancelButtons {
     Q_OBJECT
 public:
     frmCriteriaMaint();
@@ -42,8 +43,6 @@ public:
     QLineEdit* Text2 = nullptr; // Database ID
     ui::DataGrid* SelectGrid = nullptr;
     ui::DataGrid* SortGrid = nullptr;
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
     ui::DataSource SelectData{QStringLiteral("SelectData")};
     ui::DataSource SortData{QStringLiteral("SortData")};
 

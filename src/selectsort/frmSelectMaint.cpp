@@ -77,8 +77,7 @@ frmSelectMaint::frmSelectMaint() : LineEditor(QStringLiteral("frmSelectMaint"), 
     Combo3->setMaximumWidth(90);
     for (QComboBox* box : {Combo4, Combo1, Combo5})
         box->setMinimumWidth(180);
-    OkButton = core::MakeButton(this, QStringLiteral("&OK"), QStringLiteral("OkButton"));
-    CancelButton = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"));
+    makeOkCancel(this);
 
     setOkCancel(OkButton, CancelButton);
     setDefaultButton(OkButton);

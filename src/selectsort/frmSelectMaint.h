@@ -3,16 +3,16 @@
 // table and field of the main database, operator, value (put in formula
 // form by the field's type when the box is left) or a value asked at run
 // time with its prompt, and the connector to the next line.
+#include "core/WindowParts.h"
 #include "selectsort/LineEditor.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace selectsort {
 
-class frmSelectMaint : public LineEditor {
+class frmSelectMaint : public LineEditor, public core::OkCancelButtons {
     Q_OBJECT
 public:
     frmSelectMaint();
@@ -32,8 +32,6 @@ public:
     QLineEdit* Text5 = nullptr; // Runtime Prompt
     QLineEdit* Text3 = nullptr; // Close Parenthesis
     QComboBox* Combo3 = nullptr; // Connector
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     bool IsValid() override;

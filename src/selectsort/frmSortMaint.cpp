@@ -42,8 +42,7 @@ frmSortMaint::frmSortMaint() : LineEditor(QStringLiteral("frmSortMaint"), LineKi
     order->addWidget(Option1);
     order->addWidget(Option2);
     Option1->setChecked(true);
-    OkButton = core::MakeButton(this, QStringLiteral("&OK"), QStringLiteral("OkButton"));
-    CancelButton = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"));
+    makeOkCancel(this);
 
     setOkCancel(OkButton, CancelButton);
     setDefaultButton(OkButton);

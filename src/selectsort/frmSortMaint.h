@@ -1,17 +1,17 @@
 #pragma once
 // "New Sort Row": one sort line of a saved query: the table and field of the
 // main database to sort on and the direction.
+#include "core/WindowParts.h"
 #include "selectsort/LineEditor.h"
 
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace selectsort {
 
-class frmSortMaint : public LineEditor {
+class frmSortMaint : public LineEditor, public core::OkCancelButtons {
     Q_OBJECT
 public:
     frmSortMaint();
@@ -24,8 +24,6 @@ public:
     QGroupBox* Frame1 = nullptr;
     QRadioButton* Option1 = nullptr; // Ascending
     QRadioButton* Option2 = nullptr; // Descending
-    QPushButton* OkButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     bool IsValid() override { return checkField(); }
