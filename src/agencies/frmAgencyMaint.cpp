@@ -104,11 +104,9 @@ frmAgencyMaint::~frmAgencyMaint()
     delete tabs;
 }
 
-QWidget* frmAgencyMaint::buildUpperPart()
+// The upper part's controls, made before they are laid out.
+void frmAgencyMaint::makeUpperControls(QWidget* top)
 {
-    auto* top = new QWidget(this);
-    auto* g = new QGridLayout(top);
-    g->setContentsMargins(0, 0, 0, 0);
     Text3 = core::MakeLineBox(top, "Text3", 0);
     Text3->setReadOnly(true);
     Text3->setFocusPolicy(Qt::ClickFocus); // the focus starts where there is something to type
@@ -168,6 +166,14 @@ QWidget* frmAgencyMaint::buildUpperPart()
     Label2 = new QLabel(top);
     makeOkCancel(top);
     setDefaultButton(OkButton);
+}
+
+QWidget* frmAgencyMaint::buildUpperPart()
+{
+    auto* top = new QWidget(this);
+    auto* g = new QGridLayout(top);
+    g->setContentsMargins(0, 0, 0, 0);
+    makeUpperControls(top);
 
     auto label = [top](const char* text) { return new QLabel(QString::fromLatin1(text), top); };
     auto pair = [top](QWidget* a, QWidget* b, int stretchA = 3) {

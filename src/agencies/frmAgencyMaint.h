@@ -73,6 +73,7 @@ protected:
 
 private:
     QWidget* buildUpperPart();
+    void makeUpperControls(QWidget* top);
     void setupDataControls();
     void BindFields();
     void fillUnboundControls(const db::Recordset& rs);

@@ -133,7 +133,13 @@ private:
     void useSession();
     void buildControls();
     QWidget* buildTopPart();
+    QWidget* makeAddressBox(QWidget* top);
+    QWidget* makePhonesBox(QWidget* top);
     QWidget* buildTabs();
+    core::LazyPage* makeHistoryPage();
+    core::LazyPage* makeAvailabilityPage();
+    core::LazyPage* makePhotosPage();
+    core::LazyPage* makeNotesPage();
     void setupDataControls();
     void BindFields();
     void connectButtons();

@@ -465,6 +465,68 @@ void frmClientMaint::connectButtons()
     connect(cmdRemote, &QPushButton::clicked, this, &frmClientMaint::cmdRemote_Click);
 }
 
+// The current address.
+QWidget* frmClientMaint::makeAddressBox(QWidget* top)
+{
+    auto* address = core::Named(new ui::GroupBox(QStringLiteral("Current Address"), top), QStringLiteral("fraAddress"));
+    auto* a = new QGridLayout(address);
+    cmdChangeAddress = core::Named(new ui::PushButton(QStringLiteral("Change"), address), QStringLiteral("cmdChangeAddress"));
+    lblCountry = core::MakePrompt(address, "Country");
+    DataCombo2 = core::Named(new ui::DataCombo(address), QStringLiteral("DataCombo2"));
+    Text14 = core::MakeLineBox(address, "Text14");
+    Text13 = core::MakeLineBox(address, "Text13");
+    Text10 = core::MakeLineBox(address, "Text10");
+    Text12 = core::MakeLineBox(address, "Text12");
+    Text11 = core::MakeLineBox(address, "Text11");
+    Text14->setMinimumWidth(230);
+    Text10->setMinimumWidth(80);
+    Text12->setMinimumWidth(120);
+    Text11->setMinimumWidth(45);
+    a->addWidget(lblCountry, 0, 0);
+    a->addWidget(DataCombo2, 0, 1, 1, 3);
+    a->addWidget(cmdChangeAddress, 0, 4);
+    a->addWidget(core::MakePrompt(address, "Address"), 1, 0);
+    a->addWidget(Text14, 1, 1, 1, 4);
+    a->addWidget(Text13, 2, 1, 1, 4);
+    core::AddAcross(a, 3,
+                    {core::MakePrompt(address, "Postal Code"), Text10, core::MakePrompt(address, "City, State"), Text12, Text11});
+    return address;
+}
+
+// The current phone contacts.
+QWidget* frmClientMaint::makePhonesBox(QWidget* top)
+{
+    auto* phones = core::Named(new ui::GroupBox(QStringLiteral("Current Phone Contacts"), top), QStringLiteral("fraPhones"));
+    auto* p = new QGridLayout(phones);
+    cmdChangePhones = core::Named(new ui::PushButton(QStringLiteral("Change"), phones), QStringLiteral("cmdChangePhones"));
+    Text17 = core::MakeLineBox(phones, "Text17");
+    Text6 = core::MakeLineBox(phones, "Text6", 15);
+    Text18 = core::MakeLineBox(phones, "Text18");
+    Text18->setMaximumWidth(70);
+    txtHomePhone = core::MakeLineBox(phones, "txtHomePhone");
+    chkUnlisted = core::Named(new ui::CheckBox(QStringLiteral("Unlisted"), phones), QStringLiteral("chkUnlisted"));
+    txtOtherPhone = core::MakeLineBox(phones, "txtOtherPhone", 15);
+    Text19 = core::MakeLineBox(phones, "Text19");
+    Text17->setMinimumWidth(200);
+    for (QLineEdit* box : {Text6, txtHomePhone, txtOtherPhone})
+        box->setMinimumWidth(110);
+    Text19->setMinimumWidth(110);
+    p->addWidget(core::MakePrompt(phones, "Employer"), 0, 0);
+    p->addWidget(Text17, 0, 1, 1, 2);
+    p->addWidget(cmdChangePhones, 0, 3);
+    p->addWidget(core::MakePrompt(phones, "Employer Phone"), 1, 0);
+    p->addWidget(Text6, 1, 1);
+    p->addWidget(core::MakePrompt(phones, "Ext"), 1, 2, Qt::AlignRight);
+    p->addWidget(Text18, 1, 3);
+    p->addWidget(core::MakePrompt(phones, "Home Phone"), 2, 0);
+    p->addWidget(txtHomePhone, 2, 1);
+    p->addWidget(chkUnlisted, 2, 2, 1, 2);
+    p->addWidget(core::MakePrompt(phones, "Other Phone"), 3, 0);
+    p->addWidget(txtOtherPhone, 3, 1);
+    p->addWidget(Text19, 3, 2, 1, 2);
+    return phones;
+}
+
 QWidget* frmClientMaint::buildTopPart()
 {
     auto* top = new QWidget(this);
@@ -500,61 +562,9 @@ QWidget* frmClientMaint::buildTopPart()
     core::AddAcross(who, 2, {core::MakePrompt(top, "Nickname"), Text20});
     layout->addLayout(who, 0, 0, 1, 2);
 
-    // the current address
-    auto* address = core::Named(new ui::GroupBox(QStringLiteral("Current Address"), top), QStringLiteral("fraAddress"));
-    auto* a = new QGridLayout(address);
-    cmdChangeAddress = core::Named(new ui::PushButton(QStringLiteral("Change"), address), QStringLiteral("cmdChangeAddress"));
-    lblCountry = core::MakePrompt(address, "Country");
-    DataCombo2 = core::Named(new ui::DataCombo(address), QStringLiteral("DataCombo2"));
-    Text14 = core::MakeLineBox(address, "Text14");
-    Text13 = core::MakeLineBox(address, "Text13");
-    Text10 = core::MakeLineBox(address, "Text10");
-    Text12 = core::MakeLineBox(address, "Text12");
-    Text11 = core::MakeLineBox(address, "Text11");
-    Text14->setMinimumWidth(230);
-    Text10->setMinimumWidth(80);
-    Text12->setMinimumWidth(120);
-    Text11->setMinimumWidth(45);
-    a->addWidget(lblCountry, 0, 0);
-    a->addWidget(DataCombo2, 0, 1, 1, 3);
-    a->addWidget(cmdChangeAddress, 0, 4);
-    a->addWidget(core::MakePrompt(address, "Address"), 1, 0);
-    a->addWidget(Text14, 1, 1, 1, 4);
-    a->addWidget(Text13, 2, 1, 1, 4);
-    core::AddAcross(a, 3,
-                    {core::MakePrompt(address, "Postal Code"), Text10, core::MakePrompt(address, "City, State"), Text12, Text11});
-    layout->addWidget(address, 1, 0);
+    layout->addWidget(makeAddressBox(top), 1, 0);
 
-    // the current phone contacts
-    auto* phones = core::Named(new ui::GroupBox(QStringLiteral("Current Phone Contacts"), top), QStringLiteral("fraPhones"));
-    auto* p = new QGridLayout(phones);
-    cmdChangePhones = core::Named(new ui::PushButton(QStringLiteral("Change"), phones), QStringLiteral("cmdChangePhones"));
-    Text17 = core::MakeLineBox(phones, "Text17");
-    Text6 = core::MakeLineBox(phones, "Text6", 15);
-    Text18 = core::MakeLineBox(phones, "Text18");
-    Text18->setMaximumWidth(70);
-    txtHomePhone = core::MakeLineBox(phones, "txtHomePhone");
-    chkUnlisted = core::Named(new ui::CheckBox(QStringLiteral("Unlisted"), phones), QStringLiteral("chkUnlisted"));
-    txtOtherPhone = core::MakeLineBox(phones, "txtOtherPhone", 15);
-    Text19 = core::MakeLineBox(phones, "Text19");
-    Text17->setMinimumWidth(200);
-    for (QLineEdit* box : {Text6, txtHomePhone, txtOtherPhone})
-        box->setMinimumWidth(110);
-    Text19->setMinimumWidth(110);
-    p->addWidget(core::MakePrompt(phones, "Employer"), 0, 0);
-    p->addWidget(Text17, 0, 1, 1, 2);
-    p->addWidget(cmdChangePhones, 0, 3);
-    p->addWidget(core::MakePrompt(phones, "Employer Phone"), 1, 0);
-    p->addWidget(Text6, 1, 1);
-    p->addWidget(core::MakePrompt(phones, "Ext"), 1, 2, Qt::AlignRight);
-    p->addWidget(Text18, 1, 3);
-    p->addWidget(core::MakePrompt(phones, "Home Phone"), 2, 0);
-    p->addWidget(txtHomePhone, 2, 1);
-    p->addWidget(chkUnlisted, 2, 2, 1, 2);
-    p->addWidget(core::MakePrompt(phones, "Other Phone"), 3, 0);
-    p->addWidget(txtOtherPhone, 3, 1);
-    p->addWidget(Text19, 3, 2, 1, 2);
-    layout->addWidget(phones, 1, 1);
+    layout->addWidget(makePhonesBox(top), 1, 1);
 
     // personal details
     auto* details = new QGridLayout;
@@ -584,6 +594,87 @@ QWidget* frmClientMaint::buildTopPart()
     details->setColumnStretch(10, 1);
     layout->addLayout(details, 2, 0, 1, 2);
     return top;
+}
+
+// 0: address and phone history, made when first shown (no taller than
+// the Criminal History page); its boxes take the logs then
+core::LazyPage* frmClientMaint::makeHistoryPage()
+{
+    return new core::LazyPage(SSIndexTab1, QStringLiteral("Frame8"), [this](QWidget& p) {
+        auto* h = new QGridLayout(&p);
+        txtAddressAudit = core::Named(new LogBox(&p), QStringLiteral("txtAddressAudit"));
+        txtPhoneAudit = core::Named(new LogBox(&p), QStringLiteral("txtPhoneAudit"));
+        for (QPlainTextEdit* box : {txtAddressAudit, txtPhoneAudit}) {
+            box->setReadOnly(true);
+            box->setEnabled(inputsEnabled()); // as the window's other input controls
+        }
+        h->addWidget(core::MakePrompt(&p, "Address Changes"), 0, 0);
+        h->addWidget(core::MakePrompt(&p, "Phone Changes"), 0, 1);
+        h->addWidget(txtAddressAudit, 1, 0);
+        h->addWidget(txtPhoneAudit, 1, 1);
+    });
+}
+
+// 1: availability, made when first shown; its boxes take the record's
+// values and the county lists read by the load then
+core::LazyPage* frmClientMaint::makeAvailabilityPage()
+{
+    return new core::LazyPage(SSIndexTab1, QStringLiteral("Frame6"), [this](QWidget& p) {
+        auto* v = new QGridLayout(&p);
+        // the county combos show a stored county also when their list lacks
+        // it, and take only what their lists offer
+        dcCounty = core::Named(new ui::DataCombo(&p), QStringLiteral("dcCounty"));
+        dcCounty->setKeepsUnlistedValue(true);
+        v->addWidget(core::MakePrompt(&p, "Home County"), 0, 0);
+        v->addWidget(dcCounty, 0, 1);
+        v->addWidget(core::MakePrompt(&p, "Will Also Work in (State, County)..."), 1, 0, 1, 2);
+        for (int i = 0; i < 3; ++i) {
+            txtAltState[i] = core::MakeLineBox(&p, QStringLiteral("txtAltState%1").arg(i + 1).toLatin1().constData(), 30);
+            dcAltCounty[i] = core::Named(new ui::DataCombo(&p), QStringLiteral("dcAltCounty%1").arg(i + 1));
+            dcAltCounty[i]->setKeepsUnlistedValue(true);
+            v->addWidget(txtAltState[i], 2 + i, 0);
+            v->addWidget(dcAltCounty[i], 2 + i, 1);
+        }
+        chkNoCar = core::Named(new ui::CheckBox(QStringLiteral("No Car Available"), &p), QStringLiteral("chkNoCar"));
+        v->addWidget(chkNoCar, 5, 0, 1, 2);
+        v->setRowStretch(6, 1);
+        v->setColumnStretch(2, 1);
+    });
+}
+
+// 5: photos, made when first shown: when the window opens on it, or
+// never while photos are not captured (its tab hidden); it asks less
+// room than the other pages
+core::LazyPage* frmClientMaint::makePhotosPage()
+{
+    return new core::LazyPage(SSIndexTab1, QStringLiteral("Frame1"), [this](QWidget& p) {
+        auto* ph = new QHBoxLayout(&p);
+        imgClient = core::Named(new QLabel(&p), QStringLiteral("imgClient"));
+        imgClient->setMinimumSize(120, 140);
+        imgClient->setFrameShape(QFrame::Box);
+        imgClient->setAlignment(Qt::AlignCenter);
+        cmdPhoto = core::Named(new ui::PushButton(QStringLiteral("Add"), &p), QStringLiteral("cmdPhoto_0"));
+        cmdPhotoImport = core::Named(new ui::PushButton(QStringLiteral("Import"), &p), QStringLiteral("cmdPhotoImport"));
+        auto* photoButtons = new QVBoxLayout;
+        photoButtons->addWidget(cmdPhoto);
+        photoButtons->addWidget(cmdPhotoImport);
+        photoButtons->addStretch(1);
+        ph->addWidget(imgClient);
+        ph->addLayout(photoButtons);
+        ph->addStretch(1);
+    });
+}
+
+// 6: notes, made when first shown or the box first needed; the box
+// takes the record's notes then
+core::LazyPage* frmClientMaint::makeNotesPage()
+{
+    return new core::LazyPage(SSIndexTab1, QStringLiteral("Frame5"), [this](QWidget& p) {
+        auto* n = new QVBoxLayout(&p);
+        Text8 = core::Named(new QPlainTextEdit(&p), QStringLiteral("Text8"));
+        n->addWidget(Text8, 1);
+        n->addWidget(core::MakePrompt(&p, "Press F12 to insert a date/time/user stamp."));
+    });
 }
 
 QWidget* frmClientMaint::buildTabs()
@@ -616,45 +707,9 @@ QWidget* frmClientMaint::buildTabs()
         });
     };
 
-    // 0: address and phone history, made when first shown (no taller than
-    // the Criminal History page); its boxes take the logs then
-    auto* history = new core::LazyPage(SSIndexTab1, QStringLiteral("Frame8"), [this](QWidget& p) {
-        auto* h = new QGridLayout(&p);
-        txtAddressAudit = core::Named(new LogBox(&p), QStringLiteral("txtAddressAudit"));
-        txtPhoneAudit = core::Named(new LogBox(&p), QStringLiteral("txtPhoneAudit"));
-        for (QPlainTextEdit* box : {txtAddressAudit, txtPhoneAudit}) {
-            box->setReadOnly(true);
-            box->setEnabled(inputsEnabled()); // as the window's other input controls
-        }
-        h->addWidget(core::MakePrompt(&p, "Address Changes"), 0, 0);
-        h->addWidget(core::MakePrompt(&p, "Phone Changes"), 0, 1);
-        h->addWidget(txtAddressAudit, 1, 0);
-        h->addWidget(txtPhoneAudit, 1, 1);
-    });
+    auto* history = makeHistoryPage(); // 0
 
-    // 1: availability, made when first shown; its boxes take the record's
-    // values and the county lists read by the load then
-    auto* availability = new core::LazyPage(SSIndexTab1, QStringLiteral("Frame6"), [this](QWidget& p) {
-        auto* v = new QGridLayout(&p);
-        // the county combos show a stored county also when their list lacks
-        // it, and take only what their lists offer
-        dcCounty = core::Named(new ui::DataCombo(&p), QStringLiteral("dcCounty"));
-        dcCounty->setKeepsUnlistedValue(true);
-        v->addWidget(core::MakePrompt(&p, "Home County"), 0, 0);
-        v->addWidget(dcCounty, 0, 1);
-        v->addWidget(core::MakePrompt(&p, "Will Also Work in (State, County)..."), 1, 0, 1, 2);
-        for (int i = 0; i < 3; ++i) {
-            txtAltState[i] = core::MakeLineBox(&p, QStringLiteral("txtAltState%1").arg(i + 1).toLatin1().constData(), 30);
-            dcAltCounty[i] = core::Named(new ui::DataCombo(&p), QStringLiteral("dcAltCounty%1").arg(i + 1));
-            dcAltCounty[i]->setKeepsUnlistedValue(true);
-            v->addWidget(txtAltState[i], 2 + i, 0);
-            v->addWidget(dcAltCounty[i], 2 + i, 1);
-        }
-        chkNoCar = core::Named(new ui::CheckBox(QStringLiteral("No Car Available"), &p), QStringLiteral("chkNoCar"));
-        v->addWidget(chkNoCar, 5, 0, 1, 2);
-        v->setRowStretch(6, 1);
-        v->setColumnStretch(2, 1);
-    });
+    auto* availability = makeAvailabilityPage(); // 1
 
     // 2: disqualifications
     auto* disqualifications = lazyGridPage("Frame7", "dgBlacklist", &ClientTabControls::dgBlacklist, [this](QWidget& p) {
@@ -689,34 +744,9 @@ QWidget* frmClientMaint::buildTabs()
     static_cast<QBoxLayout*>(historyPage->layout())->insertItem(1, new GridRoom(gridLeastHeight));
     static_cast<QBoxLayout*>(historyPage->layout())->setStretch(1, 1);
 
-    // 5: photos, made when first shown: when the window opens on it, or
-    // never while photos are not captured (its tab hidden); it asks less
-    // room than the other pages
-    auto* photos = new core::LazyPage(SSIndexTab1, QStringLiteral("Frame1"), [this, button](QWidget& p) {
-        auto* ph = new QHBoxLayout(&p);
-        imgClient = core::Named(new QLabel(&p), QStringLiteral("imgClient"));
-        imgClient->setMinimumSize(120, 140);
-        imgClient->setFrameShape(QFrame::Box);
-        imgClient->setAlignment(Qt::AlignCenter);
-        cmdPhoto = button(&p, "Add", QStringLiteral("cmdPhoto_0"));
-        cmdPhotoImport = button(&p, "Import", QStringLiteral("cmdPhotoImport"));
-        auto* photoButtons = new QVBoxLayout;
-        photoButtons->addWidget(cmdPhoto);
-        photoButtons->addWidget(cmdPhotoImport);
-        photoButtons->addStretch(1);
-        ph->addWidget(imgClient);
-        ph->addLayout(photoButtons);
-        ph->addStretch(1);
-    });
+    auto* photos = makePhotosPage(); // 5
 
-    // 6: notes, made when first shown or the box first needed; the box
-    // takes the record's notes then
-    auto* notes = new core::LazyPage(SSIndexTab1, QStringLiteral("Frame5"), [this](QWidget& p) {
-        auto* n = new QVBoxLayout(&p);
-        Text8 = core::Named(new QPlainTextEdit(&p), QStringLiteral("Text8"));
-        n->addWidget(Text8, 1);
-        n->addWidget(core::MakePrompt(&p, "Press F12 to insert a date/time/user stamp."));
-    });
+    auto* notes = makeNotesPage(); // 6
 
     // 7: skills
     auto* skillsPage = lazyGridPage("Frame4", "grdSkills", &ClientTabControls::grdSkills, [this](QWidget& p) {

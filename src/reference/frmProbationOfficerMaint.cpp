@@ -26,6 +26,30 @@ constexpr int kFirstRemembered = 2; // Title; 0 and 1 start at Inactive or Title
 
 } // namespace
 
+namespace {
+
+// The officer's cases as the window lists them.
+CasesFrame::Spec officerCases()
+{
+    CasesFrame::Spec cases;
+    cases.activeBoxName = QStringLiteral("chkActive");
+    cases.emptySql = QStringLiteral("SELECT Cases.ID AS Case_ID, Clients.ID AS Client_ID, [Docket Number], [Last Name], "
+                                    "[First Name], [Assigned Completion] FROM Cases LEFT JOIN Clients ON "
+                                    "Cases.[People ID] = Clients.ID WHERE Cases.ID = -1");
+    cases.sql = &OfficerCasesSql;
+    cases.columns = {{QStringLiteral("Case_ID"), QStringLiteral("ID"), 50},
+                     {QStringLiteral("Client_ID"), QStringLiteral("Clients.ID"), 70},
+                     {QStringLiteral("Docket Number")},
+                     {QStringLiteral("Last Name")},
+                     {QStringLiteral("First Name")},
+                     {QStringLiteral("Assigned Completion"), QString(), 140}};
+    cases.countText = QStringLiteral("(There are %1 displayed)");
+    cases.notFromHere[0] = cases.notFromHere[1] = QStringLiteral("you cannot add or delete cases except through Clients.");
+    return cases;
+}
+
+} // namespace
+
 frmProbationOfficerMaint::frmProbationOfficerMaint()
     : core::TableDetailWindow(QStringLiteral("frmProbationOfficerMaint"), OfficerDetail())
 {
@@ -54,20 +78,7 @@ frmProbationOfficerMaint::frmProbationOfficerMaint()
     const core::Footer footer = makeFooter(Label4);
 
     parentSteps_ = core::ChildGrid::SaveParentFirst(*this);
-    CasesFrame::Spec cases;
-    cases.activeBoxName = QStringLiteral("chkActive");
-    cases.emptySql = QStringLiteral("SELECT Cases.ID AS Case_ID, Clients.ID AS Client_ID, [Docket Number], [Last Name], "
-                                    "[First Name], [Assigned Completion] FROM Cases LEFT JOIN Clients ON "
-                                    "Cases.[People ID] = Clients.ID WHERE Cases.ID = -1");
-    cases.sql = &OfficerCasesSql;
-    cases.columns = {{QStringLiteral("Case_ID"), QStringLiteral("ID"), 50},
-                     {QStringLiteral("Client_ID"), QStringLiteral("Clients.ID"), 70},
-                     {QStringLiteral("Docket Number")},
-                     {QStringLiteral("Last Name")},
-                     {QStringLiteral("First Name")},
-                     {QStringLiteral("Assigned Completion"), QString(), 140}};
-    cases.countText = QStringLiteral("(There are %1 displayed)");
-    cases.notFromHere[0] = cases.notFromHere[1] = QStringLiteral("you cannot add or delete cases except through Clients.");
+    CasesFrame::Spec cases = officerCases();
     cases.parentSteps = &parentSteps_;
     cases_ = new CasesFrame(this, adoCases, cases);
     QGroupBox* frame = cases_->frame;

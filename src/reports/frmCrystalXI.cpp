@@ -46,6 +46,35 @@ frmCrystalXI::frmCrystalXI() : ui::Form(QStringLiteral("frmCrystalXI"))
 
 frmCrystalXI::~frmCrystalXI() = default;
 
+// The address, subject and message of an e-mailed report, shown when e-mail is chosen.
+void frmCrystalXI::buildEmailOptions()
+{
+    fraEmail_ = new QGroupBox(QStringLiteral("Email Options "), frmStart_);
+    fraEmail_->setObjectName(QStringLiteral("fraEmail"));
+    auto* email = new QGridLayout(fraEmail_);
+    const auto label = [this, email](const QString& text, int row) {
+        auto* l = new QLabel(text, fraEmail_);
+        l->setObjectName(QStringLiteral("lblEmail_%1").arg(row));
+        email->addWidget(l, row, 0, Qt::AlignTop);
+    };
+    label(QStringLiteral("Email To"), 0);
+    label(QStringLiteral("Subject"), 1);
+    label(QStringLiteral("Message"), 2);
+    txtEmailTo_ = new QLineEdit(fraEmail_);
+    txtEmailTo_->setObjectName(QStringLiteral("txtEmailTo"));
+    txtEmailSubject_ = new QLineEdit(fraEmail_);
+    txtEmailSubject_->setObjectName(QStringLiteral("txtEmailSubject"));
+    txtEmailMessage_ = new QPlainTextEdit(fraEmail_);
+    txtEmailMessage_->setObjectName(QStringLiteral("txtEmailMessage"));
+    txtEmailMessage_->setTabChangesFocus(true);
+    txtEmailMessage_->setFixedHeight(90);
+    txtEmailMessage_->installEventFilter(this);
+    email->addWidget(txtEmailTo_, 0, 1);
+    email->addWidget(txtEmailSubject_, 1, 1);
+    email->addWidget(txtEmailMessage_, 2, 1);
+    fraEmail_->hide();
+}
+
 void frmCrystalXI::buildControls()
 {
     crv1_ = new report::ReportViewer(this);
@@ -104,30 +133,7 @@ void frmCrystalXI::buildControls()
     }
     outputs->addStretch(1);
 
-    fraEmail_ = new QGroupBox(QStringLiteral("Email Options "), frmStart_);
-    fraEmail_->setObjectName(QStringLiteral("fraEmail"));
-    auto* email = new QGridLayout(fraEmail_);
-    const auto label = [this, email](const QString& text, int row) {
-        auto* l = new QLabel(text, fraEmail_);
-        l->setObjectName(QStringLiteral("lblEmail_%1").arg(row));
-        email->addWidget(l, row, 0, Qt::AlignTop);
-    };
-    label(QStringLiteral("Email To"), 0);
-    label(QStringLiteral("Subject"), 1);
-    label(QStringLiteral("Message"), 2);
-    txtEmailTo_ = new QLineEdit(fraEmail_);
-    txtEmailTo_->setObjectName(QStringLiteral("txtEmailTo"));
-    txtEmailSubject_ = new QLineEdit(fraEmail_);
-    txtEmailSubject_->setObjectName(QStringLiteral("txtEmailSubject"));
-    txtEmailMessage_ = new QPlainTextEdit(fraEmail_);
-    txtEmailMessage_->setObjectName(QStringLiteral("txtEmailMessage"));
-    txtEmailMessage_->setTabChangesFocus(true);
-    txtEmailMessage_->setFixedHeight(90);
-    txtEmailMessage_->installEventFilter(this);
-    email->addWidget(txtEmailTo_, 0, 1);
-    email->addWidget(txtEmailSubject_, 1, 1);
-    email->addWidget(txtEmailMessage_, 2, 1);
-    fraEmail_->hide();
+    buildEmailOptions();
     Option1_->setChecked(true);
 
     auto* middle = new QHBoxLayout;

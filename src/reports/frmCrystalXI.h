@@ -51,6 +51,7 @@ protected:
 
 private:
     void buildControls();
+    void buildEmailOptions();
     void outputChosen();
     void proceed();
     bool runReport(int output);
