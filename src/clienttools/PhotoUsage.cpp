@@ -2,12 +2,12 @@
 
 #include "core/FileTools.h"
 #include "core/HeldRows.h"
+#include "platform/base/Paths.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/NamedRow.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QDir>
 #include <QHash>
 #include <QSet>
 
@@ -103,9 +103,7 @@ private:
     void listPhotos()
     {
         photos_.clear();
-        const QDir dir(folder_);
-        // sorted here: QDir's sort of its entries costs more than the listing
-        files_ = dir.entryList({QStringLiteral("*.bmp")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+        files_ = platform::filesEndingIn(folder_, u".bmp");
         std::sort(files_.begin(), files_.end());
         for (const QString& f : files_) {
             const QString key = f.toLower();

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +80,31 @@ QString findFileNoCase(const QString& path)
         if (e.compare(wanted, Qt::CaseInsensitive) == 0)
             return dir.filePath(e);
     return p;
+}
+
+QStringList filesEndingIn(const QString& folder, QStringView suffix)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue; // hidden, and "." and ".."
+        const QString name = QFile::decodeName(e->d_name);
+        if (!name.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        bool file = e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            file = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (file)
+            names << name;
+    }
+    ::closedir(dir);
+    return names;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Where the programs find their own files and keep the user's.
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -19,5 +20,10 @@ QString nativePath(const QString& systemPath);
 // Finds a file in its folder without regard to letter case; returns the
 // path as it exists, or the path as given when there is none.
 QString findFileNoCase(const QString& path);
+// The names of the folder's files whose names end in `suffix` in any letter
+// case, in no order: what QDir lists with the name filter "*" + suffix and
+// QDir::Files (hidden files and what is not a file, or a link to one, left
+// out), without making a file info of each entry.
+QStringList filesEndingIn(const QString& folder, QStringView suffix);
 
 } // namespace platform
