@@ -3,6 +3,7 @@
 #include "platform/db/PgBackend.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace db::detail {
 
@@ -208,10 +209,14 @@ Value PgBackend::valueOf(const char* p, int len, quint32 oid, ColumnType t)
     case Int2Oid:
     case Int4Oid:
     case Int8Oid:
-    case OidOid:
+    case OidOid: {
+        // the server's text of an integer: digits after an optional minus
+        qint64 n = 0;
+        std::from_chars(p, p + len, n);
         if (t == ColumnType::YesNo)
-            return Value(raw.toLongLong() != 0);
-        return Value(qint64(raw.toLongLong()));
+            return Value(n != 0);
+        return Value(n);
+    }
     case Float4Oid:
     case Float8Oid:
         return Value(raw.toDouble());
