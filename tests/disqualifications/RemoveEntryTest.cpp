@@ -28,10 +28,12 @@ protected:
         s.setDialect(isSqlite());
         s.CurrentUserName = QStringLiteral("ANN");
         platform::clock().setSpeedFactor(0);
+        QList<db::TableDef> tables;
+        for (const char* t : {"Blacklist", "CV_Lock_Queue"})
+            tables << schema::tableAt(*schema::findTable(schema::Database::Main, QString::fromLatin1(t)), schema::Current);
+        testenv::createTables(connectionString(), tables);
         db::Connection c;
         c.Open(connectionString());
-        for (const char* t : {"Blacklist", "CV_Lock_Queue"})
-            c.CreateTable(schema::tableAt(*schema::findTable(schema::Database::Main, QString::fromLatin1(t)), schema::Current));
         for (auto [agency, manual] : {std::pair{1, true}, {2, false}, {3, true}}) {
             c.Execute(QStringLiteral("INSERT INTO Blacklist (Client_ID, Agency_ID, Manually_Entered) VALUES (5, ?, ?)"),
                       {Value(agency), Value(manual)});

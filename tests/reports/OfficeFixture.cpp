@@ -15,12 +15,7 @@ void OfficeTest::SetUp()
     qputenv("CORVANE_SHARE_DIR", testenv::buildPath(CORVANE_SHARE_DIR).toUtf8());
     platform::clock().fixNow(QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
     core::session().OrganizationName = QStringLiteral("Acme Community Service");
-    {
-        db::Connection c;
-        c.Open(connectionString());
-        for (const db::TableDef& t : schema::databaseAt(schema::Database::Main, schema::Current))
-            c.CreateTable(t);
-    }
+    testenv::createTables(connectionString(), schema::databaseAt(schema::Database::Main, schema::Current));
     insert("Parameters",
            {"ID", "Licensee", "Address Line 1", "Address Line 2", "Contact Phone", "Officer Title", "Officer Name",
             "Use File Number"},

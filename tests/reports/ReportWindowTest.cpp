@@ -51,9 +51,11 @@ protected:
         qputenv("CORVANE_SHARE_DIR", testenv::buildPath(CORVANE_SHARE_DIR).toUtf8());
         core::session().MainConnectionString = connectionString();
         core::session().OrganizationName = QStringLiteral("Acme Community Service");
-        conn_.Open(connectionString());
+        QList<db::TableDef> tables;
         for (const char* t : {"Skills", "Parameters", "Cases", "Clients"})
-            conn_.CreateTable(schema::tableAt(*schema::findTable(schema::Database::Main, QString::fromLatin1(t)), schema::Current));
+            tables << schema::tableAt(*schema::findTable(schema::Database::Main, QString::fromLatin1(t)), schema::Current);
+        testenv::createTables(connectionString(), tables);
+        conn_.Open(connectionString());
         for (int i = 1; i <= 3; ++i)
             conn_.Execute(QStringLiteral("INSERT INTO [Skills] ([ID], [Description], [Notes]) VALUES (?, ?, ?)"),
                           {i, QStringLiteral("Skill %1").arg(4 - i), QStringLiteral("note %1").arg(i)});
