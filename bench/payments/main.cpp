@@ -12,7 +12,10 @@
 //                      its own new row; beside it, as before, the raw
 //                      statements on the row the window has just saved)
 //   unposting          Unpost of a posted payment (its daily receipt row,
-//                      the case's balance, the payment, one transaction)
+//                      the case's balance, the payment, one transaction);
+//                      the raw engine's balance on a case not written yet,
+//                      as the window's; beside it, as before, on the
+//                      window's case, written by the window just now
 //   total paid         the receipt's total paid of a case through a day
 //   restitution        a new payment of an order opened, and saved with the
 //                      order's Paid (the sum of its payments); the raw save
@@ -183,7 +186,7 @@ void measureNumbering(Run& r)
 void measureFeeWindow(Run& r)
 {
     using payments::frmPaymentMaint;
-    Series open, save, saveAsBefore, unpost, construction;
+    Series open, save, saveAsBefore, unpost, unpostAsBefore, construction;
     benchsupport::TripCount openTrips{r.d.engine, QStringLiteral("opening a new fee payment (numbered)"), {}, {}, 0};
     benchsupport::TripCount saveTrips{r.d.engine, QStringLiteral("saving it"), {}, {}, 0};
     benchsupport::TripCount unpostTrips{r.d.engine, QStringLiteral("unposting a posted payment"), {}, {}, 0};
@@ -236,9 +239,19 @@ void measureFeeWindow(Run& r)
         r.dropRawRows();
         r.c.Execute(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ? WHERE ID = ?"),
                     {Value(QDateTime(kPaid, QTime(18, 0))), Value(id)});
-        const RawList unposting = UnpostStatements(r.c, caseId, id, daily, kPaid, caseType);
+        // the raw unpost's balance on a case row nothing has written yet, as
+        // the window's was: a first write of a row of the generated office
+        // moves it off its full page and adds an entry to each of the case
+        // table's indexes, a later one stays on its page. As before, beside
+        // it: the same statements on the window's case, written just now.
+        const qint32 unwritten = CaseOfRun(r.c, run + 500);
+        const RawList unposting = UnpostStatements(r.c, unwritten, id, daily, kPaid, caseType);
         unpostTrips.rawStatements = int(unposting.size());
         const double ru = r.rawTime(unposting, QStringLiteral("unposting a posted payment"), run);
+        r.c.Execute(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ? WHERE ID = ?"),
+                    {Value(QDateTime(kPaid, QTime(18, 0))), Value(id)});
+        const double ruWritten = r.rawSavedTime(UnpostStatements(r.c, caseId, id, daily, kPaid, caseType),
+                                                QStringLiteral("unposting a posted payment"), run);
         r.c.Execute(QStringLiteral("DELETE FROM [Daily Receipts] WHERE ID = ?"), {Value(daily)});
         r.plans(run, opening);
         r.plans(run, FeeSavingStatements(r.c, id));
@@ -247,6 +260,7 @@ void measureFeeWindow(Run& r)
         save.add(run, ts, rs);
         saveAsBefore.add(run, ts, rsSaved);
         unpost.add(run, tu, ru);
+        unpostAsBefore.add(run, tu, ruWritten);
         construction.add(run, made, 0);
     }
     r.tell(QStringLiteral("the window made (its constructor)"), construction);
@@ -254,6 +268,7 @@ void measureFeeWindow(Run& r)
     r.add(QStringLiteral("saving it"), save);
     r.add(kAsBefore, saveAsBefore);
     r.add(QStringLiteral("unposting a posted payment"), unpost);
+    r.add(QStringLiteral("the unpost above, raw on the case just written (as before)"), unpostAsBefore);
     r.trips.push_back(std::move(openTrips));
     r.trips.push_back(std::move(saveTrips));
     r.trips.push_back(std::move(unpostTrips));
