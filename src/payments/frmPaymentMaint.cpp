@@ -34,6 +34,7 @@ namespace {
 const QString kRecordSql = QStringLiteral("SELECT * FROM [Payments Received] WHERE [ID] = ?");
 const QString kCaseListSql = QStringLiteral("SELECT ID, [Docket Number] FROM [Cases] WHERE [ID] = ?");
 const QString kTypesListSql = QStringLiteral("SELECT ID, Description FROM Payment_Types ORDER BY Description");
+const QString kCaseClientSql = QStringLiteral("SELECT [People ID] FROM Cases WHERE [ID] = ?");
 
 // An unposting stopped before anything was kept (the transaction is rolled back).
 struct UnpostStopped { };
@@ -157,7 +158,8 @@ bool frmPaymentMaint::OpenRecord()
     ui::WaitCursor hourglass;
     core::RefreshDataControl(adoCases, kCaseListSql, {db::Value(CaseID())});
     core::RefreshDataControl(adoTypes, kTypesListSql);
-    return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Description")));
+    // the case's client (showRecord) is read while the row is claimed
+    return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Description"), {{kCaseClientSql, {db::Value(CaseID())}}}));
 }
 
 void frmPaymentMaint::MakeReadOnly()
@@ -194,8 +196,7 @@ void frmPaymentMaint::showRecord()
         db::Connection c;
         if (core::OpenConnection(c, core::session().MainConnectionString)) {
             try {
-                const db::Value people =
-                    c.QueryValue(QStringLiteral("SELECT [People ID] FROM Cases WHERE [ID] = ?"), {db::Value(CaseID())});
+                const db::Value people = c.QueryValue(kCaseClientSql, {db::Value(CaseID())});
                 if (!people.isNull())
                     rs[u"Client ID"] = people;
             } catch (const db::DbError& e) {

@@ -79,7 +79,8 @@ TEST_P(FeePaymentWindowTest, NewPaymentTakesTheNextReceiptNumberAndCancelGivesIt
     frmPaymentMaint* w = openNew();
     ASSERT_NE(w, nullptr);
     if (!isSqlite())
-        EXPECT_EQ(db::layerCounters().roundTrips - trips, 8u) << "the lists read with the new row's COMMIT";
+        EXPECT_EQ(db::layerCounters().roundTrips - trips, 7u)
+            << "the lists read with the new row's COMMIT, the case's client while the row is claimed";
     const int id = w->DataID();
     EXPECT_EQ(cell("Payments Received", "Receipt Number", id).toInt(), 58) << "the highest of every case plus one";
     EXPECT_EQ(cell("Payments Received", "Type_ID", id).toInt(), 1);
