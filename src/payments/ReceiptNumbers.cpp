@@ -4,11 +4,15 @@
 #include "platform/db/Currency.h"
 #include "platform/db/ReadAfterCommit.h"
 
+#include <functional>
+
 namespace payments {
 
 namespace {
 
 const QString kNumberingLock = QStringLiteral("Receipt Number");
+
+qint32 numberAfter(const db::Value& highest) { return highest.isNull() ? 1 : qint32(highest.toLong() + 1); }
 
 } // namespace
 
@@ -16,28 +20,25 @@ qint32 NextReceiptNumber(db::Connection& connection)
 {
     const db::Value highest =
         connection.QueryValue(QStringLiteral("SELECT MAX([Receipt Number]) AS [Highest Receipt] FROM [Payments Received]"));
-    return highest.isNull() ? 1 : qint32(highest.toLong() + 1);
+    return numberAfter(highest);
 }
 
-std::optional<bool> AutoAssignReceipts(db::Connection& connection)
-{
-    const db::ResultTable row =
-        connection.Query(QStringLiteral("SELECT [Auto Assign Receipts] FROM [Parameters] WHERE [ID] = 1"));
-    if (row.rows.empty())
-        return std::nullopt;
-    const db::Value on = row.rows.front().front();
-    return !on.isNull() && on.toBool();
-}
+namespace {
 
-NewPayment AddPaymentRow(db::Connection& connection, qint32 caseId, bool numbered,
-                         const std::vector<db::ReadAheadStatement>& readsAfter)
+// In the transaction begun under the numbering lock: `number` gives the
+// row its receipt number, or says (false) that none is to be added; then
+// the row with its COMMIT. A failure rolls it back.
+std::optional<NewPayment> addRow(db::Connection& connection, qint32 caseId, const std::function<bool(NewPayment&)>& number,
+                                 const std::vector<db::ReadAheadStatement>& readsAfter)
 {
-    NewPayment added;
     connection.BeginTransaction(); // SQLite: the write lock before the read
     try {
         connection.LockInTransaction(kNumberingLock, 0);
-        if (numbered)
-            added.receiptNumber = NextReceiptNumber(connection);
+        NewPayment added;
+        if (!number(added)) {
+            connection.RollbackTransaction();
+            return std::nullopt;
+        }
         if (!readsAfter.empty())
             db::ReadAheadAfterCommit(connection, readsAfter);
         connection.ExecuteAndCommit(
@@ -45,12 +46,43 @@ NewPayment AddPaymentRow(db::Connection& connection, qint32 caseId, bool numbere
                            "VALUES (?, 1, ?, ?)"),
             {db::Value(caseId), db::Value(db::Currency()), added.receiptNumber ? db::Value(*added.receiptNumber) : db::Value()});
         added.id = qint32(connection.LastInsertId());
+        return added;
     } catch (...) {
         if (connection.InTransaction())
             connection.RollbackTransaction();
         throw;
     }
-    return added;
+}
+
+} // namespace
+
+NewPayment AddPaymentRow(db::Connection& connection, qint32 caseId, bool numbered,
+                         const std::vector<db::ReadAheadStatement>& readsAfter)
+{
+    const auto number = [&](NewPayment& added) {
+        if (numbered)
+            added.receiptNumber = NextReceiptNumber(connection);
+        return true;
+    };
+    return *addRow(connection, caseId, number, readsAfter);
+}
+
+std::optional<NewPayment> AddPaymentRowAsSet(db::Connection& connection, qint32 caseId,
+                                             const std::vector<db::ReadAheadStatement>& readsAfter)
+{
+    const auto number = [&](NewPayment& added) {
+        // the setting and the highest number in one read
+        const db::ResultTable row = connection.Query(
+            QStringLiteral("SELECT [Auto Assign Receipts], (SELECT MAX([Receipt Number]) FROM [Payments Received]) "
+                           "FROM [Parameters] WHERE [ID] = 1"));
+        if (row.rows.empty())
+            return false;
+        const db::Value on = row.rows.front()[0];
+        if (!on.isNull() && on.toBool())
+            added.receiptNumber = numberAfter(row.rows.front()[1]);
+        return true;
+    };
+    return addRow(connection, caseId, number, readsAfter);
 }
 
 } // namespace payments

@@ -20,10 +20,6 @@ namespace payments {
 // The highest [Receipt Number] of all fee payments plus one; 1 when none has a number.
 qint32 NextReceiptNumber(db::Connection& connection);
 
-// "Auto Assign Receipts" of the settings row (Null counts as false);
-// nullopt when the settings row is missing.
-std::optional<bool> AutoAssignReceipts(db::Connection& connection);
-
 struct NewPayment {
     qint32 id = 0;
     std::optional<qint32> receiptNumber; // when numbers are assigned
@@ -35,5 +31,10 @@ struct NewPayment {
 // nothing of it stays. `readsAfter` go with its COMMIT (db::ReadAheadAfterCommit).
 NewPayment AddPaymentRow(db::Connection& connection, qint32 caseId, bool numbered,
                          const std::vector<db::ReadAheadStatement>& readsAfter = {});
+// The same, numbered as "Auto Assign Receipts" of the settings row says
+// (Null counts as false), read with the highest number in the transaction;
+// nullopt, and nothing added, when the settings row is missing.
+std::optional<NewPayment> AddPaymentRowAsSet(db::Connection& connection, qint32 caseId,
+                                             const std::vector<db::ReadAheadStatement>& readsAfter = {});
 
 } // namespace payments

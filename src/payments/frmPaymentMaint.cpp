@@ -122,19 +122,16 @@ bool frmPaymentMaint::createRow()
     db::Connection c;
     if (!core::OpenConnection(c, core::session().MainConnectionString))
         return false;
-    std::optional<bool> numbered;
-    NewPayment added;
+    std::optional<NewPayment> added;
     std::optional<db::DbError> failure;
     const core::RetryOutcome outcome = core::RetryWrite(
         [&] {
-            numbered = AutoAssignReceipts(c);
-            if (numbered)
-                // the two lists the opening reads next go with the new row's COMMIT
-                added = AddPaymentRow(c, CaseID(), *numbered, {{kCaseListSql, {db::Value(CaseID())}}, {kTypesListSql, {}}});
+            // the two lists the opening reads next go with the new row's COMMIT
+            added = AddPaymentRowAsSet(c, CaseID(), {{kCaseListSql, {db::Value(CaseID())}}, {kTypesListSql, {}}});
         },
         false, failure);
     core::CloseConnection(c);
-    if (outcome == core::RetryOutcome::Done && !numbered) {
+    if (outcome == core::RetryOutcome::Done && !added) {
         ui::MsgBox(QStringLiteral("Could not find parameters record. This should never happen."), ui::vbCritical);
         core::ShowRereadError(DataID());
         return false;
@@ -146,9 +143,9 @@ bool frmPaymentMaint::createRow()
         ui::MsgBox(text, ui::vbCritical);
         return false;
     }
-    edit_.adoptCreatedRow(added.id); // Cancel removes it again
+    edit_.adoptCreatedRow(added->id); // Cancel removes it again
     core::OpenRequest request = openRequest();
-    request.dataId = added.id;
+    request.dataId = added->id;
     setOpenRequest(request);
     return true;
 }

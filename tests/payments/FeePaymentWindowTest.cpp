@@ -79,8 +79,9 @@ TEST_P(FeePaymentWindowTest, NewPaymentTakesTheNextReceiptNumberAndCancelGivesIt
     frmPaymentMaint* w = openNew();
     ASSERT_NE(w, nullptr);
     if (!isSqlite())
-        EXPECT_EQ(db::layerCounters().roundTrips - trips, 7u)
-            << "the lists read with the new row's COMMIT, the case's client while the row is claimed";
+        EXPECT_EQ(db::layerCounters().roundTrips - trips, 6u)
+            << "the setting read with the highest number, the lists "
+               "with the new row's COMMIT, the case's client while the row is claimed";
     const int id = w->DataID();
     EXPECT_EQ(cell("Payments Received", "Receipt Number", id).toInt(), 58) << "the highest of every case plus one";
     EXPECT_EQ(cell("Payments Received", "Type_ID", id).toInt(), 1);
@@ -111,6 +112,18 @@ TEST_P(FeePaymentWindowTest, NewPaymentTakesTheNextReceiptNumberAndCancelGivesIt
     EXPECT_EQ(w->Text1->text(), QString());
     w->CancelButton_Click();
     EXPECT_EQ(count(QStringLiteral("[Payments Received]")), 1);
+
+    // no settings row: said, and no payment added
+    exec(QStringLiteral("DELETE FROM [Parameters]"));
+    {
+        ScriptedBoxes boxes;
+        boxes.answer(ui::vbOK, "Could not find parameters record. This should never happen.");
+        boxes.answer(ui::vbOK, "Internal Error: Unable to re-read record #");
+        EXPECT_EQ(openNew(), nullptr);
+    }
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(count(QStringLiteral("[Payments Received]")), 1);
+    EXPECT_EQ(locks(), 0);
 }
 
 TEST_P(FeePaymentWindowTest, FirstReceiptNumberIsOne)
@@ -126,23 +139,29 @@ TEST_P(FeePaymentWindowTest, FirstReceiptNumberIsOne)
     EXPECT_EQ(payments::NextReceiptNumber(c), 2);
 }
 
+// numbered as asked, and numbered as the window does (the setting read with the highest number)
 TEST_P(FeePaymentWindowTest, TwoWorkstationsCreatingPaymentsAtOnceGetDistinctNumbers)
 {
-    Probe first(CORVANE_PAYMENTSPROBE, connectionString());
-    Probe second(CORVANE_PAYMENTSPROBE, connectionString());
-    first.post(QStringLiteral("create %1 25").arg(caseId));
-    second.post(QStringLiteral("create %1 25").arg(caseId));
-    std::set<int> numbers;
-    for (Probe* p : {&first, &second}) {
-        const QString answer = p->answer();
-        ASSERT_TRUE(answer.startsWith(QLatin1String("ok "))) << answer.toStdString();
-        for (const QString& n : answer.mid(3).split(u','))
-            numbers.insert(n.toInt());
+    setParameter("Auto Assign Receipts", Value(true));
+    for (const char* command : {"create", "create-as-set"}) {
+        SCOPED_TRACE(command);
+        exec(QStringLiteral("DELETE FROM [Payments Received]"));
+        Probe first(CORVANE_PAYMENTSPROBE, connectionString());
+        Probe second(CORVANE_PAYMENTSPROBE, connectionString());
+        first.post(QStringLiteral("%1 %2 25").arg(QLatin1String(command)).arg(caseId));
+        second.post(QStringLiteral("%1 %2 25").arg(QLatin1String(command)).arg(caseId));
+        std::set<int> numbers;
+        for (Probe* p : {&first, &second}) {
+            const QString answer = p->answer();
+            ASSERT_TRUE(answer.startsWith(QLatin1String("ok "))) << answer.toStdString();
+            for (const QString& n : answer.mid(3).split(u','))
+                numbers.insert(n.toInt());
+        }
+        EXPECT_EQ(numbers.size(), 50u) << "no number handed out twice";
+        EXPECT_EQ(*numbers.begin(), 1);
+        EXPECT_EQ(*numbers.rbegin(), 50);
+        EXPECT_EQ(count(QStringLiteral("[Payments Received]")), 50);
     }
-    EXPECT_EQ(numbers.size(), 50u) << "no number handed out twice";
-    EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 50);
-    EXPECT_EQ(count(QStringLiteral("[Payments Received]")), 50);
 }
 
 TEST_P(FeePaymentWindowTest, OkWritesThePaymentWithItsStampsAndClient)
