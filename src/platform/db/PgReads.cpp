@@ -3,6 +3,7 @@
 #include "platform/db/LayerSettings.h"
 #include "platform/db/PgBackend.h"
 #include "platform/db/PgRowStream.h"
+#include "platform/db/StoredDatesZone.h"
 
 #include <system_error>
 #include <thread>
@@ -78,6 +79,7 @@ public:
             for (auto& row : converted)
                 rows.push_back(std::move(row));
         } else {
+            const StoredDatesZone zone;
             for (int i = 0; i < nr; ++i)
                 rows.push_back(rowOf(r.r, i));
         }
@@ -152,6 +154,7 @@ private:
         if (PQresultStatus(ahead_.r) != PGRES_TUPLES_OK)
             return;
         try {
+            const StoredDatesZone zone;
             const int nr = PQntuples(ahead_.r);
             converted_.reserve(size_t(nr));
             for (int i = 0; i < nr; ++i)

@@ -1,5 +1,7 @@
 #include "platform/db/PgRowStream.h"
 
+#include "platform/db/StoredDatesZone.h"
+
 #include <limits>
 #include <system_error>
 
@@ -69,6 +71,7 @@ void PgRowStream::drain(PGconn* conn)
 void PgRowStream::take(int max) noexcept
 {
     try {
+        const StoredDatesZone zone; // the time zone looked at once a batch
         while (!ended_ && taken_.size() - handedOut_ < size_t(max)) {
             PGresult* r = PQgetResult(conn_);
             if (!r) {

@@ -1,9 +1,12 @@
 // The PostgreSQL engine: values bound and read back, errors mapped.
 #include "platform/db/BoundValues.h"
 #include "platform/db/PgBackend.h"
+#include "platform/db/StoredDatesZone.h"
 
 #include <algorithm>
 #include <charconv>
+#include <future>
+#include <optional>
 
 namespace db::detail {
 
@@ -120,8 +123,30 @@ StatementResult PgBackend::convert(PGresult* r)
     const std::vector<ColumnType> types = describe(r, out);
     const int nr = PQntuples(r);
     out.rows.resize(size_t(nr));
-    for (int i = 0; i < nr; ++i)
-        out.rows[size_t(i)] = rowOf(r, i, types);
+    const int nc = PQnfields(r);
+    bool dates = false;
+    for (int c = 0; c < nc; ++c) {
+        const quint32 oid = PQftype(r, c);
+        dates = dates || oid == DateOid || oid == TimestampOid || oid == TimestamptzOid;
+    }
+    const auto makeRows = [&](int from, int to) {
+        std::optional<StoredDatesZone> zone; // the time zone looked at once for the rows' dates
+        if (dates)
+            zone.emplace();
+        for (int i = from; i < to; ++i)
+            out.rows[size_t(i)] = rowOf(r, i, types);
+    };
+    // a large result's later half is made on a second thread meanwhile
+    // (made here afterwards when no thread can be started)
+    constexpr int kRowsOnTwoThreads = 8192;
+    if (nr < kRowsOnTwoThreads) {
+        makeRows(0, nr);
+        return out;
+    }
+    const int half = nr / 2;
+    std::future<void> later = std::async(std::launch::async | std::launch::deferred, makeRows, half, nr);
+    makeRows(0, half);
+    later.get();
     return out;
 }
 
@@ -231,6 +256,9 @@ Value PgBackend::valueOf(const char* p, int len, quint32 oid, ColumnType t)
     case DateOid:
     case TimestampOid:
     case TimestamptzOid: {
+        // the server's ISO form read from its bytes (seconds' fractions and a zone left out)
+        if (const std::optional<QDateTime> d = parseStoredDateTime(p, std::min(len, 19)))
+            return d->isValid() ? Value(*d) : Value(QString::fromLatin1(raw));
         const QDateTime d = parseDateTime(QString::fromLatin1(raw.left(19)));
         return d.isValid() ? Value(d) : Value(QString::fromLatin1(raw));
     }

@@ -176,8 +176,9 @@ TEST_P(StoredDatesEngineTest, DatesReadByACursorAreThoseOfTheirRows)
 }
 
 // A long read's dates (the next batch stepped ahead on SQLite, the batch's
-// zone looked at once) in two time zones one after the other: each read
-// gives the local times of the zone it ran in, none of the other's kept. A
+// zone looked at once; read whole, a server's result made on two threads)
+// in two time zones one after the other: each read gives the local times of
+// the zone it ran in, none of the other's kept, every row in its place. A
 // time New York skips keeps its fields as a UTC time there, a local one in
 // UTC.
 TEST_P(StoredDatesEngineTest, ALongReadAfterTheTimeZoneChangesReadsItsDatesInTheNewZone)
@@ -185,7 +186,7 @@ TEST_P(StoredDatesEngineTest, ALongReadAfterTheTimeZoneChangesReadsItsDatesInThe
     db::Connection c;
     c.Open(connectionString());
     makeThings(c, false);
-    constexpr int Rows = 3000;
+    constexpr int Rows = 9000;
     std::vector<db::Params> rows;
     for (int i = 1; i <= Rows; ++i)
         rows.push_back({i, i % 3 == 0 ? QStringLiteral("2021-03-14 02:30:00")
@@ -208,21 +209,29 @@ TEST_P(StoredDatesEngineTest, ALongReadAfterTheTimeZoneChangesReadsItsDatesInThe
         st.columnTypes = {db::ColumnType::Long, db::ColumnType::DateTime};
         st.allRows = true;
         auto cursor = c.OpenCursor(st, {});
-        std::vector<std::vector<db::Value>> read;
-        while (cursor->Fetch(read, 1024) > 0) {
+        std::vector<std::vector<db::Value>> streamed;
+        while (cursor->Fetch(streamed, 1024) > 0) {
         }
         cursor->Close();
-        ASSERT_EQ(read.size(), size_t(Rows));
-        for (const auto& row : read) {
-            const qint64 id = row[0].toLong();
-            const QDateTime t = row[1].toDateTime();
-            ASSERT_TRUE(t.isValid()) << id;
-            if (id % 3 == 0) {
-                ASSERT_EQ(t.time(), QTime(2, 30)) << id;
-                ASSERT_EQ(t.timeSpec(), newYork ? Qt::UTC : Qt::LocalTime) << id;
-            } else {
-                ASSERT_EQ(t.time(), QTime(12, 0)) << id;
-                ASSERT_EQ(t.timeSpec(), Qt::LocalTime) << id;
+        const db::ResultTable whole = c.Query(QStringLiteral("SELECT ID, [When] FROM [Things Table] ORDER BY ID"));
+        using Read = const std::vector<std::vector<db::Value>>*;
+        for (const Read read : {Read(&streamed), Read(&whole.rows)}) {
+            SCOPED_TRACE(read == &streamed ? "cursor" : "query");
+            ASSERT_EQ(read->size(), size_t(Rows));
+            for (size_t i = 0; i < read->size(); ++i) {
+                const auto& row = (*read)[i];
+                const qint64 id = row[0].toLong();
+                ASSERT_EQ(id, qint64(i) + 1);
+                const QDateTime t = row[1].toDateTime();
+                ASSERT_TRUE(t.isValid()) << id;
+                if (id % 3 == 0) {
+                    ASSERT_EQ(t.time(), QTime(2, 30)) << id;
+                    ASSERT_EQ(t.timeSpec(), newYork ? Qt::UTC : Qt::LocalTime) << id;
+                } else {
+                    ASSERT_EQ(t.date(), QDate(1950 + int(id) % 70, 1 + int(id) % 12, 1 + int(id) % 28)) << id;
+                    ASSERT_EQ(t.time(), QTime(12, 0)) << id;
+                    ASSERT_EQ(t.timeSpec(), Qt::LocalTime) << id;
+                }
             }
         }
     }
