@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <future>
 #include <limits>
 #include <vector>
 
@@ -29,6 +30,42 @@ struct CaseFacts {
     bool active = false;
     QDate latest = kZeroDate;
 };
+
+// The photo folder's ".bmp" files, by name, and the photo of each client
+// ID: the first file in that order whose name is the ID in any case.
+struct PhotoFolder {
+    QStringList files;
+    QHash<int, QString> byClient;
+};
+
+// The client ID a photo name stands for, as "<ID>.bmp" spells it in any
+// letter case: digits without a leading zero, a minus before a negative one.
+std::optional<int> clientOfPhotoName(QStringView name)
+{
+    if (name.size() < 5 || !name.endsWith(u".bmp", Qt::CaseInsensitive))
+        return std::nullopt;
+    const QStringView number = name.chopped(4);
+    const QStringView digits = number.startsWith(u'-') ? number.mid(1) : number;
+    if (digits.isEmpty() || (digits.front() == u'0' && (digits.size() > 1 || digits.size() != number.size())))
+        return std::nullopt;
+    for (const QChar ch : digits)
+        if (ch < u'0' || ch > u'9')
+            return std::nullopt;
+    bool ok = false;
+    const int id = number.toInt(&ok);
+    return ok ? std::optional<int>(id) : std::nullopt;
+}
+
+PhotoFolder listPhotoFolder(const QString& folder)
+{
+    PhotoFolder photos;
+    photos.files = platform::filesEndingIn(folder, u".bmp");
+    std::sort(photos.files.begin(), photos.files.end());
+    for (const QString& f : photos.files)
+        if (const std::optional<int> id = clientOfPhotoName(f); id && !photos.byClient.contains(*id))
+            photos.byClient.insert(*id, f);
+    return photos;
+}
 
 struct ClientRow {
     int id = 0;
@@ -54,13 +91,18 @@ public:
     PhotoUsageRun go()
     {
         try {
-            listPhotos();
+            // the folder is listed while the server works on the first read
+            std::future<PhotoFolder> listing = std::async([folder = folder_] { return listPhotoFolder(folder); });
             if (o_.archived || o_.deceased || o_.inactive) {
-                if (!readCases() || !clientPass())
+                const bool read = readCases();
+                photos_ = listing.get();
+                if (!read || !clientPass())
                     return result_;
                 if (!show())
                     return stop();
             }
+            if (listing.valid())
+                photos_ = listing.get();
             if (o_.orphans && !orphanPass())
                 return result_;
         } catch (const db::DbError& e) {
@@ -98,21 +140,7 @@ private:
         }
     }
 
-    // The ".bmp" files of the photo folder (normal files, any letter case),
-    // by name; the first of a name in any case answers for it.
-    void listPhotos()
-    {
-        photos_.clear();
-        files_ = platform::filesEndingIn(folder_, u".bmp");
-        std::sort(files_.begin(), files_.end());
-        for (const QString& f : files_) {
-            const QString key = f.toLower();
-            if (!photos_.contains(key))
-                photos_.insert(key, f);
-        }
-    }
-
-    QString photoOf(int id) const { return photos_.value(QString::number(id) + QStringLiteral(".bmp")); }
+    QString photoOf(int id) const { return photos_.byClient.value(id); }
 
     bool readCases()
     {
@@ -123,6 +151,7 @@ private:
         if (!rows)
             return false;
         const db::Column people(*rows, u"People ID"), count(*rows, u"Cases"), active(*rows, u"Active"), latest(*rows, u"Latest");
+        cases_.reserve(qsizetype(rows->rows.size()));
         for (const auto& r : rows->rows) {
             if (people(r).isNull())
                 continue;
@@ -196,7 +225,7 @@ private:
         }
         if (core::DeleteFileChecked(path)) {
             ++n().removed;
-            photos_.remove(QString::number(id) + QStringLiteral(".bmp"));
+            photos_.byClient.remove(id);
         } else {
             ui::MsgBox(QStringLiteral("Unable to remove '") + path + QStringLiteral("'."), ui::vbCritical);
         }
@@ -286,11 +315,12 @@ private:
         if (!rows)
             return false;
         QSet<qint64> clients;
+        clients.reserve(qsizetype(rows->rows.size()));
         for (const auto& r : rows->rows)
             clients.insert(r[0].toLong());
         if (n().removed > 0)
-            listPhotos(); // as the folder is now, without the photos this run removed
-        for (const QString& f : files_) {
+            photos_ = listPhotoFolder(folder_); // as the folder is now, without the photos this run removed
+        for (const QString& f : std::as_const(photos_.files)) {
             ++n().totalPhotos;
             std::optional<int> id = ClientIDFromPhotoFile(f);
             if (!id) {
@@ -320,19 +350,16 @@ private:
     const PhotoUsageOptions& o_;
     const PhotoUsageEvents& e_;
     PhotoUsageRun result_;
-    QStringList files_;
-    QHash<QString, QString> photos_; // lower-case name -> name on disk
+    PhotoFolder photos_;
     QHash<int, CaseFacts> cases_;
     QSet<int> held_;
 };
 
 // The name less its folder and a ".bmp" ending in any case.
-QString bareName(const QString& fileName)
+QStringView bareName(QStringView fileName)
 {
-    QString rest = fileName;
-    rest.replace(u'\\', u'/');
-    rest = rest.mid(rest.lastIndexOf(u'/') + 1);
-    if (rest.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+    QStringView rest = fileName.mid(std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\')) + 1);
+    if (rest.endsWith(u".bmp", Qt::CaseInsensitive))
         rest.chop(4);
     return rest;
 }
@@ -382,7 +409,7 @@ QDate DefaultCutoffDate(const QDate& today) { return today.addYears(-2); }
 
 std::optional<int> ClientIDFromPhotoFile(const QString& fileName)
 {
-    const QString rest = bareName(fileName);
+    const QStringView rest = bareName(fileName);
     if (rest.isEmpty())
         return std::nullopt;
     for (const QChar ch : rest)
@@ -397,7 +424,8 @@ std::optional<int> ClientIDFromPhotoFile(const QString& fileName)
 
 QString NotNumericMessage(const QString& fileName)
 {
-    return QStringLiteral("The string '") + bareName(fileName) + QStringLiteral("' is not numeric. This should never happen.");
+    return QStringLiteral("The string '") + bareName(fileName).toString()
+         + QStringLiteral("' is not numeric. This should never happen.");
 }
 
 } // namespace clienttools

@@ -218,6 +218,31 @@ TEST_P(PhotoUsageTest, AFileThatCannotBeDeletedIsToldAndNotCounted)
     EXPECT_GE(shown, 2);
 }
 
+// A client's photo is the file named by its number as written ("<ID>.bmp",
+// any letter case; the first in name order when there are two): one with a
+// leading zero is not its photo, nor an orphan of a client that is on file.
+TEST_P(PhotoUsageTest, AClientsPhotoIsTheFileOfItsNumberAsWritten)
+{
+    const int padded = addClient(QStringLiteral("Padded"));
+    addCase(padded, Value(1), Value(QDate(2001, 1, 1)));
+    photo(u'0' + QString::number(padded) + QStringLiteral(".bmp"));
+    const int twice = addClient(QStringLiteral("Twice"));
+    addCase(twice, Value(1), Value(QDate(2001, 1, 1)));
+    photo(QString::number(twice) + QStringLiteral(".bmp"));
+    photo(QString::number(twice) + QStringLiteral(".BMP"));
+    PhotoUsageOptions o = everything(true);
+    const auto r = run(o);
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.inactive, 2);
+    EXPECT_EQ(r.counts.inactiveRemovable, 1);
+    EXPECT_EQ(r.counts.removed, 1);
+    EXPECT_EQ(r.counts.totalPhotos, 2) << "as the folder is after the removal";
+    EXPECT_EQ(r.counts.orphaned, 0);
+    EXPECT_TRUE(has(u'0' + QString::number(padded) + QStringLiteral(".bmp")));
+    EXPECT_FALSE(has(QString::number(twice) + QStringLiteral(".BMP"))) << "the first in name order";
+    EXPECT_TRUE(has(QString::number(twice) + QStringLiteral(".bmp")));
+}
+
 TEST_P(PhotoUsageTest, ClosingTheWindowStopsAfterTheCurrentClient)
 {
     db::Connection c;
