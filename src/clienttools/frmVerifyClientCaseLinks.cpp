@@ -32,21 +32,19 @@ frmVerifyClientCaseLinks::frmVerifyClientCaseLinks() : RunWindow(QStringLiteral(
     Label1->setWordWrap(true);
     outer->addWidget(Label1);
     auto* grid = new QGridLayout;
-    const char* captions[] = {"Clients Verified", "Cases Verified", "Payments Verified", "Work Schedules Verified"};
-    const char* labelNames[] = {"lblClientProgress", "lblCaseProgress", "lblPaymentProgress", "lblWorkProgress"};
-    const char* barNames[] = {"pnlClientProgress", "pnlCaseProgress", "pnlPaymentProgress", "pnlWorkProgress"};
-    QLabel** labels[] = {&lblClientProgress, &lblCaseProgress, &lblPaymentProgress, &lblWorkProgress};
-    QProgressBar** bars[] = {&pnlClientProgress, &pnlCaseProgress, &pnlPaymentProgress, &pnlWorkProgress};
-    for (int i = 0; i < 4; ++i) {
-        *labels[i] = new QLabel(QString::fromLatin1(captions[i]), this);
-        (*labels[i])->setObjectName(QString::fromLatin1(labelNames[i]));
-        *bars[i] = new QProgressBar(this);
-        (*bars[i])->setObjectName(QString::fromLatin1(barNames[i]));
-        (*bars[i])->setMinimumWidth(320);
-        (*labels[i])->hide();
-        (*bars[i])->hide();
-        grid->addWidget(*labels[i], i, 0);
-        grid->addWidget(*bars[i], i, 1);
+    clientProgress = core::MakeProgressLine(this, QStringLiteral("Clients Verified"), QStringLiteral("lblClientProgress"),
+                                            QStringLiteral("pnlClientProgress"));
+    caseProgress = core::MakeProgressLine(this, QStringLiteral("Cases Verified"), QStringLiteral("lblCaseProgress"),
+                                          QStringLiteral("pnlCaseProgress"));
+    paymentProgress = core::MakeProgressLine(this, QStringLiteral("Payments Verified"), QStringLiteral("lblPaymentProgress"),
+                                             QStringLiteral("pnlPaymentProgress"));
+    workProgress = core::MakeProgressLine(this, QStringLiteral("Work Schedules Verified"), QStringLiteral("lblWorkProgress"),
+                                          QStringLiteral("pnlWorkProgress"));
+    int row = 0;
+    for (const core::ProgressLine& line : {clientProgress, caseProgress, paymentProgress, workProgress}) {
+        line.bar->setMinimumWidth(320);
+        grid->addWidget(line.caption, row, 0);
+        grid->addWidget(line.bar, row++, 1);
     }
     grid->setColumnStretch(1, 1);
     outer->addLayout(grid);
@@ -80,25 +78,19 @@ void frmVerifyClientCaseLinks::cmdProceed_Click()
     const QString logPath = DiscrepancyLogPath();
     cmdProceed->setEnabled(false);
     cmdCancel->setText(QStringLiteral("Cancel"));
-    QLabel* labels[] = {lblClientProgress, lblCaseProgress, lblPaymentProgress, lblWorkProgress};
-    QProgressBar* bars[] = {pnlClientProgress, pnlCaseProgress, pnlPaymentProgress, pnlWorkProgress};
-    for (int i = 0; i < 4; ++i) {
-        labels[i]->hide();
-        bars[i]->hide();
-    }
+    // by pass number, from 1
+    const core::ProgressLine passes[] = {clientProgress, caseProgress, paymentProgress, workProgress};
+    for (const core::ProgressLine& line : passes)
+        line.setVisible(false);
     // a close during the run stops it before its next row
     const bool open = run(Close::StopsTheRun, [&] {
         LinkCheckHooks hooks;
         hooks.started = [&](int pass, qint64 total) {
-            labels[pass - 1]->show();
-            // the bar counts in steps that fit its range
-            bars[pass - 1]->setRange(0, int(std::min<qint64>(total, 1 << 30)));
-            bars[pass - 1]->setValue(0);
-            bars[pass - 1]->show();
+            passes[pass - 1].begin(total);
             repaint();
         };
         hooks.progress = [&](int pass, qint64 done) {
-            bars[pass - 1]->setValue(int(std::min<qint64>(done, bars[pass - 1]->maximum())));
+            passes[pass - 1].setDone(done);
             ui::DoEvents();
         };
         hooks.stopRequested = [this] { return stopAsked(); };

@@ -2,10 +2,10 @@
 // "Verify Client/Case Links": runs the link check with a bar per pass and
 // offers the log of what it found.
 #include "core/CriteriaLayout.h"
+#include "core/ProgressLine.h"
 #include "core/RunWindow.h"
 
 class QLabel;
-class QProgressBar;
 
 namespace clienttools {
 
@@ -17,14 +17,8 @@ public:
     void cmdProceed_Click();
 
     QLabel* Label1 = nullptr;
-    QLabel* lblClientProgress = nullptr;
-    QLabel* lblCaseProgress = nullptr;
-    QLabel* lblPaymentProgress = nullptr;
-    QLabel* lblWorkProgress = nullptr;
-    QProgressBar* pnlClientProgress = nullptr;
-    QProgressBar* pnlCaseProgress = nullptr;
-    QProgressBar* pnlPaymentProgress = nullptr;
-    QProgressBar* pnlWorkProgress = nullptr;
+    // the bar of each pass: clients, cases, payments, work schedules
+    core::ProgressLine clientProgress, caseProgress, paymentProgress, workProgress;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -33,12 +33,9 @@ frmMMCreateNotices::frmMMCreateNotices() : core::RunWindow(QStringLiteral("frmMM
     txtDateSend = core::MakeDateBox(this, QStringLiteral("txtDateSend"), 110, today);
     cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
     cmdClose = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdClose"));
-    lblProgress = new QLabel(this);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    lblProgress->setMinimumWidth(360);
-    pnlProgress = new QProgressBar(this);
-    pnlProgress->setObjectName(QStringLiteral("pnlProgress"));
-    pnlProgress->setVisible(false);
+    progress = core::MakeProgressLine(this, {}, QStringLiteral("lblProgress"), QStringLiteral("pnlProgress"));
+    progress.caption->setMinimumWidth(360);
+    progress.caption->setVisible(true); // empty until a run
 
     auto* fields = new QGridLayout;
     const std::pair<const char*, QWidget*> rows[] = {{"Notice Type", DataCombo1},
@@ -60,8 +57,8 @@ frmMMCreateNotices::frmMMCreateNotices() : core::RunWindow(QStringLiteral("frmMM
     top->addLayout(buttons);
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);
-    all->addWidget(lblProgress);
-    all->addWidget(pnlProgress);
+    all->addWidget(progress.caption);
+    all->addWidget(progress.bar);
 
     setDefaultButton(cmdProceed);
     setCancelButton(cmdClose);
@@ -113,15 +110,15 @@ void frmMMCreateNotices::cmdProceed_Click()
     request.noticeTypeId = types_.chosenId();
     request.noticeDate = *core::ParseDateEntry(txtTestDate->text());
     request.dateSent = *core::ParseDateEntry(txtDateSend->text());
-    CreationProgress progress;
-    progress.text = [this](const QString& text) {
-        lblProgress->setText(text);
-        lblProgress->repaint();
+    CreationProgress shown;
+    shown.text = [this](const QString& text) {
+        progress.caption->setText(text);
+        progress.caption->repaint();
     };
-    progress.bar = [this](int value, int maximum) {
-        pnlProgress->setVisible(maximum > 0);
-        pnlProgress->setRange(0, std::max(maximum, 1));
-        pnlProgress->setValue(value);
+    shown.bar = [this](int value, int maximum) {
+        progress.bar->setVisible(maximum > 0);
+        progress.bar->setRange(0, std::max(maximum, 1));
+        progress.setDone(value);
         ui::DoEvents();
     };
     // the run's messages and its question are this window's
@@ -132,13 +129,13 @@ void frmMMCreateNotices::cmdProceed_Click()
     CreationResult result;
     if (!run(Close::AfterTheRun, [&] {
             ui::WaitCursor hourglass;
-            result = CreateNotices(request, progress, feedback);
+            result = CreateNotices(request, shown, feedback);
         }))
         return;
     if (result.outcome == CreationResult::Outcome::NoCases)
         txtTestDate->setFocus();
-    lblProgress->clear();
-    pnlProgress->setVisible(false);
+    progress.caption->clear();
+    progress.bar->setVisible(false);
     cmdProceed->setEnabled(true);
 }
 

@@ -2,12 +2,11 @@
 // "Mail Merge - Create Notices": the notices of a notice type for a notice
 // date, by the type's stored rule. Proceed runs the creation with its
 // progress shown; the window stays open.
+#include "core/ProgressLine.h"
 #include "core/RunWindow.h"
 #include "notices/NoticeTypeList.h"
 
-class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace core {
@@ -28,8 +27,8 @@ public:
     QLineEdit* txtDateSend = nullptr;
     QPushButton* cmdProceed = nullptr;
     QPushButton* cmdClose = nullptr;
-    QLabel* lblProgress = nullptr;
-    QProgressBar* pnlProgress = nullptr;
+    // the run's step in words over its bar
+    core::ProgressLine progress;
 
 protected:
     void onActivate() override;

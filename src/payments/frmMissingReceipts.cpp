@@ -25,7 +25,6 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-#include <limits>
 #include <optional>
 
 namespace payments {
@@ -69,8 +68,8 @@ void frmMissingReceipts::buildControls()
     optDates->setObjectName(QStringLiteral("optDates"));
     optDates->setChecked(true);
     const char* prompts[] = {"Starting Receipt #", "Ending Receipt #", "", "", "Starting Date", "Ending Date"};
-    for (int i = 0; i < 6; ++i) {
-        lblPrompts[i] = new QLabel(QString::fromLatin1(prompts[i]), i == 2 ? static_cast<QWidget*>(this) : frame);
+    for (int i : {0, 1, 3, 4, 5}) {
+        lblPrompts[i] = new QLabel(QString::fromLatin1(prompts[i]), frame);
         lblPrompts[i]->setObjectName(QStringLiteral("lblPrompts_%1").arg(i));
     }
     Text1 = new QLineEdit(frame);
@@ -96,18 +95,15 @@ void frmMissingReceipts::buildControls()
     grid->addWidget(dpEnd, 5, 1);
     lblPrompts[3]->hide();
 
-    pbFees = new QProgressBar(this);
-    pbFees->setObjectName(QStringLiteral("pbFees"));
-    lblPrompts[2]->hide();
-    pbFees->hide();
+    feeProgress = core::MakeProgressLine(this, {}, QStringLiteral("lblPrompts_2"), QStringLiteral("pbFees"));
     makeProceedAndCancel(this);
     setDefaultButton(cmdProceed);
     setCancelButton(cmdCancel);
     auto* buttons = core::ButtonsAtRight({cmdProceed, cmdCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addWidget(lblPrompts[2]);
-    layout->addWidget(pbFees);
+    layout->addWidget(feeProgress.caption);
+    layout->addWidget(feeProgress.bar);
     layout->addLayout(buttons);
 
     connect(optReceipts, &QRadioButton::clicked, this, [this] { ShowRangeControls(); });
@@ -171,27 +167,23 @@ void frmMissingReceipts::offerLog()
 
 namespace {
 
-// The progress caption and bar of the window, redrawn at every step.
-ScanProgress progressOf(QLabel* caption, QProgressBar* bar)
+// The progress line of the window, redrawn every hundred steps and at the last.
+ScanProgress progressOf(const core::ProgressLine& line)
 {
     ScanProgress p;
-    p.begin = [caption, bar](const QString& text, long steps) {
-        caption->setText(text);
-        caption->show();
-        bar->setRange(0, int(std::min<long>(steps, std::numeric_limits<int>::max())));
-        bar->setValue(0);
-        bar->show();
+    p.begin = [line](const QString& text, long steps) {
+        line.caption->setText(text);
+        line.begin(steps);
         ui::DoEvents();
     };
-    p.step = [bar] {
+    p.step = [bar = line.bar] {
         bar->setValue(bar->value() + 1);
         if (bar->value() % 100 == 0 || bar->value() == bar->maximum())
             ui::DoEvents();
     };
-    p.end = [caption, bar] {
-        caption->hide();
-        bar->setValue(0);
-        bar->hide();
+    p.end = [line] {
+        line.bar->setValue(0);
+        line.setVisible(false);
     };
     return p;
 }
@@ -219,7 +211,8 @@ std::optional<ScanResult> frmMissingReceipts::runScan(
     std::optional<ScanResult> result;
     try {
         ui::WaitCursor hourglass;
-        result = scan(c, [&](qint64 n) { write(MissingReceiptLine(n)); }, progressOf(lblPrompts[2], pbFees));
+        result = scan(
+            c, [&](qint64 n) { write(MissingReceiptLine(n)); }, progressOf(feeProgress));
     } catch (const db::DbError& e) {
         ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" while scanning receipts.\n\n")
                        + e.description(),

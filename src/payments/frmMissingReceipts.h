@@ -3,6 +3,7 @@
 // or over the fee payments of a date range; the log goes to the data folder
 // and, when something was found, is offered in the text editor.
 #include "core/CriteriaLayout.h"
+#include "core/ProgressLine.h"
 #include "core/RunWindow.h"
 #include "payments/MissingReceipts.h"
 
@@ -16,7 +17,6 @@ namespace db { class Connection; }
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QRadioButton;
 
 namespace payments {
@@ -37,8 +37,8 @@ public:
     QLineEdit* Text2 = nullptr; // ending receipt number
     QDateEdit* dpStart = nullptr;
     QDateEdit* dpEnd = nullptr;
-    QLabel* lblPrompts[6] = {};
-    QProgressBar* pbFees = nullptr;
+    QLabel* lblPrompts[6] = {}; // 2 null: the progress line's caption
+    core::ProgressLine feeProgress;
 
 private:
     void buildControls();

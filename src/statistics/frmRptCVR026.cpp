@@ -85,10 +85,9 @@ void frmRptCVR026::layOut()
     for (QRadioButton* o : {Option1, Option2, Option3, Option4})
         datesLayout->addWidget(o);
 
-    const char* prompts[] = {"Starting Date:", "Ending Date:", "Jurisdiction Progress", "Cases per Jurisdiction Progress", "",
-                             "Minimum Wage:"};
-    for (int i = 0; i < 6; ++i)
-        lblPrompts[i] = core::Named(new QLabel(QString::fromLatin1(prompts[i]), this), QStringLiteral("lblPrompts_%1").arg(i));
+    const std::pair<int, const char*> prompts[] = {{0, "Starting Date:"}, {1, "Ending Date:"}, {4, ""}, {5, "Minimum Wage:"}};
+    for (const auto& [i, text] : prompts)
+        lblPrompts[i] = core::Named(new QLabel(QString::fromLatin1(text), this), QStringLiteral("lblPrompts_%1").arg(i));
     txtStartDate = core::MakeDateBox(this, QStringLiteral("txtStartDate"), 100);
     txtEndDate = core::MakeDateBox(this, QStringLiteral("txtEndDate"), 100);
     txtMinWage = core::MakeLineBox(this, QStringLiteral("txtMinWage"));
@@ -135,14 +134,15 @@ void frmRptCVR026::layOut()
     fields->setRowStretch(3, 1);
 
     makeProceedAndCancel(this);
-    pbJurisdictions = core::Named(new QProgressBar(this), QStringLiteral("pbJurisdictions"));
-    pbCases = core::Named(new QProgressBar(this), QStringLiteral("pbCases"));
-    for (QWidget* w : {static_cast<QWidget*>(lblPrompts[2]), static_cast<QWidget*>(lblPrompts[3]),
-                       static_cast<QWidget*>(pbJurisdictions), static_cast<QWidget*>(pbCases)}) {
+    jurisdictionProgress = core::MakeProgressLine(this, QStringLiteral("Jurisdiction Progress"), QStringLiteral("lblPrompts_2"),
+                                                  QStringLiteral("pbJurisdictions"));
+    caseProgress = core::MakeProgressLine(this, QStringLiteral("Cases per Jurisdiction Progress"), QStringLiteral("lblPrompts_3"),
+                                          QStringLiteral("pbCases"));
+    for (QWidget* w : {static_cast<QWidget*>(jurisdictionProgress.caption), static_cast<QWidget*>(caseProgress.caption),
+                       static_cast<QWidget*>(jurisdictionProgress.bar), static_cast<QWidget*>(caseProgress.bar)}) {
         QSizePolicy keep = w->sizePolicy();
         keep.setRetainSizeWhenHidden(true); // the window keeps its size when they show
         w->setSizePolicy(keep);
-        w->hide();
     }
 
     auto* top = new QHBoxLayout;
@@ -155,10 +155,10 @@ void frmRptCVR026::layOut()
     buttons->addWidget(cmdCancel);
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);
-    all->addWidget(lblPrompts[2]);
-    all->addWidget(pbJurisdictions);
-    all->addWidget(lblPrompts[3]);
-    all->addWidget(pbCases);
+    for (const core::ProgressLine& line : {jurisdictionProgress, caseProgress}) {
+        all->addWidget(line.caption);
+        all->addWidget(line.bar);
+    }
     all->addLayout(buttons);
 }
 
@@ -303,9 +303,8 @@ SuccessCriteria frmRptCVR026::criteria() const
 
 void frmRptCVR026::showProgress(bool shown)
 {
-    for (QWidget* w : {static_cast<QWidget*>(lblPrompts[2]), static_cast<QWidget*>(lblPrompts[3]),
-                       static_cast<QWidget*>(pbJurisdictions), static_cast<QWidget*>(pbCases)})
-        w->setVisible(shown);
+    jurisdictionProgress.setVisible(shown);
+    caseProgress.setVisible(shown);
 }
 
 void frmRptCVR026::runAnalysis()
@@ -322,18 +321,15 @@ void frmRptCVR026::runAnalysis()
         lblPrompts[4]->repaint();
     };
     display.showProgress = [this](bool shown) { showProgress(shown); };
-    display.progress.jurisdictionsFound = [this](int count) {
-        pbJurisdictions->setRange(0, std::max(count, 1));
-        pbJurisdictions->setValue(0);
-    };
+    display.progress.jurisdictionsFound = [this](int count) { jurisdictionProgress.begin(std::max(count, 1)); };
     display.progress.jurisdictionDone = [this](int done) {
-        pbJurisdictions->setValue(done);
-        pbJurisdictions->repaint();
+        jurisdictionProgress.setDone(done);
+        jurisdictionProgress.bar->repaint();
     };
     display.progress.casesDone = [this](qint64 cases, qint64 done) {
-        pbCases->setRange(0, int(std::clamp<qint64>(cases, 1, INT_MAX)));
-        pbCases->setValue(int(std::clamp<qint64>(done, 0, INT_MAX)));
-        pbCases->repaint();
+        caseProgress.bar->setRange(0, int(std::clamp<qint64>(cases, 1, INT_MAX)));
+        caseProgress.setDone(done);
+        caseProgress.bar->repaint();
     };
     display.progress.yield = [] { ui::DoEvents(); };
     BuildJurisdictionSuccessWorkbook(criteria(), display);

@@ -4,12 +4,12 @@
 // success analysis. Proceed counts the cases, shows its progress, hands the
 // workbook to the spreadsheet program and closes the window.
 #include "core/CriteriaLayout.h"
+#include "core/ProgressLine.h"
 #include "core/RunWindow.h"
 #include "statistics/SuccessRun.h"
 
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QRadioButton;
 class QToolButton;
 
@@ -42,9 +42,8 @@ public:
     QToolButton* udPercentDown = nullptr;
     QLineEdit* txtMinCases = nullptr;
     QLineEdit* txtMinWage = nullptr;
-    QLabel* lblPrompts[6] = {};
-    QProgressBar* pbJurisdictions = nullptr;
-    QProgressBar* pbCases = nullptr;
+    QLabel* lblPrompts[6] = {}; // 2 and 3 null: the progress lines' captions
+    core::ProgressLine jurisdictionProgress, caseProgress;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

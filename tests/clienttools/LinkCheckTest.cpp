@@ -218,8 +218,8 @@ TEST_P(LinkCheckTest, TheWindowOffersTheLogAndSaysWhereItIs)
         EXPECT_NE(QString::fromStdString(boxes.texts().back()).indexOf(logPath()), -1);
     }
     EXPECT_TRUE(opened.empty());
-    EXPECT_TRUE(w.pnlWorkProgress->isVisible());
-    EXPECT_EQ(w.pnlWorkProgress->value(), 6);
+    EXPECT_TRUE(w.workProgress.bar->isVisible());
+    EXPECT_EQ(w.workProgress.bar->value(), 6);
     EXPECT_EQ(w.cmdCancel->text(), QStringLiteral("Close"));
     {
         ScriptedBoxes boxes;

@@ -92,7 +92,7 @@ TEST_P(NoticeWindowsTest, CreateRemoveAndAskAboutNoticesOnFile)
         QTest::keyClick(w->txtDateSend, Qt::Key_Return);
     }
     EXPECT_EQ(notices(), 1);
-    EXPECT_TRUE(w->lblProgress->text().isEmpty());
+    EXPECT_TRUE(w->progress.caption->text().isEmpty());
     EXPECT_TRUE(w->cmdProceed->isEnabled());
     {
         ScriptedBoxes boxes;

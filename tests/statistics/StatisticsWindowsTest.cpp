@@ -88,7 +88,8 @@ TEST_P(StatisticsWindowsTest, TheSuccessWindowsDefaultsAndChecks)
     EXPECT_TRUE(w.optThreshold[0]->isChecked());
     EXPECT_FALSE(w.txtPercent->isEnabled());
     EXPECT_FALSE(w.txtMinCases->isEnabled());
-    EXPECT_TRUE(w.lblPrompts[2]->isHidden() && w.pbJurisdictions->isHidden()) << "progress hidden until a run";
+    EXPECT_TRUE(w.jurisdictionProgress.caption->isHidden() && w.jurisdictionProgress.bar->isHidden())
+        << "progress hidden until a run";
 
     // the threshold options enable their boxes
     QTest::mouseClick(w.optThreshold[1], Qt::LeftButton);

@@ -121,10 +121,10 @@ int main(int argc, char** argv)
         w.activateWindow();
         QApplication::processEvents();
         w.DataCombo1->setCurrentIndex(0);
-        w.lblProgress->setText(QStringLiteral("Retrieved Client: Marguerite Delacroix-Whitfield"));
-        w.pnlProgress->setVisible(true);
-        w.pnlProgress->setRange(0, 3);
-        w.pnlProgress->setValue(2);
+        w.progress.caption->setText(QStringLiteral("Retrieved Client: Marguerite Delacroix-Whitfield"));
+        w.progress.bar->setVisible(true);
+        w.progress.bar->setRange(0, 3);
+        w.progress.bar->setValue(2);
         shots::save(w, out + QStringLiteral("/create-notices.png"));
         w.hide();
     }

@@ -205,13 +205,12 @@ int main(int argc, char** argv)
         w.show();
         // as during a run
         w.lblPrompts[4]->setText(QStringLiteral("1874 possible case(s) for jurisdictions."));
-        for (QWidget* p : {static_cast<QWidget*>(w.lblPrompts[2]), static_cast<QWidget*>(w.lblPrompts[3]),
-                           static_cast<QWidget*>(w.pbJurisdictions), static_cast<QWidget*>(w.pbCases)})
-            p->show();
-        w.pbJurisdictions->setRange(0, 12);
-        w.pbJurisdictions->setValue(5);
-        w.pbCases->setRange(0, 310);
-        w.pbCases->setValue(120);
+        w.jurisdictionProgress.setVisible(true);
+        w.caseProgress.setVisible(true);
+        w.jurisdictionProgress.bar->setRange(0, 12);
+        w.jurisdictionProgress.bar->setValue(5);
+        w.caseProgress.bar->setRange(0, 310);
+        w.caseProgress.bar->setValue(120);
         shots::save(w, out + QStringLiteral("/jurisdiction-success.png"));
         w.hide();
     }
