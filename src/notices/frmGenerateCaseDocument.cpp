@@ -5,7 +5,6 @@
 #include "core/DataControls.h"
 #include "core/DateEntry.h"
 #include "core/GeneralDate.h"
-#include "core/Session.h"
 #include "core/WindowParts.h"
 #include "platform/base/Clock.h"
 #include "platform/settings/Settings.h"
@@ -60,9 +59,8 @@ frmGenerateCaseDocument::frmGenerateCaseDocument() : core::RunWindow(QStringLite
     CancelButton->setAutoDefault(false);
     lblPrompt[0] = new QLabel(QStringLiteral("Select Document:"), this);
     lblPrompt[1] = new QLabel(QStringLiteral("Date of Document:"), this);
-    DataCombo1 = core::MakeDataCombo(this, QStringLiteral("DataCombo1"));
-    adoDocuments = new ui::DataSource(QStringLiteral("adoDocuments"), this);
-    adoDocuments->setObjectName(QStringLiteral("adoDocuments"));
+    documents = core::MakeCodeCombo(this, {QStringLiteral("DataCombo1"), QStringLiteral("adoDocuments"), kNoTypes,
+                                           QStringLiteral("Description"), QStringLiteral("ID"), 0, 10});
     Text1 = core::MakeDateBox(this, QStringLiteral("Text1"), 110, core::ShortDateText(platform::clock().now().date()));
     // the document opens only once it is complete: nothing to hide meanwhile
     Check1 = new QCheckBox(QStringLiteral("Show only merged document"), this);
@@ -72,7 +70,7 @@ frmGenerateCaseDocument::frmGenerateCaseDocument() : core::RunWindow(QStringLite
     Check2->setObjectName(QStringLiteral("Check2"));
     lblFieldStatus = statusLine(this, "lblFieldStatus");
     lblStatus = statusLine(this, "lblStatus");
-    lblPrompt[0]->setBuddy(DataCombo1);
+    lblPrompt[0]->setBuddy(documents.combo);
     lblPrompt[1]->setBuddy(Text1);
 
     auto* buttons = new QVBoxLayout;
@@ -85,7 +83,7 @@ frmGenerateCaseDocument::frmGenerateCaseDocument() : core::RunWindow(QStringLite
     top->addLayout(buttons);
     auto* fields = new QGridLayout;
     fields->addWidget(lblPrompt[0], 0, 0);
-    fields->addWidget(DataCombo1, 0, 1);
+    fields->addWidget(documents.combo, 0, 1);
     fields->addWidget(lblPrompt[1], 1, 0);
     fields->addWidget(Text1, 1, 1, Qt::AlignLeft);
     fields->addWidget(Check1, 2, 1);
@@ -100,10 +98,6 @@ frmGenerateCaseDocument::frmGenerateCaseDocument() : core::RunWindow(QStringLite
     setCancelButton(CancelButton);
     connect(OkButton, &QPushButton::clicked, this, &frmGenerateCaseDocument::OkButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, [this] { unload(ui::vbFormCode); });
-    connect(adoDocuments, &ui::DataSource::error, this,
-            [](int number, const QString&, bool* cancelDisplay) { *cancelDisplay = core::IgnoreDataControlError(number); });
-    core::SetupDataControl(*adoDocuments, core::session().MainConnectionString, kNoTypes, ui::DataSource::adUseClient, 10);
-    DataCombo1->setRowSource(adoDocuments, QStringLiteral("Description"), QStringLiteral("ID"));
     resize(560, 300);
     setMinimumSize(sizeHint().boundedTo(QSize(560, 300)));
     // the top right of the work area
@@ -135,18 +129,18 @@ void frmGenerateCaseDocument::ShowCaseLabels()
 void frmGenerateCaseDocument::LoadDocumentTypes()
 {
     ui::WaitCursor hourglass;
-    const db::Value chosen = DataCombo1->boundText();
-    core::RefreshDataControl(*adoDocuments, kTypes);
+    const db::Value chosen = documents.combo->boundText();
+    core::RefreshDataControl(*documents.source, kTypes);
     if (!chosen.isNull())
-        DataCombo1->setBoundText(chosen);
+        documents.combo->setBoundText(chosen);
 }
 
 void frmGenerateCaseDocument::OkButton_Click()
 {
-    const db::Value type = DataCombo1->boundText();
+    const db::Value type = documents.combo->boundText();
     if (type.isNullOrEmpty()) {
         ui::MsgBox(QStringLiteral("You must first select a document to generate."), ui::vbInformation);
-        DataCombo1->setFocus();
+        documents.combo->setFocus();
         return;
     }
     if (!core::ValidateDateEntry(Text1->text(), true)) {

@@ -9,11 +9,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 
-namespace ui {
-class DataCombo;
-class DataSource;
-} // namespace ui
-
 namespace notices {
 
 class frmGenerateCaseDocument : public core::RunWindow, public core::OkCancelButtons {
@@ -29,8 +24,8 @@ public:
     QLabel* lblClient = nullptr;
     QLabel* lblCase = nullptr;
     QLabel* lblPrompt[2] = {};
-    ui::DataCombo* DataCombo1 = nullptr;
-    ui::DataSource* adoDocuments = nullptr;
+    // the document types: DataCombo1 over adoDocuments
+    core::CodeCombo documents{};
     QLineEdit* Text1 = nullptr;
     QCheckBox* Check1 = nullptr;
     QCheckBox* Check2 = nullptr;

@@ -300,12 +300,12 @@ TEST_P(NoticeWindowsTest, CaseDocumentFromLabelsToDocumentHistory)
     }
     for (const auto& [type, message] : {std::pair{"Empty", "This case document type does not have a specified template file."},
                                         std::pair{"Escape", "This template file cannot be found and may no longer exists."}}) {
-        choose(w->DataCombo1, QString::fromLatin1(type));
+        choose(w->documents.combo, QString::fromLatin1(type));
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, message);
         QTest::mouseClick(w->OkButton, Qt::LeftButton);
     }
-    choose(w->DataCombo1, QStringLiteral("Warning"));
+    choose(w->documents.combo, QStringLiteral("Warning"));
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbYes, "Will you use the resulting document?");

@@ -166,7 +166,7 @@ int main(int argc, char** argv)
         auto* w = ui::findForm<notices::frmGenerateCaseDocument>();
         w->activateWindow();
         QApplication::processEvents();
-        w->DataCombo1->setCurrentIndex(0);
+        w->documents.combo->setCurrentIndex(0);
         w->lblStatus->setText(QStringLiteral("Creating Merge Document..."));
         w->lblFieldStatus->setText(QStringLiteral("All cells are set."));
         shots::save(*w, out + QStringLiteral("/case-document.png"));
