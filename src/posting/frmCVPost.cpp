@@ -84,9 +84,9 @@ void frmCVPost::buildControls()
     lblPrompts[2]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cmdProceed = core::Named(new QPushButton(QStringLiteral("&Proceed"), this), "cmdProceed");
     cmdCancel = core::Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
-    lblStatus = core::Named(new QLabel(this), "lblStatus");
-    pnlProgress = core::Named(new QProgressBar(this), "pnlProgress");
-    pnlProgress->setTextVisible(false);
+    progress = core::MakeProgressLine(this, {}, QStringLiteral("lblStatus"), QStringLiteral("pnlProgress"));
+    progress.caption->setVisible(true); // empty until a run
+    progress.bar->setTextVisible(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -114,15 +114,14 @@ void frmCVPost::buildControls()
     checks->addStretch();
     grid->addLayout(checks, 1, 0, 1, 2);
     grid->addWidget(lblPrompts[2], 1, 2, 2, 1);
-    grid->addWidget(lblStatus, 2, 0, 1, 2);
-    grid->addWidget(pnlProgress, 3, 0, 1, 2);
+    grid->addWidget(progress.caption, 2, 0, 1, 2);
+    grid->addWidget(progress.bar, 3, 0, 1, 2);
     grid->setColumnStretch(2, 1);
-    pnlProgress->setMinimumHeight(18);
+    progress.bar->setMinimumHeight(18);
     // the bar keeps its room while hidden, so the window does not jump
-    QSizePolicy keep = pnlProgress->sizePolicy();
+    QSizePolicy keep = progress.bar->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
-    pnlProgress->setSizePolicy(keep);
-    pnlProgress->hide();
+    progress.bar->setSizePolicy(keep);
 
     setTabOrder(chkPayments, chkRestitution);
     setTabOrder(chkRestitution, chkSchedule);
@@ -200,16 +199,12 @@ PostingFeedback frmCVPost::feedback()
 {
     PostingFeedback f;
     f.status = [this](const QString& text) {
-        lblStatus->setText(text);
-        lblStatus->repaint();
+        progress.caption->setText(text);
+        progress.caption->repaint();
     };
-    f.showProgress = [this](long maximum) {
-        pnlProgress->setRange(0, int(std::min<long>(maximum, INT_MAX)));
-        pnlProgress->setValue(0);
-        pnlProgress->show();
-    };
-    f.setProgress = [this](long value) { pnlProgress->setValue(int(std::min<long>(value, pnlProgress->maximum()))); };
-    f.hideProgress = [this] { pnlProgress->hide(); };
+    f.showProgress = [this](long maximum) { progress.begin(maximum); };
+    f.setProgress = [this](long value) { progress.setDone(value); };
+    f.hideProgress = [this] { progress.bar->hide(); };
     f.yield = [] { ui::DoEvents(); };
     return f;
 }

@@ -3,6 +3,7 @@
 // the posting (PostingRun.h); a refusal because the database is in use keeps
 // the options for the next Proceed. The window cannot be closed from its
 // title bar once shown, only with Cancel or by the end of a run.
+#include "core/ProgressLine.h"
 #include "core/RunWindow.h"
 #include "posting/PostingRun.h"
 
@@ -10,7 +11,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -35,8 +35,8 @@ public:
     QLineEdit* txtEndYear;
     QPushButton* cmdProceed;
     QPushButton* cmdCancel;
-    QLabel* lblStatus;
-    QProgressBar* pnlProgress;
+    // the run's step in words (lblStatus) over its bar (pnlProgress)
+    core::ProgressLine progress;
 
     void cmdProceed_Click();
     void cmdCancel_Click();

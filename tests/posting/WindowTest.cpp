@@ -186,7 +186,7 @@ TEST_P(PostingWindow, WalkThroughFromTheMenu)
     w->chkSchedule->setChecked(true);
     w->optLog2File->setChecked(true);
     std::vector<int> progress;
-    QObject::connect(w->pnlProgress, &QProgressBar::valueChanged, [&](int v) { progress.push_back(v); });
+    QObject::connect(w->progress.bar, &QProgressBar::valueChanged, [&](int v) { progress.push_back(v); });
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "Done with ProcessPayments").answer(ui::vbOK, "Posting is Complete.");

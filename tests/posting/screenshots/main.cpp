@@ -94,8 +94,8 @@ int main(int argc, char** argv)
     shots::save(w, out + QStringLiteral("/posting-window.png"));
 
     bool taken = false;
-    QObject::connect(w.pnlProgress, &QProgressBar::valueChanged, [&](int v) {
-        if (!taken && v >= 3000 && w.pnlProgress->maximum() > 3500) {
+    QObject::connect(w.progress.bar, &QProgressBar::valueChanged, [&](int v) {
+        if (!taken && v >= 3000 && w.progress.bar->maximum() > 3500) {
             taken = true;
             shots::save(w, out + QStringLiteral("/posting-running.png"));
         }
