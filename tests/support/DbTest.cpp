@@ -1,5 +1,7 @@
 #include "support/DbTest.h"
 
+#include "support/DatabaseCopies.h"
+
 #include "platform/base/AppContext.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Create.h"
@@ -47,15 +49,6 @@ QString renameServerDatabaseSql(const QString& from, const QString& to)
         .arg(db::quoteIdentifier(from, db::Engine::Postgres), db::quoteIdentifier(to, db::Engine::Postgres));
 }
 
-void dropServerDatabase(const QString& connectionString)
-{
-    const db::ConnectionInfo info = db::ConnectionInfo::parse(connectionString);
-    db::detail::pool().flush(db::detail::databaseKey(info));
-    serverBackend().run(
-        QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db::quoteIdentifier(info.database, db::Engine::Postgres)),
-        {}, 0);
-}
-
 QString newServerDatabaseName() { return QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20); }
 
 // Databases as the cluster's template made them, free for the process's next
@@ -86,6 +79,15 @@ public:
 };
 
 } // namespace
+
+void dropServerDatabase(const QString& connectionString)
+{
+    const db::ConnectionInfo info = db::ConnectionInfo::parse(connectionString);
+    db::detail::pool().flush(db::detail::databaseKey(info));
+    serverBackend().run(
+        QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db::quoteIdentifier(info.database, db::Engine::Postgres)),
+        {}, 0);
+}
 
 void copyServerDatabase(const QString& name, const QString& templateName)
 {

@@ -3,6 +3,8 @@
 // a digest of their shapes.
 #include "support/DbTest.h"
 
+#include "support/DatabaseCopies.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Create.h"
 #include "platform/db/Error.h"
@@ -18,8 +20,6 @@
 #include <sqlite3.h>
 
 namespace testenv {
-
-namespace {
 
 QByteArray shapeDigest(const QList<db::TableDef>& tables)
 {
@@ -44,6 +44,8 @@ QByteArray shapeDigest(const QList<db::TableDef>& tables)
     }
     return QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(20);
 }
+
+namespace {
 
 void createOneByOne(const QString& connectionString, const QList<db::TableDef>& tables)
 {

@@ -1,5 +1,6 @@
 #include "OldShapes.h"
 
+#include "support/DatabaseCopies.h"
 #include "support/DbTest.h"
 #include "support/TestEnv.h"
 
@@ -10,10 +11,11 @@
 #include "schema/Schema.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QHash>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <libpq-fe.h>
 
@@ -40,55 +42,97 @@ QString fileConnection(const QString& path)
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=False").arg(path);
 }
 
+// The shape's name: its version, whether it has row 1, and a digest of its
+// tables, so that a shape made by another build is never taken for it.
 QString key(schema::Version v, bool parametersRow)
 {
-    return QStringLiteral("%1_%2%3").arg(v.major).arg(v.minor).arg(parametersRow ? "" : "_norow");
+    return QStringLiteral("%1_%2%3_").arg(v.major).arg(v.minor).arg(parametersRow ? "" : "_norow")
+           + QString::fromLatin1(testenv::shapeDigest(schema::databaseAt(schema::Database::Main, v)).left(12));
 }
 
-// The shapes made so far: the files in a folder of the program's, and the
-// server's template databases, which go when the program ends.
+// The shapes: made once per run for every test program, each under a name
+// of its own and renamed when whole, so that no program copies a half-made
+// one; a program that finds one made uses it. The files go in the run's
+// temporary folder, the server's templates stay with the run's cluster.
+// A program reads a shape's own columns from a copy of its own, which goes
+// when the program ends.
 class Shapes {
 public:
     ~Shapes()
     {
-        if (templates_.isEmpty())
+        if (copies_.isEmpty())
             return;
         PGconn* pg = PQconnectdb((testenv::pgConnInfo() + QStringLiteral(" dbname=postgres")).toUtf8().constData());
-        for (const QString& name : std::as_const(templates_))
+        for (const QString& name : std::as_const(copies_))
             PQclear(PQexec(pg, QByteArray("DROP DATABASE IF EXISTS \"" + name.toUtf8() + "\" WITH (FORCE)").constData()));
         PQfinish(pg);
     }
 
-    // The file of the shape, made when it is first asked for.
+    // The file of the shape.
     QString file(schema::Version v, bool parametersRow)
     {
-        const QString path = folder_.filePath(key(v, parametersRow) + QStringLiteral(".mdb"));
-        if (!QFile::exists(path)) {
-            db::CreateDatabaseFile(path);
-            const QString cs = fileConnection(path);
-            fill(cs, v, parametersRow);
-            db::ForgetDatabaseCatalog(cs);
-        }
+        const QString path =
+            QDir::tempPath() + QStringLiteral("/corvane-shapes/") + key(v, parametersRow) + QStringLiteral(".mdb");
+        if (QFile::exists(path))
+            return path;
+        QDir().mkpath(QFileInfo(path).path());
+        const QString part = path + QStringLiteral(".part-") + QString::number(QCoreApplication::applicationPid());
+        QFile::remove(part);
+        db::CreateDatabaseFile(part);
+        const QString cs = fileConnection(part);
+        fill(cs, v, parametersRow);
+        db::ForgetDatabaseCatalog(cs);
+        if (!QFile::rename(part, path))
+            QFile::remove(part); // another program was first
         return path;
     }
 
-    // The template database of the shape, made when it is first asked for.
+    // The server's template database of the shape.
     QString templateDatabase(schema::Version v, bool parametersRow)
     {
-        const QString name = QStringLiteral("upd_%1_").arg(QCoreApplication::applicationPid()) + key(v, parametersRow);
-        if (!templates_.contains(name)) {
-            const QString cs = testenv::pgConnectionString(name);
+        const QString name = QStringLiteral("corvane_shape_") + key(v, parametersRow);
+        if (made_.contains(name))
+            return name;
+        if (!db::ServerDatabaseExists(testenv::pgConnectionString(name))) {
+            const QString mine = name + u'_' + QString::number(QCoreApplication::applicationPid());
+            const QString cs = testenv::pgConnectionString(mine);
             db::CreateServerDatabase(cs);
             fill(cs, v, parametersRow);
             db::ForgetDatabaseCatalog(cs); // nobody stays connected to a template
-            templates_ << name;
+            db::Connection server;
+            server.Open(testenv::pgConnectionString(QStringLiteral("postgres")));
+            try {
+                server.Execute(QStringLiteral("ALTER DATABASE [%1] RENAME TO [%2]").arg(mine, name));
+            } catch (const db::DbError&) {
+                server.Close();
+                db::DropServerDatabase(cs); // another program was first
+            }
         }
+        made_ << name;
         return name;
+    }
+
+    // The program's own copy of the shape, to read.
+    QString copy(bool sqlite, schema::Version v)
+    {
+        if (sqlite) {
+            const QString path = folder_.filePath(key(v, true) + QStringLiteral(".mdb"));
+            if (!QFile::exists(path))
+                QFile::copy(file(v, true), path);
+            return fileConnection(path);
+        }
+        const QString name = QStringLiteral("upd_%1_").arg(QCoreApplication::applicationPid()) + key(v, true);
+        if (!copies_.contains(name)) {
+            testenv::copyServerDatabase(name, templateDatabase(v, true));
+            copies_ << name;
+        }
+        return testenv::pgConnectionString(name);
     }
 
 private:
     QTemporaryDir folder_;
-    QStringList templates_;
+    QSet<QString> made_;
+    QStringList copies_;
 };
 
 Shapes& shapes()
@@ -99,10 +143,7 @@ Shapes& shapes()
 
 } // namespace
 
-QString OldShapeDatabase(bool sqlite, schema::Version v)
-{
-    return sqlite ? fileConnection(shapes().file(v, true)) : testenv::pgConnectionString(shapes().templateDatabase(v, true));
-}
+QString OldShapeDatabase(bool sqlite, schema::Version v) { return shapes().copy(sqlite, v); }
 
 void PutOldShape(bool sqlite, const QString& connectionString, schema::Version v, bool parametersRow)
 {
@@ -116,8 +157,7 @@ void PutOldShape(bool sqlite, const QString& connectionString, schema::Version v
         return;
     }
     const QString made = shapes().templateDatabase(v, parametersRow);
-    db::ForgetDatabaseCatalog(testenv::pgConnectionString(made)); // it may have been read
-    db::DropServerDatabase(connectionString);
+    testenv::dropServerDatabase(connectionString);
     testenv::copyServerDatabase(db::ConnectionInfo::parse(connectionString).database, made);
 }
 

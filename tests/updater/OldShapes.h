@@ -1,8 +1,8 @@
 #pragma once
-// The main database as at an old version, made once per test program from
-// the description and copied into each test's database that asks for it: a
-// file copied over the test's file, or a server database made from a
-// template database of the shape.
+// The main database as at an old version, made once per test run from the
+// description and copied into each test's database that asks for it: a file
+// copied over the test's file, or a server database made from a template
+// database of the shape.
 #include "schema/Version.h"
 
 #include <QString>
@@ -15,9 +15,8 @@ namespace updatertest {
 // connected to the test's database but the layer's idle connections.
 void PutOldShape(bool sqlite, const QString& connectionString, schema::Version v, bool parametersRow);
 
-// The connection string of the shape's own database (with row 1), to read
-// its shape; nobody stays connected to it (the layer's idle connections are
-// closed when the shape is next copied).
+// The connection string of the test program's own copy of the shape (with
+// row 1), to read its shape.
 QString OldShapeDatabase(bool sqlite, schema::Version v);
 
 } // namespace updatertest

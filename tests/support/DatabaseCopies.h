@@ -1,0 +1,21 @@
+#pragma once
+// What the tests' copied databases are named and dropped with, for fixtures
+// that keep copies of their own.
+#include "platform/db/TableDef.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace testenv {
+
+// A digest of the tables' shapes (names, columns, indexes), to name what is
+// made of them.
+QByteArray shapeDigest(const QList<db::TableDef>& tables);
+
+// Drops the server database of `connectionString` through the process's one
+// session on the cluster, closing the layer's idle connections to it first
+// and ending any other session on it.
+void dropServerDatabase(const QString& connectionString);
+
+} // namespace testenv
