@@ -86,7 +86,13 @@ public:
         }
         PGconn* pg = PQconnectdb(
             (testenv::pgConnInfo() + QStringLiteral(" dbname=") + db::ConnectionInfo::parse(cs).database).toUtf8().constData());
-        read(pg, "SELECT table_name, column_name, column_default FROM information_schema.columns WHERE table_schema = 'public'",
+        // information_schema.columns' defaults, read from the catalog itself (a fifth of the time)
+        read(pg,
+             "SELECT c.relname, a.attname, CASE WHEN a.attgenerated = '' THEN pg_get_expr(d.adbin, d.adrelid) END "
+             "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+             "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+             "WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'f') AND a.attnum > 0 "
+             "AND NOT a.attisdropped",
              [this](const QStringList& r) { defaults_[r[0] + u'.' + r[1]] = r[2]; });
         read(pg,
              "SELECT c.relname, k.conname || ' ' || pg_get_constraintdef(k.oid) FROM pg_constraint k JOIN pg_class c ON c.oid = "
@@ -196,7 +202,7 @@ protected:
 
     // Every table of the main database as at version v; [Parameters] row 1
     // stamped with v (revision 0) unless told otherwise.
-    // (The shapes are made once per test program: OldShapes.h.)
+    // (The shapes are made once per test run: OldShapes.h.)
     void buildAt(schema::Version v, bool parametersRow = true) { PutOldShape(isSqlite(), connectionString(), v, parametersRow); }
     void stamp(const db::Value& major, const db::Value& minor, const db::Value& revision)
     {
