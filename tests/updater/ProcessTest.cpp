@@ -10,6 +10,7 @@
 #include "startup/UpdateHandoff.h"
 #include "startup/frmUpdating.h"
 #include "support/BuildPaths.h"
+#include "support/DatabaseCopies.h"
 #include "support/FileHash.h"
 #include "support/ProbeProcess.h"
 #include "support/WaitFor.h"
@@ -20,6 +21,7 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <iostream>
@@ -244,7 +246,9 @@ TEST_P(ProcessTest, AnUpgradeKilledAtRandomPointsAndRunAgainAlwaysLeavesTheWayBa
         if (!isSqlite() && start < updater::kOldestServerVersion)
             continue;
         SCOPED_TRACE(start.toString().toStdString());
-        // the office's data as it was
+        // the office's data as it was (on the server a copy of the database)
+        const QString kept =
+            testenv::pgConnectionString(QStringLiteral("kept_%1_%2").arg(QCoreApplication::applicationPid()).arg(start.minor));
         const auto restore = [&] {
             if (isSqlite()) {
                 db::ForgetDatabaseCatalog(connectionString());
@@ -257,20 +261,10 @@ TEST_P(ProcessTest, AnUpgradeKilledAtRandomPointsAndRunAgainAlwaysLeavesTheWayBa
                 QFile::copy(keptUsers, users);
                 return;
             }
-            db::Connection c;
-            c.Open(connectionString());
-            for (const QString& t : c.catalog().tableNames())
-                c.DropTable(t);
-            c.Close();
-            buildAt(start);
-            exec(QStringLiteral("INSERT INTO Clients ([Last Name], Limitations) VALUES ('Ames', 'No lifting'), ('Bell', NULL)"));
+            testenv::dropServerDatabase(connectionString());
+            testenv::copyServerDatabase(db::ConnectionInfo::parse(connectionString()).database,
+                                        db::ConnectionInfo::parse(kept).database);
         };
-        {
-            db::Connection c;
-            c.Open(connectionString());
-            for (const QString& t : c.catalog().tableNames())
-                c.DropTable(t);
-        }
         buildAt(start);
         exec(QStringLiteral("INSERT INTO Clients ([Last Name], Limitations) VALUES ('Ames', 'No lifting'), ('Bell', NULL)"));
         if (start < schema::Version{2, 3})
@@ -278,7 +272,15 @@ TEST_P(ProcessTest, AnUpgradeKilledAtRandomPointsAndRunAgainAlwaysLeavesTheWayBa
         if (isSqlite()) {
             db::BackupDatabaseFile(connectionString(), keptMain);
             db::BackupDatabaseFile(core::session().UsersConnectionString, keptUsers);
+        } else {
+            db::ForgetDatabaseCatalog(connectionString());
+            testenv::copyServerDatabase(db::ConnectionInfo::parse(kept).database,
+                                        db::ConnectionInfo::parse(connectionString()).database);
         }
+        const auto dropKept = qScopeGuard([&] {
+            if (!isSqlite())
+                testenv::dropServerDatabase(kept);
+        });
         const QByteArray original = isSqlite() ? fileHash(keptMain) : QByteArray();
 
         // an uninterrupted run: how many points it passes
@@ -360,12 +362,6 @@ TEST_P(ProcessTest, TheProbeAnswersTheQuickConversionWindowSoThatNoRunHangs)
     startup::programVersion() = {2, 20, 0};
     for (const char* choice : {"organization", "ignore"}) {
         SCOPED_TRACE(choice);
-        {
-            db::Connection c;
-            c.Open(connectionString());
-            for (const QString& t : c.catalog().tableNames())
-                c.DropTable(t);
-        }
         QFile::remove(copyFile());
         buildAt({2, 19});
         {
