@@ -8,7 +8,6 @@
 
 namespace clienttoolstest {
 
-
 class ClientToolsTest : public testenv::SessionDbTest {
 protected:
     void SetUp() override
@@ -20,10 +19,10 @@ protected:
 
     static void makeAll(const QString& cs)
     {
-        db::Connection c;
-        c.Open(cs);
+        QList<db::TableDef> tables;
         for (const char* name : kTables)
-            c.CreateTable(schema::tableAt(*schema::findTable(schema::Database::Main, QString::fromUtf8(name)), schema::Current));
+            tables << schema::tableAt(*schema::findTable(schema::Database::Main, QString::fromUtf8(name)), schema::Current);
+        testenv::createTables(cs, tables);
     }
 
     // The office's main database: "CV.MDB" in a folder of its own.
