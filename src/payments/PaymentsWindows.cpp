@@ -7,6 +7,7 @@
 #include "payments/frmRestitutionOrderMaint.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/SpareForms.h"
 
 namespace payments {
 
@@ -14,6 +15,7 @@ void RegisterPaymentsWindows()
 {
     cases::CaseWindowHooks& hooks = cases::caseWindowHooks();
     hooks.paymentWindow = core::windowRef<frmPaymentMaint>();
+    ui::spareForms().addKind<frmPaymentMaint>();
     hooks.restitutionOrderWindow = core::windowRef<frmRestitutionOrderMaint>();
     core::registerMenuTarget(QStringLiteral("frmMissingReceipts"), [] {
         ui::WaitCursor hourglass;

@@ -41,21 +41,43 @@ struct UnpostStopped { };
 
 } // namespace
 
-frmPaymentMaint::frmPaymentMaint() : PaymentEntryDialog(QStringLiteral("frmPaymentMaint"), QStringLiteral("Payments Received"))
+frmPaymentMaint::frmPaymentMaint(ui::Making making)
+    : PaymentEntryDialog(QStringLiteral("frmPaymentMaint"), QStringLiteral("Payments Received"))
+{
+    core::MakeWindow(*this, making, makingSteps());
+}
+
+void frmPaymentMaint::takeUp() { core::TakeUpWindow(makingSteps()); }
+
+core::MakingSteps frmPaymentMaint::makingSteps()
+{
+    // the opening's reads go with the numbering's transaction and the row's
+    // claim: nothing is sent ahead
+    return {[] {}, [this] { makeWidgets(); }, [this] { useSession(); }};
+}
+
+// Nothing here reads the database, the settings or the session.
+void frmPaymentMaint::makeWidgets()
 {
     setWindowTitle(QStringLiteral("Payment Entry"));
     buildControls();
-    setUpRecord(QStringLiteral("SELECT * FROM [Payments Received] WHERE ID = -1"));
-    core::SetupListControl(adoCases, core::ControlDatabase::Main,
-                           QStringLiteral("SELECT ID, [Docket Number] FROM Cases WHERE ID = -1"), this);
-    core::SetupListControl(adoTypes, core::ControlDatabase::Main,
-                           QStringLiteral("SELECT ID, Description FROM Payment_Types WHERE [ID] = -1"), this);
     bindCommon({});
     DataCombo1->setRowSource(&adoCases, QStringLiteral("Docket Number"), QStringLiteral("ID"));
     fields_.bind(DataCombo1, QStringLiteral("Case ID"));
     dcmbTypes->setRowSource(&adoTypes, QStringLiteral("Description"), QStringLiteral("ID"));
     fields_.bind(Text8, QStringLiteral("Description"));
     EndCancelPressOnFocus(this, CancelButton, [this] { clearCancelPressed(); });
+}
+
+// The record and the lists on the session's database, the size (nothing
+// shown depends on the session: a spare keeps its layout's least size).
+void frmPaymentMaint::useSession()
+{
+    setUpRecord(QStringLiteral("SELECT * FROM [Payments Received] WHERE ID = -1"));
+    core::SetupListControl(adoCases, core::ControlDatabase::Main,
+                           QStringLiteral("SELECT ID, [Docket Number] FROM Cases WHERE ID = -1"), this);
+    core::SetupListControl(adoTypes, core::ControlDatabase::Main,
+                           QStringLiteral("SELECT ID, Description FROM Payment_Types WHERE [ID] = -1"), this);
     fitFirstSize();
 }
 

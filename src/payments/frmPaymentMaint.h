@@ -5,6 +5,7 @@
 // Cancel removes it again. A posted payment keeps its date, amount, receipt
 // number and method and offers Unpost; Receipt saves the payment, prints
 // its receipt and registers it.
+#include "core/SpareMaking.h"
 #include "payments/PaymentEntryDialog.h"
 #include "platform/ui/DataSource.h"
 
@@ -17,8 +18,14 @@ namespace payments {
 class frmPaymentMaint : public PaymentEntryDialog {
     Q_OBJECT
 public:
-    frmPaymentMaint();
+    // For use: the widgets, then takeUp()'s work. A spare (ui::SpareForms):
+    // the widgets only.
+    explicit frmPaymentMaint(ui::Making making = ui::Making::ForUse);
     ~frmPaymentMaint() override;
+
+    // A spare taken for use: the record and lists on the session's
+    // database, the size.
+    void takeUp();
 
     int CaseID() const { return parentId(core::Parent::CaseID); }
 
@@ -33,6 +40,9 @@ public:
     QPushButton* cmdReceipt = nullptr;
 
 private:
+    core::MakingSteps makingSteps();
+    void makeWidgets();
+    void useSession();
     void buildControls();
     void LoadRecord() override;
     bool OpenRecord() override;

@@ -12,15 +12,20 @@
 #include "payments/frmPaymentMaint.h"
 #include "platform/db/LayerSettings.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/SpareForms.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -124,6 +129,97 @@ TEST_P(FeePaymentWindowTest, NewPaymentTakesTheNextReceiptNumberAndCancelGivesIt
     EXPECT_FALSE(loaded());
     EXPECT_EQ(count(QStringLiteral("[Payments Received]")), 1);
     EXPECT_EQ(locks(), 0);
+}
+
+// What the window shows: each control's text, place, and whether it is shown
+// and enabled (the ID box aside, whose row differs from one opening to the next).
+std::vector<QString> shownOf(const frmPaymentMaint& w)
+{
+    std::vector<QString> out{w.windowTitle(), QStringLiteral("%1x%2 least %3x%4 flags %5")
+                                                  .arg(w.width())
+                                                  .arg(w.height())
+                                                  .arg(w.minimumWidth())
+                                                  .arg(w.minimumHeight())
+                                                  .arg(int(w.windowFlags()))};
+    for (const QWidget* c : w.findChildren<QWidget*>()) {
+        QString text;
+        if (const auto* box = qobject_cast<const QLineEdit*>(c))
+            text = box == w.Text3 ? QString() : box->text();
+        else if (const auto* combo = qobject_cast<const QComboBox*>(c))
+            text = combo->currentText();
+        else if (const auto* label = qobject_cast<const QLabel*>(c))
+            text = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(c))
+            text = button->text();
+        const QRect r = c->geometry();
+        out.push_back(QStringLiteral("%1 %2 '%3' at %4,%5 %6x%7 shown %8 enabled %9")
+                          .arg(QLatin1String(c->metaObject()->className()), c->objectName(), text)
+                          .arg(r.x())
+                          .arg(r.y())
+                          .arg(r.width())
+                          .arg(r.height())
+                          .arg(c->isVisibleTo(&w))
+                          .arg(c->isEnabled()));
+    }
+    return out;
+}
+
+// The window made ahead while the program is idle (a spare) and taken at the
+// click shows what one made at the click shows, sends the same, and is never
+// among the loaded windows before it is taken.
+TEST_P(FeePaymentWindowTest, ASpareTakenAtTheOpeningShowsAndSendsWhatOneMadeAtTheClickDoes)
+{
+    setParameter("Auto Assign Receipts", Value(true));
+    insert(QStringLiteral("Payments Received"), {{"Case ID", Value(addCase())}, {"Receipt Number", Value(57)}});
+    ui::SpareForms& spares = ui::spareForms();
+    spares.addKind<frmPaymentMaint>();
+    const auto spare = [&] { return spares.spare(typeid(frmPaymentMaint)); };
+
+    std::vector<QString> shown[2];
+    quint64 sent[2] = {};
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "the spare taken" : "made at the click");
+        const ui::Form* ahead = nullptr;
+        if (taken) {
+            // made with nothing of the session's database: it reads and sends nothing
+            core::Session& s = core::session();
+            const QString database = std::exchange(s.MainConnectionString, QString());
+            const quint64 trips = db::layerCounters().roundTrips, sessions = db::layerCounters().sessionsOpened;
+            spares.makeNow();
+            s.MainConnectionString = database;
+            EXPECT_EQ(db::layerCounters().roundTrips, trips);
+            EXPECT_EQ(db::layerCounters().sessionsOpened, sessions);
+            ahead = spare();
+            ASSERT_NE(ahead, nullptr);
+            EXPECT_FALSE(ahead->isLoaded());
+            EXPECT_FALSE(ahead->isVisible());
+            const std::vector<ui::Form*> forms = ui::loadedForms();
+            EXPECT_EQ(std::count(forms.begin(), forms.end(), ahead), 0);
+            EXPECT_EQ(ui::findForm<frmPaymentMaint>(), nullptr);
+            EXPECT_FALSE(loaded());
+        }
+        const quint64 trips = db::layerCounters().roundTrips;
+        frmPaymentMaint* w = openNew();
+        ASSERT_NE(w, nullptr);
+        sent[taken] = db::layerCounters().roundTrips - trips;
+        EXPECT_EQ(w == ahead, taken);
+        EXPECT_EQ(spare(), nullptr);
+        EXPECT_EQ(w->Text3->text(), QString::number(w->DataID()));
+        EXPECT_EQ(w->Text1->text(), QStringLiteral("58"));
+        EXPECT_EQ(cell("Payments Received", "Receipt Number", w->DataID()).toInt(), 58);
+        EXPECT_EQ(locks(), 1);
+        shown[taken] = shownOf(*w);
+        w->CancelButton_Click();
+        EXPECT_FALSE(loaded());
+        EXPECT_EQ(locks(), 0);
+    }
+    EXPECT_EQ(sent[true], sent[false]);
+    if (!isSqlite())
+        EXPECT_EQ(sent[true], 6u);
+    ASSERT_EQ(shown[true].size(), shown[false].size());
+    for (size_t i = 0; i < shown[false].size(); ++i)
+        EXPECT_EQ(shown[true][i], shown[false][i]);
+    EXPECT_EQ(count(QStringLiteral("[Payments Received]")), 1);
 }
 
 TEST_P(FeePaymentWindowTest, FirstReceiptNumberIsOne)
