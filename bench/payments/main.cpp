@@ -7,7 +7,10 @@
 //                      row in one transaction under the numbering lock
 //   opening            the fee payment window on a new payment with "Auto
 //                      Assign Receipts" on (the numbered row, the record
-//                      lock, the lists, the row, the case's client)
+//                      lock, the lists, the row, the case's client), taken
+//                      as a spare (its widgets made by an idle step before
+//                      the run, not counted) as the user's click takes it;
+//                      beside it, as before, the window made at the click
 //   saving             OK with a date and an amount (the raw engine saves
 //                      its own new row; beside it, as before, the raw
 //                      statements on the row the window has just saved)
@@ -35,6 +38,7 @@
 #include "payments/frmRestitutionMaint.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/SpareForms.h"
 #include "support/BenchMain.h"
 #include "support/BenchSession.h"
 #include "support/Comparison.h"
@@ -64,6 +68,9 @@ const QDate kPaid(2024, 5, 2);
 // The save against the raw engine's statements on the row the window has
 // just saved (the raw side of these saves before 2026-12-16 afternoon).
 const QString kAsBefore = QStringLiteral("the save above, raw on the row just saved (as before)");
+const QString kFeeOpening = QStringLiteral("opening a new fee payment (numbered)");
+const QString kAtTheClick = QStringLiteral(", made at the click (as before)");
+const QString kTakenAsSpare = QStringLiteral(", taken as a spare");
 
 // The times of one case: the program's and the raw engine's of each run
 // but the first (the warm-up).
@@ -187,7 +194,7 @@ void measureFeeWindow(Run& r)
 {
     using payments::frmPaymentMaint;
     Series open, save, saveAsBefore, unpost, unpostAsBefore, construction;
-    benchsupport::TripCount openTrips{r.d.engine, QStringLiteral("opening a new fee payment (numbered)"), {}, {}, 0};
+    benchsupport::TripCount openTrips{r.d.engine, kFeeOpening + kAtTheClick, {}, {}, 0};
     benchsupport::TripCount saveTrips{r.d.engine, QStringLiteral("saving it"), {}, {}, 0};
     benchsupport::TripCount unpostTrips{r.d.engine, QStringLiteral("unposting a posted payment"), {}, {}, 0};
     for (int run = 0; run <= r.runs; ++run) {
@@ -264,7 +271,7 @@ void measureFeeWindow(Run& r)
         construction.add(run, made, 0);
     }
     r.tell(QStringLiteral("the window made (its constructor)"), construction);
-    r.add(QStringLiteral("opening a new fee payment (numbered)"), open);
+    r.add(openTrips.what, open);
     r.add(QStringLiteral("saving it"), save);
     r.add(kAsBefore, saveAsBefore);
     r.add(QStringLiteral("unposting a posted payment"), unpost);
@@ -272,6 +279,55 @@ void measureFeeWindow(Run& r)
     r.trips.push_back(std::move(openTrips));
     r.trips.push_back(std::move(saveTrips));
     r.trips.push_back(std::move(unpostTrips));
+}
+
+// The fee payment window's opening as the user's click takes it: the
+// window's widgets made by the program's idle step before each run (not
+// counted), the spare taken up, loaded and activated at the opening. Saved
+// by OK after, not counted; the raw side as the opening at the click's.
+void measureFeeOpeningTakenAsSpare(Run& r)
+{
+    using payments::frmPaymentMaint;
+    ui::SpareForms& spares = ui::spareForms();
+    spares.addKind<frmPaymentMaint>();
+    Series open, takeUp;
+    benchsupport::TripCount openTrips{r.d.engine, kFeeOpening + kTakenAsSpare, {}, {}, 0};
+    for (int run = 0; run <= r.runs; ++run) {
+        // cases the openings at the click do not use
+        const qint32 caseId = CaseOfRun(r.c, run + 250);
+        const qint32 next = payments::NextReceiptNumber(r.c);
+        spares.makeNow();
+        settle();
+        const ui::Form* spare = spares.spare(typeid(frmPaymentMaint));
+        double to = 0, taken = 0;
+        frmPaymentMaint* w = nullptr;
+        openTrips.count([&] {
+            w = &openTimed<frmPaymentMaint>(core::OpenRequest::newRecord().with(core::Parent::CaseID, caseId), to, taken,
+                                            r.d.engine, openTrips.what, run);
+        });
+        if (!spare || w != spare)
+            throw std::runtime_error("the opening did not take the spare");
+        const qint32 id = w->DataID();
+        if (w->Text1->text() != QString::number(next))
+            throw std::runtime_error("the new payment did not show the next number");
+        w->Text7->setText(core::ShortDateText(kPaid));
+        w->txtAmount->setText(QStringLiteral("25.00"));
+        w->OkButton_Click();
+        expectClosed<frmPaymentMaint>("the payment window did not save");
+
+        RawList opening = CreatingStatements(r.c, caseId, true);
+        for (auto& s : FeeOpeningStatements(r.c, caseId, id))
+            opening.push_back(s);
+        openTrips.rawStatements = int(opening.size());
+        const double ro = r.rawTime(opening, openTrips.what, run);
+        RunAll(r.raw, FeeSavingStatements(r.c, id)); // the raw side's record lock let go
+        r.dropRawRows();
+        open.add(run, to, ro);
+        takeUp.add(run, taken, 0);
+    }
+    r.tell(QStringLiteral("the spare taken up"), takeUp);
+    r.add(openTrips.what, open);
+    r.trips.push_back(std::move(openTrips));
 }
 
 void measureTotalPaid(Run& r)
@@ -418,6 +474,7 @@ int main(int argc, char** argv)
             const std::unique_ptr<Raw> raw = benchsupport::rawEngineOf(d);
             Run r{d, options.runs, c, *raw, figures, trips};
             measureNumbering(r);
+            measureFeeOpeningTakenAsSpare(r);
             measureFeeWindow(r);
             measureTotalPaid(r);
             measureRestitution(r);
