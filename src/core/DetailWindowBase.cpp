@@ -191,12 +191,21 @@ void DetailWindowBase::skipActivationFrom(const std::function<void()>& work)
 
 bool DetailWindowBase::openEntry(const std::function<void(db::Recordset&)>& defaults)
 {
+    return openAfterWriting([&] { return edit_.createRow(defaults); }, false);
+}
+
+bool DetailWindowBase::openOwnEntry(const std::function<int()>& writeRow) { return openAfterWriting(writeRow, true); }
+
+bool DetailWindowBase::openAfterWriting(const std::function<int()>& writeRow, bool adopt)
+{
     if (request_.addMode) {
-        const int id = edit_.createRow(defaults);
+        const int id = writeRow();
         if (!id) {
             unload();
             return false;
         }
+        if (adopt)
+            edit_.adoptCreatedRow(id);
         request_.dataId = id;
     }
     if (!OpenRecord()) {

@@ -152,6 +152,10 @@ protected:
     // Add mode first writes the row (`defaults` fill it) and takes its ID;
     // then OpenRecord(). False, the window unloaded, when either failed.
     bool openEntry(const std::function<void(db::Recordset&)>& defaults);
+    // The same for a window that writes its new row itself: `writeRow`
+    // returns the row's ID, 0 when it failed (and said so); Cancel removes
+    // the row again.
+    bool openOwnEntry(const std::function<int()>& writeRow);
     // What the window may do with the record it opened: false when it must
     // unload; a read-only record is shown read-only.
     bool useAccess(DetailWindowSession::Access access);
@@ -193,6 +197,9 @@ private:
     friend class ChildGrid; // its SaveParentFirst checks, saves and reloads
 
     void loadAndActivate();
+    // openEntry's steps: add mode writes the row (`adopt`: the session takes
+    // it up as its own new row), then OpenRecord().
+    bool openAfterWriting(const std::function<int()>& writeRow, bool adopt);
 
     std::unique_ptr<db::ConnectionHold> makingHold_; // readAheadWhileMade's, to the end of the first load
 

@@ -127,23 +127,17 @@ void frmPaymentMaint::buildControls()
 
 void frmPaymentMaint::LoadRecord()
 {
-    if (AddMode() && !createRow()) {
-        unload();
+    if (!openOwnEntry([this] { return createRow(); }))
         return;
-    }
-    if (!OpenRecord()) {
-        unload();
-        return;
-    }
     showRecord();
 }
 
-bool frmPaymentMaint::createRow()
+int frmPaymentMaint::createRow()
 {
     ui::WaitCursor hourglass;
     db::Connection c;
     if (!core::OpenConnection(c, core::session().MainConnectionString))
-        return false;
+        return 0;
     std::optional<NewPayment> added;
     std::optional<db::DbError> failure;
     const core::RetryOutcome outcome = core::RetryWrite(
@@ -156,20 +150,16 @@ bool frmPaymentMaint::createRow()
     if (outcome == core::RetryOutcome::Done && !added) {
         ui::MsgBox(QStringLiteral("Could not find parameters record. This should never happen."), ui::vbCritical);
         core::ShowRereadError(DataID());
-        return false;
+        return 0;
     }
     if (outcome != core::RetryOutcome::Done) {
         QString text = QStringLiteral("Unable to create new payment entry.");
         if (failure)
             text += QStringLiteral("\n\n") + failure->description();
         ui::MsgBox(text, ui::vbCritical);
-        return false;
+        return 0;
     }
-    edit_.adoptCreatedRow(added->id); // Cancel removes it again
-    core::OpenRequest request = openRequest();
-    request.dataId = added->id;
-    setOpenRequest(request);
-    return true;
+    return added->id;
 }
 
 bool frmPaymentMaint::OpenRecord()

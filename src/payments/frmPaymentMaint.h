@@ -48,7 +48,8 @@ private:
     bool OpenRecord() override;
     void MakeReadOnly() override;
     void writeUnbound(db::Recordset& rs) override;
-    bool createRow();
+    // Writes the new row: its ID, 0 when that failed (said).
+    int createRow();
     void showRecord();
     bool ValidatePaymentDate();
     bool ValidatePaymentAmount();

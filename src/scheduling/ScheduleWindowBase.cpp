@@ -148,14 +148,8 @@ qint32 ScheduleWindowBase::clientId() const
 void ScheduleWindowBase::LoadRecord()
 {
     showEditable(); // a window read-only before starts over
-    if (AddMode() && !createRow()) {
-        unload();
+    if (!openOwnEntry([this] { return createRow(); }))
         return;
-    }
-    if (!OpenRecord()) {
-        unload();
-        return;
-    }
     db::Recordset& rs = *edit_.recordset();
     view_->fillUnbound(rs);
     showOwn(rs);
@@ -171,7 +165,7 @@ void ScheduleWindowBase::LoadRecord()
     view_->showHours(rs, DataID(), hoursAssigned);
 }
 
-bool ScheduleWindowBase::createRow()
+int ScheduleWindowBase::createRow()
 {
     const qint32 caseId = CaseID();
     int occurrence = 0;
@@ -179,7 +173,7 @@ bool ScheduleWindowBase::createRow()
     std::optional<db::DbError> failure;
     db::Connection c;
     if (!core::OpenConnection(c, core::session().MainConnectionString))
-        return false;
+        return 0;
     const core::RetryOutcome outcome = core::RetryWrite([&] { id = addRow(c, caseId, occurrence); }, false, failure);
     core::CloseConnection(c);
     if (outcome != core::RetryOutcome::Done) {
@@ -188,13 +182,9 @@ bool ScheduleWindowBase::createRow()
         if (failure)
             text += QStringLiteral("\n\n") + failure->description();
         ui::MsgBox(text, ui::vbCritical);
-        return false;
+        return 0;
     }
-    edit_.adoptCreatedRow(id); // Cancel removes it again
-    core::OpenRequest request = openRequest();
-    request.dataId = id;
-    setOpenRequest(request);
-    return true;
+    return id;
 }
 
 bool ScheduleWindowBase::OpenRecord()

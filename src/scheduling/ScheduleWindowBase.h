@@ -119,7 +119,8 @@ protected:
 private:
     void makeControls();
     void bindFields();
-    bool createRow();
+    // Writes the new row: its ID, 0 when that failed (said).
+    int createRow();
 
     bool sizeRecorded_ = false;
 };
