@@ -11,9 +11,7 @@ namespace administration {
 
 AccessEntryWindow::AccessEntryWindow(const QString& name, const QString& table, const QString& nameColumn,
                                      const QString& dataName)
-    : core::DetailWindowBase(name, table, {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, dataName),
-      table_(table),
-      nameColumn_(nameColumn)
+    : core::DetailWindowBase(name, table, kStamps, dataName), table_(table), nameColumn_(nameColumn)
 {
 }
 

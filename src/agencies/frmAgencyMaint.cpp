@@ -59,8 +59,7 @@ db::Value textOrNull(const QString& text) { return text.isEmpty() ? db::Value() 
 } // namespace
 
 frmAgencyMaint::frmAgencyMaint()
-    : core::PictureDetailWindow(QStringLiteral("frmAgencyMaint"), QStringLiteral("Agencies"),
-                                {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+    : core::PictureDetailWindow(QStringLiteral("frmAgencyMaint"), QStringLiteral("Agencies"), kStamps)
 {
     ui::WaitCursor hourglass;
     setWindowTitle(QStringLiteral("Agency Detail"));

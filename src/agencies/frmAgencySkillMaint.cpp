@@ -24,7 +24,7 @@ const QString kRecordSql = QStringLiteral("SELECT * FROM [Agency/Skills Cross Re
 
 frmAgencySkillMaint::frmAgencySkillMaint()
     : core::EntryDialog(QStringLiteral("frmAgencySkillMaint"), core::GetAgencyTerm() + QStringLiteral("/Skills Cross Reference"),
-                        {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+                        kStamps)
 {
     setWindowTitle(QStringLiteral("Agency Skills Detail"));
     makeIdBox();

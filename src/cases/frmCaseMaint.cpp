@@ -65,8 +65,7 @@ db::Value codeValue(const db::Value& v) { return v.isNull() ? db::Value(QStringL
 } // namespace
 
 frmCaseMaint::frmCaseMaint(ui::Making making)
-    : core::DetailWindowBase(QStringLiteral("frmCaseMaint"), QStringLiteral("Cases"),
-                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("Data1"))
+    : core::DetailWindowBase(QStringLiteral("frmCaseMaint"), QStringLiteral("Cases"), kStamps, QStringLiteral("Data1"))
 {
     core::MakeWindow(*this, making, makingSteps());
 }

@@ -26,8 +26,7 @@ const QString kClientList = QStringLiteral("SELECT  ID, [Last Name] & ', ' & [Fi
 } // namespace
 
 frmBlacklistMaint::frmBlacklistMaint()
-    : core::EntryDialog(QStringLiteral("frmBlacklistMaint"), QStringLiteral("Blacklist"),
-                  {u"Created_By", u"Date_Created", u"Updated_By", u"Last_Updated"})
+    : core::EntryDialog(QStringLiteral("frmBlacklistMaint"), QStringLiteral("Blacklist"), kUnderscoredStamps)
 {
     setWindowTitle(QStringLiteral("Disqualification Detail"));
     buildControls();

@@ -132,8 +132,7 @@ QWidget* gridPage(QWidget* tabs, const char* frame, ui::DataGrid* grid, std::ini
 } // namespace
 
 frmClientMaint::frmClientMaint(ui::Making making)
-    : core::PictureDetailWindow(QStringLiteral("frmClientMaint"), QStringLiteral("Clients"),
-                                {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("adoClient"))
+    : core::PictureDetailWindow(QStringLiteral("frmClientMaint"), QStringLiteral("Clients"), kStamps, QStringLiteral("adoClient"))
 {
     core::MakeWindow(*this, making, makingSteps());
 }

@@ -25,9 +25,7 @@ const QString kLockTable = QStringLiteral("Clients/Skills Cross Reference");
 const QString kRecordSql = QStringLiteral("SELECT * FROM [Clients/Skills Cross Reference] WHERE [ID] = ?");
 } // namespace
 
-frmClientSkillMaint::frmClientSkillMaint()
-    : core::EntryDialog(QStringLiteral("frmClientSkillMaint"), kLockTable,
-                  {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+frmClientSkillMaint::frmClientSkillMaint() : core::EntryDialog(QStringLiteral("frmClientSkillMaint"), kLockTable, kStamps)
 {
     setWindowTitle(QStringLiteral("Client Skill Entry"));
     buildControls();

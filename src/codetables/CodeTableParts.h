@@ -1,15 +1,9 @@
 #pragma once
-// The pieces the code-table descriptors are made of: stamp columns, grid
-// columns, the removal texts and the messages for an entry that is gone.
+// The pieces the code-table descriptors are made of: grid columns, the
+// removal texts and the messages for an entry that is gone.
 #include "core/TableSpecs.h"
 
 namespace codetables::parts {
-
-// Created by, date created, updated by, last updated.
-inline constexpr core::DetailWindowBase::StampColumns kUnderscoreStamps{u"Created_By", u"Date_Created", u"Updated_By",
-                                                                        u"Last_Updated"};
-inline constexpr core::DetailWindowBase::StampColumns kBlankStamps{u"Created By", u"Date Created", u"Updated By",
-                                                                   u"Last Updated"};
 
 // The width of a code table's grid column (-1: the grid's own).
 int widthOf(const QString& field);

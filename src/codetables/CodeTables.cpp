@@ -102,7 +102,7 @@ CodeTable described(const Noun& noun, const QString& table)
     CodeTable c = describe(standardTexts(noun, noun.many + QStringLiteral(" List"), QStringLiteral("TypesGrid"), table,
                                          QStringLiteral("Description")),
                            columns({"ID", "Description", "Notes", "Created_By", "Date_Created", "Updated_By", "Last_Updated"}));
-    detail(c, table, QStringLiteral("Description"), kUnderscoreStamps,
+    detail(c, table, QStringLiteral("Description"), core::DetailWindowBase::kUnderscoredStamps,
            QStringLiteral("New ") + noun.one + QStringLiteral(" Detail"), noun.one + QStringLiteral(" Detail"));
     c.detail.properCase = {QStringLiteral("Description")};
     c.detail.missing = &core::ShowRowNotOnFile;
@@ -115,7 +115,7 @@ CodeTable blankStamped(const Noun& noun, const QString& grid, const QString& ord
 {
     CodeTable c = describe(standardTexts(noun, noun.many, grid, QStringLiteral("[%1]").arg(noun.many), orderBy),
                            columns({"ID", "Description", "Notes", "Date Created", "Created By", "Last Updated", "Updated By"}));
-    detail(c, noun.many, QStringLiteral("Description"), kBlankStamps, QStringLiteral("New Detail"),
+    detail(c, noun.many, QStringLiteral("Description"), core::DetailWindowBase::kStamps, QStringLiteral("New Detail"),
            noun.one + QStringLiteral(" Detail"));
     c.detail.properCase = {QStringLiteral("Description")};
     c.detail.missing = &core::ShowRereadError;
@@ -180,7 +180,7 @@ CodeTable CompletionCodes()
     };
     r.askAfterReread = false; // in use, the question, then still on file
     c.list.refreshAfterOpening = true;
-    detail(c, "Completion Codes", "Description", kBlankStamps, "New Detail for Completion Code",
+    detail(c, "Completion Codes", "Description", core::DetailWindowBase::kStamps, "New Detail for Completion Code",
            core::TableDetailSpec::captionOf(QStringLiteral("Completion Code Detail for "), QStringLiteral("Description")));
     c.detail.addDefaults = [](db::Recordset& row) { row[u"Failure"] = db::Value(false); };
     c.detail.missing = &core::ShowRereadError;
@@ -198,7 +198,7 @@ CodeTable NoticeTypes()
         columns({"Date Operator", "SQL Query", "Notes", "Date Created", "Created By", "Last Updated", "Updated By"}));
     c.list.removal.askFirst = true;
     c.list.escapeCloses = false;
-    detail(c, "Notice Types", "Name", kBlankStamps, "New Detail for Notice Type",
+    detail(c, "Notice Types", "Name", core::DetailWindowBase::kStamps, "New Detail for Notice Type",
            core::TableDetailSpec::captionOf(QStringLiteral("Notice Detail for "), QStringLiteral("Name")));
     c.detail.addDefaults = [](db::Recordset& row) { row[u"Date Operator"] = QStringLiteral("<="); };
     c.detail.missing = &core::ShowRereadError;
@@ -229,7 +229,7 @@ CodeTable CaseDocumentTypes()
                            columns({"ID", "Description", "Date_Created", "Created_By", "Last_Updated", "Updated_By"}));
     inUse(c, "SELECT ID FROM Case_Document_Log WHERE Case_Document_Type_ID = ?",
           "That case document type is being used by at least one case.");
-    detail(c, "Case_Document_Types", "Description", kUnderscoreStamps, "New Case Document Type Detail",
+    detail(c, "Case_Document_Types", "Description", core::DetailWindowBase::kUnderscoredStamps, "New Case Document Type Detail",
            "Case Document Type Detail");
     c.detail.properCase = {QStringLiteral("Description")};
     c.detail.missing = &core::ShowRowNotOnFile;

@@ -30,7 +30,7 @@ CodeTable typeTable(const char* caption, const char* grid, const char* control, 
     d.lockTable = name;
     d.emptySql = QStringLiteral("SELECT * FROM [%1] WHERE ID = -1").arg(name);
     d.recordSql = l.removal.rereadSql;
-    d.stamps = kBlankStamps;
+    d.stamps = core::DetailWindowBase::kStamps;
     d.properCase = {QStringLiteral("Code"), QStringLiteral("Description")};
     return c;
 }

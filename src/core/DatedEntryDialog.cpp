@@ -17,9 +17,7 @@
 namespace core {
 
 DatedEntryDialog::DatedEntryDialog(DatedEntrySpec spec)
-    : EntryDialog(spec.name, spec.table, {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}),
-      spec_(std::move(spec)),
-      list_(spec_.listControl)
+    : EntryDialog(spec.name, spec.table, kStamps), spec_(std::move(spec)), list_(spec_.listControl)
 {
 }
 

@@ -63,6 +63,10 @@ public:
     // Created by, date created, updated by, last updated; none ({}) for a
     // table without them.
     using StampColumns = std::array<QStringView, 4>;
+    // The stamps most tables have, and those of the tables that name them
+    // with underscores.
+    static constexpr StampColumns kStamps{u"Created By", u"Date Created", u"Updated By", u"Last Updated"};
+    static constexpr StampColumns kUnderscoredStamps{u"Created_By", u"Date_Created", u"Updated_By", u"Last_Updated"};
 
     ~DetailWindowBase() override;
 

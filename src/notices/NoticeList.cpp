@@ -10,8 +10,6 @@ const QString kNotices = QStringLiteral(
     "SELECT [Mail Merge Notices].*, [Notice Types].[Name] AS Notice_Type_Name FROM [Mail Merge Notices] INNER JOIN "
     "[Notice Types] ON [Mail Merge Notices].[Notice Type ID] = [Notice Types].ID");
 
-constexpr core::DetailWindowBase::StampColumns kStamps{u"Created By", u"Date Created", u"Updated By", u"Last Updated"};
-
 } // namespace
 
 core::RemoveSteps NoticeRemoval()
@@ -55,8 +53,8 @@ core::TableListSpec NoticeListSpec()
 
 core::TableDetailSpec NoticeDetailSpec()
 {
-    core::TableDetailSpec s =
-        core::TableDetailSpec::ofTable(QStringLiteral("[Mail Merge Notices]"), QStringLiteral("Name"), kStamps);
+    core::TableDetailSpec s = core::TableDetailSpec::ofTable(QStringLiteral("[Mail Merge Notices]"), QStringLiteral("Name"),
+                                                             core::DetailWindowBase::kStamps);
     s.addCaption = QStringLiteral("New Detail for Notice");
     s.caption = core::TableDetailSpec::captionOf(QStringLiteral("Notice Detail for "), QStringLiteral("ID"));
     return s;

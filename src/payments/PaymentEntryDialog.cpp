@@ -8,8 +8,7 @@
 
 namespace payments {
 
-PaymentEntryDialog::PaymentEntryDialog(const QString& name, const QString& table)
-    : core::EntryDialog(name, table, {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+PaymentEntryDialog::PaymentEntryDialog(const QString& name, const QString& table) : core::EntryDialog(name, table, kStamps)
 {
     edit_.setCheckedColumns({QStringLiteral("When Posted")});
 }

@@ -35,8 +35,7 @@ const QString kPaymentsSql =
 } // namespace
 
 frmRestitutionOrderMaint::frmRestitutionOrderMaint()
-    : core::EntryDialog(QStringLiteral("frmRestitutionOrderMaint"), QStringLiteral("Restitution Orders"),
-                        {u"Created By", u"Date Created", u"Updated By", u"Last Updated"})
+    : core::EntryDialog(QStringLiteral("frmRestitutionOrderMaint"), QStringLiteral("Restitution Orders"), kStamps)
 {
     setWindowTitle(QStringLiteral("Restitution Order Detail"));
     buildControls();

@@ -11,8 +11,6 @@ namespace reference {
 
 namespace {
 
-constexpr core::DetailWindowBase::StampColumns kStamps{u"Created By", u"Date Created", u"Updated By", u"Last Updated"};
-
 ui::GridColumn yesNo(const char* field)
 {
     return ui::GridColumn(QString::fromLatin1(field)).yesNo(QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Not Set"));
@@ -126,8 +124,8 @@ core::TableListSpec JurisdictionTypeList()
 
 core::TableDetailSpec JurisdictionTypeDetail()
 {
-    core::TableDetailSpec s =
-        core::TableDetailSpec::ofTable(QStringLiteral("[Jurisdiction Types]"), QStringLiteral("Description"), kStamps);
+    core::TableDetailSpec s = core::TableDetailSpec::ofTable(QStringLiteral("[Jurisdiction Types]"),
+                                                             QStringLiteral("Description"), core::DetailWindowBase::kStamps);
     s.addCaption = QStringLiteral("New Detail for Type");
     s.caption =
         core::TableDetailSpec::captionOf(QStringLiteral("Type Detail for '"), QStringLiteral("Description"), QStringLiteral("'"));

@@ -21,8 +21,7 @@ core::LookupList CountryList(const QString& column)
 
 core::TableDetailSpec UnderscoreTableDetail(const QString& table, const QString& claimField)
 {
-    core::TableDetailSpec s =
-        core::TableDetailSpec::ofTable(table, claimField, {u"Created_By", u"Date_Created", u"Updated_By", u"Last_Updated"});
+    core::TableDetailSpec s = core::TableDetailSpec::ofTable(table, claimField, core::DetailWindowBase::kUnderscoredStamps);
     s.addDefaults = [](db::Recordset& row) { row[u"Country_ID"] = db::Value(core::GetDefaultCountryID()); };
     s.missing = &core::ShowRowNotOnFile;
     s.lookups = {CountryList(QStringLiteral("Country_ID"))};
@@ -40,8 +39,7 @@ core::TableDetailSpec UnderscoreTableDetail(const QString& table, const QString&
 
 core::TableDetailSpec NamedTableDetail(const QString& table, const QString& nameField, const QString& addCaption)
 {
-    core::TableDetailSpec s =
-        core::TableDetailSpec::ofTable(table, nameField, {u"Created By", u"Date Created", u"Updated By", u"Last Updated"});
+    core::TableDetailSpec s = core::TableDetailSpec::ofTable(table, nameField, core::DetailWindowBase::kStamps);
     s.addCaption = addCaption;
     s.caption = core::TableDetailSpec::captionOf(QStringLiteral("Detail for "), nameField);
     return s;

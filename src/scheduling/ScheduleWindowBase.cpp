@@ -39,8 +39,7 @@ const QString kRecordSql = QStringLiteral("SELECT * FROM [Work Schedules] WHERE 
 } // namespace
 
 ScheduleWindowBase::ScheduleWindowBase(const QString& name, const QString& caption)
-    : core::DetailWindowBase(name, QStringLiteral("Work Schedules"),
-                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("AdoWorkSchedule"))
+    : core::DetailWindowBase(name, QStringLiteral("Work Schedules"), kStamps, QStringLiteral("AdoWorkSchedule"))
 {
     ui::WaitCursor hourglass;
     setWindowTitle(caption);

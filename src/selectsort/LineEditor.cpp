@@ -21,7 +21,7 @@ QString text(const db::Value& v) { return v.isNull() ? QString() : v.toString();
 } // namespace
 
 LineEditor::LineEditor(const QString& name, LineKind kind)
-    : core::DetailWindowBase(name, LineTableName(kind), {u"Created By", u"Date Created", u"Updated By", u"Last Updated"},
+    : core::DetailWindowBase(name, LineTableName(kind), kStamps,
                              kind == LineKind::Selection ? QStringLiteral("SelectData") : QStringLiteral("SortData")),
       kind_(kind)
 {

@@ -55,8 +55,8 @@ QGroupBox* framed(QWidget* parent, const QString& caption, QWidget* grid)
 } // namespace
 
 frmCriteriaMaint::frmCriteriaMaint()
-    : core::DetailWindowBase(QStringLiteral("frmCriteriaMaint"), QStringLiteral("Select and Sort Queries"),
-                             {u"Created By", u"Date Created", u"Updated By", u"Last Updated"}, QStringLiteral("QueryData"))
+    : core::DetailWindowBase(QStringLiteral("frmCriteriaMaint"), QStringLiteral("Select and Sort Queries"), kStamps,
+                             QStringLiteral("QueryData"))
 {
     setWindowTitle(QStringLiteral("Select and Sort Criteria"));
     Text1 = new QLineEdit(this);
