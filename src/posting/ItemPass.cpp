@@ -49,27 +49,6 @@ QString ValueByIds(const std::vector<std::pair<qint64, db::Value>>& values, db::
     return s + QStringLiteral(" END");
 }
 
-void InsertAndNote(db::Connection& c, const QString& insertSql, const std::vector<db::Params>& rows, const QStringList& readColumns,
-                   KeyMap& map, const std::function<std::optional<QString>(const std::vector<db::Value>&)>& keyOf)
-{
-    // one statement for every row, the rows it added read back with it
-    QString sql = insertSql;
-    db::Params params;
-    for (const db::Params& row : rows) {
-        if (!params.empty()) {
-            sql += QStringLiteral(", (");
-            for (size_t i = 0; i < row.size(); ++i)
-                sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
-            sql += u')';
-        }
-        params.insert(params.end(), row.begin(), row.end());
-    }
-    const db::ResultTable added = c.InsertReadingBack(sql, params, readColumns);
-    for (const auto& row : added.rows)
-        if (const std::optional<QString> key = keyOf(row))
-            map.addPending(*key, row[0].toLong());
-}
-
 QDateTime PostingTime()
 {
     const QDateTime now = platform::clock().now();

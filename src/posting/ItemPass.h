@@ -17,14 +17,11 @@
 // connection is lost) is thrown as db::DbError with nothing of the chunk kept.
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
-#include "posting/KeyMap.h"
 #include "posting/PostingContext.h"
 
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -107,14 +104,6 @@ QString InList(size_t count);
 // for each distinct value with the IDs of the rows that take it, so that one
 // statement writes every row; the IDs and values are appended to `params`.
 QString ValueByIds(const std::vector<std::pair<qint64, db::Value>>& values, db::Params& params);
-
-// Inserts the rows (`insertSql`, "... VALUES (?, ...)", made one statement
-// for them all: a chunk's rows of a few values each), reads back
-// `readColumns` (ID first) of the rows it added and notes each one's ID in
-// `map`, pending, under the key that `keyOf` makes of the row read back
-// (none: not noted).
-void InsertAndNote(db::Connection& c, const QString& insertSql, const std::vector<db::Params>& rows, const QStringList& readColumns,
-                   KeyMap& map, const std::function<std::optional<QString>(const std::vector<db::Value>& row)>& keyOf);
 
 // The time a posting stamps into [When Posted]: now, to the second.
 QDateTime PostingTime();

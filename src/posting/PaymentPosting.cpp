@@ -1,9 +1,8 @@
 #include "posting/PaymentPosting.h"
 
 #include "posting/CaseColumns.h"
-#include "posting/ItemPass.h"
+#include "posting/FigurePass.h"
 #include "posting/KeyLookups.h"
-#include "posting/KeyMap.h"
 
 #include "core/CaseTotals.h"
 
@@ -28,9 +27,19 @@ struct Payment {
     DailyReceiptKey key;
 };
 
-class PaymentPass : public ItemPass {
+class PaymentPass : public FigurePass {
 public:
-    explicit PaymentPass(PostingContext& context) : context_(context) { loadReceipts(); }
+    explicit PaymentPass(PostingContext& context)
+        : FigurePass(QStringLiteral("[Daily Receipts]"),
+                     {QStringLiteral("Date"), QStringLiteral("Payment Type"), QStringLiteral("User")},
+                     [](const db::NamedRow& row) {
+                         return std::optional(
+                             DailyReceiptKey{row[u"Date"].toDateTime(), row[u"Payment Type"], row[u"User"].toString()}.folded());
+                     }),
+          context_(context)
+    {
+        loadFigures(context.connection);
+    }
 
 protected:
     QString table() const override { return QStringLiteral("[Payments Received]"); }
@@ -104,18 +113,15 @@ protected:
         if (const std::optional<qint64> id = FindDailyReceipt(c, p.key)) {
             c.Execute(QStringLiteral("UPDATE [Daily Receipts] SET Amount = Amount + ? WHERE ID = ?"),
                       {p.row[PayAmount], db::Value(*id)});
-            receipts_.addPending(folded, *id);
+            figures_.addPending(folded, *id);
         } else {
             c.Execute(QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"),
                       {db::Value(p.key.date), p.key.caseType, db::Value(p.key.user), p.row[PayAmount]});
-            receipts_.addPending(folded, c.LastInsertId());
+            figures_.addPending(folded, c.LastInsertId());
         }
         c.Execute(core::CaseBalanceRefresh(core::BalanceKind::Fee, QStringLiteral("ID = ?")), {p.row[PayCase]});
         return true;
     }
-
-    void committed() override { receipts_.commit(); }
-    void rolledBack() override { receipts_.rollback(); }
 
     QString failureEntry(size_t index, const QString& reason) override
     {
@@ -144,16 +150,6 @@ private:
         item.post = true;
     }
 
-    void loadReceipts()
-    {
-        const QString sql = QStringLiteral("SELECT ID, [Date], [Payment Type], [User] FROM [Daily Receipts] ORDER BY ID");
-        context_.connection.ReadAhead({{sql, {}}, pendingRead()}); // one exchange for both
-        const db::ResultTable t = context_.connection.Query(sql);
-        const db::Column id(t, u"ID"), date(t, u"Date"), type(t, u"Payment Type"), user(t, u"User");
-        for (const auto& row : t.rows)
-            receipts_.load(DailyReceiptKey{date(row).toDateTime(), type(row), user(row).toString()}.folded(), id(row).toLong());
-    }
-
     // Adds the amounts of the chunk's payments to their receipt rows, making
     // the rows of new keys; false when a known row is gone.
     bool addToReceipts(db::Connection& c, const std::vector<size_t>& post)
@@ -171,7 +167,7 @@ private:
             auto it = byKey.constFind(folded);
             if (it == byKey.constEnd()) {
                 it = byKey.insert(folded, totals.size());
-                totals.push_back({&p.key, db::Currency(), receipts_.find(folded)});
+                totals.push_back({&p.key, db::Currency(), figures_.find(folded)});
             }
             totals[*it].amount += p.row[PayAmount].toCurrency();
         }
@@ -195,24 +191,19 @@ private:
             if (c.Execute(sql, params) != qint64(updatedIds.size())) {
                 for (const Total& t : totals)
                     if (t.id >= 0)
-                        receipts_.forget(t.key->folded());
+                        figures_.forget(t.key->folded());
                 return false;
             }
         }
-        if (!inserts.empty()) {
-            InsertAndNote(
+        if (!inserts.empty())
+            insertFigures(
                 c, QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"),
-                inserts, {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Payment Type"), QStringLiteral("User")},
-                receipts_, [](const auto& row) {
-                    return std::optional(DailyReceiptKey{row[1].toDateTime(), row[2], row[3].toString()}.folded());
-                });
-        }
+                inserts);
         return true;
     }
 
     PostingContext& context_;
     std::vector<Payment> payments_;
-    KeyMap receipts_;
 };
 
 } // namespace

@@ -3,10 +3,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/NamedRow.h"
 #include "posting/CaseColumns.h"
+#include "posting/FigurePass.h"
 #include "posting/HourTotals.h"
-#include "posting/ItemPass.h"
 #include "posting/KeyLookups.h"
-#include "posting/KeyMap.h"
 
 namespace posting {
 
@@ -53,9 +52,18 @@ db::Params insertParams(const AgencyHoursKey& key, const HourTotals& t)
             db::Value(t.timeCompleted())};
 }
 
-class SchedulePass : public ItemPass {
+class SchedulePass : public FigurePass {
 public:
-    explicit SchedulePass(PostingContext& context) : context_(context) { loadSummaries(); }
+    explicit SchedulePass(PostingContext& context)
+        : FigurePass(QStringLiteral("[Agency Hours Summary]"),
+                     {QStringLiteral("Agency ID"), QStringLiteral("Type"), QStringLiteral("Year")},
+                     [](const db::NamedRow& row) {
+                         return AgencyHoursKey{row[u"Agency ID"].toLong(), row[u"Type"], row[u"Year"].toInt()}.folded();
+                     }),
+          context_(context)
+    {
+        loadFigures(context.connection);
+    }
 
 protected:
     QString table() const override { return QStringLiteral("[Work Schedules]"); }
@@ -122,18 +130,15 @@ protected:
                       {db::Value(s.hours), db::Value(s.minutes), db::Value(s.hours), db::Value(s.minutes), db::Value(*id)});
             c.Execute(QString::fromLatin1(kCarrySummary) + QStringLiteral("= ?"), {db::Value(*id)});
             c.Execute(QString::fromLatin1(kSummaryTimes) + QStringLiteral("= ?"), {db::Value(*id)});
-            summaries_.addPending(*s.key.folded(), *id);
+            figures_.addPending(*s.key.folded(), *id);
         } else {
             c.Execute(QString::fromLatin1(kInsertSummary), insertParams(s.key, HourTotals::firstSchedule(s.hours, s.minutes, true)));
             const qint64 added = c.LastInsertId();
             if (const auto folded = s.key.folded())
-                summaries_.addPending(*folded, added);
+                figures_.addPending(*folded, added);
         }
         return true;
     }
-
-    void committed() override { summaries_.commit(); }
-    void rolledBack() override { summaries_.rollback(); }
 
     QString failureEntry(size_t index, const QString& reason) override
     {
@@ -209,17 +214,6 @@ private:
         return {true, (*row)[u"First Name"], (*row)[u"Last Name"]};
     }
 
-    void loadSummaries()
-    {
-        const QString sql = QStringLiteral("SELECT ID, [Agency ID], Type, [Year] FROM [Agency Hours Summary] ORDER BY ID");
-        context_.connection.ReadAhead({{sql, {}}, pendingRead()}); // one exchange for both
-        const db::ResultTable t = context_.connection.Query(sql);
-        const db::Column id(t, u"ID"), agency(t, u"Agency ID"), type(t, u"Type"), year(t, u"Year");
-        for (const auto& row : t.rows)
-            if (const auto folded = AgencyHoursKey{agency(row).toLong(), type(row), year(row).toInt()}.folded())
-                summaries_.load(*folded, id(row).toLong());
-    }
-
     // Adds the chunk's schedules to their summary rows, in item order: the
     // rows of new keys are made whole here; false when a known row is gone.
     bool addToSummaries(db::Connection& c, const std::vector<size_t>& post)
@@ -236,7 +230,7 @@ private:
             const std::optional<QString> folded = s.key.folded();
             const auto it = folded ? byKey.constFind(*folded) : byKey.constEnd();
             if (it == byKey.constEnd()) {
-                const qint64 id = folded ? summaries_.find(*folded) : -1;
+                const qint64 id = folded ? figures_.find(*folded) : -1;
                 HourTotals first = id >= 0 ? HourTotals{s.hours, s.minutes, s.hours, s.minutes}
                                            : HourTotals::firstSchedule(s.hours, s.minutes, true);
                 if (folded)
@@ -287,26 +281,20 @@ private:
             const QString in = InList(known.size());
             if (c.Execute(sql + QStringLiteral(" WHERE ID ") + in, params) != qint64(known.size())) {
                 for (const Sum* s : known)
-                    summaries_.forget(*s->key->folded());
+                    figures_.forget(*s->key->folded());
                 return false;
             }
             // nothing reads their counts: they go with the commit
             c.ExecuteWithNext(QString::fromLatin1(kCarrySummary) + in, knownIds);
             c.ExecuteWithNext(QString::fromLatin1(kSummaryTimes) + in, knownIds);
         }
-        if (!inserts.empty()) {
-            InsertAndNote(c, QString::fromLatin1(kInsertSummary), inserts,
-                          {QStringLiteral("ID"), QStringLiteral("Agency ID"), QStringLiteral("Type"), QStringLiteral("Year")},
-                          summaries_, [](const auto& row) {
-                              return AgencyHoursKey{row[1].toLong(), row[2], row[3].toInt()}.folded();
-                          });
-        }
+        if (!inserts.empty())
+            insertFigures(c, QString::fromLatin1(kInsertSummary), inserts);
         return true;
     }
 
     PostingContext& context_;
     std::vector<Schedule> schedules_;
-    KeyMap summaries_;
 };
 
 } // namespace
