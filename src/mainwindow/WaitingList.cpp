@@ -36,11 +36,7 @@ std::vector<WaitingEntry> readWaitingList(db::Connection& connection, bool mineO
     db::Params params;
     if (mineOnly)
         params.emplace_back(userName);
-    const db::ResultTable t = connection.Query(waitingListQuery(mineOnly), params);
-    std::vector<WaitingEntry> entries;
-    entries.reserve(t.rows.size());
-    for (size_t i = 0; i < t.rows.size(); ++i) {
-        const db::NamedRow row(t, i);
+    return db::MapRows(connection.Query(waitingListQuery(mineOnly), params), [](const db::NamedRow& row) {
         WaitingEntry e;
         e.id = row[u"ID"].toLong();
         e.firstName = row[u"First_Name"].toString();
@@ -51,9 +47,8 @@ std::vector<WaitingEntry> readWaitingList(db::Connection& connection, bool mineO
         e.clientId = row[u"Client_ID"].isNull() ? QString() : QString::number(row[u"Client_ID"].toLong());
         if (!row[u"Check_In_Time"].isNull())
             e.checkIn = row[u"Check_In_Time"].toDateTime();
-        entries.push_back(std::move(e));
-    }
-    return entries;
+        return e;
+    });
 }
 
 db::ResultTable readEntryRow(db::Connection& connection, qint64 id)

@@ -37,10 +37,7 @@ std::vector<SelectionLine> ReadSelectionLines(db::Connection& query, std::int32_
                        "[Runtime Value Prompt], [Connector], [Open Parentheses], [Close Parentheses] "
                        "FROM [Selection Criteria] WHERE [Query ID] = ? ORDER BY [Line Number], [ID]"),
         {db::Value(queryId)});
-    std::vector<SelectionLine> lines;
-    lines.reserve(t.rows.size());
-    for (size_t i = 0; i < t.rows.size(); ++i) {
-        const db::NamedRow r(t, i);
+    return db::MapRows(t, [](const db::NamedRow& r) {
         SelectionLine l;
         l.id = std::int32_t(r[u"ID"].toLong());
         l.table = text(r[u"Table Name"]);
@@ -52,9 +49,8 @@ std::vector<SelectionLine> ReadSelectionLines(db::Connection& query, std::int32_
         l.connector = text(r[u"Connector"]);
         l.open = text(r[u"Open Parentheses"]);
         l.close = text(r[u"Close Parentheses"]);
-        lines.push_back(std::move(l));
-    }
-    return lines;
+        return l;
+    });
 }
 
 std::vector<SortLine> ReadSortLines(db::Connection& query, std::int32_t queryId)
@@ -63,14 +59,10 @@ std::vector<SortLine> ReadSortLines(db::Connection& query, std::int32_t queryId)
         query.Query(QStringLiteral("SELECT [ID], [Table Name], [Field Name], [Ascending or Descending] FROM [Sort Criteria] "
                                    "WHERE [Query ID] = ? ORDER BY [Line Number], [ID]"),
                     {db::Value(queryId)});
-    std::vector<SortLine> lines;
-    lines.reserve(t.rows.size());
-    for (size_t i = 0; i < t.rows.size(); ++i) {
-        const db::NamedRow r(t, i);
-        lines.push_back({std::int32_t(r[u"ID"].toLong()), text(r[u"Table Name"]), text(r[u"Field Name"]),
-                         text(r[u"Ascending or Descending"])});
-    }
-    return lines;
+    return db::MapRows(t, [](const db::NamedRow& r) {
+        return SortLine{std::int32_t(r[u"ID"].toLong()), text(r[u"Table Name"]), text(r[u"Field Name"]),
+                        text(r[u"Ascending or Descending"])};
+    });
 }
 
 int NextLineNumber(db::Connection& query, LineKind kind, std::int32_t queryId)

@@ -139,11 +139,7 @@ QString CaseSchedulesSql()
 
 std::vector<JurisdictionFigures> ReadJurisdictions(db::Connection& connection)
 {
-    const db::ResultTable t = connection.Query(JurisdictionsSql());
-    std::vector<JurisdictionFigures> out;
-    out.reserve(t.rows.size());
-    for (size_t i = 0; i < t.rows.size(); ++i) {
-        const db::NamedRow r(t, i);
+    return db::MapRows(connection.Query(JurisdictionsSql()), [](const db::NamedRow& r) {
         JurisdictionFigures j;
         j.id = r[u"ID"].toLong();
         j.officeName = r[u"Office Name"];
@@ -154,9 +150,8 @@ std::vector<JurisdictionFigures> ReadJurisdictions(db::Connection& connection)
         j.city = r[u"City"];
         j.state = r[u"State"];
         j.postalCode = r[u"Postal Code"];
-        out.push_back(std::move(j));
-    }
-    return out;
+        return j;
+    });
 }
 
 std::map<qint64, CaseCounts> CountPeriodCases(db::Connection& connection, const PeriodCondition& period)

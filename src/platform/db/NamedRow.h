@@ -6,6 +6,8 @@
 #include <QStringView>
 
 #include <optional>
+#include <type_traits>
+#include <vector>
 
 namespace db {
 
@@ -38,6 +40,17 @@ inline std::optional<NamedRow> FirstNamedRow(const ResultTable& table)
     if (table.rows.empty())
         return std::nullopt;
     return NamedRow(table, 0);
+}
+
+// Each row of a result made into what `make` makes of it (a struct of the
+// row's named columns), in the result's order.
+template <class Make> auto MapRows(const ResultTable& table, Make make)
+{
+    std::vector<std::invoke_result_t<Make&, const NamedRow&>> out;
+    out.reserve(table.rows.size());
+    for (size_t i = 0; i < table.rows.size(); ++i)
+        out.push_back(make(NamedRow(table, i)));
+    return out;
 }
 
 } // namespace db

@@ -40,14 +40,14 @@ std::vector<Receipt> ReadReceipts(db::Connection& connection, bool dated, qint64
             .arg(limit)
             .arg(dated ? QStringLiteral("NOT NULL") : QStringLiteral("NULL")),
         {db::Value(after)});
-    std::vector<Receipt> receipts;
-    receipts.reserve(rows.rows.size());
-    for (size_t i = 0; i < rows.rows.size(); ++i) {
-        const db::NamedRow row(rows, i);
-        receipts.push_back({row[u"ID"].toLong(), row[u"Receipt Number"], row[u"Fee Payment ID"].toLong(),
-                            row[u"Restitution Payment ID"].toLong(), row[u"Date Printed"], row[u"Created By"]});
-    }
-    return receipts;
+    return db::MapRows(rows, [](const db::NamedRow& row) {
+        return Receipt{row[u"ID"].toLong(),
+                       row[u"Receipt Number"],
+                       row[u"Fee Payment ID"].toLong(),
+                       row[u"Restitution Payment ID"].toLong(),
+                       row[u"Date Printed"],
+                       row[u"Created By"]};
+    });
 }
 
 std::vector<LinkCheck> CheckLinks(db::Connection& connection, const std::vector<Receipt>& receipts)
