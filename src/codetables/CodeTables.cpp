@@ -92,7 +92,7 @@ void detail(CodeTable& c, const QString& lockTable, const QString& claim, core::
 void detail(CodeTable& c, const QString& lockTable, const QString& claim, core::DetailWindowBase::StampColumns stamps,
             const QString& addCaption, const QString& caption)
 {
-    detail(c, lockTable, claim, stamps, addCaption, [caption](db::Recordset&) -> QString { return caption; });
+    detail(c, lockTable, claim, stamps, addCaption, core::TableDetailSpec::fixedCaption(caption));
 }
 
 // The tables of one shape, named by their noun ("Payment Types List", "New

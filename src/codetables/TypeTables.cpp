@@ -60,7 +60,7 @@ CodeTable CaseTypes()
     core::TableDetailSpec& d = c.detail;
     d.claimField = QStringLiteral("Code");
     d.addCaption = QStringLiteral("New Detail");
-    d.caption = [](db::Recordset&) -> QString { return QStringLiteral("Case Type Detail"); };
+    d.caption = core::TableDetailSpec::fixedCaption(QStringLiteral("Case Type Detail"));
     d.addDefaults = [](db::Recordset& row) { row[u"Description"] = QString(); };
     d.missing = &core::ShowRowNotOnFile;
     return c;
@@ -77,7 +77,7 @@ CodeTable ClientTypes()
     core::TableDetailSpec& d = c.detail;
     d.claimField = QStringLiteral("Description");
     d.addCaption = QStringLiteral("New Client Type Detail");
-    d.caption = [](db::Recordset&) -> QString { return QStringLiteral("Client Type Detail"); };
+    d.caption = core::TableDetailSpec::fixedCaption(QStringLiteral("Client Type Detail"));
     d.addDefaults = [](db::Recordset& row) { row[u"Code"] = QString(); };
     d.missing = &core::ShowRereadError;
     return c;

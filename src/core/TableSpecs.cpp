@@ -10,4 +10,9 @@ std::function<QString(db::Recordset& row)> TableDetailSpec::captionOf(const QStr
     return [before, field, after](db::Recordset& row) -> QString { return before + row.Fields(field).toString() + after; };
 }
 
+std::function<QString(db::Recordset& row)> TableDetailSpec::fixedCaption(const QString& caption)
+{
+    return [caption](db::Recordset&) { return caption; };
+}
+
 } // namespace core

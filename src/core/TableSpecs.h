@@ -123,6 +123,8 @@ struct TableDetailSpec {
     // ("Detail for " + Description).
     static std::function<QString(db::Recordset& row)> captionOf(const QString& before, const QString& field,
                                                                 const QString& after = {});
+    // The same caption whatever the row ("Office Location Detail").
+    static std::function<QString(db::Recordset& row)> fixedCaption(const QString& caption);
     // The new row's values when add mode writes it.
     std::function<void(db::Recordset& row)> addDefaults;
     // A row not found when opened; unset: "Internal Error: Unable to re-read

@@ -81,7 +81,7 @@ core::TableDetailSpec OfficeLocationDetail()
 {
     core::TableDetailSpec s = UnderscoreTableDetail(QStringLiteral("Office_Locations"), QStringLiteral("Location_Name"));
     s.addCaption = QStringLiteral("New Office Location Detail");
-    s.caption = [](db::Recordset&) { return QStringLiteral("Office Location Detail"); };
+    s.caption = core::TableDetailSpec::fixedCaption(QStringLiteral("Office Location Detail"));
     s.properCase = {QStringLiteral("Location_Name"), QStringLiteral("Address_Line_1"), QStringLiteral("Address_Line_2")};
     return s;
 }

@@ -45,7 +45,7 @@ core::TableDetailSpec OfficerDetail()
 {
     core::TableDetailSpec s = UnderscoreTableDetail(QStringLiteral("Probation_Officers"), QStringLiteral("Title"));
     s.addCaption = QStringLiteral("New Probation Officer Detail");
-    s.caption = [](db::Recordset&) { return QStringLiteral("Probation Officer Detail"); };
+    s.caption = core::TableDetailSpec::fixedCaption(QStringLiteral("Probation Officer Detail"));
     s.addDefaults = [](db::Recordset& row) {
         row[u"Country_ID"] = db::Value(core::GetDefaultCountryID());
         row[u"Date_Created"] = db::Value(platform::clock().now());
