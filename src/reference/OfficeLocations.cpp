@@ -19,9 +19,11 @@ core::LookupList CountryList(const QString& column)
             QStringLiteral("ID")};
 }
 
-core::TableDetailSpec UnderscoreTableDetail(const QString& table, const QString& claimField)
+core::TableDetailSpec UnderscoreTableDetail(const QString& table, const QString& claimField, const QString& noun)
 {
     core::TableDetailSpec s = core::TableDetailSpec::ofTable(table, claimField, core::DetailWindowBase::kUnderscoredStamps);
+    s.addCaption = QStringLiteral("New ") + noun + QStringLiteral(" Detail");
+    s.caption = core::TableDetailSpec::fixedCaption(noun + QStringLiteral(" Detail"));
     s.addDefaults = [](db::Recordset& row) { row[u"Country_ID"] = db::Value(core::GetDefaultCountryID()); };
     s.missing = &core::ShowRowNotOnFile;
     s.lookups = {CountryList(QStringLiteral("Country_ID"))};
@@ -79,9 +81,8 @@ core::TableListSpec OfficeLocationList()
 
 core::TableDetailSpec OfficeLocationDetail()
 {
-    core::TableDetailSpec s = UnderscoreTableDetail(QStringLiteral("Office_Locations"), QStringLiteral("Location_Name"));
-    s.addCaption = QStringLiteral("New Office Location Detail");
-    s.caption = core::TableDetailSpec::fixedCaption(QStringLiteral("Office Location Detail"));
+    core::TableDetailSpec s = UnderscoreTableDetail(QStringLiteral("Office_Locations"), QStringLiteral("Location_Name"),
+                                                    QStringLiteral("Office Location"));
     s.properCase = {QStringLiteral("Location_Name"), QStringLiteral("Address_Line_1"), QStringLiteral("Address_Line_2")};
     return s;
 }

@@ -43,9 +43,8 @@ core::TableListSpec OfficerList()
 
 core::TableDetailSpec OfficerDetail()
 {
-    core::TableDetailSpec s = UnderscoreTableDetail(QStringLiteral("Probation_Officers"), QStringLiteral("Title"));
-    s.addCaption = QStringLiteral("New Probation Officer Detail");
-    s.caption = core::TableDetailSpec::fixedCaption(QStringLiteral("Probation Officer Detail"));
+    core::TableDetailSpec s =
+        UnderscoreTableDetail(QStringLiteral("Probation_Officers"), QStringLiteral("Title"), QStringLiteral("Probation Officer"));
     s.addDefaults = [](db::Recordset& row) {
         row[u"Country_ID"] = db::Value(core::GetDefaultCountryID());
         row[u"Date_Created"] = db::Value(platform::clock().now());

@@ -14,9 +14,9 @@ core::LookupList CountryList(const QString& column);
 // The detail spec of a table whose columns are written with underscores
 // (office locations, probation officers): the row by its ID, claimed by
 // `claimField`, the stamps, the default country when added, the countries
-// list and the address rules (the city looked up while empty, then the
-// phone number).
-core::TableDetailSpec UnderscoreTableDetail(const QString& table, const QString& claimField);
+// list, the address rules (the city looked up while empty, then the phone
+// number) and the captions "New <noun> Detail" and "<noun> Detail".
+core::TableDetailSpec UnderscoreTableDetail(const QString& table, const QString& claimField, const QString& noun);
 // The detail spec of a table whose columns are written with spaces, its
 // rows named by `nameField`: the row by its ID, claimed by `nameField`, the
 // stamps, `addCaption` in add mode and "Detail for <name>" otherwise.
