@@ -222,6 +222,18 @@ TEST_P(FeePaymentWindowTest, ASpareTakenAtTheOpeningShowsAndSendsWhatOneMadeAtTh
     EXPECT_EQ(count(QStringLiteral("[Payments Received]")), 1);
 }
 
+TEST_P(FeePaymentWindowTest, ANewPaymentThatCannotBeWrittenSaysSoAndOpensNothing)
+{
+    exec(QStringLiteral("DELETE FROM [Parameters]"));
+    ScriptedBoxes boxes;
+    boxes.answer(ui::vbOK, "Could not find parameters record.");
+    boxes.answer(ui::vbOK, "Unable to re-read record");
+    EXPECT_EQ(openNew(), nullptr);
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(count(QStringLiteral("[Payments Received]")), 0);
+    EXPECT_EQ(locks(), 0);
+}
+
 TEST_P(FeePaymentWindowTest, FirstReceiptNumberIsOne)
 {
     setParameter("Auto Assign Receipts", Value(true));
