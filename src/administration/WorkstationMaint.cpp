@@ -19,11 +19,11 @@ namespace administration {
 
 namespace {
 
-const QString kSessions =
+const QString kWorkstationSessions =
     QStringLiteral("SELECT [Access Log].[ID], [User Name], [Time In], [Time Out], [Terminated] FROM [Access Log] "
                    "INNER JOIN [Application User List] ON [Access Log].[User ID] = [Application User List].[ID] ");
 
-QList<ui::GridColumn> sessionColumns()
+QList<ui::GridColumn> workstationSessionColumns()
 {
     const QString format = QString::fromLatin1(kSessionTimeFormat);
     return {ui::GridColumn(QStringLiteral("ID"), QString(), 50), ui::GridColumn(QStringLiteral("User Name"), QString(), 140),
@@ -48,9 +48,9 @@ WorkstationMaint::WorkstationMaint()
     (new QVBoxLayout(notes))->addWidget(Text3);
     const core::Footer footer = makeFlagsAndFooter(QStringLiteral("Active"));
     sessions_ = new SessionsGrid(this, QStringLiteral("dtaActivity"), QStringLiteral("grdActivity"),
-                                 kSessions + QStringLiteral("WHERE [Access Log].[ID] = -1"),
-                                 kSessions + QStringLiteral("WHERE [Computer ID] = ? ORDER BY [Time In] DESC"), sessionColumns(),
-                                 core::Parent::WorkstationID);
+                                 kWorkstationSessions + QStringLiteral("WHERE [Access Log].[ID] = -1"),
+                                 kWorkstationSessions + QStringLiteral("WHERE [Computer ID] = ? ORDER BY [Time In] DESC"),
+                                 workstationSessionColumns(), core::Parent::WorkstationID);
     grdActivity = sessions_->grid();
 
     auto* grid = new QGridLayout(this);

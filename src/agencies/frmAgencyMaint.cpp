@@ -44,7 +44,7 @@ namespace agencies {
 
 namespace {
 
-const QString kRecordSql = QStringLiteral("SELECT * FROM Agencies WHERE [ID] = ?");
+const QString kAgencyRecordSql = QStringLiteral("SELECT * FROM Agencies WHERE [ID] = ?");
 
 db::Value dateOrNull(const QString& text)
 {
@@ -345,7 +345,7 @@ bool frmAgencyMaint::OpenRecord()
     rules->RefreshCountyList();
     tabs->RefreshProjects();
     SSIndexTab1->setTabVisible(AgencyMaintTabs::Projects, tabs->adoProjects.isOpen() && tabs->adoProjects.RecordCount() > 0);
-    const core::DetailWindowSession::Access access = edit_.open(DataID(), kRecordSql, QStringLiteral("Name"));
+    const core::DetailWindowSession::Access access = edit_.open(DataID(), kAgencyRecordSql, QStringLiteral("Name"));
     // a window shown read-only that now has the record (reloaded after a
     // report command) is editable again, OK shown: never locked and looking read-only
     if (access == core::DetailWindowSession::Access::Editable && OkButton->isHidden())

@@ -19,7 +19,7 @@
 namespace agencies {
 
 namespace {
-const QString kRecordSql = QStringLiteral("SELECT * FROM [Agency/Skills Cross Reference] WHERE [ID] = ?");
+const QString kAgencySkillRecordSql = QStringLiteral("SELECT * FROM [Agency/Skills Cross Reference] WHERE [ID] = ?");
 } // namespace
 
 frmAgencySkillMaint::frmAgencySkillMaint()
@@ -86,7 +86,7 @@ bool frmAgencySkillMaint::OpenRecord()
     else
         core::RefreshDataControl(adoSkills, QStringLiteral("SELECT ID, Description FROM Skills WHERE [ID] = ?"),
                                  {db::Value(skill)});
-    return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Notes")));
+    return useAccess(edit_.open(DataID(), kAgencySkillRecordSql, QStringLiteral("Notes")));
 }
 
 bool frmAgencySkillMaint::IsValid()

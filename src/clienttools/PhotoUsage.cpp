@@ -81,9 +81,9 @@ QString errorText(const db::DbError& e)
     return QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\n\n") + e.description();
 }
 
-class Run {
+class PhotoUsageScan {
 public:
-    Run(db::Connection& c, const QString& folder, const PhotoUsageOptions& o, const PhotoUsageEvents& e)
+    PhotoUsageScan(db::Connection& c, const QString& folder, const PhotoUsageOptions& o, const PhotoUsageEvents& e)
         : c_(c), folder_(folder), o_(o), e_(e)
     {
     }
@@ -369,7 +369,7 @@ QStringView bareName(QStringView fileName)
 PhotoUsageRun RunPhotoUsage(db::Connection& connection, const QString& photoFolder, const PhotoUsageOptions& options,
                             const PhotoUsageEvents& events)
 {
-    return Run(connection, photoFolder, options, events).go();
+    return PhotoUsageScan(connection, photoFolder, options, events).go();
 }
 
 QString PhotoUsageResultsText(const PhotoUsageCounts& n, const PhotoUsageOptions& o)

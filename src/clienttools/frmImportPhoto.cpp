@@ -21,9 +21,9 @@ namespace clienttools {
 
 namespace {
 
-constexpr int kGap = 8;
-constexpr int kRightGap = 16;
-constexpr int kListWidth = 300;
+constexpr int kImportGap = 8;
+constexpr int kImportRightGap = 16;
+constexpr int kImportListWidth = 300;
 
 } // namespace
 
@@ -75,21 +75,21 @@ void frmImportPhoto::layoutPreview()
     if (isMinimized())
         return;
     const int h = height();
-    const int buttonsTop = h - kGap - 30;
+    const int buttonsTop = h - kImportGap - 30;
     const int lh = Label4->sizeHint().height();
-    const int listH = (buttonsTop - 5 * kGap - 2 * lh - 40) / 2;
-    Label4->setGeometry(kGap, kGap, kListWidth, lh);
-    Dir1->setGeometry(kGap, kGap + lh, kListWidth, listH);
-    Label2->setGeometry(kGap, Dir1->geometry().bottom() + kGap, kListWidth, lh);
-    File1->setGeometry(kGap, Label2->geometry().bottom() + 1, kListWidth, listH);
-    Label1->setGeometry(kGap, File1->geometry().bottom() + kGap, kListWidth, 40);
-    OkButton->setGeometry(kGap, buttonsTop, 90, 30);
-    CancelButton->setGeometry(kGap + 90 + kGap, buttonsTop, 90, 30);
-    const int left = File1->geometry().right() + 1 + kGap;
-    int width = std::max(40, this->width() - left - kRightGap);
-    Label3->setGeometry(left, kGap, width, lh);
+    const int listH = (buttonsTop - 5 * kImportGap - 2 * lh - 40) / 2;
+    Label4->setGeometry(kImportGap, kImportGap, kImportListWidth, lh);
+    Dir1->setGeometry(kImportGap, kImportGap + lh, kImportListWidth, listH);
+    Label2->setGeometry(kImportGap, Dir1->geometry().bottom() + kImportGap, kImportListWidth, lh);
+    File1->setGeometry(kImportGap, Label2->geometry().bottom() + 1, kImportListWidth, listH);
+    Label1->setGeometry(kImportGap, File1->geometry().bottom() + kImportGap, kImportListWidth, 40);
+    OkButton->setGeometry(kImportGap, buttonsTop, 90, 30);
+    CancelButton->setGeometry(kImportGap + 90 + kImportGap, buttonsTop, 90, 30);
+    const int left = File1->geometry().right() + 1 + kImportGap;
+    int width = std::max(40, this->width() - left - kImportRightGap);
+    Label3->setGeometry(left, kImportGap, width, lh);
     const int top = 16 + lh; // 240 twips below the heading's top
-    const int room = std::max(30, buttonsTop - kGap - top);
+    const int room = std::max(30, buttonsTop - kImportGap - top);
     if (width * 480 / 640 > room)
         width = room * 640 / 480; // the proportions kept within the window
     imgPreview->setGeometry(left, top, width, width * 480 / 640);

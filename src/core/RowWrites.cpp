@@ -18,13 +18,14 @@ namespace core {
 
 namespace {
 
-const QString kLockTable = QStringLiteral("CV_Lock_Queue");
+const QString kLockQueueTable = QStringLiteral("CV_Lock_Queue");
 
 // A row whose record lock (taken under `lockName`) someone else holds
 // counts as locked: another person has it open for change.
 void refuseWhenLockedElsewhere(db::Connection& connection, const QString& lockName, qint64 id)
 {
-    if (lockName.isEmpty() || lockName.compare(kLockTable, Qt::CaseInsensitive) == 0 || !connection.TableExists(kLockTable))
+    if (lockName.isEmpty() || lockName.compare(kLockQueueTable, Qt::CaseInsensitive) == 0
+        || !connection.TableExists(kLockQueueTable))
         return;
     if (HoldsRecordLock(lockName, id))
         return;

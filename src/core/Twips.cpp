@@ -13,7 +13,7 @@ namespace core {
 
 namespace {
 
-QScreen* screenOf(const QWidget* widget)
+QScreen* screenOfWidget(const QWidget* widget)
 {
     if (widget)
         if (QScreen* s = widget->screen())
@@ -27,13 +27,13 @@ double twipsPerPixel(double dpi) { return dpi > 0 ? 1440.0 / dpi : 15.0; }
 
 double TwipsPerPixelX(const QWidget* widget)
 {
-    const QScreen* s = screenOf(widget);
+    const QScreen* s = screenOfWidget(widget);
     return twipsPerPixel(s ? s->logicalDotsPerInchX() : 96.0);
 }
 
 double TwipsPerPixelY(const QWidget* widget)
 {
-    const QScreen* s = screenOf(widget);
+    const QScreen* s = screenOfWidget(widget);
     return twipsPerPixel(s ? s->logicalDotsPerInchY() : 96.0);
 }
 

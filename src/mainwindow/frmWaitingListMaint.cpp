@@ -33,7 +33,7 @@ namespace mainwindow {
 
 namespace {
 
-QDateTime toTheSecond(QDateTime t)
+QDateTime truncatedToSecond(QDateTime t)
 {
     t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
     return t;
@@ -250,7 +250,7 @@ void frmWaitingListMaint::LoadRecord()
 {
     try {
         const bool opened = openEntry([](db::Recordset& rs) {
-            rs[u"Check_In_Time"] = db::Value(toTheSecond(platform::clock().now()));
+            rs[u"Check_In_Time"] = db::Value(truncatedToSecond(platform::clock().now()));
             rs[u"Client_ID"] = db::Value(0);
             rs[u"Last_Name"] = db::Value(QString());
             rs[u"First_Name"] = db::Value(QString());

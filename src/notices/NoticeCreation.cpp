@@ -99,7 +99,7 @@ struct RowsById {
     }
 };
 
-QString textOf(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
+QString textOrEmpty(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
 // One notice row being filled, its values cut to their columns' widths.
 class NoticeRow {
@@ -229,7 +229,7 @@ void queueNotice(Run& run, const db::NamedRow& c, const NoticeSources& s)
     row.set(Own::NoticeTypeID, db::Value(run.request.noticeTypeId));
     row.set(F::NoticeDate, db::Value(run.request.noticeDate));
     if (noticeRoad)
-        row.text(F::DocketNumber, textOf(docketValue));
+        row.text(F::DocketNumber, textOrEmpty(docketValue));
     else if (!docketValue.isNull())
         row.text(F::DocketNumber, docketValue.toString()); // Null stays Null on this road
     row.text(F::Name, name);
@@ -237,7 +237,7 @@ void queueNotice(Run& run, const db::NamedRow& c, const NoticeSources& s)
     row.lines({F::AddressLine1, F::AddressLine2, F::AddressLine3},
               PackNoticeAddress(cl[u"Address Line 1"], cl[u"Address Line 2"], cl[u"City"], cl[u"State"], cl[u"Postal Code"]));
     if (noticeRoad)
-        row.text(F::ReferredBy, textOf(j[u"Office Name"]));
+        row.text(F::ReferredBy, textOrEmpty(j[u"Office Name"]));
     else if (!j[u"Contact's Name"].isNull())
         row.text(F::ReferredBy, j[u"Contact's Name"].toString());
     row.set(F::DateReferred, c[u"Date Referred"]);
@@ -255,7 +255,7 @@ void queueNotice(Run& run, const db::NamedRow& c, const NoticeSources& s)
               PackNoticeAddress(j[u"Address Line 1"], j[u"Address Line 2"], j[u"City"], j[u"State"], j[u"Postal Code"]));
     row.set(F::NextScheduledVisit, c[u"Next Scheduled Visit"]);
     row.set(F::DateSent, db::Value(run.request.dateSent));
-    row.text(Own::PostalCode, textOf(cl[u"Postal Code"]));
+    row.text(Own::PostalCode, textOrEmpty(cl[u"Postal Code"]));
     row.text(F::ProbationOfficer, officer);
     if (!o[u"Location_Name"].isNull())
         row.text(F::OfficeName, o[u"Location_Name"].toString());
@@ -300,11 +300,11 @@ bool addNotice(Run& run, const LookUps& look, const db::NamedRow& c, CreationRes
     const auto client = db::FirstNamedRow(clientRead);
     if (!client) {
         if (hasDocket)
-            return skip(QStringLiteral("Docket Number ") + docket + QStringLiteral(" is missing Client #") + textOf(people));
+            return skip(QStringLiteral("Docket Number ") + docket + QStringLiteral(" is missing Client #") + textOrEmpty(people));
         if (noticeRoad)
             return skip(QStringLiteral("Case ID #") + QString::number(caseId) + QStringLiteral(" is missing Client #")
-                        + textOf(people));
-        return skip(QStringLiteral("Empty Docket Number is missing Client #") + textOf(people));
+                        + textOrEmpty(people));
+        return skip(QStringLiteral("Empty Docket Number is missing Client #") + textOrEmpty(people));
     }
     const db::NamedRow& cl = *client;
     const db::Value &first = cl[u"First Name"], &last = cl[u"Last Name"];
@@ -333,7 +333,7 @@ bool addNotice(Run& run, const LookUps& look, const db::NamedRow& c, CreationRes
     const auto office = look.offices.find(officeId);
     if (!office)
         return skip(QStringLiteral("Docket Number ") + docket + QStringLiteral(" is missing Office Location #")
-                    + textOf(officeId));
+                    + textOrEmpty(officeId));
     queueNotice(run, c, NoticeSources{cl, *jur, *office, officer});
     return true;
 }
@@ -381,9 +381,9 @@ void createOn(Run& run, CreationResult& result)
         return;
     }
     const QString typeName = (*type)[u"Name"].toString();
-    const QString rule = textOf((*type)[u"SQL Query"]);
+    const QString rule = textOrEmpty((*type)[u"SQL Query"]);
     run.completionRoad = (*type)[u"Use Completion Date"].toBool();
-    const QString op = textOf((*type)[u"Date Operator"]);
+    const QString op = textOrEmpty((*type)[u"Date Operator"]);
     auto refuse = [&](const QString& reason) {
         result.outcome = Outcome::RuleRefused;
         run.tell(QStringLiteral("The selection rule of notice type ") + typeName + QStringLiteral(" cannot be used: ") + reason,

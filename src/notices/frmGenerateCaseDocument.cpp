@@ -27,8 +27,8 @@ namespace notices {
 
 namespace {
 
-const QString kNoTypes = QStringLiteral("SELECT * FROM Case_Document_Types WHERE [ID] = -1");
-const QString kTypes = QStringLiteral("SELECT ID, Description FROM Case_Document_Types ORDER BY Description");
+const QString kNoDocumentTypes = QStringLiteral("SELECT * FROM Case_Document_Types WHERE [ID] = -1");
+const QString kDocumentTypes = QStringLiteral("SELECT ID, Description FROM Case_Document_Types ORDER BY Description");
 
 QLabel* statusLine(QWidget* parent, const char* name)
 {
@@ -59,7 +59,7 @@ frmGenerateCaseDocument::frmGenerateCaseDocument() : core::RunWindow(QStringLite
     CancelButton->setAutoDefault(false);
     lblPrompt[0] = new QLabel(QStringLiteral("Select Document:"), this);
     lblPrompt[1] = new QLabel(QStringLiteral("Date of Document:"), this);
-    documents = core::MakeCodeCombo(this, {QStringLiteral("DataCombo1"), QStringLiteral("adoDocuments"), kNoTypes,
+    documents = core::MakeCodeCombo(this, {QStringLiteral("DataCombo1"), QStringLiteral("adoDocuments"), kNoDocumentTypes,
                                            QStringLiteral("Description"), QStringLiteral("ID"), 0, 10});
     Text1 = core::MakeDateBox(this, QStringLiteral("Text1"), 110, core::ShortDateText(platform::clock().now().date()));
     // the document opens only once it is complete: nothing to hide meanwhile
@@ -130,7 +130,7 @@ void frmGenerateCaseDocument::LoadDocumentTypes()
 {
     ui::WaitCursor hourglass;
     const db::Value chosen = documents.combo->boundText();
-    core::RefreshDataControl(*documents.source, kTypes);
+    core::RefreshDataControl(*documents.source, kDocumentTypes);
     if (!chosen.isNull())
         documents.combo->setBoundText(chosen);
 }

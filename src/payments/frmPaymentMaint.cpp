@@ -31,7 +31,7 @@ namespace payments {
 
 namespace {
 
-const QString kRecordSql = QStringLiteral("SELECT * FROM [Payments Received] WHERE [ID] = ?");
+const QString kPaymentRecordSql = QStringLiteral("SELECT * FROM [Payments Received] WHERE [ID] = ?");
 const QString kCaseListSql = QStringLiteral("SELECT ID, [Docket Number] FROM [Cases] WHERE [ID] = ?");
 const QString kTypesListSql = QStringLiteral("SELECT ID, Description FROM Payment_Types ORDER BY Description");
 const QString kCaseClientSql = QStringLiteral("SELECT [People ID] FROM Cases WHERE [ID] = ?");
@@ -168,7 +168,8 @@ bool frmPaymentMaint::OpenRecord()
     core::RefreshDataControl(adoCases, kCaseListSql, {db::Value(CaseID())});
     core::RefreshDataControl(adoTypes, kTypesListSql);
     // the case's client (showRecord) is read while the row is claimed
-    return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Description"), {{kCaseClientSql, {db::Value(CaseID())}}}));
+    return useAccess(
+        edit_.open(DataID(), kPaymentRecordSql, QStringLiteral("Description"), {{kCaseClientSql, {db::Value(CaseID())}}}));
 }
 
 void frmPaymentMaint::MakeReadOnly()

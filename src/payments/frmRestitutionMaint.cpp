@@ -27,7 +27,7 @@ namespace payments {
 
 namespace {
 
-const QString kRecordSql = QStringLiteral("SELECT * FROM [Restitution Received] WHERE [ID] = ?");
+const QString kRestitutionRecordSql = QStringLiteral("SELECT * FROM [Restitution Received] WHERE [ID] = ?");
 
 } // namespace
 
@@ -149,7 +149,7 @@ bool frmRestitutionMaint::OpenRecord()
     else
         core::RefreshDataControl(adoOrders, QStringLiteral("SELECT ID, Description FROM [Restitution Orders] WHERE [ID] = ?"),
                                  {db::Value(OrderID())});
-    return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Description")));
+    return useAccess(edit_.open(DataID(), kRestitutionRecordSql, QStringLiteral("Description")));
 }
 
 bool frmRestitutionMaint::ValidateDateReceived()

@@ -28,7 +28,7 @@ namespace payments {
 
 namespace {
 
-const QString kRecordSql = QStringLiteral("SELECT * FROM [Restitution Orders] WHERE [ID] = ?");
+const QString kRestitutionOrderRecordSql = QStringLiteral("SELECT * FROM [Restitution Orders] WHERE [ID] = ?");
 const QString kPaymentsSql =
     QStringLiteral("SELECT * FROM [Restitution Received] WHERE [Order ID] = ? ORDER BY [Date Received] DESC NULLS LAST");
 
@@ -150,7 +150,7 @@ bool frmRestitutionOrderMaint::OpenRecord()
     ui::WaitCursor hourglass;
     payments_->refresh(DataID());
     core::RefreshDataControl(adoTypes, QStringLiteral("SELECT ID, Description FROM [Restitution Types] ORDER BY Description"));
-    return useAccess(edit_.open(DataID(), kRecordSql, QStringLiteral("Description")));
+    return useAccess(edit_.open(DataID(), kRestitutionOrderRecordSql, QStringLiteral("Description")));
 }
 
 void frmRestitutionOrderMaint::Activated()

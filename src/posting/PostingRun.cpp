@@ -23,7 +23,7 @@ namespace {
 // The claim that keeps a second run off a server database.
 const QString kRunClaim = QStringLiteral("Transaction Posting");
 
-void inform(const QString& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation); }
+void showInformation(const QString& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation); }
 
 // What the count box and the closing message add for items left because
 // windows elsewhere held them.
@@ -98,7 +98,7 @@ RunResult RunPosting(const PostingOptions& o, PostingState& state, const Posting
         if (o.checkDates)
             CheckCaseDates(years, errors, feedback);
         if (!OpenPostingConnection(c)) {
-            inform(QString::fromLatin1(kInUseMessage));
+            showInformation(QString::fromLatin1(kInUseMessage));
             ui::setMousePointer(savedPointer);
             result.outcome = RunOutcome::Refused;
             return result;
@@ -130,9 +130,9 @@ RunResult RunPosting(const PostingOptions& o, PostingState& state, const Posting
             if (k == 0)
                 ui::MsgBox(QStringLiteral("Done with ProcessPayments"), ui::vbOKOnly);
             if (o.destination != LogDestination::File)
-                inform(QString::number(counts.posted) + QStringLiteral(" out of ") + QString::number(counts.processed)
-                       + QLatin1String(s.noun)
-                       + (counts.held > 0 ? QStringLiteral("\r\n\r\n") + leftForNextRun(counts.held) : QString()));
+                showInformation(QString::number(counts.posted) + QStringLiteral(" out of ") + QString::number(counts.processed)
+                                + QLatin1String(s.noun)
+                                + (counts.held > 0 ? QStringLiteral("\r\n\r\n") + leftForNextRun(counts.held) : QString()));
         }
     } catch (const RunStopped& e) {
         // the log itself failed: said in a box only
@@ -158,9 +158,9 @@ RunResult RunPosting(const PostingOptions& o, PostingState& state, const Posting
         ClosePostingLog(state, held);
     const QString left = held > 0 ? leftForNextRun(held) : QString();
     if (result.outcome == RunOutcome::Completed && state.errorCount == 0)
-        inform(QString::fromLatin1(kCompleteMessage) + (left.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + left));
+        showInformation(QString::fromLatin1(kCompleteMessage) + (left.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + left));
     else if (!left.isEmpty())
-        inform(left);
+        showInformation(left);
     core::CloseConnection(c);
     return result;
 }

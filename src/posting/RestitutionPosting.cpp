@@ -16,7 +16,7 @@ namespace {
 enum RestitutionColumn : size_t { ResId, ResCase, ResDate, ResAmount, ResCaseColumns };
 
 // A payment whose case went meanwhile is left alone (stamped only while its case is there).
-const char* const kCaseStillThere = "EXISTS (SELECT 1 FROM Cases WHERE Cases.ID = [Restitution Received].[Case ID])";
+const char* const kRestitutionCaseStillThere = "EXISTS (SELECT 1 FROM Cases WHERE Cases.ID = [Restitution Received].[Case ID])";
 
 struct Restitution {
     std::vector<db::Value> row;
@@ -67,7 +67,7 @@ protected:
         if (c.Execute(QStringLiteral("UPDATE [Restitution Received] SET [When Posted] = ?, [Posted By] = ?, [Client ID] = "
                                      "(SELECT [People ID] FROM Cases WHERE Cases.ID = [Restitution Received].[Case ID]) "
                                      "WHERE [When Posted] IS NULL AND ")
-                          + QLatin1String(kCaseStillThere) + QStringLiteral(" AND ID ") + InList(post.size()),
+                          + QLatin1String(kRestitutionCaseStillThere) + QStringLiteral(" AND ID ") + InList(post.size()),
                       stamp)
             != qint64(post.size()))
             return false;
@@ -85,7 +85,7 @@ protected:
         const Restitution& r = rows_[index];
         if (c.Execute(QStringLiteral("UPDATE [Restitution Received] SET [When Posted] = ?, [Posted By] = ?, [Client ID] = ? "
                                      "WHERE ID = ? AND [When Posted] IS NULL AND ")
-                          + QLatin1String(kCaseStillThere),
+                          + QLatin1String(kRestitutionCaseStillThere),
                       {db::Value(PostingTime()), db::Value(context_.userName), r.caseColumns.peopleId, r.row[ResId]})
             == 0)
             return false;

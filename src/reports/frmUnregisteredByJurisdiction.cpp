@@ -19,7 +19,7 @@ namespace reports {
 
 namespace {
 
-const QString kNoTypes = QStringLiteral("SELECT ID, Description FROM [Jurisdiction Types] WHERE [ID] = -1");
+const QString kNoJurisdictionTypes = QStringLiteral("SELECT ID, Description FROM [Jurisdiction Types] WHERE [ID] = -1");
 const QString kTypes = QStringLiteral("SELECT ID, Description FROM [Jurisdiction Types] ORDER BY Description");
 // & joins texts with Null parts as empty text, so a jurisdiction without a
 // contact's title still shows
@@ -49,8 +49,9 @@ ListChoice choiceOf(const ui::DataCombo* list)
 frmUnregisteredByJurisdiction::frmUnregisteredByJurisdiction()
     : CriteriaDialog(QStringLiteral("frmUnregisteredByJurisdiction"), QStringLiteral("Unregistered By Jurisdiction"), shape())
 {
-    const core::CodeCombo types = core::MakeCodeCombo(this, {QStringLiteral("dcmbTypes"), QStringLiteral("adoTypes"), kNoTypes,
-                                                             QStringLiteral("Description"), QStringLiteral("ID"), 420, 50});
+    const core::CodeCombo types =
+        core::MakeCodeCombo(this, {QStringLiteral("dcmbTypes"), QStringLiteral("adoTypes"), kNoJurisdictionTypes,
+                                   QStringLiteral("Description"), QStringLiteral("ID"), 420, 50});
     const core::CodeCombo jurisdictions =
         core::MakeCodeCombo(this, {QStringLiteral("dcmbJurisdictions"), QStringLiteral("adoJurisdictions"), kNoJurisdictions,
                                    QStringLiteral("BigDescription"), QStringLiteral("ID"), 420, 50});

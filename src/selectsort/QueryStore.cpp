@@ -8,7 +8,7 @@ namespace selectsort {
 
 namespace {
 
-QString text(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
+QString storedText(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
 const QString kQuestion = QStringLiteral("Are you sure you want to delete this record?");
 
@@ -40,15 +40,15 @@ std::vector<SelectionLine> ReadSelectionLines(db::Connection& query, std::int32_
     return db::MapRows(t, [](const db::NamedRow& r) {
         SelectionLine l;
         l.id = std::int32_t(r[u"ID"].toLong());
-        l.table = text(r[u"Table Name"]);
-        l.field = text(r[u"Field Name"]);
-        l.op = text(r[u"Comparison Operator"]);
-        l.value = text(r[u"Value"]);
+        l.table = storedText(r[u"Table Name"]);
+        l.field = storedText(r[u"Field Name"]);
+        l.op = storedText(r[u"Comparison Operator"]);
+        l.value = storedText(r[u"Value"]);
         l.runtime = !r[u"Get Value at Runtime"].isNull() && r[u"Get Value at Runtime"].toBool();
-        l.prompt = text(r[u"Runtime Value Prompt"]);
-        l.connector = text(r[u"Connector"]);
-        l.open = text(r[u"Open Parentheses"]);
-        l.close = text(r[u"Close Parentheses"]);
+        l.prompt = storedText(r[u"Runtime Value Prompt"]);
+        l.connector = storedText(r[u"Connector"]);
+        l.open = storedText(r[u"Open Parentheses"]);
+        l.close = storedText(r[u"Close Parentheses"]);
         return l;
     });
 }
@@ -60,8 +60,8 @@ std::vector<SortLine> ReadSortLines(db::Connection& query, std::int32_t queryId)
                                    "WHERE [Query ID] = ? ORDER BY [Line Number], [ID]"),
                     {db::Value(queryId)});
     return db::MapRows(t, [](const db::NamedRow& r) {
-        return SortLine{std::int32_t(r[u"ID"].toLong()), text(r[u"Table Name"]), text(r[u"Field Name"]),
-                        text(r[u"Ascending or Descending"])};
+        return SortLine{std::int32_t(r[u"ID"].toLong()), storedText(r[u"Table Name"]), storedText(r[u"Field Name"]),
+                        storedText(r[u"Ascending or Descending"])};
     });
 }
 

@@ -24,7 +24,7 @@ namespace selectsort {
 
 namespace {
 
-QString text(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
+QString fieldText(const db::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
 QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items = {})
 {
@@ -188,9 +188,9 @@ void frmSelectMaint::readFieldType()
 
 void frmSelectMaint::lineOpened(db::Recordset& row)
 {
-    Combo2->setEditText(text(row.value(u"Comparison Operator")));
-    Combo3->setEditText(text(row.value(u"Connector")));
-    Combo5->setEditText(text(row.value(u"Field Function")));
+    Combo2->setEditText(fieldText(row.value(u"Comparison Operator")));
+    Combo3->setEditText(fieldText(row.value(u"Connector")));
+    Combo5->setEditText(fieldText(row.value(u"Field Function")));
     readFieldType();
 }
 

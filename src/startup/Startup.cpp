@@ -36,7 +36,7 @@ namespace startup {
 
 namespace {
 
-QLabel* label(const QString& name, const QString& text, QWidget* parent)
+QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     if (!name.isEmpty())
@@ -52,25 +52,25 @@ Startup::Startup()
     core::session().MainWindowInitialized = false;
     setWindowTitle(QStringLiteral("About Corvane"));
 
-    auto* product = label(QString(), QStringLiteral("Corvane"), this);
+    auto* product = namedLabel(QString(), QStringLiteral("Corvane"), this);
     product->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold;"));
-    auto* about = label(QString(),
-                        QStringLiteral("Case management for community service, supervision, fees and restitution "
-                                       "of court-ordered alternative sentences."),
-                        this);
+    auto* about = namedLabel(QString(),
+                             QStringLiteral("Case management for community service, supervision, fees and restitution "
+                                            "of court-ordered alternative sentences."),
+                             this);
     about->setWordWrap(true);
-    VersionLabel = label(QStringLiteral("VersionLabel"), QString(), this);
-    lblDatasource = label(QStringLiteral("lblDatasource"), QString(), this);
-    lblInstalledApps = label(QStringLiteral("lblInstalledApps"), QString(), this);
+    VersionLabel = namedLabel(QStringLiteral("VersionLabel"), QString(), this);
+    lblDatasource = namedLabel(QStringLiteral("lblDatasource"), QString(), this);
+    lblInstalledApps = namedLabel(QStringLiteral("lblInstalledApps"), QString(), this);
     lblInstalledApps->setWordWrap(true);
-    lblUserName = label(QStringLiteral("lblUserName"), QString(), this);
-    lblStatus = label(QStringLiteral("lblStatus"), QString(), this);
+    lblUserName = namedLabel(QStringLiteral("lblUserName"), QString(), this);
+    lblStatus = namedLabel(QStringLiteral("lblStatus"), QString(), this);
     OkButton = core::MakeButton(this, QStringLiteral("OK"), QStringLiteral("OkButton"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(QString(), QStringLiteral("Installed Apps:"), this), 0, 0, Qt::AlignTop);
+    grid->addWidget(namedLabel(QString(), QStringLiteral("Installed Apps:"), this), 0, 0, Qt::AlignTop);
     grid->addWidget(lblInstalledApps, 0, 1);
-    grid->addWidget(label(QString(), QStringLiteral("Current User:"), this), 1, 0);
+    grid->addWidget(namedLabel(QString(), QStringLiteral("Current User:"), this), 1, 0);
     grid->addWidget(lblUserName, 1, 1);
     grid->setColumnStretch(1, 1);
     auto* bottom = new QHBoxLayout;
@@ -278,11 +278,11 @@ TechSupport::TechSupport()
     : ui::Form(QStringLiteral("TechSupport"))
 {
     setWindowTitle(QStringLiteral("Technical Support"));
-    auto* text = label(QString(),
-                       QStringLiteral("For help with Corvane, first ask your System Administrator.\n\n"
-                                      "When you report a problem, give the program's version (Help, About), the "
-                                      "message you saw, word for word, and what you did just before it."),
-                       this);
+    auto* text = namedLabel(QString(),
+                            QStringLiteral("For help with Corvane, first ask your System Administrator.\n\n"
+                                           "When you report a problem, give the program's version (Help, About), the "
+                                           "message you saw, word for word, and what you did just before it."),
+                            this);
     text->setWordWrap(true);
     OkButton = core::MakeButton(this, QStringLiteral("OK"), QStringLiteral("OkButton"));
     auto* column = new QVBoxLayout(this);

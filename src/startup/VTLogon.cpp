@@ -34,7 +34,7 @@ namespace {
 const QString kWrongLogon = QStringLiteral("Your User Name/Password/Workstation combination is incorrect. Please re-enter or "
                                            "see your System Administrator for assistance.");
 
-QString setting(const char* app, const char* section, const char* key, const QString& def = QString())
+QString storedSetting(const char* app, const char* section, const char* key, const QString& def = QString())
 {
     return settings::GetSetting(QLatin1String(app), QLatin1String(section), QLatin1String(key), def);
 }
@@ -130,17 +130,17 @@ void VTLogon::PrepareLogon()
     lblAppName->repaint();
     moveSystemFolderSetting();
 
-    const bool ok = setting("Vantrel Software", "Settings", "Laptop", QStringLiteral("No")) == QLatin1String("Yes")
+    const bool ok = storedSetting("Vantrel Software", "Settings", "Laptop", QStringLiteral("No")) == QLatin1String("Yes")
                         ? BuildRemoteDataPaths()
                         : ResolveDataLocation();
     if (!ok || ProgramEnding())
         return;
     Text1->setFocus();
-    WorkstationLabel->setText(setting("Vantrel Software", "Settings", "Workstation Name"));
+    WorkstationLabel->setText(storedSetting("Vantrel Software", "Settings", "Workstation Name"));
     if (WorkstationLabel->text().isEmpty() && !AskWorkstationName())
         return;
     core::session().CurrentWorkstationName = WorkstationLabel->text();
-    if (setting("CV", "Control", "Initialized", QStringLiteral("No")) == QLatin1String("No"))
+    if (storedSetting("CV", "Control", "Initialized", QStringLiteral("No")) == QLatin1String("No"))
         MarkDataInitialized();
 }
 

@@ -15,14 +15,14 @@ namespace startup {
 
 namespace {
 
-const QString kRowSql = QStringLiteral("SELECT * FROM [Parameters] WHERE [ID] = 1");
+const QString kParametersRowSql = QStringLiteral("SELECT * FROM [Parameters] WHERE [ID] = 1");
 const char16_t* const kVersionColumns[] = {u"Major Version Number", u"Minor Version Number", u"Revision Number"};
 
 // Claims row 1 and writes the three numbers.
 void writeVersion(db::Connection& c, int major, int minor, int revision)
 {
     db::Recordset rs;
-    rs.Open(kRowSql, c, db::CursorType::Keyset, db::LockType::Pessimistic);
+    rs.Open(kParametersRowSql, c, db::CursorType::Keyset, db::LockType::Pessimistic);
     if (rs.Eof()) {
         ui::MsgBox(QStringLiteral("Cannot find parameters. This should never happen."), ui::vbCritical);
         return;

@@ -12,7 +12,7 @@ namespace statistics {
 namespace {
 
 // Rows between two turns of the window's events.
-constexpr size_t kRowsPerYield = 2000;
+constexpr size_t kAnalysisRowsPerYield = 2000;
 
 } // namespace
 
@@ -199,7 +199,7 @@ void AddScheduleHours(db::Connection& connection, const PeriodCondition& period,
                         owed(caseId);
                 }
                 const size_t seen = i - it->second.first + 1;
-                if (seen % kRowsPerYield == 0) {
+                if (seen % kAnalysisRowsPerYield == 0) {
                     if (progress.casesDone)
                         progress.casesDone(j.cases, std::min<qint64>(qint64(seen), j.cases));
                     if (progress.yield)

@@ -16,7 +16,7 @@ namespace {
 using namespace paytest;
 using payments::frmPaymentMaint;
 
-const QDateTime kPaid(QDate(2024, 3, 2), QTime(0, 0));
+const QDateTime kPostingPaid(QDate(2024, 3, 2), QTime(0, 0));
 
 class PostingBesideWindows : public PaymentsTest {
 protected:
@@ -29,7 +29,7 @@ protected:
         caseId = addCase({{"Case Type", Value("F")}, {"Total Fee", money("100")}, {"Fee Balance Due", money("100")}});
         payment = insert(QStringLiteral("Payments Received"), {{"Case ID", Value(caseId)},
                                                                {"Payment Amount", money("25")},
-                                                               {"Payment Date", Value(kPaid)},
+                                                               {"Payment Date", Value(kPostingPaid)},
                                                                {"Created By", Value("ANN")}});
     }
     frmPaymentMaint* openPayment()

@@ -26,7 +26,7 @@ namespace {
 using namespace paytest;
 using payments::frmPaymentMaint;
 
-const QString kWindow = QStringLiteral("frmPaymentMaint");
+const QString kReceiptWindow = QStringLiteral("frmPaymentMaint");
 
 // A job on a recording canvas that the test keeps.
 class RecordedJob : public payments::ReceiptJob {
@@ -83,7 +83,7 @@ protected:
         return value(QStringLiteral("SELECT [%1] FROM [Receipts] WHERE [Fee Payment ID] = ?").arg(QString::fromLatin1(column)),
                      {Value(paymentId)});
     }
-    static bool loaded() { return ui::isLoaded(kWindow); }
+    static bool loaded() { return ui::isLoaded(kReceiptWindow); }
 
     int court = 0, caseId = 0, jobs = 0;
     std::shared_ptr<RecordedCanvas> canvas;

@@ -92,11 +92,11 @@ protected:
 };
 INSTANTIATE_ENGINE_TESTS(SuccessWorkbookTest);
 
-const QDate kJan1(2026, 1, 1), kJan31(2026, 1, 31), kFeb1(2026, 2, 1), kFeb28(2026, 2, 28);
+const QDate kBookJan1(2026, 1, 1), kBookJan31(2026, 1, 31), kBookFeb1(2026, 2, 1), kBookFeb28(2026, 2, 28);
 
 TEST_P(SuccessWorkbookTest, ThreeJurisdictionsWithoutAThreshold)
 {
-    const QString path = build(kJan1, kJan31);
+    const QString path = build(kBookJan1, kBookJan31);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(opened, (std::vector<QString>{path})) << "handed to the spreadsheet program";
     EXPECT_EQ(lastStatuses, (std::vector<QString>{QStringLiteral("Counting total cases. Please wait..."),
@@ -111,7 +111,7 @@ TEST_P(SuccessWorkbookTest, ThreeJurisdictionsWithoutAThreshold)
     EXPECT_EQ(x.value(QStringLiteral("A1")), u"Jurisdiction Success Analysis");
     EXPECT_TRUE(x.cell(QStringLiteral("A1"))->bold);
     EXPECT_EQ(x.value(QStringLiteral("A2")), u"By Creation Date");
-    EXPECT_EQ(x.value(QStringLiteral("A3")), from(kJan1, kJan31));
+    EXPECT_EQ(x.value(QStringLiteral("A3")), from(kBookJan1, kBookJan31));
     EXPECT_EQ(x.number(QStringLiteral("B2")), 7.5);
     EXPECT_EQ(x.cell(QStringLiteral("B2"))->numberFormat, u"$#,###,##0.00");
     EXPECT_EQ(x.value(QStringLiteral("C2")), u"Assumed Minimum Wage");
@@ -175,7 +175,7 @@ TEST_P(SuccessWorkbookTest, ThresholdsMoveTheHeaderAndKeepTheLargerJurisdiction)
         {ThresholdKind::MinimumNumber, "3", "Jurisdictions with at least 3 cases"},
     };
     for (const Case& c : cases) {
-        const QString path = build(kFeb1, kFeb28, c.kind, c.text);
+        const QString path = build(kBookFeb1, kBookFeb28, c.kind, c.text);
         const XlsxFile x(path);
         ASSERT_TRUE(x.ok()) << c.text;
         EXPECT_EQ(x.value(QStringLiteral("A4")), QString::fromLatin1(c.a4));
@@ -212,7 +212,7 @@ TEST_P(SuccessWorkbookTest, NoJurisdictionOnFileMakesNoWorkbook)
     exec(QStringLiteral("DELETE FROM Jurisdictions"));
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "No Jurisdictions selected. Spreadsheet will not be created.");
-    EXPECT_TRUE(build(kJan1, kJan31).isEmpty());
+    EXPECT_TRUE(build(kBookJan1, kBookJan31).isEmpty());
     EXPECT_TRUE(opened.empty());
 }
 
@@ -221,7 +221,7 @@ TEST_P(SuccessWorkbookTest, NothingToOpenItSaysWhereTheWorkbookIs)
     desktopOpens = false;
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "no spreadsheet program could be started");
-    const QString path = build(kJan1, kJan31);
+    const QString path = build(kBookJan1, kBookJan31);
     ASSERT_FALSE(path.isEmpty());
     const QFileInfo file(path);
     EXPECT_NE(boxes.texts().at(0).find(file.fileName().toStdString()), std::string::npos) << boxes.texts().at(0);
@@ -241,8 +241,8 @@ TEST_P(SuccessWorkbookTest, ASpreadsheetProgramComputesTheSameFigures)
                                        {"Start_Time", Value(QDateTime(QDate(2026, 1, 5), QTime(8, 45)))},
                                        {"Seconds_Waiting", Value(885)}});
     QStringList books;
-    books << build(kJan1, kJan31) << build(kFeb1, kFeb28, ThresholdKind::MinimumPercent, "50")
-          << build(kFeb1, kFeb28, ThresholdKind::MinimumNumber, "3") << build(QDate(2026, 3, 1), QDate(2026, 3, 31));
+    books << build(kBookJan1, kBookJan31) << build(kBookFeb1, kBookFeb28, ThresholdKind::MinimumPercent, "50")
+          << build(kBookFeb1, kBookFeb28, ThresholdKind::MinimumNumber, "3") << build(QDate(2026, 3, 1), QDate(2026, 3, 31));
     {
         ScriptedBoxes boxes;
         boxes.answer(ui::vbOK, "There are 1 entries selected.");

@@ -10,7 +10,7 @@ namespace testenv {
 
 namespace {
 
-const QString& script()
+const QString& convertScript()
 {
     static const QString path = sourcePath("tests/support/office-convert.py");
     return path;
@@ -23,7 +23,7 @@ QString ownOfficeFolder()
     static QTemporaryDir* folder = [] {
         auto* d = new QTemporaryDir;
         qAddPostRoutine([] {
-            QProcess::execute(script(), {QStringLiteral("--stop"), folder->path()});
+            QProcess::execute(convertScript(), {QStringLiteral("--stop"), folder->path()});
             delete folder;
         });
         return d;
@@ -43,7 +43,7 @@ bool ConvertWithOffice(const QStringList& files, const QString& format, const QS
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(script(), QStringList{officeFolder(), format, outdir} + files);
+    p.start(convertScript(), QStringList{officeFolder(), format, outdir} + files);
     const bool ended = p.waitForFinished(600000);
     if (!ended)
         p.kill();

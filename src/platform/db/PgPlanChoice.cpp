@@ -7,7 +7,7 @@ namespace db::detail {
 namespace {
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isDecimalDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // The operator just before position `at` (spaces skipped) is an equality test.
 bool afterEquality(const QByteArray& text, qsizetype at)
@@ -81,9 +81,9 @@ qsizetype pastKeyList(const QByteArray& text, qsizetype i)
     for (;;) {
         while (j < n && isSpace(text.at(j)))
             ++j;
-        if (j + 1 >= n || text.at(j) != '$' || !isDigit(text.at(j + 1)))
+        if (j + 1 >= n || text.at(j) != '$' || !isDecimalDigit(text.at(j + 1)))
             return -1;
-        for (++j; j < n && isDigit(text.at(j)); ++j) {
+        for (++j; j < n && isDecimalDigit(text.at(j)); ++j) {
         }
         while (j < n && isSpace(text.at(j)))
             ++j;
@@ -114,12 +114,12 @@ bool genericPlanFits(const QByteArray& text)
             i = pastQuoted(text, i) - 1;
             continue;
         }
-        if (c != '$' || i + 1 >= n || !isDigit(text.at(i + 1)))
+        if (c != '$' || i + 1 >= n || !isDecimalDigit(text.at(i + 1)))
             continue;
         if (!afterEquality(text, i))
             return false;
         parameters = true;
-        while (i + 1 < n && isDigit(text.at(i + 1)))
+        while (i + 1 < n && isDecimalDigit(text.at(i + 1)))
             ++i;
     }
     return parameters;
@@ -147,16 +147,17 @@ bool keyedWriteFits(const QByteArray& text)
         }
         if (!keyed && depth == 0 && c == ' ' && QByteArrayView(text).sliced(i).startsWith(" WHERE ")) {
             static const QByteArray key(" WHERE \"ID\" = $");
-            if (!QByteArrayView(text).sliced(i).startsWith(key) || i + key.size() >= n || !isDigit(text.at(i + key.size())))
+            if (!QByteArrayView(text).sliced(i).startsWith(key) || i + key.size() >= n
+                || !isDecimalDigit(text.at(i + key.size())))
                 return false;
             keyed = true;
             continue;
         }
-        if (c != '$' || i + 1 >= n || !isDigit(text.at(i + 1)))
+        if (c != '$' || i + 1 >= n || !isDecimalDigit(text.at(i + 1)))
             continue;
         if (!afterEquality(text, i) && !afterNullSafeEquality(text, i))
             return false;
-        while (i + 1 < n && isDigit(text.at(i + 1)))
+        while (i + 1 < n && isDecimalDigit(text.at(i + 1)))
             ++i;
     }
     return keyed;

@@ -14,7 +14,7 @@ namespace sql {
 
 namespace {
 
-bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 } // namespace
 
@@ -213,7 +213,7 @@ void Rewriter::rewriteString(Nodes& seq, qsizetype i)
             inner.replace(u'*', u'%').replace(u'?', u'_');
             changed = true;
         }
-    } else if (!inner.isEmpty() && inner.size() <= 40 && isDigit(inner.front())
+    } else if (!inner.isEmpty() && inner.size() <= 40 && isAsciiDigit(inner.front())
                && (inner.contains(u'/') || inner.contains(u'-'))) {
         DateLiteralForm form;
         if (const auto stored = parseDateLiteral(inner, &form); stored && form.hasDate && *stored != inner) {

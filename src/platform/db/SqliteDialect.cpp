@@ -8,7 +8,7 @@ namespace db::detail {
 namespace {
 
 // The catalog's queries of SQLite.
-Dialect::CatalogQueries catalogQueries()
+Dialect::CatalogQueries sqliteCatalogQueries()
 {
     return {
         // an INTEGER key column is the AutoNumber
@@ -37,7 +37,7 @@ Dialect::CatalogQueries catalogQueries()
 
 class SqliteDialect final : public Dialect {
 public:
-    SqliteDialect() : Dialect(catalogQueries()) { }
+    SqliteDialect() : Dialect(sqliteCatalogQueries()) { }
 
     Engine engine() const override { return Engine::Sqlite; }
 

@@ -22,7 +22,7 @@ struct LineError {
     QString message;
 };
 
-[[noreturn]] void fail(int line, const QString& message) { throw LineError{line, message}; }
+[[noreturn]] void failAtLine(int line, const QString& message) { throw LineError{line, message}; }
 
 // One statement: its keyword, attributes (name=value or bare flags, values
 // in double quotes where they hold blanks) and the text after ":" (elements)
@@ -62,7 +62,7 @@ Attributes readAttributes(const QString& text, int line)
             if (j < n && text[j] == u'"') {
                 const qsizetype close = text.indexOf(u'"', j + 1);
                 if (close < 0)
-                    fail(line, QStringLiteral("The value of %1 is not closed: a double quote is missing.").arg(name));
+                    failAtLine(line, QStringLiteral("The value of %1 is not closed: a double quote is missing.").arg(name));
                 value = text.mid(j + 1, close - j - 1);
                 j = close + 1;
             } else {
@@ -72,7 +72,7 @@ Attributes readAttributes(const QString& text, int line)
                 value = text.mid(start, j - start);
             }
             if (name.isEmpty())
-                fail(line, QStringLiteral("A setting has no name."));
+                failAtLine(line, QStringLiteral("A setting has no name."));
             a.values.insert(name.toLower(), value);
         } else {
             a.flags << name.toLower();
@@ -87,7 +87,7 @@ double readLength(const QString& text, int line, const QString& what)
     static const QRegularExpression re(QStringLiteral("^(-?[0-9]*\\.?[0-9]+)(in|pt|mm|cm)?$"));
     const auto m = re.match(text.trimmed().toLower());
     if (!m.hasMatch())
-        fail(line, QStringLiteral("%1 must be a length such as 1.5in, 12pt, 20mm or 2cm, not '%2'.").arg(what, text));
+        failAtLine(line, QStringLiteral("%1 must be a length such as 1.5in, 12pt, 20mm or 2cm, not '%2'.").arg(what, text));
     const double v = m.captured(1).toDouble();
     const QString unit = m.captured(2);
     if (unit == u"pt")
@@ -104,7 +104,7 @@ double readNumber(const QString& text, int line, const QString& what)
     bool ok = false;
     const double v = text.toDouble(&ok);
     if (!ok || v <= 0)
-        fail(line, QStringLiteral("%1 must be a positive number, not '%2'.").arg(what, text));
+        failAtLine(line, QStringLiteral("%1 must be a positive number, not '%2'.").arg(what, text));
     return v;
 }
 
@@ -182,7 +182,8 @@ private:
         try {
             return parseFormula(text);
         } catch (const FormulaError& e) {
-            fail(s.line, QStringLiteral("%1 (character %2)").arg(e.message).arg(s.restColumn + offsetInRest + e.position + 1));
+            failAtLine(s.line,
+                       QStringLiteral("%1 (character %2)").arg(e.message).arg(s.restColumn + offsetInRest + e.position + 1));
         }
     }
 
@@ -201,7 +202,7 @@ private:
             formulaStatement(s);
         else if (k == u"select") {
             if (!def_.selectionText.isEmpty())
-                fail(s.line, QStringLiteral("The report has a selection already."));
+                failAtLine(s.line, QStringLiteral("The report has a selection already."));
             def_.selectionText = s.rest;
             def_.selection = formula(s.rest, s, 0);
             def_.selectionLine = s.line;
@@ -212,17 +213,17 @@ private:
         else if (k == u"text" || k == u"picture" || k == u"line" || k == u"box")
             elementStatement(s);
         else
-            fail(s.line, QStringLiteral("'%1' is not a statement of a report file.").arg(s.keyword));
+            failAtLine(s.line, QStringLiteral("'%1' is not a statement of a report file.").arg(s.keyword));
     }
 
     void checkUnused(const Attributes& a, const QStringList& names, const QStringList& flags, int line)
     {
         for (auto it = a.values.begin(); it != a.values.end(); ++it)
             if (!names.contains(it.key()))
-                fail(line, QStringLiteral("'%1' is not a setting here.").arg(it.key()));
+                failAtLine(line, QStringLiteral("'%1' is not a setting here.").arg(it.key()));
         for (const QString& f : a.flags)
             if (!flags.contains(f))
-                fail(line, QStringLiteral("'%1' is not a setting here.").arg(f));
+                failAtLine(line, QStringLiteral("'%1' is not a setting here.").arg(f));
     }
 
     void reportStatement(const Statement& s)
@@ -248,11 +249,11 @@ private:
             } else if (size == u"a4") {
                 p.width = 595.28; p.height = 841.89; p.sizeName = QStringLiteral("A4");
             } else
-                fail(s.line, QStringLiteral("The page size must be Letter, Legal or A4."));
+                failAtLine(s.line, QStringLiteral("The page size must be Letter, Legal or A4."));
         }
         const QString o = a.values.value(QStringLiteral("orientation"), QStringLiteral("portrait")).toLower();
         if (o != u"portrait" && o != u"landscape")
-            fail(s.line, QStringLiteral("The orientation must be portrait or landscape."));
+            failAtLine(s.line, QStringLiteral("The orientation must be portrait or landscape."));
         p.landscape = o == u"landscape";
         if (p.landscape)
             std::swap(p.width, p.height);
@@ -268,7 +269,7 @@ private:
         margin("margin-top", p.marginTop);
         margin("margin-bottom", p.marginBottom);
         if (p.marginLeft + p.marginRight >= p.width || p.marginTop + p.marginBottom >= p.height)
-            fail(s.line, QStringLiteral("The margins leave no room on the page."));
+            failAtLine(s.line, QStringLiteral("The margins leave no room on the page."));
     }
 
     void fontStatement(const Statement& s)
@@ -288,18 +289,18 @@ private:
             QRegularExpression::CaseInsensitiveOption);
         const auto m = re.match(s.rest);
         if (!m.hasMatch())
-            fail(s.line, QStringLiteral("A table is written [Name], optionally followed by \"as Name\" and "
-                                        "\"join on\" or \"left join on\" with its join fields."));
+            failAtLine(s.line, QStringLiteral("A table is written [Name], optionally followed by \"as Name\" and "
+                                              "\"join on\" or \"left join on\" with its join fields."));
         const QString dbName = m.captured(1).trimmed();
         const std::optional<db::TableDef> shape = tables_ ? tables_(dbName) : std::nullopt;
         if (!shape)
-            fail(s.line, QStringLiteral("The table [%1] is not a table of the database.").arg(dbName));
+            failAtLine(s.line, QStringLiteral("The table [%1] is not a table of the database.").arg(dbName));
         TableRef t;
         t.line = s.line;
         t.dbTable = shape->name;
         t.name = m.captured(2).isEmpty() ? formulaTableName(shape->name) : m.captured(2);
         if (def_.tableIndex(t.name) >= 0)
-            fail(s.line, QStringLiteral("The report has a table named %1 already.").arg(t.name));
+            failAtLine(s.line, QStringLiteral("The report has a table named %1 already.").arg(t.name));
         for (const db::ColumnDef& c : shape->columns) {
             t.columns << c.name;
             t.columnTypes.push_back(c.type);
@@ -310,9 +311,9 @@ private:
                 t.indexed << i.columns.front();
         const bool joined = !m.captured(3).isEmpty();
         if (def_.tables.empty() && joined)
-            fail(s.line, QStringLiteral("The first table is joined to nothing."));
+            failAtLine(s.line, QStringLiteral("The first table is joined to nothing."));
         if (!def_.tables.empty() && !joined)
-            fail(s.line, QStringLiteral("Every table after the first needs \"join on\" or \"left join on\"."));
+            failAtLine(s.line, QStringLiteral("Every table after the first needs \"join on\" or \"left join on\"."));
         t.leftJoin = m.captured(3).toLower().startsWith(u"left");
         def_.tables.push_back(std::move(t));
         if (joined)
@@ -335,18 +336,19 @@ private:
         for (NodePtr& term : terms) {
             if (term->kind != Node::Kind::Binary || term->op != Op::Eq || term->args[0]->kind != Node::Kind::Field
                 || term->args[1]->kind != Node::Kind::Field)
-                fail(s.line, QStringLiteral("A join is written {Table.Field} = {Table.Field}, several joined by \"and\"."));
+                failAtLine(s.line, QStringLiteral("A join is written {Table.Field} = {Table.Field}, several joined by \"and\"."));
             try {
                 bindFormula(*term, def_, FormulaUse::Formula);
             } catch (const FormulaError& e) {
-                fail(s.line, QStringLiteral("%1 (character %2)").arg(e.message).arg(s.restColumn + offset + e.position + 1));
+                failAtLine(s.line,
+                           QStringLiteral("%1 (character %2)").arg(e.message).arg(s.restColumn + offset + e.position + 1));
             }
             NodePtr l = std::move(term->args[0]);
             NodePtr r = std::move(term->args[1]);
             if (l->tableIndex == self)
                 std::swap(l, r);
             if (r->tableIndex != self || l->tableIndex >= self)
-                fail(s.line, QStringLiteral("A join must pair a field of this table with a field of an earlier table."));
+                failAtLine(s.line, QStringLiteral("A join must pair a field of this table with a field of an earlier table."));
             t.on.push_back(JoinTerm{std::move(l), std::move(r)});
         }
     }
@@ -357,9 +359,9 @@ private:
         static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         const QString name = eq < 0 ? QString() : s.rest.left(eq).trimmed();
         if (eq < 0 || !nameRe.match(name).hasMatch())
-            fail(s.line, QStringLiteral("A formula field is written: formula Name = formula text."));
+            failAtLine(s.line, QStringLiteral("A formula field is written: formula Name = formula text."));
         if (def_.formula(name))
-            fail(s.line, QStringLiteral("The formula field %1 is defined twice.").arg(name));
+            failAtLine(s.line, QStringLiteral("The formula field %1 is defined twice.").arg(name));
         FormulaField f;
         f.name = name;
         f.line = s.line;
@@ -375,24 +377,26 @@ private:
         const auto m = re.match(s.rest);
         const bool original = m.captured(2).compare(QLatin1String("ORIGINAL"), Qt::CaseInsensitive) == 0;
         if (!m.hasMatch() || (original && !group))
-            fail(s.line, group ? QStringLiteral("A group field is written {Table.Field}, optionally followed by ASC, DESC or ORIGINAL.")
-                               : QStringLiteral("A sort field is written {Table.Field}, optionally followed by ASC or DESC."));
+            failAtLine(
+                s.line,
+                group ? QStringLiteral("A group field is written {Table.Field}, optionally followed by ASC, DESC or ORIGINAL.")
+                      : QStringLiteral("A sort field is written {Table.Field}, optionally followed by ASC or DESC."));
         NodePtr n = formula(m.captured(1), s, 0);
         try {
             bindFormula(*n, def_, FormulaUse::Formula);
         } catch (const FormulaError& e) {
-            fail(s.line, e.message);
+            failAtLine(s.line, e.message);
         }
         if (n->kind != Node::Kind::Field)
-            fail(s.line, QStringLiteral("Only database fields can be sorted on."));
+            failAtLine(s.line, QStringLiteral("Only database fields can be sorted on."));
         if (n->type == ValueType::Binary)
-            fail(s.line, QStringLiteral("A picture cannot be sorted on."));
+            failAtLine(s.line, QStringLiteral("A picture cannot be sorted on."));
         SortField f{n->tableIndex, n->column, m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0};
         if (group) {
             if (!def_.sections.empty())
-                fail(s.line, QStringLiteral("Groups are declared before the sections."));
+                failAtLine(s.line, QStringLiteral("Groups are declared before the sections."));
             if (!original && !def_.groups.empty() && def_.groups.back().original)
-                fail(s.line, QStringLiteral("A sorted group cannot lie inside a group kept in original order."));
+                failAtLine(s.line, QStringLiteral("A sorted group cannot lie inside a group kept in original order."));
             def_.groups.push_back(Group{f, original, s.line});
         } else
             def_.sorts.push_back(f);
@@ -402,7 +406,7 @@ private:
     {
         const Attributes a = readAttributes(s.rest, s.line);
         if (a.words.isEmpty())
-            fail(s.line, QStringLiteral("The section has no kind."));
+            failAtLine(s.line, QStringLiteral("The section has no kind."));
         const QString kind = a.words.first().toLower();
         Section sec;
         sec.line = s.line;
@@ -422,12 +426,12 @@ private:
             sec.kind = gm.captured(1) == u"header" ? Section::Kind::GroupHeader : Section::Kind::GroupFooter;
             sec.group = gm.captured(2).toInt();
             if (sec.group < 1 || sec.group > int(def_.groups.size()))
-                fail(s.line, QStringLiteral("The report has no group %1.").arg(gm.captured(2)));
+                failAtLine(s.line, QStringLiteral("The report has no group %1.").arg(gm.captured(2)));
         } else
-            fail(s.line, QStringLiteral("'%1' is not a kind of section.").arg(a.words.first()));
+            failAtLine(s.line, QStringLiteral("'%1' is not a kind of section.").arg(a.words.first()));
         for (const Section& other : def_.sections)
             if (other.kind == sec.kind && other.group == sec.group)
-                fail(s.line, QStringLiteral("The section %1 is declared twice.").arg(a.words.first()));
+                failAtLine(s.line, QStringLiteral("The section %1 is declared twice.").arg(a.words.first()));
         QStringList flags = {kind, QStringLiteral("suppress"), QStringLiteral("suppress-blank"), QStringLiteral("newpage-before"),
                              QStringLiteral("newpage-after")};
         checkUnused(a, {QStringLiteral("height")}, flags, s.line);
@@ -440,14 +444,14 @@ private:
         sec.newPageAfter = a.flags.contains(QStringLiteral("newpage-after"));
         if ((sec.kind == Section::Kind::PageHeader || sec.kind == Section::Kind::PageFooter)
             && (sec.newPageAfter || sec.newPageBefore || sec.suppressBlank))
-            fail(s.line, QStringLiteral("Page headers and footers cannot start pages or be left out when blank."));
+            failAtLine(s.line, QStringLiteral("Page headers and footers cannot start pages or be left out when blank."));
         def_.sections.push_back(std::move(sec));
     }
 
     void elementStatement(const Statement& s)
     {
         if (def_.sections.empty())
-            fail(s.line, QStringLiteral("An element must follow a section."));
+            failAtLine(s.line, QStringLiteral("An element must follow a section."));
         Section& sec = def_.sections.back();
         QString attrText, valueText;
         int valueOffset = 0;
@@ -490,10 +494,10 @@ private:
         else if (align == u"right")
             e.style.align = Align::Right;
         else
-            fail(s.line, QStringLiteral("align must be left, center or right."));
+            failAtLine(s.line, QStringLiteral("align must be left, center or right."));
         e.format = a.values.value(QStringLiteral("format"));
         if (!isKnownFormat(e.format))
-            fail(s.line, QStringLiteral("'%1' is not a known format.").arg(e.format));
+            failAtLine(s.line, QStringLiteral("'%1' is not a known format.").arg(e.format));
         e.x = length("x", 0);
         e.y = length("y", 0);
         e.w = length("w", def_.bodyWidth() - e.x);
@@ -503,12 +507,12 @@ private:
             ? readLength(a.values.value(QStringLiteral("thickness")), s.line, QStringLiteral("thickness"))
             : 0.75;
         if (e.w <= 0 || e.h < 0 || e.x < 0 || e.y < 0)
-            fail(s.line, QStringLiteral("The element has no room."));
+            failAtLine(s.line, QStringLiteral("The element has no room."));
         const bool needsValue = e.kind == Element::Kind::Text || e.kind == Element::Kind::Picture;
         if (needsValue && valueText.trimmed().isEmpty())
-            fail(s.line, QStringLiteral("The element needs a value after \":\"."));
+            failAtLine(s.line, QStringLiteral("The element needs a value after \":\"."));
         if (!needsValue && !valueText.trimmed().isEmpty())
-            fail(s.line, QStringLiteral("A %1 has no value.").arg(k));
+            failAtLine(s.line, QStringLiteral("A %1 has no value.").arg(k));
         if (needsValue) {
             e.source = valueText.trimmed();
             e.value = formula(valueText, s, valueOffset);
@@ -521,17 +525,17 @@ private:
     void finish()
     {
         if (def_.tables.empty())
-            fail(1, QStringLiteral("The report has no table."));
+            failAtLine(1, QStringLiteral("The report has no table."));
         for (int i = 1; i <= 4; ++i)
             if (!def_.formula(QStringLiteral("RptTitle%1").arg(i)))
-                fail(1, QStringLiteral("The report does not define the formula field RptTitle%1.").arg(i));
+                failAtLine(1, QStringLiteral("The report does not define the formula field RptTitle%1.").arg(i));
         const double room = def_.page.height - def_.page.marginTop - def_.page.marginBottom;
         double fixed = 0;
         for (const Section& s : def_.sections)
             if (s.kind == Section::Kind::PageHeader || s.kind == Section::Kind::PageFooter)
                 fixed += s.height;
         if (fixed >= room)
-            fail(1, QStringLiteral("The page header and footer leave no room on the page."));
+            failAtLine(1, QStringLiteral("The page header and footer leave no room on the page."));
     }
 
     Definition& def_;

@@ -16,7 +16,7 @@ struct Token {
     int position = 0;
 };
 
-[[noreturn]] void fail(int position, const QString& message) { throw FormulaError{message, position}; }
+[[noreturn]] void failAt(int position, const QString& message) { throw FormulaError{message, position}; }
 
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
@@ -39,7 +39,7 @@ std::vector<Token> tokenize(const QString& s)
         if (c == u'{') {
             const qsizetype close = s.indexOf(u'}', i + 1);
             if (close < 0)
-                fail(int(i), QStringLiteral("The field name is not closed: '}' is missing."));
+                failAt(int(i), QStringLiteral("The field name is not closed: '}' is missing."));
             t.type = Token::Type::Field;
             t.text = s.mid(i + 1, close - i - 1);
             i = close + 1;
@@ -48,7 +48,7 @@ std::vector<Token> tokenize(const QString& s)
             qsizetype j = i + 1;
             while (true) {
                 if (j >= n)
-                    fail(int(i), QStringLiteral("The text is not closed: a single quote is missing."));
+                    failAt(int(i), QStringLiteral("The text is not closed: a single quote is missing."));
                 if (s[j] == u'\'') {
                     if (j + 1 < n && s[j + 1] == u'\'') {
                         v += u'\'';
@@ -72,7 +72,7 @@ std::vector<Token> tokenize(const QString& s)
                     ++j;
             }
             if (j < n && isNameChar(s[j]))
-                fail(int(j), QStringLiteral("A number is followed by letters."));
+                failAt(int(j), QStringLiteral("A number is followed by letters."));
             t.type = Token::Type::Number;
             t.text = s.mid(i, j - i);
             i = j;
@@ -93,7 +93,7 @@ std::vector<Token> tokenize(const QString& s)
                 }
             if (t.text.isEmpty()) {
                 if (!QStringLiteral("=<>&+-*/(),").contains(c))
-                    fail(int(i), QStringLiteral("The character '%1' is not allowed here.").arg(c));
+                    failAt(int(i), QStringLiteral("The character '%1' is not allowed here.").arg(c));
                 t.text = QString(c);
             }
             i += t.text.size();
@@ -112,8 +112,8 @@ public:
             return nullptr;
         NodePtr n = parseOr();
         if (peek().type != Token::Type::End)
-            fail(peek().position, QStringLiteral("The formula goes on where it should end: '%1' is not expected here.")
-                                      .arg(describe(peek())));
+            failAt(peek().position,
+                   QStringLiteral("The formula goes on where it should end: '%1' is not expected here.").arg(describe(peek())));
         return n;
     }
 
@@ -127,7 +127,7 @@ private:
         Nesting(Parser& p, int position) : parser(p)
         {
             if (++parser.nesting_ > kMaxNesting)
-                fail(position, QStringLiteral("The formula is nested too deeply."));
+                failAt(position, QStringLiteral("The formula is nested too deeply."));
         }
         ~Nesting() { --parser.nesting_; }
         Parser& parser;
@@ -142,7 +142,7 @@ private:
                 d = std::max(d, it == depth_.end() ? 1 : it->second);
             }
         if (d + 1 > kMaxDepth)
-            fail(n->position, QStringLiteral("The formula is nested too deeply."));
+            failAt(n->position, QStringLiteral("The formula is nested too deeply."));
         depth_[n.get()] = d + 1;
         return n;
     }
@@ -168,13 +168,13 @@ private:
     [[noreturn]] void valueExpected(const Token& t)
     {
         if (t.type == Token::Type::End)
-            fail(t.position, QStringLiteral("The formula ends where a field, value or '(' is needed."));
-        fail(t.position, QStringLiteral("A field, value or '(' is needed here, not '%1'.").arg(describe(t)));
+            failAt(t.position, QStringLiteral("The formula ends where a field, value or '(' is needed."));
+        failAt(t.position, QStringLiteral("A field, value or '(' is needed here, not '%1'.").arg(describe(t)));
     }
     void expectSymbol(const char* sym)
     {
         if (!isSymbol(peek(), sym))
-            fail(peek().position, QStringLiteral("'%1' is missing here.").arg(QLatin1String(sym)));
+            failAt(peek().position, QStringLiteral("'%1' is missing here.").arg(QLatin1String(sym)));
         take();
     }
 
@@ -302,7 +302,7 @@ private:
                 bool ok = false;
                 const qint64 v = t.text.toLongLong(&ok);
                 if (!ok)
-                    fail(t.position, QStringLiteral("The number is too large."));
+                    failAt(t.position, QStringLiteral("The number is too large."));
                 n->value = db::Value(v);
             }
             return n;
@@ -340,7 +340,7 @@ private:
             }
         if (word == u"and" || word == u"or" || word == u"not")
             valueExpected(t);
-        fail(t.position, QStringLiteral("'%1' is not a known function or field.").arg(t.text));
+        failAt(t.position, QStringLiteral("'%1' is not a known function or field.").arg(t.text));
     }
 
     NodePtr field(const Token& t)
@@ -352,12 +352,12 @@ private:
             n->kind = Node::Kind::FormulaRef;
             n->name = inner.mid(1).trimmed();
             if (n->name.isEmpty())
-                fail(t.position, QStringLiteral("The formula field has no name."));
+                failAt(t.position, QStringLiteral("The formula field has no name."));
             return n;
         }
         const qsizetype dot = inner.indexOf(u'.');
         if (dot <= 0 || dot == inner.size() - 1)
-            fail(t.position, QStringLiteral("A field is written {Table.Field}: '{%1}' is not.").arg(t.text));
+            failAt(t.position, QStringLiteral("A field is written {Table.Field}: '{%1}' is not.").arg(t.text));
         n->kind = Node::Kind::Field;
         n->table = inner.left(dot).trimmed();
         n->column = inner.mid(dot + 1).trimmed();
@@ -391,8 +391,8 @@ private:
         else if (n.func == Func::Count || n.func == Func::Sum || n.func == Func::CStr)
             hi = 2;
         if (n.args.size() < lo || n.args.size() > hi)
-            fail(t.position, QStringLiteral("%1 takes %2 argument(s).")
-                                 .arg(t.text, lo == hi ? QString::number(lo) : QStringLiteral("%1 or %2").arg(lo).arg(hi)));
+            failAt(t.position, QStringLiteral("%1 takes %2 argument(s).")
+                                   .arg(t.text, lo == hi ? QString::number(lo) : QStringLiteral("%1 or %2").arg(lo).arg(hi)));
     }
 
     NodePtr dateLiteral(const Token& t, bool dateOnly)
@@ -404,8 +404,8 @@ private:
         while (true) {
             const Token& a = peek();
             if (a.type != Token::Type::Number || a.text.contains(u'.'))
-                fail(a.position, QStringLiteral("%1 needs whole numbers: year, month, day%2.")
-                                     .arg(t.text, dateOnly ? QString() : QStringLiteral(", hour, minute, second")));
+                failAt(a.position, QStringLiteral("%1 needs whole numbers: year, month, day%2.")
+                                       .arg(t.text, dateOnly ? QString() : QStringLiteral(", hour, minute, second")));
             parts.push_back(a.text.toLongLong());
             take();
             if (parts.size() == want)
@@ -418,7 +418,7 @@ private:
         if (!dateOnly)
             time = QTime{int(parts[3]), int(parts[4]), int(parts[5])};
         if (!d.isValid() || !time.isValid())
-            fail(open, QStringLiteral("%1 does not name a real date.").arg(t.text));
+            failAt(open, QStringLiteral("%1 does not name a real date.").arg(t.text));
         auto n = std::make_unique<Node>();
         n->position = t.position;
         n->value = db::Value(QDateTime(d, time));

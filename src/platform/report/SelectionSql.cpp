@@ -34,7 +34,10 @@ const char* opText(Op op)
     }
 }
 
-bool isComparison(Op op) { return op == Op::Eq || op == Op::Ne || op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge; }
+bool isComparisonOp(Op op)
+{
+    return op == Op::Eq || op == Op::Ne || op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge;
+}
 
 bool integralColumn(db::ColumnType t)
 {
@@ -83,7 +86,7 @@ public:
                 f.params.insert(f.params.end(), r->params.begin(), r->params.end());
                 return f;
             }
-            if (isComparison(n.op))
+            if (isComparisonOp(n.op))
                 return comparison(n.op, *n.args[0], *n.args[1]);
             return std::nullopt;
         case Node::Kind::Call:

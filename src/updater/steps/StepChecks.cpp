@@ -14,4 +14,9 @@ bool CheckNeedsChange(RunContext& run, const QString& checkText, const std::func
     return !there && run.mayChange();
 }
 
+QString fieldCheckText(const QString& table, const QString& column)
+{
+    return QStringLiteral("Checking for [") + table + u'.' + column + QStringLiteral("] field...");
+}
+
 } // namespace updater

@@ -13,4 +13,7 @@ class RunContext;
 // left out because the backup was refused (the run is then incomplete).
 bool CheckNeedsChange(RunContext& run, const QString& checkText, const std::function<bool()>& present);
 
+// "Checking for [table.column] field...": the text of a check for a column.
+QString fieldCheckText(const QString& table, const QString& column);
+
 } // namespace updater

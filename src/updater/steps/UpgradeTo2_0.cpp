@@ -10,16 +10,13 @@
 #include "updater/RunContext.h"
 #include "updater/SchemaToolkit.h"
 #include "updater/steps/StepChecks.h"
+#include "updater/steps/StepTables.h"
 #include "updater/steps/Steps.h"
 #include "updater/steps/UpgradeTo2_0Items.h"
 
 namespace updater {
 
 namespace {
-
-const QString kParameters = QStringLiteral("Parameters");
-const QString kCases = QStringLiteral("Cases");
-const QString kClients = QStringLiteral("Clients");
 
 // The width of a text column; 0 when it is unbounded, -1 when it is missing.
 int textWidth(db::Connection& c, const QString& table, const QString& column)

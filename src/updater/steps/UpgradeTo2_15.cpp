@@ -5,6 +5,7 @@
 #include "updater/RunContext.h"
 #include "updater/SchemaToolkit.h"
 #include "updater/steps/StepPattern.h"
+#include "updater/steps/StepTables.h"
 #include "updater/steps/Steps.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@ namespace updater {
 
 namespace {
 
-const QString kClients = QStringLiteral("Clients");
 // The width of the limitations columns in a new installation.
 constexpr int kLimitationsWidth = 45;
 

@@ -5,13 +5,12 @@
 #include "updater/RunContext.h"
 #include "updater/steps/PaymentClassification.h"
 #include "updater/steps/StepPattern.h"
+#include "updater/steps/StepTables.h"
 #include "updater/steps/Steps.h"
 
 namespace updater {
 
 namespace {
-
-const QString kAgencies = QStringLiteral("Agencies");
 
 QString checkFieldsText(const QString& table, const QString& column)
 {

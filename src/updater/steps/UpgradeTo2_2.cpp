@@ -8,13 +8,13 @@
 #include "updater/SchemaToolkit.h"
 #include "updater/TableBuilders.h"
 #include "updater/steps/StepChecks.h"
+#include "updater/steps/StepTables.h"
 #include "updater/steps/Steps.h"
 
 namespace updater {
 
 namespace {
 
-const QString kCases = QStringLiteral("Cases");
 const QString kReceipts = QStringLiteral("Receipts");
 const QString kOfficerText = QStringLiteral("Probation Officer");
 

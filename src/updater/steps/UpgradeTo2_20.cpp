@@ -9,6 +9,7 @@
 #include "updater/SchemaToolkit.h"
 #include "updater/steps/StepChecks.h"
 #include "updater/steps/StepPattern.h"
+#include "updater/steps/StepTables.h"
 #include "updater/steps/Steps.h"
 
 namespace updater {
@@ -16,13 +17,6 @@ namespace updater {
 namespace {
 
 const QString kNotices = QStringLiteral("Mail Merge Notices");
-const QString kClients = QStringLiteral("Clients");
-const QString kCases = QStringLiteral("Cases");
-
-QString checkText(const QString& table, const QString& column)
-{
-    return QStringLiteral("Checking for [") + table + u'.' + column + QStringLiteral("] field...");
-}
 
 const schema::Version k2_20{2, 20};
 
@@ -100,7 +94,7 @@ void AddCaseOfficeLocation(RunContext& run)
 // A column.
 void addedColumn(RunContext& run, const QString& table, const QString& column, const SqlWork& fill = {})
 {
-    if (!ColumnToAdd(run, checkText(table, column), table, column))
+    if (!ColumnToAdd(run, fieldCheckText(table, column), table, column))
         return;
     SqlAddItem(run, AddFieldText(table, column), [&](db::Connection& c, QString& statement) {
         c.AddColumn(table, AddedColumn(k2_20, table, column));
@@ -130,7 +124,8 @@ void RemoveProbationOfficerText(RunContext& run)
 bool UpgradeTo2_20(RunContext& run)
 {
     AddOfficeLocations(run);
-    if (ColumnToAdd(run, checkText(kCases, QStringLiteral("Office_Location_ID")), kCases, QStringLiteral("Office_Location_ID")))
+    if (ColumnToAdd(run, fieldCheckText(kCases, QStringLiteral("Office_Location_ID")), kCases,
+                    QStringLiteral("Office_Location_ID")))
         AddCaseOfficeLocation(run);
     for (const char* column : {"Probation_Officer", "Location_Name", "Location_Address_1", "Location_Address_2",
                                "Location_Address_3", "Hours_Completed", "Hours_Remaining"})

@@ -4,6 +4,7 @@
 #include "schema/Schema.h"
 #include "updater/RunContext.h"
 #include "updater/SchemaToolkit.h"
+#include "updater/steps/StepChecks.h"
 #include "updater/steps/StepPattern.h"
 #include "updater/steps/Steps.h"
 
@@ -13,15 +14,10 @@ namespace {
 
 const schema::Version k2_21{2, 21};
 
-QString checkText(const QString& table, const QString& column)
-{
-    return QStringLiteral("Checking for [") + table + u'.' + column + QStringLiteral("] field...");
-}
-
 // A text column.
 void textColumn(RunContext& run, const QString& table, const QString& column)
 {
-    if (!ColumnToAdd(run, checkText(table, column), table, column))
+    if (!ColumnToAdd(run, fieldCheckText(table, column), table, column))
         return;
     SqlAddItem(run, AddFieldText(table, column),
                [&](db::Connection& c, QString&) { c.AddColumn(table, AddedColumn(k2_21, table, column)); });
@@ -38,7 +34,7 @@ db::ColumnDef shapeAt2_21(const QString& table, const QString& column)
 bool UpgradeTo2_21(RunContext& run)
 {
     const QString clients = QStringLiteral("Clients");
-    if (ColumnToAdd(run, checkText(clients, QStringLiteral("Middle_Name")), clients, QStringLiteral("Middle_Name")))
+    if (ColumnToAdd(run, fieldCheckText(clients, QStringLiteral("Middle_Name")), clients, QStringLiteral("Middle_Name")))
         SqlAddItem(run, AddFieldText(clients, QStringLiteral("Middle_Name")), [&](db::Connection& c, QString&) {
             c.AddColumn(clients, AddedColumn(k2_21, clients, QStringLiteral("Middle_Name")));
             // dropped only when there, so that the new index is always made

@@ -4,13 +4,12 @@
 #include "platform/ui/MsgBox.h"
 #include "updater/RunContext.h"
 #include "updater/steps/StepPattern.h"
+#include "updater/steps/StepTables.h"
 #include "updater/steps/Steps.h"
 
 namespace updater {
 
 namespace {
-
-const QString kParameters = QStringLiteral("Parameters");
 
 const schema::Version k2_23{2, 23};
 

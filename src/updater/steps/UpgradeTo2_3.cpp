@@ -12,6 +12,7 @@
 #include "updater/TableBuilders.h"
 #include "updater/UpgradeLog.h"
 #include "updater/steps/StepChecks.h"
+#include "updater/steps/StepTables.h"
 #include "updater/steps/Steps.h"
 
 #include <utility>
@@ -20,8 +21,6 @@
 namespace updater {
 
 namespace {
-
-const QString kAgencies = QStringLiteral("Agencies");
 
 // The statuses nobody knows, with their counts, in ascending order.
 using UnknownStatuses = std::vector<std::pair<QString, qint64>>;

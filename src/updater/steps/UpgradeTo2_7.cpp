@@ -7,6 +7,7 @@
 #include "updater/RunContext.h"
 #include "updater/SchemaToolkit.h"
 #include "updater/steps/StepPattern.h"
+#include "updater/steps/StepTables.h"
 #include "updater/steps/Steps.h"
 
 #include <QDir>
@@ -16,8 +17,6 @@
 namespace updater {
 
 namespace {
-
-const QString kParameters = QStringLiteral("Parameters");
 
 bool hasSettingsRow(db::Connection& c)
 {

@@ -11,7 +11,7 @@ namespace updater {
 
 namespace {
 
-const QString kCaseTypes = QStringLiteral("Case Types");
+const QString kCaseTypesTable = QStringLiteral("Case Types");
 
 // Row 1's Use File Number; nothing when there is no row 1.
 std::optional<bool> useFileNumber(db::Connection& c)
@@ -37,7 +37,7 @@ void AddCaseTypeAutoAssign(RunContext& run)
             answers.push_back({db::Value(yes), r[0]});
         }
     }
-    AddColumnItem(run, kCaseTypes, AdoColumn(QStringLiteral("Auto_Assign_File_Number"), adBoolean), [&](db::Connection& c) {
+    AddColumnItem(run, kCaseTypesTable, AdoColumn(QStringLiteral("Auto_Assign_File_Number"), adBoolean), [&](db::Connection& c) {
         // without the question every type reads False, the column's default
         if (!answers.empty())
             c.ExecuteBatch(QStringLiteral("UPDATE [Case Types] SET Auto_Assign_File_Number = ? WHERE ID = ?"), answers);
@@ -46,7 +46,7 @@ void AddCaseTypeAutoAssign(RunContext& run)
 
 void AddCaseTypeLastFileNumber(RunContext& run)
 {
-    AddColumnItem(run, kCaseTypes, AdoColumn(QStringLiteral("Last_File_Number_Assigned"), adInteger), [](db::Connection& c) {
+    AddColumnItem(run, kCaseTypesTable, AdoColumn(QStringLiteral("Last_File_Number_Assigned"), adInteger), [](db::Connection& c) {
         const std::optional<bool> use = useFileNumber(c);
         if (!use)
             return;
@@ -69,10 +69,10 @@ void AddCaseTypeLastFileNumber(RunContext& run)
 
 bool UpgradeTo2_8(RunContext& run)
 {
-    if (ColumnToAdd(run, CheckFieldText(kCaseTypes, QStringLiteral("Auto_Assign_File_Number")), kCaseTypes,
+    if (ColumnToAdd(run, CheckFieldText(kCaseTypesTable, QStringLiteral("Auto_Assign_File_Number")), kCaseTypesTable,
                     QStringLiteral("Auto_Assign_File_Number")))
         AddCaseTypeAutoAssign(run);
-    if (ColumnToAdd(run, CheckFieldText(kCaseTypes, QStringLiteral("Last_File_Number_Assigned")), kCaseTypes,
+    if (ColumnToAdd(run, CheckFieldText(kCaseTypesTable, QStringLiteral("Last_File_Number_Assigned")), kCaseTypesTable,
                     QStringLiteral("Last_File_Number_Assigned")))
         AddCaseTypeLastFileNumber(run);
     return run.complete();

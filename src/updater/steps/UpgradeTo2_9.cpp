@@ -3,13 +3,12 @@
 #include "updater/RunContext.h"
 #include "updater/SchemaToolkit.h"
 #include "updater/steps/StepPattern.h"
+#include "updater/steps/StepTables.h"
 #include "updater/steps/Steps.h"
 
 namespace updater {
 
 namespace {
-
-const QString kParameters = QStringLiteral("Parameters");
 
 // The column with its value in row 1 (when there is one).
 void addSetting(RunContext& run, const QString& column, int adoType, const db::Value& first)

@@ -20,14 +20,14 @@ protected:
     }
 };
 
-struct Case {
+struct FormulaCase {
     const char* formula;
     std::vector<qint64> ids;
 };
 
 TEST_P(SelectionTest, FormulasSelectTheRowsTheySay)
 {
-    const Case cases[] = {
+    const FormulaCase cases[] = {
         // ranges are inclusive: the last day's afternoon is kept
         {"{Cases.Date Referred} >= Date(2024,1,5) AND {Cases.Date Referred} <= Date(2024,1,31)", {1, 2}},
         {"{Cases.Date Referred} = Date(2024,1,31)", {2}},
@@ -65,7 +65,7 @@ TEST_P(SelectionTest, FormulasSelectTheRowsTheySay)
         {"'x' & ({Cases.Docket Number} & CStr({Cases.Completion Code})) & ('' & 'y') = 'xSmith0y'", {5}},
         {"", {1, 2, 3, 4, 5}},
     };
-    for (const Case& c : cases) {
+    for (const FormulaCase& c : cases) {
         SCOPED_TRACE(c.formula);
         EXPECT_THAT(selectedCases(QString::fromUtf8(c.formula)), ElementsAreArray(c.ids));
     }

@@ -135,12 +135,12 @@ const double Widths[] = {0, 1, 36, 72, 144, 252, 352.8, 525.6}; // points: nothi
 
 QString u(const char16_t* s) { return QString::fromUtf16(s); }
 
-struct Case {
+struct WrappedCase {
     const char* name;
     QString text;
 };
 
-std::vector<Case> texts()
+std::vector<WrappedCase> texts()
 {
     return {
         {"short", QStringLiteral("Painting")},
@@ -204,7 +204,7 @@ void expectSameAsPainter()
                                u"size well past its right edge: \u0141\u00F3d\u017A \u00C6sir.");
     for (const report::TextStyle& s : styles())
         for (const double w : Widths) {
-            for (const Case& c : texts()) {
+            for (const WrappedCase& c : texts()) {
                 expectSameHeight(c.text, s, w, c.name);
                 expectSameLines(c.text, s, w, c.name);
             }

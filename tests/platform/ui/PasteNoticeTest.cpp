@@ -23,8 +23,8 @@ namespace {
 
 const QString kAddress = QStringLiteral("41 N. Detroit Street, Suite 1200 — Łódź Wing"); // 44 characters
 
-struct Window {
-    Window()
+struct NoticeWindow {
+    NoticeWindow()
     {
         window.resize(400, 120);
         box = new QLineEdit(&window);
@@ -82,7 +82,7 @@ TEST(PasteNotice, APasteTheBoxCutsNamesWhatWasLeftOut)
         {"a box full already", QString(30, u'x'), 30, 0, "y", QString(30, u'x'), "y"},
         {"only blanks left out", "", 0, 0, kAddress.left(30) + "   ", kAddress.left(30), ""},
     };
-    Window w;
+    NoticeWindow w;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         w.box->setText(c.before);
@@ -111,7 +111,7 @@ TEST(PasteNotice, APasteTheBoxCutsNamesWhatWasLeftOut)
 TEST(PasteNotice, TheBoxsMenuAnEditableListAndAPasswordBox)
 {
     ui::installPasteNotice();
-    Window w;
+    NoticeWindow w;
     // Paste in the box's own menu, clicked
     w.box->clear();
     Outcome o = paste(w.box, w.box, kAddress, true, [&] {
