@@ -22,6 +22,8 @@ void FigurePass::loadFigures(db::Connection& c)
 
 void FigurePass::insertFigures(db::Connection& c, const QString& insertSql, const std::vector<db::Params>& rows)
 {
+    if (rows.empty())
+        return;
     // one statement for every row, the rows it added read back with it
     QString sql = insertSql;
     db::Params params;

@@ -31,7 +31,7 @@ protected:
     void loadFigures(db::Connection& c);
     // Inserts the rows (`insertSql`, "... VALUES (?, ...)", made one
     // statement for them all), reads back the key columns of the rows it
-    // added and notes their IDs, pending.
+    // added and notes their IDs, pending; nothing when there are none.
     void insertFigures(db::Connection& c, const QString& insertSql, const std::vector<db::Params>& rows);
 
     void committed() override { figures_.commit(); }

@@ -195,10 +195,9 @@ private:
                 return false;
             }
         }
-        if (!inserts.empty())
-            insertFigures(
-                c, QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"),
-                inserts);
+        insertFigures(
+            c, QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"),
+            inserts);
         return true;
     }
 

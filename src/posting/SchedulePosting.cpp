@@ -288,8 +288,7 @@ private:
             c.ExecuteWithNext(QString::fromLatin1(kCarrySummary) + in, knownIds);
             c.ExecuteWithNext(QString::fromLatin1(kSummaryTimes) + in, knownIds);
         }
-        if (!inserts.empty())
-            insertFigures(c, QString::fromLatin1(kInsertSummary), inserts);
+        insertFigures(c, QString::fromLatin1(kInsertSummary), inserts);
         return true;
     }
 
