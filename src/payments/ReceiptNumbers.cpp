@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
+#include "platform/db/NamedRow.h"
 #include "platform/db/ReadAfterCommit.h"
 
 #include <functional>
@@ -72,14 +73,15 @@ std::optional<NewPayment> AddPaymentRowAsSet(db::Connection& connection, qint32 
 {
     const auto number = [&](NewPayment& added) {
         // the setting and the highest number in one read
-        const db::ResultTable row = connection.Query(
+        const db::ResultTable result = connection.Query(
             QStringLiteral("SELECT [Auto Assign Receipts], (SELECT MAX([Receipt Number]) FROM [Payments Received]) "
-                           "FROM [Parameters] WHERE [ID] = 1"));
-        if (row.rows.empty())
+                           "AS [Highest Receipt] FROM [Parameters] WHERE [ID] = 1"));
+        const std::optional<db::NamedRow> row = db::FirstNamedRow(result);
+        if (!row)
             return false;
-        const db::Value on = row.rows.front()[0];
+        const db::Value& on = (*row)[u"Auto Assign Receipts"];
         if (!on.isNull() && on.toBool())
-            added.receiptNumber = numberAfter(row.rows.front()[1]);
+            added.receiptNumber = numberAfter((*row)[u"Highest Receipt"]);
         return true;
     };
     return addRow(connection, caseId, number, readsAfter);
