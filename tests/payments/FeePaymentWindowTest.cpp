@@ -14,6 +14,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/SpareForms.h"
 
+#include <QTest>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -209,7 +210,7 @@ TEST_P(FeePaymentWindowTest, ASpareTakenAtTheOpeningShowsAndSendsWhatOneMadeAtTh
         EXPECT_EQ(cell("Payments Received", "Receipt Number", w->DataID()).toInt(), 58);
         EXPECT_EQ(locks(), 1);
         shown[taken] = shownOf(*w);
-        w->CancelButton_Click();
+        QTest::mouseClick(w->CancelButton, Qt::LeftButton);
         EXPECT_FALSE(loaded());
         EXPECT_EQ(locks(), 0);
     }
