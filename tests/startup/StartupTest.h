@@ -10,22 +10,30 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Create.h"
 #include "platform/db/LayerSettings.h"
+#include "platform/db/Maintenance.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MsgBox.h"
 #include "schema/Installation.h"
 #include "startup/ConnectionStrings.h"
+#include "support/DatabaseCopies.h"
 #include "support/DbTest.h"
 #include "support/QtPrinters.h"
 #include "support/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <libpq-fe.h>
+
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace startuptest {
 
@@ -116,24 +124,27 @@ protected:
         platform::clock().setSpeedFactor(0);
         dataFolder_ = startup::FolderWithSlash(folder().file(QStringLiteral("data")));
         geography_ = smallGeography(folder().file(QStringLiteral("geography")));
+        useOfficeStandIn();
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", savedPath_);
+        testenv::EngineTest::TearDown();
     }
 
     // A new installation: the main database on the test's engine, the other
     // databases in the data folder; the settings store and the session point
-    // at it, and nobody is logged on.
+    // at it, and nobody is logged on. The installation is made once per test
+    // program and engine and copied: the data folder whole, the server's main
+    // database from a database of its own.
     void install()
     {
-        schema::NewInstallation r;
-        r.place.dataFolder = dataFolder_;
-        r.place.systemFolder = dataFolder_;
-        if (!isSqlite())
-            r.place.serverConnectionString = connectionString();
-        r.workstationName = QString::fromUtf8(kWorkstation);
-        r.userName = QString::fromUtf8(kAdmin);
-        r.password = QString::fromUtf8(kPassword);
-        r.geographyFolder = geography_;
-        r.letterhead.name = QStringLiteral("Corvane Test Office");
-        schema::CreateInstallation(r);
+        const MadeInstallation& made = madeInstallation();
+        copyFolder(made.folder.path(), dataFolder_);
+        if (!isSqlite() && !testenv::replaceServerDatabase(connectionString(), made.server)) {
+            testenv::dropServerDatabase(connectionString());
+            testenv::copyServerDatabase(db::ConnectionInfo::parse(connectionString()).database, made.server);
+        }
 
         save("CV", "Data", "Datasource Type", isSqlite() ? "Access" : "SQL Server");
         save("CV", "Data", "CV Data Path", dataFolder_);
@@ -198,8 +209,84 @@ protected:
     const QString& geography() const { return geography_; }
 
 private:
+    // An office suite with both programs that tells its version at once, found
+    // first on the PATH, for the start-up window's look at the installed
+    // programs (the suite itself takes a second to start).
+    void useOfficeStandIn()
+    {
+        const QString bin = folder().file(QStringLiteral("office"));
+        QDir().mkpath(bin);
+        const QString program = bin + QStringLiteral("/soffice");
+        writeFile(program, "#!/bin/sh\necho 'LibreOffice 7.4.7.2 40(Build:2)'\n");
+        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        writeFile(bin + QStringLiteral("/libswlo.so"), "");
+        writeFile(bin + QStringLiteral("/libsclo.so"), "");
+        savedPath_ = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath_);
+    }
+
+    // An installation in a data folder of its own (on the server, its main
+    // database), dropped when the program ends.
+    struct MadeInstallation {
+        QTemporaryDir folder;
+        QString server;
+        ~MadeInstallation()
+        {
+            if (server.isEmpty())
+                return;
+            PGconn* pg = PQconnectdb((testenv::pgConnInfo() + QStringLiteral(" dbname=postgres")).toUtf8().constData());
+            PQclear(PQexec(pg, QByteArray("DROP DATABASE IF EXISTS \"" + server.toUtf8() + "\" WITH (FORCE)").constData()));
+            PQfinish(pg);
+        }
+    };
+    const MadeInstallation& madeInstallation()
+    {
+        static std::map<bool, std::unique_ptr<MadeInstallation>> made;
+        std::unique_ptr<MadeInstallation>& m = made[isSqlite()];
+        if (m)
+            return *m;
+        m = std::make_unique<MadeInstallation>();
+        schema::NewInstallation r;
+        r.place.dataFolder = r.place.systemFolder = m->folder.path() + u'/';
+        if (!isSqlite()) {
+            m->server = QStringLiteral("startup_installation_%1").arg(QCoreApplication::applicationPid());
+            testenv::copyServerDatabase(m->server, testenv::pgTemplate());
+            r.place.serverConnectionString = testenv::pgConnectionString(m->server);
+        }
+        r.workstationName = QString::fromUtf8(kWorkstation);
+        r.userName = QString::fromUtf8(kAdmin);
+        r.password = QString::fromUtf8(kPassword);
+        r.geographyFolder = geography_;
+        r.letterhead.name = QStringLiteral("Corvane Test Office");
+        schema::CreateInstallation(r);
+        // nobody stays connected to what is copied
+        for (const QString& file : QDir(m->folder.path()).entryList(QDir::Files))
+            db::ForgetDatabaseCatalog(startup::AccessConnectionString(m->folder.filePath(file)));
+        if (!isSqlite())
+            db::ForgetDatabaseCatalog(r.place.serverConnectionString);
+        return *m;
+    }
+    // Copies the folder `from` with everything in it, and the modes, to `to`.
+    static void copyFolder(const QString& from, const QString& to)
+    {
+        QDir().mkpath(to);
+        QFile::setPermissions(to, QFile::permissions(from));
+        QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo entry = it.nextFileInfo();
+            const QString target = QDir(to).filePath(QDir(from).relativeFilePath(entry.filePath()));
+            if (entry.isDir()) {
+                QDir().mkpath(target);
+                QFile::setPermissions(target, entry.permissions());
+            } else {
+                QFile::copy(entry.filePath(), target);
+            }
+        }
+    }
+
     QString dataFolder_;
     QString geography_;
+    QByteArray savedPath_;
 };
 
 } // namespace startuptest
