@@ -874,7 +874,7 @@ TEST_P(LaterStepsTest, TheAgencyWordsGoOnlyIntoTheColumnsTheStepAdds)
 // The starts are taken in three runs so that they go side by side.
 void LaterStepsTest::expectEveryOldShapeUpgradedHasANewInstallationsSchema(bool withOnePointX, int firstMinor, int lastMinor)
 {
-    const QStringList newInstallation = fullShape(newInstallationDatabase());
+    const QStringList newInstallation = newInstallationShape();
     QList<schema::Version> starts;
     if (isSqlite() && withOnePointX)
         starts << schema::Base;

@@ -11,6 +11,7 @@
 #include "schema/Schema.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -141,9 +142,58 @@ Shapes& shapes()
     return s;
 }
 
+// The lines kept under `name` for the run (written under a name of its own
+// and renamed when whole), read by `read` when no program has kept them yet;
+// each is read from the run's folder once per program.
+QStringList linesOnce(const QString& name, const std::function<QStringList()>& read)
+{
+    static QHash<QString, QStringList> known;
+    if (const auto it = known.constFind(name); it != known.constEnd())
+        return *it;
+    const QString path = QDir::tempPath() + QStringLiteral("/corvane-shapes/") + name + QStringLiteral(".lines");
+    QStringList lines;
+    QFile kept(path);
+    if (kept.open(QIODevice::ReadOnly)) {
+        QDataStream in(&kept);
+        in >> lines;
+    } else {
+        lines = read();
+        QDir().mkpath(QFileInfo(path).path());
+        const QString part = path + QStringLiteral(".part-") + QString::number(QCoreApplication::applicationPid());
+        QFile out(part);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            QDataStream stream(&out);
+            stream << lines;
+            out.close();
+            if (!QFile::rename(part, path))
+                QFile::remove(part); // another program was first
+        }
+    }
+    known.insert(name, lines);
+    return lines;
+}
+
+QString engineName(bool sqlite) { return sqlite ? QStringLiteral("file_") : QStringLiteral("server_"); }
+
 } // namespace
 
-QString OldShapeDatabase(bool sqlite, schema::Version v) { return shapes().copy(sqlite, v); }
+QStringList OldShapeLines(bool sqlite, schema::Version v, const std::function<QStringList(const QString&)>& read)
+{
+    return linesOnce(engineName(sqlite) + key(v, true), [&] {
+        const QString cs = shapes().copy(sqlite, v);
+        QStringList lines = read(cs);
+        db::ForgetDatabaseCatalog(cs);
+        return lines;
+    });
+}
+
+QStringList NewInstallationLines(bool sqlite, const std::function<QString()>& make,
+                                 const std::function<QStringList(const QString&)>& read)
+{
+    const QByteArray digest = testenv::shapeDigest(schema::databaseAt(schema::Database::Main, schema::Current));
+    return linesOnce(engineName(sqlite) + QStringLiteral("new_") + QString::fromLatin1(digest.left(12)),
+                     [&] { return read(make()); });
+}
 
 void PutOldShape(bool sqlite, const QString& connectionString, schema::Version v, bool parametersRow)
 {

@@ -6,6 +6,9 @@
 #include "schema/Version.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace updatertest {
 
@@ -15,8 +18,14 @@ namespace updatertest {
 // connected to the test's database but the layer's idle connections.
 void PutOldShape(bool sqlite, const QString& connectionString, schema::Version v, bool parametersRow);
 
-// The connection string of the test program's own copy of the shape (with
-// row 1), to read its shape.
-QString OldShapeDatabase(bool sqlite, schema::Version v);
+// What `read` gives of the shape at v (with row 1), given the connection
+// string of the test program's own copy of it: read once per test run and
+// engine, and kept beside the shapes for the run's other test programs.
+QStringList OldShapeLines(bool sqlite, schema::Version v, const std::function<QStringList(const QString&)>& read);
+
+// The same of a main database as a new installation makes it, which `make`
+// makes when it is first read.
+QStringList NewInstallationLines(bool sqlite, const std::function<QString()>& make,
+                                 const std::function<QStringList(const QString&)>& read);
 
 } // namespace updatertest

@@ -269,17 +269,17 @@ protected:
             << table.toStdString() << " at " << v.toString().toStdString();
     }
     // The shape of a database made from the description at v (read once
-    // per test program and engine).
-    const QStringList& shapeAt(schema::Version v)
+    // per test run and engine).
+    QStringList shapeAt(schema::Version v)
     {
-        static QHash<QString, QStringList> read;
-        const QString key = (isSqlite() ? QStringLiteral("file ") : QStringLiteral("server ")) + v.toString();
-        if (!read.contains(key)) {
-            const QString cs = OldShapeDatabase(isSqlite(), v);
-            read[key] = fullShape(cs);
-            db::ForgetDatabaseCatalog(cs);
-        }
-        return read[key];
+        return OldShapeLines(isSqlite(), v, [this](const QString& cs) { return fullShape(cs); });
+    }
+    // The shape of a main database made as a new installation makes it
+    // (tables, keys, indexes), read once per test run and engine.
+    QStringList newInstallationShape()
+    {
+        return NewInstallationLines(
+            isSqlite(), [this] { return newInstallationDatabase(); }, [this](const QString& cs) { return fullShape(cs); });
     }
 
     // Everything of a database's shape that a new installation fixes, one
