@@ -68,6 +68,15 @@ protected:
     {
         exec(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?)").arg(QString::fromUtf8(table), QString::fromUtf8(column)), {client});
     }
+    // `n` rows in one batch.
+    void addRows(const char* table, const char* column, int client, int n)
+    {
+        db::Connection c;
+        c.Open(connectionString());
+        c.ExecuteBatch(
+            QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?)").arg(QString::fromUtf8(table), QString::fromUtf8(column)),
+            std::vector<db::Params>(size_t(n), db::Params{client}));
+    }
     int count(const char* table, const char* column, int client)
     {
         return value(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?").arg(QString::fromUtf8(table), QString::fromUtf8(column)),
@@ -249,8 +258,7 @@ TEST_P(CombineClientsTest, AKilledCombineLeavesTheClientsBeforeOrAfterNeverBetwe
             exec(QStringLiteral("INSERT INTO Clients (ID, [Last Name], [First Name]) VALUES (?, ?, ?)"),
                  {id, QStringLiteral("Name%1").arg(id), QStringLiteral("First")});
         for (const auto& [table, column] : kClientTables)
-            for (int i = 0; i < kRows; ++i)
-                addRow(table, column, source);
+            addRows(table, column, source, kRows);
         {
             CoreProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
             if (trial % 2 == 0) {
