@@ -54,6 +54,19 @@ protected:
                                      "'Jo', ?, ?)"),
                       {db::Value(last), db::Value(deceased), db::Value(archived)});
     }
+    // n clients as client() makes them, written in one batch; their IDs in order.
+    std::vector<int> clients(int n)
+    {
+        const qint64 last = conn.QueryValue(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM Clients")).toLong();
+        conn.ExecuteBatch(QStringLiteral("INSERT INTO Clients ([Last Name], [First Name], Deceased, Archived) VALUES ('Doe', "
+                                         "'Jo', ?, ?)"),
+                          std::vector<db::Params>(size_t(n), db::Params{db::Value(false), db::Value(false)}));
+        std::vector<int> ids;
+        for (const auto& r :
+             conn.Query(QStringLiteral("SELECT ID FROM Clients WHERE ID > ? ORDER BY ID"), {db::Value(last)}).rows)
+            ids.push_back(r[0].toInt());
+        return ids;
+    }
     void onCase(int clientId, int chargeId)
     {
         insert(QStringLiteral("INSERT INTO Cases ([People ID], [Court Charge]) VALUES (?, ?)"),

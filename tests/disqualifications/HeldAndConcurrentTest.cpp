@@ -36,12 +36,11 @@ protected:
     // (1,500 did not always; 6,000 wrote thousands of pairs twice); the file
     // database makes them take turns whatever the number.
     int many() const { return isSqlite() ? 300 : 6000; }
+    // n clients with a drug case each.
     std::vector<int> clients(int n)
     {
-        std::vector<int> ids;
+        const std::vector<int> ids = DisqualificationsTest::clients(n);
         std::vector<db::Params> cases;
-        for (int i = 0; i < n; ++i)
-            ids.push_back(client());
         for (int id : ids)
             cases.push_back({db::Value(id), db::Value(drugCharge)});
         conn.ExecuteBatch(QStringLiteral("INSERT INTO Cases ([People ID], [Court Charge]) VALUES (?, ?)"), cases);
