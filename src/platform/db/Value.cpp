@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -289,8 +290,9 @@ bool readIsoForm(View s, int& y, int& mo, int& d, int& h, int& mi, int& sec)
 // the C library's mktime, and a listing reads the same days over and over
 // (birthdates over a lifetime, dates of registration over a few years).
 // Each thread that reads dates keeps its own (512 KB, made at its first
-// date); they are dropped when TZ changes (as the C library reads the zone
-// again only then). A day has its own place for its midnight, so that the
+// date, and left at its end for the next thread: a cursor on the server
+// reads each batch on a thread of its own); they are dropped when TZ changes
+// (as the C library reads the zone again only then). A day has its own place for its midnight, so that the
 // dates of some 90 years stay together; other times of a day spread over the
 // places.
 struct StoredTimes {
@@ -317,12 +319,55 @@ struct StoredTimes {
     }
 };
 
+// The tables of threads that ended, for the next threads.
+class SpareStoredTimes {
+public:
+    std::unique_ptr<StoredTimes> take()
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (spares_.empty())
+            return nullptr;
+        std::unique_ptr<StoredTimes> t = std::move(spares_.back());
+        spares_.pop_back();
+        return t;
+    }
+    void give(std::unique_ptr<StoredTimes> t)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (spares_.size() < 4)
+            spares_.push_back(std::move(t));
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<std::unique_ptr<StoredTimes>> spares_;
+};
+
+// Never destroyed: threads may end after the static objects are gone.
+SpareStoredTimes& spareStoredTimes()
+{
+    static auto* const spares = new SpareStoredTimes;
+    return *spares;
+}
+
+struct ThreadStoredTimes {
+    std::unique_ptr<StoredTimes> times;
+    ~ThreadStoredTimes()
+    {
+        if (times)
+            spareStoredTimes().give(std::move(times));
+    }
+};
+
 StoredTimes& storedTimes()
 {
-    thread_local std::unique_ptr<StoredTimes> times;
-    if (!times)
-        times = std::make_unique<StoredTimes>();
-    return *times;
+    thread_local ThreadStoredTimes thread;
+    if (!thread.times) {
+        thread.times = spareStoredTimes().take();
+        if (!thread.times)
+            thread.times = std::make_unique<StoredTimes>();
+    }
+    return *thread.times;
 }
 
 QDateTime storedWallTime(int y, int mo, int d, int h, int mi, int s)

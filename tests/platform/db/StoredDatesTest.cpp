@@ -4,9 +4,11 @@
 #include "LayerFixture.h"
 
 #include "platform/db/QueryCursor.h"
+#include "platform/db/StoredDatesZone.h"
 #include "platform/db/Value.h"
 
 #include <ctime>
+#include <thread>
 
 using namespace layertest;
 
@@ -102,6 +104,20 @@ TEST(StoredDatesTest, ARememberedDateIsReadAgainInANewTimeZone)
         EXPECT_EQ(skipped.time(), QTime(2, 30));
         EXPECT_EQ(skipped.timeSpec(), Qt::UTC);
     }
+    // a thread that ended leaves what it remembered to the next thread, which reads in its own zone
+    const auto onAThread = [&noon](const char* zoneName) {
+        qint64 read = 0;
+        std::thread([&] {
+            const ZoneScope zone(zoneName);
+            const db::StoredDatesZone datesZone;
+            const std::optional<QDateTime> t = db::parseStoredDateTime(noon.constData(), noon.size());
+            read = t ? t->toMSecsSinceEpoch() : 0;
+        }).join();
+        return read;
+    };
+    EXPECT_EQ(onAThread("UTC"), utcNoon);
+    EXPECT_EQ(onAThread("America/New_York") - utcNoon, 5 * 3600 * 1000);
+    EXPECT_EQ(onAThread("UTC"), utcNoon);
 }
 
 // Dates read in turns whose places in what the thread remembers are the same
