@@ -265,6 +265,7 @@ TEST_P(EveryCodeTableTest, RemovalsKeepEachTablesChecksInTheirOrder)
 
 TEST_P(EveryCodeTableTest, AnEntryLockedOrClaimedElsewhereOpensReadOnlyAndItsRemovalWaits)
 {
+    OtherWorkstation other(connectionString());
     for (const Table& t : kTables) {
         SCOPED_TRACE(t.list);
         for (int i = 0; i < t.reservedUpTo; ++i)
@@ -288,7 +289,6 @@ TEST_P(EveryCodeTableTest, AnEntryLockedOrClaimedElsewhereOpensReadOnlyAndItsRem
         EXPECT_EQ(locks(), 1) << "BOB's lock stays";
 
         // a window open on another workstation claims its row
-        OtherWorkstation other(connectionString());
         ASSERT_EQ(
             other.send(
                 QStringLiteral("claim %1 %2 %3").arg(table(t).replace(u' ', u'+')).arg(open).arg(s(t.name).replace(u' ', u'+'))),
