@@ -250,6 +250,8 @@ TEST_P(CombineClientsTest, AKilledCombineLeavesTheClientsBeforeOrAfterNeverBetwe
     constexpr int kRows = 40; // a client's rows in each table
     std::mt19937 random(20261213);
     int before = 0, after = 0;
+    testenv::ProbesAhead<CoreProbe> probes(
+        [this](int) { return std::make_unique<CoreProbe>(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2")); });
     for (int trial = 0; trial < 16; ++trial) {
         SCOPED_TRACE(trial);
         const int source = 1000 + trial;
@@ -260,21 +262,21 @@ TEST_P(CombineClientsTest, AKilledCombineLeavesTheClientsBeforeOrAfterNeverBetwe
         for (const auto& [table, column] : kClientTables)
             addRows(table, column, source, kRows);
         {
-            CoreProbe other(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
+            const std::unique_ptr<CoreProbe> other = probes.take();
             if (trial % 2 == 0) {
                 // inside the transaction, after a step chosen at random
                 const char* step = steps[random() % std::size(steps)];
-                other.post(QStringLiteral("combine %1 %2 %3")
-                               .arg(destination)
-                               .arg(source)
-                               .arg(QString::fromLatin1(step).replace(u' ', u'+')));
-                ASSERT_EQ(other.answer(), QStringLiteral("paused")) << step;
+                other->post(QStringLiteral("combine %1 %2 %3")
+                                .arg(destination)
+                                .arg(source)
+                                .arg(QString::fromLatin1(step).replace(u' ', u'+')));
+                ASSERT_EQ(other->answer(), QStringLiteral("paused")) << step;
             } else {
                 // at a moment chosen at random
-                other.post(QStringLiteral("combine %1 %2").arg(destination).arg(source));
+                other->post(QStringLiteral("combine %1 %2").arg(destination).arg(source));
                 QThread::msleep(random() % 400);
             }
-            other.kill();
+            other->kill();
         }
         int atSource = 0, atDestination = 0;
         for (const auto& [table, column] : kClientTables) {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 namespace testenv {
 
 class ProbeProcess {
@@ -25,6 +28,27 @@ public:
 private:
     QProcess process_;
     int timeoutMs_;
+};
+
+// The probes of trials that each use one up (killed, say): the next trial's
+// starts while the trial before it runs.
+template <class Probe> class ProbesAhead {
+public:
+    using Make = std::function<std::unique_ptr<Probe>(int trial)>;
+    explicit ProbesAhead(Make make) : make_(std::move(make)), next_(make_(0)) { }
+
+    // The probe of the next trial (the first is 0); the one after it starts now.
+    std::unique_ptr<Probe> take()
+    {
+        std::unique_ptr<Probe> p = std::move(next_);
+        next_ = make_(++trial_);
+        return p;
+    }
+
+private:
+    Make make_;
+    std::unique_ptr<Probe> next_;
+    int trial_ = 0;
 };
 
 } // namespace testenv
