@@ -170,11 +170,12 @@ TEST_P(StressTest, ConcurrentEditsThroughDetailWindowsAreNeverLostOrKeptWhenCanc
 // claim goes with the process, its record lock stays for an administrator.
 TEST_P(StressTest, AProcessKilledInTheMiddleOfAnEditLeavesItsWritesAndItsRecordLock)
 {
+    testenv::ProbesAhead<CoreProbe> probes([this](int k) { return probe(k); });
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
         const bool window = k % 2 == 0;
         const int id = k + 1;
-        auto p = probe(k);
+        auto p = probes.take();
         ASSERT_EQ(p->send(QStringLiteral("session %1 %2 killed%3").arg(window ? QStringLiteral("window") : QStringLiteral("layer")).arg(id).arg(k)),
                   QStringLiteral("ok"));
         p->kill();
@@ -192,10 +193,11 @@ TEST_P(StressTest, AProcessKilledInTheMiddleOfAnEditLeavesItsWritesAndItsRecordL
 // row or none.
 TEST_P(StressTest, AProcessKilledDuringARollbackLeavesEveryRowOrNoneRestored)
 {
+    testenv::ProbesAhead<CoreProbe> probes([this](int k) { return probe(k); });
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
         exec(QStringLiteral("UPDATE [Client Types] SET Notes = 'before'"));
-        auto p = probe(k);
+        auto p = probes.take();
         p->post(QStringLiteral("rollback 1 %1 during%2").arg(kRows).arg(k));
         ASSERT_EQ(p->answer(), QStringLiteral("rolling"));
         QThread::msleep(QRandomGenerator::global()->bounded(30));
