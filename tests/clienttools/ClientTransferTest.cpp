@@ -405,14 +405,17 @@ TEST_P(ClientTransferTest, ReplaceWaitsForARowHeldAtTheOffice)
 TEST_P(ClientTransferTest, AKilledTransferLeavesOnlyWholeClientsAtTheOffice)
 {
     seedLaptop();
-    for (int round = 0; round < 3; ++round) {
-        testenv::ProbeProcess laptop(
+    testenv::ProbesAhead<testenv::ProbeProcess> laptops([this](int) {
+        return std::make_unique<testenv::ProbeProcess>(
             QStringLiteral(CORVANE_CLIENTTOOLSPROBE),
-            {connectionString(), QStringLiteral("BOB"), QStringLiteral("LAPTOP"), QStringLiteral("HOST-B")});
-        laptop.post(QStringLiteral("add %1 %2").arg(officeFile()).arg(kClient));
-        ASSERT_EQ(laptop.answer(), QStringLiteral("started"));
+            QStringList{connectionString(), QStringLiteral("BOB"), QStringLiteral("LAPTOP"), QStringLiteral("HOST-B")});
+    });
+    for (int round = 0; round < 3; ++round) {
+        const std::unique_ptr<testenv::ProbeProcess> laptop = laptops.take();
+        laptop->post(QStringLiteral("add %1 %2").arg(officeFile()).arg(kClient));
+        ASSERT_EQ(laptop->answer(), QStringLiteral("started"));
         QThread::msleep(100 + 150 * round);
-        laptop.kill();
+        laptop->kill();
     }
     const qint64 sent = officeCount("Clients", QStringLiteral("[Last Name] = 'O''Neil'"));
     EXPECT_GE(sent, 3);
