@@ -198,6 +198,7 @@ TEST_P(HeldAndConcurrent, ARowTakenUpWhileTheRemovalRunsIsLeftAndTold)
         const char* what;
         int looks; // the batch's runs
     };
+    Workstation other(connectionString());
     for (const Case& k : {Case{"hold", 2}, Case{"lock", 2}, Case{"turn", 1}}) {
         SCOPED_TRACE(k.what);
         conn.Execute(QStringLiteral("DELETE FROM Blacklist"));
@@ -205,7 +206,6 @@ TEST_P(HeldAndConcurrent, ARowTakenUpWhileTheRemovalRunsIsLeftAndTold)
         const int stale = agency(drug(), true);
         const int free = entry(ids[0], stale, false);
         const int taken = entry(ids[1], stale, QLatin1String(k.what) == "turn");
-        Workstation other(connectionString());
         if (QLatin1String(k.what) == "turn")
             ASSERT_EQ(other.send(QStringLiteral("hold Blacklist %1").arg(taken)), "ok held");
         int looks = 0;
@@ -237,6 +237,8 @@ TEST_P(HeldAndConcurrent, ARowTakenUpWhileTheRemovalRunsIsLeftAndTold)
         EXPECT_EQ(rowsOf(ids[1]), (std::set<std::pair<int, bool>>{{drugAgency, false}, {stale, false}}));
         for (int id : {ids[0], ids[2]})
             EXPECT_EQ(rowsOf(id), (std::set<std::pair<int, bool>>{{drugAgency, false}})) << id;
+        EXPECT_EQ(other.send(QStringLiteral("release")), "ok released");
+        EXPECT_EQ(other.send(QStringLiteral("unlock")), "ok unlocked");
     }
 }
 
@@ -250,6 +252,7 @@ TEST_P(HeldAndConcurrent, TheRemovalByRunsOfIdsLeavesEveryRowBetweenThem)
     std::vector<int> stale;
     for (int i = 0; i < 12; ++i)
         stale.push_back(agency(drug(), true));
+    Workstation other(connectionString());
     for (const int batch : {1000, 7, 2}) {
         SCOPED_TRACE(batch);
         conn.Execute(QStringLiteral("DELETE FROM Blacklist"));
@@ -274,7 +277,6 @@ TEST_P(HeldAndConcurrent, TheRemovalByRunsOfIdsLeavesEveryRowBetweenThem)
             run(3, i % 3);
             kept.insert(entry(ids[size_t(i % 3)], stale[2], true));
         }
-        Workstation other(connectionString());
         {
             dq::FullRebuildOptions o;
             o.limits.clientRemovalBatch = batch;
