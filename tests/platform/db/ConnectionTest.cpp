@@ -656,11 +656,11 @@ TEST(ConnectionErrors, ABusyFileIsWaitedForUpToTheCommandTimeout)
     c.Open(cs);
     makeThings(c);
     c.Close();
+    Probe other(cs);
+    ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
     for (const bool write : {false, true}) {
         SCOPED_TRACE(write ? "write" : "read");
         // another holds the file exclusively (as while it commits) for a while
-        Probe other(cs);
-        ASSERT_EQ(other.send(QStringLiteral("open")), QStringLiteral("ok"));
         ASSERT_EQ(other.send(QStringLiteral("hold 1500")), QStringLiteral("held"));
         c.Open(cs);
         if (write)
@@ -727,10 +727,10 @@ TEST_P(ConnectionTest, HoldingTablesWaitsBrieflyForALockInTheWay)
     a.Open(connectionString());
     makeThings(a);
     const QString check = QStringLiteral("SELECT ID FROM [Things Table] WHERE [Count] = ?");
+    Probe vacuum(connectionString());
+    ASSERT_EQ(vacuum.send(QStringLiteral("open")), QStringLiteral("ok"));
     for (const int heldMs : {400, 4000}) {
         SCOPED_TRACE(heldMs);
-        Probe vacuum(connectionString());
-        ASSERT_EQ(vacuum.send(QStringLiteral("open")), QStringLiteral("ok"));
         ASSERT_EQ(vacuum.send(QStringLiteral("vacuumlock %1").arg(heldMs)), QStringLiteral("held"));
         a.BeginTransaction();
         try {

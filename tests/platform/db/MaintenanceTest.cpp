@@ -6,6 +6,7 @@
 #include "platform/db/Maintenance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -28,20 +29,27 @@ QString integrity(const QString& path)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// A database with many rows, half of them deleted.
+// A database with many rows, half of them deleted: made once a process, a
+// copy for each test.
 QString makeDatabase(testenv::TestFolder& folder)
 {
+    static const testenv::TestFolder madeIn;
+    static const QString made = [] {
+        const QString path = madeIn.file(QStringLiteral("CV.MDB"));
+        db::CreateDatabaseFile(path);
+        db::Connection c;
+        c.Open(fileCs(path));
+        makeThings(c, false);
+        c.SetBatchMode(true); // filling the fixture is batch work: no command time-out on a loaded machine
+        std::vector<db::Params> rows;
+        for (int i = 0; i < 20000; ++i)
+            rows.push_back({QStringLiteral("Name %1").arg(i), db::Value(i)});
+        c.ExecuteBatch(QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count]) VALUES (?, ?)"), rows);
+        c.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE [Count] >= 10000"));
+        return path;
+    }();
     const QString path = folder.file(QStringLiteral("CV.MDB"));
-    db::CreateDatabaseFile(path);
-    db::Connection c;
-    c.Open(fileCs(path));
-    makeThings(c, false);
-    c.SetBatchMode(true); // filling the fixture is batch work: no command time-out on a loaded machine
-    std::vector<db::Params> rows;
-    for (int i = 0; i < 20000; ++i)
-        rows.push_back({QStringLiteral("Name %1").arg(i), db::Value(i)});
-    c.ExecuteBatch(QStringLiteral("INSERT INTO [Things Table] ([Last Name], [Count]) VALUES (?, ?)"), rows);
-    c.Execute(QStringLiteral("DELETE FROM [Things Table] WHERE [Count] >= 10000"));
+    EXPECT_TRUE(QFile::copy(made, path));
     return path;
 }
 
