@@ -169,13 +169,14 @@ TEST_P(RecordLocksTest, AWindowWhoseLockWasRemovedLeavesTheNextHoldersLockAlone)
 TEST_P(RecordLocksTest, AnotherProcessIsRefusedWithTheHolderUntilTheUnlock)
 {
     ASSERT_TRUE(core::LockRecord(QStringLiteral("Clients"), 7));
+    // both workstations start at once
     CoreProbe bob(connectionString(), QStringLiteral("BOB"), QStringLiteral("WS2"));
+    CoreProbe annElsewhere(connectionString(), QStringLiteral("ANN"), QStringLiteral("WS3"));
     const QString refused = bob.send(QStringLiteral("lock Clients 7"));
     EXPECT_TRUE(refused.startsWith(QLatin1String("ok 0 | ANN started updating this record at "))) << refused.toStdString();
     EXPECT_TRUE(refused.contains(QLatin1String("9:15:30")));
     EXPECT_TRUE(refused.endsWith(QLatin1String(" on workstation WS1.//You will not be able to update it at this time.")));
     // the same user at another workstation is refused as well
-    CoreProbe annElsewhere(connectionString(), QStringLiteral("ANN"), QStringLiteral("WS3"));
     EXPECT_TRUE(annElsewhere.send(QStringLiteral("lock Clients 7")).startsWith(QLatin1String("ok 0 | ANN started updating")));
 
     ASSERT_TRUE(core::UnlockRecord(QStringLiteral("Clients"), 7));
