@@ -150,6 +150,7 @@ TEST_P(BatchRowsTest, AnUpdateChecksTheColumnsItIsToldToAlsoWhenUnchanged)
 TEST_P(BatchRowsTest, ARunGuardIsHeldByOneProgramAtATime)
 {
     Probe other(connectionString());
+    Probe third(connectionString()); // started with the other, used once the other dies
     ASSERT_EQ(other.send(QStringLiteral("guard Rebuild")), "ok");
     db::RunGuard guard;
     EXPECT_FALSE(guard.take(connectionString(), QStringLiteral("Rebuild")));
@@ -168,7 +169,6 @@ TEST_P(BatchRowsTest, ARunGuardIsHeldByOneProgramAtATime)
     // a program that dies lets its guard go
     ASSERT_EQ(other.send(QStringLiteral("guard Rebuild")), "ok");
     other.kill();
-    Probe third(connectionString());
     QString answer;
     for (int i = 0; i < 50 && answer != u"ok"; ++i) {
         if (i > 0)
