@@ -26,8 +26,7 @@ namespace notices {
 frmMMCreateNotices::frmMMCreateNotices() : core::RunWindow(QStringLiteral("frmMMCreateNotices"))
 {
     setWindowTitle(QStringLiteral("Mail Merge - Create Notices"));
-    types_.create(this, QStringLiteral("adoData1"));
-    DataCombo1 = types_.combo;
+    types.create(this, QStringLiteral("adoData1"));
     const QString today = core::ShortDateText(platform::clock().now().date());
     txtTestDate = core::MakeDateBox(this, QStringLiteral("txtTestDate"), 110, today);
     txtDateSend = core::MakeDateBox(this, QStringLiteral("txtDateSend"), 110, today);
@@ -38,7 +37,7 @@ frmMMCreateNotices::frmMMCreateNotices() : core::RunWindow(QStringLiteral("frmMM
     progress.caption->setVisible(true); // empty until a run
 
     auto* fields = new QGridLayout;
-    const std::pair<const char*, QWidget*> rows[] = {{"Notice Type", DataCombo1},
+    const std::pair<const char*, QWidget*> rows[] = {{"Notice Type", types.combo},
                                                      {"Notice Date", txtTestDate},
                                                      {"Date Sent", txtDateSend}};
     int r = 0;
@@ -75,7 +74,7 @@ void frmMMCreateNotices::onActivate()
 {
     if (!listLoaded_) {
         listLoaded_ = true;
-        types_.load();
+        types.load();
     }
     cmdProceed->setEnabled(true);
 }
@@ -101,13 +100,13 @@ void frmMMCreateNotices::cmdProceed_Click()
         txtDateSend->setFocus();
         return;
     }
-    if (types_.chosenId() == 0) {
+    if (types.chosenId() == 0) {
         ui::MsgBox(QStringLiteral("Please select a Notice Type first."), ui::vbInformation);
-        DataCombo1->setFocus();
+        types.combo->setFocus();
         return;
     }
     CreationRequest request;
-    request.noticeTypeId = types_.chosenId();
+    request.noticeTypeId = types.chosenId();
     request.noticeDate = *core::ParseDateEntry(txtTestDate->text());
     request.dateSent = *core::ParseDateEntry(txtDateSend->text());
     CreationProgress shown;

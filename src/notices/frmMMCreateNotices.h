@@ -22,7 +22,8 @@ public:
 
     void cmdProceed_Click();
 
-    ui::DataCombo* DataCombo1 = nullptr;
+    // the notice types: DataCombo1 over adoData1
+    NoticeTypeList types;
     QLineEdit* txtTestDate = nullptr;
     QLineEdit* txtDateSend = nullptr;
     QPushButton* cmdProceed = nullptr;
@@ -36,7 +37,6 @@ protected:
 private:
     bool checkDate(QLineEdit* box);
 
-    NoticeTypeList types_;
     bool listLoaded_ = false;
     core::CancelPressWatch* cancelWatch_ = nullptr;
 };

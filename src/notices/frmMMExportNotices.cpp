@@ -28,8 +28,7 @@ namespace notices {
 frmMMExportNotices::frmMMExportNotices() : ui::Form(QStringLiteral("frmMMExportNotices"))
 {
     setWindowTitle(QStringLiteral("Mail Merge - Export Notices"));
-    types_.create(this, QStringLiteral("adoNoticeTypes"));
-    DataCombo1 = types_.combo;
+    types.create(this, QStringLiteral("adoNoticeTypes"));
     txtNoticeDate = core::MakeDateBox(this, QStringLiteral("txtNoticeDate"));
     folder_ = platform::nativePath(
         settings::GetSetting(QStringLiteral("CV"), QStringLiteral("Data"), QStringLiteral("CV Common Path")));
@@ -54,7 +53,7 @@ frmMMExportNotices::frmMMExportNotices() : ui::Form(QStringLiteral("frmMMExportN
         fields->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignTop);
         fields->addWidget(box, row++, 1, align);
     };
-    prompt("Notice Type", DataCombo1);
+    prompt("Notice Type", types.combo);
     prompt("Notice Date", txtNoticeDate);
     prompt("Folder", Dir1, {});
     prompt("Files", File1, {});
@@ -93,7 +92,7 @@ void frmMMExportNotices::onActivate()
 {
     if (!listLoaded_) {
         listLoaded_ = true;
-        types_.load();
+        types.load();
     }
 }
 
@@ -126,9 +125,9 @@ void frmMMExportNotices::cmdProceed_Click()
     }
     if (!checkFileName())
         return;
-    if (types_.chosenId() == 0) {
+    if (types.chosenId() == 0) {
         ui::MsgBox(QStringLiteral("Please select a Notice Type first."), ui::vbInformation);
-        DataCombo1->setFocus();
+        types.combo->setFocus();
         return;
     }
     const QString path = platform::nativePath(txtFileName->text());
@@ -140,7 +139,7 @@ void frmMMExportNotices::cmdProceed_Click()
     ExportResult result;
     {
         ui::WaitCursor hourglass;
-        result = ExportNotices(path, types_.chosenId(), *core::ParseDateEntry(txtNoticeDate->text().trimmed()),
+        result = ExportNotices(path, types.chosenId(), *core::ParseDateEntry(txtNoticeDate->text().trimmed()),
                                chkFieldNames->isChecked());
     }
     if (!result.ok) {

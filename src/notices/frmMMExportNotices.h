@@ -23,7 +23,8 @@ public:
 
     void cmdProceed_Click();
 
-    ui::DataCombo* DataCombo1 = nullptr;
+    // the notice types: DataCombo1 over adoNoticeTypes
+    NoticeTypeList types;
     QLineEdit* txtNoticeDate = nullptr;
     QLineEdit* Dir1 = nullptr; // the default folder, shown disabled
     QListWidget* File1 = nullptr;
@@ -37,7 +38,6 @@ private:
     bool checkFileName();
     void listFiles();
 
-    NoticeTypeList types_;
     bool listLoaded_ = false;
     QString folder_;
     core::CancelPressWatch* cancelWatch_ = nullptr;

@@ -22,19 +22,18 @@ namespace notices {
 frmMMRemoveNotices::frmMMRemoveNotices() : ui::Form(QStringLiteral("frmMMRemoveNotices"))
 {
     setWindowTitle(QStringLiteral("Mail Merge - Remove Notices"));
-    types_.create(this, QStringLiteral("adoTypes"));
-    DataCombo1 = types_.combo;
+    types.create(this, QStringLiteral("adoTypes"));
     txtTestDate = core::MakeDateBox(this, QStringLiteral("txtTestDate"));
     cmdProceed = core::MakeButton(this, QStringLiteral("&Proceed"), QStringLiteral("cmdProceed"));
     cmdClose = core::MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdClose"));
 
     auto* fields = new QGridLayout;
     auto* typeLabel = new QLabel(QStringLiteral("Notice Type"), this);
-    typeLabel->setBuddy(DataCombo1);
+    typeLabel->setBuddy(types.combo);
     auto* dateLabel = new QLabel(QStringLiteral("Notice Date"), this);
     dateLabel->setBuddy(txtTestDate);
     fields->addWidget(typeLabel, 0, 0);
-    fields->addWidget(DataCombo1, 0, 1, Qt::AlignLeft);
+    fields->addWidget(types.combo, 0, 1, Qt::AlignLeft);
     fields->addWidget(dateLabel, 1, 0);
     fields->addWidget(txtTestDate, 1, 1, Qt::AlignLeft);
     auto* buttons = new QVBoxLayout;
@@ -56,16 +55,16 @@ frmMMRemoveNotices::frmMMRemoveNotices() : ui::Form(QStringLiteral("frmMMRemoveN
     connect(cmdClose, &QPushButton::clicked, this, [this] { unload(ui::vbFormCode); });
     adjustSize();
     setMinimumSize(size());
-    types_.load();
+    types.load();
 }
 
 void frmMMRemoveNotices::onActivate() { cmdProceed->setEnabled(true); }
 
 void frmMMRemoveNotices::cmdProceed_Click()
 {
-    if (types_.chosenId() == 0) {
+    if (types.chosenId() == 0) {
         ui::MsgBox(QStringLiteral("Please select a Notice Type first."), ui::vbInformation);
-        DataCombo1->setFocus();
+        types.combo->setFocus();
         return;
     }
     if (!core::ValidateDateEntry(txtTestDate->text(), true)) {
@@ -76,7 +75,7 @@ void frmMMRemoveNotices::cmdProceed_Click()
     ClearResult result;
     {
         ui::WaitCursor hourglass;
-        result = ClearPendingNotices(types_.chosenId(), *core::ParseDateEntry(txtTestDate->text()));
+        result = ClearPendingNotices(types.chosenId(), *core::ParseDateEntry(txtTestDate->text()));
     }
     if (result.cleared)
         ui::MsgBox(QStringLiteral("Removal Complete. "), ui::vbInformation);

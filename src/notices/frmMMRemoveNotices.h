@@ -20,7 +20,8 @@ public:
 
     void cmdProceed_Click();
 
-    ui::DataCombo* DataCombo1 = nullptr;
+    // the notice types: DataCombo1 over adoTypes
+    NoticeTypeList types;
     QLineEdit* txtTestDate = nullptr;
     QPushButton* cmdProceed = nullptr;
     QPushButton* cmdClose = nullptr;
@@ -29,7 +30,6 @@ protected:
     void onActivate() override;
 
 private:
-    NoticeTypeList types_;
     core::CancelPressWatch* cancelWatch_ = nullptr;
 };
 

@@ -84,7 +84,7 @@ TEST_P(NoticeWindowsTest, CreateRemoveAndAskAboutNoticesOnFile)
         boxes.answer(ui::vbOK, "Please select a Notice Type first.");
         QTest::mouseClick(w->cmdProceed, Qt::LeftButton);
     }
-    choose(w->DataCombo1, QStringLiteral("Reminder"));
+    choose(w->types.combo, QStringLiteral("Reminder"));
     setText(w->txtTestDate, day());
     {
         ScriptedBoxes boxes;
@@ -109,7 +109,7 @@ TEST_P(NoticeWindowsTest, CreateRemoveAndAskAboutNoticesOnFile)
 
     auto* r = show<notices::frmMMRemoveNotices>("frmMMRemoveNotices");
     ASSERT_NE(r, nullptr);
-    choose(r->DataCombo1, QStringLiteral("Reminder"));
+    choose(r->types.combo, QStringLiteral("Reminder"));
     setText(r->txtTestDate, day());
     {
         ScriptedBoxes boxes;
@@ -128,7 +128,7 @@ TEST_P(NoticeWindowsTest, ACloseDuringTheCreationClosesTheWindowAfterIt)
     addNoticeDate(11, 1, kDay);
     auto* w = show<notices::frmMMCreateNotices>("frmMMCreateNotices");
     ASSERT_NE(w, nullptr);
-    choose(w->DataCombo1, QStringLiteral("Reminder"));
+    choose(w->types.combo, QStringLiteral("Reminder"));
     setText(w->txtTestDate, day());
     ScriptedBoxes boxes;
     boxes.answer(ui::vbOK, "There are 2 cases for that date.");
@@ -153,7 +153,7 @@ TEST_P(NoticeWindowsTest, ExportAsksBeforeReplacing)
     auto* w = show<notices::frmMMExportNotices>("frmMMExportNotices");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->txtFileName->text(), folder().path() + u'/');
-    choose(w->DataCombo1, QStringLiteral("Reminder"));
+    choose(w->types.combo, QStringLiteral("Reminder"));
     setText(w->txtNoticeDate, day());
     {
         ScriptedBoxes boxes;

@@ -120,7 +120,7 @@ int main(int argc, char** argv)
         w.show();
         w.activateWindow();
         QApplication::processEvents();
-        w.DataCombo1->setCurrentIndex(0);
+        w.types.combo->setCurrentIndex(0);
         w.progress.caption->setText(QStringLiteral("Retrieved Client: Marguerite Delacroix-Whitfield"));
         w.progress.bar->setVisible(true);
         w.progress.bar->setRange(0, 3);
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     {
         auto& w = ui::form<notices::frmMMRemoveNotices>();
         w.show();
-        w.DataCombo1->setCurrentIndex(0);
+        w.types.combo->setCurrentIndex(0);
         w.txtTestDate->setText(core::ShortDateText(QDate(2026, 3, 16)));
         shots::save(w, out + QStringLiteral("/remove-notices.png"));
         w.hide();
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
         w.show();
         w.activateWindow();
         QApplication::processEvents();
-        w.DataCombo1->setCurrentIndex(0);
+        w.types.combo->setCurrentIndex(0);
         w.txtNoticeDate->setText(core::ShortDateText(QDate(2026, 3, 16)));
         w.File1->addItems({QStringLiteral("failure-to-report-march.txt"), QStringLiteral("reminders.txt")});
         shots::save(w, out + QStringLiteral("/export-notices.png"));
