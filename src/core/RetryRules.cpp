@@ -11,8 +11,8 @@ namespace {
 constexpr int kBusyRetries = 5;
 constexpr int kQuietRetryMs = 250;
 constexpr int kQuietUnavailableRetries = 40;
-constexpr int kDeleteRetryMs = 1000;
-constexpr int kDeleteReminderEvery = 10; // waits between reminders: the 11th attempt reminds
+constexpr int kLockedRetryMs = 1000;
+constexpr int kLockedReminderEvery = 10; // waits between reminders: the 11th attempt reminds
 
 // A box shown with the default pointer; the pointer found is put back.
 int askWithDefaultPointer(const QString& prompt, int style)
@@ -71,36 +71,44 @@ RetryOutcome RetryWrite(const std::function<void()>& write, bool quiet, std::opt
     }
 }
 
-RetryOutcome RetryDelete(const std::function<void()>& remove, bool mayWait, std::optional<db::DbError>& failure)
+RetryOutcome RetryWhileLocked(const std::function<void()>& attempt, const LockedWait& wait, std::optional<db::DbError>& failure)
 {
-    int waits = 0;
-    for (;;) {
+    for (int waits = 0;;) {
         try {
-            remove();
+            attempt();
             return RetryOutcome::Done;
         } catch (const db::DbError& e) {
-            if (!IsRowLockedError(e.number()) || !mayWait) {
+            if (!wait.locked(e)) {
                 failure = e;
                 return RetryOutcome::Failed;
             }
             const int saved = ui::mousePointer();
-            ui::setMousePointer(ui::vbDefault);
-            platform::clock().sleep(kDeleteRetryMs);
-            bool goOn = true;
-            if (waits == kDeleteReminderEvery) {
+            ui::setMousePointer(wait.pointer);
+            platform::clock().sleep(kLockedRetryMs, wait.events);
+            ui::setMousePointer(saved);
+            if (waits == kLockedReminderEvery) {
                 waits = 0;
-                const QString prompt = e.description() + QStringLiteral("\nCheck other ") + ui::programTitle()
-                                       + QStringLiteral(" workstations to make sure they exit their update.")
-                                       + QStringLiteral("Then click OK to continue or click Cancel to quit.");
-                goOn = ui::MsgBox(prompt, ui::vbOKCancel | ui::vbInformation) == ui::vbOK;
+                if (!wait.remind(e))
+                    return RetryOutcome::GivenUp;
             } else {
                 ++waits;
             }
-            ui::setMousePointer(saved);
-            if (!goOn)
-                return RetryOutcome::GivenUp;
         }
     }
+}
+
+RetryOutcome RetryDelete(const std::function<void()>& remove, bool mayWait, std::optional<db::DbError>& failure)
+{
+    LockedWait wait;
+    wait.locked = [mayWait](const db::DbError& e) { return mayWait && IsRowLockedError(e.number()); };
+    wait.remind = [](const db::DbError& e) {
+        const QString prompt = e.description() + QStringLiteral("\nCheck other ") + ui::programTitle()
+                               + QStringLiteral(" workstations to make sure they exit their update.")
+                               + QStringLiteral("Then click OK to continue or click Cancel to quit.");
+        return askWithDefaultPointer(prompt, ui::vbOKCancel | ui::vbInformation) == ui::vbOK;
+    };
+    wait.pointer = ui::vbDefault;
+    return RetryWhileLocked(remove, wait, failure);
 }
 
 } // namespace core

@@ -22,6 +22,19 @@ enum class RetryOutcome {
 // On Failed the error is in failure; no failure message is shown.
 RetryOutcome RetryWrite(const std::function<void()>& write, bool quiet, std::optional<db::DbError>& failure);
 
+// The wait for a row locked elsewhere: attempt() is tried again a second
+// after each failure that `locked` accepts (the pointer meanwhile `pointer`);
+// the eleventh such failure in a row, after its second, asks `remind`, whose
+// false gives up, and the count starts again. Failed, the error in failure,
+// on an error `locked` does not accept.
+struct LockedWait {
+    std::function<bool(const db::DbError&)> locked;
+    std::function<bool(const db::DbError&)> remind;
+    int pointer = 0; // a ui::MousePointerValue
+    bool events = false; // the second's pause lets events through
+};
+RetryOutcome RetryWhileLocked(const std::function<void()>& attempt, const LockedWait& wait, std::optional<db::DbError>& failure);
+
 // Runs remove() under DeleteRecord's rules: a locked row (3186, 3188, 3260,
 // busy, row not available) is tried again after a second, and every
 // eleventh locked attempt reminds the person, who may give up with Cancel.

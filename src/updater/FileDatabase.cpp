@@ -1,5 +1,6 @@
 #include "updater/FileDatabase.h"
 
+#include "core/RetryRules.h"
 #include "core/Session.h"
 #include "core/WindowClosing.h"
 #include "platform/base/Clock.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int kHeldWaitMs = 5000;
 constexpr int kHeldWaitsBeforeAsking = 10;
-constexpr int kLockedWaitMs = 1000;
-constexpr int kLockedRemindEvery = 10;
 
 bool isLocked(const db::DbError& e) { return e.isBusy() || e.number() == db::err::ClaimedElsewhere; }
 
@@ -208,36 +207,33 @@ void startEdit(db::Recordset& recordset)
 // through, else the number of the failure that ended it.
 std::int32_t waitWhileLocked(const std::function<void()>& attempt, const char* during, bool events)
 {
-    for (int reminders = 0;;) {
-        try {
-            attempt();
-            return 0;
-        } catch (const db::DbError& e) {
-            if (!isLocked(e)) {
-                ui::MsgBox(QStringLiteral("Unknown error #") + QString::number(e.number()) + QLatin1String(during)
-                               + e.description()
-                               + QStringLiteral("\n\n** Update Failed **\nContact your System Administrator if "
-                                                "this continues."),
-                           ui::vbCritical);
-                return e.number();
-            }
-            {
-                ui::WaitCursor wait;
-                platform::clock().sleep(kLockedWaitMs, events);
-            }
-            if (reminders == kLockedRemindEvery) {
-                reminders = 0;
-                const int answer = ui::MsgBox(e.description()
-                                                  + QStringLiteral("\nCheck this person's workstation to make sure they exit "
-                                                                   "their update.Then click OK to continue."),
-                                              ui::vbOKCancel | ui::vbInformation);
-                if (answer != ui::vbOK)
-                    return e.number();
-            } else {
-                ++reminders;
-            }
-        }
+    std::int32_t givenUp = 0;
+    core::LockedWait wait;
+    wait.locked = isLocked;
+    wait.remind = [&givenUp](const db::DbError& e) {
+        const int answer = ui::MsgBox(e.description()
+                                          + QStringLiteral("\nCheck this person's workstation to make sure they exit "
+                                                           "their update.Then click OK to continue."),
+                                      ui::vbOKCancel | ui::vbInformation);
+        givenUp = e.number();
+        return answer == ui::vbOK;
+    };
+    wait.pointer = ui::vbHourglass;
+    wait.events = events;
+    std::optional<db::DbError> failure;
+    switch (core::RetryWhileLocked(attempt, wait, failure)) {
+    case core::RetryOutcome::Done:
+        return 0;
+    case core::RetryOutcome::GivenUp:
+        return givenUp;
+    case core::RetryOutcome::Failed:
+        break;
     }
+    ui::MsgBox(QStringLiteral("Unknown error #") + QString::number(failure->number()) + QLatin1String(during)
+                   + failure->description()
+                   + QStringLiteral("\n\n** Update Failed **\nContact your System Administrator if this continues."),
+               ui::vbCritical);
+    return failure->number();
 }
 
 } // namespace
