@@ -52,6 +52,10 @@ void DetailWindowBase::sizeToControls()
 {
     setMinimumSize(0, 0); // a spare sized at its making: from the controls again
     adjustSize();
+    // adjustSize keeps a window within two thirds of the screen, below its
+    // layout's least size when a spare's layout, worked out at the making,
+    // was not redone at the taking
+    resize(size().expandedTo(minimumSizeHint()));
     setMinimumSize(size());
     FitFormToWorkArea(this);
 }

@@ -142,8 +142,9 @@ protected:
     bool readAheadWhileMade(ControlDatabase database, const std::vector<db::ReadAheadStatement>& reads);
 
     // The window's size from its controls as they stand (what the settings
-    // show or hide included), kept as its least, inside the work area: the
-    // last step of the making, or of a spare's taking.
+    // show or hide included), never below its layout's least size, kept as
+    // its least, inside the work area: the last step of the making, or of a
+    // spare's taking.
     void sizeToControls();
 
     // After the controls: no close button, and the record control on

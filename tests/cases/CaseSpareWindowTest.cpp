@@ -2,6 +2,7 @@
 // one made at the click: the same pictures on every tab, the settings and
 // rights of the moment it is taken, and never among the loaded windows.
 #include "CaseWindowTest.h"
+#include "support/ScreenFit.h"
 #include "support/TabPictures.h"
 
 #include "core/Openers.h"
@@ -171,3 +172,27 @@ TEST_P(CaseSpareWindow, TheSpareIsNeverAmongTheLoadedWindowsAndTheNextIsMadeAtTh
 }
 
 } // namespace
+
+// The window is at least as large as its layout's least size, made at the
+// click or taken as a spare; with the waiting list in use the taking shows
+// and hides nothing the making had not.
+TEST_P(CaseSpareWindow, TheWindowIsAtLeastItsLayoutsLeastSizeWhetherMadeAtTheClickOrAhead)
+{
+    for (bool waitingList : {true, false}) {
+        setParameter("Use_Waiting_List", db::Value(waitingList));
+        for (Path path : {Path::AtTheClick, Path::Spare}) {
+            SCOPED_TRACE(testing::Message() << name(path) << ", waiting list " << waitingList);
+            cases::frmCaseMaint* w = openBy(path);
+            ASSERT_NE(w, nullptr);
+            w->show();
+            QApplication::processEvents();
+            const QSize least = w->minimumSizeHint();
+            EXPECT_GE(w->width(), least.width());
+            EXPECT_GE(w->height(), least.height());
+            EXPECT_EQ(w->minimumSize(), w->size());
+            testenv::ExpectAllInside(*w);
+            w->CancelButton_Click();
+            ASSERT_EQ(window(), nullptr);
+        }
+    }
+}
