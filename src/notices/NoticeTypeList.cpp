@@ -4,6 +4,7 @@
 #include "core/WindowParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/MsgBox.h"
 
 namespace notices {
 
@@ -22,12 +23,32 @@ void NoticeTypeList::create(QWidget* window, const QString& controlName)
     source = types.source;
 }
 
-void NoticeTypeList::load() { core::RefreshDataControl(*source, kTypes); }
+void NoticeTypeList::load()
+{
+    loaded_ = true;
+    core::RefreshDataControl(*source, kTypes);
+}
+
+void NoticeTypeList::loadOnce()
+{
+    if (!loaded_)
+        load();
+}
 
 int NoticeTypeList::chosenId() const
 {
     const db::Value v = combo->boundText();
     return v.isNullOrEmpty() ? 0 : int(v.toLong());
+}
+
+int NoticeTypeList::chosenOrAsk() const
+{
+    const int id = chosenId();
+    if (id == 0) {
+        ui::MsgBox(QStringLiteral("Please select a Notice Type first."), ui::vbInformation);
+        combo->setFocus();
+    }
+    return id;
 }
 
 } // namespace notices

@@ -13,14 +13,23 @@ class DataSource;
 
 namespace notices {
 
-struct NoticeTypeList {
+class NoticeTypeList {
+public:
     ui::DataCombo* combo = nullptr;
     ui::DataSource* source = nullptr;
     // `controlName` names the data control ("adoData1", "adoTypes").
     void create(QWidget* window, const QString& controlName);
     void load();
+    // load() at the first call only.
+    void loadOnce();
     // The chosen type's ID; 0 when none is chosen.
     int chosenId() const;
+    // The chosen type's ID; 0 when none is chosen, after saying so with the
+    // list focused.
+    int chosenOrAsk() const;
+
+private:
+    bool loaded_ = false;
 };
 
 } // namespace notices

@@ -72,10 +72,7 @@ frmMMCreateNotices::frmMMCreateNotices() : core::RunWindow(QStringLiteral("frmMM
 
 void frmMMCreateNotices::onActivate()
 {
-    if (!listLoaded_) {
-        listLoaded_ = true;
-        types.load();
-    }
+    types.loadOnce();
     cmdProceed->setEnabled(true);
 }
 
@@ -100,13 +97,11 @@ void frmMMCreateNotices::cmdProceed_Click()
         txtDateSend->setFocus();
         return;
     }
-    if (types.chosenId() == 0) {
-        ui::MsgBox(QStringLiteral("Please select a Notice Type first."), ui::vbInformation);
-        types.combo->setFocus();
+    const int typeId = types.chosenOrAsk();
+    if (typeId == 0)
         return;
-    }
     CreationRequest request;
-    request.noticeTypeId = types.chosenId();
+    request.noticeTypeId = typeId;
     request.noticeDate = *core::ParseDateEntry(txtTestDate->text());
     request.dateSent = *core::ParseDateEntry(txtDateSend->text());
     CreationProgress shown;

@@ -37,7 +37,6 @@ protected:
 private:
     bool checkDate(QLineEdit* box);
 
-    bool listLoaded_ = false;
     core::CancelPressWatch* cancelWatch_ = nullptr;
 };
 

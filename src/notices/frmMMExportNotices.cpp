@@ -88,13 +88,7 @@ frmMMExportNotices::frmMMExportNotices() : ui::Form(QStringLiteral("frmMMExportN
     setMinimumSize(size());
 }
 
-void frmMMExportNotices::onActivate()
-{
-    if (!listLoaded_) {
-        listLoaded_ = true;
-        types.load();
-    }
-}
+void frmMMExportNotices::onActivate() { types.loadOnce(); }
 
 void frmMMExportNotices::listFiles()
 {
@@ -125,11 +119,9 @@ void frmMMExportNotices::cmdProceed_Click()
     }
     if (!checkFileName())
         return;
-    if (types.chosenId() == 0) {
-        ui::MsgBox(QStringLiteral("Please select a Notice Type first."), ui::vbInformation);
-        types.combo->setFocus();
+    const int typeId = types.chosenOrAsk();
+    if (typeId == 0)
         return;
-    }
     const QString path = platform::nativePath(txtFileName->text());
     bool exists = false, invalid = false;
     core::ValidateFileName(path, exists, invalid, true);
@@ -139,8 +131,7 @@ void frmMMExportNotices::cmdProceed_Click()
     ExportResult result;
     {
         ui::WaitCursor hourglass;
-        result = ExportNotices(path, types.chosenId(), *core::ParseDateEntry(txtNoticeDate->text().trimmed()),
-                               chkFieldNames->isChecked());
+        result = ExportNotices(path, typeId, *core::ParseDateEntry(txtNoticeDate->text().trimmed()), chkFieldNames->isChecked());
     }
     if (!result.ok) {
         ui::MsgBox(QStringLiteral("Could not create file.\r") + result.error, ui::vbCritical);

@@ -38,7 +38,6 @@ private:
     bool checkFileName();
     void listFiles();
 
-    bool listLoaded_ = false;
     QString folder_;
     core::CancelPressWatch* cancelWatch_ = nullptr;
 };

@@ -62,11 +62,9 @@ void frmMMRemoveNotices::onActivate() { cmdProceed->setEnabled(true); }
 
 void frmMMRemoveNotices::cmdProceed_Click()
 {
-    if (types.chosenId() == 0) {
-        ui::MsgBox(QStringLiteral("Please select a Notice Type first."), ui::vbInformation);
-        types.combo->setFocus();
+    const int typeId = types.chosenOrAsk();
+    if (typeId == 0)
         return;
-    }
     if (!core::ValidateDateEntry(txtTestDate->text(), true)) {
         txtTestDate->setFocus();
         return;
@@ -75,7 +73,7 @@ void frmMMRemoveNotices::cmdProceed_Click()
     ClearResult result;
     {
         ui::WaitCursor hourglass;
-        result = ClearPendingNotices(types.chosenId(), *core::ParseDateEntry(txtTestDate->text()));
+        result = ClearPendingNotices(typeId, *core::ParseDateEntry(txtTestDate->text()));
     }
     if (result.cleared)
         ui::MsgBox(QStringLiteral("Removal Complete. "), ui::vbInformation);
