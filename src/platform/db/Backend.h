@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -49,7 +50,30 @@ struct SharedDatabase {
     QHash<quint64, AttributeColumn> columnByAttribute; // (table OID << 16 | attnum) -> its column
     QHash<quint32, ColumnType> typeByOid;                       // citext, memo, yesno, currency, byte
     quint32 citextOid = 0;
-    void invalidate() { catalogLoaded = false; rewrites.clear(); columnByAttribute.clear(); ++generation; }
+    // Tables (by catalog key) read again before the catalog's next use.
+    QSet<QString> staleTables;
+    void invalidate()
+    {
+        catalogLoaded = false;
+        staleTables.clear();
+        rewrites.clear();
+        columnByAttribute.clear();
+        ++generation;
+    }
+    // After DDL that changed only the tables of this name ("": unknown,
+    // the whole catalog is read again).
+    void invalidateTable(const QString& table)
+    {
+        if (table.isEmpty() || !catalogLoaded) {
+            invalidate();
+            return;
+        }
+        const QString key = Catalog::key(table);
+        staleTables.insert(key);
+        columnByAttribute.removeIf([&](const auto& it) { return Catalog::key(it.value().table) == key; });
+        rewrites.clear();
+        ++generation;
+    }
     // The rewrite of the system's `sql`, made once against the catalog and
     // kept (the kept ones start again past 2,000). Valid until the next call.
     const RewrittenSql& rewritten(const QString& sql, Engine engine)
@@ -260,6 +284,9 @@ public:
     }
 
     virtual void loadCatalog(Catalog& catalog) = 0;
+    // Reads again the tables whose names equal `name` without regard to
+    // case, in place of the catalog's (none left when there are none).
+    virtual void loadCatalogTable(Catalog& catalog, const QString& name) = 0;
     virtual QStringList physicalIndexes(const QString& table) = 0;
     // Physical names of the indexes the engine's catalog flags as the
     // table's primary key (SQLite's rowid key under its logical name).

@@ -53,12 +53,37 @@ void Catalog::addTable(CatalogTable t)
         else if (!text)
             *it = 0;
     }
+    if (!tables_.contains(tk))
+        order_ << tk;
     tables_.insert(tk, std::move(t));
+}
+
+void Catalog::replaceTables(QStringView name, QList<CatalogTable> found)
+{
+    // the derived lookups are made again in the order a whole read gives
+    const QString k = key(name);
+    const QStringList order = order_;
+    QHash<QString, CatalogTable> kept = std::move(tables_);
+    clear();
+    bool placed = false;
+    for (const QString& tk : order) {
+        if (tk != k) {
+            addTable(std::move(kept[tk]));
+        } else if (!placed) {
+            placed = true;
+            for (CatalogTable& t : found)
+                addTable(std::move(t));
+        }
+    }
+    if (!placed)
+        for (CatalogTable& t : found)
+            addTable(std::move(t));
 }
 
 void Catalog::clear()
 {
     tables_.clear();
+    order_.clear();
     canonical_.clear();
     textColumns_.clear();
 }

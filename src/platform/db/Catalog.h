@@ -28,6 +28,9 @@ class Catalog {
 public:
     void addTable(CatalogTable t);
     void clear();
+    // Puts `found` (tables whose names fold to the key of `name`, read again
+    // from the engine) in place of the kept ones of that name; none drops them.
+    void replaceTables(QStringView name, QList<CatalogTable> found);
 
     // Lookups compare names without regard to case (ASCII folding).
     const CatalogTable* table(QStringView name) const;
@@ -46,6 +49,7 @@ public:
 
 private:
     QHash<QString, CatalogTable> tables_;       // by key
+    QStringList order_; // table keys as added
     QHash<QString, QString> canonical_;         // table or column key -> spelling
     QHash<QString, int> textColumns_;           // column key -> 1 text everywhere, 0 mixed
 };

@@ -133,6 +133,17 @@ const Catalog& Connection::catalog()
     if (!sh.catalogLoaded) {
         b.loadCatalog(sh.catalog);
         sh.catalogLoaded = true;
+        sh.staleTables.clear();
+        sh.rewrites.clear();
+    } else if (!sh.staleTables.isEmpty()) {
+        try {
+            for (const QString& table : std::as_const(sh.staleTables))
+                b.loadCatalogTable(sh.catalog, table);
+        } catch (...) {
+            sh.invalidate();
+            throw;
+        }
+        sh.staleTables.clear();
         sh.rewrites.clear();
     }
     return sh.catalog;
@@ -175,6 +186,78 @@ bool changesSchema(QStringView sql)
     const QStringView word = sql.mid(i, end - i);
     for (const QLatin1String ddl : {QLatin1String("CREATE"), QLatin1String("ALTER"), QLatin1String("DROP")})
         if (word.compare(ddl, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The one table whose columns a DDL statement (CREATE, ALTER or DROP first)
+// changes, "" when its shape does not tell: a rename, several tables, a name
+// in another schema, an index dropped by its own name, anything else.
+QString tableChangedBy(QStringView sql)
+{
+    std::vector<sql::Token> t;
+    try {
+        t = sql::tokenize(sql);
+    } catch (const DbError&) {
+        return {};
+    }
+    while (!t.empty() && t.back().kind == sql::TokenKind::Semi)
+        t.pop_back();
+    const size_t n = t.size();
+    auto word = [&](size_t i, QLatin1String w) {
+        return i < n && t[i].kind == sql::TokenKind::Word && sql.mid(t[i].pos, t[i].len).compare(w, Qt::CaseInsensitive) == 0;
+    };
+    for (size_t i = 0; i < n; ++i)
+        if (word(i, QLatin1String("RENAME")))
+            return {};
+    // the name at i, not followed by a dot
+    auto nameAt = [&](size_t i) -> QString {
+        if (i >= n || (i + 1 < n && t[i + 1].kind == sql::TokenKind::Dot))
+            return {};
+        if (t[i].kind == sql::TokenKind::Word)
+            return sql.mid(t[i].pos, t[i].len).toString();
+        if (t[i].kind == sql::TokenKind::Bracket || t[i].kind == sql::TokenKind::DQuote)
+            return sql::tokenInner(sql, t[i]);
+        return {};
+    };
+    auto afterIf = [&](size_t i, bool notExists) {
+        if (!word(i, QLatin1String("IF")))
+            return i;
+        if (notExists)
+            return word(i + 1, QLatin1String("NOT")) && word(i + 2, QLatin1String("EXISTS")) ? i + 3 : n;
+        return word(i + 1, QLatin1String("EXISTS")) ? i + 2 : n;
+    };
+    auto open = [&](size_t i) { return i < n && t[i].kind == sql::TokenKind::LParen; };
+    if (word(0, QLatin1String("CREATE")) && word(1, QLatin1String("TABLE"))) {
+        const size_t i = afterIf(2, true);
+        return open(i + 1) || word(i + 1, QLatin1String("AS")) ? nameAt(i) : QString();
+    }
+    if (word(0, QLatin1String("DROP")) && word(1, QLatin1String("TABLE"))) {
+        const size_t i = afterIf(2, false);
+        return i + 1 == n ? nameAt(i) : QString();
+    }
+    if (word(0, QLatin1String("ALTER")) && word(1, QLatin1String("TABLE"))) {
+        const size_t i = afterIf(2, false);
+        const bool change =
+            word(i + 1, QLatin1String("ADD")) || word(i + 1, QLatin1String("DROP")) || word(i + 1, QLatin1String("ALTER"));
+        return change ? nameAt(i) : QString();
+    }
+    if (word(0, QLatin1String("CREATE"))
+        && (word(1, QLatin1String("INDEX")) || (word(1, QLatin1String("UNIQUE")) && word(2, QLatin1String("INDEX"))))) {
+        for (size_t i = 2; i < n; ++i)
+            if (word(i, QLatin1String("ON")))
+                return open(i + 2) || word(i + 2, QLatin1String("USING")) ? nameAt(i + 1) : QString();
+    }
+    return {};
+}
+
+// A statement that reads or writes rows only (INSERT, UPDATE, DELETE or SELECT first).
+bool rowsOnly(QStringView sql)
+{
+    const QStringView s = sql.trimmed();
+    for (const QLatin1String w :
+         {QLatin1String("INSERT "), QLatin1String("UPDATE "), QLatin1String("DELETE "), QLatin1String("SELECT ")})
+        if (s.startsWith(w, Qt::CaseInsensitive))
             return true;
     return false;
 }
@@ -390,7 +473,7 @@ long long Connection::executeDirect(const QString& sql, const Params& params, bo
     if (ddl) {
         // read again by every session; a rollback of the transaction reads it again too
         b.noteSchemaChange();
-        b.shared().invalidate();
+        b.shared().invalidateTable(tableChangedBy(sql));
     }
     return r.affected;
 }
@@ -766,6 +849,20 @@ static void runDdl(Connection& c, const QStringList& statements)
     if (own)
         b.begin();
     b.noteSchemaChange();
+    // the one table the statements change, "" when they may change more
+    QString changed;
+    bool known = true;
+    for (const QString& s : statements) {
+        if (!changesSchema(s)) {
+            // the rows a rebuilt table takes over; anything else may change more
+            known = known && rowsOnly(s);
+            continue;
+        }
+        const QString table = tableChangedBy(s);
+        if (table.isEmpty() || (!changed.isEmpty() && !Catalog::sameName(changed, table)))
+            known = false;
+        changed = table;
+    }
     try {
         for (const QString& s : statements) {
             try {
@@ -783,7 +880,7 @@ static void runDdl(Connection& c, const QStringList& statements)
         b.shared().invalidate();
         throw;
     }
-    b.shared().invalidate();
+    b.shared().invalidateTable(known ? changed : QString());
 }
 
 void Connection::CreateTable(const TableDef& table) { runDdl(*this, backend().createTableSql(table)); }

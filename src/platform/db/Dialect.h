@@ -82,6 +82,9 @@ public:
         // order: table key, table name, column key, column name, declared
         // type, not null, identity (the AutoNumber column).
         QString tableColumns;
+        // The same for the tables whose names equal the one parameter
+        // without regard to ASCII case (it may give more: they are sifted).
+        QString tableColumnsOf;
         // These with one parameter, the table's name:
         QString indexNames; // its indexes' physical names
         QString primaryKeyIndex; // the index the catalog flags as its key
@@ -104,6 +107,8 @@ public:
         // The width checks: table key, check name (where the declared type
         // does not carry the width).
         QString widthChecks;
+        // The same for the tables of one name, as tableColumnsOf.
+        QString widthChecksOf;
         // The programs connected, one parameter (the prefix of their names):
         // application name (where no roster file says).
         QString sessions;

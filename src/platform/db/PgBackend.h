@@ -76,6 +76,7 @@ public:
 
     // the catalog, the indexes and the roster (PgCatalogReads.cpp)
     void loadCatalog(Catalog& catalog) override;
+    void loadCatalogTable(Catalog& catalog, const QString& name) override;
     QStringList physicalIndexes(const QString& table) override { return firstValues(dialect().queries().indexNames, table); }
     QStringList primaryKeyIndexes(const QString& table) override;
     QList<IndexDef> indexDefinitions(const QString& table) override;
@@ -332,6 +333,8 @@ private:
     // the catalog, the indexes and the roster (PgCatalogReads.cpp)
     static std::vector<const char*> params(std::initializer_list<QString> list);
     QStringList firstValues(const QString& sql, const QString& parameter);
+    QList<CatalogTable> readTables(const QString& widthSql, const QString& columnsSql, const QString* name,
+                                   QHash<quint64, SharedDatabase::AttributeColumn>& attributes);
 
     PGconn* conn_ = nullptr;
     bool inTx_ = false;

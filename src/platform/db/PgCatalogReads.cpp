@@ -24,7 +24,38 @@ void PgBackend::loadCatalog(Catalog& catalog)
         if (name == "citext")
             sh.citextOid = oid;
     }
-    Result widths(exec(d.queries().widthChecks.toUtf8().constData()));
+    for (CatalogTable& t : readTables(d.queries().widthChecks, d.queries().tableColumns, nullptr, sh.columnByAttribute))
+        catalog.addTable(std::move(t));
+}
+
+void PgBackend::loadCatalogTable(Catalog& catalog, const QString& name)
+{
+    QHash<quint64, SharedDatabase::AttributeColumn> attributes;
+    QList<CatalogTable> found =
+        readTables(dialect().queries().widthChecksOf, dialect().queries().tableColumnsOf, &name, attributes);
+    found.removeIf([&](const CatalogTable& t) { return !Catalog::sameName(t.name, name); });
+    SharedDatabase& sh = shared();
+    sh.columnByAttribute.removeIf([&](const auto& it) { return Catalog::sameName(it.value().table, name); });
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        if (Catalog::sameName(it->table, name))
+            sh.columnByAttribute.insert(it.key(), *it);
+    catalog.replaceTables(name, std::move(found));
+}
+
+// The tables, and where their columns are, that the catalog queries give
+// (with the one parameter `name` where given).
+QList<CatalogTable> PgBackend::readTables(const QString& widthSql, const QString& columnsSql, const QString* name,
+                                          QHash<quint64, SharedDatabase::AttributeColumn>& attributes)
+{
+    const Dialect& d = dialect();
+    auto query = [&](const QString& sql) {
+        const QByteArray text = sql.toUtf8();
+        if (!name)
+            return Result(exec(text.constData()));
+        return Result(execParams(text.constData(), 1, nullptr, params({*name}).data(), nullptr, nullptr, 0));
+    };
+    QList<CatalogTable> out;
+    Result widths = query(widthSql);
     check(widths.r);
     QHash<QString, int> widthOf; // "oid/column" -> width
     for (int i = 0; i < PQntuples(widths.r); ++i) {
@@ -33,13 +64,13 @@ void PgBackend::loadCatalog(Catalog& catalog)
         if (!column.isEmpty())
             widthOf.insert(QString::fromUtf8(PQgetvalue(widths.r, i, 0)) + u'/' + column, width);
     }
-    Result cols(exec(d.queries().tableColumns.toUtf8().constData()));
+    Result cols = query(columnsSql);
     check(cols.r);
     CatalogTable current;
     QByteArray currentOid;
     auto flush = [&] {
         if (!current.name.isEmpty())
-            catalog.addTable(std::move(current));
+            out << std::move(current);
         current = CatalogTable();
     };
     for (int i = 0; i < PQntuples(cols.r); ++i) {
@@ -58,10 +89,11 @@ void PgBackend::loadCatalog(Catalog& catalog)
         col.type = d.typeOfName(typ, identity, &declaredWidth);
         col.width = widthOf.value(QString::fromLatin1(oid) + u'/' + col.name, 0);
         const quint64 key = (quint64(oid.toUInt()) << 16) | quint64(QByteArray(PQgetvalue(cols.r, i, 2)).toUInt());
-        sh.columnByAttribute.insert(key, {current.name, col.name, col.type, col.width});
+        attributes.insert(key, {current.name, col.name, col.type, col.width});
         current.columns << col;
     }
     flush();
+    return out;
 }
 
 QStringList PgBackend::primaryKeyIndexes(const QString& table) { return firstValues(dialect().queries().primaryKeyIndex, table); }

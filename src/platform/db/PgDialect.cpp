@@ -15,6 +15,12 @@ Dialect::CatalogQueries catalogQueries()
             "JOIN pg_type t ON t.oid = a.atttypid "
             "WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND c.relkind IN ('r','p') "
             "ORDER BY c.oid, a.attnum"),
+        .tableColumnsOf = QStringLiteral(
+            "SELECT c.oid, c.relname, a.attnum, a.attname, t.typname, a.attnotnull, a.attidentity <> '' "
+            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+            "JOIN pg_type t ON t.oid = a.atttypid "
+            "WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND c.relkind IN ('r','p') "
+            "AND lower(c.relname) = lower($1) ORDER BY c.oid, a.attnum"),
         .indexNames = QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename = $1"),
         .primaryKeyIndex =
             QStringLiteral("SELECT ic.relname FROM pg_index x JOIN pg_class ic ON ic.oid = x.indexrelid "
@@ -41,6 +47,9 @@ Dialect::CatalogQueries catalogQueries()
         .widthChecks = QStringLiteral("SELECT c.conrelid, c.conname FROM pg_constraint c JOIN pg_class r ON r.oid = c.conrelid "
                                       "WHERE c.contype = 'c' AND c.conname ~ '^w[0-9]+:' "
                                       "AND r.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"),
+        .widthChecksOf = QStringLiteral("SELECT c.conrelid, c.conname FROM pg_constraint c JOIN pg_class r ON r.oid = c.conrelid "
+                                        "WHERE c.contype = 'c' AND c.conname ~ '^w[0-9]+:' AND lower(r.relname) = lower($1) "
+                                        "AND r.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"),
         .sessions = QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE datname = current_database() "
                                    "AND starts_with(application_name, $1) ORDER BY backend_start"),
     };

@@ -689,13 +689,28 @@ public:
     void loadCatalog(Catalog& catalog) override
     {
         catalog.clear();
-        StatementResult cols = run(dialect().queries().tableColumns, {}, 0);
+        for (CatalogTable& t : readTables(dialect().queries().tableColumns, {}))
+            catalog.addTable(std::move(t));
+    }
+
+    void loadCatalogTable(Catalog& catalog, const QString& name) override
+    {
+        QList<CatalogTable> found = readTables(dialect().queries().tableColumnsOf, {Value(name)});
+        found.removeIf([&](const CatalogTable& t) { return !Catalog::sameName(t.name, name); });
+        catalog.replaceTables(name, std::move(found));
+    }
+
+    // The tables and columns that a catalog query gives.
+    QList<CatalogTable> readTables(const QString& sql, const Params& params)
+    {
+        QList<CatalogTable> out;
+        StatementResult cols = run(sql, params, int(params.size()));
         CatalogTable t;
         qint64 tableKey = -1;
         for (const auto& c : cols.rows) {
             if (c[0].toLong() != tableKey) {
                 if (!t.name.isEmpty())
-                    catalog.addTable(std::move(t));
+                    out << std::move(t);
                 t = CatalogTable();
                 tableKey = c[0].toLong();
                 t.name = c[1].toString();
@@ -714,7 +729,8 @@ public:
             t.columns << col;
         }
         if (!t.name.isEmpty())
-            catalog.addTable(std::move(t));
+            out << std::move(t);
+        return out;
     }
 
     QStringList physicalIndexes(const QString& table) override

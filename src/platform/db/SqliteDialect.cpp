@@ -16,6 +16,11 @@ Dialect::CatalogQueries sqliteCatalogQueries()
             QStringLiteral("SELECT m.rowid, m.name, p.cid, p.name, p.type, p.\"notnull\", p.pk > 0 "
                            "FROM sqlite_master m, pragma_table_info(m.name) p "
                            "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.rowid, p.cid"),
+        .tableColumnsOf =
+            QStringLiteral("SELECT m.rowid, m.name, p.cid, p.name, p.type, p.\"notnull\", p.pk > 0 "
+                           "FROM sqlite_master m, pragma_table_info(m.name) p "
+                           "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND m.name = ? COLLATE NOCASE "
+                           "ORDER BY m.rowid, p.cid"),
         .indexNames = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
         .primaryKeyIndex = QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE origin = 'pk'"),
         .indexColumns = QStringLiteral("SELECT il.name, il.\"unique\", il.origin = 'pk', ii.name, ii.\"desc\" "
@@ -30,6 +35,7 @@ Dialect::CatalogQueries sqliteCatalogQueries()
         // a column's declared type names its type and width
         .ownTypes = {},
         .widthChecks = {},
+        .widthChecksOf = {},
         // the roster file says who is connected
         .sessions = {},
     };
