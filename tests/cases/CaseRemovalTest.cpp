@@ -20,10 +20,10 @@ constexpr char kInUse[] = "The case may be in use elsewhere. Try again later.";
 
 class CaseRemovalTest : public casetest::CasesTest {
 protected:
+    CaseRemovalTest() { alsoMakeMainTables({"Case Notice Dates", "Work Schedule Line Items"}); }
     void SetUp() override
     {
         CasesTest::SetUp();
-        makeTables(schema::Database::Main, connectionString(), {"Case Notice Dates", "Work Schedule Line Items"});
         client = addClient("Ann", "Lee");
         platform::clock().setSleepObserver([this](int) {
             ++waits;

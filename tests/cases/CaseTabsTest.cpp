@@ -38,10 +38,10 @@ using frmQuickAddStub = frmStub<4>;
 
 class CaseTabs : public CaseWindowTest {
 protected:
+    CaseTabs() { alsoMakeMainTables({"Receipts"}); }
     void SetUp() override
     {
         CaseWindowTest::SetUp();
-        makeTables(schema::Database::Main, connectionString(), {"Receipts"});
         client = addClient("Pat", "Doe");
         cases::CaseWindowHooks& hooks = cases::caseWindowHooks();
         hooks.paymentWindow = core::windowRef<frmPaymentStub>();

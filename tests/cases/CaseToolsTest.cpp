@@ -42,10 +42,10 @@ using frmWaitingListStub = casetest::frmStub<9>;
 
 class CaseTools : public CaseWindowTest {
 protected:
+    CaseTools() { alsoMakeMainTables({"Waiting_List"}); }
     void SetUp() override
     {
         CaseWindowTest::SetUp();
-        makeTables(schema::Database::Main, connectionString(), {"Waiting_List"});
         client = addClient("Pat", "Doe");
         cases::CaseWindowHooks& hooks = cases::caseWindowHooks();
         hooks.caseDetailListAvailable = [] { return true; };

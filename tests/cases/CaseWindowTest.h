@@ -42,13 +42,15 @@ public:
 
 class CaseWindowTest : public CasesTest {
 protected:
+    CaseWindowTest()
+    {
+        alsoMakeMainTables({"Case Notice Dates", "Notice Types", "Case_Document_Log", "Case_Document_Types", "Restitution Types",
+                            "Agencies", "Court Charges", "Jurisdictions", "Probation_Officers", "Office_Locations",
+                            "Sentencing Types", "Completion Codes", "Case_Classifications"});
+    }
     void SetUp() override
     {
         CasesTest::SetUp();
-        makeTables(schema::Database::Main, connectionString(),
-                   {"Case Notice Dates", "Notice Types", "Case_Document_Log", "Case_Document_Types", "Restitution Types", "Agencies",
-                    "Court Charges", "Jurisdictions", "Probation_Officers", "Office_Locations", "Sentencing Types",
-                    "Completion Codes", "Case_Classifications"});
         platform::clock().fixNow(kNow);
         setParameter("Use File Number", db::Value(true));
         for (const char* code : {"A", "J"})

@@ -28,8 +28,8 @@ protected:
         s.CurrentUserID = 7;
         s.LoggedOn = true;
         makeTables(schema::Database::Main, connectionString(),
-                   {"Parameters", "Clients", "Cases", "Case Types", "Payments Received", "Restitution Received",
-                    "Restitution Orders", "Work Schedules", "CV_Lock_Queue"});
+                   withMoreMainTables({"Parameters", "Clients", "Cases", "Case Types", "Payments Received",
+                                       "Restitution Received", "Restitution Orders", "Work Schedules", "CV_Lock_Queue"}));
         makeTables(schema::Database::Users, usersDatabase(), {"Activity Log"});
         core::session().UsersConnectionString = usersDatabase();
         db::Connection c;

@@ -23,12 +23,14 @@ inline const QDateTime kNow(QDate(2026, 12, 13), QTime(10, 30));
 
 class ClientWindowTest : public ClientsTest {
 protected:
+    ClientWindowTest()
+    {
+        alsoMakeMainTables({"Mail Merge Notices", "Payments Received", "Restitution Orders", "Restitution Received",
+                            "Work Schedule Line Items", "Work Schedules"});
+    }
     void SetUp() override
     {
         ClientsTest::SetUp();
-        makeTables(schema::Database::Main, connectionString(),
-                   {"Mail Merge Notices", "Payments Received", "Restitution Orders", "Restitution Received",
-                    "Work Schedule Line Items", "Work Schedules"});
         platform::clock().fixNow(kNow);
         if (sparesAhead())
             makeSpare(); // before the test's rows and settings

@@ -31,10 +31,11 @@ protected:
         s.CurrentUserID = 7;
         s.LoggedOn = true;
 
-        makeTables(schema::Database::Main, connectionString(),
-                   {"Parameters", "Clients", "Cases", "Client Criminal History", "Clients/Skills Cross Reference",
-                    "Blacklist", "Agencies", "Court Charges", "Client Types", "Ethnicities", "Skills", "CV_Lock_Queue",
-                    "Waiting_List", "Completion Codes", "Case Types", "Jurisdictions"});
+        makeTables(
+            schema::Database::Main, connectionString(),
+            withMoreMainTables({"Parameters", "Clients", "Cases", "Client Criminal History", "Clients/Skills Cross Reference",
+                                "Blacklist", "Agencies", "Court Charges", "Client Types", "Ethnicities", "Skills",
+                                "CV_Lock_Queue", "Waiting_List", "Completion Codes", "Case Types", "Jurisdictions"}));
         makeTables(schema::Database::System, system_,
                    {"Countries", "National Administrative Regions", "Local Administrative Regions", "Postal Codes"});
         db::Connection c;

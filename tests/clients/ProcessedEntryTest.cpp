@@ -19,10 +19,10 @@ using mainwindow::frmWaitingListMaint;
 
 class ProcessedEntry : public clienttest::ClientWindowTest {
 protected:
+    ProcessedEntry() { alsoMakeMainTables({"Clients_Processed_Stats", "Waiting_List_Purposes"}); }
     void SetUp() override
     {
         ClientWindowTest::SetUp();
-        makeTables(schema::Database::Main, connectionString(), {"Clients_Processed_Stats", "Waiting_List_Purposes"});
         const QString users = newFileDatabase(QStringLiteral("CV_USERS.MDB"));
         makeTables(schema::Database::Users, users, {"Application User List"});
         core::session().UsersConnectionString = users;

@@ -35,9 +35,9 @@ protected:
         s.CurrentUserID = 7;
         s.LoggedOn = true;
         makeTables(schema::Database::Main, connectionString(),
-                   {"Parameters", "Clients", "Cases", "Case Types", "Payments Received", "Payment_Types", "Daily Receipts",
-                    "Receipts", "Jurisdictions", "Restitution Orders", "Restitution Received", "Restitution Types",
-                    "CV_Lock_Queue"});
+                   withMoreMainTables({"Parameters", "Clients", "Cases", "Case Types", "Payments Received", "Payment_Types",
+                                       "Daily Receipts", "Receipts", "Jurisdictions", "Restitution Orders",
+                                       "Restitution Received", "Restitution Types", "CV_Lock_Queue"}));
         db::Connection c;
         c.Open(connectionString());
         c.InsertWithId(QStringLiteral("Parameters"), 1);

@@ -20,12 +20,14 @@ const QDateTime kPostingPaid(QDate(2024, 3, 2), QTime(0, 0));
 
 class PostingBesideWindows : public PaymentsTest {
 protected:
+    PostingBesideWindows()
+    {
+        alsoMakeMainTables({"Agencies", "Work Schedules", "Case Notice Dates", "Agency Hours Summary",
+                            "Agency Hours Report Table", "Clients/Skills Cross Reference"});
+    }
     void SetUp() override
     {
         PaymentsTest::SetUp();
-        makeTables(schema::Database::Main, connectionString(),
-                   {"Agencies", "Work Schedules", "Case Notice Dates", "Agency Hours Summary", "Agency Hours Report Table",
-                    "Clients/Skills Cross Reference"});
         caseId = addCase({{"Case Type", Value("F")}, {"Total Fee", money("100")}, {"Fee Balance Due", money("100")}});
         payment = insert(QStringLiteral("Payments Received"), {{"Case ID", Value(caseId)},
                                                                {"Payment Amount", money("25")},

@@ -14,10 +14,10 @@ namespace {
 
 class CaseWindowAfterPosting : public casetest::CaseWindowTest {
 protected:
+    CaseWindowAfterPosting() { alsoMakeMainTables({"Daily Receipts"}); }
     void SetUp() override
     {
         CaseWindowTest::SetUp();
-        makeTables(schema::Database::Main, connectionString(), {"Daily Receipts"});
         client = addClient("Pat", "Doe");
     }
     void payOn(int caseId, const char* table, const char* amountColumn, const char* dateColumn, const char* amount)

@@ -36,12 +36,11 @@ using referencetest::ReferenceTest;
 
 class ChargeTest : public ReferenceTest {
 protected:
+    ChargeTest() { alsoMakeMainTables({"Court Charges", "Client Criminal History", "Clients", "Blacklist", "Agencies"}); }
     void SetUp() override
     {
         ReferenceTest::SetUp();
         core::session().CurrentUserID = 7;
-        makeTables(schema::Database::Main, connectionString(),
-                   {"Court Charges", "Client Criminal History", "Clients", "Blacklist", "Agencies"});
         core::MessageWindowHooks hooks;
         hooks.show = [this](const QString& caption, const QString&) { shown << caption; };
         hooks.unload = [] {};

@@ -27,11 +27,7 @@ using referencetest::ReferenceTest;
 
 class CombineTest : public ReferenceTest {
 protected:
-    void SetUp() override
-    {
-        ReferenceTest::SetUp();
-        makeTables(schema::Database::Main, connectionString(), {"Probation_Officers"});
-    }
+    CombineTest() { alsoMakeMainTables({"Probation_Officers"}); }
     int addOffice(const char* name, const char* notes = nullptr)
     {
         return insert(QStringLiteral("Jurisdictions"),

@@ -27,10 +27,10 @@ using referencetest::ReferenceTest;
 
 class OfficeLocationTest : public ReferenceTest {
 protected:
+    OfficeLocationTest() { alsoMakeMainTables({"Office_Locations"}); }
     void SetUp() override
     {
         ReferenceTest::SetUp();
-        makeTables(schema::Database::Main, connectionString(), {"Office_Locations"});
         addLocation("Main Office"); // ID 1, the default
     }
     int addLocation(const char* name)

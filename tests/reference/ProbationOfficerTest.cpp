@@ -31,11 +31,7 @@ using referencetest::ReferenceTest;
 
 class ProbationOfficerTest : public ReferenceTest {
 protected:
-    void SetUp() override
-    {
-        ReferenceTest::SetUp();
-        makeTables(schema::Database::Main, connectionString(), {"Probation_Officers", "Clients"});
-    }
+    ProbationOfficerTest() { alsoMakeMainTables({"Probation_Officers", "Clients"}); }
     int addOfficer(const char* last, const char* first, bool inactive = false)
     {
         return insert(QStringLiteral("Probation_Officers"), {{"Last_Name", db::Value(last)},

@@ -32,7 +32,8 @@ protected:
         SessionDbTest::SetUp();
         db::layerSettings().busyTimeoutMs = 50;
         db::layerSettings().commandTimeoutSeconds = 2;
-        makeTables(schema::Database::Main, connectionString(), {"Jurisdictions", "Jurisdiction Types", "Cases", "CV_Lock_Queue"});
+        makeTables(schema::Database::Main, connectionString(),
+                   withMoreMainTables({"Jurisdictions", "Jurisdiction Types", "Cases", "CV_Lock_Queue"}));
         makeSystemDatabase();
         platform::clock().fixNow(kNow);
         platform::clock().setSleepObserver([this](int) {

@@ -36,13 +36,15 @@ using referencetest::ReferenceTest;
 
 class SkillTest : public ReferenceTest {
 protected:
+    SkillTest()
+    {
+        alsoMakeMainTables({"Skills", "Clients/Skills Cross Reference", "Agency/Skills Cross Reference", "Agencies", "Clients",
+                            "Payments Received", "Restitution Received", "Restitution Orders", "Work Schedules",
+                            "Case Notice Dates", "Parameters"});
+    }
     void SetUp() override
     {
         ReferenceTest::SetUp();
-        makeTables(schema::Database::Main, connectionString(),
-                   {"Skills", "Clients/Skills Cross Reference", "Agency/Skills Cross Reference", "Agencies", "Clients",
-                    "Payments Received", "Restitution Received", "Restitution Orders", "Work Schedules", "Case Notice Dates",
-                    "Parameters"});
         // the agency skill window reads the agency wording
         insert(QStringLiteral("Parameters"), {{"ID", db::Value(1)}});
     }

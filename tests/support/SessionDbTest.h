@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -37,7 +39,7 @@ protected:
     }
 
     // Creates tables of one of the databases in their current shape.
-    static void makeTables(schema::Database database, const QString& cs, std::initializer_list<const char*> names)
+    static void makeTables(schema::Database database, const QString& cs, const std::vector<const char*>& names)
     {
         QList<db::TableDef> tables;
         for (const char* name : names) {
@@ -46,6 +48,20 @@ protected:
             tables << schema::tableAt(*spec, schema::Current);
         }
         createTables(cs, tables);
+    }
+
+    // Main-database tables a derived fixture needs beside its base's, named in
+    // its constructor: the base makes them with its own in one copy of a
+    // template (tables added to a database that has some are made one by one).
+    void alsoMakeMainTables(std::initializer_list<const char*> names) { moreMainTables_.insert(moreMainTables_.end(), names); }
+    // The base's main tables and those.
+    std::vector<const char*> withMoreMainTables(std::initializer_list<const char*> names) const
+    {
+        std::vector<const char*> all(names);
+        for (const char* more : moreMainTables_)
+            if (std::none_of(all.begin(), all.end(), [more](const char* t) { return std::strcmp(t, more) == 0; }))
+                all.push_back(more);
+        return all;
     }
 
     // A statement and a value on a connection of their own to the test's database.
@@ -98,6 +114,9 @@ protected:
         exec(QStringLiteral("UPDATE [Parameters] SET [") + QString::fromLatin1(column) + QStringLiteral("] = ? WHERE ID = 1"),
              {v});
     }
+
+private:
+    std::vector<const char*> moreMainTables_;
 };
 
 } // namespace testenv
