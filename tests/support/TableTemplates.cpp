@@ -5,6 +5,7 @@
 
 #include "support/DatabaseCopies.h"
 
+#include "platform/db/Backend.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Create.h"
 #include "platform/db/Error.h"
@@ -122,6 +123,37 @@ QString fileTemplate(const QList<db::TableDef>& tables)
     return path;
 }
 
+// What the layer reads of a database's catalog when it first needs it: read
+// from the first copy of a template and given to each later copy as it is
+// made (a copy's tables, columns and, on the server, type and column numbers
+// are the template's), so that a test's first statement does not read the
+// engine's catalog again.
+void giveCatalog(const QString& connectionString, const QString& templateName)
+{
+    struct Known {
+        db::Catalog catalog;
+        QHash<quint64, db::detail::SharedDatabase::AttributeColumn> columnByAttribute;
+        QHash<quint32, db::ColumnType> typeByOid;
+        quint32 citextOid = 0;
+    };
+    static QHash<QString, Known> known;
+    db::detail::SharedDatabase& shared =
+        *db::detail::pool().shared(db::detail::databaseKey(db::ConnectionInfo::parse(connectionString)));
+    if (auto it = known.constFind(templateName); it != known.constEnd()) {
+        shared.catalog = it->catalog;
+        shared.columnByAttribute = it->columnByAttribute;
+        shared.typeByOid = it->typeByOid;
+        shared.citextOid = it->citextOid;
+        shared.rewrites.clear();
+        shared.catalogLoaded = true;
+        return;
+    }
+    db::Connection c;
+    c.Open(connectionString);
+    c.catalog();
+    known.insert(templateName, {shared.catalog, shared.columnByAttribute, shared.typeByOid, shared.citextOid});
+}
+
 } // namespace
 
 void createTables(const QString& connectionString, const QList<db::TableDef>& tables)
@@ -130,7 +162,10 @@ void createTables(const QString& connectionString, const QList<db::TableDef>& ta
         return;
     const db::ConnectionInfo info = db::ConnectionInfo::parse(connectionString);
     if (info.engine == db::Engine::Postgres) {
-        if (!replaceServerDatabase(connectionString, serverTemplate(tables)))
+        const QString from = serverTemplate(tables);
+        if (replaceServerDatabase(connectionString, from))
+            giveCatalog(connectionString, from);
+        else
             createOneByOne(connectionString, tables);
         return;
     }
@@ -141,6 +176,7 @@ void createTables(const QString& connectionString, const QList<db::TableDef>& ta
     if (!QFile::remove(info.file) || !QFile::copy(from, info.file))
         throw db::DbError(db::err::Command, QStringLiteral("Cannot copy '%1' to '%2'.").arg(from, info.file));
     closeIdleConnections(connectionString);
+    giveCatalog(connectionString, from);
 }
 
 } // namespace testenv
