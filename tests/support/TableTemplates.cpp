@@ -144,6 +144,7 @@ void giveCatalog(const QString& connectionString, const QString& templateName)
         shared.columnByAttribute = it->columnByAttribute;
         shared.typeByOid = it->typeByOid;
         shared.citextOid = it->citextOid;
+        shared.staleTables.clear();
         shared.rewrites.clear();
         shared.catalogLoaded = true;
         return;
