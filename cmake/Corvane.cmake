@@ -19,6 +19,11 @@ if(CORVANE_FUZZ)
 elseif(CORVANE_SANITIZE)
   target_compile_options(corvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
+  # The checked programs are started thousands of times a test run; linked at
+  # a fixed address they carry no million relative relocations for the loader
+  # to apply and fault in at every start (a third of a start). The code stays
+  # position-independent, as Qt asks.
+  target_link_options(corvane_options INTERFACE -no-pie)
 endif()
 
 # mold links the large sanitizer programs several times faster than the
