@@ -191,12 +191,14 @@ endfunction()
 # registers the tests of a test program with CTest after each build of it,
 # one entry per test suite and engine (cut into parts of at most
 # CORVANE_TEST_GROUP_SIZE tests or CORVANE_TEST_PART_SECONDS of the seconds
-# tests/test-seconds.txt gives them, longest first), each entry one process
-# that runs its tests in turn (cmake/TestEntries.cmake). PREFIX and FILTER
+# tests/test-seconds.txt gives them, longest first; small ones of one engine
+# together up to CORVANE_TEST_PACK_SECONDS), each entry one process that runs
+# its tests in turn (cmake/TestEntries.cmake). PREFIX and FILTER
 # run (some of) the tests again as entries of their own, under other
 # surroundings.
 set(CORVANE_TEST_GROUP_SIZE 12 CACHE STRING "Most tests that one CTest entry runs in one process")
 set(CORVANE_TEST_PART_SECONDS 120 CACHE STRING "Most seconds (as tests/test-seconds.txt gives them) of one CTest entry")
+set(CORVANE_TEST_PACK_SECONDS 16 CACHE STRING "Small entries of one program and engine share a process up to these seconds")
 function(corvane_test_entries target)
   cmake_parse_arguments(ARG "" "PREFIX;FILTER" "ENVIRONMENT" ${ARGN})
   get_property(counter TARGET ${target} PROPERTY CORVANE_TEST_ENTRY_COUNTER)
@@ -220,6 +222,7 @@ function(corvane_test_entries target)
             -D "ENVIRONMENT=${environment}"
             -D "GROUP_SIZE=${CORVANE_TEST_GROUP_SIZE}"
             -D "PART_SECONDS=${CORVANE_TEST_PART_SECONDS}"
+            -D "PACK_SECONDS=${CORVANE_TEST_PACK_SECONDS}"
             -D "SECONDS_FILE=${PROJECT_SOURCE_DIR}/tests/test-seconds.txt"
             -D "CTEST_FILE=${base}_tests.cmake"
             -D "DISCOVERY_TIMEOUT=60"

@@ -10,7 +10,7 @@
 # start first.
 #
 # In: EXE, WORKING_DIR, PREFIX, FILTER, ENVIRONMENT, GROUP_SIZE, PART_SECONDS,
-# SECONDS_FILE, CTEST_FILE, DISCOVERY_TIMEOUT.
+# PACK_SECONDS, SECONDS_FILE, CTEST_FILE, DISCOVERY_TIMEOUT.
 cmake_minimum_required(VERSION 3.25)
 
 set(filter)
@@ -78,6 +78,7 @@ if(SECONDS_FILE AND EXISTS "${SECONDS_FILE}")
 endif()
 
 list(LENGTH keys groups)
+set(all_parts 0)
 if(groups GREATER 0)
   math(EXPR last "${groups} - 1")
   foreach(index RANGE ${last})
@@ -107,25 +108,71 @@ if(groups GREATER 0)
       set(cost_${parts} ${part_seconds})
     endforeach()
     foreach(part RANGE 1 ${parts})
-      set(members ${members_${part}})
-      list(LENGTH members size)
-      # each test is bounded on its own (tests/support/TestMain.cpp); this
-      # only ends an entry whose process hangs outside them
-      math(EXPR timeout "${size} * 300 + 120")
+      math(EXPR all_parts "${all_parts} + 1")
       set(name "${PREFIX}${key}")
       if(parts GREATER 1)
         string(APPEND name "#${part}")
       endif()
-      string(REPLACE ";" ":" names "${members}")
-      list(TRANSFORM members PREPEND "${PREFIX}" OUTPUT_VARIABLE labels)
-      quoted(name "${name}")
-      quoted(names "--gtest_filter=${names}")
-      quoted(labels "${labels}")
-      # CTest starts the entries of the highest cost first
-      string(APPEND script
-        "add_test(${name} ${exe} ${names})\n"
-        "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${dir} LABELS ${labels} ENVIRONMENT ${environment} COST ${cost_${part}} TIMEOUT ${timeout})\n")
+      set(engine "")
+      if(key MATCHES "/(SQLite|PostgreSQL)$")
+        set(engine "${CMAKE_MATCH_1}")
+      endif()
+      set(p_name_${all_parts} "${name}")
+      set(p_engine_${all_parts} "${engine}")
+      set(p_members_${all_parts} ${members_${part}})
+      set(p_cost_${all_parts} ${cost_${part}})
     endforeach()
+  endforeach()
+endif()
+
+# Small parts of one engine share a process up to PACK_SECONDS: a process's
+# start and its leak check at exit cost more than many a small suite's
+# tests.
+set(entries 0)
+if(all_parts GREATER 0)
+  foreach(part RANGE 1 ${all_parts})
+    set(engine "${p_engine_${part}}")
+    set(open "${open_${engine}}")
+    if(open)
+      math(EXPR sum "${e_cost_${open}} + ${p_cost_${part}}")
+    endif()
+    if(open AND NOT sum GREATER PACK_SECONDS)
+      set(e_cost_${open} ${sum})
+      list(APPEND e_members_${open} ${p_members_${part}})
+      math(EXPR e_more_${open} "${e_more_${open}} + 1")
+    else()
+      math(EXPR entries "${entries} + 1")
+      set(e_name_${entries} "${p_name_${part}}")
+      set(e_members_${entries} ${p_members_${part}})
+      set(e_cost_${entries} ${p_cost_${part}})
+      set(e_more_${entries} 0)
+      if(p_cost_${part} LESS PACK_SECONDS)
+        set(open_${engine} ${entries})
+      endif()
+    endif()
+  endforeach()
+endif()
+
+if(entries GREATER 0)
+  foreach(entry RANGE 1 ${entries})
+    set(members ${e_members_${entry}})
+    list(LENGTH members size)
+    # each test is bounded on its own (tests/support/TestMain.cpp); this
+    # only ends an entry whose process hangs outside them
+    math(EXPR timeout "${size} * 300 + 120")
+    set(name "${e_name_${entry}}")
+    if(e_more_${entry} GREATER 0)
+      string(APPEND name " +${e_more_${entry}}")
+    endif()
+    string(REPLACE ";" ":" names "${members}")
+    list(TRANSFORM members PREPEND "${PREFIX}" OUTPUT_VARIABLE labels)
+    quoted(name "${name}")
+    quoted(names "--gtest_filter=${names}")
+    quoted(labels "${labels}")
+    # CTest starts the entries of the highest cost first
+    string(APPEND script
+      "add_test(${name} ${exe} ${names})\n"
+      "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${dir} LABELS ${labels} ENVIRONMENT ${environment} COST ${e_cost_${entry}} TIMEOUT ${timeout})\n")
   endforeach()
 endif()
 file(WRITE "${CTEST_FILE}" "${script}")
