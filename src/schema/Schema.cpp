@@ -65,7 +65,9 @@ QList<db::TableDef> databaseAt(Database db, Version v)
 
 Version priorVersion(Version v) { return v.major == 2 && v.minor > 0 ? Version{2, v.minor - 1} : Base; }
 
-AddedAt addedAt(Database db, Version v)
+namespace {
+
+AddedAt workOutAddedAt(Database db, Version v)
 {
     AddedAt added;
     const Version before = priorVersion(v);
@@ -86,6 +88,47 @@ AddedAt addedAt(Database db, Version v)
                 added.indexes.append({t.name, i});
     }
     return added;
+}
+
+// What each version from 2.0 to the current one adds, by minor version.
+QList<AddedAt> additionsFromTwoPointZero(Database db)
+{
+    QList<AddedAt> out;
+    for (int minor = 0; minor <= Current.minor; ++minor)
+        out.append(workOutAddedAt(db, Version{2, minor}));
+    return out;
+}
+
+const QList<AddedAt>& additions(Database db)
+{
+    // worked out once per program: an upgrade asks for them at every item
+    switch (db) {
+    case Database::Main: {
+        static const QList<AddedAt> main = additionsFromTwoPointZero(Database::Main);
+        return main;
+    }
+    case Database::Users: {
+        static const QList<AddedAt> users = additionsFromTwoPointZero(Database::Users);
+        return users;
+    }
+    case Database::Query: {
+        static const QList<AddedAt> query = additionsFromTwoPointZero(Database::Query);
+        return query;
+    }
+    case Database::System:
+        break;
+    }
+    static const QList<AddedAt> system = additionsFromTwoPointZero(Database::System);
+    return system;
+}
+
+} // namespace
+
+AddedAt addedAt(Database db, Version v)
+{
+    if (v.major == 2 && v.minor >= 0 && v.minor <= Current.minor)
+        return additions(db)[v.minor];
+    return workOutAddedAt(db, v);
 }
 
 QList<std::pair<QString, db::IndexDef>> ownIndexes(Database db)
