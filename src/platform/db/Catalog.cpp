@@ -1,5 +1,7 @@
 #include "platform/db/Catalog.h"
 
+#include <algorithm>
+
 namespace db {
 
 QString Catalog::key(QStringView name)
@@ -60,24 +62,72 @@ void Catalog::addTable(CatalogTable t)
 
 void Catalog::replaceTables(QStringView name, QList<CatalogTable> found)
 {
-    // the derived lookups are made again in the order a whole read gives
     const QString k = key(name);
-    const QStringList order = order_;
-    QHash<QString, CatalogTable> kept = std::move(tables_);
-    clear();
-    bool placed = false;
-    for (const QString& tk : order) {
-        if (tk != k) {
-            addTable(std::move(kept[tk]));
-        } else if (!placed) {
-            placed = true;
+    if (found.size() > 1) {
+        // several tables of the name (the server's names differ in letter
+        // case): the derived lookups are made again whole, in the order a
+        // whole read gives
+        const QStringList order = order_;
+        QHash<QString, CatalogTable> kept = std::move(tables_);
+        clear();
+        bool placed = false;
+        for (const QString& tk : order) {
+            if (tk != k) {
+                addTable(std::move(kept[tk]));
+            } else if (!placed) {
+                placed = true;
+                for (CatalogTable& t : found)
+                    addTable(std::move(t));
+            }
+        }
+        if (!placed)
             for (CatalogTable& t : found)
                 addTable(std::move(t));
+        return;
+    }
+    // Only the lookups of the table's name and of its old and new columns'
+    // names can change; they are made again as a whole read in this order
+    // makes them: a table's spelling before any column's, otherwise the first
+    // column's in table order; text where every table's column of the name is.
+    QStringList touched{k};
+    const auto touch = [&](const CatalogTable& t) {
+        for (const CatalogColumn& c : t.columns)
+            if (QString ck = key(c.name); !touched.contains(ck))
+                touched << std::move(ck);
+    };
+    if (const auto it = tables_.constFind(k); it != tables_.constEnd())
+        touch(*it);
+    if (found.isEmpty()) {
+        tables_.remove(k);
+        order_.removeOne(k);
+    } else {
+        touch(found.front());
+        if (!tables_.contains(k))
+            order_ << k;
+        tables_.insert(k, std::move(found.front()));
+    }
+    for (const QString& tk : std::as_const(touched)) {
+        canonical_.remove(tk);
+        textColumns_.remove(tk);
+    }
+    for (const QString& tk : std::as_const(order_)) {
+        const CatalogTable& t = *tables_.constFind(tk);
+        if (touched.contains(tk))
+            canonical_.insert(tk, t.name);
+        for (const CatalogColumn& c : t.columns) {
+            const auto at = std::find_if(touched.cbegin(), touched.cend(), [&](const QString& x) { return sameName(x, c.name); });
+            if (at == touched.cend())
+                continue;
+            if (!canonical_.contains(*at))
+                canonical_.insert(*at, c.name);
+            const bool text = c.type == ColumnType::Text || c.type == ColumnType::Memo;
+            auto it = textColumns_.find(*at);
+            if (it == textColumns_.end())
+                textColumns_.insert(*at, text ? 1 : 0);
+            else if (!text)
+                *it = 0;
         }
     }
-    if (!placed)
-        for (CatalogTable& t : found)
-            addTable(std::move(t));
 }
 
 void Catalog::clear()

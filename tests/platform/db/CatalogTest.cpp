@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace layertest;
@@ -135,5 +136,84 @@ TEST_P(CatalogTest, EverySchemaChangeIsSeenThroughTheKeptCatalog)
         }
         EXPECT_TRUE(other.TableExists(QStringLiteral("Things Table")));
         expectAsReadWhole(other);
+    }
+}
+
+// A catalog kept through one-table reads answers every lookup as the same
+// tables added whole in their order answer it: a table's spelling before a
+// column's, the first table's spelling of a column, text only where every
+// table's column of the name is text, names that are gone no longer known.
+TEST(CatalogLookups, OneTableReadsAnswerAsTheTablesAddedWhole)
+{
+    using db::ColumnType;
+    const auto table = [](const char* name, std::initializer_list<std::pair<const char*, ColumnType>> columns) {
+        db::CatalogTable t;
+        t.name = QString::fromLatin1(name);
+        for (const auto& [column, type] : columns)
+            t.columns << db::CatalogColumn{QString::fromLatin1(column), type, type == ColumnType::Text ? 20 : 0, true};
+        return t;
+    };
+    QList<db::CatalogTable> tables = {
+        table("Alpha", {{"ID", ColumnType::AutoNumber}, {"Name", ColumnType::Text}, {"Note", ColumnType::Memo}}),
+        table("Beta", {{"id", ColumnType::Long}, {"NAME", ColumnType::Text}, {"Gamma", ColumnType::Long}}),
+        table("Gamma", {{"ID", ColumnType::Long}, {"note", ColumnType::Text}}),
+    };
+    struct Read {
+        const char* what;
+        const char* name;
+        QList<db::CatalogTable> found; // none: the table is gone
+    };
+    const Read reads[] = {
+        {"the first table's column spelled anew",
+         "ALPHA",
+         {table("Alpha", {{"Id", ColumnType::AutoNumber}, {"naME", ColumnType::Text}, {"Note", ColumnType::Memo}})}},
+        {"a column no longer text", "gamma", {table("Gamma", {{"ID", ColumnType::Long}, {"note", ColumnType::Long}})}},
+        {"a column gone from the first table", "Alpha", {table("Alpha", {{"Id", ColumnType::AutoNumber}})}},
+        {"a table spelled anew", "alpha", {table("ALPHA", {{"Id", ColumnType::AutoNumber}, {"DELTA", ColumnType::Text}})}},
+        {"a new table named as a column", "Delta", {table("Delta", {{"Name", ColumnType::Long}, {"Beta", ColumnType::Text}})}},
+        {"a table gone whose name another's column has", "Gamma", {}},
+        {"a table gone, its columns only its own", "Beta", {}},
+        {"a table gone that nothing names", "Missing", {}},
+    };
+    db::Catalog kept;
+    for (const db::CatalogTable& t : std::as_const(tables))
+        kept.addTable(t);
+    // every name any table or column has at some time, in three spellings
+    QStringList names;
+    for (const Read& r : reads)
+        for (const db::CatalogTable& t : r.found + tables) {
+            names << t.name;
+            for (const db::CatalogColumn& c : t.columns)
+                names << c.name;
+        }
+    for (const QString& n : QStringList(names))
+        names << n.toLower() << n.toUpper();
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.what);
+        const auto at = std::find_if(tables.begin(), tables.end(), [&](const db::CatalogTable& t) {
+            return db::Catalog::sameName(t.name, QString::fromLatin1(r.name));
+        });
+        if (r.found.isEmpty()) {
+            if (at != tables.end())
+                tables.erase(at);
+        } else if (at != tables.end()) {
+            *at = r.found.front();
+        } else {
+            tables << r.found.front();
+        }
+        kept.replaceTables(QString::fromLatin1(r.name), r.found);
+        db::Catalog whole;
+        for (const db::CatalogTable& t : std::as_const(tables))
+            whole.addTable(t);
+        EXPECT_EQ(kept.tableNames(), whole.tableNames());
+        for (const QString& n : std::as_const(names)) {
+            SCOPED_TRACE(n.toStdString());
+            EXPECT_EQ(kept.canonicalName(n), whole.canonicalName(n));
+            EXPECT_EQ(kept.isColumn(n), whole.isColumn(n));
+            EXPECT_EQ(kept.isTextColumn(n), whole.isTextColumn(n));
+            ASSERT_EQ(kept.isTable(n), whole.isTable(n));
+            if (whole.isTable(n))
+                EXPECT_EQ(kept.table(n)->name, whole.table(n)->name);
+        }
     }
 }
