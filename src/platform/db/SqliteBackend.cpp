@@ -794,7 +794,7 @@ public:
     QStringList alterColumnSql(const QString& table, const ColumnDef& c) override
     {
         Catalog cat;
-        loadCatalog(cat);
+        loadCatalogTable(cat, table);
         const CatalogTable* t = cat.table(table);
         if (!t)
             throw DbError(err::Command, QStringLiteral("Table '%1' not found in database.").arg(table));
