@@ -121,12 +121,6 @@ void GenerateOffice(const QString& connectionString, const GenerateOptions& opti
     c.Close();
 }
 
-QString defaultCacheFolder()
-{
-    const QString chosen = qEnvironmentVariable("CORVANE_BENCH_CACHE");
-    return chosen.isEmpty() ? QStringLiteral(CORVANE_BENCH_CACHE_DIR) : chosen;
-}
-
 QString OfficeKey(const GenerateOptions& options)
 {
     return QStringLiteral("seed%1-scale%2-v%3-r%4")
