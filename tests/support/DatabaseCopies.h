@@ -13,6 +13,12 @@ namespace testenv {
 // made of them.
 QByteArray shapeDigest(const QList<db::TableDef>& tables);
 
+// Whether the cluster holds the database `name`, and renames one: both
+// through the process's one session on the cluster (false: a session is on
+// `from`, or `to` exists).
+bool serverDatabaseExists(const QString& name);
+bool renameServerDatabase(const QString& from, const QString& to);
+
 // Drops the server database of `connectionString` through the process's one
 // session on the cluster, closing the layer's idle connections to it first
 // and ending any other session on it.

@@ -89,6 +89,23 @@ void dropServerDatabase(const QString& connectionString)
         {}, 0);
 }
 
+bool serverDatabaseExists(const QString& name)
+{
+    return !serverBackend()
+                .run(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), {db::Value(name)}, 1)
+                .rows.empty();
+}
+
+bool renameServerDatabase(const QString& from, const QString& to)
+{
+    try {
+        serverBackend().run(renameServerDatabaseSql(from, to), {}, 0);
+        return true;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
 void copyServerDatabase(const QString& name, const QString& templateName)
 {
     const QString sql =
@@ -144,20 +161,13 @@ const QString& pgTemplate()
 {
     static const QString name = [] {
         const QString t = QStringLiteral("corvane_test_template");
-        if (db::ServerDatabaseExists(pgConnectionString(t)))
+        if (serverDatabaseExists(t))
             return t;
         const QString mine = t + QStringLiteral("_") + QString::number(QCoreApplication::applicationPid());
         db::CreateServerDatabase(pgConnectionString(mine));
         platform::AppContext::instance().reset(); // nobody stays connected to it
-        try {
-            db::Connection server;
-            server.Open(pgConnectionString(QStringLiteral("postgres")));
-            server.Execute(QStringLiteral("ALTER DATABASE [%1] RENAME TO [%2]").arg(mine, t));
-        } catch (const db::DbError&) {
-            // another test process was first
-            platform::AppContext::instance().reset();
-            db::DropServerDatabase(pgConnectionString(mine));
-        }
+        if (!renameServerDatabase(mine, t))
+            dropServerDatabase(pgConnectionString(mine)); // another test process was first
         platform::AppContext::instance().reset();
         return t;
     }();

@@ -85,20 +85,14 @@ QString serverTemplate(const QList<db::TableDef>& tables)
     if (auto it = known.constFind(digest); it != known.constEnd())
         return *it;
     const QString name = QStringLiteral("corvane_tables_") + QString::fromLatin1(digest);
-    if (!db::ServerDatabaseExists(pgConnectionString(name))) {
+    if (!serverDatabaseExists(name)) {
         const QString mine = name + u'_' + QString::number(QCoreApplication::applicationPid());
         const QString mineCs = pgConnectionString(mine);
         copyServerDatabase(mine, pgTemplate());
         createOneByOne(mineCs, tables);
         closeIdleConnections(mineCs);
-        db::Connection server;
-        server.Open(pgConnectionString(QStringLiteral("postgres")));
-        try {
-            server.Execute(QStringLiteral("ALTER DATABASE [%1] RENAME TO [%2]").arg(mine, name));
-        } catch (const db::DbError&) {
-            server.Close();
-            db::DropServerDatabase(mineCs); // another process was first
-        }
+        if (!renameServerDatabase(mine, name))
+            dropServerDatabase(mineCs); // another process was first
     }
     known.insert(digest, name);
     return name;

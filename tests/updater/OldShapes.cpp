@@ -94,20 +94,14 @@ public:
         const QString name = QStringLiteral("corvane_shape_") + key(v, parametersRow);
         if (made_.contains(name))
             return name;
-        if (!db::ServerDatabaseExists(testenv::pgConnectionString(name))) {
+        if (!testenv::serverDatabaseExists(name)) {
             const QString mine = name + u'_' + QString::number(QCoreApplication::applicationPid());
             const QString cs = testenv::pgConnectionString(mine);
             db::CreateServerDatabase(cs);
             fill(cs, v, parametersRow);
             db::ForgetDatabaseCatalog(cs); // nobody stays connected to a template
-            db::Connection server;
-            server.Open(testenv::pgConnectionString(QStringLiteral("postgres")));
-            try {
-                server.Execute(QStringLiteral("ALTER DATABASE [%1] RENAME TO [%2]").arg(mine, name));
-            } catch (const db::DbError&) {
-                server.Close();
-                db::DropServerDatabase(cs); // another program was first
-            }
+            if (!testenv::renameServerDatabase(mine, name))
+                testenv::dropServerDatabase(cs); // another program was first
         }
         made_ << name;
         return name;
