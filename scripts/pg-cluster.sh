@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL 15 cluster for the tests.
-#   pg-cluster.sh start DIR   initdb + start in DIR; prints the conninfo to use
-#   pg-cluster.sh stop DIR    stops the cluster and removes DIR
+#   pg-cluster.sh start DIR [tests]   initdb + start in DIR; prints the conninfo to use
+#   pg-cluster.sh stop DIR            stops the cluster and removes DIR
+# "tests": a cluster whose databases live seconds (./test) runs no autovacuum:
+# its workers, a process each, cost more than they save there, and a vacuum
+# of a template's catalogs drops the relation cache file its copies start
+# warm with. Benchmarks keep it, as a real server does.
 set -euo pipefail
 bin=/usr/lib/postgresql/15/bin
-cmd=${1:?start|stop}; dir=${2:?folder}
+cmd=${1:?start|stop}; dir=${2:?folder}; use=${3:-}
 
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
@@ -27,6 +31,7 @@ full_page_writes = off
 max_connections = 300
 shared_buffers = 128MB
 CONF
+  [ "$use" = tests ] && echo "autovacuum = off" >>"$dir/data/postgresql.conf"
   # sockets: trust (the test runner); TCP: passwords, for the logon tests
   cat >"$dir/data/pg_hba.conf" <<HBA
 local all all trust
@@ -46,5 +51,5 @@ stop)
   [ -d "$dir/data" ] && as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
   rm -rf "$dir"
   ;;
-*) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+*) echo "usage: $0 start DIR [tests] | stop DIR" >&2; exit 2 ;;
 esac
