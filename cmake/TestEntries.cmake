@@ -7,7 +7,8 @@
 # runs only those of them that the pattern names (CORVANE_TEST_REGEX). A part
 # also ends before it would pass PART_SECONDS of the seconds SECONDS_FILE
 # gives its tests, and an entry's cost is their sum, so that the longest
-# start first.
+# start first. Parts of one engine below PACK_SECONDS are packed into one
+# entry up to PACK_SECONDS, named after the first with the count of the others.
 #
 # In: EXE, WORKING_DIR, PREFIX, FILTER, ENVIRONMENT, GROUP_SIZE, PART_SECONDS,
 # PACK_SECONDS, SECONDS_FILE, CTEST_FILE, DISCOVERY_TIMEOUT.
