@@ -18,6 +18,9 @@ QByteArray shapeDigest(const QList<db::TableDef>& tables);
 // `from`, or `to` exists).
 bool serverDatabaseExists(const QString& name);
 bool renameServerDatabase(const QString& from, const QString& to);
+// A database made under a name of the process's own (`made`) given the name
+// every process looks for (`name`), or dropped when another process was first.
+void publishServerDatabase(const QString& made, const QString& name);
 
 // Drops the server database of `connectionString` through the process's one
 // session on the cluster, closing the layer's idle connections to it first

@@ -106,6 +106,12 @@ bool renameServerDatabase(const QString& from, const QString& to)
     }
 }
 
+void publishServerDatabase(const QString& made, const QString& name)
+{
+    if (!renameServerDatabase(made, name))
+        dropServerDatabase(pgConnectionString(made));
+}
+
 void copyServerDatabase(const QString& name, const QString& templateName)
 {
     const QString sql =
@@ -135,11 +141,8 @@ bool replaceServerDatabase(const QString& connectionString, const QString& templ
     db::detail::pool().flush(db::detail::databaseKey(info));
     db::detail::Backend& b = serverBackend();
     const QString spare = newServerDatabaseName();
-    try {
-        b.run(renameServerDatabaseSql(info.database, spare), {}, 0);
-    } catch (const db::DbError&) {
+    if (!renameServerDatabase(info.database, spare))
         return false; // a session is on it
-    }
     // Nobody on it now (a session's counts are in once it has ended); one
     // that ran no transaction since its copy has no tables.
     const db::detail::StatementResult r =
@@ -166,8 +169,7 @@ const QString& pgTemplate()
         const QString mine = t + QStringLiteral("_") + QString::number(QCoreApplication::applicationPid());
         db::CreateServerDatabase(pgConnectionString(mine));
         platform::AppContext::instance().reset(); // nobody stays connected to it
-        if (!renameServerDatabase(mine, t))
-            dropServerDatabase(pgConnectionString(mine)); // another test process was first
+        publishServerDatabase(mine, t);
         platform::AppContext::instance().reset();
         return t;
     }();

@@ -91,8 +91,7 @@ QString serverTemplate(const QList<db::TableDef>& tables)
         copyServerDatabase(mine, pgTemplate());
         createOneByOne(mineCs, tables);
         closeIdleConnections(mineCs);
-        if (!renameServerDatabase(mine, name))
-            dropServerDatabase(mineCs); // another process was first
+        publishServerDatabase(mine, name);
     }
     known.insert(digest, name);
     return name;

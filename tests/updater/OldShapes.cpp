@@ -100,8 +100,7 @@ public:
             db::CreateServerDatabase(cs);
             fill(cs, v, parametersRow);
             db::ForgetDatabaseCatalog(cs); // nobody stays connected to a template
-            if (!testenv::renameServerDatabase(mine, name))
-                testenv::dropServerDatabase(cs); // another program was first
+            testenv::publishServerDatabase(mine, name);
         }
         made_ << name;
         return name;
