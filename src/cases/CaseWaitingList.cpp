@@ -23,7 +23,7 @@ clients::WaitingListResult PutCaseClientOnWaitingList(int clientId)
         }
     } catch (const db::DbError& e) {
         core::CloseConnection(c);
-        return {0, QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral("\n\n") + e.description()};
+        return {0, QStringLiteral("Error #") + QString::number(e.number()) + QStringLiteral("\n\n") + e.description(), QString()};
     }
     core::CloseConnection(c);
     return clients::PutOnWaitingList(clientId, first, last);

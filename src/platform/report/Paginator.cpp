@@ -13,36 +13,36 @@ namespace {
 constexpr int HeaderBand = -2, FooterBand = -3; // where a waiting summary goes besides the body's bands
 constexpr int Pending = -2; // SummaryValue::late of a summary still waiting on its page
 
-// A row being laid out: its values, the group it belongs to at each level
-// (0: the report) and its place among the report's rows.
-struct RowEntry {
-    std::shared_ptr<const Row> values;
-    std::vector<qint64> instance;
-    qint64 index = -1;
-};
-using RowRef = std::shared_ptr<const RowEntry>;
-
-// The rows of one group (or of the report, at level 0) read so far.
-struct Instance {
-    qint64 id = -1;
-    int level = 0;
-    std::vector<Accumulator> totals; // by position in ReportNeeds::byLevel[level]
-    std::vector<int> waiters; // summaries waiting for the group's end
-    qint64 lastRow = -1;
-};
-
-// A summary on a band that waits for the end of its group.
-struct Waiter {
-    int total = 0; // position in the instance's totals
-    Func func = Func::Count;
-    int band = 0; // on the page being laid out: a body band, HeaderBand or FooterBand
-    int summary = 0; // index into the band's summaries
-    int late = -1; // once its page is handed over: the late value it fills
-};
-
 } // namespace
 
 class Paginator::Impl {
+    // A row being laid out: its values, the group it belongs to at each level
+    // (0: the report) and its place among the report's rows.
+    struct RowEntry {
+        std::shared_ptr<const Row> values;
+        std::vector<qint64> instance;
+        qint64 index = -1;
+    };
+    using RowRef = std::shared_ptr<const RowEntry>;
+
+    // The rows of one group (or of the report, at level 0) read so far.
+    struct Instance {
+        qint64 id = -1;
+        int level = 0;
+        std::vector<Accumulator> totals; // by position in ReportNeeds::byLevel[level]
+        std::vector<int> waiters; // summaries waiting for the group's end
+        qint64 lastRow = -1;
+    };
+
+    // A summary on a band that waits for the end of its group.
+    struct Waiter {
+        int total = 0; // position in the instance's totals
+        Func func = Func::Count;
+        int band = 0; // on the page being laid out: a body band, HeaderBand or FooterBand
+        int summary = 0; // index into the band's summaries
+        int late = -1; // once its page is handed over: the late value it fills
+    };
+
 public:
     Impl(const Document& doc, RowSource& rows, PaginatorOutput out)
         : doc_(doc), def_(*doc.def), needs_(doc.needs), rows_(rows), out_(std::move(out))
