@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NamedRow.h"
 
 namespace cases {
 
@@ -16,10 +17,10 @@ clients::WaitingListResult PutCaseClientOnWaitingList(int clientId)
     try {
         const db::ResultTable t = c.Query(
             QStringLiteral("SELECT [Last Name], Middle_Name, [First Name] FROM Clients WHERE ID = ?"), {db::Value(clientId)});
-        if (!t.rows.empty()) {
+        if (const auto row = db::FirstNamedRow(t)) {
             const auto text = [](const db::Value& v) { return v.isNull() ? QString() : v.toString(); };
-            last = text(t.rows.front()[0]);
-            first = text(t.rows.front()[2]);
+            last = text((*row)[u"Last Name"]);
+            first = text((*row)[u"First Name"]);
         }
     } catch (const db::DbError& e) {
         core::CloseConnection(c);

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/MsgBox.h"
 
 namespace cases {
@@ -25,8 +26,8 @@ std::optional<QString> FindDuplicateDocket(const QString& caseTypeCode, const QS
                                "[Cases].[People ID] = [Clients].[ID] WHERE [Cases].[Docket Number] = ? AND [Cases].[ID] <> ? "
                                "AND [Cases].[Case Type] = ?"),
                 {db::Value(docketNumber), db::Value(caseId), db::Value(caseTypeCode)});
-            if (!r.rows.empty())
-                name = r.rows.front()[0].toString() + u' ' + r.rows.front()[1].toString();
+            if (const auto row = db::FirstNamedRow(r))
+                name = (*row)[u"First Name"].toString() + u' ' + (*row)[u"Last Name"].toString();
         }
     } catch (const db::DbError&) {
     }
