@@ -2,6 +2,7 @@
 
 #include "core/DateEntry.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 #include <array>
 
@@ -38,12 +39,13 @@ SummaryLookup FindScheduleSummary(db::Connection& connection, qint32 caseId, qin
     // (a case without a type looks for the rows of the empty type after it)
     const db::ResultTable cases = connection.Query(
         QStringLiteral("SELECT c.[Case Type], (SELECT MIN(s.ID) FROM [Agency Hours Summary] s WHERE s.[Agency ID] = ? AND "
-                       "s.[Year] = ? AND s.[Type] = c.[Case Type]) FROM Cases c WHERE c.[ID] = ?"),
+                       "s.[Year] = ? AND s.[Type] = c.[Case Type]) AS [Summary ID] FROM Cases c WHERE c.[ID] = ?"),
         {db::Value(agencyId), db::Value(year), db::Value(caseId)});
-    if (cases.rows.empty())
+    const auto found = db::FirstNamedRow(cases);
+    if (!found)
         return {UnpostRefusal::CaseMissing, 0};
-    db::Value summary = cases.rows[0][1];
-    if (cases.rows[0][0].isNull())
+    db::Value summary = (*found)[u"Summary ID"];
+    if ((*found)[u"Case Type"].isNull())
         summary = connection.QueryValue(
             QStringLiteral("SELECT MIN(ID) FROM [Agency Hours Summary] WHERE [Agency ID] = ? AND [Year] = ? AND [Type] = ?"),
             {db::Value(agencyId), db::Value(year), db::Value(QString())});
