@@ -3,6 +3,7 @@
 #include "core/CaseTotals.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/KeyLookups.h"
 
@@ -16,17 +17,19 @@ UnpostStop TakeOutOfDailyReceipts(db::Connection& connection, const PaymentToUnp
     const auto key = posting::DailyReceiptKey::forPayment(payment.paymentDate, db::Value(), payment.createdBy);
     const db::ResultTable caseRow =
         connection.Query(QStringLiteral("SELECT c.[Case Type], (SELECT MIN(d.ID) FROM [Daily Receipts] d WHERE d.[Date] = ? AND "
-                                        "d.[Payment Type] = c.[Case Type] AND d.[User] = ?) FROM Cases c WHERE c.[ID] = ?"),
+                                        "d.[Payment Type] = c.[Case Type] AND d.[User] = ?) AS [Daily Receipt ID] "
+                                        "FROM Cases c WHERE c.[ID] = ?"),
                          {db::Value(key.date), db::Value(key.user), db::Value(payment.caseId)});
-    if (caseRow.rows.empty())
+    const auto row = db::FirstNamedRow(caseRow);
+    if (!row)
         return UnpostStop::CaseMissing;
-    const db::Value caseType = caseRow.rows.front().front();
+    const db::Value caseType = (*row)[u"Case Type"];
     std::optional<qint64> daily;
     if (payment.paymentDate.isNull())
         daily = std::nullopt;
     else if (caseType.isNull())
         daily = posting::FindDailyReceipt(connection, key);
-    else if (const db::Value found = caseRow.rows.front()[1]; !found.isNull())
+    else if (const db::Value found = (*row)[u"Daily Receipt ID"]; !found.isNull())
         daily = found.toLong();
     if (!daily)
         return UnpostStop::DailyReceiptMissing;

@@ -6,6 +6,7 @@
 #include "payments/MissingReceipts.h"
 #include "platform/base/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MousePointer.h"
@@ -124,10 +125,11 @@ void frmMissingReceipts::FillReceiptRange()
                     "SELECT TOP 1 [Receipts].[Receipt Number], [Payment Date] FROM [Receipts] LEFT JOIN [Payments Received] "
                     "ON [Receipts].[Fee Payment ID] = [Payments Received].[ID] ORDER BY [Receipts].[Receipt Number]")
                 + (last ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST")));
-            if (rows.rows.empty())
+            const auto row = db::FirstNamedRow(rows);
+            if (!row)
                 continue;
-            const db::Value number = rows.rows.front()[0];
-            const db::Value date = rows.rows.front()[1];
+            const db::Value number = (*row)[u"Receipt Number"];
+            const db::Value date = (*row)[u"Payment Date"];
             (last ? Text2 : Text1)->setText(number.isNull() ? QString() : QString::number(number.toLong()));
             if (!date.isNull())
                 (last ? dpEnd : dpStart)->setDate(date.toDate());

@@ -11,6 +11,7 @@
 #include "payments/PaymentBoxes.h"
 #include "payments/RestitutionPaid.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MousePointer.h"
@@ -92,11 +93,11 @@ void frmRestitutionMaint::setNewPayment(db::Recordset& rs)
             const db::ResultTable order = c.Query(
                 QStringLiteral("SELECT [Client ID], [Case ID] FROM [Restitution Orders] WHERE [ID] = ?"), {db::Value(OrderID())});
             core::CloseConnection(c);
-            if (order.rows.empty()) {
-                ui::MsgBox(QStringLiteral("Could not retrieve Order ID."), ui::vbCritical);
+            if (const auto row = db::FirstNamedRow(order)) {
+                rs[u"Client ID"] = (*row)[u"Client ID"];
+                rs[u"Case ID"] = (*row)[u"Case ID"];
             } else {
-                rs[u"Client ID"] = order.rows.front()[0];
-                rs[u"Case ID"] = order.rows.front()[1];
+                ui::MsgBox(QStringLiteral("Could not retrieve Order ID."), ui::vbCritical);
             }
         }
     }
