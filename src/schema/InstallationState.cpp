@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Create.h"
+#include "platform/db/NamedRow.h"
 #include "schema/Schema.h"
 
 #include <QFileInfo>
@@ -38,12 +39,11 @@ InstallationState readVersion(const InstallationPlace& place)
     if (hasVersion) {
         const db::ResultTable r = c.Query(QStringLiteral(
             "SELECT [Major Version Number], [Minor Version Number], [Revision Number] FROM [Parameters] WHERE [ID] = 1"));
-        if (!r.rows.empty()) {
-            const auto& row = r.rows.front();
-            stamped = !row[0].isNull();
-            state.major = row[0].toInt();
-            state.minor = row[1].toInt();
-            state.revision = row[2].toInt();
+        if (const auto row = db::FirstNamedRow(r)) {
+            stamped = !(*row)[u"Major Version Number"].isNull();
+            state.major = (*row)[u"Major Version Number"].toInt();
+            state.minor = (*row)[u"Minor Version Number"].toInt();
+            state.revision = (*row)[u"Revision Number"].toInt();
         }
     }
     if (stamped)
