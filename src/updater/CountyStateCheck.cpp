@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/MousePointer.h"
 #include "updater/RunContext.h"
 #include "updater/UpgradeLog.h"
@@ -31,12 +32,13 @@ void checkCounties(RunContext& run, db::Connection& system, const QString& statu
 {
     run.status(statusText);
     const db::ResultTable rows = run.db().Query(sql);
+    const db::Column name(rows, u"Name"), county(rows, u"County"), state(rows, u"State");
     for (const auto& row : rows.rows) {
-        if (countyKnown(system, row[1], row[2]))
+        if (countyKnown(system, county(row), state(row)))
             continue;
         WriteUpgradeLog(logPath, errorCount,
-                        label + row[0].toString() + QStringLiteral("\r\nUnknown County of '") + row[1].toString()
-                            + QStringLiteral("' in ") + row[2].toString() + u'.');
+                        label + name(row).toString() + QStringLiteral("\r\nUnknown County of '") + county(row).toString()
+                            + QStringLiteral("' in ") + state(row).toString() + u'.');
     }
 }
 
@@ -53,21 +55,22 @@ void VerifyCountyAndStateFields(RunContext& run, QString& logPath, int& errorCou
                       QStringLiteral("SELECT Name, County, State FROM Agencies WHERE County > '' ORDER BY Name"),
                       QStringLiteral("Agency Name: "), logPath, errorCount);
         checkCounties(run, system, QStringLiteral("Verifying [Jurisdictions].[County] field..."),
-                      QStringLiteral("SELECT [Office Name], County, State FROM Jurisdictions WHERE County > '' ORDER BY "
-                                     "[Office Name]"),
+                      QStringLiteral("SELECT [Office Name] AS [Name], County, State FROM Jurisdictions WHERE County > '' "
+                                     "ORDER BY [Office Name]"),
                       QStringLiteral("Jurisdiction Name: "), logPath, errorCount);
         core::CloseConnection(system);
 
         run.status(QStringLiteral("Verifying [Agencies].[State] field..."));
         const db::ResultTable agencies =
             run.db().Query(QStringLiteral("SELECT Name, State, [Country ID] FROM Agencies WHERE State > '' ORDER BY Name"));
+        const db::Column name(agencies, u"Name"), state(agencies, u"State"), countryId(agencies, u"Country ID");
         for (const auto& row : agencies.rows) {
-            const int country = row[2].isNull() ? core::GetDefaultCountryID() : row[2].toInt();
-            if (core::GetRegionID(country, row[1].toString()) != 0)
+            const int country = countryId(row).isNull() ? core::GetDefaultCountryID() : countryId(row).toInt();
+            if (core::GetRegionID(country, state(row).toString()) != 0)
                 continue;
             WriteUpgradeLog(logPath, errorCount,
-                            QStringLiteral("Unknown State of '") + row[1].toString() + QStringLiteral("' for Agency '")
-                                + row[0].toString() + u'\'');
+                            QStringLiteral("Unknown State of '") + state(row).toString() + QStringLiteral("' for Agency '")
+                                + name(row).toString() + u'\'');
         }
     } catch (const db::DbError& e) {
         core::CloseConnection(system);

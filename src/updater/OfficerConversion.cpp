@@ -5,6 +5,7 @@
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/MsgBox.h"
 #include "updater/RunContext.h"
 
@@ -136,11 +137,13 @@ bool ConvertProbationOfficerText(RunContext& run, const QString& text)
             }
             if (!a.caseAlert.isEmpty()) {
                 // the alert joins what a case may hold already
-                for (const auto& r :
-                     c.Query(QStringLiteral("SELECT ID, Alert_Message FROM Cases WHERE [Probation Officer] = ?"), ofText).rows) {
-                    const QString held = r[1].isNull() ? QString() : r[1].toString();
+                const db::ResultTable alerted =
+                    c.Query(QStringLiteral("SELECT ID, Alert_Message FROM Cases WHERE [Probation Officer] = ?"), ofText);
+                const db::Column id(alerted, u"ID"), alert(alerted, u"Alert_Message");
+                for (const auto& r : alerted.rows) {
+                    const QString held = alert(r).isNull() ? QString() : alert(r).toString();
                     c.Execute(QStringLiteral("UPDATE Cases SET Alert_Message = ? WHERE ID = ?"),
-                              {db::Value(held.isEmpty() ? a.caseAlert : held + QStringLiteral("\r\n") + a.caseAlert), r[0]});
+                              {db::Value(held.isEmpty() ? a.caseAlert : held + QStringLiteral("\r\n") + a.caseAlert), id(r)});
                 }
             }
             run.reach("officer-linking");
