@@ -1,6 +1,7 @@
 #include "updater/steps/PaymentClassification.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 #include <vector>
 
@@ -67,10 +68,11 @@ qint64 ClassifyPayments(db::Connection& c)
             return done;
         std::vector<db::Params> updates;
         updates.reserve(page.rows.size());
+        const db::Column id(page, u"ID"), description(page, u"Description");
         for (const auto& r : page.rows) {
-            const PaymentClass k = ClassifyPayment(r[1]);
-            updates.push_back({db::Value(k.typeId), k.description, r[0]});
-            after = r[0].toLong();
+            const PaymentClass k = ClassifyPayment(description(r));
+            updates.push_back({db::Value(k.typeId), k.description, id(r)});
+            after = id(r).toLong();
         }
         c.ExecuteBatch(QStringLiteral("UPDATE [Payments Received] SET Type_ID = ?, Description = ? WHERE ID = ?"), updates);
         done += qint64(page.rows.size());

@@ -2,6 +2,7 @@
 // Limitations moved into the public one), and the disqualification queue.
 #include "core/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "updater/RunContext.h"
 #include "updater/SchemaToolkit.h"
 #include "updater/steps/StepPattern.h"
@@ -29,16 +30,18 @@ void AddPublicLimitations(RunContext& run)
 {
     int width = kLimitationsWidth;
     QStringList longer;
-    if (FieldPresent(run.db(), kClients, QStringLiteral("Limitations")))
-        for (const auto& r : run.db()
-                                 .Query(QStringLiteral("SELECT ID, LEN(Limitations) FROM Clients WHERE LEN(Limitations) > ? "
-                                                       "ORDER BY ID"),
-                                        {db::Value(kLimitationsWidth)})
-                                 .rows) {
-            width = std::max(width, int(r[1].toLong()));
-            longer << QStringLiteral("Client ") + r[0].toString() + QStringLiteral(": ") + r[1].toString()
+    if (FieldPresent(run.db(), kClients, QStringLiteral("Limitations"))) {
+        const db::ResultTable clients =
+            run.db().Query(QStringLiteral("SELECT ID, LEN(Limitations) AS [Length] FROM Clients WHERE LEN(Limitations) > ? "
+                                          "ORDER BY ID"),
+                           {db::Value(kLimitationsWidth)});
+        const db::Column id(clients, u"ID"), length(clients, u"Length");
+        for (const auto& r : clients.rows) {
+            width = std::max(width, int(length(r).toLong()));
+            longer << QStringLiteral("Client ") + id(r).toString() + QStringLiteral(": ") + length(r).toString()
                           + QStringLiteral(" characters");
         }
+    }
     run.message(AddFieldText(kClients, QStringLiteral("Public_Limitations")));
     run.change([&](db::Connection& c) {
         c.AddColumn(kClients, AdoColumn(QStringLiteral("Public_Limitations"), adVarWChar, width));

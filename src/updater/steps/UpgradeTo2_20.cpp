@@ -3,6 +3,7 @@
 // states, and the free-text probation officer column converted and removed.
 #include "core/Geography.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/MsgBox.h"
 #include "updater/OfficerConversion.h"
 #include "updater/RunContext.h"
@@ -58,12 +59,16 @@ void AddOfficeLocations(RunContext& run)
             noSettings = p.rows.empty();
             if (noSettings)
                 return;
-            const auto& r = p.rows[0];
-            const db::Value phone = r[3].isNull() ? db::Value() : db::Value(r[3].toString().left(15));
             statement = QStringLiteral("INSERT INTO Office_Locations (Location_Name, Address_Line_1, Address_Line_2, "
                                        "Country_ID, Phone_Number) VALUES (?, ?, ?, ?, ?)");
-            c.Execute(statement, {fitted(r[0], kSettingsTexts[0], offices, cut), fitted(r[1], kSettingsTexts[1], offices, cut),
-                                  fitted(r[2], kSettingsTexts[2], offices, cut), db::Value(core::GetDefaultCountryID()), phone});
+            const db::NamedRow r(p, 0);
+            db::Params values;
+            for (const SettingsText& text : kSettingsTexts)
+                values.push_back(fitted(r[QString::fromLatin1(text.setting)], text, offices, cut));
+            values.push_back(db::Value(core::GetDefaultCountryID()));
+            const db::Value& phone = r[u"Contact Phone"];
+            values.push_back(phone.isNull() ? db::Value() : db::Value(phone.toString().left(15)));
+            c.Execute(statement, values);
         });
     if (!made)
         return;

@@ -3,6 +3,7 @@
 // the photo switch are added, and the counties and states are checked.
 #include "core/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/MsgBox.h"
@@ -44,11 +45,12 @@ void AddAgencyInactive(RunContext& run)
         for (const char* code : {"A", "Y"})
             c.Execute(QStringLiteral("UPDATE Agencies SET Status = NULL WHERE Status = ?"),
                       {db::Value(QString::fromLatin1(code))});
-        const db::ResultTable rest =
-            c.Query(QStringLiteral("SELECT Status, COUNT(*) FROM Agencies WHERE Status IS NOT NULL AND Status <> '' AND "
-                                   "Status <> ' ' GROUP BY Status ORDER BY Status"));
+        const db::ResultTable rest = c.Query(
+            QStringLiteral("SELECT Status, COUNT(*) AS [Occurrences] FROM Agencies WHERE Status IS NOT NULL AND Status <> '' AND "
+                           "Status <> ' ' GROUP BY Status ORDER BY Status"));
+        const db::Column status(rest, u"Status"), occurrences(rest, u"Occurrences");
         for (const auto& row : rest.rows)
-            unknown.emplace_back(row[0].toString(), row[1].toLong());
+            unknown.emplace_back(status(row).toString(), occurrences(row).toLong());
         c.DropColumn(kAgencies, QStringLiteral("Status"));
     });
     run.pause(1000);

@@ -1,5 +1,6 @@
 // Step 2.8: automatic file numbering per case type, seeded from its cases.
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/MsgBox.h"
 #include "updater/RunContext.h"
 #include "updater/steps/StepPattern.h"
@@ -28,13 +29,15 @@ void AddCaseTypeAutoAssign(RunContext& run)
     // the questions, in Description order, before the change
     std::vector<db::Params> answers;
     if (use.value_or(false)) {
-        for (const auto& r :
-             run.db().Query(QStringLiteral("SELECT ID, Description FROM [Case Types] ORDER BY Description")).rows) {
-            const bool yes = ui::MsgBox(QStringLiteral("Do you wish to auto assign file numbers for the '") + r[1].toString()
-                                            + QStringLiteral("' case type? "),
+        const db::ResultTable types =
+            run.db().Query(QStringLiteral("SELECT ID, Description FROM [Case Types] ORDER BY Description"));
+        const db::Column id(types, u"ID"), description(types, u"Description");
+        for (const auto& r : types.rows) {
+            const bool yes = ui::MsgBox(QStringLiteral("Do you wish to auto assign file numbers for the '")
+                                            + description(r).toString() + QStringLiteral("' case type? "),
                                         ui::vbYesNo, QStringLiteral("Corvane Database Update"))
                              == ui::vbYes;
-            answers.push_back({db::Value(yes), r[0]});
+            answers.push_back({db::Value(yes), id(r)});
         }
     }
     AddColumnItem(run, kCaseTypesTable, AdoColumn(QStringLiteral("Auto_Assign_File_Number"), adBoolean), [&](db::Connection& c) {
@@ -54,11 +57,13 @@ void AddCaseTypeLastFileNumber(RunContext& run)
         if (!*use)
             return;
         std::vector<db::Params> seeds;
-        for (const auto& r :
-             c.Query(QStringLiteral("SELECT ID, Code FROM [Case Types] WHERE Auto_Assign_File_Number <> 0")).rows) {
+        const db::ResultTable types =
+            c.Query(QStringLiteral("SELECT ID, Code FROM [Case Types] WHERE Auto_Assign_File_Number <> 0"));
+        const db::Column id(types, u"ID"), code(types, u"Code");
+        for (const auto& r : types.rows) {
             const db::Value last =
-                c.QueryValue(QStringLiteral("SELECT MAX([File Number]) FROM Cases WHERE [Case Type] = ?"), {r[1]});
-            seeds.push_back({db::Value(last.toLong()), r[0]});
+                c.QueryValue(QStringLiteral("SELECT MAX([File Number]) FROM Cases WHERE [Case Type] = ?"), {code(r)});
+            seeds.push_back({db::Value(last.toLong()), id(r)});
         }
         if (!seeds.empty())
             c.ExecuteBatch(QStringLiteral("UPDATE [Case Types] SET Last_File_Number_Assigned = ? WHERE ID = ?"), seeds);
