@@ -122,10 +122,12 @@ QString ScheduleHoursSql(const PeriodCondition& period)
     // hours that are no whole number (their case is added schedule by schedule)
     return QStringLiteral(
                "SELECT Cases.[Referred By], Cases.ID, "
-               "SUM(CASE WHEN [Work Schedules].Completed IS NOT NULL THEN [Work Schedules].[Total Hours] END), "
-               "SUM(CASE WHEN [Work Schedules].Completed IS NOT NULL AND [Work Schedules].[Total Hours] IS NULL THEN 1 ELSE 0 END), "
+               "SUM(CASE WHEN [Work Schedules].Completed IS NOT NULL THEN [Work Schedules].[Total Hours] END) AS [Hours], "
+               "SUM(CASE WHEN [Work Schedules].Completed IS NOT NULL AND [Work Schedules].[Total Hours] IS NULL "
+               "THEN 1 ELSE 0 END) AS [Without Hours], "
                "SUM(CASE WHEN [Work Schedules].Completed IS NOT NULL "
-               "AND [Work Schedules].[Total Hours] <> ROUND([Work Schedules].[Total Hours], 0) THEN 1 ELSE 0 END) "
+               "AND [Work Schedules].[Total Hours] <> ROUND([Work Schedules].[Total Hours], 0) "
+               "THEN 1 ELSE 0 END) AS [Part Hours] "
                // the cases drive the join (SQLite's planner would otherwise read every schedule)
                "FROM Cases CROSS JOIN [Work Schedules] "
                "WHERE [Work Schedules].[Case ID] = Cases.ID AND Cases.[Referred By] IN (SELECT ID FROM Jurisdictions) AND ")
@@ -173,9 +175,11 @@ void AddScheduleHours(db::Connection& connection, const PeriodCondition& period,
 {
     const db::ResultTable t = connection.Query(ScheduleHoursSql(period), period.params);
     // the result is in jurisdiction order: each jurisdiction's rows are a range of it
+    const db::Column referredBy(t, u"Referred By"), caseIdOf(t, u"ID"), hours(t, u"Hours"), withoutHours(t, u"Without Hours"),
+        partHours(t, u"Part Hours");
     std::map<qint64, std::pair<size_t, size_t>> ranges;
     for (size_t i = 0; i < t.rows.size(); ++i)
-        ranges.try_emplace(t.rows[i][0].toLong(), i, i).first->second.second = i + 1;
+        ranges.try_emplace(referredBy(t.rows[i]).toLong(), i, i).first->second.second = i + 1;
     auto owed = [&progress](qint64 caseId) {
         if (progress.emptyHours)
             progress.emptyHours(caseId);
@@ -185,17 +189,19 @@ void AddScheduleHours(db::Connection& connection, const PeriodCondition& period,
         if (const auto it = ranges.find(j.id); it != ranges.end()) {
             for (size_t i = it->second.first; i < it->second.second; ++i) {
                 const auto& r = t.rows[i];
-                const qint64 caseId = r[1].toLong();
-                if (r[4].toLong() > 0) {
+                const qint64 caseId = caseIdOf(r).toLong();
+                if (partHours(r).toLong() > 0) {
                     // hours that are no whole number: each schedule rounds the sum
-                    for (const auto& s : connection.Query(CaseSchedulesSql(), {db::Value(caseId)}).rows)
-                        if (!j.addSchedule(s[0], s[1]))
+                    const db::ResultTable schedules = connection.Query(CaseSchedulesSql(), {db::Value(caseId)});
+                    const db::Column completed(schedules, u"Completed"), totalHours(schedules, u"Total Hours");
+                    for (const auto& s : schedules.rows)
+                        if (!j.addSchedule(completed(s), totalHours(s)))
                             owed(caseId);
                 } else {
                     // whole hours: the sum is what adding them one by one gives
-                    if (!r[2].isNull())
-                        j.hours = RoundHalfEven(double(j.hours) + r[2].toDouble());
-                    for (qint64 n = r[3].toLong(); n > 0; --n)
+                    if (!hours(r).isNull())
+                        j.hours = RoundHalfEven(double(j.hours) + hours(r).toDouble());
+                    for (qint64 n = withoutHours(r).toLong(); n > 0; --n)
                         owed(caseId);
                 }
                 const size_t seen = i - it->second.first + 1;
