@@ -8,13 +8,15 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 namespace tallycheck {
 
 namespace {
 
-// The IDs of `table` among `ids` that are on file, with the first further
-// column of `columns` when there is one.
-QHash<qint64, db::Value> onFile(db::Connection& c, const QString& table, const QString& columns, const QSet<qint64>& ids)
+// The IDs of `table` among `ids` that are on file, with the value of the
+// column `further` when one is named.
+QHash<qint64, db::Value> onFile(db::Connection& c, const QString& table, const QString& further, const QSet<qint64>& ids)
 {
     QHash<qint64, db::Value> found;
     if (ids.isEmpty())
@@ -23,10 +25,13 @@ QHash<qint64, db::Value> onFile(db::Connection& c, const QString& table, const Q
     std::sort(list.begin(), list.end());
     db::Params params;
     const QString in = InIds(list, params);
+    const QString columns = further.isEmpty() ? QStringLiteral("ID") : QStringLiteral("ID, [") + further + u']';
     const db::ResultTable rows = c.Query(
         QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ID ") + in, params);
+    const db::Column id(rows, u"ID");
+    const std::optional<db::Column> value = further.isEmpty() ? std::nullopt : std::optional(db::Column(rows, further));
     for (const auto& row : rows.rows)
-        found.insert(row[0].toLong(), row.size() > 1 ? row[1] : db::Value());
+        found.insert(id(row).toLong(), value ? (*value)(row) : db::Value());
     return found;
 }
 
@@ -60,9 +65,9 @@ std::vector<LinkCheck> CheckLinks(db::Connection& connection, const std::vector<
             restitutions.insert(r.restitution);
     }
     const QHash<qint64, db::Value> payments =
-        onFile(connection, QStringLiteral("[Payments Received]"), QStringLiteral("ID, [Payment Date]"), fees);
+        onFile(connection, QStringLiteral("[Payments Received]"), QStringLiteral("Payment Date"), fees);
     const QHash<qint64, db::Value> restitution =
-        onFile(connection, QStringLiteral("[Restitution Received]"), QStringLiteral("ID"), restitutions);
+        onFile(connection, QStringLiteral("[Restitution Received]"), QString(), restitutions);
     std::vector<LinkCheck> checks;
     checks.reserve(receipts.size());
     for (const Receipt& r : receipts) {
