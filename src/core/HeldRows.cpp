@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NamedRow.h"
 
 #include <algorithm>
 #include <optional>
@@ -65,14 +66,15 @@ HeldRows FindHeldRows(db::Connection& c, const RowSet& set)
                            "(SELECT ID FROM [")
                 + set.table + QStringLiteral("] WHERE ") + set.whereSql + QStringLiteral(") ORDER BY ID"),
             params);
+        const db::Column tableId(locks, u"Table_ID"), user(locks, u"User_Name"), workstation(locks, u"Workstation_Name");
         for (const auto& lock : locks.rows) {
-            const qint64 id = lock[0].toLong();
+            const qint64 id = tableId(lock).toLong();
             if (HoldsRecordLock(lockName, id))
                 continue;
             rows.held.push_back(id);
             if (rows.holder.isEmpty())
-                rows.holder =
-                    lock[1].toString() + QStringLiteral(" is updating this record on workstation ") + lock[2].toString();
+                rows.holder = user(lock).toString() + QStringLiteral(" is updating this record on workstation ")
+                              + workstation(lock).toString();
         }
         std::sort(rows.held.begin(), rows.held.end());
         rows.held.erase(std::unique(rows.held.begin(), rows.held.end()), rows.held.end());
