@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/SettingsReaders.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 #include "platform/report/Formula.h"
 #include "platform/report/ReportFiles.h"
 #include "platform/ui/MousePointer.h"
@@ -45,9 +46,13 @@ AgencyHoursCopy CopyAgencyHours(db::Connection& c, const QString& user, int year
             {year, caseType});
         std::vector<db::Params> rows;
         rows.reserve(summary.rows.size());
+        const db::Column agency(summary, u"Agency ID"), summaryYear(summary, u"Year"), summaryType(summary, u"Type"),
+            hoursAssigned(summary, u"Hours Assigned"), minutesAssigned(summary, u"Minutes_Assigned"),
+            hoursCompleted(summary, u"Hours Completed"), minutesCompleted(summary, u"Minutes_Completed");
         for (const auto& s : summary.rows)
-            rows.push_back({user, s[0], s[1], s[2], s[3], s[4], fractionalHours(s[3], s[4]), s[5], s[6],
-                            fractionalHours(s[5], s[6])});
+            rows.push_back({user, agency(s), summaryYear(s), summaryType(s), hoursAssigned(s), minutesAssigned(s),
+                            fractionalHours(hoursAssigned(s), minutesAssigned(s)), hoursCompleted(s), minutesCompleted(s),
+                            fractionalHours(hoursCompleted(s), minutesCompleted(s))});
         if (!rows.empty())
             c.ExecuteBatch(QStringLiteral("INSERT INTO [Agency Hours Report Table] ([User], [Agency ID], [Year], [Type], "
                                           "[Hours Assigned], [Minutes_Assigned], [Time_Assigned], [Hours Completed], "
