@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 namespace clients {
 
@@ -61,15 +62,17 @@ std::optional<QDateTime> NewerRecordsCheckDate(db::Connection& connection, int c
 SaveFacts ReadSaveFacts(db::Connection& connection, int clientId, const QDateTime& current)
 {
     // MAX leaves Nulls out on either engine
-    const db::ResultTable row = connection.Query(
-        QStringLiteral("SELECT (SELECT Track_Ethnicity FROM [Parameters] WHERE ID = 1), (") + kNewestCheck + u')',
-        {db::Value(clientId)});
+    const db::ResultTable row =
+        connection.Query(QStringLiteral("SELECT (SELECT Track_Ethnicity FROM [Parameters] WHERE ID = 1) AS Track_Ethnicity, (")
+                             + kNewestCheck + QStringLiteral(") AS [Newest Check]"),
+                         {db::Value(clientId)});
     SaveFacts facts;
-    if (row.rows.empty() || row.rows.front().size() < 2)
+    const auto values = db::FirstNamedRow(row);
+    if (!values)
         return facts;
-    const std::vector<db::Value>& values = row.rows.front();
-    facts.trackEthnicity = !values[0].isNull() && values[0].toBool();
-    facts.newerRecordsCheck = newerThan(values[1], current);
+    const db::Value& track = (*values)[u"Track_Ethnicity"];
+    facts.trackEthnicity = !track.isNull() && track.toBool();
+    facts.newerRecordsCheck = newerThan((*values)[u"Newest Check"], current);
     return facts;
 }
 
