@@ -1,13 +1,14 @@
 #include "posting/CaseDateCheck.h"
 
-#include "posting/EntryTexts.h"
-#include "posting/PostingErrors.h"
 #include "core/Connections.h"
 #include "core/GeneralDate.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NamedRow.h"
 #include "platform/ui/MousePointer.h"
+#include "posting/EntryTexts.h"
+#include "posting/PostingErrors.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,10 +19,25 @@ namespace {
 
 constexpr int PageSize = 2000;
 
-enum Column : size_t { CaseId, Referred, Assigned, Continuance, Registration, Docket, Completed, First, Last };
+// The columns of a page of cases, found once for its rows.
+struct PageColumns {
+    explicit PageColumns(const db::ResultTable& page)
+        : caseId(page, u"ID"),
+          referred(page, u"Date Referred"),
+          assigned(page, u"Assigned Completion"),
+          continuance(page, u"Continuance Date"),
+          registration(page, u"Registration Date"),
+          docket(page, u"Docket Number"),
+          completed(page, u"Date Completed"),
+          first(page, u"First Name"),
+          last(page, u"Last Name")
+    {
+    }
+    db::Column caseId, referred, assigned, continuance, registration, docket, completed, first, last;
+};
 
 struct DateRule {
-    Column column;
+    db::Column PageColumns::*column;
     const char* label;   // "Completion date of "
     int extraYears;
 };
@@ -29,25 +45,23 @@ struct DateRule {
 // In the order the checks run; the referral date last, the only one whose
 // absence is a finding.
 constexpr DateRule kRules[] = {
-    {Completed, "Completion date of ", 0},
-    {Assigned, "Assigned Completion date of ", 3},
-    {Continuance, "Continuance date of ", 0},
-    {Registration, "Registration date of ", 0},
-    {Referred, "Referral date of ", 0},
+    {&PageColumns::completed, "Completion date of ", 0},    {&PageColumns::assigned, "Assigned Completion date of ", 3},
+    {&PageColumns::continuance, "Continuance date of ", 0}, {&PageColumns::registration, "Registration date of ", 0},
+    {&PageColumns::referred, "Referral date of ", 0},
 };
 
-void checkCase(const std::vector<db::Value>& row, const PostingYears& years, PostingErrors& errors)
+void checkCase(const std::vector<db::Value>& row, const PageColumns& columns, const PostingYears& years, PostingErrors& errors)
 {
     CaseFacts facts;
     facts.client.found = true; // the names of the joined row decide
-    facts.client.firstName = row[First];
-    facts.client.lastName = row[Last];
-    facts.docketNumber = row[Docket];
-    facts.dateCompleted = row[Completed];
+    facts.client.firstName = columns.first(row);
+    facts.client.lastName = columns.last(row);
+    facts.docketNumber = columns.docket(row);
+    facts.dateCompleted = columns.completed(row);
     for (const DateRule& rule : kRules) {
-        const db::Value& date = row[rule.column];
+        const db::Value& date = (columns.*rule.column)(row);
         if (date.isNull()) {
-            if (rule.column == Referred)
+            if (rule.column == &PageColumns::referred)
                 errors.report(CaseEntryText(QStringLiteral("Unknown Referral date."), facts));
             continue;
         }
@@ -94,13 +108,14 @@ void CheckCaseDates(const PostingYears& years, PostingErrors& errors, const Post
                                "WHERE Cases.ID >= ? ORDER BY Cases.ID")
                     .arg(PageSize),
                 {db::Value(from)});
-            for (const auto& row : page.rows) {
-                checkCase(row, years, errors);
-                ++done;
-            }
             if (page.rows.empty())
                 break;
-            from = page.rows.back()[CaseId].toLong() + 1;
+            const PageColumns columns(page);
+            for (const auto& row : page.rows) {
+                checkCase(row, columns, years, errors);
+                ++done;
+            }
+            from = columns.caseId(page.rows.back()).toLong() + 1;
             feedback.step(std::min(done, total));
             if (qsizetype(page.rows.size()) < PageSize)
                 break;
