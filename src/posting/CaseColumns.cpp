@@ -11,8 +11,8 @@
 
 namespace posting {
 
-const char* const kCaseColumns = ", Cases.ID, Cases.[People ID], Cases.[Case Type], Cases.[Date Completed], "
-                                 "Cases.[Docket Number]";
+const char* const kCaseColumns = ", Cases.ID AS [Case Row ID], Cases.[People ID], Cases.[Case Type], "
+                                 "Cases.[Date Completed], Cases.[Docket Number]";
 
 QString CaseJoin(const QString& itemTable, const QString& itemCaseColumn)
 {
@@ -20,14 +20,23 @@ QString CaseJoin(const QString& itemTable, const QString& itemCaseColumn)
            + QStringLiteral(" = Cases.ID");
 }
 
-CaseColumns CaseColumns::at(const std::vector<db::Value>& row, size_t first)
+CaseColumns::Reader::Reader(const db::ResultTable& t)
+    : caseRow_(t, u"Case Row ID"),
+      peopleId_(t, u"People ID"),
+      caseType_(t, u"Case Type"),
+      dateCompleted_(t, u"Date Completed"),
+      docketNumber_(t, u"Docket Number")
+{
+}
+
+CaseColumns CaseColumns::Reader::operator()(const std::vector<db::Value>& row) const
 {
     CaseColumns c;
-    c.found = !row.at(first).isNull();
-    c.peopleId = row[first + 1];
-    c.caseType = row[first + 2];
-    c.facts.dateCompleted = row[first + 3];
-    c.facts.docketNumber = row[first + 4];
+    c.found = !caseRow_(row).isNull();
+    c.peopleId = peopleId_(row);
+    c.caseType = caseType_(row);
+    c.facts.dateCompleted = dateCompleted_(row);
+    c.facts.docketNumber = docketNumber_(row);
     // no case or no client ID: no client to read
     c.clientRead = !c.found || c.peopleId.isNull();
     return c;

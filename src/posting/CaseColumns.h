@@ -3,6 +3,7 @@
 // list and join to append to an item's own, and the facts read back. The
 // case's client, which only an entry names, is read apart and only for the
 // items that make one (ReadClients).
+#include "platform/db/NamedRow.h"
 #include "posting/EntryTexts.h"
 
 #include <functional>
@@ -14,13 +15,13 @@ class Connection;
 
 namespace posting {
 
-// ", Cases.ID, Cases.[People ID], Cases.[Case Type], Cases.[Date Completed],
-// Cases.[Docket Number]"
+// ", Cases.ID AS [Case Row ID], Cases.[People ID], Cases.[Case Type],
+// Cases.[Date Completed], Cases.[Docket Number]"
 extern const char* const kCaseColumns;
 // The case's columns are found from `itemCaseColumn` ("[Payments Received].[Case ID]").
 QString CaseJoin(const QString& itemTable, const QString& itemCaseColumn);
 
-// The case columns of a row read with kCaseColumns from index `first` on.
+// The case columns of a row read with kCaseColumns.
 struct CaseColumns {
     bool found = false; // the case row exists
     db::Value peopleId;
@@ -28,8 +29,15 @@ struct CaseColumns {
     CaseFacts facts; // facts.client once clientRead
     bool clientRead = false; // facts.client holds the [Clients] row of peopleId (or none)
 
-    static CaseColumns at(const std::vector<db::Value>& row, size_t first);
-    static constexpr size_t Count = 5;
+    // The case columns of a result's rows, found once for them all.
+    class Reader {
+    public:
+        explicit Reader(const db::ResultTable& t);
+        CaseColumns operator()(const std::vector<db::Value>& row) const;
+
+    private:
+        db::Column caseRow_, peopleId_, caseType_, dateCompleted_, docketNumber_;
+    };
 };
 
 // Fills facts.client of the cases whose client is not read yet, in one

@@ -15,14 +15,11 @@ namespace posting {
 
 namespace {
 
-// Columns of a chunk row: the payment's, then the case's (CaseColumns).
-enum PaymentColumn : size_t { PayId, PayCase, PayDate, PayAmount, PayCreatedBy, PayCaseColumns };
-
 // A payment whose case went meanwhile is left alone (stamped only while its case is there).
 const char* const kCaseStillThere = "EXISTS (SELECT 1 FROM Cases WHERE Cases.ID = [Payments Received].[Case ID])";
 
 struct Payment {
-    std::vector<db::Value> row;
+    db::Value id, caseId, date, amount, createdBy;
     CaseColumns caseColumns;
     DailyReceiptKey key;
 };
@@ -57,13 +54,16 @@ protected:
             {db::Value(from), db::Value(to)});
         payments_.clear();
         std::vector<PassItem> items;
+        const db::Column id(t, u"ID"), caseId(t, u"Case ID"), date(t, u"Payment Date"), amount(t, u"Payment Amount"),
+            createdBy(t, u"Created By");
+        const CaseColumns::Reader caseColumns(t);
         for (const auto& row : t.rows) {
-            Payment p{row, CaseColumns::at(row, PayCaseColumns), {}};
+            Payment p{id(row), caseId(row), date(row), amount(row), createdBy(row), caseColumns(row), {}};
             PassItem item;
-            item.id = row[PayId].toLong();
+            item.id = p.id.toLong();
             check(p, item);
             if (item.post)
-                p.key = DailyReceiptKey::forPayment(row[PayDate], p.caseColumns.caseType, row[PayCreatedBy]);
+                p.key = DailyReceiptKey::forPayment(p.date, p.caseColumns.caseType, p.createdBy);
             payments_.push_back(std::move(p));
             items.push_back(std::move(item));
         }
@@ -79,8 +79,8 @@ protected:
         db::Params stamp{db::Value(now), db::Value(context_.userName)};
         QSet<qint64> caseIds;
         for (size_t i : post) {
-            stamp.push_back(payments_[i].row[PayId]);
-            caseIds.insert(payments_[i].row[PayCase].toLong());
+            stamp.push_back(payments_[i].id);
+            caseIds.insert(payments_[i].caseId.toLong());
         }
         const long long stamped = c.Execute(
             QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ?, [Posted By] = ?, [Client ID] = "
@@ -106,20 +106,19 @@ protected:
         if (c.Execute(QStringLiteral("UPDATE [Payments Received] SET [When Posted] = ?, [Posted By] = ?, [Client ID] = ? "
                                      "WHERE ID = ? AND [When Posted] IS NULL AND ")
                           + QLatin1String(kCaseStillThere),
-                      {db::Value(PostingTime()), db::Value(context_.userName), p.caseColumns.peopleId, p.row[PayId]})
+                      {db::Value(PostingTime()), db::Value(context_.userName), p.caseColumns.peopleId, p.id})
             == 0)
             return false;
         const QString folded = p.key.folded();
         if (const std::optional<qint64> id = FindDailyReceipt(c, p.key)) {
-            c.Execute(QStringLiteral("UPDATE [Daily Receipts] SET Amount = Amount + ? WHERE ID = ?"),
-                      {p.row[PayAmount], db::Value(*id)});
+            c.Execute(QStringLiteral("UPDATE [Daily Receipts] SET Amount = Amount + ? WHERE ID = ?"), {p.amount, db::Value(*id)});
             figures_.addPending(folded, *id);
         } else {
             c.Execute(QStringLiteral("INSERT INTO [Daily Receipts] ([Date], [Payment Type], [User], Amount) VALUES (?, ?, ?, ?)"),
-                      {db::Value(p.key.date), p.key.caseType, db::Value(p.key.user), p.row[PayAmount]});
+                      {db::Value(p.key.date), p.key.caseType, db::Value(p.key.user), p.amount});
             figures_.addPending(folded, c.LastInsertId());
         }
-        c.Execute(core::CaseBalanceRefresh(core::BalanceKind::Fee, QStringLiteral("ID = ?")), {p.row[PayCase]});
+        c.Execute(core::CaseBalanceRefresh(core::BalanceKind::Fee, QStringLiteral("ID = ?")), {p.caseId});
         return true;
     }
 
@@ -128,7 +127,7 @@ protected:
         Payment& p = payments_[index];
         ReadClients(context_.connection, {&p.caseColumns});
         return PaymentEntryText(QStringLiteral("Payment could not be posted (") + reason + QStringLiteral(")."),
-                                p.caseColumns.facts, p.row[PayAmount], p.row[PayDate]);
+                                p.caseColumns.facts, p.amount, p.date);
     }
 
 private:
@@ -137,15 +136,15 @@ private:
         const CaseColumns& k = p.caseColumns;
         if (!k.found || (!k.peopleId.isNull() && k.peopleId.toLong() == 0))
             return; // no case, or a case without a client: left for a later run, without an entry
-        const db::Value& date = p.row[PayDate];
+        const db::Value& date = p.date;
         auto reject = [&](const QString& message) {
-            item.notices.push_back({Notice::Kind::Entry, PaymentEntryText(message, k.facts, p.row[PayAmount], date)});
+            item.notices.push_back({Notice::Kind::Entry, PaymentEntryText(message, k.facts, p.amount, date)});
         };
         if (date.isNull())
             return reject(QStringLiteral("Unknown Payment date."));
         if (!context_.years.contains(date.toDateTime().date().year()))
             return reject(QStringLiteral("Payment date of ") + DefaultDateText(date) + QStringLiteral(" has a bad year."));
-        if (p.row[PayAmount].isNull())
+        if (p.amount.isNull())
             return reject(QStringLiteral("Unknown Payment amount."));
         item.post = true;
     }
@@ -169,7 +168,7 @@ private:
                 it = byKey.insert(folded, totals.size());
                 totals.push_back({&p.key, db::Currency(), figures_.find(folded)});
             }
-            totals[*it].amount += p.row[PayAmount].toCurrency();
+            totals[*it].amount += p.amount.toCurrency();
         }
         std::vector<db::Params> inserts;
         std::vector<std::pair<qint64, db::Value>> amounts;

@@ -6,6 +6,7 @@
 #include "core/CaseTotals.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedRow.h"
 
 #include <QSet>
 
@@ -13,13 +14,11 @@ namespace posting {
 
 namespace {
 
-enum RestitutionColumn : size_t { ResId, ResCase, ResDate, ResAmount, ResCaseColumns };
-
 // A payment whose case went meanwhile is left alone (stamped only while its case is there).
 const char* const kRestitutionCaseStillThere = "EXISTS (SELECT 1 FROM Cases WHERE Cases.ID = [Restitution Received].[Case ID])";
 
 struct Restitution {
-    std::vector<db::Value> row;
+    db::Value id, caseId, date, amount;
     CaseColumns caseColumns;
 };
 
@@ -43,10 +42,12 @@ protected:
             {db::Value(from), db::Value(to)});
         rows_.clear();
         std::vector<PassItem> items;
+        const db::Column id(t, u"ID"), caseId(t, u"Case ID"), date(t, u"Date Received"), amount(t, u"Amount Received");
+        const CaseColumns::Reader caseColumns(t);
         for (const auto& row : t.rows) {
-            Restitution r{row, CaseColumns::at(row, ResCaseColumns)};
+            Restitution r{id(row), caseId(row), date(row), amount(row), caseColumns(row)};
             PassItem item;
-            item.id = row[ResId].toLong();
+            item.id = r.id.toLong();
             check(r, item);
             rows_.push_back(std::move(r));
             items.push_back(std::move(item));
@@ -61,8 +62,8 @@ protected:
         db::Params stamp{db::Value(PostingTime()), db::Value(context_.userName)};
         QSet<qint64> caseIds;
         for (size_t i : post) {
-            stamp.push_back(rows_[i].row[ResId]);
-            caseIds.insert(rows_[i].row[ResCase].toLong());
+            stamp.push_back(rows_[i].id);
+            caseIds.insert(rows_[i].caseId.toLong());
         }
         if (c.Execute(QStringLiteral("UPDATE [Restitution Received] SET [When Posted] = ?, [Posted By] = ?, [Client ID] = "
                                      "(SELECT [People ID] FROM Cases WHERE Cases.ID = [Restitution Received].[Case ID]) "
@@ -86,10 +87,10 @@ protected:
         if (c.Execute(QStringLiteral("UPDATE [Restitution Received] SET [When Posted] = ?, [Posted By] = ?, [Client ID] = ? "
                                      "WHERE ID = ? AND [When Posted] IS NULL AND ")
                           + QLatin1String(kRestitutionCaseStillThere),
-                      {db::Value(PostingTime()), db::Value(context_.userName), r.caseColumns.peopleId, r.row[ResId]})
+                      {db::Value(PostingTime()), db::Value(context_.userName), r.caseColumns.peopleId, r.id})
             == 0)
             return false;
-        c.Execute(core::CaseBalanceRefresh(core::BalanceKind::Restitution, QStringLiteral("ID = ?")), {r.row[ResCase]});
+        c.Execute(core::CaseBalanceRefresh(core::BalanceKind::Restitution, QStringLiteral("ID = ?")), {r.caseId});
         return true;
     }
 
@@ -98,14 +99,14 @@ protected:
         Restitution& r = rows_[index];
         ReadClients(context_.connection, {&r.caseColumns});
         return RestitutionEntryText(QStringLiteral("Restitution could not be posted (") + reason + QStringLiteral(")."),
-                                    r.caseColumns.facts, r.row[ResAmount], r.row[ResDate]);
+                                    r.caseColumns.facts, r.amount, r.date);
     }
 
 private:
     void check(const Restitution& r, PassItem& item) const
     {
-        const db::Value& amount = r.row[ResAmount];
-        if (r.row[ResCase].isNull()) {
+        const db::Value& amount = r.amount;
+        if (r.caseId.isNull()) {
             const QString text = amount.isNull()
                                      ? QStringLiteral("Restitution has a no payment and no case ID.")
                                      : QStringLiteral("Restitution of ") + PlainAmountText(amount.toCurrency())
@@ -116,7 +117,7 @@ private:
         const CaseColumns& k = r.caseColumns;
         if (!k.found || (!k.peopleId.isNull() && k.peopleId.toLong() == 0))
             return;
-        const db::Value& date = r.row[ResDate];
+        const db::Value& date = r.date;
         auto reject = [&](const QString& message) {
             item.notices.push_back({Notice::Kind::Entry, RestitutionEntryText(message, k.facts, amount, date)});
         };

@@ -11,12 +11,9 @@ namespace posting {
 
 namespace {
 
-enum ScheduleColumn : size_t {
-    WsId, WsCase, WsClient, WsAgency, WsStarting, WsEnding, WsHours, WsMinutes, AgencyRow, AgencyName, WsCaseColumns
-};
-
 struct Schedule {
-    std::vector<db::Value> row;
+    db::Value id, clientId, agencyId, starting, ending, totalHours, totalMinutes;
+    db::Value agencyRow, agencyName; // the joined agency's (Null when there is none)
     CaseColumns caseColumns;
     AgencyHoursKey key;
     qint64 hours = 0;
@@ -74,7 +71,8 @@ protected:
         const db::ResultTable t = c.Query(
             QStringLiteral("SELECT TOP %1 [Work Schedules].ID, [Work Schedules].[Case ID], [Work Schedules].[Client ID], "
                            "[Work Schedules].[Agency ID], [Work Schedules].[Date Starting], [Work Schedules].[Date Ending], "
-                           "[Work Schedules].[Total Hours], [Work Schedules].Total_Minutes, Agencies.ID, Agencies.Name")
+                           "[Work Schedules].[Total Hours], [Work Schedules].Total_Minutes, Agencies.ID AS [Agency Row ID], "
+                           "Agencies.Name AS [Agency Name]")
                     .arg(limit)
                 + QLatin1String(kCaseColumns)
                 + CaseJoin(QStringLiteral("[Work Schedules] LEFT JOIN Agencies ON [Work Schedules].[Agency ID] = Agencies.ID"),
@@ -84,10 +82,26 @@ protected:
             {db::Value(from), db::Value(to)});
         schedules_.clear();
         std::vector<PassItem> items;
+        const db::Column id(t, u"ID"), clientId(t, u"Client ID"), agencyId(t, u"Agency ID"), starting(t, u"Date Starting"),
+            ending(t, u"Date Ending"), totalHours(t, u"Total Hours"), totalMinutes(t, u"Total_Minutes"),
+            agencyRow(t, u"Agency Row ID"), agencyName(t, u"Agency Name");
+        const CaseColumns::Reader caseColumns(t);
         for (const auto& row : t.rows) {
-            Schedule s{row, CaseColumns::at(row, WsCaseColumns), {}, row[WsHours].toLong(), row[WsMinutes].toLong()};
+            Schedule s{id(row),
+                       clientId(row),
+                       agencyId(row),
+                       starting(row),
+                       ending(row),
+                       totalHours(row),
+                       totalMinutes(row),
+                       agencyRow(row),
+                       agencyName(row),
+                       caseColumns(row),
+                       {},
+                       totalHours(row).toLong(),
+                       totalMinutes(row).toLong()};
             PassItem item;
-            item.id = row[WsId].toLong();
+            item.id = s.id.toLong();
             check(c, s, item);
             schedules_.push_back(std::move(s));
             items.push_back(std::move(item));
@@ -96,7 +110,7 @@ protected:
             c, items,
             [&](size_t i) {
                 // a missing agency's entry names the schedule's own client
-                return schedules_[i].row[AgencyRow].isNull() ? nullptr : &schedules_[i].caseColumns;
+                return schedules_[i].agencyRow.isNull() ? nullptr : &schedules_[i].caseColumns;
             },
             [&](size_t i, PassItem& item) { check(c, schedules_[i], item); });
         return items;
@@ -106,7 +120,7 @@ protected:
     {
         db::Params stamp{db::Value(PostingTime()), db::Value(context_.userName)};
         for (size_t i : post)
-            stamp.push_back(schedules_[i].row[WsId]);
+            stamp.push_back(schedules_[i].id);
         // the whole pending condition: with [When Posted] alone SQLite walks every unposted
         // schedule of the index (those not completed too) instead of the chunk's IDs
         if (c.Execute(QStringLiteral("UPDATE [Work Schedules] SET [When Posted] = ?, [Posted By] = ?, ") + timesSql()
@@ -122,7 +136,7 @@ protected:
         const Schedule& s = schedules_[index];
         if (c.Execute(QStringLiteral("UPDATE [Work Schedules] SET [When Posted] = ?, [Posted By] = ?, ") + timesSql()
                           + QStringLiteral(" WHERE ID = ? AND [When Posted] IS NULL"),
-                      {db::Value(PostingTime()), db::Value(context_.userName), s.row[WsId]})
+                      {db::Value(PostingTime()), db::Value(context_.userName), s.id})
             == 0)
             return false;
         if (const std::optional<qint64> id = FindAgencyHoursSummary(c, s.key)) {
@@ -157,29 +171,28 @@ private:
 
     QString entry(const Schedule& s, const QString& message) const
     {
-        return WorkScheduleEntryText(message, s.caseColumns.facts, s.caseColumns.peopleId, s.row[WsClient], s.row[AgencyName],
-                                     s.row[WsHours]);
+        return WorkScheduleEntryText(message, s.caseColumns.facts, s.caseColumns.peopleId, s.clientId, s.agencyName,
+                                     s.totalHours);
     }
 
     void check(db::Connection& c, Schedule& s, PassItem& item) const
     {
-        const auto& row = s.row;
-        if (row[WsAgency].isNull())
+        if (s.agencyId.isNull())
             return;
-        if (row[AgencyRow].isNull()) {
-            item.notices.push_back({Notice::Kind::Entry,
-                                    ClientEntryText(QStringLiteral("Unable to find Agency ") + row[WsAgency].toString()
-                                                        + QStringLiteral(" for Work Schedule ID ") + row[WsId].toString()
-                                                        + QStringLiteral(" for Client ") + row[WsClient].toString(),
-                                                    scheduleClient(c, row[WsClient]))});
+        if (s.agencyRow.isNull()) {
+            item.notices.push_back(
+                {Notice::Kind::Entry, ClientEntryText(QStringLiteral("Unable to find Agency ") + s.agencyId.toString()
+                                                          + QStringLiteral(" for Work Schedule ID ") + s.id.toString()
+                                                          + QStringLiteral(" for Client ") + s.clientId.toString(),
+                                                      scheduleClient(c, s.clientId))});
             return;
         }
         const CaseColumns& k = s.caseColumns;
-        if (!k.found || row[WsAgency].toLong() == 0 || (!k.peopleId.isNull() && k.peopleId.toLong() == 0))
+        if (!k.found || s.agencyId.toLong() == 0 || (!k.peopleId.isNull() && k.peopleId.toLong() == 0))
             return;
         auto reject = [&](const QString& message) { item.notices.push_back({Notice::Kind::Entry, entry(s, message)}); };
-        const db::Value& starting = row[WsStarting];
-        const db::Value& ending = row[WsEnding];
+        const db::Value& starting = s.starting;
+        const db::Value& ending = s.ending;
         if (starting.isNull() && ending.isNull()) {
             if (s.hours > 0)
                 reject(QStringLiteral("Work Schedule has hours worked but is missing starting and ending dates."));
@@ -195,10 +208,10 @@ private:
             return reject(QStringLiteral("Date for Work Schedule has year (") + QString::number(year)
                           + QStringLiteral(") that is too late."));
         item.post = true;
-        s.key = AgencyHoursKey{row[WsAgency].toLong(), k.caseType, year};
-        if (row[WsHours].isNull())
+        s.key = AgencyHoursKey{s.agencyId.toLong(), k.caseType, year};
+        if (s.totalHours.isNull())
             item.postedNotices.push_back({Notice::Kind::Entry, entry(s, QStringLiteral("Total Hours blank for Work Schedule."))});
-        if (row[WsMinutes].isNull())
+        if (s.totalMinutes.isNull())
             item.postedNotices.push_back(
                 {Notice::Kind::Entry, entry(s, QStringLiteral("Total Minutes blank for Work Schedule."))});
     }
