@@ -6,18 +6,20 @@ namespace db {
 
 namespace {
 
-size_t columnOf(const ResultTable& table, QStringView name)
+size_t columnOf(const QStringList& columns, QStringView name)
 {
-    const int at = table.columnIndex(name);
-    if (at < 0)
-        throw DbError(err::Command, QStringLiteral("The result has no column ") + name.toString() + u'.');
-    return size_t(at);
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (Catalog::sameName(columns[i], name))
+            return size_t(i);
+    throw DbError(err::Command, QStringLiteral("The result has no column ") + name.toString() + u'.');
 }
 
 } // namespace
 
-const Value& NamedRow::operator[](QStringView column) const { return table_->rows.at(row_)[columnOf(*table_, column)]; }
+const Value& NamedRow::operator[](QStringView column) const { return table_->rows.at(row_)[columnOf(table_->columns, column)]; }
 
-Column::Column(const ResultTable& table, QStringView name) : at_(columnOf(table, name)) { }
+Column::Column(const ResultTable& table, QStringView name) : at_(columnOf(table.columns, name)) { }
+
+Column::Column(const QStringList& columns, QStringView name) : at_(columnOf(columns, name)) { }
 
 } // namespace db

@@ -28,6 +28,8 @@ private:
 class Column {
 public:
     Column(const ResultTable& table, QStringView name);
+    // The same among the column names of a result below the connection (a backend's).
+    Column(const QStringList& columns, QStringView name);
     const Value& operator()(const std::vector<Value>& row) const { return row[at_]; }
 
 private:
