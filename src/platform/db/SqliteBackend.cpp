@@ -5,6 +5,7 @@
 #include "platform/db/FileLocks.h"
 #include "platform/db/KeptTexts.h"
 #include "platform/db/LayerSettings.h"
+#include "platform/db/NamedRow.h"
 #include "platform/db/SqliteCaseFolding.h"
 #include "platform/db/SqliteCells.h"
 #include "platform/db/SqliteSupport.h"
@@ -705,24 +706,29 @@ public:
     {
         QList<CatalogTable> out;
         StatementResult cols = run(sql, params, int(params.size()));
+        if (cols.rows.empty())
+            return out;
+        const Column key(cols.columns, u"table_key"), tableName(cols.columns, u"table_name"),
+            columnName(cols.columns, u"column_name"), declared(cols.columns, u"declared_type"),
+            notNull(cols.columns, u"not_null"), isKey(cols.columns, u"is_key");
         CatalogTable t;
         qint64 tableKey = -1;
         for (const auto& c : cols.rows) {
-            if (c[0].toLong() != tableKey) {
+            if (key(c).toLong() != tableKey) {
                 if (!t.name.isEmpty())
                     out << std::move(t);
                 t = CatalogTable();
-                tableKey = c[0].toLong();
-                t.name = c[1].toString();
+                tableKey = key(c).toLong();
+                t.name = tableName(c).toString();
             }
             CatalogColumn col;
-            col.name = c[3].toString();
+            col.name = columnName(c).toString();
             int w = 0;
-            const QByteArray decl = c[4].toString().toUtf8();
+            const QByteArray decl = declared(c).toString().toUtf8();
             col.type = typeOfDecl(decl.constData(), &w);
             col.width = w;
-            col.nullable = c[5].toLong() == 0;
-            if (c[6].toLong() != 0 && col.type == ColumnType::Long) {
+            col.nullable = notNull(c).toLong() == 0;
+            if (isKey(c).toLong() != 0 && col.type == ColumnType::Long) {
                 col.type = ColumnType::AutoNumber;
                 col.nullable = false;
             }
@@ -750,7 +756,7 @@ public:
             names << row[0].toString();
         if (names.isEmpty()) {
             const StatementResult k = rowidKey(table);
-            if (k.rows.size() == 1 && k.rows[0][1].toString() == QLatin1String("INTEGER"))
+            if (k.rows.size() == 1 && Column(k.columns, u"declared_type")(k.rows[0]).toString() == QLatin1String("INTEGER"))
                 names << physicalIndexName(table, QStringLiteral("PrimaryKey"));
         }
         return names;
@@ -760,17 +766,21 @@ public:
     {
         QList<IndexDef> out;
         StatementResult r = run(dialect().queries().indexColumns, {Value(table)}, 1);
-        for (const auto& row : r.rows) {
-            const QString name = row[0].toString();
-            if (out.isEmpty() || out.back().name != name) {
-                IndexDef d;
-                d.name = name;
-                d.unique = row[1].toLong() != 0;
-                d.primary = row[2].toLong() != 0;
-                out << d;
+        if (!r.rows.empty()) {
+            const Column index(r.columns, u"index_name"), unique(r.columns, u"is_unique"), primary(r.columns, u"is_primary"),
+                column(r.columns, u"column_name"), descending(r.columns, u"is_descending");
+            for (const auto& row : r.rows) {
+                const QString name = index(row).toString();
+                if (out.isEmpty() || out.back().name != name) {
+                    IndexDef d;
+                    d.name = name;
+                    d.unique = unique(row).toLong() != 0;
+                    d.primary = primary(row).toLong() != 0;
+                    out << d;
+                }
+                out.back().columns << column(row).toString();
+                out.back().descending << (descending(row).toLong() != 0);
             }
-            out.back().columns << row[3].toString();
-            out.back().descending << (row[4].toLong() != 0);
         }
         const QStringList keys = primaryKeyIndexes(table);
         bool listed = false;
@@ -780,9 +790,13 @@ public:
             IndexDef d;
             d.name = keys.front();
             d.unique = d.primary = true;
-            for (const auto& c : rowidKey(table).rows) {
-                d.columns << c[0].toString();
-                d.descending << false;
+            const StatementResult k = rowidKey(table);
+            if (!k.rows.empty()) {
+                const Column name(k.columns, u"name");
+                for (const auto& c : k.rows) {
+                    d.columns << name(c).toString();
+                    d.descending << false;
+                }
             }
             out.prepend(d);
         }

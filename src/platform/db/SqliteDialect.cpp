@@ -13,21 +13,24 @@ Dialect::CatalogQueries sqliteCatalogQueries()
     return {
         // an INTEGER key column is the AutoNumber
         .tableColumns =
-            QStringLiteral("SELECT m.rowid, m.name, p.cid, p.name, p.type, p.\"notnull\", p.pk > 0 "
+            QStringLiteral("SELECT m.rowid AS table_key, m.name AS table_name, p.cid, p.name AS column_name, "
+                           "p.type AS declared_type, p.\"notnull\" AS not_null, p.pk > 0 AS is_key "
                            "FROM sqlite_master m, pragma_table_info(m.name) p "
                            "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.rowid, p.cid"),
         .tableColumnsOf =
-            QStringLiteral("SELECT m.rowid, m.name, p.cid, p.name, p.type, p.\"notnull\", p.pk > 0 "
+            QStringLiteral("SELECT m.rowid AS table_key, m.name AS table_name, p.cid, p.name AS column_name, "
+                           "p.type AS declared_type, p.\"notnull\" AS not_null, p.pk > 0 AS is_key "
                            "FROM sqlite_master m, pragma_table_info(m.name) p "
                            "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND m.name = ? COLLATE NOCASE "
                            "ORDER BY m.rowid, p.cid"),
         .indexNames = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
         .primaryKeyIndex = QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE origin = 'pk'"),
-        .indexColumns = QStringLiteral("SELECT il.name, il.\"unique\", il.origin = 'pk', ii.name, ii.\"desc\" "
+        .indexColumns = QStringLiteral("SELECT il.name AS index_name, il.\"unique\" AS is_unique, il.origin = 'pk' AS "
+                                       "is_primary, ii.name AS column_name, ii.\"desc\" AS is_descending "
                                        "FROM pragma_index_list(?) il, pragma_index_xinfo(il.name) ii WHERE ii.key = 1 "
                                        "ORDER BY il.name, ii.seqno"),
         // a single INTEGER key column is the rowid itself
-        .rowidKey = QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?) WHERE pk > 0"),
+        .rowidKey = QStringLiteral("SELECT name, upper(type) AS declared_type FROM pragma_table_info(?) WHERE pk > 0"),
         .alterColumn = QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
         .columnIndexes = QStringLiteral(
             "SELECT DISTINCT il.name FROM sqlite_master m, pragma_index_list(m.name) il, "
