@@ -92,7 +92,7 @@ void WriteCaseBalances(db::Connection& connection, int caseId, const db::Value& 
         if (total.isNull())
             return;
         sets << QStringLiteral("[%1] = ").arg(balance) + balanceSet(kind);
-        params.push_back(db::Value(total.toCurrency()));
+        params.emplace_back(total.toCurrency());
     };
     add(BalanceKind::Fee, QLatin1StringView("Fee Balance Due"), totalFee);
     add(BalanceKind::Restitution, QLatin1StringView("Restitution Balance Due"), totalRestitution);

@@ -50,7 +50,7 @@ std::optional<db::Value> ReceiptNumberOf(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return db::Value();
+        return std::optional<db::Value>(std::in_place);
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
     for (const QChar c : t)
@@ -58,7 +58,7 @@ std::optional<db::Value> ReceiptNumberOf(const QString& text)
             ok = false;
     if (!ok || n > std::numeric_limits<qint32>::max())
         return std::nullopt;
-    return db::Value(qint32(n));
+    return std::optional<db::Value>(std::in_place, qint32(n));
 }
 
 void EndCancelPressOnFocus(QWidget* window, QWidget* cancel, std::function<void()> clear)
