@@ -5,6 +5,7 @@
 #   fuzz/run-fuzz.sh -t SECONDS      each target for SECONDS
 #   fuzz/run-fuzz.sh -n RUNS         each target for RUNS executions
 #   fuzz/run-fuzz.sh --corpus-once   each target over its seed corpus once (CI)
+#   fuzz/run-fuzz.sh --build-only    builds the targets and runs nothing
 #   fuzz/run-fuzz.sh -j JOBS TARGET  one target (sql_rewrite, selection_formula,
 #                                    report_definition, rich_text, csv_reader,
 #                                    merge_template)
@@ -13,13 +14,14 @@
 # build/fuzz/findings/<target>/ and the script exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=60 runs="" once=0 jobs=1 targets=()
+seconds=60 runs="" once=0 build_only=0 jobs=1 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     -t) seconds=$2; shift 2 ;;
     -n) runs=$2; shift 2 ;;
     -j) jobs=$2; shift 2 ;;
     --corpus-once) once=1; shift ;;
+    --build-only) build_only=1; shift ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -29,6 +31,7 @@ scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF >/dev/null
 cmake --build build/fuzz --target "${targets[@]/#/fuzz_}"
+[ $build_only = 1 ] && exit 0
 
 # Freed memory is kept for reuse instead of being handed back to the system
 # every few seconds: handing it back (madvise and the TLB flush on every core)
