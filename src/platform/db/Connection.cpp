@@ -18,7 +18,9 @@ namespace db {
 using detail::Backend;
 using detail::RowImage;
 
-int ResultTable::columnIndex(QStringView name) const
+int ResultTable::columnIndex(QStringView name) const { return columnIndex(columns, name); }
+
+int ResultTable::columnIndex(const QStringList& columns, QStringView name)
 {
     for (int i = 0; i < columns.size(); ++i)
         if (Catalog::sameName(columns[i], name))

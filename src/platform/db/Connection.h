@@ -30,6 +30,7 @@ struct ResultTable {
     std::vector<ColumnType> types;     // per column: the table column's type, else from the values
     std::vector<std::vector<Value>> rows;
     int columnIndex(QStringView name) const; // without regard to case; -1 when absent
+    static int columnIndex(const QStringList& columns, QStringView name); // the same among any result's names
 };
 
 // A read to send ahead: a system text with "?" placeholders and its values.

@@ -8,9 +8,8 @@ namespace {
 
 size_t columnOf(const QStringList& columns, QStringView name)
 {
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        if (Catalog::sameName(columns[i], name))
-            return size_t(i);
+    if (const int at = ResultTable::columnIndex(columns, name); at >= 0)
+        return size_t(at);
     throw DbError(err::Command, QStringLiteral("The result has no column ") + name.toString() + u'.');
 }
 
