@@ -196,9 +196,12 @@ endfunction()
 # its tests in turn (cmake/TestEntries.cmake). PREFIX and FILTER
 # run (some of) the tests again as entries of their own, under other
 # surroundings.
-set(CORVANE_TEST_GROUP_SIZE 12 CACHE STRING "Most tests that one CTest entry runs in one process")
+# Each process pays its start, its own session on the cluster and the leak
+# check at exit; with parts of 12 tests packed up to 16 s, 287 entries, a run
+# spent a tenth of its CPU on that (106 entries: ctest 188 -> 158 s).
+set(CORVANE_TEST_GROUP_SIZE 40 CACHE STRING "Most tests that one CTest entry runs in one process")
 set(CORVANE_TEST_PART_SECONDS 120 CACHE STRING "Most seconds (as tests/test-seconds.txt gives them) of one CTest entry")
-set(CORVANE_TEST_PACK_SECONDS 16 CACHE STRING "Small entries of one program and engine share a process up to these seconds")
+set(CORVANE_TEST_PACK_SECONDS 80 CACHE STRING "Small entries of one program and engine share a process up to these seconds")
 function(corvane_test_entries target)
   cmake_parse_arguments(ARG "" "PREFIX;FILTER" "ENVIRONMENT" ${ARGN})
   get_property(counter TARGET ${target} PROPERTY CORVANE_TEST_ENTRY_COUNTER)

@@ -49,6 +49,20 @@ QString renameServerDatabaseSql(const QString& from, const QString& to)
         .arg(db::quoteIdentifier(from, db::Engine::Postgres), db::quoteIdentifier(to, db::Engine::Postgres));
 }
 
+// A session just closed is still ending on the server for a moment. A drop,
+// a rename or a copy that finds it sleeps a tenth of a second before it looks
+// again, so such a session is given up to 50 ms to go first.
+void letClosedSessionsEnd(const QString& database)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        const db::detail::StatementResult r = serverBackend().run(
+            QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE datname = $1 LIMIT 1"), {db::Value(database)}, 1);
+        if (r.rows.empty())
+            return;
+        QThread::usleep(500);
+    }
+}
+
 QString newServerDatabaseName() { return QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20); }
 
 // Databases as the cluster's template made them, free for the process's next
@@ -84,6 +98,7 @@ void dropServerDatabase(const QString& connectionString)
 {
     const db::ConnectionInfo info = db::ConnectionInfo::parse(connectionString);
     db::detail::pool().flush(db::detail::databaseKey(info));
+    letClosedSessionsEnd(info.database);
     serverBackend().run(
         QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db::quoteIdentifier(info.database, db::Engine::Postgres)),
         {}, 0);
@@ -98,6 +113,7 @@ bool serverDatabaseExists(const QString& name)
 
 bool renameServerDatabase(const QString& from, const QString& to)
 {
+    letClosedSessionsEnd(from);
     try {
         serverBackend().run(renameServerDatabaseSql(from, to), {}, 0);
         return true;
@@ -117,6 +133,7 @@ void copyServerDatabase(const QString& name, const QString& templateName)
     const QString sql =
         QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
             .arg(db::quoteIdentifier(name, db::Engine::Postgres), db::quoteIdentifier(templateName, db::Engine::Postgres));
+    letClosedSessionsEnd(templateName);
     for (int attempt = 0;; ++attempt) {
         try {
             serverBackend().run(sql, {}, 0);

@@ -3,6 +3,7 @@
 // handled until the condition holds.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <functional>
 
@@ -17,6 +18,7 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs)
         if (t.elapsed() > timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1); // with nothing pending the loop would spin a core
     }
     return true;
 }
