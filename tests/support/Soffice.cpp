@@ -43,8 +43,8 @@ bool ConvertWithOffice(const QStringList& files, const QString& format, const QS
 {
     // The office is shared by the run's test programs; when one of them
     // restarts it, a conversion under way in another can end without a word
-    // (its bridge torn down). Such a run is tried once more; a second failure
-    // is reported with how the first ended.
+    // (its bridge torn down). Such a run is tried once more, and a failure
+    // says how each run ended.
     output->clear();
     for (int attempt = 1;; ++attempt) {
         QProcess p;
